@@ -1,0 +1,6 @@
+#include "model/document_port.h"
+
+DocumentPort& silentPort() {
+    static DocumentPort port;
+    return port;
+}

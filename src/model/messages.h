@@ -1,0 +1,16 @@
+#pragma once
+// Every fixed text the program shows or throws, in one table. The texts are
+// the program's own and are asserted verbatim in the tests.
+#include <string_view>
+
+namespace msg {
+
+// --- model: document, helpers, undo ---
+inline constexpr std::string_view kProductTitle = "TKZ声波透射分析软件    2.1.171010";
+inline constexpr std::string_view kUntitled = "\\无标题";
+
+// --- files: readers and writers ---
+
+// --- analysis: standards, signal processing ---
+
+}  // namespace msg

@@ -1,0 +1,23 @@
+#pragma once
+// Locale-free number text: every number the program writes or parses passes
+// through here, so a user locale with a decimal comma changes nothing.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// printf-style formatting in the C locale.
+std::string formatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Parses the longest leading number of `text` after leading blanks, as the C
+// runtime's atof/atoi do (an empty or non-numeric text gives 0).
+double leadingDouble(std::string_view text);
+long long leadingInteger(std::string_view text);
+
+// Parses the whole text (surrounding blanks allowed); nullopt when anything
+// else is left over or nothing is a number.
+std::optional<double> parseDouble(std::string_view text);
+std::optional<long long> parseInteger(std::string_view text);
+
+}  // namespace platform
