@@ -1,0 +1,76 @@
+#pragma once
+// Small helpers shared across the program: number text from edit fields,
+// rounding, Roman numerals, GBK text, date parsing, file-name ordering, the
+// appending text log, and the program-wide texts.
+#include <string>
+#include <string_view>
+#include <vector>
+
+class DocumentPort;
+
+// --- program-wide texts ---
+
+// Line end of the keyword text files.
+inline constexpr std::string_view CRLF = "\r\n";
+// The product title of the main window and the reports.
+extern const std::string g_strAppTitle;
+// The name part shown while no file is open; the document reassigns it to
+// the current file's name.
+extern std::string g_strUntitled;
+
+// --- conversions ---
+
+// Reads a number from an edit text (leading blanks, sign, digits, point,
+// exponent; stops at the first other character; no number gives 0) into
+// `value` and returns 1. A text of 120 characters or more is refused: the
+// port shows the range message, `value` keeps its previous content and the
+// result is -1. Never depends on the user's locale.
+int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
+// Reads a whole number like the C runtime's atoi (saturating at the int
+// range); always returns 1.
+int StrToInt(std::string_view text, int& value);
+// trunc(x) + 1 when the fraction x - trunc(x) (in float) is at least 0.5,
+// else trunc(x): 2.5 -> 3, -2.5 -> -2, -2.7 -> -2.
+int RoundToInt(float x);
+// Text in the data files' code page (GBK); characters GBK lacks become '?'.
+std::string WideToAnsi(std::string_view text);
+// n in Roman numerals for 0..1000 (0 gives an empty text); false and `out`
+// untouched outside that range.
+bool IntToRoman(int n, std::string& out);
+
+// --- dates ---
+
+// A calendar date as parsed; `valid` is false for a date that does not exist.
+struct CalendarDate {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    bool valid = false;
+    bool operator==(const CalendarDate&) const = default;
+};
+// Today's local date.
+CalendarDate TodayDate();
+// Parses "2017-10-10", "2017.10.10" or "2017年10月10日" (日 optional);
+// starts from `today` and each form that applies overrides it, the last one
+// winning. A form that lacks its month part sets nothing.
+CalendarDate ParseDateString(std::string_view text, const CalendarDate& today);
+CalendarDate ParseDateString(std::string_view text);
+
+// --- ordering of file-name lists ---
+
+// Ascending, by UTF-16 code units ("a1", "a10", "a2").
+void SortStrings(std::vector<std::string>& texts);
+// Ascending natural order ("a1", "a2", "a10"; for equal numbers the one with
+// more leading zeros first).
+void SortStringsNatural(std::vector<std::string>& texts);
+// True when a comes before b in descending natural order.
+bool CompareNatural(std::string_view a, std::string_view b);
+
+// --- log ---
+
+// Appends "(<local time>):<text>[<number>]\r\n" in GBK to `fileName` in the
+// program's data folder when `enable` is set; the number is added when it is
+// below 9999.9995. With `deleteWhenLarge` a file past 10 MB is removed first.
+// Throws FileError("创建TXT日志文件失败!") when the file cannot be opened.
+void WriteTxtLog(std::string_view text, std::string_view fileName, double number,
+                 bool deleteWhenLarge, bool enable);

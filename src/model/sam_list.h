@@ -1,0 +1,176 @@
+#pragma once
+// One section (the measurements between one pair of access tubes): its
+// parameters, statistics and critical values, its points (deepest first) and
+// the eight per-point curves. The section computes every per-point value the
+// program shows: arrival time, velocity, amplitude, sample values, main
+// frequency and class.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/sam_node.h"
+
+// A delay argument of exactly this value stands for the section's m_fDelay.
+inline constexpr float kSectionDelay = -9999.0f;
+
+// Number of sections a pile holds (tube pairs and CT slots).
+inline constexpr int kSectionCount = 18;
+
+class CSamList {
+public:
+    CSamList() = default;
+    // Deep copy: fields, curves (only when the source has two or more points),
+    // then every point rebuilt from the source's working wave with this
+    // section's samples per wave; waves are shared, not duplicated.
+    CSamList(const CSamList& source);
+    CSamList& operator=(const CSamList& source);
+    CSamList(CSamList&&) noexcept = default;
+    CSamList& operator=(CSamList&&) noexcept = default;
+    ~CSamList() = default;
+
+    // Deletes every point and drops the eight curves.
+    void FreeAll();
+
+    // --- the point list ---
+    int GetCount() const { return static_cast<int>(m_nodes.size()); }
+    // The point at `index` clamped into 0..count-1 (callers rely on it: an
+    // index past either end gives the first or the last point); null only for
+    // an empty section.
+    CSamNode* GetNode(int index) const;
+    // The point at `index`, or null when the index is outside the list.
+    CSamNode* NodeAt(int index) const;
+    // Takes ownership and appends at the tail; the analysed range grows by one
+    // (0..0 after the first point).
+    void AppendNode(std::unique_ptr<CSamNode> node);
+    // Builds a point from times in us (converted with TimeToIndex and `delay`)
+    // and appends it. Arrival and third pick both take the arrival index.
+    void AddPoint(const uint16_t* wave, int count, float sourDepth, float destDepth,
+                  float distance, float gain, float delay, float arrivalTime, float pick2Time,
+                  float peakTime, float amplitude);
+
+    // Sample index of `time` (us) after `delay` (kSectionDelay: the section's
+    // own); nearest index, exact halves going down, truncated toward zero;
+    // 0 for a sample interval within +-5e-6.
+    int TimeToIndex(float time, float delay) const;
+
+    // --- per-point values (a null point gives 0 where a fallback is noted) ---
+    float GetArrivalTime(const CSamNode* node) const;  // us; 0 without wave
+    float GetVelocity(const CSamNode* node) const;     // km/s; 0 for time 0
+    // Sample i in mV; 2.5e-5 mV (before the divisor) for no wave, a zero gain
+    // or i outside 0..m_nSamples-1.
+    float GetSampleMillivolts(const CSamNode* node, int i) const;
+    // Sample i of the point at an index in mV; 0.001 mV (before the divisor)
+    // for every failing case, a bad point index included.
+    float GetSampleValue(int pointIndex, int i) const;
+    float GetAmplitudeDb(const CSamNode* node) const;            // dB at m_nPeak
+    float GetAmplitudeDbAt(const CSamNode* node, int i) const;  // dB at sample i
+    // Main frequency in kHz of the working wave; 0 without wave. Stores the
+    // peak line found when the point's spectrum index is -1.
+    float GetMainFrequency(CSamNode* node) const;
+    // 0 for a point without wave, else ClassifyPoint of its velocity and
+    // amplitude.
+    int GetPointClass(const CSamNode* node, float speedCritical, float ampCritical) const;
+
+    // --- curves: the array and its length; null and 0 when not built ---
+    const float* GetTimeCurve(int& length) const;
+    const float* GetVelocityCurve(int& length) const;
+    const float* GetAmplitudeCurve(int& length) const;
+    const float* GetFrequencyCurve(int& length) const;
+    const float* GetClassCurve(int& length) const;
+    const float* GetPsdCurve(int& length) const;  // one entry fewer than points
+
+    // Builders: fill entry i from point i; a curve not yet built gets room for
+    // twice the point count, zero-filled.
+    void BuildTimeCurve();
+    void BuildVelocityCurve();
+    void BuildAmplitudeCurve();
+    void BuildFrequencyCurve();
+    void BuildDepthCurve();
+    void BuildPsdCurve();
+    void BuildClassCurve(float speedCritical, float ampCritical);
+    void BuildDelayCurve();
+    // Recomputes amplitude, frequency, time and velocity of one point and the
+    // PSD on both its sides (plain formula, no zero rules). The curves must
+    // exist; an index outside the list does nothing.
+    void UpdatePointCurves(int index);
+    // m_fMeanGain = mean of the non-zero gains of points with a wave (kept
+    // when there is none).
+    void UpdateMeanGain();
+    // Fresh zero-filled curves of twice the point count (none without points).
+    void ReallocCurves();
+    // True (and the first point's delay) when neighbouring point delays differ
+    // by at most 1 us; else false and the smallest delay. Rebuilds the delay
+    // curve. An empty section gives true and 0.
+    bool CheckUniformDelay(float& delay);
+
+    // --- depth grid ---
+    // Fills the grid D, D-S, ... 0 with placeholder points where the section
+    // has none. `measureMode` decides the receiver depth of placeholders.
+    void ExtendToDepth(float pileLength, float spacing, int measureMode);
+    // Snaps `depth` onto the grid below the deepest point.
+    void AlignDepthToStep(float& depth, float step) const;
+    // Removes the points deeper than `depth` from the head of the list.
+    void TrimBelowDepth(float depth);
+
+    // --- fields (keyword-format column names in quotes) ---
+    int32_t m_nMeasureMode = 0;       // 0 receiver deeper, 1 shallower, -1 straight, -2 fan
+    bool m_bShown = false;            // in use: shown and judged
+    bool m_bHasData = false;          // holds data from the file
+    int32_t m_nOutputState = -11;     // -11 never set, 1 in output, 0 excluded ("EnAnaly")
+    int32_t m_nReadOutputState = -11; // the output state as read from the file
+    int32_t m_nTube1 = 0;             // first tube, 0-based
+    int32_t m_nTube2 = 0;             // second tube, 0-based
+    float m_fSpacing = 0;             // tube spacing, m ("CrossD")
+    float m_fGain = 0;                // section gain ("Gain")
+    float m_fMeanGain = 0;            // mean non-zero gain of points with a wave
+    float m_fZeroTime = 0;            // zero-time calibration, us ("T0(us)")
+    float m_fSampleInterval = 0;      // us ("dT(us)")
+    float m_fDelay = 0;               // common delay, us ("Delay")
+    float m_fHighPass = 0;            // kHz ("FiltH")
+    float m_fLowPass = 0;             // kHz ("FiltL")
+    float m_fHeightDiff = 0;          // transducer height difference, m ("Sen_dH")
+    float m_fDefect[10] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f,
+                           -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};  // 5 starts, 5 ends, m; -1 none
+    float m_fTubeDelay = 0;           // tube walls and water, us
+    int32_t m_nSamples = 512;         // samples per wave ("DatLen")
+    float m_fVavg = 0;                // km/s ("Vavg")
+    float m_fVc = 0;                  // km/s, as stored in result files ("Vc")
+    float m_fVsd = 0;                 // ("Vsd")
+    float m_fVdis = 0;                // standard deviation / mean ("Vdis")
+    int32_t m_nLevel = 0;             // ("Level")
+    int32_t m_nType = 0;              // ("Type")
+    float m_fVmin = 0;                // km/s ("Vmin")
+    float m_fAavg = 0;                // dB ("Aavg")
+    float m_fAc = 0;                  // dB, as stored in result files ("Ac")
+    float m_fAmin = 0;                // dB ("Amin")
+    float m_fAmpCritical = 0;         // dB, in use
+    float m_fSpeedCritical = 0;       // km/s, in use
+    int32_t m_nFirstPoint = -1;       // analysed range, inclusive; -1 none
+    int32_t m_nLastPoint = -1;
+    int32_t m_bAmpDivisor = 0;        // amplitude divisor switch
+    float m_fAmpDivisor = 1.0f;       // mV values are divided by it when switched on
+
+    std::vector<std::unique_ptr<CSamNode>> m_nodes;  // deepest first; owned
+
+    // Per-point curves; entry i belongs to point i. An empty vector is a curve
+    // not built. Built curves hold twice the point count, zero-filled.
+    std::vector<float> m_pAmpCurve;    // dB
+    std::vector<float> m_pTimeCurve;   // us
+    std::vector<float> m_pSpeedCurve;  // km/s
+    std::vector<float> m_pFreqCurve;   // kHz
+    std::vector<float> m_pDepthCurve;  // m
+    std::vector<float> m_pPsdCurve;    // us^2/m, between point i and i+1
+    std::vector<float> m_pClassCurve;  // 0..4
+    std::vector<float> m_pDelayCurve;  // us
+};
+
+// Destroys a section held by pointer.
+void DeleteSamList(CSamList* section);
+
+// Class 1 (sound) .. 4 of a velocity (km/s) and an amplitude (dB) against
+// the critical values; each boundary belongs to the worse class.
+int ClassifyPoint(float speedCritical, float ampCritical, float velocity, float amplitude);
+
+// One class per row (point index) 0..n-1 over the sections in use among the
+// 18; false, writing nothing, unless 1, 3 or 6 sections are in use.
+bool CombinePileClass(const CSamList* const sections[kSectionCount], int* classes, int n);
