@@ -14,6 +14,24 @@ inline constexpr std::string_view kArchiveTruncated = "存档数据不完整：�
 inline constexpr std::string_view kArchiveBadText = "存档数据已损坏：文本的长度标记无效。";
 
 // --- files: readers and writers ---
+// data-file object, probe, opening
+inline constexpr std::string_view kProbeOpenFailed = "打开文件失败！";
+inline constexpr std::string_view kProbeAllocFailed = "分配内存失败！";
+inline constexpr std::string_view kOpenFileFailed = "打开文件失败 o_o ！";
+inline constexpr std::string_view kCreateChdFailed = "创建CHD文件失败！";
+inline constexpr std::string_view kCreateChwFailed = "创建CHw文件失败！";
+inline constexpr std::string_view kFileSizeBad = "文件的大小异常!";
+inline constexpr std::string_view kReadFileFailed = "读取文件失败！";
+// keyword text format
+inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
+inline constexpr std::string_view kSectNumBad =
+    "文件中PLTKZ_CrsHlDat_Section:数据中，剖面数目（secNum）错误!";
+inline constexpr std::string_view kSectionParaSiBad = "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
+inline constexpr std::string_view kDefectParaSiBad = "读取PLTKZ_CrsHlDat_DefectPara:段中的SI异常！";
+inline constexpr std::string_view kCreateChtFailed = "创建CHT/CHS文件失败！";
+inline constexpr std::string_view kReadChdFailed = "读取CHD文件异常!";
+inline constexpr std::string_view kKeywordTextHoldsTen =
+    "文本格式数据文件最多保存10个剖面，第11至18剖面中有数据，无法保存为此格式！";
 
 // --- analysis: standards, signal processing ---
 

@@ -1,0 +1,18 @@
+#pragma once
+// Placing written files on disk safely: each file is written whole to a
+// temporary beside its target and renamed over the target only when every
+// file of the set was written, so a failure never leaves a half-written file
+// where the user's file was.
+#include <span>
+#include <string>
+#include <string_view>
+
+struct PendingWrite {
+    std::string path;           // target, UTF-8
+    std::string_view bytes;     // the whole content
+    std::string_view failText;  // thrown when this file cannot be written
+};
+
+// Throws FileError with the failing file's text; temporaries are removed on
+// failure. Targets are replaced in the order given.
+void writeFilesAtomically(std::span<const PendingWrite> files);

@@ -1,0 +1,239 @@
+#include "files/crs_hl_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <limits>
+
+#include "files/atomic_write.h"
+#include "files/file_kind.h"
+#include "files/keyword_text.h"
+#include "model/messages.h"
+#include "platform/numbers.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+// A main file this large or larger is refused before it is read.
+constexpr std::uintmax_t kMaxMainFileBytes = 524'288'000;
+
+// Trailer marker of a *.CHP container, current and older spelling; the
+// number after it is the length in bytes of the container's text part.
+constexpr std::string_view kContainerMarker = "SampleDataBinaryFileBegin:";
+constexpr std::string_view kOldContainerMarker = "BinaryFileBegin:";
+constexpr size_t kContainerStars = 119;
+
+// The companion's name keeps the case of the extension it replaces
+// (x.CHT -> x.CHD, x.cht -> x.chd).
+std::string replaceTail(const std::string& path, std::string_view tail) {
+    std::string out = path;
+    if (out.size() < tail.size()) return out;
+    const size_t start = out.size() - tail.size();
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const char original = out[start + i];
+        const bool lower = original >= 'a' && original <= 'z';
+        out[start + i] = lower ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+    }
+    return out;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    char buffer[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool isBlank(char16_t c) { return c == u' '; }
+
+// Value of a key or cell: every blank removed, wherever it stands.
+std::u16string withoutBlanks(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char16_t c : text)
+        if (!isBlank(c)) out.push_back(c);
+    return out;
+}
+
+bool isCaseKeptKey(std::u16string_view lowerKey) {
+    return lowerKey == u"site     :" || lowerKey == u"person   :" || lowerKey == u"pileid   :" ||
+           lowerKey == u"unit     :";
+}
+
+// Value texts longer than this are refused by the float conversion.
+constexpr size_t kMaxFloatText = 120;
+
+}  // namespace
+
+CCrsHlFile::CCrsHlFile() = default;
+
+CCrsHlFile::CCrsHlFile(const std::string& path) : m_strPath(path), m_strCompanionPath(path) {
+    switch (extensionKind(path)) {
+        case ExtensionKind::Rtx:
+            m_strCompanionPath = replaceTail(path, "DA");
+            break;
+        case ExtensionKind::Cht:
+            m_strCompanionPath = replaceTail(path, "D");
+            break;
+        case ExtensionKind::Chs:
+            m_strCompanionPath = replaceTail(path, "R");
+            break;
+        case ExtensionKind::Chp:
+        case ExtensionKind::Ct:
+            m_strResultPath = path;
+            break;
+        default:
+            break;
+    }
+}
+
+CCrsHlFile::~CCrsHlFile() { CloseAndDeleteTemp(); }
+
+void CCrsHlFile::CloseAndDeleteTemp() {
+    m_file.close();
+    m_fileCompanion.close();
+    m_fileThird.close();
+}
+
+void CCrsHlFile::OpenForRead() {
+    std::error_code error;
+    m_file.path = m_strPath;
+    if (!std::filesystem::is_regular_file(m_strPath, error)) throw FileError(msg::kOpenFileFailed);
+
+    const ExtensionKind kind = extensionKind(m_strPath);
+    if (kind == ExtensionKind::Cht || kind == ExtensionKind::Rtx) {
+        m_fileCompanion.path = m_strCompanionPath;
+        if (!readWholeFile(m_fileCompanion.path, m_fileCompanion.bytes))
+            throw FileError(msg::kCreateChdFailed);
+        m_fileCompanion.isOpen = true;
+    } else if (kind == ExtensionKind::Chs) {
+        m_fileCompanion.path = replaceTail(m_strCompanionPath, "R");
+        if (!readWholeFile(m_fileCompanion.path, m_fileCompanion.bytes)) {
+            m_fileCompanion.path = replaceTail(m_strCompanionPath, "D");
+            if (!readWholeFile(m_fileCompanion.path, m_fileCompanion.bytes))
+                throw FileError(msg::kCreateChdFailed);
+        }
+        m_fileCompanion.isOpen = true;
+    }
+
+    const std::uintmax_t size = std::filesystem::file_size(m_strPath, error);
+    if (error || size == 0 || size >= kMaxMainFileBytes) throw FileError(msg::kFileSizeBad);
+    if (!readWholeFile(m_strPath, m_file.bytes)) throw FileError(msg::kOpenFileFailed);
+    m_file.isOpen = true;
+
+    if (kind != ExtensionKind::Chp) {
+        loadText(m_file.bytes);
+        return;
+    }
+    // A container: the text part, the binary part, then the trailer that
+    // gives the text part's length L. L must leave room for the trailer.
+    const std::string_view bytes = m_file.bytes;
+    size_t marker = bytes.rfind(kContainerMarker);
+    size_t markerLength = kContainerMarker.size();
+    if (marker == std::string_view::npos) {
+        marker = bytes.rfind(kOldContainerMarker);
+        markerLength = kOldContainerMarker.size();
+    }
+    if (marker == std::string_view::npos) throw FileError(msg::kReadFileFailed);
+    size_t trailerStart = marker;
+    while (trailerStart > 0 && marker - trailerStart < kContainerStars && bytes[trailerStart - 1] == '*')
+        --trailerStart;
+    const long long textLength = platform::leadingInteger(bytes.substr(marker + markerLength, 24));
+    if (textLength < 1 || static_cast<unsigned long long>(textLength) > trailerStart)
+        throw FileError(msg::kReadFileFailed);
+    const size_t length = static_cast<size_t>(textLength);
+    m_fileCompanion.path = m_strPath;
+    m_fileCompanion.bytes.assign(bytes.substr(length));
+    m_fileCompanion.isOpen = true;
+    loadText(bytes.substr(0, length));
+}
+
+void CCrsHlFile::loadText(std::string_view bytes) {
+    m_strText = decodeKeywordText(bytes);
+    m_strTextLower = m_strText;
+    for (char16_t& c : m_strTextLower)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    m_foundHeaders.clear();
+}
+
+int CCrsHlFile::FindLower(std::string_view text) const {
+    const std::u16string lower = platform::utf8ToUtf16(platform::asciiLower(text));
+    for (const auto& [header, position] : m_foundHeaders)
+        if (header == lower) return position;
+    int position = -1;
+    if (!lower.empty()) {
+        const auto found = std::search(m_strTextLower.begin(), m_strTextLower.end(),
+                                       std::boyer_moore_horspool_searcher(lower.begin(), lower.end()));
+        if (found != m_strTextLower.end()) position = static_cast<int>(found - m_strTextLower.begin());
+    }
+    m_foundHeaders.emplace_back(lower, position);
+    return position;
+}
+
+int CCrsHlFile::FindKeyString(std::string_view key, std::string& out) const {
+    out.clear();
+    const int start = FindLower(key);
+    if (start < 0) return -1;
+    const std::u16string lowerKey = platform::utf8ToUtf16(platform::asciiLower(key));
+    const size_t valueStart = static_cast<size_t>(start) + lowerKey.size();
+    const size_t lineEnd = m_strTextLower.find(u"\r\n", valueStart);
+    if (lineEnd == std::u16string::npos) return 1;
+    const std::u16string& source = isCaseKeptKey(lowerKey) ? m_strText : m_strTextLower;
+    out = platform::utf16ToUtf8(
+        withoutBlanks(std::u16string_view(source).substr(valueStart, lineEnd - valueStart)));
+    return 1;
+}
+
+bool CCrsHlFile::FindKeyInt(std::string_view key, int& out) const {
+    std::string value;
+    if (FindKeyString(key, value) < 0) return false;
+    out = keywordInt(value);
+    return true;
+}
+
+bool CCrsHlFile::FindKeyFloat(std::string_view key, float& out) const {
+    std::string value;
+    if (FindKeyString(key, value) < 0) return false;
+    // An absurdly long value is refused and the field keeps its value.
+    if (platform::utf8ToUtf16(value).size() >= kMaxFloatText) return true;
+    out = keywordFloat(value);
+    return true;
+}
+
+int CCrsHlFile::ReadColumnFloat(int stride, int row, int width, std::string_view header,
+                                float& out) const {
+    const ColumnCell cell = columnCell(*this, stride, row, width, header);
+    if (cell.position < 0) return -1;
+    if (!cell.value.empty()) out = keywordFloat(cell.value);
+    return cell.position;
+}
+
+int CCrsHlFile::ReadColumnInt(int stride, int row, int width, std::string_view header,
+                              int& out) const {
+    const ColumnCell cell = columnCell(*this, stride, row, width, header);
+    if (cell.position < 0) return -1;
+    if (!cell.value.empty()) out = keywordInt(cell.value);
+    return cell.position;
+}
+
+void CCrsHlFile::WriteTextLine(CrsHlFileBuffer& file, std::string_view text) {
+    file.bytes += platform::utf8ToGbk(text);
+    file.bytes += "\r\n";
+}
+
+void CCrsHlFile::CommitWrittenFiles(std::string_view mainFailText,
+                                    std::string_view companionFailText) {
+    std::vector<PendingWrite> writes;
+    if (m_fileCompanion.isOpen)
+        writes.push_back({m_fileCompanion.path, m_fileCompanion.bytes, companionFailText});
+    writes.push_back({m_file.path, m_file.bytes, mainFailText});
+    writeFilesAtomically(writes);
+}

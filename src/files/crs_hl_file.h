@@ -1,0 +1,128 @@
+#pragma once
+// CCrsHlFile: one data file being read or written, with its wave companion.
+// Every reader and writer of the data-file formats is an operation of it.
+//
+// Reading: OpenForRead() loads the main text whole (GBK decoded; positions
+// count UTF-16 units, as the keyword layout's fixed-width rows are measured
+// in characters) and the companion's bytes; the readers then work on memory.
+// Writing: the writers gather the bytes of each file in memory; the whole
+// file pair is then placed on disk in one step (temporaries beside the
+// targets, renamed over them), so a failure never leaves a half-written file.
+// Failures are thrown as FileError carrying the exact text the user sees.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/file_error.h"
+#include "files/file_kind.h"
+#include "files/keyword_xiece_area.h"
+
+class CSamList;
+class PileHeaderRecord;
+
+// The 18 section records, index 0..17, that every reader fills and every
+// writer writes.
+using SectionPointers = std::span<CSamList* const, 18>;
+
+// One file of a CCrsHlFile: the bytes of a file opened for reading, or the
+// bytes a writer has produced so far for a file being written.
+struct CrsHlFileBuffer {
+    std::string path;  // UTF-8
+    std::string bytes;
+    bool isOpen = false;
+
+    void close() {
+        bytes.clear();
+        bytes.shrink_to_fit();
+        isOpen = false;
+    }
+};
+
+class CCrsHlFile {
+public:
+    CCrsHlFile();
+    explicit CCrsHlFile(const std::string& path);
+    ~CCrsHlFile();
+    CCrsHlFile(const CCrsHlFile&) = delete;
+    CCrsHlFile& operator=(const CCrsHlFile&) = delete;
+
+    // ---- opening and closing ----
+    // Opens the main file and its companion and loads the text; a *.CHP
+    // container is split into its text part and its binary part (the
+    // binary part becomes the companion's bytes; no temporary file is made).
+    void OpenForRead();
+    // Releases both files' contents. Nothing is left on disk by reading.
+    void CloseAndDeleteTemp();
+
+    // ---- lookups in the loaded text ----
+    // Value of the first occurrence of `key` (any case), blanks removed;
+    // lower-cased except for the site, person, pile id and unit keys.
+    // Returns 1 when found, -1 when not (out then empty).
+    int FindKeyString(std::string_view key, std::string& out) const;
+    // True when the key was found (out set, an empty value giving 0).
+    bool FindKeyInt(std::string_view key, int& out) const;
+    bool FindKeyFloat(std::string_view key, float& out) const;
+    // Cell `row` under the column whose header text is `header`, rows being
+    // `stride` characters apart; out is set only when the cell holds
+    // something. Returns the cell's text position, or -1 (out unchanged)
+    // when the header text does not occur.
+    int ReadColumnFloat(int stride, int row, int width, std::string_view header, float& out) const;
+    int ReadColumnInt(int stride, int row, int width, std::string_view header, int& out) const;
+    // Position of the first occurrence of the lower-cased `text`, or -1.
+    // Header positions are found once and kept for the loaded text.
+    int FindLower(std::string_view text) const;
+
+    // ---- writing ----
+    // Appends the text, CR LF added, GBK-encoded, to the file's bytes.
+    static void WriteTextLine(CrsHlFileBuffer& file, std::string_view text);
+    // Places the main file and, when it was opened for writing, the
+    // companion on disk: temporaries in the target folders, renamed over the
+    // targets only when every byte was written. Throws `mainFailText` or
+    // `companionFailText` for the file that could not be written.
+    void CommitWrittenFiles(std::string_view mainFailText, std::string_view companionFailText);
+
+    // ---- keyword text: header sections ----
+    void WriteHeaderPara(PileHeaderRecord& header);
+    int ReadHeaderPara(PileHeaderRecord& header);
+
+    // ---- keyword text: section list, section parameters, defect tables ----
+    void WriteSectionList(SectionPointers sections, int n);
+    void ReadSectionList(SectionPointers sections);
+    void WriteSectionPara(const PileHeaderRecord& header, SectionPointers sections);
+    void ReadSectionPara(SectionPointers sections);
+    void WriteDefectPara(SectionPointers sections);
+    void ReadDefectPara(SectionPointers sections);
+    void WriteXieceDefectPara(const std::vector<Polylinenum>& areas);
+    void ReadXieceDefectPara(std::vector<Polylinenum>& areas);
+
+    // ---- keyword text: ray table and wave companion ----
+    void WriteRayData(const PileHeaderRecord& header, SectionPointers sections, int rangeOnly);
+    void ReadRayData(int samplesPerWave, SectionPointers sections);
+
+    // ---- raw keyword text file (*.CHT with *.CHD) ----
+    void ReadTextDataFile(PileHeaderRecord& header, SectionPointers sections);
+    // Refuses piles holding data in sections 10..17 (the format holds ten).
+    void SaveTextDataFile(SectionPointers sections, const PileHeaderRecord& header, int rangeOnly);
+
+    // ==== binary instrument format (helper "binary") ====
+    // ReadBinaryDataFile / SaveBinaryDataFile declarations go here.
+    // ==== end of binary instrument format ====
+
+    // ---- the Part's members ----
+    CrsHlFileBuffer m_file;           // main file
+    CrsHlFileBuffer m_fileCompanion;  // *.CHD / *.CHR / *.RDA, or a container's binary part
+    CrsHlFileBuffer m_fileThird;      // *.CHP while it is put together
+    std::string m_strPath;
+    std::string m_strCompanionPath;
+    std::string m_strResultPath;
+    int m_nWaveBase = 0;
+    std::u16string m_strTextLower;
+    std::u16string m_strText;
+    int m_nRayRowStride = 132;
+
+private:
+    void loadText(std::string_view bytes);
+    mutable std::vector<std::pair<std::u16string, int>> m_foundHeaders;
+};

@@ -1,0 +1,46 @@
+#include "files/file_kind.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "files/file_error.h"
+#include "model/messages.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+constexpr std::string_view kKeywordMagic = "PLTKZ_CrsHlDat_DatFormat:";
+constexpr std::string_view kBinaryMagic = "TKZ-";
+constexpr size_t kProbeBytes = 25;
+
+}  // namespace
+
+int GetDataFileKind(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw FileError(msg::kProbeOpenFailed);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw FileError(msg::kProbeOpenFailed);
+    char buffer[kProbeBytes + 1] = {};
+    const size_t got = std::fread(buffer, 1, kProbeBytes + 1, file);
+    std::fclose(file);
+    // Only the first 25 bytes take part; NUL bytes count as blanks.
+    std::string head(buffer, std::min(got, kProbeBytes));
+    for (char& c : head)
+        if (c == '\0') c = ' ';
+    const std::string text = platform::gbkToUtf8(head);
+    if (text == kKeywordMagic) return 1;
+    if (text.starts_with(kBinaryMagic)) return 3;
+    return 2;
+}
+
+ExtensionKind extensionKind(std::string_view path) {
+    const std::string extension =
+        platform::asciiUpper(std::filesystem::path(std::string(path)).filename().extension().string());
+    if (extension == ".CHT") return ExtensionKind::Cht;
+    if (extension == ".CHS") return ExtensionKind::Chs;
+    if (extension == ".CHP") return ExtensionKind::Chp;
+    if (extension == ".CHQ") return ExtensionKind::Chq;
+    if (extension == ".CT") return ExtensionKind::Ct;
+    if (extension == ".RTX") return ExtensionKind::Rtx;
+    return ExtensionKind::Other;
+}
