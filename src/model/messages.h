@@ -8,6 +8,15 @@ namespace msg {
 // --- model: document, helpers, undo ---
 inline constexpr std::string_view kProductTitle = "TKZ声波透射分析软件    2.1.171010";
 inline constexpr std::string_view kUntitled = "\\无标题";
+// undo and redo
+inline constexpr std::string_view kUndoBeginWhileOpen =
+    "开始操作一步的入栈错误，上一步操作的入栈没有结束！";
+inline constexpr std::string_view kUndoEndWithoutBegin =
+    "结束操作一步的入栈错误，这一步操作的入栈没有开始！";
+inline constexpr std::string_view kUndoPushWithoutBegin =
+    "延续操作一步的入栈错误，此次操作的入栈没有开始！";
+inline constexpr std::string_view kUndoFailed = "撤销出错！";
+inline constexpr std::string_view kUndoTrimFailed = "删除撤销容器的数据出错！";
 
 // --- platform: archive stream (settings file) ---
 inline constexpr std::string_view kArchiveTruncated = "存档数据不完整：内容在预期位置之前结束。";
@@ -32,7 +41,12 @@ inline constexpr std::string_view kCreateChtFailed = "创建CHT/CHS文件失败�
 inline constexpr std::string_view kReadChdFailed = "读取CHD文件异常!";
 inline constexpr std::string_view kKeywordTextHoldsTen =
     "文本格式数据文件最多保存10个剖面，第11至18剖面中有数据，无法保存为此格式！";
+// Binary instrument format (binary_reader.cpp).
+inline constexpr std::string_view kBinaryOpenFailed = "打开文件失败 o_o ！";
+inline constexpr std::string_view kBinaryWrongType = "文件类型不对，打开文件失败！";
 
 // --- analysis: standards, signal processing ---
+// Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.
+inline constexpr std::string_view kAllocFailed = "分配内存失败！";
 
 }  // namespace msg
