@@ -1,10 +1,175 @@
-// Second-order Butterworth filtering of 12-bit waves.
+// Second-order Butterworth filtering of 12-bit waves. A recursive filter
+// needs a run-in, so FilterWave puts a straight lead-in in front of the wave
+// that reaches its first sample with its initial slope.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "analysis/algorithm.h"
+#include "analysis/butterworth.h"
 
-void CAlgorithm::LowPassFilter(int, const float*, float*, float, float) {}
+namespace {
 
-void CAlgorithm::HighPassFilter(int, const float*, float*, float, int) {}
+// Halves away from zero; kept in floating point so that no value can
+// overflow an integer conversion.
+double roundHalfAway(double r) {
+    if (r > 0.0)
+        return std::trunc(r + 0.5);
+    if (r < 0.0)
+        return std::trunc(r - 0.5);
+    return r;
+}
 
-float CAlgorithm::LeastSquaresSlope(const float*, int, float) { return 1e10f; }
+// A float cut-off in Hz as the int the high-pass takes, saturated so that
+// an absurd setting cannot overflow the conversion.
+int integerPart(float value) {
+    if (!(value > -2.1e9f))
+        return value > 0.0f ? 2100000000 : 0;
+    if (value > 2.1e9f)
+        return 2100000000;
+    return static_cast<int>(value);
+}
 
-void CAlgorithm::FilterWave(int, const uint16_t*, uint16_t*, float, int, float, int, float) {}
+}  // namespace
+
+// Bilinear transform of the analog Butterworth at 2*pi*f, without
+// prewarping the cut-off; e is the sampling frequency 1/T.
+LowPassCoefficients lowPassCoefficients(float T, float cutoff) {
+    constexpr double kPiSquared = 9.869604378534024;
+    constexpr double kTwoPiSquared = 19.73920875706805;
+    constexpr double kSqrt2Pi = 4.442882925626334;
+    const double e = 1.0 / T;
+    const double f = cutoff;
+    const double g = kPiSquared * f * f;
+    const double h = kSqrt2Pi * e * f;
+    const double l = g + e * e + h;
+    return {static_cast<float>((2.0 * e * e - kTwoPiSquared * f * f) / l),
+            static_cast<float>((g + e * e - h) / l), static_cast<float>(g / l)};
+}
+
+// Bilinear transform with the cut-off prewarped through tan.
+HighPassCoefficients highPassCoefficients(float T, int cutoff) {
+    constexpr double kPi = 3.14159265;
+    constexpr double kSqrt2 = 1.41421356;
+    const double c = std::tan(kPi * cutoff * static_cast<double>(T));
+    const double l = c * c + kSqrt2 * c + 1.0;
+    return {1.0 / l, (2.0 - 2.0 * c * c) / l, (c * c + 1.0 - kSqrt2 * c) / l};
+}
+
+void CAlgorithm::LowPassFilter(int n, const float* input, float* output, float T, float cutoff) {
+    if (n <= 0 || input == nullptr || output == nullptr)
+        return;
+    if (output != input)
+        std::copy(input, input + n, output);
+    if (T == 0.0f || n <= 2)
+        return;
+    const LowPassCoefficients k = lowPassCoefficients(T, cutoff);
+    // The input values are kept in locals, so output may alias input.
+    double x2 = input[0], x1 = input[1];
+    double y2 = x2, y1 = x1;
+    for (int i = 2; i < n; ++i) {
+        const double x0 = input[i];
+        const double y0 = k.a1 * y1 - k.a2 * y2 + k.b * (x0 + 2.0 * x1 + x2);
+        output[i] = static_cast<float>(roundHalfAway(y0));
+        x2 = x1;
+        x1 = x0;
+        y2 = y1;
+        y1 = y0;
+    }
+}
+
+void CAlgorithm::HighPassFilter(int n, const float* input, float* output, float T, int cutoff) {
+    if (n < 1 || input == nullptr || output == nullptr)
+        return;
+    const HighPassCoefficients k = highPassCoefficients(T, cutoff);
+    double x2 = input[0];
+    double y2 = k.b0 * x2;
+    output[0] = static_cast<float>(roundHalfAway(y2));
+    if (n == 1)
+        return;
+    double x1 = input[1];
+    double y1 = k.b0 * (x1 - 2.0 * x2) + k.a1 * x2;
+    output[1] = static_cast<float>(roundHalfAway(y1));
+    for (int i = 2; i < n; ++i) {
+        const double x0 = input[i];
+        const double y0 = k.a1 * y1 - k.a2 * y2 + k.b0 * (x0 - 2.0 * x1 + x2);
+        output[i] = static_cast<float>(roundHalfAway(y0));
+        x2 = x1;
+        x1 = x0;
+        y2 = y1;
+        y1 = y0;
+    }
+}
+
+float CAlgorithm::LeastSquaresSlope(const float* values, int last, float /*unused*/) {
+    constexpr float kNoSlope = 1e10f;
+    if (values == nullptr || last < 0)
+        return kNoSlope;
+    const int n = last + 1;
+    float sumI = 0.0f, sumII = 0.0f, sumV = 0.0f, sumIV = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const float fi = static_cast<float>(i);
+        sumI += fi;
+        sumII += fi * fi;
+        sumV += values[i];
+        sumIV += fi * values[i];
+    }
+    const float fn = static_cast<float>(n);
+    const float d = fn * sumII - sumI * sumI;
+    if (std::fabs(d) <= 1e-6f)
+        return kNoSlope;
+    return (fn * sumIV - sumV * sumI) / d;
+}
+
+void CAlgorithm::FilterWave(int count, const uint16_t* src, uint16_t* dst, float dt, int highOn,
+                            float highCutoff, int lowOn, float lowCutoff) {
+    if (src == nullptr || dst == nullptr || count < 1)
+        return;
+    // Nothing to filter, or a sample interval of 0 (possible from a file) for
+    // which no filter is defined: the destination is a copy of the source.
+    if ((highOn != 1 && lowOn != 1) || !(dt > 0.0f) || !std::isfinite(dt)) {
+        if (dst != src)
+            std::copy(src, src + count, dst);
+        return;
+    }
+
+    // L samples span 10 µs, kept within 8..32.
+    const float tenMicroseconds = 10.0f / dt;
+    const int L = tenMicroseconds >= 32.0f ? 32 : std::max(8, static_cast<int>(tenMicroseconds));
+    const int leadIn = 4 * L;
+
+    std::vector<float> buffer(static_cast<size_t>(count) + leadIn);
+    float* x = buffer.data() + leadIn;
+    for (int i = 0; i < count; ++i)
+        x[i] = static_cast<float>(static_cast<int>(src[i]) - 2048);
+
+    // The lead-in follows the wave's initial slope, limited so that it spans
+    // at most the 12-bit range.
+    float slope = LeastSquaresSlope(x, std::min(L, count) - 1, 0.0f);
+    const float leadInF = static_cast<float>(leadIn);
+    if (leadInF * slope < -2047.0f)
+        slope = -2047.0f / leadInF;
+    else if (leadInF * slope > 2048.0f)
+        slope = 2048.0f / leadInF;
+    const float H = static_cast<float>(roundHalfAway(x[0]));
+    for (int i = 0; i < leadIn; ++i)
+        buffer[i] = static_cast<float>(roundHalfAway(H - slope * static_cast<float>(leadIn - i)));
+
+    const int n = count + leadIn;
+    const float T = dt * 1e-6f;
+    if (lowOn == 1)
+        LowPassFilter(n, buffer.data(), buffer.data(), T, lowCutoff);
+    if (highOn == 1)
+        HighPassFilter(n, buffer.data(), buffer.data(), T, integerPart(highCutoff));
+
+    // Filtered samples stay inside the 12-bit range 0..4095; a value that is
+    // not a number (an unstable cut-off setting) becomes the lowest sample.
+    for (int i = 0; i < count; ++i) {
+        float v = x[i];
+        if (!(v >= -2048.0f))
+            v = -2048.0f;
+        else if (v > 2047.0f)
+            v = 2047.0f;
+        dst[i] = static_cast<uint16_t>(static_cast<int>(2048.0f + v));
+    }
+}
