@@ -16,7 +16,52 @@ inline constexpr float kSectionDelay = -9999.0f;
 // Number of sections a pile holds (tube pairs and CT slots).
 inline constexpr int kSectionCount = 18;
 
-class CSamList {
+// Largest depth grid a section may be extended to; a corrupt pile length or
+// spacing would otherwise create millions of placeholder points.
+inline constexpr int kMaxGridPoints = 100000;
+
+// The section's own values (keyword-format column names in quotes), kept
+// apart so that copying a section copies them in one step.
+struct CSamListFields {
+    int32_t m_nMeasureMode = 0;       // 0 receiver deeper, 1 shallower, -1 straight, -2 fan
+    bool m_bShown = false;            // in use: shown and judged
+    bool m_bHasData = false;          // holds data from the file
+    int32_t m_nOutputState = -11;     // -11 never set, 1 in output, 0 excluded ("EnAnaly")
+    int32_t m_nReadOutputState = -11; // the output state as read from the file
+    int32_t m_nTube1 = 0;             // first tube, 0-based
+    int32_t m_nTube2 = 0;             // second tube, 0-based
+    float m_fSpacing = 0;             // tube spacing, m ("CrossD")
+    float m_fGain = 0;                // section gain ("Gain")
+    float m_fMeanGain = 0;            // mean non-zero gain of points with a wave
+    float m_fZeroTime = 0;            // zero-time calibration, us ("T0(us)")
+    float m_fSampleInterval = 0;      // us ("dT(us)")
+    float m_fDelay = 0;               // common delay, us ("Delay")
+    float m_fHighPass = 0;            // kHz ("FiltH")
+    float m_fLowPass = 0;             // kHz ("FiltL")
+    float m_fHeightDiff = 0;          // transducer height difference, m ("Sen_dH")
+    float m_fDefect[10] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f,
+                           -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};  // 5 starts, 5 ends, m; -1 none
+    float m_fTubeDelay = 0;           // tube walls and water, us
+    int32_t m_nSamples = 512;         // samples per wave ("DatLen")
+    float m_fVavg = 0;                // km/s ("Vavg")
+    float m_fVc = 0;                  // km/s, as stored in result files ("Vc")
+    float m_fVsd = 0;                 // ("Vsd")
+    float m_fVdis = 0;                // standard deviation / mean ("Vdis")
+    int32_t m_nLevel = 0;             // ("Level")
+    int32_t m_nType = 0;              // ("Type")
+    float m_fVmin = 0;                // km/s ("Vmin")
+    float m_fAavg = 0;                // dB ("Aavg")
+    float m_fAc = 0;                  // dB, as stored in result files ("Ac")
+    float m_fAmin = 0;                // dB ("Amin")
+    float m_fAmpCritical = 0;         // dB, in use
+    float m_fSpeedCritical = 0;       // km/s, in use
+    int32_t m_nFirstPoint = -1;       // analysed range, inclusive; -1 none
+    int32_t m_nLastPoint = -1;
+    int32_t m_bAmpDivisor = 0;        // amplitude divisor switch
+    float m_fAmpDivisor = 1.0f;       // mV values are divided by it when switched on
+};
+
+class CSamList : public CSamListFields {
 public:
     CSamList() = default;
     // Deep copy: fields, curves (only when the source has two or more points),
@@ -106,49 +151,13 @@ public:
     // --- depth grid ---
     // Fills the grid D, D-S, ... 0 with placeholder points where the section
     // has none. `measureMode` decides the receiver depth of placeholders.
-    void ExtendToDepth(float pileLength, float spacing, int measureMode);
+    // Refuses (false, nothing changed) a grid of more than kMaxGridPoints
+    // points or a spacing that is not positive; the caller tells the user.
+    bool ExtendToDepth(float pileLength, float spacing, int measureMode);
     // Snaps `depth` onto the grid below the deepest point.
     void AlignDepthToStep(float& depth, float step) const;
     // Removes the points deeper than `depth` from the head of the list.
     void TrimBelowDepth(float depth);
-
-    // --- fields (keyword-format column names in quotes) ---
-    int32_t m_nMeasureMode = 0;       // 0 receiver deeper, 1 shallower, -1 straight, -2 fan
-    bool m_bShown = false;            // in use: shown and judged
-    bool m_bHasData = false;          // holds data from the file
-    int32_t m_nOutputState = -11;     // -11 never set, 1 in output, 0 excluded ("EnAnaly")
-    int32_t m_nReadOutputState = -11; // the output state as read from the file
-    int32_t m_nTube1 = 0;             // first tube, 0-based
-    int32_t m_nTube2 = 0;             // second tube, 0-based
-    float m_fSpacing = 0;             // tube spacing, m ("CrossD")
-    float m_fGain = 0;                // section gain ("Gain")
-    float m_fMeanGain = 0;            // mean non-zero gain of points with a wave
-    float m_fZeroTime = 0;            // zero-time calibration, us ("T0(us)")
-    float m_fSampleInterval = 0;      // us ("dT(us)")
-    float m_fDelay = 0;               // common delay, us ("Delay")
-    float m_fHighPass = 0;            // kHz ("FiltH")
-    float m_fLowPass = 0;             // kHz ("FiltL")
-    float m_fHeightDiff = 0;          // transducer height difference, m ("Sen_dH")
-    float m_fDefect[10] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f,
-                           -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};  // 5 starts, 5 ends, m; -1 none
-    float m_fTubeDelay = 0;           // tube walls and water, us
-    int32_t m_nSamples = 512;         // samples per wave ("DatLen")
-    float m_fVavg = 0;                // km/s ("Vavg")
-    float m_fVc = 0;                  // km/s, as stored in result files ("Vc")
-    float m_fVsd = 0;                 // ("Vsd")
-    float m_fVdis = 0;                // standard deviation / mean ("Vdis")
-    int32_t m_nLevel = 0;             // ("Level")
-    int32_t m_nType = 0;              // ("Type")
-    float m_fVmin = 0;                // km/s ("Vmin")
-    float m_fAavg = 0;                // dB ("Aavg")
-    float m_fAc = 0;                  // dB, as stored in result files ("Ac")
-    float m_fAmin = 0;                // dB ("Amin")
-    float m_fAmpCritical = 0;         // dB, in use
-    float m_fSpeedCritical = 0;       // km/s, in use
-    int32_t m_nFirstPoint = -1;       // analysed range, inclusive; -1 none
-    int32_t m_nLastPoint = -1;
-    int32_t m_bAmpDivisor = 0;        // amplitude divisor switch
-    float m_fAmpDivisor = 1.0f;       // mV values are divided by it when switched on
 
     std::vector<std::unique_ptr<CSamNode>> m_nodes;  // deepest first; owned
 
