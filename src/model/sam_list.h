@@ -13,9 +13,6 @@
 // A delay argument of exactly this value stands for the section's m_fDelay.
 inline constexpr float kSectionDelay = -9999.0f;
 
-// Number of sections a pile holds (tube pairs and CT slots).
-inline constexpr int kSectionCount = 18;
-
 // Largest depth grid a section may be extended to; a corrupt pile length or
 // spacing would otherwise create millions of placeholder points.
 inline constexpr int kMaxGridPoints = 100000;
@@ -181,5 +178,6 @@ void DeleteSamList(CSamList* section);
 int ClassifyPoint(float speedCritical, float ampCritical, float velocity, float amplitude);
 
 // One class per row (point index) 0..n-1 over the sections in use among the
-// 18; false, writing nothing, unless 1, 3 or 6 sections are in use.
-bool CombinePileClass(const CSamList* const sections[kSectionCount], int* classes, int n);
+// pile's 18 (`sections` holds 18 pointers, null ones allowed); false, writing
+// nothing, unless 1, 3 or 6 sections are in use.
+bool CombinePileClass(const CSamList* const* sections, int* classes, int n);

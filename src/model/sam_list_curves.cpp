@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/pile_header_record.h"  // kSectionCount
 #include "model/sam_list.h"
 
 namespace {
@@ -197,7 +198,7 @@ int classAt(const CSamList& section, int row) {
 
 }  // namespace
 
-bool CombinePileClass(const CSamList* const sections[kSectionCount], int* classes, int n) {
+bool CombinePileClass(const CSamList* const* sections, int* classes, int n) {
     if (!sections || !classes) return false;
     std::vector<const CSamList*> inUse;
     for (int k = 0; k < kSectionCount; ++k)
