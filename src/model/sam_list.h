@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/pile_header_record.h"  // kSectionCount, the pile's 18 sections
 #include "model/sam_node.h"
 
 // A delay argument of exactly this value stands for the section's m_fDelay.

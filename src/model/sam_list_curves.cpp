@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/pile_header_record.h"  // kSectionCount
 #include "model/sam_list.h"
 
 namespace {
