@@ -8,11 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "model/pile_header_record.h"  // kSectionCount, the pile's 18 sections
 #include "model/sam_node.h"
 
 // A delay argument of exactly this value stands for the section's m_fDelay.
 inline constexpr float kSectionDelay = -9999.0f;
+
+// Number of sections a pile holds (tube pairs and CT slots).
+inline constexpr int kSectionCount = 18;
 
 // Largest depth grid a section may be extended to; a corrupt pile length or
 // spacing would otherwise create millions of placeholder points.
