@@ -1,0 +1,155 @@
+#include "support/pile_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace testpile {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Normal deviates from the portable Mersenne Twister (the standard's
+// normal_distribution differs between libraries; Box-Muller does not).
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : m_engine(seed) {}
+    double next() {
+        const double u1 = (static_cast<double>(m_engine()) + 1.0) / 4294967297.0;
+        const double u2 = static_cast<double>(m_engine()) / 4294967296.0;
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * kPi * u2);
+    }
+
+private:
+    std::mt19937 m_engine;
+};
+
+// Signal value (sample counts) `tau` us after the onset, scaled so that its
+// first extreme (damped sine) or main lobe (Ricker) is `peak`.
+double wavelet(const PileSpec& spec, double tau, double peak) {
+    if (tau < 0.0) return 0.0;
+    const double omega = 2.0 * kPi * spec.frequencyKHz / 1000.0;  // rad per us
+    if (spec.wavelet == Wavelet::DampedSine) {
+        const double decay = 1.2 * 1000.0 / spec.frequencyKHz;  // us
+        const double tauPeak = std::atan(omega * decay) / omega;
+        const double norm = std::exp(-tauPeak / decay) * std::sin(omega * tauPeak);
+        return peak / norm * std::exp(-tau / decay) * std::sin(omega * tau);
+    }
+    // Ricker centred 1.5 periods after the onset, where it is still ~0.
+    const double centre = 1.5 * 1000.0 / spec.frequencyKHz;
+    const double a = kPi * spec.frequencyKHz / 1000.0 * (tau - centre);
+    return peak * (1.0 - 2.0 * a * a) * std::exp(-a * a);
+}
+
+bool inZone(const DefectZone& zone, int section, float depth) {
+    if (depth < zone.top || depth > zone.bottom) return false;
+    return zone.sections.empty() ||
+           std::find(zone.sections.begin(), zone.sections.end(), section) != zone.sections.end();
+}
+
+std::vector<std::pair<int, int>> pairsOf(const PileSpec& spec) {
+    if (!spec.pairs.empty()) return spec.pairs;
+    std::vector<std::pair<int, int>> pairs;
+    for (int first = 0; first < spec.tubeCount; ++first)
+        for (int second = first + 1; second < spec.tubeCount; ++second)
+            pairs.emplace_back(first, second);
+    return pairs;
+}
+
+float entryOr(const std::vector<float>& values, int index, float fallback) {
+    return index < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(index)]
+                                                   : fallback;
+}
+
+}  // namespace
+
+std::array<const CSamList*, kSectionCount> BuiltPile::pointers() const {
+    std::array<const CSamList*, kSectionCount> all{};
+    for (int k = 0; k < kSectionCount; ++k) all[static_cast<std::size_t>(k)] = &sections[k];
+    return all;
+}
+
+std::vector<uint16_t> MakeWave(const PileSpec& spec, double onset, double peakCounts,
+                               uint32_t seed, int* firstPeak) {
+    Noise noise(seed);
+    std::vector<uint16_t> wave(static_cast<std::size_t>(std::max(spec.samples, 0)));
+    std::vector<double> clean(wave.size());
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        clean[i] = wavelet(spec, (static_cast<double>(i) - onset) * spec.sampleInterval,
+                           peakCounts);
+        const double value = 2048.0 + std::round(clean[i] + spec.noiseCounts * noise.next());
+        wave[i] = static_cast<uint16_t>(std::clamp(value, 0.0, 4095.0));
+    }
+    if (firstPeak) {
+        // The first sample after the onset where the clean signal stops growing.
+        std::size_t i = static_cast<std::size_t>(std::max(0.0, std::ceil(onset)));
+        while (i + 1 < clean.size() && std::fabs(clean[i + 1]) >= std::fabs(clean[i])) ++i;
+        *firstPeak = static_cast<int>(std::min(i, clean.empty() ? 0 : clean.size() - 1));
+    }
+    return wave;
+}
+
+std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec) {
+    auto pile = std::make_unique<BuiltPile>();
+    const auto pairs = pairsOf(spec);
+    pile->sectionCount = std::min(static_cast<int>(pairs.size()), kSectionCount);
+    pile->trueArrival.resize(static_cast<std::size_t>(pile->sectionCount));
+    pile->trueTime.resize(static_cast<std::size_t>(pile->sectionCount));
+
+    PileHeaderRecord& header = pile->header;
+    header.m_strModel = "TKZ-MW";
+    header.m_strPileNo = "SYN-1";
+    header.m_nTubeCount = spec.tubeCount;
+    header.m_fPileLength = spec.pileLength;
+    header.m_fPointSpacing = spec.depthStep;
+    for (int t = 0; t < std::min(spec.tubeCount, kTubeDepthCount); ++t)
+        header.m_fTubeDepth[static_cast<std::size_t>(t)] = spec.pileLength;
+    header.m_fSampleInterval = spec.sampleInterval;
+    header.m_nSamples = spec.samples;
+
+    for (int s = 0; s < pile->sectionCount; ++s) {
+        CSamList& section = pile->sections[static_cast<std::size_t>(s)];
+        const float spacing = entryOr(spec.pairSpacing, s, spec.spacing);
+        const float delay = entryOr(spec.pairDelay, s, spec.delay);
+        section.m_bShown = true;
+        section.m_bHasData = true;
+        section.m_nTube1 = pairs[static_cast<std::size_t>(s)].first;
+        section.m_nTube2 = pairs[static_cast<std::size_t>(s)].second;
+        section.m_fSpacing = spacing;
+        section.m_fGain = spec.gain;
+        section.m_fSampleInterval = spec.sampleInterval;
+        section.m_fDelay = delay;
+        section.m_nSamples = spec.samples;
+        section.m_nMeasureMode = spec.measureMode;
+
+        for (int k = 0;; ++k) {
+            const float depth = spec.pileLength - static_cast<float>(k) * spec.depthStep;
+            if (depth < spec.topDepth - spec.depthStep * 0.001f || spec.depthStep <= 0.0f) break;
+            float velocity = spec.velocity;
+            float lossDb = spec.attenuationDbPerMetre * spacing;
+            for (const DefectZone& zone : spec.defects) {
+                if (!inZone(zone, s, depth)) continue;
+                velocity *= zone.velocityFactor;
+                lossDb += zone.extraAttenuationDb;
+            }
+            const float time = spacing / velocity * 1000.0f;  // us
+            const int arrival = section.TimeToIndex(time, delay);
+            const double onset = (static_cast<double>(time) - delay) / spec.sampleInterval;
+            const double peak = spec.amplitudeCounts * std::pow(10.0, -lossDb / 20.0);
+            int firstPeak = 0;
+            const uint32_t waveSeed = spec.seed + 7919u * static_cast<uint32_t>(s) +
+                                      104729u * static_cast<uint32_t>(k);
+            const std::vector<uint16_t> wave = MakeWave(spec, onset, peak, waveSeed, &firstPeak);
+            const float receiver = spec.measureMode == -1 ? depth : 0.0f;
+            section.AppendNode(std::make_unique<CSamNode>(
+                wave.data(), spec.samples, depth, receiver, spacing, spec.gain, delay, arrival,
+                arrival, arrival, firstPeak, 0.0f));
+            pile->trueArrival[static_cast<std::size_t>(s)].push_back(arrival);
+            pile->trueTime[static_cast<std::size_t>(s)].push_back(time);
+        }
+    }
+    return pile;
+}
+
+}  // namespace testpile
