@@ -107,7 +107,19 @@ public:
     void SaveTextDataFile(SectionPointers sections, const PileHeaderRecord& header, int rangeOnly);
 
     // ==== binary instrument format (helper "binary") ====
-    // ReadBinaryDataFile / SaveBinaryDataFile declarations go here.
+    // Reads a binary instrument file (*.CHZ, *.CT, and *.CHT/*.CHP files that
+    // begin with "TKZ-") into `header` and the 18 sections; what the file
+    // lacks keeps the caller's values. Uses no state of the object. Returns
+    // true; throws FileError when the file cannot be opened or is not of
+    // this format. The path's ending decides two steps (exact case): ".CT",
+    // ".CHZ", ".CHT" take the output states from the section table, and
+    // ".CHZ"/".chz" move tube pair 2-3 from slot 3 to slot 2 (the two
+    // sections exchange contents).
+    static bool ReadBinaryDataFile(std::string path, PileHeaderRecord& header,
+                                   SectionPointers sections);
+    // The same on the file's bytes; `path` serves only for its ending.
+    static void ReadBinaryData(std::string_view bytes, std::string_view path,
+                               PileHeaderRecord& header, SectionPointers sections);
     // ==== end of binary instrument format ====
 
     // ---- the Part's members ----
