@@ -15,6 +15,10 @@ public:
 
     // A modal message box with a fixed text (see model/messages.h).
     virtual void showMessage(std::string_view /*text*/) {}
+    // The same with a caption of its own; the default drops the caption.
+    virtual void showCaptionedMessage(std::string_view text, std::string_view /*caption*/) {
+        showMessage(text);
+    }
     // A modal question; the default answers "no" (or "cancel" where only
     // OK/Cancel is offered).
     virtual PortAnswer ask(std::string_view /*text*/, PortButtons buttons) {

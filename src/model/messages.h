@@ -8,6 +8,13 @@ namespace msg {
 // --- model: document, helpers, undo ---
 inline constexpr std::string_view kProductTitle = "TKZ声波透射分析软件    2.1.171010";
 inline constexpr std::string_view kUntitled = "\\无标题";
+// helpers: edit-text numbers, the text log, the depth grid
+inline constexpr std::string_view kNumberOutOfRange =
+    "您所输入的数据严重超出范围！程序将记录上次有效的数据";
+inline constexpr std::string_view kErrorCaption = "ERROR";
+inline constexpr std::string_view kLogCreateFailed = "创建TXT日志文件失败!";
+inline constexpr std::string_view kDepthGridTooLarge =
+    "桩长或测点间距异常：每个剖面的测点数不能超过100000！";
 // undo and redo
 inline constexpr std::string_view kUndoBeginWhileOpen =
     "开始操作一步的入栈错误，上一步操作的入栈没有结束！";

@@ -15,12 +15,17 @@ public:
     std::deque<std::string> filePrompts;  // results of the prompt calls
 
     std::vector<std::string> messages;   // showMessage texts
+    std::vector<std::string> captions;   // captions of showCaptionedMessage, in order
     std::vector<std::string> questions;  // ask texts
     std::vector<std::string> progress;   // "begin:<text>" and "end"
     int refreshCount = 0;
     std::string title;
 
     void showMessage(std::string_view text) override { messages.emplace_back(text); }
+    void showCaptionedMessage(std::string_view text, std::string_view caption) override {
+        messages.emplace_back(text);
+        captions.emplace_back(caption);
+    }
     PortAnswer ask(std::string_view text, PortButtons buttons) override {
         questions.emplace_back(text);
         if (answers.empty()) return DocumentPort::ask(text, buttons);
