@@ -7,6 +7,8 @@
 
 class CSamList;
 class CSamNode;
+enum class LambdaKind;    // analysis/lambda_tables.h
+enum class TwoSidedRule;  // analysis/standard_iterations.h
 
 class CAlgorithm {
 public:
@@ -50,6 +52,123 @@ public:
     // --- Tube-inclination correction (tube_slope.cpp) ---
 
     // --- Judgement standards (algorithm.cpp and the standard_*.cpp files) ---
+    //
+    // A standard object answers a section's critical values. Value arrays
+    // cover a section's analysed range: value k belongs to point
+    // m_nFirstPoint + k. step 0 takes every point, s > 0 every (s+1)-th.
+    // Failures: -998 no data, -999 no convergence. A section's amplitude
+    // evaluation uses the kept flags of that section's velocity evaluation,
+    // so callers evaluate velocity first. One thread, one evaluation at a time.
+
+    float m_fSpeedUpper = 9.999f;  // km/s, upper bound of the valid velocity range
+    float m_fSpeedLower = 0.0f;    // km/s, lower bound
+    float m_fV01[18] = {};         // per section: lower limit of the last whole-pile run
+    float m_fV02[18] = {};         // per section: upper limit of the last whole-pile run
+    float m_fVcj[18] = {};         // per section: Vc of the last whole-pile run
+    bool m_bUseSpeedUpper = false; // velocities above m_fSpeedUpper are left out
+    bool m_bUseSpeedLower = false; // velocities below m_fSpeedLower are left out
+    // Kept flags of the last velocity evaluation, one per value Samlistpro left.
+    std::vector<bool> m_vSelected;
+
+    // Slot 0: amplitude critical value in dB of amplitudes (dB). Base: 0.
+    virtual float CalcAmpCritical(const float* values, int count, const CSamList* section,
+                                  int step);
+    // Slot 1: maximum of the values Samlistpro keeps. Base: 0 when none.
+    virtual float CalcMaxValue(const float* values, int count, const CSamList* section, int step);
+    // Slot 2: statistical critical value of the kept values. Base: 0.
+    virtual float CalcStatCritical(const float* values, int count, const CSamList* section,
+                                   int step);
+    // Slot 3: as slot 4, and the mean, deviation and Cv of the current section's
+    // final kept values (all 0 when its evaluation failed). Base: 0.
+    virtual float CalcSpeedCriticalEx(const float* values, int count,
+                                      const CSamList* const* sections, int current, float& mean,
+                                      float& stdDev, float& cv, int step);
+    // Slot 4: velocity critical value in km/s of section `current` (0..17) of
+    // the 18 `sections`; whole-pile standards judge every shown section.
+    // Base: 0.
+    virtual float CalcSpeedCritical(const float* values, int count,
+                                    const CSamList* const* sections, int current, int step);
+    // Slot 5: classes 1..4 of the n points of the section's analysed range
+    // against vc (km/s) and ac (dB). Base: nothing.
+    virtual void GradePoints(float vc, float ac, int* classes, const CSamList* section, int n,
+                             int unused);
+
+    // Compacts values[0..count-1] in place to the points that count: with step
+    // 0 the points holding a wave, with step s every (s+1)-th point; the
+    // section's last point never counts when the range reaches it. Null input
+    // or count < 1: nothing.
+    static void Samlistpro(int& count, float* values, const CSamList* section, int step);
+    // Statistics of the values Samlistpro keeps; 0 for null input, count < 1
+    // or nothing kept. MaxSelected throws std::runtime_error with
+    // msg::kAllocFailed when its working copy cannot be allocated.
+    static float MeanSelected(const float* values, int count, const CSamList* section, int step);
+    static float StdDevSelected(const float* values, int count, const CSamList* section, int step);
+    static float CvSelected(const float* values, int count, const CSamList* section, int step);
+    static float MaxSelected(const float* values, int count, const CSamList* section, int step);
+    static float MinSelected(const float* values, int count, const CSamList* section, int step);
+    // The same over values[0..count-1]; 0 for null or count < 1 (deviation:
+    // count < 2).
+    static float MeanValue(const float* values, int count);
+    static float StdDevValue(const float* values, int count);
+    static float MaxValue(const float* values, int count);
+    static float MinValue(const float* values, int count);
+    // Sorts values[first..last] in place, largest first (partition sort,
+    // middle pivot); equal values may end in any order.
+    static void SortDescending(float* values, int first, int last);
+
+    // The kept flags the amplitude evaluation of `section` uses: after a
+    // whole-pile run the record of that section (empty when it was not
+    // judged), otherwise m_vSelected. Empty means every value counts.
+    const std::vector<bool>& KeptFlagsFor(const CSamList* section) const;
+
+protected:
+    // Velocity front end: copy, Samlistpro, the valid-range filter (which
+    // rewrites m_vSelected), kept values sorted largest first. Empty when
+    // nothing usable is left or the input is null.
+    std::vector<float> KeptSpeeds(const float* values, int count, const CSamList* section,
+                                  int step);
+    // The reduced values whose kept flag (KeptFlagsFor) is set, in order.
+    std::vector<float> SelectedValues(const float* values, int count, const CSamList* section,
+                                      int step) const;
+    // Whole-pile runs record each judged section's flags for its amplitude.
+    void ClearSectionFlags();
+    void RecordSectionFlags(const CSamList* section, std::vector<bool> flags);
+
+    // The variants the ten standards share (standard_variants.cpp). The
+    // statistics outputs may be null (slot 4).
+    // Velocity of sections[current] by the one-sided lambda iteration.
+    float SectionLambdaSpeed(const float* values, int count, const CSamList* const* sections,
+                             int current, int step, LambdaKind table, float* mean,
+                             float* stdDev, float* cv);
+    // Velocity of sections[current] by mean minus two deviations.
+    float SectionTwoSigmaSpeed(const float* values, int count, const CSamList* const* sections,
+                               int current, int step, bool tolerance, float* mean,
+                               float* stdDev, float* cv);
+    // Whole-pile velocity: every shown section by the two-sided iteration;
+    // `storeArrays` writes m_fV01, m_fVcj and m_fV02.
+    float WholePileSpeed(const float* values, int count, const CSamList* const* sections,
+                         int current, int step, LambdaKind table, TwoSidedRule rule,
+                         bool storeArrays, float* mean, float* stdDev, float* cv);
+    // Mean of the selected amplitudes minus 6 dB: -998 when none is selected,
+    // or with `zeroBelowTwo` 0 when fewer than two are.
+    float AmpMeanMinus6(const float* values, int count, const CSamList* section, int step,
+                        bool zeroBelowTwo) const;
+    // One-sided lambda iteration on the selected values.
+    float SelectedLambdaCritical(const float* values, int count, const CSamList* section,
+                                 int step, LambdaKind table) const;
+    // Maximum of the selected values; -998 when none.
+    float SelectedMax(const float* values, int count, const CSamList* section, int step) const;
+    // Four-class grading of the section's analysed range (velocity from
+    // 1.0/0.925/0.85 x vc, amplitude from ac/ac-4/ac-8; the worse counts).
+    static void GradeFourClasses(float vc, float ac, int* classes, const CSamList* section,
+                                 int n);
+
+private:
+    struct SectionFlags {
+        const CSamList* section;
+        std::vector<bool> flags;
+    };
+    std::vector<SectionFlags> m_sectionFlags;
 };
 
 // Number of points the analysed range of a section yields when every

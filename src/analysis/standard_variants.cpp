@@ -1,0 +1,155 @@
+// The variants of the six operations that the ten standards share: the
+// per-section and whole-pile velocity evaluations, the amplitude critical
+// values, the maximum and the four-class grading.
+#include <algorithm>
+#include <span>
+
+#include "analysis/algorithm.h"
+#include "analysis/lambda_tables.h"
+#include "analysis/standard_iterations.h"
+#include "model/sam_list.h"
+
+namespace {
+
+bool failed(float result) { return result == kNoData || result == kNoConvergence; }
+
+// Slot 3's outputs: zero unless an evaluation succeeded.
+void writeStats(const PassStats& pass, float* mean, float* stdDev, float* cv) {
+    if (mean) *mean = pass.mean;
+    if (stdDev) *stdDev = pass.stdDev;
+    if (cv) *cv = pass.mean != 0.0f ? pass.stdDev / pass.mean : 0.0f;
+}
+
+const CSamList* currentSection(const CSamList* const* sections, int current) {
+    return current >= 0 && current < kSectionCount ? sections[current] : nullptr;
+}
+
+// The velocities of a section's analysed range, never past its curve.
+std::span<const float> rangeSpeeds(const CSamList& section) {
+    const int first = section.m_nFirstPoint;
+    if (first < 0 || section.m_nLastPoint < first) return {};
+    const int available = static_cast<int>(section.m_pSpeedCurve.size()) - first;
+    const int count = std::min(section.m_nLastPoint - first + 1, available);
+    if (count < 1) return {};
+    return {section.m_pSpeedCurve.data() + first, static_cast<std::size_t>(count)};
+}
+
+}  // namespace
+
+float CAlgorithm::SectionLambdaSpeed(const float* values, int count,
+                                     const CSamList* const* sections, int current, int step,
+                                     LambdaKind table, float* mean, float* stdDev, float* cv) {
+    writeStats({}, mean, stdDev, cv);
+    if (!values || !sections || count < 1) return kNoData;
+    const std::vector<float> kept =
+        KeptSpeeds(values, count, currentSection(sections, current), step);
+    if (kept.empty()) return kNoData;
+    PassStats pass;
+    const float result = IterateOneSided(kept, BuildLambdaTable(table), &pass);
+    if (!failed(result)) writeStats(pass, mean, stdDev, cv);
+    return result;
+}
+
+float CAlgorithm::SectionTwoSigmaSpeed(const float* values, int count,
+                                       const CSamList* const* sections, int current, int step,
+                                       bool tolerance, float* mean, float* stdDev, float* cv) {
+    writeStats({}, mean, stdDev, cv);
+    if (!values || !sections || count < 1) return kNoData;
+    const std::vector<float> kept =
+        KeptSpeeds(values, count, currentSection(sections, current), step);
+    if (kept.empty()) return kNoData;
+    PassStats pass;
+    const float result = IterateMeanMinusTwoSigma(kept, tolerance, &pass);
+    if (!failed(result)) writeStats(pass, mean, stdDev, cv);
+    return result;
+}
+
+float CAlgorithm::WholePileSpeed(const float* values, int count,
+                                 const CSamList* const* sections, int current, int step,
+                                 LambdaKind table, TwoSidedRule rule, bool storeArrays,
+                                 float* mean, float* stdDev, float* cv) {
+    writeStats({}, mean, stdDev, cv);
+    if (!values || !sections || count < 1) return kNoData;
+    const std::span<const LambdaEntry> lambdas = BuildLambdaTable(table);
+    ClearSectionFlags();
+    float sum = 0.0f;
+    int judged = 0;
+    bool anyFailed = false;
+    for (int i = 0; i < kSectionCount; ++i) {
+        const CSamList* section = sections[i];
+        if (!section || !section->m_bShown) continue;
+        // A section with nothing usable answers -998 with all three limits 0
+        // and sets nothing aside for its amplitude.
+        TwoSidedResult result;
+        result.code = static_cast<int>(kNoData);
+        std::vector<bool> flags;
+        const std::span<const float> speeds = rangeSpeeds(*section);
+        if (!speeds.empty()) {
+            const std::vector<float> kept =
+                KeptSpeeds(speeds.data(), static_cast<int>(speeds.size()), section, step);
+            flags = m_vSelected;
+            if (!kept.empty()) result = IterateTwoSided(kept, lambdas, rule);
+        }
+        RecordSectionFlags(section, std::move(flags));
+        if (storeArrays) {
+            m_fV01[i] = result.v01;
+            m_fV02[i] = result.v02;
+            m_fVcj[i] = result.vc;
+        }
+        const bool sectionFailed = result.code < 0;
+        if (i == current && !sectionFailed) writeStats(result.stats, mean, stdDev, cv);
+        anyFailed = anyFailed || sectionFailed;
+        sum += result.vc;
+        ++judged;
+    }
+    if (judged == 0 || anyFailed) return 0.0f;
+    return sum / static_cast<float>(judged);
+}
+
+float CAlgorithm::AmpMeanMinus6(const float* values, int count, const CSamList* section,
+                                int step, bool zeroBelowTwo) const {
+    if (!values || !section || count < 1) return kNoData;
+    const std::vector<float> selected = SelectedValues(values, count, section, step);
+    if (zeroBelowTwo && selected.size() < 2) return 0.0f;
+    if (selected.empty()) return kNoData;
+    float sum = 0.0f;
+    for (float x : selected) sum += x;
+    return sum / static_cast<float>(selected.size()) - 6.0f;
+}
+
+float CAlgorithm::SelectedLambdaCritical(const float* values, int count,
+                                         const CSamList* section, int step,
+                                         LambdaKind table) const {
+    if (!values || !section || count < 1) return kNoData;
+    std::vector<float> selected = SelectedValues(values, count, section, step);
+    if (selected.empty()) return kNoData;
+    SortDescending(selected.data(), 0, static_cast<int>(selected.size()) - 1);
+    return IterateOneSided(selected, BuildLambdaTable(table), nullptr);
+}
+
+float CAlgorithm::SelectedMax(const float* values, int count, const CSamList* section,
+                              int step) const {
+    if (!values || !section || count < 1) return kNoData;
+    const std::vector<float> selected = SelectedValues(values, count, section, step);
+    if (selected.empty()) return kNoData;
+    return *std::max_element(selected.begin(), selected.end());
+}
+
+void CAlgorithm::GradeFourClasses(float vc, float ac, int* classes, const CSamList* section,
+                                  int n) {
+    if (!section || !classes || n < 1) return;
+    const int first = section->m_nFirstPoint;
+    const int last = section->m_nLastPoint;
+    const int rangeSize = last == -1 ? 0 : last - first + 1;
+    if (n != rangeSize || first < 0) return;
+    // The curves must cover the range; a section without them is left ungraded.
+    const std::size_t end = static_cast<std::size_t>(first + n);
+    if (section->m_pSpeedCurve.size() < end || section->m_pAmpCurve.size() < end) return;
+    for (int i = 0; i < n; ++i) {
+        const float v = section->m_pSpeedCurve[first + i];
+        const float a = section->m_pAmpCurve[first + i];
+        const int speedClass = v > vc ? 1 : v > 0.925f * vc ? 2 : v > 0.85f * vc ? 3 : 4;
+        const int ampClass = a > ac ? 1 : a > ac - 4.0f ? 2 : a > ac - 8.0f ? 3 : 4;
+        classes[i] = std::max(speedClass, ampClass);
+    }
+}
