@@ -81,6 +81,7 @@ void PileHeaderRecord::SetDefaults() {
     m_vObliqueForward = {1, 3, 5, 8, 10, 14};
     m_vObliqueReverse = {6, 11, 15, 12, 16, 17};
     for (int pair = 0; pair < kTubePairCount; ++pair) {
-        m_vPairSections[pair].assign(kTubePairSections[pair].begin(), kTubePairSections[pair].end());
+        m_vPairSections[pair].assign(kTubePairSections[pair].begin(),
+                                     kTubePairSections[pair].end());
     }
 }

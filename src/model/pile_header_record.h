@@ -10,23 +10,24 @@
 #include <string_view>
 #include <vector>
 
+#include "model/sam_list.h"  // kSectionCount
+
 namespace platform {
 class ArchiveWriter;
 class ArchiveReader;
 }  // namespace platform
 
-inline constexpr int kSectionCount = 18;
 inline constexpr int kTubeDepthCount = 5;
 inline constexpr int kTubePairCount = 6;
 inline constexpr int kAliasTableCount = 3;
 
 // One section's entry of a curve: axis range and manual critical value.
 struct CurveRangeEntry {
-    float m_fMax = 0.0f;      // upper end of the axis range
-    float m_fMin = 0.0f;      // lower end of the axis range
+    float m_fMax = 0.0f;         // upper end of the axis range
+    float m_fMin = 0.0f;         // lower end of the axis range
     std::int32_t m_bManual = 0;  // 1: m_fCritical is set by hand
-    float m_fCritical = 0.0f; // the manual critical value
-    float m_fSpare = 0.0f;    // carried by the archives, not interpreted
+    float m_fCritical = 0.0f;    // the manual critical value
+    float m_fSpare = 0.0f;       // carried by the archives, not interpreted
 
     bool operator==(const CurveRangeEntry&) const = default;
 };
@@ -49,37 +50,37 @@ public:
 
     bool operator==(const PileHeaderRecord&) const = default;
 
-    std::string m_strInstrument;  // "INST     :"
-    std::string m_strModel;       // "TKZ-MW" cross-hole, "TKZ-MWCT" CT layout
-    std::string m_strSite;        // "SITE     :"
-    std::string m_strDate;        // "DATE     :"
-    std::string m_strUnit;        // testing unit, "UNIT     :"
-    std::string m_strPerson;      // tester, "PERSON   :"
-    std::string m_strPileNo;      // "PILEID   :"
-    float m_fPileLength = 0.0f;   // m
-    float m_fDiameter = 0.0f;     // as the data files give it
-    float m_fPointSpacing = 0.0f; // m
+    std::string m_strInstrument;   // "INST     :"
+    std::string m_strModel;        // "TKZ-MW" cross-hole, "TKZ-MWCT" CT layout
+    std::string m_strSite;         // "SITE     :"
+    std::string m_strDate;         // "DATE     :"
+    std::string m_strUnit;         // testing unit, "UNIT     :"
+    std::string m_strPerson;       // tester, "PERSON   :"
+    std::string m_strPileNo;       // "PILEID   :"
+    float m_fPileLength = 0.0f;    // m
+    float m_fDiameter = 0.0f;      // as the data files give it
+    float m_fPointSpacing = 0.0f;  // m
     std::int32_t m_nTubeCount = 0;
     std::array<float, kTubeDepthCount> m_fTubeDepth{};  // m, tubes 1..5
-    std::int32_t m_nAzimuth = 0;      // degrees, tube layout
-    float m_fPileL = 0.0f;            // m, key "PILEL   m:"
-    float m_fTubeOuterDia = 0.0f;     // mm
-    float m_fTubeInnerDia = 0.0f;     // mm
-    float m_fTubeVelocity = 0.0f;     // m/s, tube wall
-    float m_fWaterVelocity = 0.0f;    // m/s, water in the tubes
-    float m_fSensorDia = 0.0f;        // mm
-    float m_fWheelDia = 0.0f;         // mm, depth-counter wheel
-    float m_fCableDia = 0.0f;         // mm
-    float m_fSampleInterval = 0.0f;   // µs
-    std::int32_t m_nSamples = 0;      // samples per wave
-    std::int32_t m_nStandard = 0;     // judgement standard 1..10
-    std::int32_t m_nReserved1 = 0;    // velocity axis reversed (curve views)
-    std::int32_t m_nReserved2 = 0;    // amplitude axis reversed (curve views)
-    std::int32_t m_bSoftFilter = 0;   // tens digit of "filt_Amp :"
-    std::int32_t m_bWaveEnhance = 0;  // units digit of "filt_Amp :"
-    std::string m_strFormatTag;       // "SOFT     :"
-    std::string m_strSerialNo;        // "serialnum :"
-    std::string m_strDeviceNo;        // "devicenum :"
+    std::int32_t m_nAzimuth = 0;                        // degrees, tube layout
+    float m_fPileL = 0.0f;                              // m, key "PILEL   m:"
+    float m_fTubeOuterDia = 0.0f;                       // mm
+    float m_fTubeInnerDia = 0.0f;                       // mm
+    float m_fTubeVelocity = 0.0f;                       // m/s, tube wall
+    float m_fWaterVelocity = 0.0f;                      // m/s, water in the tubes
+    float m_fSensorDia = 0.0f;                          // mm
+    float m_fWheelDia = 0.0f;                           // mm, depth-counter wheel
+    float m_fCableDia = 0.0f;                           // mm
+    float m_fSampleInterval = 0.0f;                     // µs
+    std::int32_t m_nSamples = 0;                        // samples per wave
+    std::int32_t m_nStandard = 0;                       // judgement standard 1..10
+    std::int32_t m_nReserved1 = 0;                      // velocity axis reversed (curve views)
+    std::int32_t m_nReserved2 = 0;                      // amplitude axis reversed (curve views)
+    std::int32_t m_bSoftFilter = 0;                     // tens digit of "filt_Amp :"
+    std::int32_t m_bWaveEnhance = 0;                    // units digit of "filt_Amp :"
+    std::string m_strFormatTag;                         // "SOFT     :"
+    std::string m_strSerialNo;                          // "serialnum :"
+    std::string m_strDeviceNo;                          // "devicenum :"
     float m_fLongitude = 0.0f;
     float m_fLatitude = 0.0f;
     float m_fTopElevation = 0.0f;     // m, "BIAOGAO m:"
@@ -98,7 +99,7 @@ public:
     CurveRanges m_timeRange;
     CurveRanges m_ampRange;
     CurveRanges m_psdRange;
-    std::string m_strTestTime;        // "hh:mm:ss"
+    std::string m_strTestTime;  // "hh:mm:ss"
     // Instrument values of the binary instrument format, carried unread.
     std::int32_t m_nInstrParam1 = 0;
     std::int32_t m_nInstrParam2 = 0;
@@ -115,7 +116,7 @@ public:
     float m_fInstrParam13 = 0.0f;
     std::array<std::uint32_t, kSectionCount> m_secParamA{};  // raw 4-byte words
     std::array<float, kSectionCount> m_fSecZeroTime{};       // µs
-    std::string m_strServer;          // result-collection server (20 bytes in the binary format)
+    std::string m_strServer;  // result-collection server (20 bytes in the binary format)
     std::int32_t m_nServerPort = 0;
     std::int32_t m_nCurveSmooth = 0;  // the document's curve smoothing, stored with the pile
     // [table][section]: table 0 digits "1-2P", 1 upper letters "A-BP", 2 lower "a-bP".

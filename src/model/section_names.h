@@ -8,7 +8,12 @@
 // The three sections of each tube pair 1-2, 1-3, 1-4, 2-3, 2-4, 3-4, in the
 // order straight, forward oblique, reverse oblique.
 inline constexpr std::array<std::array<int, 3>, 6> kTubePairSections = {{
-    {0, 1, 6}, {2, 3, 11}, {4, 5, 15}, {7, 8, 12}, {9, 10, 16}, {13, 14, 17},
+    {0, 1, 6},
+    {2, 3, 11},
+    {4, 5, 15},
+    {7, 8, 12},
+    {9, 10, 16},
+    {13, 14, 17},
 }};
 
 // Alias `section` (0..17) of `table` (0 digits, 1 upper, 2 lower letters);

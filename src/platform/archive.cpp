@@ -28,7 +28,9 @@ void ArchiveWriter::putLittleEndian(std::uint64_t value, int byteCount) {
     }
 }
 
-void ArchiveWriter::io(std::int32_t value) { putLittleEndian(static_cast<std::uint32_t>(value), 4); }
+void ArchiveWriter::io(std::int32_t value) {
+    putLittleEndian(static_cast<std::uint32_t>(value), 4);
+}
 void ArchiveWriter::io(std::uint32_t value) { putLittleEndian(value, 4); }
 void ArchiveWriter::io(std::uint16_t value) { putLittleEndian(value, 2); }
 void ArchiveWriter::io(std::uint8_t value) { putLittleEndian(value, 1); }
@@ -66,9 +68,15 @@ std::uint64_t ArchiveReader::takeLittleEndian(int byteCount) {
 void ArchiveReader::io(std::int32_t& value) {
     value = static_cast<std::int32_t>(static_cast<std::uint32_t>(takeLittleEndian(4)));
 }
-void ArchiveReader::io(std::uint32_t& value) { value = static_cast<std::uint32_t>(takeLittleEndian(4)); }
-void ArchiveReader::io(std::uint16_t& value) { value = static_cast<std::uint16_t>(takeLittleEndian(2)); }
-void ArchiveReader::io(std::uint8_t& value) { value = static_cast<std::uint8_t>(takeLittleEndian(1)); }
+void ArchiveReader::io(std::uint32_t& value) {
+    value = static_cast<std::uint32_t>(takeLittleEndian(4));
+}
+void ArchiveReader::io(std::uint16_t& value) {
+    value = static_cast<std::uint16_t>(takeLittleEndian(2));
+}
+void ArchiveReader::io(std::uint8_t& value) {
+    value = static_cast<std::uint8_t>(takeLittleEndian(1));
+}
 void ArchiveReader::io(bool& value) { value = takeLittleEndian(1) != 0; }
 void ArchiveReader::io(float& value) {
     value = std::bit_cast<float>(static_cast<std::uint32_t>(takeLittleEndian(4)));

@@ -4,9 +4,9 @@
 // units, then UTF-16LE units). The reader also takes the narrow text form
 // (same length form without the marker, GBK bytes).
 //
-// Reuse pattern (one description of the fields for store and load):
-//   template <class Self, class Archive> static void fields(Self& s, Archive& ar) { ar.io(s.a, s.b); }
-//   called by `Serialize(ArchiveWriter&) const` and `Serialize(ArchiveReader&)`.
+// One description of the fields for store and load: a record lists its items once in
+// `template <class Self, class Archive> static void fields(Self& s, Archive& ar) { ar.io(s.a, s.b); }`
+// and both `Serialize(ArchiveWriter&) const` and `Serialize(ArchiveReader&)` call it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +38,8 @@ public:
     void io(float value);
     // Wide-text form; the length counts UTF-16 units.
     void io(const std::string& utf8);
+    // A literal would otherwise be written as a bool.
+    void io(const char*) = delete;
 
     template <class T, std::size_t N>
     void io(const std::array<T, N>& values) {
@@ -65,6 +67,8 @@ public:
     static constexpr bool kStoring = false;
 
     explicit ArchiveReader(std::string_view bytes) : m_bytes(bytes) {}
+    // The reader keeps a view: the bytes must outlive it.
+    explicit ArchiveReader(std::string&&) = delete;
 
     void io(std::int32_t& value);
     void io(std::uint32_t& value);
