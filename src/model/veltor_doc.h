@@ -1,0 +1,245 @@
+#pragma once
+// The one document of the application: the test of one pile (header, 18
+// sections with their points, the selected judgement standard), the analysis
+// copies of the output pages, the undo history, the print settings and every
+// display and report setting kept between runs ("veltor.ini"). Views,
+// dialogs and report code read and write its members directly for the time
+// of one operation; it reaches the window side only through its port.
+//
+// The operations live in one source file per area (named in each block
+// below); members come last, in their fixed order.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/keyword_xiece_area.h"
+#include "model/pile_header_record.h"
+#include "model/print_settings.h"
+#include "model/sam_list.h"
+#include "model/self_define_head.h"
+#include "model/undo_stack.h"
+
+class CAlgorithm;
+class DocumentPort;
+
+// A 32-bit RGB value, red in the low byte.
+using Colour = std::uint32_t;
+constexpr Colour RgbColour(unsigned red, unsigned green, unsigned blue) {
+    return red | (green << 8) | (blue << 16);
+}
+
+// Sections that may be absent (null slots), such as the delay backups.
+using OptionalSections = SectionSlots;
+
+// The application's document writes the settings file; a private document of
+// a popup reads it at construction like every document but never writes it,
+// so its stale copy cannot replace what the main document holds.
+enum class DocumentRole { Main, Private };
+
+class CVeltorDoc {
+public:
+    // --- Lifetime (veltor_doc.cpp) ---
+
+    // Builds the 36 sections and the standard object (index 3), reads the
+    // settings file, then resets what every start resets (grey range, delay
+    // backups) and takes the start-up copies of the filter and velocity values.
+    explicit CVeltorDoc(DocumentRole role = DocumentRole::Main);
+    CVeltorDoc(const CVeltorDoc&) = delete;
+    CVeltorDoc& operator=(const CVeltorDoc&) = delete;
+    // Frees the sections and copies, writes the settings file (main document
+    // only), then frees the standard object and the copied point.
+    ~CVeltorDoc();
+
+    bool IsMainDocument() const { return m_role == DocumentRole::Main; }
+    DocumentPort& Port() const { return *m_port; }
+    // Where messages, questions, progress and refreshes go (the undo stack's
+    // messages included); the silent port until the GUI sets its own.
+    void SetPort(DocumentPort& port);
+
+    // --- Settings file "veltor.ini" (settings_file.cpp) ---
+
+    // Reads the persisted members from the settings file in the data folder
+    // and makes sure its "TempBMP" folder exists. A missing, empty or
+    // foreign-tagged file leaves the members as they are; a damaged one
+    // leaves what was read before the damage and sets the defaults of the
+    // damaged-file path. Never throws, never reports.
+    void LoadSettings();
+    // Writes the persisted members (temporary file, then rename). Private
+    // documents write nothing. False when the file could not be written.
+    bool SaveSettings() const;
+
+    // --- Opening a pile (doc_open.cpp) ---
+
+    // --- Saving a pile (doc_save.cpp) ---
+
+    // --- Standard selection and critical values (doc_standard.cpp) ---
+
+    // --- Wave editing commands (doc_wave_edit.cpp) ---
+
+    // --- Section and display commands (doc_display.cpp) ---
+
+    // --- Single-wave files and wave pictures (doc_single_wave.cpp) ---
+
+    // --- Members, in their fixed order ---
+
+    // Wave-train display (persisted unless noted).
+    bool m_bShowProgress = true;  // false: opening ends its progress window at once; not stored
+    int m_nCurvePos = 1;          // current curve at 1 top "上端", 2 middle "中端", 3 bottom "下端"
+    int m_nHighlightSpan = 200;   // highlighted interval of the wave train, px, 50..300
+    int m_nCurveSign = 1;         // -1 draws the waves inverted ("曲线反相")
+    int m_bShowCurWave = 1;       // "当前波形"
+    int m_bShowTimeLine = 1;      // first-arrival line over the wave train ("声时曲线")
+    int m_bShowAmpLine = 0;       // amplitude line over the wave train ("声幅曲线")
+    int m_bShowWaveform = 1;      // 1 waveforms ("波形图"), 0 spectra ("频谱图")
+    int m_bCurveSmooth = 0;       // "曲线平滑"; copied into the pile header on saving
+    int m_bAmpFollowsTime = 1;    // the amplitude pick moves with the first-arrival pick
+    int m_nSpectrumRefine = 1;    // spectrum refinement, a power of two 1..32
+    float m_fWaveZoom = 1.0f;     // 1, 2, 3, 4, 5, 10, 15 or 20 ("波形放大")
+    int m_nValueZoom = 1;         // 1..10 ("数值放大")
+    int m_nSpanZoom = 5;          // current section's interval magnification ("区间放大")
+    std::array<int, kSectionCount> m_nSectionSpanZoom{5, 5, 5, 5, 5, 5, 5, 5, 5,
+                                                      5, 5, 5, 5, 5, 5, 5, 5, 5};
+    int m_nPosThreshold = 0;      // positive threshold 0..2048 ("正向阈值")
+    int m_nTrainMode = 1;         // 1 "曲线", 2 "正相", 3 "线段", 4 "灰度影像图", 5 "彩色影像图"
+    Colour m_clrFreqCurve = RgbColour(0, 255, 255);  // main-frequency and PSD curves
+    int m_nTrainOffset = 0;       // published by the wave-train view for its rulers
+    int m_nTrainHeight = 0;       // px, published by the wave-train view
+    int m_nPointFromEnd = 1;      // current point counted 1-based from the deepest point
+    int m_bRedrawData = 0;        // the views must rebuild their pictures (zoom-in sets it)
+    int m_nCurTube1 = 0;          // tube indices of the current section
+    int m_nCurTube2 = 0;
+    std::vector<std::string> m_reportFiles;  // files of the multi-pile reports
+    int m_bTrainDirty = 1;        // the wave-train picture must be rebuilt before the next draw
+
+    // The pile and its sections.
+    PileHeaderRecord m_header;    // header of the open pile; persisted
+    SectionSlots m_pSections;     // working sections 0..17, never null
+    std::unique_ptr<CAlgorithm> m_pAlgorithm;  // the selected judgement standard
+    PileHeaderRecord m_outHeader;  // header copy of the analysis and output pages
+    SectionSlots m_pOutSections;   // analysis and output copies of the sections
+    int m_nOutCurPoint = 0;        // current point when the copies were built
+    int m_nOutCurSection = -1;     // current section when the copies were built
+
+    // Digital filter (kHz) and valid velocity range (km/s); not stored.
+    float m_fHighPass = 20.0f;
+    float m_fLowPass = 60.0f;
+    float m_fHighPassInit = 20.0f;  // the two above as the settings left them at start-up
+    float m_fLowPassInit = 60.0f;
+    bool m_bHighPass = false;
+    bool m_bLowPass = false;
+
+    CUndoStack m_undo;
+
+    float m_fSpeedUpper = 9.999f;
+    float m_fSpeedLower = 0.0f;
+    float m_fSpeedUpperInit = 9.999f;  // start-up copies; switching a limit off restores them
+    float m_fSpeedLowerInit = 0.0f;
+    bool m_bUseSpeedUpper = false;
+    bool m_bUseSpeedLower = false;
+
+    // Current position and copy slots.
+    int m_nCurSection = -1;  // 0..17; -1 means that no file is open
+    int m_nCurPoint = 0;     // point index in the current section; persisted
+    std::unique_ptr<CSamNode> m_pCopiedNode;  // the wave-train view's copied point
+    bool m_bTrainPending = false;  // opened; the wave train ignores picks until drawn once
+
+    // Depth curves shown (persisted, except the combined bits).
+    int m_nShowCurves = 0;  // 0x10 velocity, 0x1 amplitude, 0x100 main frequency, 0x1000 PSD
+    int m_bShowSpeed = 1;   // "声速深度曲线"
+    int m_bShowAmp = 1;     // "波幅深度曲线"
+    int m_bShowPsd = 1;     // "PSD曲线"
+    int m_bShowFreq = 0;    // "主频深度曲线"
+
+    // Output and printing.
+    PrintSettings m_printSetup;  // persisted
+    int m_nPrintMode = 0;        // page-header format; persisted
+    int m_nPileShape = 0;        // 0 "圆桩", 1 "方桩", 2 "椭圆桩", 3 "直槽段", 4 "转角槽段"; persisted
+    bool m_bRangeEdited = false;  // the user changed an analysed range
+    std::vector<CSamNode> m_pCopiedNodes;  // the point table's copied points
+    int m_nCopiedNodes = 0;
+    std::vector<int> m_copiedRows;  // row indices of the copied points
+    int m_nFileClass = -1;  // -1 nothing read yet, 0 a raw file is open, 1 a result file
+    std::vector<std::string> m_headCaptions;  // user-defined table head in use
+    std::vector<std::string> m_headValues;
+    std::vector<std::string> m_headTexts3;
+    std::vector<std::string> m_headTexts4;
+    HeadLayout m_headLayout{{{0, 0, 0, 3}, {0, 0, 0, 3}, {0, 0, 0, 3}, {0, 0, 0, 3}}};
+    std::vector<std::string> m_editCaptions;  // head being edited in the head dialog
+    std::vector<std::string> m_editValues;
+    HeadLayout m_editLayout{{{1, 1, 1, 3}, {1, 1, 1, 3}, {1, 1, 1, 3}, {1, 1, 1, 3}}};
+    std::vector<SelfDefineHead> m_savedHeads;  // "seldefhead.dat"
+
+    // The open file.
+    std::string m_strOpenedPath;      // path of the last file opened
+    float m_fOpenedPileLength = 0.0f;  // header pile length when it was opened
+    std::array<int, kSectionCount> m_nTimeCorr{};  // sound-time correction per section, us
+    std::vector<Polylinenum> m_polylines;  // oblique defect areas of a result file
+    int m_bObliqueView = 0;   // the oblique-measurement schematic is available
+    int m_nPreviewMark = 0;   // output-view mark (pagination, preview)
+    std::string m_strSetting1 = "1";  // stored and restored only; persisted
+    std::string m_strFilePath = "\\无标题";  // "\无标题" while no file is open
+    int m_bHasTempCopy = 0;   // a temporary copy of the open pile exists (continuous printing)
+    std::string m_strTempCopy;
+    int m_bPrinting = 0;      // a print run is under way
+    std::vector<std::string> m_batchFiles;  // files of continuous printing
+
+    // Delay normalisation.
+    std::array<bool, kSectionCount> m_bDelayNormalized{};
+    int m_nDelayNormalized = 0;  // state written by the main frame's command
+
+    // Wave-train geometry.
+    int m_nTrainScroll = 0;      // scroll position, px; persisted
+    float m_fTrainPitch = 2.0f;  // px per sample
+    float m_fDepthScale = 10.0f; // px per point step; persisted
+    bool m_bCanPaste = false;    // m_pCopiedNode may be pasted
+    OptionalSections m_pDelayBackup;  // section copies kept by the delay normalisation
+
+    // Curve colours (persisted) and zoom.
+    Colour m_clrTimeCurve = RgbColour(255, 0, 0);
+    Colour m_clrAmpCurve = RgbColour(0, 0, 255);
+    Colour m_clrSpeedCurve = RgbColour(255, 0, 0);
+    int m_nZoomLevel = 1;  // 1 = not zoomed
+
+    // Report header texts (persisted).
+    bool m_bHeadLocked = false;  // the output form's header fields are locked
+    std::string m_strPerson1 = "******";
+    std::string m_strPerson2 = "******";
+    std::string m_strPerson3 = "******";
+    std::string m_strPerson4;
+    std::string m_strPerson5;
+    // Five recent-entry lists of ten texts for the output form's combo boxes.
+    std::array<std::array<std::string, 10>, 5> m_recentTexts;
+
+    // Grey-scale image range 0..255 (entry 0 only is used and persisted; the
+    // range is reset at every start).
+    std::array<int, 4> m_nGreyLow{0, 0, 0, 0};
+    std::array<int, 4> m_nGreyHigh{255, 128, 200, 255};
+
+    // Wave drawing.
+    bool m_bTraceOption = false;
+    int m_nTraceLimit = 15;
+    bool m_bTraceState = true;
+    int m_bViewsChanged = 0;  // set by UpdateActiveViews, cleared by every open
+
+    // Template tube-inclination correction: inputs set by its dialog, results
+    // written by the correction.
+    int m_nSlopeTemplateSpan = 20;
+    float m_fSlopeTemplateValue = 100.0f;  // upper velocity limit, km/s
+    float m_fSlopeTemplateLower = 0.0f;    // lower velocity limit, km/s
+    float m_fSlopeStatMax = 0.0f;
+    float m_fSlopeStatMin = 0.0f;
+    float m_fSlopeStatCritical = 0.0f;
+
+    // Display state of the views that the document carries for them.
+    int m_bFastDraw = 1;             // the cached wave-train picture may be used
+    int m_bZoomedByFit = 0;          // fitting doubled the point spacing
+    int m_nCurPointY = 0;            // picture y of the current point
+    int m_bShowUncorrectedSpeed = 0; // also the velocity curve before inclination correction
+    int m_bQuickSaveAllowed = 0;     // the open file may be saved in place
+
+private:
+    DocumentRole m_role;
+    DocumentPort* m_port;
+};
