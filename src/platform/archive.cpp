@@ -50,7 +50,12 @@ void ArchiveWriter::io(const std::string& utf8) {
     } else {
         putLittleEndian(kLongerLength, 1);
         putLittleEndian(kLongLength16, 2);
-        putLittleEndian(length, 4);
+        if (length < kLongLength32) {
+            putLittleEndian(length, 4);
+        } else {
+            putLittleEndian(kLongLength32, 4);
+            putLittleEndian(length, 8);
+        }
     }
     for (char16_t unit : units) putLittleEndian(unit, 2);
 }

@@ -230,6 +230,26 @@ TEST(PileHeaderArchive, EveryTruncationFailsCleanly) {
     }
 }
 
+// Run under the sanitizers: no damaged byte may read out of bounds or size
+// memory from a length that the stream cannot hold.
+TEST(PileHeaderArchive, AnyDamagedByteLoadsOrFailsCleanly) {
+    const std::string bytes = stored(withStoredFieldsChanged());
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        for (char damage : {'\xff', '\xfe', '\x00'}) {
+            std::string damaged = bytes;
+            damaged[at] = damage;
+            PileHeaderRecord target;
+            ArchiveReader reader(damaged);
+            try {
+                target.Serialize(reader);
+            } catch (const ArchiveError& e) {
+                const std::string what = e.what();
+                EXPECT_TRUE(what == msg::kArchiveTruncated || what == msg::kArchiveBadText) << what;
+            }
+        }
+    }
+}
+
 TEST(PileHeaderArchive, FieldsReadBeforeAFailureKeepTheirValues) {
     const PileHeaderRecord source = withStoredFieldsChanged();
     const std::string bytes = stored(source);
