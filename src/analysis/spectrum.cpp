@@ -69,18 +69,23 @@ void CAlgorithm::FFT512(float* re, float* im) {
         return;
     const Twiddles& tw = twiddles();
     // Decimation in frequency: butterflies first, twiddle on the difference.
+    // The inner loop runs over consecutive butterflies of one block, so that
+    // it vectorises; each butterfly computes the same as in any other order.
     for (int h = kPoints / 2; h >= 1; h /= 2) {
-        for (int j = 0; j < h; ++j) {
-            const float wr = tw.cosine[h + j];
-            const float wi = tw.minusSine[h + j];
-            for (int k = j; k < kPoints; k += 2 * h) {
-                const float ar = re[k], ai = im[k];
-                const float br = re[k + h], bi = im[k + h];
-                re[k] = ar + br;
-                im[k] = ai + bi;
-                const float dr = ar - br, di = ai - bi;
-                re[k + h] = dr * wr - di * wi;
-                im[k + h] = dr * wi + di * wr;
+        const float* wr = tw.cosine.data() + h;
+        const float* wi = tw.minusSine.data() + h;
+        for (int block = 0; block < kPoints; block += 2 * h) {
+            float* ar = re + block;
+            float* ai = im + block;
+            float* br = re + block + h;
+            float* bi = im + block + h;
+            for (int j = 0; j < h; ++j) {
+                const float sr = ar[j] + br[j], si = ai[j] + bi[j];
+                const float dr = ar[j] - br[j], di = ai[j] - bi[j];
+                ar[j] = sr;
+                ai[j] = si;
+                br[j] = dr * wr[j] - di * wi[j];
+                bi[j] = dr * wi[j] + di * wr[j];
             }
         }
     }

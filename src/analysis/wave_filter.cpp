@@ -3,6 +3,7 @@
 // that reaches its first sample with its initial slope.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "analysis/algorithm.h"
@@ -10,14 +11,12 @@
 
 namespace {
 
-// Halves away from zero; kept in floating point so that no value can
-// overflow an integer conversion.
+// Halves away from zero: the integer part of r + 0.5 (r > 0) or r - 0.5
+// (r < 0). Without branches, as it runs once per filtered sample; values
+// beyond the int64 range are whole numbers already.
 double roundHalfAway(double r) {
-    if (r > 0.0)
-        return std::trunc(r + 0.5);
-    if (r < 0.0)
-        return std::trunc(r - 0.5);
-    return r;
+    const double shifted = r + std::copysign(0.5, r);
+    return std::fabs(shifted) < 9.0e18 ? static_cast<double>(static_cast<int64_t>(shifted)) : r;
 }
 
 // A float cut-off in Hz as the int the high-pass takes, saturated so that

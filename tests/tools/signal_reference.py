@@ -7,10 +7,11 @@ Independent references (numpy, scipy):
   spectrum                 stdin: 512 samples; out: 256 lines of the Hann-
                            windowed power spectrum scaled to a peak of 466,
                            then the peak line
-  lowpass-coefficients T f out: a1 a2 b of scipy's bilinear transform (without
-                           prewarping) of the analog Butterworth at 2*pi*f
-  highpass-coefficients T f
-                           out: b0 a1 a2 of scipy.signal.butter(2, 2fT, 'high')
+  lowpass-coefficients     stdin: pairs T f; out per pair: a1 a2 b of scipy's
+                           bilinear transform (without prewarping) of the
+                           analog Butterworth at 2*pi*f
+  highpass-coefficients    stdin: pairs T f; out per pair: b0 a1 a2 of
+                           scipy.signal.butter(2, 2fT, 'high')
 In the convention y(k) = a1 y(k-1) - a2 y(k-2) + ...
 
 Direct recursions of the program's filter equations (a second implementation,
@@ -158,9 +159,11 @@ def main():
     elif cmd == 'spectrum':
         out = spectrum(values)
     elif cmd == 'lowpass-coefficients':
-        out = lowpass_coefficients(args[0], args[1])
+        out = [c for k in range(0, len(values), 2)
+               for c in lowpass_coefficients(values[k], values[k + 1])]
     elif cmd == 'highpass-coefficients':
-        out = highpass_coefficients(args[0], args[1])
+        out = [c for k in range(0, len(values), 2)
+               for c in highpass_coefficients(values[k], values[k + 1])]
     elif cmd == 'lowpass':
         out = lowpass(values, f32(args[0]), f32(args[1]))
     elif cmd == 'highpass':
