@@ -55,20 +55,20 @@ std::string writeTemporary(const PendingWrite& file) {
 
 void writeFilesAtomically(std::span<const PendingWrite> files) {
     std::vector<std::string> temporaries;
-    auto removeTemporaries = [&](size_t from) {
-        for (size_t i = from; i < temporaries.size(); ++i) ::unlink(temporaries[i].c_str());
+    auto removeTemporaries = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i) ::unlink(temporaries[i].c_str());
     };
     for (const PendingWrite& file : files) {
         std::string temporary = writeTemporary(file);
         if (temporary.empty()) {
-            removeTemporaries(0);
+            removeTemporaries(temporaries.size());
             throw FileError(file.failText);
         }
         temporaries.push_back(std::move(temporary));
     }
-    for (size_t i = 0; i < files.size(); ++i) {
+    for (size_t i = files.size(); i-- > 0;) {
         if (std::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
-            removeTemporaries(i);
+            removeTemporaries(i + 1);
             throw FileError(files[i].failText);
         }
     }

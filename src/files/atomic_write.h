@@ -14,5 +14,7 @@ struct PendingWrite {
 };
 
 // Throws FileError with the failing file's text; temporaries are removed on
-// failure. Targets are replaced in the order given.
+// failure. Temporaries are written in the order given and renamed in the
+// reverse order, so the first file (the main one of a pair) is replaced last
+// and its failure messages come first.
 void writeFilesAtomically(std::span<const PendingWrite> files);

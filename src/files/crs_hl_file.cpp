@@ -24,20 +24,6 @@ constexpr std::string_view kContainerMarker = "SampleDataBinaryFileBegin:";
 constexpr std::string_view kOldContainerMarker = "BinaryFileBegin:";
 constexpr size_t kContainerStars = 119;
 
-// The companion's name keeps the case of the extension it replaces
-// (x.CHT -> x.CHD, x.cht -> x.chd).
-std::string replaceTail(const std::string& path, std::string_view tail) {
-    std::string out = path;
-    if (out.size() < tail.size()) return out;
-    const size_t start = out.size() - tail.size();
-    for (size_t i = 0; i < tail.size(); ++i) {
-        const char original = out[start + i];
-        const bool lower = original >= 'a' && original <= 'z';
-        out[start + i] = lower ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
-    }
-    return out;
-}
-
 bool readWholeFile(const std::string& path, std::string& bytes) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
@@ -78,13 +64,13 @@ CCrsHlFile::CCrsHlFile() = default;
 CCrsHlFile::CCrsHlFile(const std::string& path) : m_strPath(path), m_strCompanionPath(path) {
     switch (extensionKind(path)) {
         case ExtensionKind::Rtx:
-            m_strCompanionPath = replaceTail(path, "DA");
+            m_strCompanionPath = replacePathTail(path, "DA");
             break;
         case ExtensionKind::Cht:
-            m_strCompanionPath = replaceTail(path, "D");
+            m_strCompanionPath = replacePathTail(path, "D");
             break;
         case ExtensionKind::Chs:
-            m_strCompanionPath = replaceTail(path, "R");
+            m_strCompanionPath = replacePathTail(path, "R");
             break;
         case ExtensionKind::Chp:
         case ExtensionKind::Ct:
@@ -115,9 +101,9 @@ void CCrsHlFile::OpenForRead() {
             throw FileError(msg::kCreateChdFailed);
         m_fileCompanion.isOpen = true;
     } else if (kind == ExtensionKind::Chs) {
-        m_fileCompanion.path = replaceTail(m_strCompanionPath, "R");
+        m_fileCompanion.path = replacePathTail(m_strCompanionPath, "R");
         if (!readWholeFile(m_fileCompanion.path, m_fileCompanion.bytes)) {
-            m_fileCompanion.path = replaceTail(m_strCompanionPath, "D");
+            m_fileCompanion.path = replacePathTail(m_strCompanionPath, "D");
             if (!readWholeFile(m_fileCompanion.path, m_fileCompanion.bytes))
                 throw FileError(msg::kCreateChdFailed);
         }
@@ -232,8 +218,8 @@ void CCrsHlFile::WriteTextLine(CrsHlFileBuffer& file, std::string_view text) {
 void CCrsHlFile::CommitWrittenFiles(std::string_view mainFailText,
                                     std::string_view companionFailText) {
     std::vector<PendingWrite> writes;
+    writes.push_back({m_file.path, m_file.bytes, mainFailText});
     if (m_fileCompanion.isOpen)
         writes.push_back({m_fileCompanion.path, m_fileCompanion.bytes, companionFailText});
-    writes.push_back({m_file.path, m_file.bytes, mainFailText});
     writeFilesAtomically(writes);
 }

@@ -44,3 +44,15 @@ ExtensionKind extensionKind(std::string_view path) {
     if (extension == ".RTX") return ExtensionKind::Rtx;
     return ExtensionKind::Other;
 }
+
+std::string replacePathTail(const std::string& path, std::string_view tail) {
+    std::string out = path;
+    if (out.size() < tail.size()) return out;
+    const size_t start = out.size() - tail.size();
+    for (size_t i = 0; i < tail.size(); ++i) {
+        const char original = out[start + i];
+        const bool lower = original >= 'a' && original <= 'z';
+        out[start + i] = lower ? static_cast<char>(tail[i] - 'A' + 'a') : tail[i];
+    }
+    return out;
+}

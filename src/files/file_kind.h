@@ -22,3 +22,7 @@ inline bool isResultTextPath(std::string_view path) {
     const ExtensionKind kind = extensionKind(path);
     return kind == ExtensionKind::Chs || kind == ExtensionKind::Chq || kind == ExtensionKind::Chp;
 }
+
+// The path with its last characters replaced by `tail` (upper-case letters),
+// keeping the case of each replaced letter: x.CHT -> x.CHD, x.cht -> x.chd.
+std::string replacePathTail(const std::string& path, std::string_view tail);

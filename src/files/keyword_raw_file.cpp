@@ -1,0 +1,55 @@
+// Reading and writing a raw keyword text file: the *.CHT text with its *.CHD
+// wave companion. The sections are found by their keys and header texts, so
+// the reading order need not follow the writing order.
+#include <algorithm>
+
+#include "files/crs_hl_file.h"
+#include "files/keyword_header.h"
+#include "files/keyword_rays.h"
+#include "model/messages.h"
+#include "model/pile_header_record.h"
+#include "model/sam_list.h"
+
+namespace {
+
+// With rangeOnly the file describes only the analysed range of the first
+// shown section: its length becomes the pile length and every tube depth.
+void fitToAnalysedRange(PileHeaderRecord& copy, SectionPointers sections) {
+    const auto shown = std::find_if(sections.begin(), sections.end(),
+                                    [](const CSamList* section) { return section && section->m_bShown; });
+    if (shown == sections.end() || (*shown)->GetCount() == 0) return;
+    const CSamList& section = **shown;
+    const float length =
+        section.GetNode(section.m_nFirstPoint)->m_fSourDepth - section.GetNode(section.m_nLastPoint)->m_fSourDepth;
+    if (length == copy.m_fPileLength) return;
+    copy.m_fPileLength = length;
+    const int tubes = std::clamp(copy.m_nTubeCount, 0, kMaxTubes);
+    for (int i = 0; i < tubes; ++i) copy.m_fTubeDepth[static_cast<size_t>(i)] = length;
+}
+
+}  // namespace
+
+void CCrsHlFile::ReadTextDataFile(PileHeaderRecord& header, SectionPointers sections) {
+    OpenForRead();
+    ReadHeaderPara(header);
+    ReadSectionList(sections);
+    ReadSectionPara(sections);
+    ReadDefectPara(sections);
+    ReadRayData(header.m_nSamples, sections);
+}
+
+void CCrsHlFile::SaveTextDataFile(SectionPointers sections, const PileHeaderRecord& header, int rangeOnly) {
+    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
+    m_file = {m_strPath, {}, true};
+    m_fileCompanion = {replacePathTail(m_strCompanionPath, "D"), {}, true};
+
+    PileHeaderRecord copy = header;
+    if (rangeOnly == 1) fitToAnalysedRange(copy, sections);
+    const int tubes = copy.m_nTubeCount;
+    WriteHeaderPara(copy);
+    WriteSectionList(sections, (tubes - 1) * tubes / 2);
+    WriteDefectPara(sections);
+    WriteSectionPara(copy, sections);
+    WriteRayData(copy, sections, rangeOnly);
+    CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+}

@@ -1,0 +1,253 @@
+#include "files/keyword_rays.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "files/crs_hl_file.h"
+#include "files/keyword_text.h"
+#include "model/messages.h"
+#include "model/pile_header_record.h"
+#include "model/sam_list.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// Samples are stored around the zero line 2048 of the 12-bit range.
+constexpr int kZeroLine = 2048;
+constexpr int kFirstOtherSection = 10;
+
+// Cells 19..30 of a row: one 12-character and eleven 8-character "TEMP".
+constexpr std::string_view kRowTail =
+    "        TEMP    TEMP    TEMP    TEMP    TEMP    TEMP    TEMP    TEMP    TEMP    TEMP    TEMP    TEMP";
+constexpr std::string_view kRawResultCells = "    TEMP    TEMP    TEMP    TEMP";
+
+static_assert(kRawRayHeader.size() == 230 && kResultRayHeader.size() == 230);
+
+// Reader's column headers; each begins where its cells begin, except the
+// SI cell, read 4 characters wide, and the Delay cell, found through the
+// Gain header before it (the lookup shifts "   Gain   Dela" by 8).
+struct RayColumns {
+    static constexpr std::string_view si = "SI   SourL";
+    static constexpr std::string_view sour = "   SourL";
+    static constexpr std::string_view dest = "   DestL";
+    static constexpr std::string_view time = "   T(us)";
+    static constexpr std::string_view peakTime = "  Ta(us)";
+    static constexpr std::string_view amplitude = "   A(dB)";
+    static constexpr std::string_view seek = "    Seek    ";
+    static constexpr std::string_view gain = "    Gain   Delay";
+    static constexpr std::string_view delay = "   Gain   Dela";
+    static constexpr std::string_view span = "    span";
+    static constexpr std::string_view selectA = " selecta";
+    static constexpr std::string_view mainFreq = "   mainf";
+    static constexpr std::string_view psd = "    psdv";
+};
+
+std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, float depthOffset,
+                    long long seek, float absMax, bool result, bool isLastPoint, int pointIndex) {
+    const float dt = section.m_fSampleInterval;
+    const float arrival = static_cast<float>(node.m_nArrival) * dt + node.m_fDelay;
+    const float peak = static_cast<float>(node.m_nPeak) * dt + node.m_fDelay;
+    std::string row = platform::formatC(
+        "%-2d%8.2f%8.2f%8.1f%8.1f%8.1f%8.1f%8.1f%8.1f%4d%12lld%8.0f%8.0f", sectionIndex,
+        double(node.m_fSourDepth - depthOffset), double(node.m_fDestDepth - depthOffset), double(arrival),
+        double(peak), double(node.m_fAmplitude), 0.0, 0.0, double(absMax), 0, seek, double(node.m_fGain),
+        double(node.m_fDelay));
+    if (result) {
+        row += platform::formatC("%8.3f%8d%8.1f", double(node.m_fDistance), node.m_bAmpFromWave ? 1 : 0,
+                                 double(section.GetMainFrequency(&node)));
+        float psd = 0.0f;
+        const auto at = static_cast<size_t>(pointIndex);
+        if (!isLastPoint && at < section.m_pPsdCurve.size()) psd = section.m_pPsdCurve[at];
+        row += isLastPoint ? std::string("    0.00") : psdCell(psd);
+    } else {
+        row += kRawResultCells;
+    }
+    row += kRowTail;
+    return row;
+}
+
+// Appends the S samples of the point's wave (short waves padded with the
+// zero line) and returns the largest absolute sample.
+float appendWave(const CSamNode& node, int samples, std::string& waves) {
+    int smallest = 0;
+    int largest = 0;
+    bool first = true;
+    for (int k = 0; k < samples; ++k) {
+        const int value = k < node.m_pWave.size() ? node.m_pWave[k] : kZeroLine;
+        const auto raw = static_cast<int16_t>(static_cast<uint16_t>(value - kZeroLine));
+        smallest = first ? raw : std::min<int>(smallest, raw);
+        largest = first ? raw : std::max<int>(largest, raw);
+        first = false;
+        const auto bits = static_cast<uint16_t>(raw);
+        waves.push_back(static_cast<char>(bits & 0xFF));
+        waves.push_back(static_cast<char>(bits >> 8));
+    }
+    return static_cast<float>(std::max(std::abs(smallest), std::abs(largest)));
+}
+
+}  // namespace
+
+std::string psdCell(float x) {
+    if (x >= 1000000.0f) return platform::formatC("%8.0f", double(x));
+    if (x >= 100000.0f) return platform::formatC("%8.1f", double(x));
+    if (x < 0.0f) return "    0.00";
+    return platform::formatC("%8.2f", double(x));
+}
+
+bool holdsSectionsBeyondTen(std::span<CSamList* const, 18> sections) {
+    for (size_t i = kFirstOtherSection; i < sections.size(); ++i)
+        if (sections[i] && sections[i]->m_bShown && sections[i]->GetCount() > 0) return true;
+    return false;
+}
+
+RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* const, 18> sections,
+                        bool rangeOnly, bool result) {
+    RayTableOutput out;
+    const int samples = std::max(0, header.m_nSamples);
+    out.text = "\r\n";
+    out.text += kRayParaKeyword;
+    out.text += "\r\n";
+    out.text += result ? kResultRayHeader : kRawRayHeader;
+    out.text += "\r\n";
+    long long seek = 1;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        CSamList* section = sections[i];
+        if (!section || !section->m_bShown || section->GetCount() == 0) continue;
+        const int count = section->GetCount();
+        int first = 0;
+        int last = count - 1;
+        float depthOffset = 0.0f;
+        if (rangeOnly) {
+            first = section->m_nFirstPoint;
+            last = section->m_nLastPoint;
+            depthOffset = section->GetNode(last)->m_fSourDepth;
+        }
+        for (int index = first; index <= last; ++index) {
+            const int clamped = std::clamp(index, 0, count - 1);
+            CSamNode* node = section->GetNode(clamped);
+            if (!node->HasWave()) continue;
+            const float absMax = appendWave(*node, samples, out.waves);
+            out.text += rowText(*section, static_cast<int>(i), *node, depthOffset, seek, absMax, result,
+                                clamped == count - 1, clamped);
+            out.text += "\r\n";
+            seek += 2LL * samples;
+        }
+    }
+    return out;
+}
+
+void CCrsHlFile::WriteRayData(const PileHeaderRecord& header, SectionPointers sections, int rangeOnly) {
+    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
+    RayTableOutput table = rayTable(header, sections, rangeOnly != 0, isResultTextPath(m_strPath));
+    WriteTextLine(m_file, table.text);
+    m_fileCompanion.bytes += table.waves;
+}
+
+void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
+    const int S = samplesPerWave;
+    if (S <= 0) return;
+    // The table needs its index, depth and wave-position columns; without
+    // them it is absent and no point is read.
+    const int siBase = FindLower(RayColumns::si);
+    const int sourBase = FindLower(RayColumns::sour);
+    const int seekBase = FindLower(RayColumns::seek);
+    if (siBase < 0 || sourBase < 0 || seekBase < 0) return;
+    if (!m_fileCompanion.isOpen) throw FileError(msg::kReadChdFailed);
+
+    const bool hasSpan = FindLower(RayColumns::span) >= 0;
+    const bool hasSelectA = FindLower(RayColumns::selectA) >= 0;
+    const bool hasMainFreq = FindLower(RayColumns::mainFreq) >= 0;
+    const bool hasPsd = FindLower(RayColumns::psd) >= 0;
+
+    // Header positions, found once for the whole table.
+    struct Column {
+        long long base;
+        int width;
+    };
+    auto column = [this](std::string_view header, int width, int shift = 0) {
+        const int base = FindLower(header);
+        return Column{base < 0 ? -1 : base + static_cast<long long>(shift), width};
+    };
+    const Column si{siBase, 4}, sour{sourBase, 8}, seekColumn{seekBase, 12};
+    const Column dest = column(RayColumns::dest, 8), time = column(RayColumns::time, 8),
+                 peakTime = column(RayColumns::peakTime, 8), amplitude = column(RayColumns::amplitude, 8),
+                 gain = column(RayColumns::gain, 8), delay = column(RayColumns::delay, 8, 8),
+                 span = column(RayColumns::span, 8), selectA = column(RayColumns::selectA, 8),
+                 mainFreq = column(RayColumns::mainFreq, 8), psd = column(RayColumns::psd, 8);
+
+    const std::u16string_view text = m_strTextLower;
+    const long long stride = m_nRayRowStride;
+    auto cellPosition = [stride](const Column& c, long long row) { return c.base + (row + 1) * stride; };
+    auto readFloat = [&](const Column& c, long long row, float& out) {
+        if (c.base < 0) return;
+        const std::string cell = cellText(text, cellPosition(c, row), c.width);
+        if (!cell.empty()) out = keywordFloat(cell);
+    };
+    auto readInt = [&](const Column& c, long long row, int& out) {
+        if (c.base < 0) return;
+        const std::string cell = cellText(text, cellPosition(c, row), c.width);
+        if (!cell.empty()) out = keywordInt(cell);
+    };
+
+    const std::string_view companion = m_fileCompanion.bytes;
+    const size_t waveBytes = 2 * static_cast<size_t>(S);
+    std::vector<uint16_t> wave(static_cast<size_t>(S));
+    long long previousSeekPosition = 0;
+    for (long long row = 0;; ++row) {
+        const long long room = static_cast<long long>(text.size()) - previousSeekPosition;
+        if (room >= 0 && room < stride) break;
+
+        int sectionIndex = -1;
+        readInt(si, row, sectionIndex);
+        if (sectionIndex < 0 || sectionIndex > 9) break;
+        float sourDepth = 0.0f;
+        readFloat(sour, row, sourDepth);
+        if (sourDepth < 0) break;
+        CSamList& section = *sections[static_cast<size_t>(sectionIndex)];
+
+        float gainValue = 0, delayValue = 0, arrival = 0, peak = 0, amp = 0, destDepth = 0;
+        readFloat(gain, row, gainValue);
+        readFloat(delay, row, delayValue);
+        readFloat(time, row, arrival);
+        readFloat(peakTime, row, peak);
+        readFloat(amplitude, row, amp);
+        readFloat(dest, row, destDepth);
+        int seek = 0;
+        readInt(seekColumn, row, seek);
+        previousSeekPosition = cellPosition(seekColumn, row);
+
+        float distance = section.m_fSpacing;
+        int fromWave = 1;
+        float frequency = 0, psdValue = 0;
+        if (hasSpan) readFloat(span, row, distance);
+        if (hasSelectA) readInt(selectA, row, fromWave);
+        if (hasMainFreq) readFloat(mainFreq, row, frequency);
+        if (hasPsd) readFloat(psd, row, psdValue);
+
+        // A position before the companion's start cannot be read; a wave
+        // that runs past its end is completed with the zero line.
+        const long long offset = static_cast<long long>(m_nWaveBase) + seek - 1;
+        if (offset < 0) throw FileError(msg::kReadChdFailed);
+        const size_t start = std::min(static_cast<size_t>(offset), companion.size());
+        const size_t available = std::min(waveBytes, companion.size() - start);
+        for (size_t k = 0; k < static_cast<size_t>(S); ++k) {
+            uint16_t raw = 0;
+            if (2 * k + 1 < available)
+                raw = static_cast<uint16_t>(static_cast<unsigned char>(companion[start + 2 * k]) |
+                                            static_cast<unsigned char>(companion[start + 2 * k + 1]) << 8);
+            wave[k] = static_cast<uint16_t>(raw + kZeroLine);
+        }
+
+        section.AddPoint(wave.data(), S, sourDepth, destDepth, distance, gainValue, delayValue, arrival,
+                         arrival, peak, amp);
+        CSamNode& point = *section.m_nodes.back();
+        point.m_bAmpFromWave = fromWave != 0;
+        point.m_fReadFreq = frequency;
+        point.m_fReadPsd = psdValue;
+        section.m_bShown = true;
+        section.m_bHasData = true;
+        if (section.m_nOutputState == -11) section.m_nOutputState = section.m_nReadOutputState = 1;
+    }
+}
