@@ -1,0 +1,170 @@
+// The whole-pile standards (JGJ 106-2014, DBJ 15-60-2008, DGJ32/TJ142-2012):
+// every shown section judged by the two-sided iteration, the per-section
+// arrays, the pile's mean, a failing section, and the kept flags each
+// section's amplitude evaluation finds again.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "analysis/lambda_tables.h"
+#include "analysis/standard_classes.h"
+#include "analysis/standard_iterations.h"
+#include "standards_fixture.h"
+
+namespace {
+
+using standards_test::MakeSection;
+using standards_test::Pile;
+
+// Twelve points (the last is never judged) around `centre` with one low
+// value: the two-sided iteration converges after dropping it.
+std::vector<float> sectionSpeeds(float centre) {
+    return {centre + 0.02f, centre + 0.01f, centre, centre - 0.01f, centre + 0.01f, centre,
+            centre - 0.02f, centre,         centre + 0.01f, centre - 0.01f, 2.0f, 9.0f};
+}
+
+// What the iteration gives for one section, from its kept values.
+TwoSidedResult expectedFor(const CSamList& s, LambdaKind table, TwoSidedRule rule) {
+    std::vector<float> kept(s.m_pSpeedCurve.begin(), s.m_pSpeedCurve.begin() + 11);
+    CAlgorithm::SortDescending(kept.data(), 0, 10);
+    return IterateTwoSided(kept, BuildLambdaTable(table), rule);
+}
+
+Pile threeSections() {
+    Pile pile;
+    pile.Set(0, MakeSection(12, sectionSpeeds(4.2f)));
+    pile.Set(1, MakeSection(12, sectionSpeeds(4.0f)));
+    pile.Set(3, MakeSection(12, sectionSpeeds(3.8f)));
+    auto hidden = MakeSection(12, sectionSpeeds(1.0f));
+    hidden->m_bShown = false;
+    pile.Set(5, std::move(hidden));
+    return pile;
+}
+
+float wholePile(CAlgorithm& standard, const Pile& pile, int current) {
+    const CSamList& s = pile[current];
+    return standard.CalcSpeedCritical(s.m_pSpeedCurve.data(), 12, pile.pointers.data(), current,
+                                      0);
+}
+
+TEST(WholePile, MeanOfTheShownSectionsAndTheirArrays) {
+    const Pile pile = threeSections();
+    struct Case {
+        int index;
+        LambdaKind table;
+        TwoSidedRule rule;
+    };
+    for (const Case& c : {Case{2, LambdaKind::kJgj106_2014, TwoSidedRule::kCvLimited},
+                          Case{7, LambdaKind::kDbj15_60_2008, TwoSidedRule::kPlain}}) {
+        SCOPED_TRACE(c.index);
+        const auto standard = CreateAlgorithm(c.index);
+        float sum = 0;
+        for (int i : {0, 1, 3}) {
+            const TwoSidedResult r = expectedFor(pile[i], c.table, c.rule);
+            ASSERT_EQ(r.code, 1);
+            sum += r.vc;
+        }
+        // Whichever section is current, the pile's value is the same.
+        for (int current : {0, 3}) {
+            EXPECT_FLOAT_EQ(wholePile(*standard, pile, current), sum / 3.0f);
+        }
+        for (int i : {0, 1, 3}) {
+            const TwoSidedResult r = expectedFor(pile[i], c.table, c.rule);
+            EXPECT_EQ(standard->m_fV01[i], r.v01);
+            EXPECT_EQ(standard->m_fVcj[i], r.vc);
+            EXPECT_EQ(standard->m_fV02[i], r.v02);
+        }
+        EXPECT_EQ(standard->m_fVcj[5], 0.0f);  // not shown, not judged
+    }
+}
+
+TEST(WholePile, Dgj32AveragesV01AndLeavesTheArraysAlone) {
+    const Pile pile = threeSections();
+    CAlgorithm_DGJ32TJ142_2012 standard;
+    standard.m_fVcj[0] = 123.0f;
+    float sum = 0;
+    for (int i : {0, 1, 3}) {
+        sum += expectedFor(pile[i], LambdaKind::kDgj32Tj142, TwoSidedRule::kDivisorOne).v01;
+    }
+    EXPECT_FLOAT_EQ(wholePile(standard, pile, 1), sum / 3.0f);
+    EXPECT_EQ(standard.m_fVcj[0], 123.0f);
+    EXPECT_EQ(standard.m_fV01[1], 0.0f);
+}
+
+TEST(WholePile, Slot3ReportsTheCurrentSectionsFinalPass) {
+    const Pile pile = threeSections();
+    CAlgorithm_DBJ15_60_2008 standard;
+    float mean = 0, deviation = 0, cv = 0;
+    const CSamList& s = pile[1];
+    standard.CalcSpeedCriticalEx(s.m_pSpeedCurve.data(), 12, pile.pointers.data(), 1, mean,
+                                 deviation, cv, 0);
+    const TwoSidedResult r = expectedFor(s, LambdaKind::kDbj15_60_2008, TwoSidedRule::kPlain);
+    EXPECT_EQ(mean, r.stats.mean);
+    EXPECT_EQ(deviation, r.stats.stdDev);
+    EXPECT_FLOAT_EQ(cv, r.stats.stdDev / r.stats.mean);
+}
+
+TEST(WholePile, AFailingSectionGivesZeroAndZeroArrays) {
+    Pile pile = threeSections();
+    pile.Set(2, MakeSection(std::vector<bool>(12, false), sectionSpeeds(4.1f)));
+    for (int index : {2, 7, 8}) {
+        SCOPED_TRACE(index);
+        const auto standard = CreateAlgorithm(index);
+        standard->m_fV01[2] = standard->m_fVcj[2] = standard->m_fV02[2] = 5.0f;
+        float mean = 1, deviation = 1, cv = 1;
+        const CSamList& s = pile[2];
+        EXPECT_EQ(standard->CalcSpeedCriticalEx(s.m_pSpeedCurve.data(), 12, pile.pointers.data(),
+                                                2, mean, deviation, cv, 0),
+                  0.0f);
+        EXPECT_EQ(mean, 0.0f);
+        if (index != 8) {
+            EXPECT_EQ(standard->m_fV01[2], 0.0f);
+            EXPECT_EQ(standard->m_fVcj[2], 0.0f);
+            EXPECT_EQ(standard->m_fV02[2], 0.0f);
+            // The other sections are judged all the same.
+            EXPECT_GT(standard->m_fVcj[3], 3.5f);
+        }
+    }
+}
+
+TEST(WholePile, NoSectionShownOrNoValuesGivesZeroOrNoData) {
+    Pile pile;
+    auto hidden = MakeSection(12, sectionSpeeds(4.0f));
+    hidden->m_bShown = false;
+    pile.Set(0, std::move(hidden));
+    CAlgorithm_JGJ106_2014 standard;
+    EXPECT_EQ(wholePile(standard, pile, 0), 0.0f);
+    EXPECT_EQ(standard.CalcSpeedCritical(nullptr, 12, pile.pointers.data(), 0, 0), -998.0f);
+    EXPECT_EQ(standard.CalcSpeedCritical(pile[0].m_pSpeedCurve.data(), 0, pile.pointers.data(), 0,
+                                         0),
+              -998.0f);
+}
+
+TEST(WholePile, EachSectionsAmplitudeUsesItsOwnKeptFlags) {
+    // Section 0: seven points, range 0..5, point 2 above the valid range.
+    // Section 1 is shorter and judged last, so m_vSelected ends with its
+    // three flags, all set.
+    Pile pile;
+    pile.Set(0, MakeSection(7, {4.0f, 4.1f, 6.0f, 4.2f, 4.1f, 4.0f, 4.0f},
+                            {100.0f, 101.0f, 10.0f, 102.0f, 103.0f, 104.0f, 0.0f}, 0, 5));
+    pile.Set(1, MakeSection(4, {4.0f, 4.1f, 4.2f, 4.0f}, {90.0f, 90.0f, 90.0f, 90.0f}));
+    for (int index : {2, 7, 8}) {
+        SCOPED_TRACE(index);
+        const auto standard = CreateAlgorithm(index);
+        standard->m_bUseSpeedUpper = true;
+        standard->m_fSpeedUpper = 5.0f;
+        for (int i : {0, 1}) {
+            const CSamList& s = pile[i];
+            const int count = standards_test::RangeCount(s);
+            standard->CalcSpeedCritical(standards_test::RangeSpeeds(s), count,
+                                        pile.pointers.data(), i, 0);
+            const float ac =
+                standard->CalcAmpCritical(standards_test::RangeAmps(s), count, &s, 0);
+            EXPECT_FLOAT_EQ(ac, i == 0 ? 102.0f - 6.0f : 84.0f);
+        }
+        EXPECT_EQ(standard->m_vSelected, (std::vector<bool>{true, true, true}));
+    }
+}
+
+}  // namespace
