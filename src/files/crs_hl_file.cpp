@@ -116,7 +116,8 @@ void CCrsHlFile::OpenForRead() {
     m_file.isOpen = true;
 
     if (kind != ExtensionKind::Chp) {
-        loadText(m_file.bytes);
+        LoadText(m_file.bytes);
+        m_file.bytes = {};  // the text holds it now
         return;
     }
     // A container: the text part, the binary part, then the trailer that
@@ -139,10 +140,11 @@ void CCrsHlFile::OpenForRead() {
     m_fileCompanion.path = m_strPath;
     m_fileCompanion.bytes.assign(bytes.substr(length));
     m_fileCompanion.isOpen = true;
-    loadText(bytes.substr(0, length));
+    LoadText(bytes.substr(0, length));
+    m_file.bytes = {};
 }
 
-void CCrsHlFile::loadText(std::string_view bytes) {
+void CCrsHlFile::LoadText(std::string_view bytes) {
     m_strText = decodeKeywordText(bytes);
     m_strTextLower = m_strText;
     for (char16_t& c : m_strTextLower)

@@ -55,6 +55,9 @@ public:
     void OpenForRead();
     // Releases both files' contents. Nothing is left on disk by reading.
     void CloseAndDeleteTemp();
+    // Loads keyword text from bytes as OpenForRead does from the main file
+    // (NUL bytes read as blanks, GBK decoded, a lower-cased copy kept).
+    void LoadText(std::string_view bytes);
 
     // ---- lookups in the loaded text ----
     // Value of the first occurrence of `key` (any case), blanks removed;
@@ -135,6 +138,5 @@ public:
     int m_nRayRowStride = 132;
 
 private:
-    void loadText(std::string_view bytes);
     mutable std::vector<std::pair<std::u16string, int>> m_foundHeaders;
 };

@@ -215,17 +215,20 @@ void readSampling(const CCrsHlFile& file, PileHeaderRecord& header) {
         locator = kOldSectionParaLocator;
         stride = kOldSectionParaStride;
     }
+    // The count is the file's own: without a set row it is 512, whatever the
+    // record held before.
+    int samples = 0;
     if (file.FindLower(locator) >= 0) {
         for (int row = 0; row < kTableRowsRead; ++row) {
             if (columnCell(file, stride, row, 4, locator).value == "si") continue;
             file.ReadColumnFloat(stride, row, 8, "    Move", header.m_fPointSpacing);
             file.ReadColumnFloat(stride, row, 8, "  dT(us)", header.m_fSampleInterval);
-            file.ReadColumnInt(stride, row, 8, "  DatLen", header.m_nSamples);
-            header.m_nSamples = normalizedDatLen(header.m_nSamples);
-            if (isStandardSampleCount(header.m_nSamples)) break;
+            file.ReadColumnInt(stride, row, 8, "  DatLen", samples);
+            samples = normalizedDatLen(samples);
+            if (isStandardSampleCount(samples)) break;
         }
     }
-    if (!isStandardSampleCount(header.m_nSamples)) header.m_nSamples = 512;
+    header.m_nSamples = isStandardSampleCount(samples) ? samples : 512;
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+// The data-file object: the file-kind probe, companion paths, key and column
+// lookups in the loaded text, opening with companions and containers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "files/byte_cursor.h"
+#include "files/crs_hl_file.h"
+#include "model/messages.h"
+#include "support/pile_files.h"
+
+namespace {
+
+void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string thrownText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FileError& error) {
+        return error.text();
+    }
+    return {};
+}
+
+TEST(FileKindProbe, TellsTheKindFromTheFirst25Bytes) {
+    struct Case {
+        std::string bytes;
+        int kind;
+    };
+    const Case cases[] = {
+        {"PLTKZ_CrsHlDat_DatFormat:\r\nFormat   :TKZ_CrsHl_000\r\n", 1},
+        {"PLTKZ_CrsHlDat_DatFormat:", 1},
+        {std::string("TKZ-MW\0\0\0", 9), 3},
+        {"TKZ-MW", 3},
+        {"TKZ-X", 3},
+        {"tkz-mw and more", 2},
+        {"0123456789", 2},
+        {"", 2},
+        {"PLTKZ_CrsHlDat_DatFormat", 2},
+        {"PK\x03\x04 zip bytes", 2},
+    };
+    const auto folder = testpile::FreshFolder("probe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        writeBytes(folder / "f", c.bytes);
+        EXPECT_EQ(GetDataFileKind((folder / "f").string()), c.kind);
+    }
+    EXPECT_EQ(thrownText([&] { GetDataFileKind((folder / "missing").string()); }), msg::kProbeOpenFailed);
+    EXPECT_EQ(thrownText([&] { GetDataFileKind(folder.string()); }), msg::kProbeOpenFailed);
+}
+
+TEST(CrsHlFilePaths, CompanionAndResultPathsFollowTheFinalExtension) {
+    struct Case {
+        const char* path;
+        const char* companion;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"d/x.RTX", "d/x.RDA", ""},    {"d/x.CHT", "d/x.CHD", ""},       {"d/x.cht", "d/x.chd", ""},
+        {"d/x.CHS", "d/x.CHR", ""},    {"d/x.CHP", "d/x.CHP", "d/x.CHP"}, {"d/x.CT", "d/x.CT", "d/x.CT"},
+        {"a.CHT.bak", "a.CHT.bak", ""}, {"x.CHT/p.CHP", "x.CHT/p.CHP", "x.CHT/p.CHP"},
+        {"p.dat", "p.dat", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const CCrsHlFile file(c.path);
+        EXPECT_EQ(file.m_strPath, c.path);
+        EXPECT_EQ(file.m_strCompanionPath, c.companion);
+        EXPECT_EQ(file.m_strResultPath, c.result);
+        EXPECT_EQ(file.m_nRayRowStride, 132);
+        EXPECT_EQ(file.m_nWaveBase, 0);
+    }
+}
+
+class KeyLookup : public testing::Test {
+protected:
+    void load(std::string_view text) { file.LoadText(text); }
+    CCrsHlFile file;
+};
+
+TEST_F(KeyLookup, TakesTheFirstOccurrenceWithBlanksRemoved) {
+    load("PLTKZ_CrsHlDat_DatFormat:\r\nSITE     :East  Lake Bridge\r\nINST     :TKZ-MW\r\n"
+         "PILED  mm:  1.80\r\nSectNum  :       3\r\nOther:\r\nsectnum  :       9\r\nLAST     :  7");
+    std::string text;
+    EXPECT_EQ(file.FindKeyString("SITE     :", text), 1);
+    EXPECT_EQ(text, "EastLakeBridge");
+    EXPECT_EQ(file.FindKeyString("inst     :", text), 1);
+    EXPECT_EQ(text, "tkz-mw");
+    float value = 0;
+    EXPECT_TRUE(file.FindKeyFloat("PILED  mm:", value));
+    EXPECT_FLOAT_EQ(value, 1.80f);
+    int count = 0;
+    EXPECT_TRUE(file.FindKeyInt("SectNum  :", count));
+    EXPECT_EQ(count, 3);
+    // No CR LF after the last value: found, empty, read as 0.
+    count = 5;
+    EXPECT_TRUE(file.FindKeyInt("LAST     :", count));
+    EXPECT_EQ(count, 0);
+    count = 5;
+    EXPECT_FALSE(file.FindKeyInt("ABSENT   :", count));
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(file.FindKeyString("ABSENT   :", text), -1);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(KeyLookup, KeepsCaseOnlyForSitePersonPileIdAndUnit) {
+    load("SITE     :Ab\r\nPERSON   :Cd\r\nPILEID   :Ef\r\nUNIT     :Gh\r\nDATE     :Ij\r\n");
+    const std::pair<const char*, const char*> cases[] = {{"SITE     :", "Ab"}, {"PERSON   :", "Cd"},
+                                                         {"PILEID   :", "Ef"}, {"UNIT     :", "Gh"},
+                                                         {"DATE     :", "ij"}};
+    for (const auto& [key, expected] : cases) {
+        std::string text;
+        file.FindKeyString(key, text);
+        EXPECT_EQ(text, expected) << key;
+    }
+}
+
+TEST_F(KeyLookup, RefusesAnAbsurdlyLongNumberKeepingTheField) {
+    load("V1       :" + std::string(119, '1') + "\r\nV2       :" + std::string(120, '1') + "\r\n");
+    float value = 4.0f;
+    EXPECT_TRUE(file.FindKeyFloat("V2       :", value));
+    EXPECT_FLOAT_EQ(value, 4.0f);
+    EXPECT_TRUE(file.FindKeyFloat("V1       :", value));
+    EXPECT_GT(value, 1e30f);
+}
+
+TEST_F(KeyLookup, ColumnCellsLieUnderTheirHeaderAtTheRowStride) {
+    // Rows of 10 characters plus CR LF.
+    load("TABLE:\r\n  AAAA  BB\r\n  12.5   7\r\n          \r\n");
+    float value = -1;
+    int position = file.ReadColumnFloat(12, 0, 6, "  AAAA", value);
+    EXPECT_EQ(position, 8 + 12);
+    EXPECT_FLOAT_EQ(value, 12.5f);
+    int number = -1;
+    file.ReadColumnInt(12, 0, 4, "  bb", number);
+    EXPECT_EQ(number, 7);
+    // An empty cell, and a cell past the end, leave the value.
+    value = -1;
+    file.ReadColumnFloat(12, 1, 6, "  AAAA", value);
+    EXPECT_FLOAT_EQ(value, -1);
+    file.ReadColumnFloat(12, 9, 6, "  AAAA", value);
+    EXPECT_FLOAT_EQ(value, -1);
+    // A header that does not occur leaves the value and reports -1.
+    EXPECT_EQ(file.ReadColumnFloat(12, 0, 6, "  ZZZZ", value), -1);
+    EXPECT_FLOAT_EQ(value, -1);
+}
+
+TEST_F(KeyLookup, DecodesGbkAndCountsCharactersNotBytes) {
+    const std::string gbkSite = "\xB6\xAB\xBA\xFE";  // 东湖 in GBK
+    load("SITE     :" + gbkSite + "\r\nHDR\r\n 5 \r\n");
+    std::string text;
+    file.FindKeyString("SITE     :", text);
+    EXPECT_EQ(text, "东湖");
+    EXPECT_EQ(file.FindLower("hdr"), 14);  // 10 + 2 characters + CR LF
+    int value = 0;
+    file.ReadColumnInt(5, 0, 3, "HDR", value);
+    EXPECT_EQ(value, 5);
+    // Bytes that are no GBK neither crash nor hide the text after them.
+    load("A:\xFF\xFF\x81\r\nKEY      :12\r\n");
+    int number = 0;
+    EXPECT_TRUE(file.FindKeyInt("KEY      :", number));
+    EXPECT_EQ(number, 12);
+}
+
+TEST(CrsHlFileOpen, RefusesMissingEmptyAndCompanionlessFiles) {
+    const auto folder = testpile::FreshFolder("open");
+    auto openText = [](const std::filesystem::path& path) {
+        return thrownText([&] {
+            CCrsHlFile file(path.string());
+            file.OpenForRead();
+        });
+    };
+    EXPECT_EQ(openText(folder / "none.CHT"), msg::kOpenFileFailed);
+    writeBytes(folder / "empty.CHS", "");
+    writeBytes(folder / "empty.CHR", "w");
+    EXPECT_EQ(openText(folder / "empty.CHS"), msg::kFileSizeBad);
+    writeBytes(folder / "alone.CHT", "text");
+    EXPECT_EQ(openText(folder / "alone.CHT"), msg::kCreateChdFailed);
+    writeBytes(folder / "plain.txt", "KEY      :3\r\n");
+    EXPECT_EQ(openText(folder / "plain.txt"), "");
+}
+
+TEST(CrsHlFileOpen, AResultTextFallsBackToTheChdCompanion) {
+    const auto folder = testpile::FreshFolder("chs");
+    writeBytes(folder / "r.CHS", "KEY      :3\r\n");
+    writeBytes(folder / "r.CHD", "waves");
+    CCrsHlFile file((folder / "r.CHS").string());
+    file.OpenForRead();
+    EXPECT_EQ(file.m_fileCompanion.bytes, "waves");
+    int value = 0;
+    EXPECT_TRUE(file.FindKeyInt("key      :", value));
+    EXPECT_EQ(value, 3);
+}
+
+TEST(CrsHlFileOpen, SplitsAContainerIntoTextAndBinaryPart) {
+    const auto folder = testpile::FreshFolder("chp");
+    const std::string text = "KEY      :42\r\n";
+    const std::string binary("\x01\x02\x00\x03", 4);
+    for (const char* marker : {"SampleDataBinaryFileBegin:", "BinaryFileBegin:"}) {
+        SCOPED_TRACE(marker);
+        const std::string trailer = std::string(119, '*') + marker + std::to_string(text.size()) + "\r\n";
+        writeBytes(folder / "c.CHP", text + binary + trailer);
+        CCrsHlFile file((folder / "c.CHP").string());
+        file.OpenForRead();
+        EXPECT_EQ(file.m_fileCompanion.bytes, binary + trailer);
+        int value = 0;
+        EXPECT_TRUE(file.FindKeyInt("KEY      :", value));
+        EXPECT_EQ(value, 42);
+        EXPECT_EQ(file.m_strTextLower, u"key      :42\r\n");
+        file.CloseAndDeleteTemp();
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    }
+    // A text length of 0, or one reaching into the trailer, is refused.
+    for (const std::string length : {"0", "10000", "-5"}) {
+        writeBytes(folder / "c.CHP", text + std::string(119, '*') + "SampleDataBinaryFileBegin:" + length + "\r\n");
+        EXPECT_EQ(thrownText([&] {
+                      CCrsHlFile file((folder / "c.CHP").string());
+                      file.OpenForRead();
+                  }),
+                  msg::kReadFileFailed)
+            << length;
+    }
+}
+
+TEST(ByteCursor, ThrowsItsTextInsteadOfReadingPastTheEnd) {
+    const std::string bytes("\x01\x02\x03\x04\x00\x00\x80\x3f", 8);
+    ByteCursor cursor(bytes, "short");
+    EXPECT_EQ(cursor.u16le(), 0x0201);
+    EXPECT_EQ(cursor.i16le(), 0x0403);
+    EXPECT_EQ(cursor.u8(), 0);
+    EXPECT_EQ(cursor.remaining(), 3u);
+    EXPECT_EQ(thrownText([&] { cursor.u32le(); }), "short");
+    EXPECT_EQ(cursor.position(), 5u);  // a refused read consumes nothing
+    cursor.seek(4);
+    EXPECT_FLOAT_EQ(cursor.f32le(), 1.0f);
+    EXPECT_TRUE(cursor.atEnd());
+    EXPECT_EQ(thrownText([&] { cursor.seek(9); }), "short");
+    EXPECT_EQ(thrownText([&] { cursor.require(1, 1); }), "short");
+    EXPECT_EQ(thrownText([&] { ByteCursor(bytes, "big").require(1ull << 62, 4); }), "big");
+}
+
+}  // namespace
