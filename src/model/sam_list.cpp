@@ -10,16 +10,6 @@ namespace {
 
 constexpr uint16_t kZeroLine = 2048;
 
-// `count` samples of `source`: the source itself when it has exactly that
-// many, else a new buffer holding what the source has, padded with the zero
-// line. A null source stays null.
-WaveBuffer fitWave(const WaveBuffer& source, int count) {
-    if (source.isNull() || source.size() == count) return source;
-    WaveBuffer fitted = WaveBuffer::filled(count, kZeroLine);
-    std::copy_n(source.data(), std::min(count, source.size()), fitted.mutableData());
-    return fitted;
-}
-
 // A curve array of the source, re-sized to twice `count` entries with the
 // first `used` values taken over.
 std::vector<float> copyCurve(const std::vector<float>& source, int count, int used) {
@@ -54,7 +44,7 @@ CSamList::CSamList(const CSamList& source) : CSamListFields(source) {
     const bool keepsWave = m_nSamples <= kMaxKeptSamples && m_nSamples >= 0;
     m_nodes.reserve(static_cast<std::size_t>(count));
     for (const auto& from : source.m_nodes) {
-        const WaveBuffer wave = keepsWave ? fitWave(from->m_pWave, m_nSamples) : WaveBuffer();
+        const WaveBuffer wave = keepsWave ? from->m_pWave.fittedTo(m_nSamples) : WaveBuffer();
         auto node = std::make_unique<CSamNode>(
             wave, m_nSamples, from->m_fSourDepth, from->m_fDestDepth, from->m_fDistance,
             from->m_fGain, from->m_fDelay, from->m_nArrival, from->m_nPick2, from->m_nPick3,
@@ -66,7 +56,7 @@ CSamList::CSamList(const CSamList& source) : CSamListFields(source) {
         node->m_bAmpFromWave = from->m_bAmpFromWave;
         node->m_fAmplitude = from->m_fAmplitude;
         if (node->HasWave() && !from->m_pWaveOrig.isNull())
-            node->m_pWaveOrig = fitWave(from->m_pWaveOrig, m_nSamples);
+            node->m_pWaveOrig = from->m_pWaveOrig.fittedTo(m_nSamples);
         m_nodes.push_back(std::move(node));
     }
 

@@ -28,6 +28,11 @@ public:
     // Unchecked, like the raw pointer it stands for; callers bound i by size().
     uint16_t operator[](int i) const { return (*m_samples)[static_cast<std::size_t>(i)]; }
 
+    // Exactly `count` samples: this buffer itself when it holds that many,
+    // else a new one with what it holds, cut or padded with the zero line
+    // 2048. A null buffer stays null.
+    WaveBuffer fittedTo(int count) const;
+
     // Writable samples; first copies them when another holder shares them.
     // Null for a null buffer.
     uint16_t* mutableData();

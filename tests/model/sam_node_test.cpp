@@ -141,3 +141,15 @@ TEST(SamNode, ClearLeavesAPlaceholderAsItIs) {
     EXPECT_EQ(placeholder.m_nArrival, 9);
     EXPECT_FLOAT_EQ(placeholder.m_fDelay, 4.0f);
 }
+
+TEST(WaveBuffer, FittedToCutsOrPadsWithTheZeroLine) {
+    const std::vector<uint16_t> samples = ramp(4);
+    const WaveBuffer wave(samples.data(), 4);
+    EXPECT_TRUE(wave.fittedTo(4).sharesWith(wave));
+    const WaveBuffer longer = wave.fittedTo(6);
+    ASSERT_EQ(longer.size(), 6);
+    EXPECT_EQ(longer[3], 103);
+    EXPECT_EQ(longer[4], 2048);
+    EXPECT_EQ(wave.fittedTo(2).size(), 2);
+    EXPECT_TRUE(WaveBuffer().fittedTo(4).isNull());
+}
