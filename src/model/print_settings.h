@@ -30,10 +30,10 @@ struct PrintSettings {
     int marginRight = 15;
     int gutter = 0;
     int gutterPosition = 0;  // 0 "左侧", 1 "上侧"
-    int pileShape = 0;       // tube map: 0 "圆桩", 1 "方桩", 2 "椭圆桩", 3 "直槽段", 4 "转角槽段"
-    int tubeCountIndex = 0;  // tube map draws the pile's tube count plus this (0..2)
-    float azimuth = 0.0f;    // tube map azimuth, degrees
-    int tubeSymbols = 0;     // tube labels: 0 "123", 1 "ABC", 2 "abc"
+    int pileShape = 0;  // tube map: 0 "圆桩", 1 "方桩", 2 "椭圆桩", 3 "直槽段", 4 "转角槽段"
+    int tubeCountIndex = 0;       // tube map draws the pile's tube count plus this (0..2)
+    float azimuth = 0.0f;         // tube map azimuth, degrees
+    int tubeSymbols = 0;          // tube labels: 0 "123", 1 "ABC", 2 "abc"
     std::string directionLabel1;  // head of the direction arrow beside the tube map
     std::string directionLabel2;  // foot of that arrow
     // The five page groups.
@@ -42,28 +42,28 @@ struct PrintSettings {
     int printCurves = 1;
     int printPointTable = 0;
     int printGreyScale = 0;
-    int waveTimeLine = 1;    // travel-time line in wave trains
-    int wordEditable = 1;    // Word report as editable tables, not page pictures
-    int waveDepthMode = 0;   // depth per wave-train page: 0 whole pile, 1 20 m, 2 30 m
+    int waveTimeLine = 1;   // travel-time line in wave trains
+    int wordEditable = 1;   // Word report as editable tables, not page pictures
+    int waveDepthMode = 0;  // depth per wave-train page: 0 whole pile, 1 20 m, 2 30 m
     int waveLineWidth = 2;
-    int tableGroups = 10;    // column groups of a data-table page
-    int groupRows = 5;       // rows per group
-    int tableRows = 50;      // rows per page as the dialog shows it (groups x rows)
-    int sectionsPerPage = 3; // list index: 0 none chosen, 1..4 that many, 5 six
-    int pictureFormat = 1;   // 0 "BMP", 1 "EMF"
+    int tableGroups = 10;     // column groups of a data-table page
+    int groupRows = 5;        // rows per group
+    int tableRows = 50;       // rows per page as the dialog shows it (groups x rows)
+    int sectionsPerPage = 3;  // list index: 0 none chosen, 1..4 that many, 5 six
+    int pictureFormat = 1;    // 0 "BMP", 1 "EMF"
     std::string instrumentModel = "TKZ-MW7";
-    int decimation = 0;      // 0 every point, 1 every second, 2 every third
+    int decimation = 0;  // 0 every point, 1 every second, 2 every third
     int printPageNumbers = 0;
     int pageNumberPosition = 0;  // 0 bottom left, 1 bottom centre, 2 bottom right
     int firstPageNumber = 1;     // 1..1000
     int pageNumberFormat = 0;    // 0 digits, 1 Roman numerals
     int printHeader = 0;
-    int headerHeight = 5;        // mm, not more than marginTop
-    int headerPosition = 0;      // 0 left, 1 centre, 2 right
-    int headerFont = 0;          // 0 "宋体", 1 "黑体", 2 "隶书", 3 "仿宋_GB2312", 4 "楷体_GB2312"
+    int headerHeight = 5;    // mm, not more than marginTop
+    int headerPosition = 0;  // 0 left, 1 centre, 2 right
+    int headerFont = 0;  // 0 "宋体", 1 "黑体", 2 "隶书", 3 "仿宋_GB2312", 4 "楷体_GB2312"
     std::string headerText;
     int printFooter = 0;
-    int footerHeight = 5;        // mm, not more than marginBottom
+    int footerHeight = 5;  // mm, not more than marginBottom
     int footerPosition = 0;
     int footerFont = 0;
     std::string footerText;
@@ -77,11 +77,11 @@ struct PrintSettings {
     int tubeMap = 1;
     int beforeCorrection = 0;  // also the velocity curve before the tube-inclination correction
     int psdMaximum = 1;
-    int systemDelay = 1;       // 0 or 1 after loading
-    int reservedFlag = 1;      // stored and read back, used nowhere else
-    int greyClarity = 2;       // 0..8
+    int systemDelay = 1;         // 0 or 1 after loading
+    int reservedFlag = 1;        // stored and read back, used nowhere else
+    int greyClarity = 2;         // 0..8
     int numberingDirection = 0;  // 0 clockwise, 1 counter-clockwise
-    int criticalLines = 1;     // not stored: 1 in every run
+    int criticalLines = 1;       // not stored: 1 in every run
 
     bool operator==(const PrintSettings&) const = default;
 

@@ -25,12 +25,18 @@ Kind kindOf(std::string_view text) {
 template <class F>
 bool withValueType(Kind kind, F&& f) {
     switch (kind) {
-        case Kind::Bool: return f(static_cast<bool*>(nullptr));
-        case Kind::Int: return f(static_cast<int*>(nullptr));
-        case Kind::Float: return f(static_cast<float*>(nullptr));
-        case Kind::String: return f(static_cast<std::string*>(nullptr));
-        case Kind::Word: return f(static_cast<std::uint16_t*>(nullptr));
-        default: return false;
+        case Kind::Bool:
+            return f(static_cast<bool*>(nullptr));
+        case Kind::Int:
+            return f(static_cast<int*>(nullptr));
+        case Kind::Float:
+            return f(static_cast<float*>(nullptr));
+        case Kind::String:
+            return f(static_cast<std::string*>(nullptr));
+        case Kind::Word:
+            return f(static_cast<std::uint16_t*>(nullptr));
+        default:
+            return false;
     }
 }
 
@@ -75,13 +81,13 @@ struct CUndoStack::Side {
 };
 
 CUndoStack::Side CUndoStack::undoSide() {
-    return {m_undoSteps,   m_undoBools,    m_undoInts,  m_undoFloats,  m_undoStrings,
-            m_undoWords,   m_undoSections, m_undoKinds, m_undoTargets};
+    return {m_undoSteps, m_undoBools,    m_undoInts,  m_undoFloats, m_undoStrings,
+            m_undoWords, m_undoSections, m_undoKinds, m_undoTargets};
 }
 
 CUndoStack::Side CUndoStack::redoSide() {
-    return {m_redoSteps,   m_redoBools,    m_redoInts,  m_redoFloats,  m_redoStrings,
-            m_redoWords,   m_redoSections, m_redoKinds, m_redoTargets};
+    return {m_redoSteps, m_redoBools,    m_redoInts,  m_redoFloats, m_redoStrings,
+            m_redoWords, m_redoSections, m_redoKinds, m_redoTargets};
 }
 
 CUndoStack::CUndoStack(SectionSlots& sections) : CUndoStack(sections, silentPort()) {}
@@ -295,11 +301,10 @@ bool CUndoStack::dropEntry(Side& side, bool fromFront) {
         }
         return true;
     };
-    const bool dropped = kind == Kind::Section
-                             ? dropOne(side.sections)
-                             : withValueType(kind, [&](auto* tag) {
-                                   return dropOne(side.values(tag));
-                               });
+    const bool dropped =
+        kind == Kind::Section
+            ? dropOne(side.sections)
+            : withValueType(kind, [&](auto* tag) { return dropOne(side.values(tag)); });
     if (!dropped) return false;
     dropOne(side.targets);
     dropOne(side.kinds);

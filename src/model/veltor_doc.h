@@ -86,41 +86,41 @@ public:
 
     // Wave-train display (persisted unless noted).
     bool m_bShowProgress = true;  // false: opening ends its progress window at once; not stored
-    int m_nCurvePos = 1;          // current curve at 1 top "上端", 2 middle "中端", 3 bottom "下端"
-    int m_nHighlightSpan = 200;   // highlighted interval of the wave train, px, 50..300
-    int m_nCurveSign = 1;         // -1 draws the waves inverted ("曲线反相")
-    int m_bShowCurWave = 1;       // "当前波形"
-    int m_bShowTimeLine = 1;      // first-arrival line over the wave train ("声时曲线")
-    int m_bShowAmpLine = 0;       // amplitude line over the wave train ("声幅曲线")
-    int m_bShowWaveform = 1;      // 1 waveforms ("波形图"), 0 spectra ("频谱图")
-    int m_bCurveSmooth = 0;       // "曲线平滑"; copied into the pile header on saving
-    int m_bAmpFollowsTime = 1;    // the amplitude pick moves with the first-arrival pick
-    int m_nSpectrumRefine = 1;    // spectrum refinement, a power of two 1..32
-    float m_fWaveZoom = 1.0f;     // 1, 2, 3, 4, 5, 10, 15 or 20 ("波形放大")
-    int m_nValueZoom = 1;         // 1..10 ("数值放大")
-    int m_nSpanZoom = 5;          // current section's interval magnification ("区间放大")
+    int m_nCurvePos = 1;  // current curve at 1 top "上端", 2 middle "中端", 3 bottom "下端"
+    int m_nHighlightSpan = 200;  // highlighted interval of the wave train, px, 50..300
+    int m_nCurveSign = 1;        // -1 draws the waves inverted ("曲线反相")
+    int m_bShowCurWave = 1;      // "当前波形"
+    int m_bShowTimeLine = 1;     // first-arrival line over the wave train ("声时曲线")
+    int m_bShowAmpLine = 0;      // amplitude line over the wave train ("声幅曲线")
+    int m_bShowWaveform = 1;     // 1 waveforms ("波形图"), 0 spectra ("频谱图")
+    int m_bCurveSmooth = 0;      // "曲线平滑"; copied into the pile header on saving
+    int m_bAmpFollowsTime = 1;   // the amplitude pick moves with the first-arrival pick
+    int m_nSpectrumRefine = 1;   // spectrum refinement, a power of two 1..32
+    float m_fWaveZoom = 1.0f;    // 1, 2, 3, 4, 5, 10, 15 or 20 ("波形放大")
+    int m_nValueZoom = 1;        // 1..10 ("数值放大")
+    int m_nSpanZoom = 5;         // current section's interval magnification ("区间放大")
     std::array<int, kSectionCount> m_nSectionSpanZoom{5, 5, 5, 5, 5, 5, 5, 5, 5,
                                                       5, 5, 5, 5, 5, 5, 5, 5, 5};
-    int m_nPosThreshold = 0;      // positive threshold 0..2048 ("正向阈值")
-    int m_nTrainMode = 1;         // 1 "曲线", 2 "正相", 3 "线段", 4 "灰度影像图", 5 "彩色影像图"
+    int m_nPosThreshold = 0;  // positive threshold 0..2048 ("正向阈值")
+    int m_nTrainMode = 1;  // 1 "曲线", 2 "正相", 3 "线段", 4 "灰度影像图", 5 "彩色影像图"
     Colour m_clrFreqCurve = RgbColour(0, 255, 255);  // main-frequency and PSD curves
-    int m_nTrainOffset = 0;       // published by the wave-train view for its rulers
-    int m_nTrainHeight = 0;       // px, published by the wave-train view
-    int m_nPointFromEnd = 1;      // current point counted 1-based from the deepest point
-    int m_bRedrawData = 0;        // the views must rebuild their pictures (zoom-in sets it)
-    int m_nCurTube1 = 0;          // tube indices of the current section
+    int m_nTrainOffset = 0;   // published by the wave-train view for its rulers
+    int m_nTrainHeight = 0;   // px, published by the wave-train view
+    int m_nPointFromEnd = 1;  // current point counted 1-based from the deepest point
+    int m_bRedrawData = 0;    // the views must rebuild their pictures (zoom-in sets it)
+    int m_nCurTube1 = 0;      // tube indices of the current section
     int m_nCurTube2 = 0;
     std::vector<std::string> m_reportFiles;  // files of the multi-pile reports
-    int m_bTrainDirty = 1;        // the wave-train picture must be rebuilt before the next draw
+    int m_bTrainDirty = 1;  // the wave-train picture must be rebuilt before the next draw
 
     // The pile and its sections.
-    PileHeaderRecord m_header;    // header of the open pile; persisted
-    SectionSlots m_pSections;     // working sections 0..17, never null
+    PileHeaderRecord m_header;                 // header of the open pile; persisted
+    SectionSlots m_pSections;                  // working sections 0..17, never null
     std::unique_ptr<CAlgorithm> m_pAlgorithm;  // the selected judgement standard
-    PileHeaderRecord m_outHeader;  // header copy of the analysis and output pages
-    SectionSlots m_pOutSections;   // analysis and output copies of the sections
-    int m_nOutCurPoint = 0;        // current point when the copies were built
-    int m_nOutCurSection = -1;     // current section when the copies were built
+    PileHeaderRecord m_outHeader;              // header copy of the analysis and output pages
+    SectionSlots m_pOutSections;               // analysis and output copies of the sections
+    int m_nOutCurPoint = 0;                    // current point when the copies were built
+    int m_nOutCurSection = -1;                 // current section when the copies were built
 
     // Digital filter (kHz) and valid velocity range (km/s); not stored.
     float m_fHighPass = 20.0f;
@@ -140,8 +140,8 @@ public:
     bool m_bUseSpeedLower = false;
 
     // Current position and copy slots.
-    int m_nCurSection = -1;  // 0..17; -1 means that no file is open
-    int m_nCurPoint = 0;     // point index in the current section; persisted
+    int m_nCurSection = -1;                   // 0..17; -1 means that no file is open
+    int m_nCurPoint = 0;                      // point index in the current section; persisted
     std::unique_ptr<CSamNode> m_pCopiedNode;  // the wave-train view's copied point
     bool m_bTrainPending = false;  // opened; the wave train ignores picks until drawn once
 
@@ -155,12 +155,12 @@ public:
     // Output and printing.
     PrintSettings m_printSetup;  // persisted
     int m_nPrintMode = 0;        // page-header format; persisted
-    int m_nPileShape = 0;        // 0 "圆桩", 1 "方桩", 2 "椭圆桩", 3 "直槽段", 4 "转角槽段"; persisted
-    bool m_bRangeEdited = false;  // the user changed an analysed range
+    int m_nPileShape = 0;  // 0 "圆桩", 1 "方桩", 2 "椭圆桩", 3 "直槽段", 4 "转角槽段"; persisted
+    bool m_bRangeEdited = false;           // the user changed an analysed range
     std::vector<CSamNode> m_pCopiedNodes;  // the point table's copied points
     int m_nCopiedNodes = 0;
     std::vector<int> m_copiedRows;  // row indices of the copied points
-    int m_nFileClass = -1;  // -1 nothing read yet, 0 a raw file is open, 1 a result file
+    int m_nFileClass = -1;          // -1 nothing read yet, 0 a raw file is open, 1 a result file
     std::vector<std::string> m_headCaptions;  // user-defined table head in use
     std::vector<std::string> m_headValues;
     std::vector<std::string> m_headTexts3;
@@ -172,17 +172,17 @@ public:
     std::vector<SelfDefineHead> m_savedHeads;  // "seldefhead.dat"
 
     // The open file.
-    std::string m_strOpenedPath;      // path of the last file opened
-    float m_fOpenedPileLength = 0.0f;  // header pile length when it was opened
+    std::string m_strOpenedPath;                   // path of the last file opened
+    float m_fOpenedPileLength = 0.0f;              // header pile length when it was opened
     std::array<int, kSectionCount> m_nTimeCorr{};  // sound-time correction per section, us
-    std::vector<Polylinenum> m_polylines;  // oblique defect areas of a result file
-    int m_bObliqueView = 0;   // the oblique-measurement schematic is available
-    int m_nPreviewMark = 0;   // output-view mark (pagination, preview)
-    std::string m_strSetting1 = "1";  // stored and restored only; persisted
-    std::string m_strFilePath = "\\无标题";  // "\无标题" while no file is open
-    int m_bHasTempCopy = 0;   // a temporary copy of the open pile exists (continuous printing)
+    std::vector<Polylinenum> m_polylines;          // oblique defect areas of a result file
+    int m_bObliqueView = 0;                        // the oblique-measurement schematic is available
+    int m_nPreviewMark = 0;                        // output-view mark (pagination, preview)
+    std::string m_strSetting1 = "1";               // stored and restored only; persisted
+    std::string m_strFilePath = "\\无标题";        // "\无标题" while no file is open
+    int m_bHasTempCopy = 0;  // a temporary copy of the open pile exists (continuous printing)
     std::string m_strTempCopy;
-    int m_bPrinting = 0;      // a print run is under way
+    int m_bPrinting = 0;                    // a print run is under way
     std::vector<std::string> m_batchFiles;  // files of continuous printing
 
     // Delay normalisation.
@@ -190,10 +190,10 @@ public:
     int m_nDelayNormalized = 0;  // state written by the main frame's command
 
     // Wave-train geometry.
-    int m_nTrainScroll = 0;      // scroll position, px; persisted
-    float m_fTrainPitch = 2.0f;  // px per sample
-    float m_fDepthScale = 10.0f; // px per point step; persisted
-    bool m_bCanPaste = false;    // m_pCopiedNode may be pasted
+    int m_nTrainScroll = 0;           // scroll position, px; persisted
+    float m_fTrainPitch = 2.0f;       // px per sample
+    float m_fDepthScale = 10.0f;      // px per point step; persisted
+    bool m_bCanPaste = false;         // m_pCopiedNode may be pasted
     OptionalSections m_pDelayBackup;  // section copies kept by the delay normalisation
 
     // Curve colours (persisted) and zoom.
@@ -233,11 +233,11 @@ public:
     float m_fSlopeStatCritical = 0.0f;
 
     // Display state of the views that the document carries for them.
-    int m_bFastDraw = 1;             // the cached wave-train picture may be used
-    int m_bZoomedByFit = 0;          // fitting doubled the point spacing
-    int m_nCurPointY = 0;            // picture y of the current point
-    int m_bShowUncorrectedSpeed = 0; // also the velocity curve before inclination correction
-    int m_bQuickSaveAllowed = 0;     // the open file may be saved in place
+    int m_bFastDraw = 1;              // the cached wave-train picture may be used
+    int m_bZoomedByFit = 0;           // fitting doubled the point spacing
+    int m_nCurPointY = 0;             // picture y of the current point
+    int m_bShowUncorrectedSpeed = 0;  // also the velocity curve before inclination correction
+    int m_bQuickSaveAllowed = 0;      // the open file may be saved in place
 
 private:
     DocumentRole m_role;

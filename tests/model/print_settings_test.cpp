@@ -19,68 +19,130 @@ std::string store(const PrintSettings& settings) {
 // 19 is the float azimuth, 21, 22, 37, 47 and 52 are texts, 66 is not stored.
 int* intWord(PrintSettings& s, int word) {
     switch (word) {
-        case 0: return &s.curveSlots[0].shown;
-        case 1: return &s.curveSlots[0].kind;
-        case 2: return &s.curveSlots[0].width;
-        case 3: return &s.curveSlots[1].shown;
-        case 4: return &s.curveSlots[1].kind;
-        case 5: return &s.curveSlots[1].width;
-        case 6: return &s.curveSlots[2].shown;
-        case 7: return &s.curveSlots[2].kind;
-        case 8: return &s.curveSlots[2].width;
-        case 9: return &s.borderWidth;
-        case 10: return &s.gridWidth;
-        case 11: return &s.marginTop;
-        case 12: return &s.marginLeft;
-        case 13: return &s.marginBottom;
-        case 14: return &s.marginRight;
-        case 15: return &s.gutter;
-        case 16: return &s.gutterPosition;
-        case 17: return &s.pileShape;
-        case 18: return &s.tubeCountIndex;
-        case 20: return &s.tubeSymbols;
-        case 23: return &s.printDataTable;
-        case 24: return &s.printWaveTrain;
-        case 25: return &s.printCurves;
-        case 26: return &s.printPointTable;
-        case 27: return &s.printGreyScale;
-        case 28: return &s.waveTimeLine;
-        case 29: return &s.wordEditable;
-        case 30: return &s.waveDepthMode;
-        case 31: return &s.waveLineWidth;
-        case 32: return &s.tableGroups;
-        case 33: return &s.groupRows;
-        case 34: return &s.tableRows;
-        case 35: return &s.sectionsPerPage;
-        case 36: return &s.pictureFormat;
-        case 38: return &s.decimation;
-        case 39: return &s.printPageNumbers;
-        case 40: return &s.pageNumberPosition;
-        case 41: return &s.firstPageNumber;
-        case 42: return &s.pageNumberFormat;
-        case 43: return &s.printHeader;
-        case 44: return &s.headerHeight;
-        case 45: return &s.headerPosition;
-        case 46: return &s.headerFont;
-        case 48: return &s.printFooter;
-        case 49: return &s.footerHeight;
-        case 50: return &s.footerPosition;
-        case 51: return &s.footerFont;
-        case 53: return &s.bottomDepth;
-        case 54: return &s.defectColumn;
-        case 55: return &s.dashedCritical;
-        case 56: return &s.statisticsHead;
-        case 57: return &s.showMinimum;
-        case 58: return &s.showDeviation;
-        case 59: return &s.tubeMap;
-        case 60: return &s.beforeCorrection;
-        case 61: return &s.psdMaximum;
-        case 62: return &s.systemDelay;
-        case 63: return &s.reservedFlag;
-        case 64: return &s.greyClarity;
-        case 65: return &s.numberingDirection;
-        case 66: return &s.criticalLines;
-        default: return nullptr;
+        case 0:
+            return &s.curveSlots[0].shown;
+        case 1:
+            return &s.curveSlots[0].kind;
+        case 2:
+            return &s.curveSlots[0].width;
+        case 3:
+            return &s.curveSlots[1].shown;
+        case 4:
+            return &s.curveSlots[1].kind;
+        case 5:
+            return &s.curveSlots[1].width;
+        case 6:
+            return &s.curveSlots[2].shown;
+        case 7:
+            return &s.curveSlots[2].kind;
+        case 8:
+            return &s.curveSlots[2].width;
+        case 9:
+            return &s.borderWidth;
+        case 10:
+            return &s.gridWidth;
+        case 11:
+            return &s.marginTop;
+        case 12:
+            return &s.marginLeft;
+        case 13:
+            return &s.marginBottom;
+        case 14:
+            return &s.marginRight;
+        case 15:
+            return &s.gutter;
+        case 16:
+            return &s.gutterPosition;
+        case 17:
+            return &s.pileShape;
+        case 18:
+            return &s.tubeCountIndex;
+        case 20:
+            return &s.tubeSymbols;
+        case 23:
+            return &s.printDataTable;
+        case 24:
+            return &s.printWaveTrain;
+        case 25:
+            return &s.printCurves;
+        case 26:
+            return &s.printPointTable;
+        case 27:
+            return &s.printGreyScale;
+        case 28:
+            return &s.waveTimeLine;
+        case 29:
+            return &s.wordEditable;
+        case 30:
+            return &s.waveDepthMode;
+        case 31:
+            return &s.waveLineWidth;
+        case 32:
+            return &s.tableGroups;
+        case 33:
+            return &s.groupRows;
+        case 34:
+            return &s.tableRows;
+        case 35:
+            return &s.sectionsPerPage;
+        case 36:
+            return &s.pictureFormat;
+        case 38:
+            return &s.decimation;
+        case 39:
+            return &s.printPageNumbers;
+        case 40:
+            return &s.pageNumberPosition;
+        case 41:
+            return &s.firstPageNumber;
+        case 42:
+            return &s.pageNumberFormat;
+        case 43:
+            return &s.printHeader;
+        case 44:
+            return &s.headerHeight;
+        case 45:
+            return &s.headerPosition;
+        case 46:
+            return &s.headerFont;
+        case 48:
+            return &s.printFooter;
+        case 49:
+            return &s.footerHeight;
+        case 50:
+            return &s.footerPosition;
+        case 51:
+            return &s.footerFont;
+        case 53:
+            return &s.bottomDepth;
+        case 54:
+            return &s.defectColumn;
+        case 55:
+            return &s.dashedCritical;
+        case 56:
+            return &s.statisticsHead;
+        case 57:
+            return &s.showMinimum;
+        case 58:
+            return &s.showDeviation;
+        case 59:
+            return &s.tubeMap;
+        case 60:
+            return &s.beforeCorrection;
+        case 61:
+            return &s.psdMaximum;
+        case 62:
+            return &s.systemDelay;
+        case 63:
+            return &s.reservedFlag;
+        case 64:
+            return &s.greyClarity;
+        case 65:
+            return &s.numberingDirection;
+        case 66:
+            return &s.criticalLines;
+        default:
+            return nullptr;
     }
 }
 

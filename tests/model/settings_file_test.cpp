@@ -15,9 +15,7 @@ using SettingsFile = SettingsSandbox;
 
 // Archive bytes of a text of `units` UTF-16 units: the 3-byte wide marker, a
 // 1-byte length (or 0xFF and a 16-bit length from 255 units on), the units.
-constexpr std::size_t textBytes(std::size_t units) {
-    return 3 + (units < 255 ? 1 : 3) + 2 * units;
-}
+constexpr std::size_t textBytes(std::size_t units) { return 3 + (units < 255 ? 1 : 3) + 2 * units; }
 
 // Bytes of items 32..36 of a default file: three "******" and two empty
 // person texts, 50 empty recent texts, two grey ints and "1".
@@ -135,8 +133,8 @@ TEST_F(SettingsFile, DefaultFileBytesMatchTheFixtures) {
     platform::ArchiveWriter print;
     PrintSettings{}.Serialize(print);
     const std::string expected = hexFixture("settings/default_tag.hex") + header.bytes() +
-                                 hexFixture("settings/default_items_3_to_29.hex") +
-                                 print.bytes() + hexFixture("settings/default_items_31_to_36.hex");
+                                 hexFixture("settings/default_items_3_to_29.hex") + print.bytes() +
+                                 hexFixture("settings/default_items_31_to_36.hex");
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.size(), 38 + header.bytes().size() + 176 + 278 + 1 + 56 + 200 + 8 + 6);
 }
@@ -194,9 +192,9 @@ TEST_F(SettingsFile, ForeignMissingOrEmptyFileLeavesTheConstructorValues) {
         bool writeFile;
         std::string bytes;
     };
-    for (const Case& c : {Case{"foreign tag", true, foreign}, Case{"empty file", true, ""},
-                          Case{"no file", false, ""}, Case{"cut inside the tag", true,
-                                                           foreign.substr(0, 20)}}) {
+    for (const Case& c :
+         {Case{"foreign tag", true, foreign}, Case{"empty file", true, ""},
+          Case{"no file", false, ""}, Case{"cut inside the tag", true, foreign.substr(0, 20)}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(settingsPath());
         if (c.writeFile) writeSettings(c.bytes);

@@ -28,9 +28,9 @@ std::unique_ptr<CSamList> sectionWithPoints(int count, int seed) {
     for (int i = 0; i < count; ++i) {
         std::vector<uint16_t> wave(64);
         for (int s = 0; s < 64; ++s) wave[s] = static_cast<uint16_t>(2048 + seed + s);
-        section->AppendNode(std::make_unique<CSamNode>(wave.data(), 64, 10.0f - i, 10.0f - i,
-                                                       1.0f, 1.0f, 0.0f, 10 + i, 10 + i,
-                                                       10 + i, 20 + i, 0.0f));
+        section->AppendNode(std::make_unique<CSamNode>(wave.data(), 64, 10.0f - i, 10.0f - i, 1.0f,
+                                                       1.0f, 0.0f, 10 + i, 10 + i, 10 + i, 20 + i,
+                                                       0.0f));
     }
     return section;
 }
@@ -133,7 +133,7 @@ TEST_F(UndoStack, UndoWithoutRedoLeavesTheRedoSideAlone) {
     int x = 0;
     step(x, 1);
     step(x, 2);
-    ASSERT_TRUE(stack.Undo(true));  // x = 1, one redo step
+    ASSERT_TRUE(stack.Undo(true));   // x = 1, one redo step
     ASSERT_TRUE(stack.Undo(false));  // x = 0, redo side unchanged
     EXPECT_EQ(x, 0);
     EXPECT_EQ(stack.m_redoSteps.size(), 1u);

@@ -77,8 +77,8 @@ TEST_F(VeltorDoc, ShownCurvesAreBuiltFromTheStoredFlags) {
     struct Case {
         int speed, amp, freq, psd, bits;
     };
-    for (const Case& c : {Case{0, 0, 0, 0, 0x0}, Case{1, 0, 1, 0, 0x110},
-                          Case{0, 1, 0, 1, 0x1001}, Case{1, 1, 1, 1, 0x1111}}) {
+    for (const Case& c : {Case{0, 0, 0, 0, 0x0}, Case{1, 0, 1, 0, 0x110}, Case{0, 1, 0, 1, 0x1001},
+                          Case{1, 1, 1, 1, 0x1111}}) {
         {
             CVeltorDoc writer;
             writer.m_bShowSpeed = c.speed;

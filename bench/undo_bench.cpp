@@ -1,0 +1,128 @@
+// Memory and time of an undo step that records all 18 sections of a pile.
+// Target: on a pile of 2000 points (1024 samples each) the step adds less
+// than 1 MB, since a section copy shares its wave samples instead of copying
+// them (a copy of the waves alone would take 4 MB, 12 MB with the three
+// buffers of every point). The benchmark reports an error when the target is
+// missed. The 18 x 2000-point reference pile is measured too, for the record.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "model/undo_stack.h"
+
+// Live heap bytes of this program, counted by the global allocation functions.
+namespace {
+std::atomic<long long> g_liveBytes{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    g_liveBytes += static_cast<long long>(malloc_usable_size(p));
+    return p;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    g_liveBytes -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+constexpr int kSamples = 1024;
+constexpr long long kStepLimitBytes = 1 << 20;
+
+// 18 shown sections sharing `pointsPerPile` points between them, each point
+// with its own noisy burst, curves built as after opening a pile.
+SectionSlots buildPile(int pointsPerPile) {
+    SectionSlots sections;
+    uint32_t seed = 20171010;
+    for (int s = 0; s < kSectionCount; ++s) {
+        auto section = std::make_unique<CSamList>();
+        section->m_bShown = true;
+        section->m_nSamples = kSamples;
+        section->m_fSampleInterval = 0.4f;
+        const int points = pointsPerPile / kSectionCount + (s < pointsPerPile % kSectionCount);
+        std::vector<uint16_t> wave(kSamples);
+        for (int p = 0; p < points; ++p) {
+            for (int i = 0; i < kSamples; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                wave[i] = static_cast<uint16_t>(2048 + ((i > 200) ? (i % 40) * 20 - 400 : 0) +
+                                                static_cast<int>(seed >> 28) - 8);
+            }
+            const float depth = 0.2f * static_cast<float>(points - p);
+            section->AppendNode(std::make_unique<CSamNode>(
+                wave.data(), kSamples, depth, depth, 0.8f, 1.0f, 10.0f, 200, 200, 200, 210, 0.0f));
+        }
+        section->ReallocCurves();
+        section->BuildAmplitudeCurve();
+        section->BuildTimeCurve();
+        section->BuildVelocityCurve();
+        section->BuildDepthCurve();
+        section->BuildPsdCurve();
+        section->BuildDelayCurve();
+        sections[static_cast<std::size_t>(s)] = std::move(section);
+    }
+    return sections;
+}
+
+bool recordAllSections(CUndoStack& stack, const SectionSlots& sections) {
+    bool ok = stack.MarkStep(true);
+    for (int s = 0; s < kSectionCount; ++s) ok = stack.PushSamList(*sections[s], s) && ok;
+    return stack.MarkStep(false) && ok;
+}
+
+void BM_UndoStepMemory(benchmark::State& state) {
+    const int pointsPerPile = static_cast<int>(state.range(0));
+    SectionSlots sections = buildPile(pointsPerPile);
+    CUndoStack stack(sections);
+    long long stepBytes = 0;
+    for (auto _ : state) {
+        const long long before = g_liveBytes.load();
+        if (!recordAllSections(stack, sections)) {
+            state.SkipWithError("the step was not recorded");
+            return;
+        }
+        stepBytes = g_liveBytes.load() - before;
+        stack.DiscardLastStep();
+    }
+    const double waveBytes = static_cast<double>(pointsPerPile) * kSamples * sizeof(uint16_t);
+    state.counters["step_bytes"] = static_cast<double>(stepBytes);
+    state.counters["bytes_per_point"] = static_cast<double>(stepBytes) / pointsPerPile;
+    state.counters["wave_bytes_if_copied"] = 3 * waveBytes;
+    if (pointsPerPile <= 2000 && stepBytes >= kStepLimitBytes) {
+        state.SkipWithError("an undo step of a 2000-point pile adds 1 MB or more");
+    }
+}
+BENCHMARK(BM_UndoStepMemory)->Arg(2000)->Arg(36000)->Unit(benchmark::kMillisecond);
+
+// Undo with a redo step, then redo: two section copies and two curve
+// rebuilds per section.
+void BM_UndoRedoAllSections(benchmark::State& state) {
+    SectionSlots sections = buildPile(static_cast<int>(state.range(0)));
+    CUndoStack stack(sections);
+    recordAllSections(stack, sections);
+    for (auto _ : state) {
+        if (!stack.Undo(true) || !stack.Redo()) {
+            state.SkipWithError("undo or redo failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_UndoRedoAllSections)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The test support library linked into every benchmark carries the tests'
+// main(); this one takes precedence.
+BENCHMARK_MAIN();
