@@ -27,12 +27,13 @@ CSamNode::CSamNode(const WaveBuffer& wave, int count, float sourDepth, float des
       m_fAmplitude(amplitude),
       m_fDelay(delay),
       m_fReadDelay(delay) {
-    // A longer wave than the point may keep leaves it without wave; a buffer
-    // shorter than the count would let readers run past its end.
-    if (!wave.isNull() && count <= kMaxKeptSamples && wave.size() >= count && count >= 0) {
-        m_pWave = wave;
-        m_pWaveCopy = wave;
-        m_pWaveOrig = wave;
+    // A longer wave than the point may keep leaves it without wave. The
+    // buffers hold exactly the point's count, so that nobody reading
+    // m_nCount samples runs past their end.
+    if (!wave.isNull() && count >= 0 && count <= kMaxKeptSamples) {
+        m_pWave = wave.fittedTo(count);
+        m_pWaveCopy = m_pWave;
+        m_pWaveOrig = m_pWave;
     }
 }
 

@@ -20,7 +20,8 @@ public:
     CSamNode(const uint16_t* wave, int count, float sourDepth, float destDepth, float distance,
              float gain, float delay, int arrival, int pick2, int pick3, int peak,
              float amplitude);
-    // As above, sharing the samples of an existing buffer instead of copying.
+    // As above, sharing the samples of an existing buffer instead of copying
+    // (a buffer of another length is cut or padded with 2048 to `count`).
     CSamNode(const WaveBuffer& wave, int count, float sourDepth, float destDepth, float distance,
              float gain, float delay, int arrival, int pick2, int pick3, int peak,
              float amplitude);

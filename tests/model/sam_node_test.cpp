@@ -153,3 +153,14 @@ TEST(WaveBuffer, FittedToCutsOrPadsWithTheZeroLine) {
     EXPECT_EQ(wave.fittedTo(2).size(), 2);
     EXPECT_TRUE(WaveBuffer().fittedTo(4).isNull());
 }
+
+TEST(SamNode, SharedWaveIsFittedToTheCount) {
+    const std::vector<uint16_t> samples = ramp(4);
+    const WaveBuffer wave(samples.data(), 4);
+    const CSamNode same(wave, 4, 1.0f, 1.0f, 0.8f, 1.0f, 0.0f, 0, 0, 0, 0, 0.0f);
+    EXPECT_TRUE(same.m_pWave.sharesWith(wave));
+    const CSamNode padded(wave, 6, 1.0f, 1.0f, 0.8f, 1.0f, 0.0f, 0, 0, 0, 0, 0.0f);
+    ASSERT_EQ(padded.m_pWave.size(), 6);
+    EXPECT_EQ(padded.m_pWave[5], 2048);
+    EXPECT_EQ(padded.m_pWaveOrig.size(), 6);
+}
