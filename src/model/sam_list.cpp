@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "analysis/algorithm.h"
 
@@ -41,12 +40,10 @@ CSamList::CSamList(const CSamList& source) : CSamListFields(source) {
     // Every point is rebuilt with this section's samples per wave. A source
     // point may hold fewer samples than that: only what it holds is taken
     // (the rest is the zero line), and a placeholder stays without wave.
-    const bool keepsWave = m_nSamples <= kMaxKeptSamples && m_nSamples >= 0;
     m_nodes.reserve(static_cast<std::size_t>(count));
     for (const auto& from : source.m_nodes) {
-        const WaveBuffer wave = keepsWave ? from->m_pWave.fittedTo(m_nSamples) : WaveBuffer();
         auto node = std::make_unique<CSamNode>(
-            wave, m_nSamples, from->m_fSourDepth, from->m_fDestDepth, from->m_fDistance,
+            from->m_pWave, m_nSamples, from->m_fSourDepth, from->m_fDestDepth, from->m_fDistance,
             from->m_fGain, from->m_fDelay, from->m_nArrival, from->m_nPick2, from->m_nPick3,
             from->m_nPeak, from->m_fAmplitude);
         node->m_nSpectrumIdx = from->m_nSpectrumIdx;
