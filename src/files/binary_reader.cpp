@@ -16,8 +16,8 @@
 // memory than the file holds), and a record that reads nothing ends the part.
 #include <algorithm>
 #include <bitset>
-#include <cstdio>
-#include <memory>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "files/binary_layout.h"
@@ -385,15 +385,18 @@ private:
     int m_recordCount = kSectionCount;  // K: records of parts 4, 6 and points per P
 };
 
-// The whole file; a file that cannot be opened or read throws.
+// The whole file; a file that cannot be opened or read (a folder, a file
+// that shrank while being read) throws.
 std::string readWholeFile(const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) throw FileError(msg::kBinaryOpenFailed);
-    std::string bytes;
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-    if (std::ferror(file.get())) throw FileError(msg::kBinaryOpenFailed);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) throw FileError(msg::kBinaryOpenFailed);
+    std::ifstream in(path, std::ios::binary);
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!in || error) throw FileError(msg::kBinaryOpenFailed);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
+        throw FileError(msg::kBinaryOpenFailed);
     return bytes;
 }
 
