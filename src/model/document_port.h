@@ -2,12 +2,33 @@
 // The document's one way to reach the window side: messages, questions,
 // progress, prompts and view refreshes. The GUI implements it; the default
 // does nothing and answers "no", so the core runs headless; tests record.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 enum class PortButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class PortAnswer { Ok, Cancel, Yes, No };
+
+// Views the document asks to update.
+enum class PortView { WaveTrain, Curves, PointTable, Magnifier, Output };
+
+// What the document writes into the section panel and its tube map.
+struct SectionPanelData {
+    int sectionTextLimit = 3;          // characters of the section combo: 4 in the CT layout
+    std::string sectionText;           // section combo "剖面号" (its list is emptied)
+    std::string spacingText;           // "跨距(mm)"
+    std::string pileNoText;            // "桩号"
+    std::string testDepthText;         // "测试深度(m)"
+    std::string depthCorrectionText;   // "深度修正(m)"
+    std::optional<int> measureMode;    // -2, 0, 1 or -1; none leaves the panel's value
+    int azimuth = 0;                   // degrees, handed to the tube map
+    int tubeCount = 0;                 // tube map; at most 1 draws 2 tubes
+    // Tube pair lit on the map: the flag index first + second * (second - 1) / 2
+    // of a cross-hole pile, or the section slot of a CT pile; -1 none.
+    int highlightFlag = -1;
+    int ctSlot = -1;
+};
 
 class DocumentPort {
 public:
@@ -42,6 +63,39 @@ public:
 
     // Every view of the document redraws from the document.
     virtual void refreshViews() {}
+
+    // --- section views and panels ---
+
+    // Runs the view's initial update (fitting its scales), then draws it.
+    virtual void initialUpdateAndDraw(PortView /*view*/) {}
+    // Draws the view at once, without a new initial update.
+    virtual void redrawView(PortView /*view*/) {}
+    // The curve view of the view set in use: its six cursor and readout values
+    // become 0.
+    virtual void resetCurveCursor() {}
+    // The curve view forgets its tube-inclination selection (the flag and the
+    // two chosen points).
+    virtual void clearTubeSlopeSelection() {}
+    // Vertical offset of the curve view, px.
+    virtual void setCurveViewOffset(float /*pixels*/) {}
+    // The section panel's depth-correction text as the user left it.
+    virtual std::string sectionPanelDepthCorrection() { return {}; }
+    // Refills the section panel and its tube map, then repaints the map.
+    virtual void refillSectionPanel(const SectionPanelData& /*data*/) {}
+    // The modal all-sections popup.
+    virtual void showAllSectionsPopup() {}
+
+    // --- output form and output view ---
+
+    // Refills every control of the output form from the document.
+    virtual void refillOutputForm() {}
+    // Selects item 0..9 of the output form's standard list.
+    virtual void selectStandardItem(int /*item*/) {}
+    // Enables or disables the output form's test-depth and depth-correction
+    // edits and its button "提升误差修正" ("撤销修正" stays disabled).
+    virtual void enableDepthEdits(bool /*enable*/) {}
+    // The output view recomputes its page on the next draw and repaints.
+    virtual void invalidateOutputView() {}
 };
 
 // The port used where nobody listens (headless runs, batch loaders).

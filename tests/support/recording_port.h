@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/document_port.h"
+#include "platform/numbers.h"
 
 class RecordingPort : public DocumentPort {
 public:
@@ -42,7 +43,48 @@ public:
     void setTitle(std::string_view text) override { title = text; }
     void refreshViews() override { ++refreshCount; }
 
+    // Views, panels and the output form: one line per call, e.g.
+    // "initialUpdateAndDraw:Curves", "refillOutputForm", "selectStandardItem:4".
+    std::vector<std::string> viewCalls;
+    std::vector<SectionPanelData> panels;  // every section-panel refill
+    std::string panelDepthCorrection;      // what the panel's edit holds
+
+    void initialUpdateAndDraw(PortView view) override {
+        record("initialUpdateAndDraw", viewName(view));
+    }
+    void redrawView(PortView view) override { record("redrawView", viewName(view)); }
+    void resetCurveCursor() override { viewCalls.emplace_back("resetCurveCursor"); }
+    void clearTubeSlopeSelection() override { viewCalls.emplace_back("clearTubeSlopeSelection"); }
+    void setCurveViewOffset(float pixels) override {
+        record("setCurveViewOffset", platform::formatC("%g", pixels));
+    }
+    std::string sectionPanelDepthCorrection() override { return panelDepthCorrection; }
+    void refillSectionPanel(const SectionPanelData& data) override {
+        panels.push_back(data);
+        panelDepthCorrection = data.depthCorrectionText;
+    }
+    void showAllSectionsPopup() override { viewCalls.emplace_back("showAllSectionsPopup"); }
+    void refillOutputForm() override { viewCalls.emplace_back("refillOutputForm"); }
+    void selectStandardItem(int item) override {
+        record("selectStandardItem", std::to_string(item));
+    }
+    void enableDepthEdits(bool enable) override { record("enableDepthEdits", enable ? "1" : "0"); }
+    void invalidateOutputView() override { viewCalls.emplace_back("invalidateOutputView"); }
+
 private:
+    void record(const char* call, const std::string& argument) {
+        viewCalls.push_back(std::string(call) + ":" + argument);
+    }
+    static std::string viewName(PortView view) {
+        switch (view) {
+            case PortView::WaveTrain: return "WaveTrain";
+            case PortView::Curves: return "Curves";
+            case PortView::PointTable: return "PointTable";
+            case PortView::Magnifier: return "Magnifier";
+            case PortView::Output: return "Output";
+        }
+        return "?";
+    }
     std::string nextPrompt() {
         if (filePrompts.empty()) return {};
         std::string next = filePrompts.front();
