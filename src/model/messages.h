@@ -56,4 +56,31 @@ inline constexpr std::string_view kBinaryWrongType = "文件类型不对，打�
 // Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.
 inline constexpr std::string_view kAllocFailed = "分配内存失败！";
 
+// --- shell: start-up, main window, prompts, busy window ---
+inline constexpr std::string_view kAskSaveModified = "数据已经修改，是否保存";
+inline constexpr std::string_view kBusyText = "操作正在进行,请稍候……";
+inline constexpr std::string_view kSectionBarTitle = "剖面信息栏";
+inline constexpr std::string_view kOutputBarTitle = "分析输出信息栏";
+inline constexpr std::string_view kAboutCaption = "关于 TKZ声波透射分析软件";
+inline constexpr std::string_view kPromptOpenTitle = "打开";
+inline constexpr std::string_view kPromptSaveAsTitle = "另存为";
+// File prompts, as "name|patterns|...||" lists.
+inline constexpr std::string_view kFilterOpenAny =
+    "声波原始文件 (*.CHT;*.CHZ;*.CT)|*.CHT;*.CHZ;*.CT|声波结果文件 (*.CHP;*.CHS)|*.CHP;*.CHS|"
+    "All Files (*.*)|*.*||";
+inline constexpr std::string_view kFilterSaveCt =
+    "声波原始文件 (*.CT)|*.CT|声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
+inline constexpr std::string_view kFilterSaveCrossHole =
+    "声波原始文件 (*.CHZ)|*.CHZ|声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
+inline constexpr std::string_view kFilterCloseSave =
+    "声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
+// An error nobody caught: reported, never a silent end.
+inline constexpr std::string_view kUnhandledError = "程序发生未处理的错误，即将退出：";
+inline constexpr std::string_view kRegistered = "已注册桌面文件类型。";
+inline constexpr std::string_view kUnregistered = "已删除桌面文件类型。";
+inline constexpr std::string_view kRegisterFailed = "无法写入桌面文件类型：";
+// Until the document opens and saves every format itself.
+inline constexpr std::string_view kOpenKindUnknown = "无法识别的文件类型！";
+inline constexpr std::string_view kSaveNotAvailable = "此版本尚不能保存结果文件！";
+
 }  // namespace msg

@@ -1,0 +1,23 @@
+#pragma once
+// The program's file prompts: which filter each prompt offers and which name
+// it proposes. Filters are kept in the "name|patterns|name|patterns||" form
+// of the message table and turned into the dialog's own form here.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The filter of a save prompt: a CT pile ("TKZ-MWCT") offers *.CT and
+// *.CHP, every other pile *.CHZ and *.CHP.
+std::string_view saveFilterForFamily(std::string_view family);
+
+// The name a save prompt proposes: the incoming path cut before the last
+// '.' of its file name; a file name without any '.' is offered empty.
+std::string proposedSaveName(std::string_view path);
+
+// The chosen path with ".<extension>" added when its file name has none.
+std::string withDefaultExtension(std::string_view path, std::string_view extension);
+
+// "name|patterns|...||" as the dialog's filter entries "name (p1 p2)": the
+// shown name keeps its text, its parenthesised pattern list takes the
+// patterns of the second field separated by blanks, as the dialog expects.
+std::vector<std::string> dialogFilters(std::string_view mfcFilter);

@@ -1,0 +1,99 @@
+// The program's start: the command line, the fonts, the document and the
+// main window, shown maximised.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "model/messages.h"
+#include "model/veltor_doc.h"
+#include "shell/command_line.h"
+#include "shell/fonts.h"
+#include "shell/document_road.h"
+#include "shell/main_frame.h"
+#include "shell/qt_text.h"
+#include "shell/shell_registration.h"
+#include "shell/veltor_app.h"
+
+namespace {
+
+// An error that nobody caught is reported, then the program ends: an
+// unsaved pile must not vanish without a word.
+class VeltorApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            reportAndExit(error.what());
+        } catch (...) {
+            reportAndExit("");
+        }
+        return false;
+    }
+
+private:
+    [[noreturn]] static void reportAndExit(const std::string& detail) {
+        const std::string text = std::string(msg::kUnhandledError) + detail;
+        std::fprintf(stderr, "%s\n", text.c_str());
+        QMessageBox::critical(nullptr, toQt(msg::kProductTitle), toQt(text));
+        std::exit(1);
+    }
+};
+
+int registration(StartAction action, const std::string& programPath) {
+    std::string error;
+    const bool done = action == StartAction::Register
+                          ? registerShellTypes(xdgDataHome(), programPath, error)
+                          : unregisterShellTypes(xdgDataHome(), error);
+    if (!done) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const std::string_view said = action == StartAction::Register ? msg::kRegistered : msg::kUnregistered;
+    std::fprintf(stdout, "%.*s\n", static_cast<int>(said.size()), said.data());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    VeltorApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("veltor"));
+
+    std::vector<std::string> args;
+    const QStringList arguments = QApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(toUtf8(arguments[i]));
+    const StartCommand command = parseCommandLine(args);
+    switch (command.action) {
+        case StartAction::Register:
+        case StartAction::Unregister:
+            return registration(command.action, toUtf8(QApplication::applicationFilePath()));
+        case StartAction::Automation: return 0;  // no automation server on this platform
+        case StartAction::Window: break;
+    }
+
+    installFontSubstitutions();
+    CVeltorDoc doc;
+    CMainFrame frame(doc);
+    // Without a window manager "maximised" means nothing: take the screen.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frame.setGeometry(screen->availableGeometry());
+    if (!command.file.empty()) {
+        std::error_code ignored;
+        const std::filesystem::path path = std::filesystem::absolute(command.file, ignored);
+        if (!frame.OpenFile(path.string())) return 1;  // the reader's message was shown
+    }
+    frame.showMaximized();
+    frame.raise();
+    frame.activateWindow();
+    theApp.m_nViewKind = 0;
+    return QApplication::exec();
+}

@@ -1,0 +1,377 @@
+#include "shell/main_frame.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "analysis/standard_classes.h"
+#include "model/messages.h"
+#include "model/veltor_doc.h"
+#include "shell/about_dialog.h"
+#include "shell/command_table.h"
+#include "shell/dock_width.h"
+#include "shell/document_road.h"
+#include "shell/placeholder_pane.h"
+#include "shell/qt_document_port.h"
+#include "shell/qt_text.h"
+#include "shell/section_panel.h"
+#include "shell/toolbar_icons.h"
+#include "shell/veltor_app.h"
+
+namespace {
+
+// The menu text without its accelerator and without the '&' marks.
+QString plainText(std::string_view text) {
+    QString plain = toQt(text.substr(0, text.find('\t')));
+    plain.remove(QLatin1Char('&'));
+    if (plain.endsWith(QStringLiteral("..."))) plain.chop(3);
+    return plain;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, DocumentPort* port)
+    : m_doc(doc), m_road(road ? std::move(road) : std::make_unique<DocumentRoad>(doc)) {
+    if (port) {
+        m_port = port;
+    } else {
+        m_ownPort = std::make_unique<QtDocumentPort>(this);
+        m_ownPort->onRefresh = [this] { RefreshFromDocument(); };
+        m_port = m_ownPort.get();
+    }
+    m_doc.SetPort(*m_port);
+    theApp.ResetModes();
+
+    CreatePaneSets();
+    CreateCommands();
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+    CreateDockingBars();
+    ConnectFrameCommands();
+
+    Action(cmd::kSectionBar)->setChecked(true);
+    UpdateMenuState();
+    ApplyStandardFromSettings();
+    Action(cmd::kCurveSmooth)->setChecked(m_doc.m_bCurveSmooth != 0);
+    if (m_doc.m_nCurSection < 0) setWindowTitle(toQt(msg::kProductTitle));
+
+    SwitchToView(PaneSet::WaveTrain);
+    setAcceptDrops(true);
+    RefreshFromDocument();
+    UpdateCommandStates();
+}
+
+CMainFrame::~CMainFrame() { m_doc.SetPort(silentPort()); }
+
+// --- Commands ---
+
+void CMainFrame::CreateCommands() {
+    for (const CommandSpec& spec : allCommands()) {
+        auto* action = new QAction(toQt(spec.text), this);
+        const QString tip = spec.tooltip.empty() ? plainText(spec.text) : toQt(spec.tooltip);
+        action->setToolTip(tip);
+        action->setStatusTip(spec.prompt.empty() ? tip : toQt(spec.prompt));
+        action->setCheckable(spec.checkable);
+        action->setEnabled(false);
+        m_actions[spec.id] = action;
+    }
+    for (const StandardCommand& standard : standardCommands()) {
+        auto* action = new QAction(toQt(standard.text), this);
+        action->setCheckable(true);
+        action->setEnabled(false);
+        m_actions[standard.id] = action;
+    }
+    // The upload-menu key has no menu item.
+    auto* toggleUpload = new QAction(this);
+    toggleUpload->setEnabled(false);
+    addAction(toggleUpload);
+    m_actions[cmd::kToggleUploadMenu] = toggleUpload;
+
+    std::map<int, QList<QKeySequence>> keys;
+    for (const Accelerator& accelerator : accelerators())
+        keys[accelerator.id] << QKeySequence(toQt(accelerator.keys));
+    for (auto& [id, sequences] : keys) {
+        QAction* action = Action(id);
+        action->setShortcuts(sequences);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+}
+
+QAction* CMainFrame::Action(int id) const {
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
+    QAction* action = Action(id);
+    if (!action) return;
+    m_implemented[id] = true;
+    disconnect(action, &QAction::triggered, this, nullptr);
+    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+        handler();
+        UpdateCommandStates();
+    });
+    UpdateCommandStates();
+}
+
+void CMainFrame::SetUpdateHandler(int id, std::function<bool()> enabled) {
+    m_updateRules[id] = std::move(enabled);
+    UpdateCommandStates();
+}
+
+bool CMainFrame::ModeAllows(int id) const {
+    const auto found = m_modeAllows.find(id);
+    return found == m_modeAllows.end() || found->second;
+}
+
+void CMainFrame::UpdateCommandStates() {
+    for (auto& [id, action] : m_actions) {
+        bool enabled = false;
+        if (m_implemented.count(id)) {
+            const auto rule = m_updateRules.find(id);
+            enabled = rule != m_updateRules.end() ? rule->second() : ModeAllows(id);
+        }
+        action->setEnabled(enabled);
+    }
+    // Check marks that follow the bars.
+    const bool output = theApp.m_bAnalysisOutput != 0;
+    const QToolBar* toolbar = output ? m_wndOutputToolBar : m_wndToolBar;
+    if (toolbar && !isHidden()) {
+        // The flag follows what the user sees only while the window shows.
+        m_bToolBarsOn = toolbar->isVisible();
+    }
+    Action(cmd::kViewToolBar)->setChecked(m_bToolBarsOn);
+    Action(cmd::kViewStatusBar)->setChecked(!statusBar()->isHidden());
+    if (m_wndSectionBar) Action(cmd::kSectionBar)->setChecked(!m_wndSectionBar->isHidden());
+    if (m_wndOutputBar) Action(cmd::kOutputBar)->setChecked(!m_wndOutputBar->isHidden());
+    Action(cmd::kCurveSmooth)->setChecked(m_doc.m_bCurveSmooth != 0);
+}
+
+void CMainFrame::CreateMenus() {
+    int uploadIndex = 0;
+    for (const MenuSpec& spec : mainMenus()) {
+        QMenu* menu = menuBar()->addMenu(toQt(spec.title));
+        for (int id : spec.items) {
+            if (id == 0) {
+                menu->addSeparator();
+            } else if (id == kStandardsSubmenu) {
+                QMenu* standards = menu->addMenu(toQt(kStandardsMenuTitle));
+                for (const StandardCommand& standard : standardCommands())
+                    standards->addAction(Action(standard.id));
+            } else {
+                menu->addAction(Action(id));
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        if (spec.title.empty() && uploadIndex < 2) {
+            // The upload drop-downs stay out of sight until the hidden-menu key.
+            menu->menuAction()->setVisible(false);
+            menu->menuAction()->setEnabled(false);
+            m_uploadMenus[uploadIndex++] = menu;
+        }
+    }
+}
+
+void CMainFrame::CreateToolBars() {
+    auto build = [this](const char* name, std::span<const int> ids) {
+        auto* toolbar = new QToolBar(QString::fromLatin1(name), this);
+        toolbar->setObjectName(QString::fromLatin1(name));
+        toolbar->setIconSize(QSize(32, 32));
+        toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // A right click on a toolbar does nothing (no toolbar menu).
+        toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            QAction* action = Action(ids[i]);
+            action->setIcon(toolbarIcon(ids[i]));
+            toolbar->addAction(action);
+            if (i + 1 < ids.size()) toolbar->addSeparator();
+        }
+        addToolBar(Qt::TopToolBarArea, toolbar);
+        return toolbar;
+    };
+    m_wndToolBar = build("toolbar128", normalToolbar());
+    m_wndOutputToolBar = build("toolbar129", outputToolbar());
+    m_wndOutputToolBar->hide();
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void CMainFrame::CreateStatusBar() {
+    // Message pane, then the caps, num and scroll lock panes.
+    const char* names[3] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        m_indicators[i] = new QLabel(QString::fromLatin1(names[i]), this);
+        m_indicators[i]->setEnabled(false);
+        m_indicators[i]->setMinimumWidth(40);
+        m_indicators[i]->setAlignment(Qt::AlignCenter);
+        statusBar()->addPermanentWidget(m_indicators[i]);
+    }
+    statusBar()->showMessage(QStringLiteral("就绪"));
+}
+
+void CMainFrame::CreateDockingBars() {
+    auto build = [this](std::string_view title, QWidget* content) {
+        auto* bar = new QDockWidget(toQt(title), this);
+        bar->setObjectName(toQt(title));
+        bar->setAllowedAreas(Qt::AllDockWidgetAreas);
+        bar->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                         QDockWidget::DockWidgetFloatable);
+        bar->setWidget(content);
+        addDockWidget(Qt::LeftDockWidgetArea, bar);
+        return bar;
+    };
+    m_pSectionForm = new SectionPanel(this);
+    m_wndSectionBar = build(msg::kSectionBarTitle, m_pSectionForm);
+    m_pOutputForm = new PlaceholderPane(QStringLiteral("CPrintOutForm"), this);
+    m_wndOutputBar = build(msg::kOutputBarTitle, m_pOutputForm);
+
+    const QScreen* shown = screen();
+    const int dpi = shown ? qRound(shown->logicalDotsPerInchX()) : 96;
+    resizeDocks({m_wndSectionBar, m_wndOutputBar}, {sectionBarWidth(dpi), outputBarWidth(dpi)},
+                Qt::Horizontal);
+    m_wndOutputBar->hide();
+    for (QDockWidget* bar : {m_wndSectionBar, m_wndOutputBar})
+        connect(bar, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
+}
+
+void CMainFrame::CreatePaneSets() {
+    auto pane = [this](PaneSlot slot, const char* name) {
+        QWidget* widget = new PlaceholderPane(QString::fromLatin1(name));
+        m_panes[slot] = widget;
+        return widget;
+    };
+    m_stack = new QStackedWidget(this);
+
+    m_wndWaveSplitter = new QSplitter(Qt::Horizontal);
+    m_wndWaveSplitter->setObjectName(QStringLiteral("waveSet"));
+    m_wndWaveSplitter->setChildrenCollapsible(false);
+    m_rulerGrid = new QWidget;
+    m_rulerLayout = new QGridLayout(m_rulerGrid);
+    m_rulerLayout->setContentsMargins(0, 0, 0, 0);
+    m_rulerLayout->setSpacing(0);
+    m_rulerLayout->addWidget(pane(PaneSlot::CornerRuler, "CRulerConerView"), 0, 0);
+    m_rulerLayout->addWidget(pane(PaneSlot::TimeRuler, "CRulerView"), 0, 1);
+    m_rulerLayout->addWidget(pane(PaneSlot::DepthRuler, "CRulerView"), 1, 0);
+    m_rulerLayout->addWidget(pane(PaneSlot::MainView, "CMainView"), 1, 1);
+    m_rulerLayout->setColumnStretch(1, 1);
+    m_rulerLayout->setRowStretch(1, 1);
+    m_wndWaveSplitter->addWidget(m_rulerGrid);
+    m_wndWaveSplitter->addWidget(pane(PaneSlot::Magnifier, "CmagnifyView"));
+    m_wndWaveSplitter->addWidget(pane(PaneSlot::WaveCurve, "CAnalysisView"));
+    m_panes[PaneSlot::Magnifier]->setFixedWidth(m_nMagnifierWidth);
+    m_bWaveSetBuilt = true;
+
+    m_wndTableSplitter = new QSplitter(Qt::Horizontal);
+    m_wndTableSplitter->setObjectName(QStringLiteral("tableSet"));
+    m_wndTableSplitter->setChildrenCollapsible(false);
+    m_wndTableSplitter->addWidget(pane(PaneSlot::ChartView, "CChartView"));
+    m_wndTableSplitter->addWidget(pane(PaneSlot::TableCurve, "CAnalysisView"));
+    m_bTableSetBuilt = true;
+
+    m_outputPage = new QWidget;
+    m_outputPage->setObjectName(QStringLiteral("outputSet"));
+    auto* outputLayout = new QGridLayout(m_outputPage);
+    outputLayout->setContentsMargins(0, 0, 0, 0);
+    outputLayout->addWidget(pane(PaneSlot::PrintView, "CPrintView"), 0, 0);
+
+    m_stack->addWidget(m_wndWaveSplitter);
+    m_stack->addWidget(m_wndTableSplitter);
+    m_stack->addWidget(m_outputPage);
+    setCentralWidget(m_stack);
+}
+
+QWidget* CMainFrame::Pane(PaneSlot slot) const { return m_panes.at(slot); }
+
+void CMainFrame::ReplacePane(PaneSlot slot, QWidget* widget) {
+    QWidget* old = m_panes.at(slot);
+    if (auto* splitter = qobject_cast<QSplitter*>(old->parentWidget())) {
+        splitter->replaceWidget(splitter->indexOf(old), widget);
+    } else if (QLayout* layout = old->parentWidget()->layout()) {
+        delete layout->replaceWidget(old, widget);
+    }
+    if (slot == PaneSlot::Magnifier) widget->setFixedWidth(m_nMagnifierWidth);
+    m_panes[slot] = widget;
+    old->deleteLater();
+}
+
+// The standard saved with the settings becomes the document's standard
+// object, and its item is checked; an index outside 1..10 checks nothing.
+void CMainFrame::ApplyStandardFromSettings() {
+    for (const StandardCommand& standard : standardCommands())
+        Action(standard.id)->setChecked(false);
+    for (const StandardCommand& standard : standardCommands()) {
+        if (standard.standard != m_doc.m_header.m_nStandard) continue;
+        if (auto algorithm = CreateAlgorithm(standard.standard)) {
+            algorithm->m_fSpeedUpper = m_doc.m_fSpeedUpper;
+            algorithm->m_fSpeedLower = m_doc.m_fSpeedLower;
+            algorithm->m_bUseSpeedUpper = m_doc.m_bUseSpeedUpper;
+            algorithm->m_bUseSpeedLower = m_doc.m_bUseSpeedLower;
+            m_doc.m_pAlgorithm = std::move(algorithm);
+        }
+        Action(standard.id)->setChecked(true);
+    }
+}
+
+void CMainFrame::ConnectFrameCommands() {
+    SetCommandHandler(cmd::kFileOpen, [this] { OnFileOpen(); });
+    SetCommandHandler(cmd::kAppAbout, [this] { OnAppAbout(); });
+    SetCommandHandler(cmd::kAppExit, [this] { close(); });
+    SetCommandHandler(cmd::kViewWaveTrain, [this] { OnViewWaveTrain(); });
+    SetCommandHandler(cmd::kViewDataTable, [this] { OnViewDataTable(); });
+    SetCommandHandler(cmd::kViewAnalysisOutput, [this] { OnViewAnalysisOutput(); });
+    SetCommandHandler(cmd::kViewReturnMain, [this] { OnViewReturnMain(); });
+    SetCommandHandler(cmd::kViewToolBar, [this] { OnToggleToolBar(); });
+    SetCommandHandler(cmd::kViewStatusBar, [this] {
+        statusBar()->setVisible(statusBar()->isHidden());
+    });
+    SetCommandHandler(cmd::kSectionBar, [this] { OnToggleSectionBar(); });
+    SetCommandHandler(cmd::kOutputBar, [this] { OnToggleOutputBar(); });
+    SetCommandHandler(cmd::kCurveSmooth, [this] { OnCurveSmooth(); });
+
+    SetUpdateHandler(cmd::kViewWaveTrain, [] { return theApp.m_bAnalysisOutput == 0; });
+    SetUpdateHandler(cmd::kViewDataTable, [] { return theApp.m_bAnalysisOutput == 0; });
+    SetUpdateHandler(cmd::kViewAnalysisOutput, [this] { return m_doc.m_nCurSection != -1; });
+}
+
+// Toolbar 129 in analysis output, toolbar 128 otherwise.
+void CMainFrame::OnToggleToolBar() {
+    QToolBar* toolbar = theApp.m_bAnalysisOutput ? m_wndOutputToolBar : m_wndToolBar;
+    m_bToolBarsOn = toolbar->isHidden();
+    toolbar->setVisible(m_bToolBarsOn);
+}
+
+void CMainFrame::OnToggleSectionBar() { m_wndSectionBar->setVisible(m_wndSectionBar->isHidden()); }
+
+void CMainFrame::OnToggleOutputBar() { m_wndOutputBar->setVisible(m_wndOutputBar->isHidden()); }
+
+// The check mark and the document's smoothing change together; the curve
+// panes repaint.
+void CMainFrame::OnCurveSmooth() {
+    m_doc.m_bCurveSmooth = m_doc.m_bCurveSmooth ? 0 : 1;
+    Action(cmd::kCurveSmooth)->setChecked(m_doc.m_bCurveSmooth != 0);
+    for (PaneSlot slot : {PaneSlot::WaveCurve, PaneSlot::TableCurve, PaneSlot::PrintView})
+        Pane(slot)->update();
+}
+
+void CMainFrame::OnAppAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::RefreshFromDocument() {
+    m_pSectionForm->Refill(m_doc);
+    if (m_doc.m_strFilePath != msg::kUntitled) {
+        const std::string& path = m_doc.m_strFilePath;
+        const size_t slash = path.find_last_of("/\\");
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        setWindowTitle(toQt(msg::kProductTitle) + QStringLiteral("    —    ") + toQt(name));
+    }
+    for (auto& [slot, widget] : m_panes) widget->update();
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The one main window: menus, the two toolbars, the status bar, the two
+// docking bars, and the three pane sets (wave train, data table, analysis
+// output) built once and swapped by the view-mode commands. It asks to save
+// a modified pile when it is closed.
+//
+// Other windows reach it through Action(id) (a command's action, found by
+// its number), SetCommandHandler (giving a command its work), the pane
+// slots (ReplacePane) and the mode commands, which they may call directly.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <QMainWindow>
+
+#include "shell/document_road.h"
+#include "shell/menu_state.h"
+#include "shell/qt_document_port.h"
+
+class CVeltorDoc;
+class DocumentPort;
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QGridLayout;
+class SectionPanel;
+
+enum class PaneSet { WaveTrain, DataTable, Output };
+
+// The panes of the three sets. Each starts as a placeholder.
+enum class PaneSlot {
+    MainView,      // wave train (ruler grid 1,1)
+    CornerRuler,   // ruler grid 0,0
+    TimeRuler,     // ruler grid 0,1
+    DepthRuler,    // ruler grid 1,0
+    Magnifier,     // wave-train set, column 1
+    WaveCurve,     // wave-train set, column 2
+    ChartView,     // data-table set, column 0
+    TableCurve,    // data-table set, column 1
+    PrintView,     // output set
+};
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    // `road` carries the document operations (a default one when null);
+    // `port` is the document's port (the window's own when null). The frame
+    // sets the port on the document.
+    explicit CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road = nullptr,
+                        DocumentPort* port = nullptr);
+    ~CMainFrame() override;
+
+    CVeltorDoc& Doc() const { return m_doc; }
+    DocumentRoad& Road() const { return *m_road; }
+    DocumentPort& Port() const { return *m_port; }
+
+    // --- Commands ---
+    QAction* Action(int id) const;
+    // Gives the command its work; until then it is shown and greyed.
+    void SetCommandHandler(int id, std::function<void()> handler);
+    // Gives the command an enabling rule that holds over the mode's state.
+    void SetUpdateHandler(int id, std::function<bool()> enabled);
+    // Whether the current view mode offers the command (the mode table).
+    bool ModeAllows(int id) const;
+    // Runs every enabling rule again (after a command, an open, a switch).
+    void UpdateCommandStates();
+
+    // --- View modes ---
+    void OnViewWaveTrain();
+    void OnViewDataTable();
+    void OnViewAnalysisOutput();
+    void OnViewReturnMain();
+    void SwitchToView(PaneSet set);
+    void UpdateMenuState();
+    PaneSet ShownSet() const;
+    ViewMode CurrentMode() const;
+
+    // --- Files ---
+    // Opens the file through the document's open road under the busy box;
+    // false when it failed (the document's message has been shown).
+    bool OpenFile(const std::string& path);
+    // The open command: the file prompt, then OpenFile.
+    void OnFileOpen();
+
+    // --- Panes and bars ---
+    QWidget* Pane(PaneSlot slot) const;
+    // Puts `widget` in the slot's place (the frame owns it); the old pane goes.
+    void ReplacePane(PaneSlot slot, QWidget* widget);
+    SectionPanel* SectionForm() const { return m_pSectionForm; }
+    QWidget* OutputForm() const { return m_pOutputForm; }
+    QDockWidget* SectionBar() const { return m_wndSectionBar; }
+    QDockWidget* OutputBar() const { return m_wndOutputBar; }
+    QToolBar* NormalToolBar() const { return m_wndToolBar; }
+    QToolBar* OutputToolBar() const { return m_wndOutputToolBar; }
+    // The whole window repaints its panes and panel from the document.
+    void RefreshFromDocument();
+
+    // Marks read by other windows.
+    int m_nSavedSection = -1;    // current section saved on entering analysis output
+    int m_bWaveSetActive = 1;    // 1 after the wave-train mode, 0 after the data table
+    int m_nMagnifierWidth = 24;  // px
+    bool m_bToolBarsOn = true;
+    bool m_bSectionBarWasVisible = true;
+    bool m_bWaveSetBuilt = false;
+    bool m_bTableSetBuilt = false;
+    bool m_bRescale = true;          // the wave train sets its scales again at its next drawing
+    bool m_bDelayNormalizeOn = false;
+
+    // What "返回主界面" runs after restoring the section; the output form
+    // puts its own return here (it ends by calling a normal mode).
+    std::function<void()> returnToMain;
+    // Set by the print view: ends a print preview that is shown and answers
+    // true, so that closing the window then only ends the preview.
+    std::function<bool()> endPreviewOnClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void CreateCommands();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void CreateDockingBars();
+    void CreatePaneSets();
+    void ApplyStandardFromSettings();
+    void ConnectFrameCommands();
+    void OnToggleToolBar();
+    void OnToggleSectionBar();
+    void OnToggleOutputBar();
+    void OnCurveSmooth();
+    void OnAppAbout();
+    void ApplySizes();
+    bool AskSaveModified();
+
+    CVeltorDoc& m_doc;
+    std::unique_ptr<DocumentRoad> m_road;
+    std::unique_ptr<QtDocumentPort> m_ownPort;
+    DocumentPort* m_port;
+
+    std::map<int, QAction*> m_actions;
+    std::map<int, std::function<bool()>> m_updateRules;
+    std::map<int, bool> m_modeAllows;
+    std::map<int, bool> m_implemented;
+    QMenu* m_uploadMenus[2] = {nullptr, nullptr};
+
+    QToolBar* m_wndToolBar = nullptr;
+    QToolBar* m_wndOutputToolBar = nullptr;
+    QDockWidget* m_wndSectionBar = nullptr;
+    QDockWidget* m_wndOutputBar = nullptr;
+    SectionPanel* m_pSectionForm = nullptr;
+    QWidget* m_pOutputForm = nullptr;
+    QLabel* m_indicators[3] = {nullptr, nullptr, nullptr};
+
+    QStackedWidget* m_stack = nullptr;
+    QSplitter* m_wndWaveSplitter = nullptr;
+    QWidget* m_rulerGrid = nullptr;
+    QGridLayout* m_rulerLayout = nullptr;
+    QSplitter* m_wndTableSplitter = nullptr;
+    QWidget* m_outputPage = nullptr;
+    std::map<PaneSlot, QWidget*> m_panes;
+};

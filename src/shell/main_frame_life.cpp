@@ -1,0 +1,111 @@
+// The main window's life around files: opening (menu, command line, drag and
+// drop), closing with the save question, and the pane sizes on resizing.
+#include <algorithm>
+#include <exception>
+
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QGridLayout>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QUrl>
+
+#include "model/document_port.h"
+#include "model/messages.h"
+#include "model/veltor_doc.h"
+#include "shell/busy_dialog.h"
+#include "shell/document_road.h"
+#include "shell/file_prompts.h"
+#include "shell/main_frame.h"
+#include "shell/pane_geometry.h"
+#include "shell/qt_text.h"
+
+bool CMainFrame::OpenFile(const std::string& path) {
+    if (!AskSaveModified()) return false;
+    bool opened = false;
+    try {
+        runWithBusyBox(this, [&] { opened = m_road->OpenDocument(path); });
+    } catch (const std::exception& error) {
+        m_port->showMessage(error.what());
+        opened = false;
+    }
+    RefreshFromDocument();
+    UpdateCommandStates();
+    return opened;
+}
+
+void CMainFrame::OnFileOpen() {
+    const std::string path = m_port->promptOpenFile(msg::kFilterOpenAny);
+    if (!path.empty()) OpenFile(path);
+}
+
+// The question of a modified pile before the window closes or another file
+// replaces it: Yes saves as a result file (a cancelled prompt or a failed
+// save keeps the pile), No goes on without saving, Cancel keeps the pile.
+// True when the pile may go.
+bool CMainFrame::AskSaveModified() {
+    if (!m_road->IsModified()) return true;
+    switch (m_port->ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
+        case PortAnswer::No: return true;
+        case PortAnswer::Yes: break;
+        default: return false;
+    }
+    std::string path =
+        m_port->promptSaveFile(msg::kFilterCloseSave, proposedSaveName(m_doc.m_strFilePath));
+    if (path.empty()) return false;
+    path = withDefaultExtension(path, "CHP");
+    return m_road->SaveDocument(path);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (endPreviewOnClose && endPreviewOnClose()) {
+        event->ignore();  // the first close only ends the print preview
+        return;
+    }
+    if (!AskSaveModified()) {
+        event->ignore();
+        return;
+    }
+    hide();
+    event->accept();
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    ApplySizes();
+}
+
+// The pane sets' proportions for the client size: the shown set's columns
+// and the ruler strips.
+void CMainFrame::ApplySizes() {
+    m_bRescale = true;
+    const int cx = m_stack->width();
+    const int cy = m_stack->height();
+    const TableSetSizes table = tableSetSizes(cx);
+    m_wndTableSplitter->setSizes({table.tableColumn, table.curveColumn});
+
+    const WaveSetSizes wave = waveSetSizes(cx, cy, m_nMagnifierWidth);
+    if (wave.outerColumnsSet)
+        m_wndWaveSplitter->setSizes({wave.leftColumn, wave.magnifier, wave.curveColumn});
+    const int rulerWidth = std::max(wave.rulerColumn, 10);
+    const int rulerHeight = std::max(wave.rulerRow, 10);
+    Pane(PaneSlot::CornerRuler)->setFixedSize(rulerWidth, rulerHeight);
+    Pane(PaneSlot::DepthRuler)->setFixedWidth(rulerWidth);
+    Pane(PaneSlot::TimeRuler)->setFixedHeight(rulerHeight);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// A dropped file opens like one chosen in the prompt (the first local file).
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile()) continue;
+        event->acceptProposedAction();
+        OpenFile(toUtf8(url.toLocalFile()));
+        return;
+    }
+}

@@ -1,0 +1,117 @@
+// The main window's view modes: which pane set, bars and commands each shows,
+// and the document's analysis copies around analysis output.
+#include <QAction>
+#include <QDockWidget>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+
+#include "model/veltor_doc.h"
+#include "shell/command_table.h"
+#include "shell/document_road.h"
+#include "shell/main_frame.h"
+#include "shell/veltor_app.h"
+
+void CMainFrame::SwitchToView(PaneSet set) {
+    QWidget* target = set == PaneSet::WaveTrain   ? static_cast<QWidget*>(m_wndWaveSplitter)
+                      : set == PaneSet::DataTable ? static_cast<QWidget*>(m_wndTableSplitter)
+                                                  : m_outputPage;
+    if (m_stack->currentWidget() == target && target->isVisibleTo(this)) return;
+    m_stack->setCurrentWidget(target);
+    ApplySizes();
+}
+
+PaneSet CMainFrame::ShownSet() const {
+    if (m_stack->currentWidget() == m_wndTableSplitter) return PaneSet::DataTable;
+    if (m_stack->currentWidget() == m_outputPage) return PaneSet::Output;
+    return PaneSet::WaveTrain;
+}
+
+ViewMode CMainFrame::CurrentMode() const {
+    if (theApp.m_bAnalysisOutput) return ViewMode::AnalysisOutput;
+    return theApp.m_nViewKind == 1 ? ViewMode::DataTable : ViewMode::WaveTrain;
+}
+
+// Greys or enables the items of the mode's table; the update handlers then
+// decide the commands that have one.
+void CMainFrame::UpdateMenuState() {
+    const ViewMode mode = CurrentMode();
+    for (const MenuStateRow& row : menuStateTable()) {
+        const ItemState state = row.in(mode);
+        if (state != ItemState::Keep) m_modeAllows[row.id] = state == ItemState::On;
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnViewWaveTrain() {
+    if (m_doc.m_nCurSection < 0) return;  // nothing to show without a file
+    theApp.m_nViewSwitchCount += 1;
+    m_bWaveSetActive = 1;
+    SwitchToView(PaneSet::WaveTrain);
+    theApp.m_nViewKind = 0;
+
+    RefreshFromDocument();
+    if (m_bToolBarsOn) m_wndToolBar->show();
+    m_wndOutputToolBar->hide();
+    m_wndOutputBar->hide();
+    if (m_bSectionBarWasVisible) m_wndSectionBar->show();
+
+    if (theApp.m_bAnalysisOutput) m_road->MergeBackAnalysisSections();
+    theApp.m_bAnalysisOutput = 0;
+    m_road->SetSectionOutputFlags(false);
+    m_road->SaveSettings();
+    UpdateMenuState();
+    Pane(PaneSlot::Magnifier)->update();
+}
+
+void CMainFrame::OnViewDataTable() {
+    theApp.m_nViewSwitchCount += 1;
+    m_bWaveSetActive = 0;
+    SwitchToView(PaneSet::DataTable);
+    theApp.m_nViewKind = 1;
+
+    RefreshFromDocument();
+    if (m_bToolBarsOn) m_wndToolBar->show();
+    m_wndOutputToolBar->hide();
+    m_wndOutputBar->hide();
+    if (m_bSectionBarWasVisible) m_wndSectionBar->show();
+
+    if (theApp.m_bAnalysisOutput) m_road->MergeBackAnalysisSections();
+    theApp.m_bAnalysisOutput = 0;
+    m_road->SetSectionOutputFlags(false);
+    m_road->SaveSettings();
+    UpdateMenuState();
+}
+
+void CMainFrame::OnViewAnalysisOutput() {
+    if (!theApp.m_bAnalysisOutput) {
+        m_nSavedSection = m_doc.m_nCurSection;
+        theApp.m_bAnalysisOutput = 1;
+        m_road->RebuildAnalysisSections();
+        m_doc.m_printSetup.azimuth = static_cast<float>(m_doc.m_header.m_nAzimuth);
+        m_doc.m_printSetup.tubeCountIndex = 0;
+        SwitchToView(PaneSet::Output);
+        m_road->SetSectionOutputFlags(true);
+        Pane(PaneSlot::PrintView)->update();
+    }
+    m_bSectionBarWasVisible = !m_wndSectionBar->isHidden();
+    m_wndSectionBar->hide();
+    m_wndOutputBar->show();
+    m_wndToolBar->hide();
+    if (m_bToolBarsOn) m_wndOutputToolBar->show();
+
+    m_road->SaveSettings();
+    UpdateMenuState();
+}
+
+void CMainFrame::OnViewReturnMain() {
+    m_bRescale = true;
+    m_doc.m_nCurSection = m_nSavedSection;
+    if (returnToMain) {
+        returnToMain();
+    } else if (m_bWaveSetActive == 1) {
+        OnViewWaveTrain();
+    } else {
+        OnViewDataTable();
+    }
+}

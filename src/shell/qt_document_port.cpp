@@ -1,0 +1,154 @@
+#include "shell/qt_document_port.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+
+#include "model/messages.h"
+#include "shell/busy_dialog.h"
+#include "shell/file_prompts.h"
+#include "shell/qt_text.h"
+
+void onGuiThread(const std::function<void()>& call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        call();
+        return;
+    }
+    QMetaObject::invokeMethod(app, call, Qt::BlockingQueuedConnection);
+}
+
+namespace {
+
+QString productTitle() { return toQt(msg::kProductTitle); }
+
+// A message or question must not hide behind the busy box.
+void hideBusyBox() {
+    if (BusyDialog* box = BusyDialog::current()) box->hide();
+}
+
+QStringList qtFilters(std::string_view filter) {
+    QStringList out;
+    for (const std::string& entry : dialogFilters(filter)) out << toQt(entry);
+    return out;
+}
+
+}  // namespace
+
+QtDocumentPort::QtDocumentPort(QWidget* window) : m_window(window) {}
+
+void QtDocumentPort::showMessage(std::string_view text) {
+    showCaptionedMessage(text, msg::kProductTitle);
+}
+
+void QtDocumentPort::showCaptionedMessage(std::string_view text, std::string_view caption) {
+    const QString body = toQt(text);
+    const QString title = toQt(caption);
+    onGuiThread([&] {
+        hideBusyBox();
+        QMessageBox::information(m_window, title, body, QMessageBox::Ok);
+    });
+}
+
+PortAnswer QtDocumentPort::ask(std::string_view text, PortButtons buttons) {
+    const QString body = toQt(text);
+    PortAnswer answer = PortAnswer::Cancel;
+    onGuiThread([&] {
+        hideBusyBox();
+        QMessageBox::StandardButtons offered = QMessageBox::Ok;
+        switch (buttons) {
+            case PortButtons::Ok: offered = QMessageBox::Ok; break;
+            case PortButtons::YesNo: offered = QMessageBox::Yes | QMessageBox::No; break;
+            case PortButtons::YesNoCancel:
+                offered = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+                break;
+            case PortButtons::OkCancel: offered = QMessageBox::Ok | QMessageBox::Cancel; break;
+        }
+        switch (QMessageBox::question(m_window, productTitle(), body, offered)) {
+            case QMessageBox::Ok: answer = PortAnswer::Ok; break;
+            case QMessageBox::Yes: answer = PortAnswer::Yes; break;
+            case QMessageBox::No: answer = PortAnswer::No; break;
+            default: answer = buttons == PortButtons::YesNo ? PortAnswer::No : PortAnswer::Cancel;
+        }
+    });
+    return answer;
+}
+
+// Work already under a busy box (runWithBusyBox) needs no second one; work on
+// the GUI thread gets a box that shows until progressEnd().
+void QtDocumentPort::progressBegin(std::string_view /*text*/) {
+    onGuiThread([&] {
+        if (m_nProgressDepth++ > 0 || BusyDialog::current()) return;
+        m_ownBusy = new BusyDialog(m_window);
+        m_ownBusy->setModal(false);
+        m_ownBusy->show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+}
+
+void QtDocumentPort::progressEnd() {
+    onGuiThread([&] {
+        if (m_nProgressDepth > 0) --m_nProgressDepth;
+        if (m_nProgressDepth > 0 || !m_ownBusy) return;
+        m_ownBusy->finish();
+        delete m_ownBusy;
+        m_ownBusy = nullptr;
+    });
+}
+
+std::string QtDocumentPort::promptOpenFile(std::string_view filter) {
+    std::string chosen;
+    onGuiThread([&] {
+        hideBusyBox();
+        QFileDialog dialog(m_window, toQt(msg::kPromptOpenTitle));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilters(qtFilters(filter));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = toUtf8(dialog.selectedFiles().front());
+    });
+    return chosen;
+}
+
+std::vector<std::string> QtDocumentPort::promptOpenFiles(std::string_view filter) {
+    std::vector<std::string> chosen;
+    onGuiThread([&] {
+        hideBusyBox();
+        QFileDialog dialog(m_window, toQt(msg::kPromptOpenTitle));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setNameFilters(qtFilters(filter));
+        if (dialog.exec() == QDialog::Accepted)
+            for (const QString& file : dialog.selectedFiles()) chosen.push_back(toUtf8(file));
+    });
+    return chosen;
+}
+
+std::string QtDocumentPort::promptSaveFile(std::string_view filter, std::string_view proposedName) {
+    std::string chosen;
+    onGuiThread([&] {
+        hideBusyBox();
+        QFileDialog dialog(m_window, toQt(msg::kPromptSaveAsTitle));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(qtFilters(filter));
+        dialog.selectFile(toQt(proposedName));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = toUtf8(dialog.selectedFiles().front());
+    });
+    return chosen;
+}
+
+void QtDocumentPort::setTitle(std::string_view title) {
+    const QString text = toQt(title);
+    onGuiThread([&] {
+        if (m_window) m_window->setWindowTitle(text);
+    });
+}
+
+void QtDocumentPort::refreshViews() {
+    onGuiThread([&] {
+        if (onRefresh) onRefresh();
+    });
+}
