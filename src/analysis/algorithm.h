@@ -3,6 +3,7 @@
 // the standards and the point records share. Each block below is filled by
 // the source files named beside it.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CSamList;
@@ -175,3 +176,8 @@ private:
 // (step + 1)-th point is taken (step 0: every point); 0 for a null or empty
 // section. Sizes the report tables (depth_order.cpp).
 int CountSectionPoints(const CSamList* section, int step);
+    // The inputs and results of the last whole-pile run. The document asks
+    // for every section's value in turn and each answer judges the whole
+    // pile; an unchanged pile gives the stored results (standard_variants.cpp).
+    struct WholePileMemo;
+    std::shared_ptr<WholePileMemo> m_wholePileMemo;
