@@ -2,7 +2,11 @@
 // per-section and whole-pile velocity evaluations, the amplitude critical
 // values, the maximum and the four-class grading.
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "analysis/algorithm.h"
 #include "analysis/lambda_tables.h"
@@ -34,7 +38,70 @@ std::span<const float> rangeSpeeds(const CSamList& section) {
     return {section.m_pSpeedCurve.data() + first, static_cast<std::size_t>(count)};
 }
 
+// Everything a whole-pile run reads from one section.
+struct SectionInput {
+    const CSamList* section = nullptr;
+    bool judged = false;  // present and shown
+    int first = -1;
+    int last = -1;
+    int points = 0;
+    std::vector<float> speeds;  // the analysed range's velocities
+    std::vector<bool> waves;    // every point's wave flag
+
+    bool operator==(const SectionInput& other) const {
+        // Velocities bit for bit, so that nothing that could change a result
+        // passes for equal.
+        return section == other.section && judged == other.judged && first == other.first &&
+               last == other.last && points == other.points && waves == other.waves &&
+               speeds.size() == other.speeds.size() &&
+               (speeds.empty() || std::memcmp(speeds.data(), other.speeds.data(),
+                                              speeds.size() * sizeof(float)) == 0);
+    }
+};
+
+struct WholePileInputs {
+    LambdaKind table{};
+    TwoSidedRule rule{};
+    int step = 0;
+    bool useLower = false;
+    float lower = 0.0f;
+    bool useUpper = false;
+    float upper = 0.0f;
+    std::array<SectionInput, kSectionCount> sections;
+
+    bool operator==(const WholePileInputs&) const = default;
+};
+
+WholePileInputs describePile(const CSamList* const* sections, int step, LambdaKind table,
+                             TwoSidedRule rule, bool useLower, float lower, bool useUpper,
+                             float upper) {
+    WholePileInputs inputs{table, rule, step, useLower, lower, useUpper, upper, {}};
+    for (int i = 0; i < kSectionCount; ++i) {
+        const CSamList* section = sections[i];
+        SectionInput& in = inputs.sections[i];
+        in.section = section;
+        if (!section || !section->m_bShown) continue;
+        in.judged = true;
+        in.first = section->m_nFirstPoint;
+        in.last = section->m_nLastPoint;
+        in.points = section->GetCount();
+        const std::span<const float> speeds = rangeSpeeds(*section);
+        in.speeds.assign(speeds.begin(), speeds.end());
+        in.waves.resize(static_cast<std::size_t>(in.points));
+        for (int p = 0; p < in.points; ++p) in.waves[p] = section->m_nodes[p]->HasWave();
+    }
+    return inputs;
+}
+
 }  // namespace
+
+struct CAlgorithm::WholePileMemo {
+    WholePileInputs inputs;
+    std::array<TwoSidedResult, kSectionCount> results;
+    std::array<std::vector<bool>, kSectionCount> flags;  // kept flags per section
+    int lastJudged = -1;
+    float result = 0.0f;
+};
 
 float CAlgorithm::SectionLambdaSpeed(const float* values, int count,
                                      const CSamList* const* sections, int current, int step,
@@ -70,40 +137,53 @@ float CAlgorithm::WholePileSpeed(const float* values, int count,
                                  float* mean, float* stdDev, float* cv) {
     writeStats({}, mean, stdDev, cv);
     if (!values || !sections || count < 1) return kNoData;
-    const std::span<const LambdaEntry> lambdas = BuildLambdaTable(table);
-    ClearSectionFlags();
-    float sum = 0.0f;
-    int judged = 0;
-    bool anyFailed = false;
-    for (int i = 0; i < kSectionCount; ++i) {
-        const CSamList* section = sections[i];
-        if (!section || !section->m_bShown) continue;
-        // A section with nothing usable answers -998 with all three limits 0
-        // and sets nothing aside for its amplitude.
-        TwoSidedResult result;
-        result.code = static_cast<int>(kNoData);
-        std::vector<bool> flags;
-        const std::span<const float> speeds = rangeSpeeds(*section);
-        if (!speeds.empty()) {
-            const std::vector<float> kept =
-                KeptSpeeds(speeds.data(), static_cast<int>(speeds.size()), section, step);
-            flags = m_vSelected;
-            if (!kept.empty()) result = IterateTwoSided(kept, lambdas, rule);
+    WholePileInputs inputs = describePile(sections, step, table, rule, m_bUseSpeedLower,
+                                          m_fSpeedLower, m_bUseSpeedUpper, m_fSpeedUpper);
+    if (!m_wholePileMemo || !(m_wholePileMemo->inputs == inputs)) {
+        auto memo = std::make_shared<WholePileMemo>();
+        memo->inputs = std::move(inputs);
+        const std::span<const LambdaEntry> lambdas = BuildLambdaTable(table);
+        float sum = 0.0f;
+        int judged = 0;
+        bool anyFailed = false;
+        for (int i = 0; i < kSectionCount; ++i) {
+            const CSamList* section = sections[i];
+            if (!memo->inputs.sections[i].judged) continue;
+            // A section with nothing usable answers -998 with all three
+            // limits 0 and sets nothing aside for its amplitude.
+            TwoSidedResult& result = memo->results[i];
+            result.code = static_cast<int>(kNoData);
+            const std::span<const float> speeds = rangeSpeeds(*section);
+            if (!speeds.empty()) {
+                const std::vector<float> kept =
+                    KeptSpeeds(speeds.data(), static_cast<int>(speeds.size()), section, step);
+                memo->flags[i] = m_vSelected;
+                if (!kept.empty()) result = IterateTwoSided(kept, lambdas, rule);
+            }
+            memo->lastJudged = i;
+            anyFailed = anyFailed || result.code < 0;
+            sum += result.vc;
+            ++judged;
         }
-        RecordSectionFlags(section, std::move(flags));
+        memo->result = judged == 0 || anyFailed ? 0.0f : sum / static_cast<float>(judged);
+        m_wholePileMemo = std::move(memo);
+    }
+
+    const WholePileMemo& memo = *m_wholePileMemo;
+    ClearSectionFlags();
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (!memo.inputs.sections[i].judged) continue;
+        const TwoSidedResult& result = memo.results[i];
+        RecordSectionFlags(sections[i], memo.flags[i]);
         if (storeArrays) {
             m_fV01[i] = result.v01;
             m_fV02[i] = result.v02;
             m_fVcj[i] = result.vc;
         }
-        const bool sectionFailed = result.code < 0;
-        if (i == current && !sectionFailed) writeStats(result.stats, mean, stdDev, cv);
-        anyFailed = anyFailed || sectionFailed;
-        sum += result.vc;
-        ++judged;
+        if (i == current && result.code >= 0) writeStats(result.stats, mean, stdDev, cv);
     }
-    if (judged == 0 || anyFailed) return 0.0f;
-    return sum / static_cast<float>(judged);
+    if (memo.lastJudged >= 0) m_vSelected = memo.flags[memo.lastJudged];
+    return memo.result;
 }
 
 float CAlgorithm::AmpMeanMinus6(const float* values, int count, const CSamList* section,

@@ -167,4 +167,37 @@ TEST(WholePile, EachSectionsAmplitudeUsesItsOwnKeptFlags) {
     }
 }
 
+TEST(WholePile, ARepeatedRunSeesEveryChangeToThePile) {
+    // The object keeps the last run's results for an unchanged pile; every
+    // change must give what a fresh object gives.
+    Pile pile = threeSections();
+    CAlgorithm_JGJ106_2014 kept;
+    auto agreesWithFresh = [&](const char* what) {
+        SCOPED_TRACE(what);
+        CAlgorithm_JGJ106_2014 fresh;
+        fresh.m_bUseSpeedLower = kept.m_bUseSpeedLower;
+        fresh.m_fSpeedLower = kept.m_fSpeedLower;
+        const float expected = wholePile(fresh, pile, 1);
+        EXPECT_EQ(wholePile(kept, pile, 1), expected);
+        for (int i = 0; i < kSectionCount; ++i) EXPECT_EQ(kept.m_fVcj[i], fresh.m_fVcj[i]) << i;
+        EXPECT_EQ(kept.m_vSelected, fresh.m_vSelected);
+        const CSamList& s = pile[0];
+        EXPECT_EQ(kept.CalcAmpCritical(s.m_pAmpCurve.data(), 12, &s, 0),
+                  fresh.CalcAmpCritical(s.m_pAmpCurve.data(), 12, &s, 0));
+    };
+    agreesWithFresh("first run");
+    agreesWithFresh("same pile again");
+    pile.owned[1]->m_pSpeedCurve[3] = 3.0f;
+    agreesWithFresh("a velocity changed");
+    pile.owned[0]->m_nodes[2]->Clear();
+    agreesWithFresh("a wave removed");
+    pile.owned[3]->m_nLastPoint = 8;
+    agreesWithFresh("a range shortened");
+    pile.owned[5]->m_bShown = true;
+    agreesWithFresh("a section shown");
+    kept.m_bUseSpeedLower = true;
+    kept.m_fSpeedLower = 3.0f;
+    agreesWithFresh("a lower bound set");
+}
+
 }  // namespace
