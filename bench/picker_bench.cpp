@@ -76,7 +76,7 @@ void PrintAccuracyTable() {
             spec.attenuationDbPerMetre = 0.0f;
             spec.amplitudeCounts = static_cast<float>(snr * spec.noiseCounts);
             spec.pairSpacing.clear();
-            for (int s = 0; s < kSectionCount; ++s) spec.pairSpacing.push_back(0.4f + 0.1f * s);
+            for (int s = 0; s < kSectionCount; ++s) spec.pairSpacing.push_back(0.3f + 0.05f * s);  // onsets 155..660
             spec.seed = 4242u + static_cast<unsigned>(snr);
             auto pile = testpile::BuildPile(spec);
             pile->header.m_nExpectedFreq = 40;
