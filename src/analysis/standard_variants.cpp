@@ -24,9 +24,7 @@ void writeStats(const PassStats& pass, float* mean, float* stdDev, float* cv) {
     if (cv) *cv = pass.mean != 0.0f ? pass.stdDev / pass.mean : 0.0f;
 }
 
-const CSamList* currentSection(const CSamList* const* sections, int current) {
-    return current >= 0 && current < kSectionCount ? sections[current] : nullptr;
-}
+bool validSection(int index) { return index >= 0 && index < kSectionCount; }
 
 // The velocities of a section's analysed range, never past its curve.
 std::span<const float> rangeSpeeds(const CSamList& section) {
@@ -107,9 +105,8 @@ float CAlgorithm::SectionLambdaSpeed(const float* values, int count,
                                      const CSamList* const* sections, int current, int step,
                                      LambdaKind table, float* mean, float* stdDev, float* cv) {
     writeStats({}, mean, stdDev, cv);
-    if (!values || !sections || count < 1) return kNoData;
-    const std::vector<float> kept =
-        KeptSpeeds(values, count, currentSection(sections, current), step);
+    if (!values || !sections || count < 1 || !validSection(current)) return kNoData;
+    const std::vector<float> kept = KeptSpeeds(values, count, sections[current], step);
     if (kept.empty()) return kNoData;
     PassStats pass;
     const float result = IterateOneSided(kept, BuildLambdaTable(table), &pass);
@@ -121,9 +118,8 @@ float CAlgorithm::SectionTwoSigmaSpeed(const float* values, int count,
                                        const CSamList* const* sections, int current, int step,
                                        bool tolerance, float* mean, float* stdDev, float* cv) {
     writeStats({}, mean, stdDev, cv);
-    if (!values || !sections || count < 1) return kNoData;
-    const std::vector<float> kept =
-        KeptSpeeds(values, count, currentSection(sections, current), step);
+    if (!values || !sections || count < 1 || !validSection(current)) return kNoData;
+    const std::vector<float> kept = KeptSpeeds(values, count, sections[current], step);
     if (kept.empty()) return kNoData;
     PassStats pass;
     const float result = IterateMeanMinusTwoSigma(kept, tolerance, &pass);

@@ -134,6 +134,10 @@ TEST(SelectedStatistics, ASectionWithoutWavesGivesZeroAndNoData) {
         EXPECT_EQ(vc, wholePile ? 0.0f : -998.0f);
         EXPECT_EQ(standard->CalcSpeedCritical(nullptr, 4, pile.pointers.data(), 0, 0), -998.0f);
         EXPECT_EQ(standard->CalcSpeedCritical(v.data(), 4, nullptr, 0, 0), -998.0f);
+        if (!wholePile) {
+            EXPECT_EQ(standard->CalcSpeedCritical(v.data(), 4, pile.pointers.data(), 18, 0),
+                      -998.0f);
+        }
     }
 }
 
