@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "files/keyword_xiece_area.h"
+#include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "model/print_settings.h"
 #include "model/sam_list.h"
@@ -179,7 +180,7 @@ public:
     int m_bObliqueView = 0;                        // the oblique-measurement schematic is available
     int m_nPreviewMark = 0;                        // output-view mark (pagination, preview)
     std::string m_strSetting1 = "1";               // stored and restored only; persisted
-    std::string m_strFilePath = "\\无标题";        // "\无标题" while no file is open
+    std::string m_strFilePath{msg::kUntitled};     // "\无标题" while no file is open
     int m_bHasTempCopy = 0;  // a temporary copy of the open pile exists (continuous printing)
     std::string m_strTempCopy;
     int m_bPrinting = 0;                    // a print run is under way
