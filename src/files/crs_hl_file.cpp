@@ -1,9 +1,9 @@
 #include "files/crs_hl_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <limits>
 
 #include "files/atomic_write.h"
@@ -24,18 +24,29 @@ constexpr std::string_view kContainerMarker = "SampleDataBinaryFileBegin:";
 constexpr std::string_view kOldContainerMarker = "BinaryFileBegin:";
 constexpr size_t kContainerStars = 119;
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return false;
-    bytes.clear();
-    char buffer[1 << 16];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+// Maps the file at `path` into `file`; false when it cannot be read.
+bool openForReading(CrsHlFileBuffer& file, const std::string& path) {
+    file.path = path;
+    file.isOpen = file.mapped.open(path);
+    return file.isOpen;
+}
+
+// First position of `pattern` in `text`, or -1 (Horspool: absent keys are
+// sought through the whole text, which runs to megabytes of ray rows).
+int findFirst(std::u16string_view text, std::u16string_view pattern) {
+    const size_t m = pattern.size();
+    if (m == 0 || m > text.size()) return -1;
+    std::array<size_t, 256> shift;
+    shift.fill(m);
+    // Characters share a slot by their low byte; the smallest shift wins.
+    for (size_t i = 0; i + 1 < m; ++i) shift[pattern[i] & 0xFF] = m - 1 - i;
+    for (size_t pos = 0; pos + m <= text.size();) {
+        const char16_t last = text[pos + m - 1];
+        if (last == pattern[m - 1] && text.compare(pos, m - 1, pattern.substr(0, m - 1)) == 0)
+            return static_cast<int>(pos);
+        pos += shift[last & 0xFF];
+    }
+    return -1;
 }
 
 bool isBlank(char16_t c) { return c == u' '; }
@@ -96,33 +107,25 @@ void CCrsHlFile::OpenForRead() {
 
     const ExtensionKind kind = extensionKind(m_strPath);
     if (kind == ExtensionKind::Cht || kind == ExtensionKind::Rtx) {
-        m_fileCompanion.path = m_strCompanionPath;
-        if (!readWholeFile(m_fileCompanion.path, m_fileCompanion.bytes))
-            throw FileError(msg::kCreateChdFailed);
-        m_fileCompanion.isOpen = true;
+        if (!openForReading(m_fileCompanion, m_strCompanionPath)) throw FileError(msg::kCreateChdFailed);
     } else if (kind == ExtensionKind::Chs) {
-        m_fileCompanion.path = replacePathTail(m_strCompanionPath, "R");
-        if (!readWholeFile(m_fileCompanion.path, m_fileCompanion.bytes)) {
-            m_fileCompanion.path = replacePathTail(m_strCompanionPath, "D");
-            if (!readWholeFile(m_fileCompanion.path, m_fileCompanion.bytes))
-                throw FileError(msg::kCreateChdFailed);
-        }
-        m_fileCompanion.isOpen = true;
+        if (!openForReading(m_fileCompanion, replacePathTail(m_strCompanionPath, "R")) &&
+            !openForReading(m_fileCompanion, replacePathTail(m_strCompanionPath, "D")))
+            throw FileError(msg::kCreateChdFailed);
     }
 
     const std::uintmax_t size = std::filesystem::file_size(m_strPath, error);
     if (error || size == 0 || size >= kMaxMainFileBytes) throw FileError(msg::kFileSizeBad);
-    if (!readWholeFile(m_strPath, m_file.bytes)) throw FileError(msg::kOpenFileFailed);
-    m_file.isOpen = true;
+    if (!openForReading(m_file, m_strPath)) throw FileError(msg::kOpenFileFailed);
+    const std::string_view bytes = m_file.content();
 
     if (kind != ExtensionKind::Chp) {
-        LoadText(m_file.bytes);
-        m_file.bytes = {};  // the text holds it now
+        LoadText(bytes);
+        m_file.mapped.close();  // the text holds it now
         return;
     }
     // A container: the text part, the binary part, then the trailer that
     // gives the text part's length L. L must leave room for the trailer.
-    const std::string_view bytes = m_file.bytes;
     size_t marker = bytes.rfind(kContainerMarker);
     size_t markerLength = kContainerMarker.size();
     if (marker == std::string_view::npos) {
@@ -141,7 +144,7 @@ void CCrsHlFile::OpenForRead() {
     m_fileCompanion.bytes.assign(bytes.substr(length));
     m_fileCompanion.isOpen = true;
     LoadText(bytes.substr(0, length));
-    m_file.bytes = {};
+    m_file.mapped.close();
 }
 
 void CCrsHlFile::LoadText(std::string_view bytes) {
@@ -156,12 +159,7 @@ int CCrsHlFile::FindLower(std::string_view text) const {
     const std::u16string lower = platform::utf8ToUtf16(platform::asciiLower(text));
     for (const auto& [header, position] : m_foundHeaders)
         if (header == lower) return position;
-    int position = -1;
-    if (!lower.empty()) {
-        const auto found = std::search(m_strTextLower.begin(), m_strTextLower.end(),
-                                       std::boyer_moore_horspool_searcher(lower.begin(), lower.end()));
-        if (found != m_strTextLower.end()) position = static_cast<int>(found - m_strTextLower.begin());
-    }
+    const int position = findFirst(m_strTextLower, lower);
     m_foundHeaders.emplace_back(lower, position);
     return position;
 }

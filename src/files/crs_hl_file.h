@@ -18,6 +18,7 @@
 #include "files/file_error.h"
 #include "files/file_kind.h"
 #include "files/keyword_xiece_area.h"
+#include "files/mapped_file.h"
 
 class CSamList;
 class PileHeaderRecord;
@@ -26,16 +27,21 @@ class PileHeaderRecord;
 // writer writes.
 using SectionPointers = std::span<CSamList* const, 18>;
 
-// One file of a CCrsHlFile: the bytes of a file opened for reading, or the
-// bytes a writer has produced so far for a file being written.
+// One file of a CCrsHlFile: the bytes of a file opened for reading (mapped
+// from disk, or held in memory), or the bytes a writer has produced so far
+// for a file being written.
 struct CrsHlFileBuffer {
     std::string path;  // UTF-8
     std::string bytes;
     bool isOpen = false;
+    MappedFile mapped;
 
+    // What was read or written.
+    std::string_view content() const { return mapped.isOpen() ? mapped.view() : std::string_view(bytes); }
     void close() {
         bytes.clear();
         bytes.shrink_to_fit();
+        mapped.close();
         isOpen = false;
     }
 };

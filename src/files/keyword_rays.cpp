@@ -191,7 +191,7 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         if (!cell.empty()) out = keywordInt(cell);
     };
 
-    const std::string_view companion = m_fileCompanion.bytes;
+    const std::string_view companion = m_fileCompanion.content();
     const size_t waveBytes = 2 * static_cast<size_t>(S);
     std::vector<uint16_t> wave(static_cast<size_t>(S));
     long long previousSeekPosition = 0;

@@ -190,7 +190,7 @@ TEST(CrsHlFileOpen, AResultTextFallsBackToTheChdCompanion) {
     writeBytes(folder / "r.CHD", "waves");
     CCrsHlFile file((folder / "r.CHS").string());
     file.OpenForRead();
-    EXPECT_EQ(file.m_fileCompanion.bytes, "waves");
+    EXPECT_EQ(file.m_fileCompanion.content(), "waves");
     int value = 0;
     EXPECT_TRUE(file.FindKeyInt("key      :", value));
     EXPECT_EQ(value, 3);
@@ -206,7 +206,7 @@ TEST(CrsHlFileOpen, SplitsAContainerIntoTextAndBinaryPart) {
         writeBytes(folder / "c.CHP", text + binary + trailer);
         CCrsHlFile file((folder / "c.CHP").string());
         file.OpenForRead();
-        EXPECT_EQ(file.m_fileCompanion.bytes, binary + trailer);
+        EXPECT_EQ(file.m_fileCompanion.content(), binary + trailer);
         int value = 0;
         EXPECT_TRUE(file.FindKeyInt("KEY      :", value));
         EXPECT_EQ(value, 42);
