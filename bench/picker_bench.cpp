@@ -40,15 +40,17 @@ const testpile::BuiltPile& LargePile() {
 
 void PickLargePile(benchmark::State& state) {
     const testpile::BuiltPile& pile = LargePile();
-    std::vector<CSamList> sections(pile.sections.begin(), pile.sections.begin() + pile.sectionCount);
+    std::vector<CSamList> sections(pile.sections.begin(),
+                                   pile.sections.begin() + pile.sectionCount);
     int waves = 0;
     for (const CSamList& s : sections) waves += s.GetCount();
     for (auto _ : state) {
-        for (CSamList& s : sections) AutoPickSection(s, pile.header, static_cast<unsigned>(state.range(0)));
+        for (CSamList& s : sections)
+            AutoPickSection(s, pile.header, static_cast<unsigned>(state.range(0)));
     }
     state.SetItemsProcessed(state.iterations() * waves);
-    state.counters["waves/s"] =
-        benchmark::Counter(static_cast<double>(waves), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["waves/s"] = benchmark::Counter(static_cast<double>(waves),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(PickLargePile)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -64,7 +66,8 @@ double Median(std::vector<double> v) {
 // median error, for the stored index (whole us divided by dt, as the
 // wave-train command stores it) and the picker's own sub-sample position.
 void PrintAccuracyTable() {
-    std::printf("\nPicker accuracy on synthetic piles (dt 0.4 us, 40 kHz, 18 sections x 100 waves)\n");
+    std::printf(
+        "\nPicker accuracy on synthetic piles (dt 0.4 us, 40 kHz, 18 sections x 100 waves)\n");
     std::printf("%-11s %6s | %12s %9s %9s | %12s %9s\n", "wavelet", "SNR", "stored +-2", "median",
                 "med |e|", "sub +-2", "med |e|");
     const double ratios[] = {100, 30, 10, 5, 3, 2};
@@ -76,7 +79,8 @@ void PrintAccuracyTable() {
             spec.attenuationDbPerMetre = 0.0f;
             spec.amplitudeCounts = static_cast<float>(snr * spec.noiseCounts);
             spec.pairSpacing.clear();
-            for (int s = 0; s < kSectionCount; ++s) spec.pairSpacing.push_back(0.3f + 0.05f * s);  // onsets 155..660
+            for (int s = 0; s < kSectionCount; ++s)
+                spec.pairSpacing.push_back(0.3f + 0.05f * s);  // onsets 155..660
             spec.seed = 4242u + static_cast<unsigned>(snr);
             auto pile = testpile::BuildPile(spec);
             pile->header.m_nExpectedFreq = 40;
@@ -88,7 +92,8 @@ void PrintAccuracyTable() {
                 AutoPickSection(section, pile->header);
                 for (int i = 0; i < section.GetCount(); ++i) {
                     const CSamNode& node = *section.m_nodes[i];
-                    const double truth = (pile->trueTime[s][i] - node.m_fDelay) / spec.sampleInterval;
+                    const double truth =
+                        (pile->trueTime[s][i] - node.m_fDelay) / spec.sampleInterval;
                     const double e = node.m_nArrival - truth;
                     stored.push_back(e);
                     storedAbs.push_back(std::fabs(e));

@@ -62,16 +62,16 @@ int AutoPickCore(std::span<const float> x, float t0, float dt, float tStart, flo
     const TrendLine noise = ChooseNoiseWindow(x, s, B2, Tp, onset.R);
     const int lo = std::max(s, TruncToInt(B2 + 0.5 - 2.0 * Tp));
     const int hi = std::min(e, TruncToInt(B2 + 0.5 + 2.0 * Tp));
-    const int A = RefineArrival(x, lo, B2, hi, Tp, u, onset.R, noise.slope, noise.intercept,
-                                noise.rms, k);
+    const int A =
+        RefineArrival(x, lo, B2, hi, Tp, u, onset.R, noise.slope, noise.intercept, noise.rms, k);
     const FinalPick final = FinalArrivalAndPeak(x, A, noise.slope, noise.intercept, Tp, e);
     out.arrival = final.arrival;
     out.ampIdx = final.ampIdx;
     return A;
 }
 
-int AutoPickWave(const std::uint16_t* wave, float dt, float delay, float expectedFreq,
-                 int* ampTime, int* arrivalTime, int* onsetTime, int n) {
+int AutoPickWave(const std::uint16_t* wave, float dt, float delay, float expectedFreq, int* ampTime,
+                 int* arrivalTime, int* onsetTime, int n) {
     const float dtE = NonZero(dt);
     const int idx0 = TruncToInt(-delay / dtE + 0.5);
     auto time = [&](float position) {

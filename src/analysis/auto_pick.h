@@ -16,8 +16,8 @@
 //   onsetTime   the maximum of the onset function (the first pick).
 // Returns the arrival sample index the window stage chose, before the final
 // sub-sample adjustment. A wave of no samples gives the times of sample 0.
-int AutoPickWave(const std::uint16_t* wave, float dt, float delay, float expectedFreq,
-                 int* ampTime, int* arrivalTime, int* onsetTime, int n);
+int AutoPickWave(const std::uint16_t* wave, float dt, float delay, float expectedFreq, int* ampTime,
+                 int* arrivalTime, int* onsetTime, int n);
 
 // Sample positions found by the pipeline.
 struct AutoPickPositions {

@@ -46,7 +46,8 @@ void RunningMean(std::span<const float> v, int s, int e, int from, int to, float
     const float divisor = NonZero(static_cast<float>(length));
     out[s] = sum / divisor;
     for (int k = s + 1; k <= e; ++k) {
-        sum = sum + value(static_cast<long long>(k) + to) - value(static_cast<long long>(k) + from - 1);
+        sum = sum + value(static_cast<long long>(k) + to) -
+              value(static_cast<long long>(k) + from - 1);
         out[k] = sum / divisor;
     }
 }
@@ -183,7 +184,8 @@ HalfWaveStats FollowingHalfWaveStats(std::span<const float> c, int N, std::span<
     const int dropped = std::min(trim, n - 5);
     std::vector<std::array<float, 3>> records;
     for (int i : used)
-        records.push_back({static_cast<float>(i), std::fabs(duration(i) - stats.meanDuration), amp[i]});
+        records.push_back(
+            {static_cast<float>(i), std::fabs(duration(i) - stats.meanDuration), amp[i]});
     SortRecordsByKey<3>(records, 1);
     std::vector<int> kept;
     for (int r = 0; r < n - dropped; ++r) kept.push_back(static_cast<int>(records[r][0]));
@@ -197,7 +199,8 @@ int ChooseEarlierCandidate(std::span<const float> c, int N, std::span<const floa
     const int tD0 = TruncToInt(after0.meanDuration);
     const int tS0 = TruncToInt(after0.spread);
     const int tA0 = TruncToInt(after0.meanPeak);
-    const float score0 = (after0.count < 4 || tD0 <= 1) ? 999.0f : 100.0f * static_cast<float>(tS0 / tD0);
+    const float score0 =
+        (after0.count < 4 || tD0 <= 1) ? 999.0f : 100.0f * static_cast<float>(tS0 / tD0);
 
     if (static_cast<float>(B0 - E) <= 4.0f * Tp) return B0;
 

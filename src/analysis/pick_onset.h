@@ -43,9 +43,9 @@ struct EarlierCandidate {
 EarlierCandidate FindEarlierCandidate(std::span<const float> r, int s, int B0, float u);
 
 struct OnsetPick {
-    int B0 = 0;     // first pick: first index of the largest ratio
-    float u = 0;    // pick value: the ratio there
-    float R = 1;    // dynamic range of the centred envelope (1..200, 1 for silence)
+    int B0 = 0;   // first pick: first index of the largest ratio
+    float u = 0;  // pick value: the ratio there
+    float R = 1;  // dynamic range of the centred envelope (1..200, 1 for silence)
     EarlierCandidate earlier;
 };
 // Builds the onset ratio r[s..e] of the detrended signal y with the period

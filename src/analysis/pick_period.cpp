@@ -139,9 +139,8 @@ PeriodEstimate EstimateWavePeriod(int N, std::span<const float> c, std::span<con
     bool any = false;
     for (int i = 1; i < N && !any; ++i) any = inSelection3(i);
     if (!any) {
-        return result(DoubledMeanPeriod(D, N, dt,
-                                        [&](int i) { return M[i] >= meanM && amp[i] > meanA; }),
-                      1);
+        return result(
+            DoubledMeanPeriod(D, N, dt, [&](int i) { return M[i] >= meanM && amp[i] > meanA; }), 1);
     }
     return result(DoubledMeanPeriod(D, N, dt, inSelection3), 0);
 }

@@ -44,7 +44,8 @@ FitRange ChooseFitLength(std::span<const float> v, int S, int E, int P, float Tp
     } else if (!endSet) {
         const ClippedPeak cp = FindClippedPeak(v, static_cast<float>(S), static_cast<float>(hi));
         if (cp.clipped) {
-            const int length = cp.p - S < 0.4 * (cp.q - S) ? cp.p - S : TruncToInt(0.4 * (cp.q - S) + 0.5);
+            const int length =
+                cp.p - S < 0.4 * (cp.q - S) ? cp.p - S : TruncToInt(0.4 * (cp.q - S) + 0.5);
             fit = {length, S, TruncToInt(0.5 * (cp.p + cp.q) + 0.5)};
         } else {
             fit = {TruncToInt(0.4 * (P - S) + 0.5), S, P};
@@ -120,7 +121,8 @@ int LargestAbsolute(int from, int to, Value value) {
 
 }  // namespace
 
-FinalPick FinalArrivalAndPeak(std::span<const float> x, int A, float a, float b, float Tp, int iEnd) {
+FinalPick FinalArrivalAndPeak(std::span<const float> x, int A, float a, float b, float Tp,
+                              int iEnd) {
     auto corrected = [&](int i) { return x[i] - a * static_cast<float>(i) - b; };
     auto rounded = [&](int i) { return static_cast<long long>(TruncToInt(corrected(i) + 0.5)); };
 

@@ -38,6 +38,7 @@ struct FinalPick {
 // From the arrival index A of the window stage, on the wave x less the trend
 // line a*i + b: moves the arrival to the first crossing when the first lobe
 // is only a small precursor, and chooses the amplitude sample.
-FinalPick FinalArrivalAndPeak(std::span<const float> x, int A, float a, float b, float Tp, int iEnd);
+FinalPick FinalArrivalAndPeak(std::span<const float> x, int A, float a, float b, float Tp,
+                              int iEnd);
 
 }  // namespace picker

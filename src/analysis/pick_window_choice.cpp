@@ -26,8 +26,9 @@ bool Absent(float duration, float tolerance) { return std::fabs(duration) < tole
 int DynamicRangeClass(float R) { return R > 40 ? 1 : R > 20 ? 2 : 3; }
 
 AcceptanceTable SetAcceptanceTable(int regularityClass, int rangeClass) {
-    static constexpr float kFactors[3][5] = {
-        {5.0f, 4.0f, 3.0f, 2.0f, 1.0f}, {4.0f, 2.7f, 1.8f, 1.2f, 0.8f}, {3.0f, 2.0f, 1.4f, 0.9f, 0.6f}};
+    static constexpr float kFactors[3][5] = {{5.0f, 4.0f, 3.0f, 2.0f, 1.0f},
+                                             {4.0f, 2.7f, 1.8f, 1.2f, 0.8f},
+                                             {3.0f, 2.0f, 1.4f, 0.9f, 0.6f}};
     static constexpr float kLow[3][4] = {{0, 0.5f, 0.55f, 0.6f}, {0, 0, 0, 0.6f}, {0, 0, 0, 0}};
     static constexpr float kHigh[3][4] = {
         {2, 1.82f, 1.67f, 1.5f}, {100, 100, 1.67f, 1.5f}, {100, 100, 100, 100}};
@@ -94,9 +95,10 @@ int DecideAmongTwoWindows(const WindowChoiceContext& context, int j) {
     const bool nextAccepted = AcceptWindow(context, n, regularity, range);
     const bool firstAccepted = AcceptWindow(context, j, regularity, range);
     if (nextAccepted && firstAccepted) {
-        // "5 * l < 1" compares the signed peak itself, not its magnitude;
-        // kept as the rule stands.
-        if (context.R > 40 && std::fabs(g) < 2 * thr && 5 * l < 1 && std::fabs(l) > 5 * std::fabs(g))
+        // 5 * l < 1 tests the signed next peak, so only a negative next
+        // lobe qualifies here.
+        if (context.R > 40 && std::fabs(g) < 2 * thr && 5 * l < 1 &&
+            std::fabs(l) > 5 * std::fabs(g))
             return 2;
         if (context.R > 70 && std::fabs(g) < 3 * thr && std::fabs(l) > 7 * std::fabs(g)) return 2;
         return 1;

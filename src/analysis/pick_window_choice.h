@@ -14,9 +14,9 @@ namespace picker {
 struct WindowChoiceContext {
     std::span<const float> xr;  // trend-corrected wave by absolute index
     const PickWorkRecord& record;
-    float Tp;   // period, samples
-    float R;    // dynamic range
-    float thr;  // amplitude threshold
+    float Tp;          // period, samples
+    float R;           // dynamic range
+    float thr;         // amplitude threshold
     int polarity = 0;  // wanted sign of the arrival's peak, 0 either
 };
 

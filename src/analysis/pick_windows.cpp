@@ -24,8 +24,8 @@ void ResetPickWorkRecord(PickWorkRecord& record) {
     record.pickRefinedEnd = kUnset;
 }
 
-float ArrivalAmplitudeThreshold(std::span<const float> xr, int lo, int B2, int hi, float Tp, float u,
-                                float R, float rms, float kk, float frac) {
+float ArrivalAmplitudeThreshold(std::span<const float> xr, int lo, int B2, int hi, float Tp,
+                                float u, float R, float rms, float kk, float frac) {
     int end;
     if (B2 - lo > 1.5 * Tp) {
         end = TruncToInt(lo + 0.5 + Tp);
@@ -122,7 +122,8 @@ TrendLine FlankTangent(std::span<const float> v, int l, int h) {
 
 }  // namespace
 
-TangentWindow RefineWindowByTangents(std::span<const float> absXr, float S, float E, int I, float Tp) {
+TangentWindow RefineWindowByTangents(std::span<const float> absXr, float S, float E, int I,
+                                     float Tp) {
     const float g = 0.5f * Tp;
     const int h = std::max(4, TruncToInt(g / 2.5 + 0.5));
     const int first = TruncToInt(S + 1.0);
@@ -185,7 +186,8 @@ void PruneWindows(PickWorkRecord& r, float minLen, float thr) {
     }
     if (r.forwardCount == 1 && r.backCount >= 1) {
         if (!r.quiet) {
-            if (SetWithin(r.S(0), 1e-5f) && SetWithin(r.E(-1), 1e-5f) && r.S(0) - r.E(-1) > minLen) {
+            if (SetWithin(r.S(0), 1e-5f) && SetWithin(r.E(-1), 1e-5f) &&
+                r.S(0) - r.E(-1) > minLen) {
                 DiscardWindow(r, -1);
                 DiscardWindow(r, -2);
                 r.backCount = 0;
@@ -225,7 +227,8 @@ void MeasureHalfWaveWindows(std::span<const float> xr, float Tp, float thr, Pick
         r.I(j) = peak.index;
         r.D(j) = (j == 0 && r.quiet) ? 0.0f : r.E(j) - r.S(j);
         if (Tp > 10 && to - from + 1 > 0.5 * Tp && peak.index != kUnsetIndex) {
-            const TangentWindow refined = RefineWindowByTangents(absXr, r.S(j), r.E(j), peak.index, Tp);
+            const TangentWindow refined =
+                RefineWindowByTangents(absXr, r.S(j), r.E(j), peak.index, Tp);
             if (refined.status >= 0) {
                 r.S(j) = refined.start;
                 // The pick window keeps its crossing as its end.
@@ -255,9 +258,9 @@ void MeasureHalfWaveWindows(std::span<const float> xr, float Tp, float thr, Pick
     for (int j = -2; j <= 2; ++j) {
         if (r.D(j) > 0.0f) squares += (r.D(j) - r.meanDuration) * (r.D(j) - r.meanDuration);
     }
-    r.spread = r.positiveCount > 0
-                   ? std::sqrt(squares / static_cast<float>(r.positiveCount)) / NonZero(r.meanDuration)
-                   : 0.0f;
+    r.spread = r.positiveCount > 0 ? std::sqrt(squares / static_cast<float>(r.positiveCount)) /
+                                         NonZero(r.meanDuration)
+                                   : 0.0f;
 }
 
 int RefineArrival(std::span<const float> x, int lo, int B2, int hi, float Tp, float u, float R,
@@ -282,6 +285,8 @@ int RefineArrival(std::span<const float> x, int lo, int B2, int hi, float Tp, fl
     const int j = ChooseArrivalWindow(context);
     int S = kUnsetIndex, E = kUnsetIndex, P = B2;
     if (j >= -2 && j <= 2) {
+        // The mapping of the rules can choose a window that is not set; its
+        // -999 ends then make the tangent search cover all of [lo, hi].
         S = TruncToInt(record.S(j));
         E = TruncToInt(record.E(j));
         P = record.I(j);

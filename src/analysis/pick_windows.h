@@ -18,10 +18,10 @@ struct PickWorkRecord {
     int forwardCount = 0;  // forward scan steps recorded
     float starts[5];       // window j at [j + 2]
     float ends[5];
-    float pickRefinedEnd;  // E0r: the pick window's tangent-refined end
+    float pickRefinedEnd;    // E0r: the pick window's tangent-refined end
     std::uint8_t quiet = 0;  // the pick's half-wave is not loud
     float durations[5];
-    float peaks[5];        // largest |xr| inside
+    float peaks[5];  // largest |xr| inside
     int peakIndex[5];
     int positiveCount = 0;  // statistics of the positive durations
     float meanDuration = 0;
@@ -44,8 +44,8 @@ void ResetPickWorkRecord(PickWorkRecord& record);
 
 // Amplitude threshold: kk times the largest of the noise RMS, frac of the
 // loudest sample after the pick, and the mean level before the pick.
-float ArrivalAmplitudeThreshold(std::span<const float> xr, int lo, int B2, int hi, float Tp, float u,
-                                float R, float rms, float kk, float frac = 0.005f);
+float ArrivalAmplitudeThreshold(std::span<const float> xr, int lo, int B2, int hi, float Tp,
+                                float u, float R, float rms, float kk, float frac = 0.005f);
 
 // Finds the windows around crossing k (the first crossing at or after the
 // pick) among the N crossings c of xr, and the pick half-wave's quiet flag.
@@ -67,7 +67,8 @@ struct TangentWindow {
 };
 // Tightens the window [S, E] with peak index I to the zero crossings of
 // tangents on the rising and the falling flank of |xr| (absXr).
-TangentWindow RefineWindowByTangents(std::span<const float> absXr, float S, float E, int I, float Tp);
+TangentWindow RefineWindowByTangents(std::span<const float> absXr, float S, float E, int I,
+                                     float Tp);
 
 // Peaks, durations and tangent refinement of the collected windows, pruning
 // of windows behind quiet gaps, and the duration statistics.

@@ -1,10 +1,10 @@
 // Noise window and noise trend line of the automatic picker.
+#include "analysis/pick_noise.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "analysis/pick_noise.h"
 
 using namespace picker;
 

@@ -1,11 +1,11 @@
 // Onset function, first pick and earlier candidates of the automatic picker.
+#include "analysis/pick_onset.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
-
-#include "analysis/pick_onset.h"
 
 using namespace picker;
 
@@ -119,8 +119,8 @@ TEST(PickHalfWaves, IndexOfPick) {
         float B;
         int k;
     };
-    const Case cases[] = {{0, 5, 0}, {1, 10, 0}, {1, 11, 1}, {3, 10, 0}, {3, 31, 3},
-                          {3, 20, 1}, {3, 20.5f, 2}, {3, 30, 2}};
+    const Case cases[] = {{0, 5, 0},  {1, 10, 0}, {1, 11, 1},    {3, 10, 0},
+                          {3, 31, 3}, {3, 20, 1}, {3, 20.5f, 2}, {3, 30, 2}};
     for (const Case& x : cases) EXPECT_EQ(HalfWaveIndexOf(c, x.N, x.B), x.k) << x.N << " " << x.B;
 }
 

@@ -1,11 +1,11 @@
 // Moving-average removal, half-wave segmentation and period estimate of the
 // automatic picker, checked against the rules' worked cases.
+#include "analysis/pick_period.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "analysis/pick_period.h"
 
 using namespace picker;
 
@@ -81,7 +81,8 @@ TEST(PickSegmentation, EqualNeighboursPlaceCrossingAtSample) {
     EXPECT_FLOAT_EQ(c[0], 1.0f);
     // With a baseline the same samples are measured against the line.
     const std::vector<float> sloped = {1, 2, 3, 2, 1};
-    ASSERT_EQ(SegmentHalfWaves(sloped, 0, 4, 1.0f, -0.5f, c, amp), 1);  // d = 1.5, 1.5, 1.5, -0.5, -2.5
+    ASSERT_EQ(SegmentHalfWaves(sloped, 0, 4, 1.0f, -0.5f, c, amp),
+              1);  // d = 1.5, 1.5, 1.5, -0.5, -2.5
     EXPECT_FLOAT_EQ(c[0], 3.0f - (-0.5f) / (-2.0f));
 }
 

@@ -64,7 +64,8 @@ TEST(PickPipeline, OutputsAreTruncatedMicrosecondsFromTheFirstSample) {
     struct Case {
         float dt, delay;
     };
-    for (const Case c : {Case{0.4f, 0.0f}, Case{0.5f, 10.0f}, Case{0.4f, 33.3f}, Case{2.0f, -7.0f}}) {
+    for (const Case c :
+         {Case{0.4f, 0.0f}, Case{0.5f, 10.0f}, Case{0.4f, 33.3f}, Case{2.0f, -7.0f}}) {
         SCOPED_TRACE(c.delay);
         const AutoPickPositions p = Positions(wave, c.dt, c.delay, 40000.0f);
         const Times t = Pick(wave, c.dt, c.delay, 40000.0f);
@@ -127,13 +128,22 @@ TEST(PickPipeline, HostileWavesRunCleanAndDeterministically) {
         std::vector<uint16_t> wave(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             switch (kind) {
-                case 0: wave[i] = static_cast<uint16_t>(uniform(0, 4095)); break;
-                case 1: wave[i] = 2048 + 300; break;
-                case 2: wave[i] = (i / 7) % 2 ? 4095 : 0; break;
-                case 3: wave[i] = static_cast<uint16_t>(uniform(0, 50) == 0 ? uniform(0, 4095)
-                                                                            : 2048 + uniform(-3, 3));
+                case 0:
+                    wave[i] = static_cast<uint16_t>(uniform(0, 4095));
                     break;
-                default: wave[i] = 2048; break;
+                case 1:
+                    wave[i] = 2048 + 300;
+                    break;
+                case 2:
+                    wave[i] = (i / 7) % 2 ? 4095 : 0;
+                    break;
+                case 3:
+                    wave[i] = static_cast<uint16_t>(uniform(0, 50) == 0 ? uniform(0, 4095)
+                                                                        : 2048 + uniform(-3, 3));
+                    break;
+                default:
+                    wave[i] = 2048;
+                    break;
             }
         }
         const float dt = intervals[uniform(0, 4)];

@@ -1,11 +1,12 @@
 // Tangent onset inside the arrival window and the amplitude-reading sample.
+#include "analysis/pick_tangent.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "analysis/pick_common.h"
-#include "analysis/pick_tangent.h"
 
 using namespace picker;
 
@@ -41,12 +42,12 @@ TEST(PickFitLength, WindowCases) {
     };
     const Case cases[] = {
         {"both unset", kUnsetIndex, kUnsetIndex, 110, {4, 80, 140}},  // trunc(20/5 + 0.5)
-        {"only E", kUnsetIndex, 121, 110, {4, 80, 100}},             // lo + (E - lo) div 2
+        {"only E", kUnsetIndex, 121, 110, {4, 80, 100}},              // lo + (E - lo) div 2
         {"only S, not clipped", 100, kUnsetIndex, 110, {4, 100, 110}},
         // Peak nearer the end, its distance above a third: fit the falling side.
         {"both, peak late", 100, 120, 113, {7, 100, 120}},
         {"both, peak in the middle", 100, 120, 110, {8, 100, 120}},  // trunc(0.4 * 20 + 0.5)
-        {"short window", 100, 103, 101, {2, 100, 103}},               // at least 2
+        {"short window", 100, 103, 101, {2, 100, 103}},              // at least 2
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,7 +61,7 @@ TEST(PickFitLength, WindowCases) {
 TEST(PickFitLength, ClippedWindowUsesFlankAndSearchesToMiddleOfTop) {
     std::vector<float> v(200, 0.0f);
     for (int i = 100; i <= 104; ++i) v[i] = 500.0f * (i - 100);  // rising flank 100..104
-    for (int i = 105; i <= 112; ++i) v[i] = 2047.0f;            // flat top
+    for (int i = 105; i <= 112; ++i) v[i] = 2047.0f;             // flat top
     for (int i = 113; i <= 125; ++i) v[i] = 2047.0f - 150.0f * (i - 112);
     // Range [101, 129]: p = 104, q = 113. Flank before the top 4 < after 17:
     // length 4, within 0.4 * 30 and 0.8 * (130 - 108.5); search to 109.

@@ -1,4 +1,6 @@
 // Half-wave windows around the pick and the choice of the arrival window.
+#include "analysis/pick_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "analysis/pick_common.h"
 #include "analysis/pick_window_choice.h"
-#include "analysis/pick_windows.h"
 
 using namespace picker;
 
@@ -42,9 +43,9 @@ TEST(PickWindowRules, DurationSpread) {
     };
     const Case cases[] = {
         {{10, 10, 10}, 0.0f},
-        {{10, 0, 0}, -999.0f},         // fewer than two positive
+        {{10, 0, 0}, -999.0f},  // fewer than two positive
         {{10, 20}, 5.0f / 15.0f},
-        {{10, 20, -5}, 1.0f},          // a negative duration counts in the spread only
+        {{10, 20, -5}, 1.0f},  // a negative duration counts in the spread only
     };
     for (const Case& c : cases) EXPECT_NEAR(DurationSpread(c.d), c.expected, 1e-6f);
 }
@@ -59,13 +60,14 @@ TEST(PickWindowRules, AcceptanceTiersAreStrict) {
     const Case cases[] = {
         {2.5f, 10.0f, true},  {2.0f, 10.0f, false},  // amplitude bound strict
         {2.5f, 6.0f, false},  {2.5f, 15.0f, false},  // duration bounds strict
-        {5.5f, 19.0f, true},                          // tier 1: (0, 2 H)
-        {5.5f, 20.0f, false},                         // outside tier 1 bounds
+        {5.5f, 19.0f, true},                         // tier 1: (0, 2 H)
+        {5.5f, 20.0f, false},                        // outside tier 1 bounds
     };
     for (const Case& c : cases) {
         Windows w;
         w.set(0, 50.0f, c.duration, c.peak);
-        EXPECT_EQ(AcceptWindow(w.context(60.0f), 0, 1, 1), c.accepted) << c.peak << " " << c.duration;
+        EXPECT_EQ(AcceptWindow(w.context(60.0f), 0, 1, 1), c.accepted)
+            << c.peak << " " << c.duration;
     }
     EXPECT_EQ(DynamicRangeClass(40.0f), 2);
     EXPECT_EQ(DynamicRangeClass(40.5f), 1);
@@ -168,7 +170,8 @@ TEST(PickWindowCollect, BurstBeforeQuietGapIsDiscarded) {
     window(0, 100);
     window(1, 110);
     window(2, 120);
-    MeasureHalfWaveWindows(xr, 20.0f, 5.0f, r);  // minLen = Tp / 4 = 5; no refinement (10 <= Tp / 2)
+    MeasureHalfWaveWindows(xr, 20.0f, 5.0f,
+                           r);  // minLen = Tp / 4 = 5; no refinement (10 <= Tp / 2)
     EXPECT_FALSE(IsSet(r.S(-1)));
     EXPECT_FALSE(IsSet(r.S(-2)));
     EXPECT_FLOAT_EQ(r.D(-1), 0.0f);
@@ -181,7 +184,8 @@ TEST(PickWindowCollect, BurstBeforeQuietGapIsDiscarded) {
 TEST(PickWindowThreshold, AtLeastTwiceTheNoiseAndRangeFraction) {
     std::vector<float> xr(200, 0.0f);
     // Silent wave: only the noise RMS counts, times kk.
-    EXPECT_FLOAT_EQ(ArrivalAmplitudeThreshold(xr, 0, 100, 199, 20.0f, 5.0f, 10.0f, 3.0f, 2.0f), 6.0f);
+    EXPECT_FLOAT_EQ(ArrivalAmplitudeThreshold(xr, 0, 100, 199, 20.0f, 5.0f, 10.0f, 3.0f, 2.0f),
+                    6.0f);
     // Loud after the pick with u > 15 and R >= 50: frac becomes 1 / R.
     for (int i = 150; i < 200; ++i) xr[i] = 1000.0f;
     EXPECT_FLOAT_EQ(ArrivalAmplitudeThreshold(xr, 0, 100, 199, 20.0f, 20.0f, 50.0f, 3.0f, 2.0f),
