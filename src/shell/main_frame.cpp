@@ -69,7 +69,11 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
     UpdateCommandStates();
 }
 
-CMainFrame::~CMainFrame() { m_doc.SetPort(silentPort()); }
+CMainFrame::~CMainFrame() {
+    // The bars report their hiding while the window is taken apart.
+    for (QDockWidget* bar : {m_wndSectionBar, m_wndOutputBar}) bar->disconnect(this);
+    m_doc.SetPort(silentPort());
+}
 
 // --- Commands ---
 
@@ -142,12 +146,6 @@ void CMainFrame::UpdateCommandStates() {
         action->setEnabled(enabled);
     }
     // Check marks that follow the bars.
-    const bool output = theApp.m_bAnalysisOutput != 0;
-    const QToolBar* toolbar = output ? m_wndOutputToolBar : m_wndToolBar;
-    if (toolbar && !isHidden()) {
-        // The flag follows what the user sees only while the window shows.
-        m_bToolBarsOn = toolbar->isVisible();
-    }
     Action(cmd::kViewToolBar)->setChecked(m_bToolBarsOn);
     Action(cmd::kViewStatusBar)->setChecked(!statusBar()->isHidden());
     if (m_wndSectionBar) Action(cmd::kSectionBar)->setChecked(!m_wndSectionBar->isHidden());

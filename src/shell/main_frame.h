@@ -24,6 +24,7 @@ class QAction;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;
@@ -86,6 +87,9 @@ public:
     bool OpenFile(const std::string& path);
     // The open command: the file prompt, then OpenFile.
     void OnFileOpen();
+    // Files dropped on the window: the first local one opens; false when
+    // none was local.
+    bool OpenDropped(const QMimeData& dropped);
 
     // --- Panes and bars ---
     QWidget* Pane(PaneSlot slot) const;

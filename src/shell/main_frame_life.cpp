@@ -100,12 +100,16 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-// A dropped file opens like one chosen in the prompt (the first local file).
 void CMainFrame::dropEvent(QDropEvent* event) {
-    for (const QUrl& url : event->mimeData()->urls()) {
+    if (OpenDropped(*event->mimeData())) event->acceptProposedAction();
+}
+
+// A dropped file opens like one chosen in the prompt (the first local file).
+bool CMainFrame::OpenDropped(const QMimeData& dropped) {
+    for (const QUrl& url : dropped.urls()) {
         if (!url.isLocalFile()) continue;
-        event->acceptProposedAction();
         OpenFile(toUtf8(url.toLocalFile()));
-        return;
+        return true;
     }
+    return false;
 }

@@ -93,8 +93,11 @@ void CMainFrame::OnViewAnalysisOutput() {
         SwitchToView(PaneSet::Output);
         m_road->SetSectionOutputFlags(true);
         Pane(PaneSlot::PrintView)->update();
+        // Taken on the first entry only: a second call (reports call this
+        // while the output is shown) would otherwise record the bar it hid
+        // itself, and returning would leave the section panel away.
+        m_bSectionBarWasVisible = !m_wndSectionBar->isHidden();
     }
-    m_bSectionBarWasVisible = !m_wndSectionBar->isHidden();
     m_wndSectionBar->hide();
     m_wndOutputBar->show();
     m_wndToolBar->hide();

@@ -40,13 +40,21 @@ std::string quotedExecArgument(const std::string& argument) {
     return value;
 }
 
+// Runs an installed cache tool quietly; its absence or failure leaves the
+// files in place, which the desktop reads at its next refresh.
+void runTool(const char* name, const fs::path& folder) {
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+    if (program.isEmpty()) return;
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(program, {toQt(folder.string())});
+    tool.waitForFinished(30000);
+}
+
 void refreshCaches(const fs::path& dataHome) {
-    const QString mime = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
-    if (!mime.isEmpty())
-        QProcess::execute(mime, {toQt((dataHome / "mime").string())});
-    const QString desktop = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
-    if (!desktop.isEmpty())
-        QProcess::execute(desktop, {toQt((dataHome / "applications").string())});
+    runTool("update-mime-database", dataHome / "mime");
+    runTool("update-desktop-database", dataHome / "applications");
 }
 
 }  // namespace

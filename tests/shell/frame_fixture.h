@@ -1,0 +1,78 @@
+#pragma once
+// A main window on a document of its own, with a recording port and a
+// document road that counts the mode operations, and a three-tube pile on
+// disk to open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "model/veltor_doc.h"
+#include "shell/document_road.h"
+#include "shell/main_frame.h"
+#include "support/recording_port.h"
+
+class CountingRoad : public DocumentRoad {
+public:
+    using DocumentRoad::DocumentRoad;
+    int opens = 0;
+    int rebuilds = 0;
+    int mergeBacks = 0;
+    int settingsWrites = 0;
+    int outputFlagsEntering = 0;
+    int outputFlagsLeaving = 0;
+
+    bool OpenDocument(const std::string& path) override {
+        ++opens;
+        return DocumentRoad::OpenDocument(path);
+    }
+    void RebuildAnalysisSections() override {
+        ++rebuilds;
+        DocumentRoad::RebuildAnalysisSections();
+    }
+    void MergeBackAnalysisSections() override {
+        ++mergeBacks;
+        DocumentRoad::MergeBackAnalysisSections();
+    }
+    void SetSectionOutputFlags(bool entering) override {
+        ++(entering ? outputFlagsEntering : outputFlagsLeaving);
+        DocumentRoad::SetSectionOutputFlags(entering);
+    }
+    bool SaveSettings() override {
+        ++settingsWrites;
+        return DocumentRoad::SaveSettings();
+    }
+};
+
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override { MakeFrame(); }
+    void TearDown() override {
+        frame.reset();
+        doc.reset();
+    }
+
+    // A fresh document (settings as the last test left them) and window.
+    void MakeFrame(int standard = -1) {
+        frame.reset();
+        doc = std::make_unique<CVeltorDoc>();
+        if (standard >= 0) doc->m_header.m_nStandard = standard;
+        auto counting = std::make_unique<CountingRoad>(*doc);
+        road = counting.get();
+        frame = std::make_unique<CMainFrame>(*doc, std::move(counting), &port);
+        frame->resize(1200, 800);
+        frame->show();
+    }
+
+    // Writes the three-tube pile once per test and opens it.
+    std::string PilePath();
+    void OpenPile() { ASSERT_TRUE(frame->OpenFile(PilePath())) << Messages(); }
+    std::string Messages() const;
+
+    RecordingPort port;
+    std::unique_ptr<CVeltorDoc> doc;
+    CountingRoad* road = nullptr;
+    std::unique_ptr<CMainFrame> frame;
+    std::filesystem::path folder;
+};

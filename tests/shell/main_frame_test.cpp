@@ -1,0 +1,298 @@
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QMimeData>
+#include <QToolBar>
+#include <QUrl>
+
+#include <fstream>
+
+#include "analysis/standard_classes.h"
+#include "files/crs_hl_file.h"
+#include "files/file_error.h"
+#include "model/messages.h"
+#include "platform/data_folder.h"
+#include "shell/command_table.h"
+#include "shell/section_panel.h"
+#include "shell/frame_fixture.h"
+#include "shell/menu_state.h"
+#include "shell/veltor_app.h"
+#include "support/pile_builder.h"
+#include "support/pile_files.h"
+
+std::string FrameTest::PilePath() {
+    if (folder.empty()) {
+        folder = testpile::FreshFolder("frame");
+        testpile::PileSpec spec;
+        spec.pileLength = 6.0f;
+        spec.samples = 512;
+        auto pile = testpile::BuildPile(spec);
+        pile->header.m_strPileNo = "P3";
+        testpile::WriteKeywordPile(*pile, folder / "P3.CHT");
+    }
+    return (folder / "P3.CHT").string();
+}
+
+std::string FrameTest::Messages() const {
+    std::string all;
+    for (const std::string& text : port.messages) all += text + "\n";
+    return all;
+}
+
+namespace {
+bool enabled(const CMainFrame& frame, int id) { return frame.Action(id)->isEnabled(); }
+}  // namespace
+
+TEST_F(FrameTest, StartsUntitledInTheWaveTrainSetWithNothingToAnalyse) {
+    EXPECT_EQ(frame->windowTitle().toStdString(), msg::kProductTitle);
+    EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
+    EXPECT_FALSE(enabled(*frame, cmd::kViewAnalysisOutput));
+    EXPECT_TRUE(frame->SectionBar()->isVisible());
+    EXPECT_FALSE(frame->OutputBar()->isVisible());
+    EXPECT_TRUE(frame->NormalToolBar()->isVisible());
+    EXPECT_FALSE(frame->OutputToolBar()->isVisible());
+    EXPECT_EQ(frame->NormalToolBar()->actions().size(), 13 + 12);   // buttons and separators
+    EXPECT_EQ(frame->OutputToolBar()->actions().size(), 12 + 11);
+
+    frame->Action(cmd::kViewWaveTrain)->trigger();  // without a file: nothing happens
+    EXPECT_EQ(theApp.m_nViewSwitchCount, 0);
+    EXPECT_EQ(road->settingsWrites, 0);
+
+    frame->Action(cmd::kViewDataTable)->trigger();  // the empty data table
+    EXPECT_EQ(frame->ShownSet(), PaneSet::DataTable);
+    EXPECT_EQ(theApp.m_nViewKind, 1);
+}
+
+TEST_F(FrameTest, CommandsOfLaterWindowsArePresentAndGreyed) {
+    for (const CommandSpec& command : allCommands()) {
+        SCOPED_TRACE(command.id);
+        ASSERT_NE(frame->Action(command.id), nullptr);
+    }
+    for (int id : {cmd::kAutoPick, cmd::kDigitalFilter, cmd::kExportExcel, cmd::kUndo})
+        EXPECT_FALSE(enabled(*frame, id)) << id;
+    EXPECT_TRUE(enabled(*frame, cmd::kFileOpen));
+    EXPECT_TRUE(enabled(*frame, cmd::kAppAbout));
+}
+
+TEST_F(FrameTest, MenuStateFollowsTheModeTable) {
+    OpenPile();
+    struct Step {
+        const char* name;
+        void (CMainFrame::*command)();
+        ViewMode mode;
+    } steps[] = {
+        {"data table", &CMainFrame::OnViewDataTable, ViewMode::DataTable},
+        {"analysis output", &CMainFrame::OnViewAnalysisOutput, ViewMode::AnalysisOutput},
+        {"wave train", &CMainFrame::OnViewWaveTrain, ViewMode::WaveTrain},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        (frame.get()->*step.command)();
+        ASSERT_EQ(frame->CurrentMode(), step.mode);
+        for (const MenuStateRow& row : menuStateTable()) {
+            const ItemState state = row.in(step.mode);
+            if (state == ItemState::Keep) continue;
+            SCOPED_TRACE(row.id);
+            EXPECT_EQ(frame->ModeAllows(row.id), state == ItemState::On);
+        }
+        // Commands with their work and no rule of their own show the table's state.
+        for (int id : {cmd::kSectionBar, cmd::kOutputBar, cmd::kViewReturnMain, cmd::kCurveSmooth})
+            EXPECT_EQ(enabled(*frame, id), frame->ModeAllows(id)) << id;
+        // The mode commands' own rules: normal modes only out of analysis
+        // output, analysis output whenever a file is open.
+        const bool output = step.mode == ViewMode::AnalysisOutput;
+        EXPECT_EQ(enabled(*frame, cmd::kViewWaveTrain), !output);
+        EXPECT_EQ(enabled(*frame, cmd::kViewDataTable), !output);
+        EXPECT_TRUE(enabled(*frame, cmd::kViewAnalysisOutput));
+    }
+}
+
+TEST_F(FrameTest, UnlistedModeStateIsKeptFromTheModeBefore) {
+    OpenPile();
+    frame->OnViewDataTable();  // from the wave train: "软件滤波" stays offered
+    EXPECT_TRUE(frame->ModeAllows(cmd::kSoftFilter));
+    frame->OnViewAnalysisOutput();
+    frame->OnViewDataTable();  // from analysis output: it stays greyed
+    EXPECT_FALSE(frame->ModeAllows(cmd::kSoftFilter));
+    EXPECT_FALSE(frame->ModeAllows(cmd::kAmpFollowsTime));
+    EXPECT_FALSE(frame->ModeAllows(cmd::kDigitalFilter));
+}
+
+TEST_F(FrameTest, AnalysisOutputRebuildsOnceAndMergesBackOnce) {
+    OpenPile();
+    doc->m_nCurSection = 1;
+    frame->OnViewAnalysisOutput();
+    doc->m_nCurSection = 2;
+    frame->OnViewAnalysisOutput();  // a second entry only repeats the bars
+    EXPECT_EQ(road->rebuilds, 1);
+    EXPECT_EQ(road->outputFlagsEntering, 1);
+    EXPECT_EQ(frame->m_nSavedSection, 1);
+    EXPECT_EQ(frame->ShownSet(), PaneSet::Output);
+    EXPECT_TRUE(frame->OutputBar()->isVisible());
+    EXPECT_FALSE(frame->SectionBar()->isVisible());
+    EXPECT_TRUE(frame->OutputToolBar()->isVisible());
+    EXPECT_FALSE(frame->NormalToolBar()->isVisible());
+    EXPECT_FALSE(frame->Action(cmd::kSectionBar)->isChecked());
+
+    const std::filesystem::path settings = platform::dataFolder() / "veltor.ini";
+    std::filesystem::remove(settings);
+    frame->OnViewWaveTrain();
+    frame->OnViewWaveTrain();
+    EXPECT_EQ(road->mergeBacks, 1);
+    EXPECT_TRUE(std::filesystem::exists(settings));
+    EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
+    EXPECT_TRUE(frame->SectionBar()->isVisible());
+    EXPECT_FALSE(frame->OutputBar()->isVisible());
+    EXPECT_TRUE(frame->NormalToolBar()->isVisible());
+    EXPECT_EQ(theApp.m_bAnalysisOutput, 0);
+}
+
+TEST_F(FrameTest, EveryModeCommandWritesTheSettings) {
+    OpenPile();
+    const int before = road->settingsWrites;
+    frame->OnViewDataTable();
+    frame->OnViewAnalysisOutput();
+    frame->OnViewAnalysisOutput();
+    frame->OnViewWaveTrain();
+    EXPECT_EQ(road->settingsWrites, before + 4);
+}
+
+TEST_F(FrameTest, ReturnGoesBackToTheModeItCameFromWithTheSavedSection) {
+    OpenPile();
+    frame->OnViewDataTable();
+    doc->m_nCurSection = 2;
+    frame->OnViewAnalysisOutput();
+    doc->m_nCurSection = 0;
+    frame->Action(cmd::kViewReturnMain)->trigger();
+    EXPECT_EQ(frame->ShownSet(), PaneSet::DataTable);
+    EXPECT_EQ(doc->m_nCurSection, 2);
+    EXPECT_EQ(road->mergeBacks, 1);
+
+    frame->OnViewWaveTrain();
+    frame->OnViewAnalysisOutput();
+    frame->OnViewReturnMain();
+    EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
+}
+
+TEST_F(FrameTest, HiddenToolbarStaysHiddenAcrossModesUntilShownAgain) {
+    OpenPile();
+    frame->Action(cmd::kViewToolBar)->trigger();
+    EXPECT_FALSE(frame->NormalToolBar()->isVisible());
+    frame->OnViewAnalysisOutput();
+    EXPECT_FALSE(frame->OutputToolBar()->isVisible());
+    EXPECT_FALSE(frame->Action(cmd::kViewToolBar)->isChecked());
+    frame->Action(cmd::kViewToolBar)->trigger();
+    EXPECT_TRUE(frame->OutputToolBar()->isVisible());
+    frame->OnViewWaveTrain();
+    EXPECT_TRUE(frame->NormalToolBar()->isVisible());
+    EXPECT_FALSE(frame->OutputToolBar()->isVisible());
+}
+
+TEST_F(FrameTest, OpeningShowsTheSectionsAndTheFileInTheTitle) {
+    OpenPile();
+    EXPECT_EQ(road->opens, 1);
+    EXPECT_EQ(doc->m_nCurSection, 0);
+    EXPECT_EQ(frame->windowTitle().toStdString(),
+              std::string(msg::kProductTitle) + "    —    P3.CHT");
+    EXPECT_EQ(frame->SectionForm()->SectionList()->count(), 3);
+    EXPECT_TRUE(enabled(*frame, cmd::kViewAnalysisOutput));
+}
+
+TEST_F(FrameTest, DroppedFileTakesTheOpenRoad) {
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.com/P3.CHT")),
+                  QUrl::fromLocalFile(QString::fromStdString(PilePath()))});
+    EXPECT_TRUE(frame->OpenDropped(data));
+    EXPECT_EQ(road->opens, 1);
+    EXPECT_EQ(doc->m_nCurSection, 0);
+}
+
+TEST_F(FrameTest, CorruptFileShowsTheReadersMessageAndKeepsTheOpenPile) {
+    OpenPile();
+    const std::string pileNo = doc->m_header.m_strPileNo;
+    const int points = doc->m_pSections[0]->GetCount();
+    const std::string title = frame->windowTitle().toStdString();
+
+    // A keyword text cut off in its header.
+    const std::filesystem::path bad = folder / "cut.CHT";
+    std::ofstream(bad, std::ios::binary)
+        << "PLTKZ_CrsHlDat_DatFormat:\r\nPLTKZ_CrsHlDat_HeaderPara:\r\nPIPENUM  :9";
+    std::string expected;
+    try {
+        testpile::LoadedPile scratch;
+        CCrsHlFile reader(bad.string());
+        reader.ReadTextDataFile(scratch.header, scratch.pointers());
+    } catch (const FileError& error) {
+        expected = error.text();
+    }
+    ASSERT_FALSE(expected.empty()) << "the reader accepted the damaged file";
+
+    EXPECT_FALSE(frame->OpenFile(bad.string()));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0], expected);
+    EXPECT_EQ(doc->m_header.m_strPileNo, pileNo);
+    EXPECT_EQ(doc->m_pSections[0]->GetCount(), points);
+    EXPECT_EQ(doc->m_strFilePath, PilePath());
+    EXPECT_EQ(frame->windowTitle().toStdString(), title);
+}
+
+TEST_F(FrameTest, ClosingAModifiedPileAsksAndYesWithACancelledPromptKeepsIt) {
+    OpenPile();
+    road->SetModified(true);
+    port.answers = {PortAnswer::Yes};  // and no file chosen in the save prompt
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    ASSERT_EQ(port.questions.size(), 1u);
+    EXPECT_EQ(port.questions[0], msg::kAskSaveModified);
+    EXPECT_EQ(doc->m_nCurSection, 0);
+    EXPECT_EQ(doc->m_header.m_strPileNo, "P3");
+    EXPECT_TRUE(road->IsModified());
+
+    port.answers = {PortAnswer::Cancel};
+    EXPECT_FALSE(frame->close());
+
+    // Yes and a chosen file whose save fails: the window stays.
+    port.answers = {PortAnswer::Yes};
+    port.filePrompts = {(folder / "P3").string()};
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(port.messages.back(), msg::kSaveNotAvailable);
+
+    port.answers = {PortAnswer::No};
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->isVisible());
+}
+
+TEST_F(FrameTest, UnmodifiedPileClosesWithoutAQuestion) {
+    OpenPile();
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(port.questions.empty());
+}
+
+TEST_F(FrameTest, CloseDuringAPrintPreviewOnlyEndsThePreview) {
+    OpenPile();
+    road->SetModified(true);
+    bool previewShown = true;
+    frame->endPreviewOnClose = [&] {
+        const bool wasShown = previewShown;
+        previewShown = false;
+        return wasShown;
+    };
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(port.questions.empty());
+    port.answers = {PortAnswer::No};
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(port.questions.size(), 1u);
+}
+
+TEST_F(FrameTest, SavedStandardBecomesTheDocumentsStandardAndIsChecked) {
+    MakeFrame(2);
+    EXPECT_NE(dynamic_cast<CAlgorithm_JGJ106_2014*>(doc->m_pAlgorithm.get()), nullptr);
+    EXPECT_TRUE(frame->Action(32795)->isChecked());
+    EXPECT_FALSE(frame->Action(32797)->isChecked());
+
+    MakeFrame(11);  // outside 1..10: the document's object stays, nothing checked
+    EXPECT_NE(dynamic_cast<CAlgorithm_JTGF81012004*>(doc->m_pAlgorithm.get()), nullptr);
+    for (const StandardCommand& standard : standardCommands())
+        EXPECT_FALSE(frame->Action(standard.id)->isChecked()) << standard.id;
+}
