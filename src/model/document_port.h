@@ -11,7 +11,16 @@ enum class PortButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class PortAnswer { Ok, Cancel, Yes, No };
 
 // Views the document asks to update.
-enum class PortView { WaveTrain, Curves, PointTable, Magnifier, Output };
+enum class PortView { WaveTrain, Curves, PointTable, Magnifier, Output, Rulers };
+
+class CVeltorDoc;
+
+// What the wave-train view knows of its own geometry.
+struct WaveTrainGeometry {
+    float fittedDepthScale = 0.0f;  // depth scale fitted at its last initial update
+    int scrollY = 0;                // vertical scroll position, px
+    int clientHeight = 0;           // px
+};
 
 // What the document writes into the section panel and its tube map.
 struct SectionPanelData {
@@ -96,6 +105,37 @@ public:
     virtual void enableDepthEdits(bool /*enable*/) {}
     // The output view recomputes its page on the next draw and repaints.
     virtual void invalidateOutputView() {}
+
+    // --- application and main-window state the commands read ---
+
+    // Pane set of the normal modes: 0 wave train, 1 data table.
+    virtual int viewKind() { return 0; }
+    // The analysis-output pages are shown.
+    virtual bool analysisOutputShown() { return false; }
+    // The main window shows the wave-train layout.
+    virtual bool waveTrainLayoutShown() { return false; }
+    virtual WaveTrainGeometry waveTrainGeometry() { return {}; }
+    // The main window redraws everything on its next paint.
+    virtual void requestFullRedraw() {}
+    // The magnifier's page buttons follow the wave train's scroll and zoom.
+    virtual void updateMagnifierPages() {}
+    // The section panel's velocity and amplitude statistics and readouts.
+    virtual void updateSectionStatistics() {}
+
+    // --- processing and settings dialogs (modal; each edits the document in
+    //     place while open) ---
+
+    // Digital filter: re-filters the waves as its values change. True: OK.
+    virtual bool runFilterDialog(CVeltorDoc& /*doc*/) { return false; }
+    // Time correction of the current section, applied while open. True: OK.
+    virtual bool runTimeDialog(CVeltorDoc& /*doc*/) { return false; }
+    virtual void runSpeedRangeDialog(CVeltorDoc& /*doc*/) {}
+    // Display settings; Cancel puts them back.
+    virtual void runDisplaySettingsDialog(CVeltorDoc& /*doc*/) {}
+    // Per-section curve ranges of the pile header.
+    virtual void runCurveAdjustDialog(CVeltorDoc& /*doc*/) {}
+    // Read-only test parameters.
+    virtual void runTestParametersDialog(CVeltorDoc& /*doc*/) {}
 };
 
 // The port used where nobody listens (headless runs, batch loaders).

@@ -2,6 +2,7 @@
 // A DocumentPort for tests: records every message, question and progress
 // call, and answers questions from a script given in advance.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,43 @@ public:
     void enableDepthEdits(bool enable) override { record("enableDepthEdits", enable ? "1" : "0"); }
     void invalidateOutputView() override { viewCalls.emplace_back("invalidateOutputView"); }
 
+    // Main-window state the commands read, and the dialogs: each dialog call
+    // is recorded ("runFilterDialog") and runs its hook, if set, whose result
+    // stands for OK (true) or Cancel.
+    int viewKindValue = 0;
+    bool analysisOutput = false;
+    bool waveTrainLayout = true;
+    WaveTrainGeometry trainGeometry;
+    std::function<bool(CVeltorDoc&)> filterDialog;
+    std::function<bool(CVeltorDoc&)> timeDialog;
+    std::function<bool(CVeltorDoc&)> settingsDialog;  // any of the other four
+
+    int viewKind() override { return viewKindValue; }
+    bool analysisOutputShown() override { return analysisOutput; }
+    bool waveTrainLayoutShown() override { return waveTrainLayout; }
+    WaveTrainGeometry waveTrainGeometry() override { return trainGeometry; }
+    void requestFullRedraw() override { viewCalls.emplace_back("requestFullRedraw"); }
+    void updateMagnifierPages() override { viewCalls.emplace_back("updateMagnifierPages"); }
+    void updateSectionStatistics() override { viewCalls.emplace_back("updateSectionStatistics"); }
+    bool runFilterDialog(CVeltorDoc& doc) override {
+        return runDialog("runFilterDialog", filterDialog, doc);
+    }
+    bool runTimeDialog(CVeltorDoc& doc) override {
+        return runDialog("runTimeDialog", timeDialog, doc);
+    }
+    void runSpeedRangeDialog(CVeltorDoc& doc) override {
+        runDialog("runSpeedRangeDialog", settingsDialog, doc);
+    }
+    void runDisplaySettingsDialog(CVeltorDoc& doc) override {
+        runDialog("runDisplaySettingsDialog", settingsDialog, doc);
+    }
+    void runCurveAdjustDialog(CVeltorDoc& doc) override {
+        runDialog("runCurveAdjustDialog", settingsDialog, doc);
+    }
+    void runTestParametersDialog(CVeltorDoc& doc) override {
+        runDialog("runTestParametersDialog", settingsDialog, doc);
+    }
+
 private:
     void record(const char* call, const std::string& argument) {
         viewCalls.push_back(std::string(call) + ":" + argument);
@@ -82,8 +120,14 @@ private:
             case PortView::PointTable: return "PointTable";
             case PortView::Magnifier: return "Magnifier";
             case PortView::Output: return "Output";
+            case PortView::Rulers: return "Rulers";
         }
         return "?";
+    }
+    bool runDialog(const char* call, const std::function<bool(CVeltorDoc&)>& hook,
+                   CVeltorDoc& doc) {
+        viewCalls.emplace_back(call);
+        return hook ? hook(doc) : false;
     }
     std::string nextPrompt() {
         if (filePrompts.empty()) return {};
