@@ -91,14 +91,32 @@ WholePileInputs describePile(const CSamList* const* sections, int step, LambdaKi
     return inputs;
 }
 
-}  // namespace
-
-struct CAlgorithm::WholePileMemo {
+// One whole-pile run: its inputs and everything it produced.
+struct WholePileRun {
     WholePileInputs inputs;
     std::array<TwoSidedResult, kSectionCount> results;
     std::array<std::vector<bool>, kSectionCount> flags;  // kept flags per section
     int lastJudged = -1;
     float result = 0.0f;
+};
+
+}  // namespace
+
+// The last two runs, most recent first: the document's whole-pile value
+// alternates between the pile as shown and the pile with every section that
+// holds data shown.
+struct CAlgorithm::WholePileMemo {
+    std::array<std::unique_ptr<const WholePileRun>, 2> runs;
+
+    const WholePileRun* find(const WholePileInputs& inputs) {
+        if (runs[1] && runs[1]->inputs == inputs) std::swap(runs[0], runs[1]);
+        return runs[0] && runs[0]->inputs == inputs ? runs[0].get() : nullptr;
+    }
+    const WholePileRun* keep(std::unique_ptr<const WholePileRun> run) {
+        runs[1] = std::move(runs[0]);
+        runs[0] = std::move(run);
+        return runs[0].get();
+    }
 };
 
 float CAlgorithm::SectionLambdaSpeed(const float* values, int count,
@@ -127,50 +145,51 @@ float CAlgorithm::SectionTwoSigmaSpeed(const float* values, int count,
     return result;
 }
 
-float CAlgorithm::WholePileSpeed(const float* values, int count,
-                                 const CSamList* const* sections, int current, int step,
-                                 LambdaKind table, TwoSidedRule rule, bool storeArrays,
-                                 float* mean, float* stdDev, float* cv) {
+float CAlgorithm::WholePileSpeed(const float* values, int count, const CSamList* const* sections,
+                                 int current, int step, LambdaKind table, TwoSidedRule rule,
+                                 bool storeArrays, float* mean, float* stdDev, float* cv) {
     writeStats({}, mean, stdDev, cv);
     if (!values || !sections || count < 1) return kNoData;
     WholePileInputs inputs = describePile(sections, step, table, rule, m_bUseSpeedLower,
                                           m_fSpeedLower, m_bUseSpeedUpper, m_fSpeedUpper);
-    if (!m_wholePileMemo || !(m_wholePileMemo->inputs == inputs)) {
-        auto memo = std::make_shared<WholePileMemo>();
-        memo->inputs = std::move(inputs);
+    if (!m_wholePileMemo) m_wholePileMemo = std::make_shared<WholePileMemo>();
+    const WholePileRun* run = m_wholePileMemo->find(inputs);
+    if (!run) {
+        auto fresh = std::make_unique<WholePileRun>();
+        fresh->inputs = std::move(inputs);
         const std::span<const LambdaEntry> lambdas = BuildLambdaTable(table);
         float sum = 0.0f;
         int judged = 0;
         bool anyFailed = false;
         for (int i = 0; i < kSectionCount; ++i) {
             const CSamList* section = sections[i];
-            if (!memo->inputs.sections[i].judged) continue;
+            if (!fresh->inputs.sections[i].judged) continue;
             // A section with nothing usable answers -998 with all three
             // limits 0 and sets nothing aside for its amplitude.
-            TwoSidedResult& result = memo->results[i];
+            TwoSidedResult& result = fresh->results[i];
             result.code = static_cast<int>(kNoData);
             const std::span<const float> speeds = rangeSpeeds(*section);
             if (!speeds.empty()) {
                 const std::vector<float> kept =
                     KeptSpeeds(speeds.data(), static_cast<int>(speeds.size()), section, step);
-                memo->flags[i] = m_vSelected;
+                fresh->flags[i] = m_vSelected;
                 if (!kept.empty()) result = IterateTwoSided(kept, lambdas, rule);
             }
-            memo->lastJudged = i;
+            fresh->lastJudged = i;
             anyFailed = anyFailed || result.code < 0;
             sum += result.vc;
             ++judged;
         }
-        memo->result = judged == 0 || anyFailed ? 0.0f : sum / static_cast<float>(judged);
-        m_wholePileMemo = std::move(memo);
+        fresh->result = judged == 0 || anyFailed ? 0.0f : sum / static_cast<float>(judged);
+        run = m_wholePileMemo->keep(std::move(fresh));
     }
 
-    const WholePileMemo& memo = *m_wholePileMemo;
+    const WholePileRun& done = *run;
     ClearSectionFlags();
     for (int i = 0; i < kSectionCount; ++i) {
-        if (!memo.inputs.sections[i].judged) continue;
-        const TwoSidedResult& result = memo.results[i];
-        RecordSectionFlags(sections[i], memo.flags[i]);
+        if (!done.inputs.sections[i].judged) continue;
+        const TwoSidedResult& result = done.results[i];
+        RecordSectionFlags(sections[i], done.flags[i]);
         if (storeArrays) {
             m_fV01[i] = result.v01;
             m_fV02[i] = result.v02;
@@ -178,12 +197,12 @@ float CAlgorithm::WholePileSpeed(const float* values, int count,
         }
         if (i == current && result.code >= 0) writeStats(result.stats, mean, stdDev, cv);
     }
-    if (memo.lastJudged >= 0) m_vSelected = memo.flags[memo.lastJudged];
-    return memo.result;
+    if (done.lastJudged >= 0) m_vSelected = done.flags[done.lastJudged];
+    return done.result;
 }
 
-float CAlgorithm::AmpMeanMinus6(const float* values, int count, const CSamList* section,
-                                int step, bool zeroBelowTwo) const {
+float CAlgorithm::AmpMeanMinus6(const float* values, int count, const CSamList* section, int step,
+                                bool zeroBelowTwo) const {
     if (!values || !section || count < 1) return kNoData;
     const std::vector<float> selected = SelectedValues(values, count, section, step);
     if (zeroBelowTwo && selected.size() < 2) return 0.0f;
@@ -193,9 +212,8 @@ float CAlgorithm::AmpMeanMinus6(const float* values, int count, const CSamList* 
     return sum / static_cast<float>(selected.size()) - 6.0f;
 }
 
-float CAlgorithm::SelectedLambdaCritical(const float* values, int count,
-                                         const CSamList* section, int step,
-                                         LambdaKind table) const {
+float CAlgorithm::SelectedLambdaCritical(const float* values, int count, const CSamList* section,
+                                         int step, LambdaKind table) const {
     if (!values || !section || count < 1) return kNoData;
     std::vector<float> selected = SelectedValues(values, count, section, step);
     if (selected.empty()) return kNoData;

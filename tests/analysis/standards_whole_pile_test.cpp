@@ -20,8 +20,8 @@ using standards_test::Pile;
 // Twelve points (the last is never judged) around `centre` with one low
 // value: the two-sided iteration converges after dropping it.
 std::vector<float> sectionSpeeds(float centre) {
-    return {centre + 0.02f, centre + 0.01f, centre, centre - 0.01f, centre + 0.01f, centre,
-            centre - 0.02f, centre,         centre + 0.01f, centre - 0.01f, 2.0f, 9.0f};
+    return {centre + 0.02f, centre + 0.01f, centre,         centre - 0.01f, centre + 0.01f, centre,
+            centre - 0.02f, centre,         centre + 0.01f, centre - 0.01f, 2.0f,           9.0f};
 }
 
 // What the iteration gives for one section, from its kept values.
@@ -44,8 +44,7 @@ Pile threeSections() {
 
 float wholePile(CAlgorithm& standard, const Pile& pile, int current) {
     const CSamList& s = pile[current];
-    return standard.CalcSpeedCritical(s.m_pSpeedCurve.data(), 12, pile.pointers.data(), current,
-                                      0);
+    return standard.CalcSpeedCritical(s.m_pSpeedCurve.data(), 12, pile.pointers.data(), current, 0);
 }
 
 TEST(WholePile, MeanOfTheShownSectionsAndTheirArrays) {
@@ -114,8 +113,8 @@ TEST(WholePile, AFailingSectionGivesZeroAndZeroArrays) {
         standard->m_fV01[2] = standard->m_fVcj[2] = standard->m_fV02[2] = 5.0f;
         float mean = 1, deviation = 1, cv = 1;
         const CSamList& s = pile[2];
-        EXPECT_EQ(standard->CalcSpeedCriticalEx(s.m_pSpeedCurve.data(), 12, pile.pointers.data(),
-                                                2, mean, deviation, cv, 0),
+        EXPECT_EQ(standard->CalcSpeedCriticalEx(s.m_pSpeedCurve.data(), 12, pile.pointers.data(), 2,
+                                                mean, deviation, cv, 0),
                   0.0f);
         EXPECT_EQ(mean, 0.0f);
         if (index != 8) {
@@ -136,9 +135,9 @@ TEST(WholePile, NoSectionShownOrNoValuesGivesZeroOrNoData) {
     CAlgorithm_JGJ106_2014 standard;
     EXPECT_EQ(wholePile(standard, pile, 0), 0.0f);
     EXPECT_EQ(standard.CalcSpeedCritical(nullptr, 12, pile.pointers.data(), 0, 0), -998.0f);
-    EXPECT_EQ(standard.CalcSpeedCritical(pile[0].m_pSpeedCurve.data(), 0, pile.pointers.data(), 0,
-                                         0),
-              -998.0f);
+    EXPECT_EQ(
+        standard.CalcSpeedCritical(pile[0].m_pSpeedCurve.data(), 0, pile.pointers.data(), 0, 0),
+        -998.0f);
 }
 
 TEST(WholePile, EachSectionsAmplitudeUsesItsOwnKeptFlags) {
@@ -157,10 +156,9 @@ TEST(WholePile, EachSectionsAmplitudeUsesItsOwnKeptFlags) {
         for (int i : {0, 1}) {
             const CSamList& s = pile[i];
             const int count = standards_test::RangeCount(s);
-            standard->CalcSpeedCritical(standards_test::RangeSpeeds(s), count,
-                                        pile.pointers.data(), i, 0);
-            const float ac =
-                standard->CalcAmpCritical(standards_test::RangeAmps(s), count, &s, 0);
+            standard->CalcSpeedCritical(standards_test::RangeSpeeds(s), count, pile.pointers.data(),
+                                        i, 0);
+            const float ac = standard->CalcAmpCritical(standards_test::RangeAmps(s), count, &s, 0);
             EXPECT_FLOAT_EQ(ac, i == 0 ? 102.0f - 6.0f : 84.0f);
         }
         EXPECT_EQ(standard->m_vSelected, (std::vector<bool>{true, true, true}));
@@ -179,7 +177,11 @@ TEST(WholePile, ARepeatedRunSeesEveryChangeToThePile) {
         fresh.m_fSpeedLower = kept.m_fSpeedLower;
         const float expected = wholePile(fresh, pile, 1);
         EXPECT_EQ(wholePile(kept, pile, 1), expected);
-        for (int i = 0; i < kSectionCount; ++i) EXPECT_EQ(kept.m_fVcj[i], fresh.m_fVcj[i]) << i;
+        // Arrays of sections not judged keep what earlier runs wrote.
+        for (int i = 0; i < kSectionCount; ++i) {
+            if (pile.pointers[i] && pile[i].m_bShown)
+                EXPECT_EQ(kept.m_fVcj[i], fresh.m_fVcj[i]) << i;
+        }
         EXPECT_EQ(kept.m_vSelected, fresh.m_vSelected);
         const CSamList& s = pile[0];
         EXPECT_EQ(kept.CalcAmpCritical(s.m_pAmpCurve.data(), 12, &s, 0),
@@ -195,6 +197,10 @@ TEST(WholePile, ARepeatedRunSeesEveryChangeToThePile) {
     agreesWithFresh("a range shortened");
     pile.owned[5]->m_bShown = true;
     agreesWithFresh("a section shown");
+    pile.owned[5]->m_bShown = false;
+    agreesWithFresh("shown again as before");
+    pile.owned[5]->m_bShown = true;
+    agreesWithFresh("and back");
     kept.m_bUseSpeedLower = true;
     kept.m_fSpeedLower = 3.0f;
     agreesWithFresh("a lower bound set");
