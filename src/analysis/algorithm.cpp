@@ -21,8 +21,7 @@ bool holdsWave(const CSamList& section, int index) {
 }
 
 // A copy of values[0..count-1] reduced by Samlistpro; empty for null input.
-std::vector<float> reducedCopy(const float* values, int count, const CSamList* section,
-                               int step) {
+std::vector<float> reducedCopy(const float* values, int count, const CSamList* section, int step) {
     if (!values || !section || count < 1) return {};
     std::vector<float> copy(values, values + count);
     int kept = count;
@@ -85,16 +84,15 @@ float keptStatistic(const float* values, int count, const CSamList* section, int
 
 float CAlgorithm::CalcAmpCritical(const float*, int, const CSamList*, int) { return 0.0f; }
 
-float CAlgorithm::CalcMaxValue(const float* values, int count, const CSamList* section,
-                               int step) {
+float CAlgorithm::CalcMaxValue(const float* values, int count, const CSamList* section, int step) {
     const std::vector<float> reduced = reducedCopy(values, count, section, step);
     return reduced.empty() ? 0.0f : maxOf(reduced.data(), static_cast<int>(reduced.size()));
 }
 
 float CAlgorithm::CalcStatCritical(const float*, int, const CSamList*, int) { return 0.0f; }
 
-float CAlgorithm::CalcSpeedCriticalEx(const float*, int, const CSamList* const*, int,
-                                      float& mean, float& stdDev, float& cv, int) {
+float CAlgorithm::CalcSpeedCriticalEx(const float*, int, const CSamList* const*, int, float& mean,
+                                      float& stdDev, float& cv, int) {
     mean = stdDev = cv = 0.0f;
     return 0.0f;
 }
@@ -130,8 +128,7 @@ void CAlgorithm::Samlistpro(int& count, float* values, const CSamList* section, 
     count = kept;
 }
 
-float CAlgorithm::MeanSelected(const float* values, int count, const CSamList* section,
-                               int step) {
+float CAlgorithm::MeanSelected(const float* values, int count, const CSamList* section, int step) {
     return keptStatistic(values, count, section, step, meanOf);
 }
 
@@ -140,16 +137,14 @@ float CAlgorithm::StdDevSelected(const float* values, int count, const CSamList*
     return keptStatistic(values, count, section, step, stdDevOf);
 }
 
-float CAlgorithm::CvSelected(const float* values, int count, const CSamList* section,
-                             int step) {
+float CAlgorithm::CvSelected(const float* values, int count, const CSamList* section, int step) {
     return keptStatistic(values, count, section, step, [](const float* kept, int n) {
         const float deviation = stdDevOf(kept, n);
         return deviation > 0.0f ? deviation / meanOf(kept, n) : 0.0f;
     });
 }
 
-float CAlgorithm::MaxSelected(const float* values, int count, const CSamList* section,
-                              int step) {
+float CAlgorithm::MaxSelected(const float* values, int count, const CSamList* section, int step) {
     std::vector<float> kept;
     try {
         kept = reducedCopy(values, count, section, step);
@@ -159,8 +154,7 @@ float CAlgorithm::MaxSelected(const float* values, int count, const CSamList* se
     return kept.empty() ? 0.0f : maxOf(kept.data(), static_cast<int>(kept.size()));
 }
 
-float CAlgorithm::MinSelected(const float* values, int count, const CSamList* section,
-                              int step) {
+float CAlgorithm::MinSelected(const float* values, int count, const CSamList* section, int step) {
     return keptStatistic(values, count, section, step, minOf);
 }
 
@@ -212,8 +206,8 @@ const std::vector<bool>& CAlgorithm::KeptFlagsFor(const CSamList* section) const
     return kNoneSetAside;
 }
 
-std::vector<float> CAlgorithm::KeptSpeeds(const float* values, int count,
-                                          const CSamList* section, int step) {
+std::vector<float> CAlgorithm::KeptSpeeds(const float* values, int count, const CSamList* section,
+                                          int step) {
     if (!values || count < 1) return {};
     std::vector<float> copy(values, values + count);
     int reduced = count;
@@ -222,8 +216,8 @@ std::vector<float> CAlgorithm::KeptSpeeds(const float* values, int count,
     int kept = 0;
     for (int k = 0; k < std::min(count, reduced); ++k) {
         const float x = copy[k];
-        const bool inRange = (!m_bUseSpeedUpper || x <= m_fSpeedUpper) &&
-                             (!m_bUseSpeedLower || x >= m_fSpeedLower);
+        const bool inRange =
+            (!m_bUseSpeedUpper || x <= m_fSpeedUpper) && (!m_bUseSpeedLower || x >= m_fSpeedLower);
         if (!inRange) continue;
         copy[kept++] = x;
         m_vSelected[k] = true;

@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array<LambdaEntry, 50> kTableA = {{
     {20, 1.65f},  {22, 1.69f},  {24, 1.73f},  {26, 1.77f},  {28, 1.80f},  {30, 1.83f},
     {32, 1.86f},  {34, 1.89f},  {36, 1.92f},  {38, 1.94f},  {40, 1.96f},  {42, 1.98f},
@@ -40,6 +41,7 @@ constexpr std::array<LambdaEntry, 100> kTableB = {{
     {1100, 3.12f}, {1200, 3.14f}, {1300, 3.17f}, {1400, 3.19f}, {1500, 3.21f},
     {1600, 3.23f}, {1700, 3.24f}, {1800, 3.26f}, {1900, 3.28f}, {2000, 3.29f},
 }};
+// clang-format on
 
 constexpr std::size_t positionInB(int count) {
     for (std::size_t i = 0; i < kTableB.size(); ++i) {
@@ -102,9 +104,9 @@ float LookupLambda(std::span<const LambdaEntry> table, int n) {
     if (table.empty()) return 0.0f;
     if (n > table.back().count) return table.back().lambda;
     if (n <= table.front().count) return table.front().lambda;
-    const auto entry = std::lower_bound(
-        table.begin(), table.end(), n,
-        [](const LambdaEntry& e, int wanted) { return e.count < wanted; });
+    const auto entry =
+        std::lower_bound(table.begin(), table.end(), n,
+                         [](const LambdaEntry& e, int wanted) { return e.count < wanted; });
     return entry->lambda;
 }
 

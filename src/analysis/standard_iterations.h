@@ -29,17 +29,17 @@ float IterateOneSided(std::span<const float> sorted, std::span<const LambdaEntry
 
 // How a two-sided standard finishes a converged pass.
 enum class TwoSidedRule {
-    kPlain,        // DBJ 15-60-2008: Vc = V01
-    kCvLimited,    // JGJ 106-2014: Vc = mean(1 - lambda*Cv), Cv clamped to 0.015..0.045
-    kDivisorOne,   // DGJ32/TJ142-2012: deviation divisor at least 1
+    kPlain,       // DBJ 15-60-2008: Vc = V01
+    kCvLimited,   // JGJ 106-2014: Vc = mean(1 - lambda*Cv), Cv clamped to 0.015..0.045
+    kDivisorOne,  // DGJ32/TJ142-2012: deviation divisor at least 1
 };
 
 struct TwoSidedResult {
-    int code = 0;       // 1 converged, 0 one value left, -998 or -999
-    float v01 = 0.0f;   // lower limit mean - lambda*s
-    float vc = 0.0f;    // the section's critical value
-    float v02 = 0.0f;   // upper limit mean + lambda*s
-    PassStats stats;    // the pass the result comes from (valid for codes 1 and 0)
+    int code = 0;      // 1 converged, 0 one value left, -998 or -999
+    float v01 = 0.0f;  // lower limit mean - lambda*s
+    float vc = 0.0f;   // the section's critical value
+    float v02 = 0.0f;  // upper limit mean + lambda*s
+    PassStats stats;   // the pass the result comes from (valid for codes 1 and 0)
 };
 
 // Two-sided lambda iteration: each pass that does not converge drops the

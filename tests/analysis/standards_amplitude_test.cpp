@@ -22,8 +22,8 @@ Pile fiveSpeeds() {
 }
 
 float speedOf(CAlgorithm& standard, const Pile& pile, int count) {
-    return standard.CalcSpeedCritical(pile[0].m_pSpeedCurve.data(), count, pile.pointers.data(),
-                                      0, 0);
+    return standard.CalcSpeedCritical(pile[0].m_pSpeedCurve.data(), count, pile.pointers.data(), 0,
+                                      0);
 }
 
 TEST(SectionStandards, WorkedVelocityNumbers) {
@@ -45,8 +45,8 @@ TEST(SectionStandards, WorkedVelocityNumbers) {
     EXPECT_FLOAT_EQ(cv, 1.076f / 3.92f);
 
     CAlgorithm_JGJ106_2003 building;
-    EXPECT_NEAR(building.CalcSpeedCriticalEx(pile[0].m_pSpeedCurve.data(), 6,
-                                             pile.pointers.data(), 0, mean, deviation, cv, 0),
+    EXPECT_NEAR(building.CalcSpeedCriticalEx(pile[0].m_pSpeedCurve.data(), 6, pile.pointers.data(),
+                                             0, mean, deviation, cv, 0),
                 4.266f, 5e-4f);
     EXPECT_FLOAT_EQ(mean, 4.4f);
     EXPECT_NEAR(cv, 0.0816497f / 4.4f, 1e-6f);

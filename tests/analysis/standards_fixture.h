@@ -3,6 +3,7 @@
 // a wave, velocity and amplitude curves given value by value, and the
 // analysed range. Also runs a Python tool of tests/tools on a file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -11,8 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "model/sam_list.h"
 
@@ -50,8 +49,8 @@ inline std::unique_ptr<CSamList> MakeSection(const std::vector<bool>& hasWave,
 inline std::unique_ptr<CSamList> MakeSection(int points, std::vector<float> speeds,
                                              std::vector<float> amps = {}, int first = 0,
                                              int last = -1) {
-    return MakeSection(std::vector<bool>(static_cast<std::size_t>(points), true),
-                       std::move(speeds), std::move(amps), first, last);
+    return MakeSection(std::vector<bool>(static_cast<std::size_t>(points), true), std::move(speeds),
+                       std::move(amps), first, last);
 }
 
 // The pointer array of 18 sections the velocity operations take.

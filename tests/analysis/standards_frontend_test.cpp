@@ -117,9 +117,9 @@ TEST(SelectedStatistics, ASectionWithoutWavesGivesZeroAndNoData) {
     standards_test::Pile pile;
     pile.Set(0, MakeSection(std::vector<bool>(4, false), v));
     const CSamList* s = pile.pointers[0];
-    for (auto statistic : {CAlgorithm::MeanSelected, CAlgorithm::StdDevSelected,
-                           CAlgorithm::CvSelected, CAlgorithm::MaxSelected,
-                           CAlgorithm::MinSelected}) {
+    for (auto statistic :
+         {CAlgorithm::MeanSelected, CAlgorithm::StdDevSelected, CAlgorithm::CvSelected,
+          CAlgorithm::MaxSelected, CAlgorithm::MinSelected}) {
         EXPECT_EQ(statistic(v.data(), 4, s, 0), 0.0f);
         EXPECT_EQ(statistic(nullptr, 4, s, 0), 0.0f);
         EXPECT_EQ(statistic(v.data(), 0, s, 0), 0.0f);

@@ -101,17 +101,16 @@ TEST(TwoSidedIteration, AllEqualOddCountEndsOnOneValue) {
 TEST(TwoSidedIteration, AllEqualEvenCountRunsOutOfValues) {
     for (int n : {2, 4, 6}) {
         const std::vector<float> equal(static_cast<std::size_t>(n), 4.0f);
-        const TwoSidedResult r = IterateTwoSided(
-            equal, BuildLambdaTable(LambdaKind::kJgj106_2014), TwoSidedRule::kPlain);
+        const TwoSidedResult r = IterateTwoSided(equal, BuildLambdaTable(LambdaKind::kJgj106_2014),
+                                                 TwoSidedRule::kPlain);
         EXPECT_EQ(r.code, -999) << n;
         // The limits of the last complete pass remain.
         EXPECT_EQ(r.v01, 4.0f) << n;
     }
     const std::vector<float> one = {4.0f};
-    EXPECT_EQ(IterateTwoSided(one, BuildLambdaTable(LambdaKind::kJgj106_2014),
-                              TwoSidedRule::kPlain)
-                  .code,
-              -998);
+    EXPECT_EQ(
+        IterateTwoSided(one, BuildLambdaTable(LambdaKind::kJgj106_2014), TwoSidedRule::kPlain).code,
+        -998);
 }
 
 // Ten values, five at 4 + a and five at 4 - a: converged at once (lambda
@@ -147,10 +146,10 @@ TEST(TwoSidedIteration, Jgj106_2014LimitsVcByCv) {
 TEST(TwoSidedIteration, DropsTheLowestOnEveryFailedPassAndTheHighestAtV02) {
     // Sound values with one high and one low outlier: the first pass fails
     // on both sides, so both go; lambda still counts from the top.
-    std::vector<float> values = {9.0f, 4.21f, 4.21f, 4.21f, 4.2f, 4.2f, 4.2f,
-                                 4.2f,  4.2f,  4.19f, 4.19f, 4.19f, 1.0f};
-    const TwoSidedResult r = IterateTwoSided(values, BuildLambdaTable(LambdaKind::kJgj106_2014),
-                                             TwoSidedRule::kPlain);
+    std::vector<float> values = {9.0f, 4.21f, 4.21f, 4.21f, 4.2f,  4.2f, 4.2f,
+                                 4.2f, 4.2f,  4.19f, 4.19f, 4.19f, 1.0f};
+    const TwoSidedResult r =
+        IterateTwoSided(values, BuildLambdaTable(LambdaKind::kJgj106_2014), TwoSidedRule::kPlain);
     ASSERT_EQ(r.code, 1);
     // Second pass: values[1..11], lambda for 12 values.
     float sum = 0.0f;
