@@ -86,7 +86,10 @@ WholePileInputs describePile(const CSamList* const* sections, int step, LambdaKi
         const std::span<const float> speeds = rangeSpeeds(*section);
         in.speeds.assign(speeds.begin(), speeds.end());
         in.waves.resize(static_cast<std::size_t>(in.points));
-        for (int p = 0; p < in.points; ++p) in.waves[p] = section->m_nodes[p]->HasWave();
+        for (int p = 0; p < in.points; ++p) {
+            const CSamNode* node = section->m_nodes[p].get();
+            in.waves[p] = node && node->HasWave();
+        }
     }
     return inputs;
 }
