@@ -501,6 +501,11 @@ static_assert(contiguous(kStatisticsRecord, 0, kStatisticsRecordSize));
 static_assert(contiguous(kPointsHead, 0, kPointsHeadSize));
 static_assert(contiguous(kPointRecord, 0, kPointFixedSize));
 static_assert(contiguous(kPointRecord, 0, kPointFixedSize, 512));
+// The reader finds the defect depths and the wave's followers by position.
+static_assert(kStatisticsRecord[kStatisticsRecord.size() - 11].name == "defect depth, m" &&
+              kStatisticsRecord[kStatisticsRecord.size() - 12].name != "defect depth, m" &&
+              kStatisticsRecord.back().name == "output state as read");
+static_assert(kPointRecord[kPointRecord.size() - 5].wire == Wire::Samples);
 static_assert(kSectionRecord[kSlotRow].name == "slot" &&
               kStatisticsRecord[kSlotRow].name == "slot" && kPointRecord[kSlotRow].name == "slot");
 

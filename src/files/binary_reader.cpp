@@ -66,7 +66,6 @@ public:
     bool byteLeft() const {
         return m_next >= 0 && m_next < m_bound && m_next < static_cast<long long>(m_file.size());
     }
-    long long position() const { return m_next; }
 
 private:
     std::string_view m_file;
@@ -263,9 +262,10 @@ private:
         RecordTableHead length;
         readFields(reader, statisticsHead(), length);
 
+        // The record ends with the ten defect depths and the output state as read.
         const Table<SectionSlot> table = statisticsRecord();
-        const size_t firstDefect = table.size() - 11;
         const size_t readStateRow = table.size() - 1;
+        const size_t firstDefect = readStateRow - 10;
         readSectionRecords(reader, table, length.recordLength, false,
                            [&](SectionSlot& s, const RowsRead& rows) {
                                bool allDefects = true;
@@ -296,8 +296,12 @@ private:
         const long long perSection = std::max<std::int32_t>(head.count, 0);
         const long long maxRecords = perSection * m_recordCount;
         const long long samples = m_header.m_nSamples;
+        // The wave is followed by distance, amplitude flag, frequency and PSD.
         const Table<PointRecord> table = pointRecord();
-        const size_t waveRow = 12;
+        const size_t waveRow = static_cast<size_t>(
+            std::find_if(table.begin(), table.end(),
+                         [](const auto& f) { return f.wire == Wire::Samples; }) -
+            table.begin());
 
         std::array<double, kSectionCount> lastDepth;
         lastDepth.fill(-1.0);
