@@ -55,6 +55,22 @@ void MainFrequencyOfAPile(benchmark::State& state) {
 }
 BENCHMARK(MainFrequencyOfAPile)->Unit(benchmark::kMillisecond);
 
+// The same, several waves side by side, as a section's frequency curve is built.
+void MainFrequenciesOfAPile(benchmark::State& state) {
+    const std::vector<uint16_t>& waves = pileWaves();
+    std::vector<const uint16_t*> pointers;
+    for (int p = 0; p < kWaves; ++p)
+        pointers.push_back(&waves[static_cast<size_t>(p) * kSamples]);
+    std::vector<float> khz(kWaves);
+    std::vector<int> peaks(kWaves);
+    for (auto _ : state) {
+        CAlgorithm::MainFrequencies(kWaves, pointers.data(), kSamples, kDt, khz.data(),
+                                    peaks.data());
+        benchmark::DoNotOptimize(khz.data());
+    }
+}
+BENCHMARK(MainFrequenciesOfAPile)->Unit(benchmark::kMillisecond);
+
 void FilterAPile(benchmark::State& state) {
     const std::vector<uint16_t>& waves = pileWaves();
     std::vector<uint16_t> out(kSamples);

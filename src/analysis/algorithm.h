@@ -33,6 +33,13 @@ public:
     // nothing for count < 1, null arrays or dt <= 0.
     static float MainFrequency(const uint16_t* wave, int count, float dt, float* spectrum,
                                int* peakLine, int forcedLine);
+    // MainFrequency (no forced line, no spectrum) of `waves` waves of equal
+    // count and dt, several side by side: kHz[w] and peakLines[w] (may be
+    // null) get exactly what MainFrequency gives and writes for wave[w]; a
+    // null wave[w] gives 0 and leaves its peak line alone. For building a
+    // section's frequency curve.
+    static void MainFrequencies(int waves, const uint16_t* const* wave, int count, float dt,
+                                float* kHz, int* peakLines);
     // Second-order Butterworth filters. T in seconds, cut-off in Hz; output
     // may be the input. Outputs are rounded to whole numbers.
     static void LowPassFilter(int n, const float* input, float* output, float T, float cutoff);

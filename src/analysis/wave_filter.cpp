@@ -55,6 +55,48 @@ HighPassCoefficients highPassCoefficients(float T, int cutoff) {
     return {1.0 / l, (2.0 - 2.0 * c * c) / l, (c * c + 1.0 - kSqrt2 * c) / l};
 }
 
+namespace {
+
+// The low-pass followed by the high-pass over the same samples, in one pass:
+// sample k of the high-pass needs the low-pass only up to sample k, so the
+// two recursions run side by side (about twice as fast as one after the
+// other) and give exactly what the two calls in a row give.
+void lowThenHighPass(int n, float* x, float T, float lowCutoff, int highCutoff) {
+    if (n <= 2 || T == 0.0f) {
+        CAlgorithm::LowPassFilter(n, x, x, T, lowCutoff);
+        CAlgorithm::HighPassFilter(n, x, x, T, highCutoff);
+        return;
+    }
+    const LowPassCoefficients lp = lowPassCoefficients(T, lowCutoff);
+    const HighPassCoefficients hp = highPassCoefficients(T, highCutoff);
+    // The low-pass passes its first two samples through unchanged.
+    double lx2 = x[0], lx1 = x[1];
+    double ly2 = lx2, ly1 = lx1;
+    double hx2 = lx2, hx1 = lx1;
+    double hy2 = hp.b0 * hx2;
+    double hy1 = hp.b0 * (hx1 - 2.0 * hx2) + hp.a1 * hx2;
+    x[0] = static_cast<float>(roundHalfAway(hy2));
+    x[1] = static_cast<float>(roundHalfAway(hy1));
+    for (int i = 2; i < n; ++i) {
+        const double lx0 = x[i];
+        const double ly0 = lp.a1 * ly1 - lp.a2 * ly2 + lp.b * (lx0 + 2.0 * lx1 + lx2);
+        // The high-pass reads the low-pass output as the float it is stored as.
+        const double hx0 = static_cast<float>(roundHalfAway(ly0));
+        const double hy0 = hp.a1 * hy1 - hp.a2 * hy2 + hp.b0 * (hx0 - 2.0 * hx1 + hx2);
+        x[i] = static_cast<float>(roundHalfAway(hy0));
+        lx2 = lx1;
+        lx1 = lx0;
+        ly2 = ly1;
+        ly1 = ly0;
+        hx2 = hx1;
+        hx1 = hx0;
+        hy2 = hy1;
+        hy1 = hy0;
+    }
+}
+
+}  // namespace
+
 void CAlgorithm::LowPassFilter(int n, const float* input, float* output, float T, float cutoff) {
     if (n <= 0 || input == nullptr || output == nullptr)
         return;
@@ -156,10 +198,13 @@ void CAlgorithm::FilterWave(int count, const uint16_t* src, uint16_t* dst, float
 
     const int n = count + leadIn;
     const float T = dt * 1e-6f;
-    if (lowOn == 1)
+    if (lowOn == 1 && highOn == 1) {
+        lowThenHighPass(n, buffer.data(), T, lowCutoff, integerPart(highCutoff));
+    } else if (lowOn == 1) {
         LowPassFilter(n, buffer.data(), buffer.data(), T, lowCutoff);
-    if (highOn == 1)
+    } else {
         HighPassFilter(n, buffer.data(), buffer.data(), T, integerPart(highCutoff));
+    }
 
     // Filtered samples stay inside the 12-bit range 0..4095; a value that is
     // not a number (an unstable cut-off setting) becomes the lowest sample.

@@ -181,3 +181,46 @@ TEST(Spectrum, UnusableArgumentsGiveZeroAndWriteNothing) {
     EXPECT_EQ(CAlgorithm::SpectrumPeak(nullptr, 512, 1e6f, nullptr, &peak, -1), 0);
     EXPECT_EQ(peak, -7);
 }
+
+TEST(Spectrum, MainFrequenciesGiveWhatMainFrequencyGivesOneByOne) {
+    const struct {
+        const char* name;
+        int count;
+        float dt;
+    } cases[] = {
+        {"1024 samples at dt 0.5", 1024, 0.5f}, {"300 samples at dt 1", 300, 1.0f},
+        {"two samples (not filtered)", 2, 1.0f}, {"sample interval 0", 512, 0.0f},
+        {"huge sample interval (cut-off 0)", 1024, 1e9f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 19 waves: two full batches and three in a short one, with two
+        // points without wave and a flat wave among them.
+        std::vector<std::vector<uint16_t>> waves;
+        Noise noise{31};
+        for (int w = 0; w < 19; ++w) {
+            std::vector<uint16_t> wave = sineWave(c.count, 20000 + 2300 * w, 0.5, 300 + 90 * w);
+            for (uint16_t& s : wave)
+                s = static_cast<uint16_t>(std::clamp(s + static_cast<int>(noise.next()) / 16, 0, 4095));
+            waves.push_back(wave);
+        }
+        waves[11].assign(c.count, 2100);
+        std::vector<const uint16_t*> pointers;
+        for (const auto& w : waves)
+            pointers.push_back(w.data());
+        pointers[3] = nullptr;
+        pointers[17] = nullptr;
+
+        std::vector<float> khz(19, -1.0f);
+        std::vector<int> peaks(19, -5);
+        CAlgorithm::MainFrequencies(19, pointers.data(), c.count, c.dt, khz.data(), peaks.data());
+        for (int w = 0; w < 19; ++w) {
+            SCOPED_TRACE(w);
+            std::array<float, 256> spectrum;
+            int peak = -5;
+            EXPECT_EQ(khz[w], CAlgorithm::MainFrequency(pointers[w], c.count, c.dt,
+                                                        spectrum.data(), &peak, -1));
+            EXPECT_EQ(peaks[w], peak);
+        }
+    }
+}
