@@ -58,6 +58,22 @@ public:
     static void SortSamNodesByDepth(CSamList* section, int samples);
 
     // --- Tube-inclination correction (tube_slope.cpp) ---
+    //
+    // Both change the section's velocity curve in place and give every
+    // changed point the distance its new velocity implies over its travel
+    // time (0 without wave); the caller records the section for undo first
+    // and recomputes the critical values after. Null sections, indices
+    // outside the built curves and empty ranges change nothing.
+
+    // Spreads the velocity difference between points a >= b linearly over
+    // depth from a to b; points above b keep the shift reached at b, points
+    // after a are not changed. Two points at one depth change nothing.
+    static void CorrectTubeSlopeLinear(CSamList* section, int a, int b);
+    // Replaces a robust sliding-line trend of the velocities of the analysed
+    // range by its mean (window in points, limits in km/s: values outside
+    // them never shape the trend). Points outside the range are not changed.
+    static void CorrectTubeSlopeByTemplate(CSamList* section, int window, float upper,
+                                           float lower);
 
     // --- Judgement standards (algorithm.cpp and the standard_*.cpp files) ---
     //
