@@ -178,6 +178,12 @@ TEST(CrsHlFileOpen, RefusesMissingEmptyAndCompanionlessFiles) {
     writeBytes(folder / "empty.CHS", "");
     writeBytes(folder / "empty.CHR", "w");
     EXPECT_EQ(openText(folder / "empty.CHS"), msg::kFileSizeBad);
+    // A file at the size limit is refused before it is read (a sparse file
+    // costs no disk).
+    writeBytes(folder / "huge.txt", "x");
+    std::filesystem::resize_file(folder / "huge.txt", 524'288'000);
+    EXPECT_EQ(openText(folder / "huge.txt"), msg::kFileSizeBad);
+    std::filesystem::remove(folder / "huge.txt");
     writeBytes(folder / "alone.CHT", "text");
     EXPECT_EQ(openText(folder / "alone.CHT"), msg::kCreateChdFailed);
     writeBytes(folder / "plain.txt", "KEY      :3\r\n");
