@@ -1,0 +1,158 @@
+// The *.CHP result container (a result text, its waves, and a trailer giving
+// the text's length) and zip-packed results.
+#include "files/result_container.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "files/atomic_write.h"
+#include "files/file_kind.h"
+#include "files/keyword_rays.h"
+#include "files/zip_reader.h"
+#include "model/messages.h"
+#include "model/pile_header_record.h"
+#include "model/sam_list.h"
+#include "platform/numbers.h"
+
+namespace {
+
+// Trailer of a container: 119 stars, the marker and the text part's length.
+constexpr size_t kTrailerStars = 119;
+constexpr std::string_view kTrailerMarker = "SampleDataBinaryFileBegin:";
+
+// A member larger than a main file may be is not unpacked.
+constexpr std::uint64_t kMaxMemberBytes = 524'288'000;
+
+// Keyword sections of a result hold sections 0..9.
+constexpr int kObliqueCandidates = 10;
+
+// With the analysed ranges written alone, the pile length becomes the
+// length of the last shown section's range.
+void fitPileLengthToRanges(PileHeaderRecord& copy, SectionPointers sections) {
+    for (const CSamList* section : sections) {
+        if (!section || !section->m_bShown || section->GetCount() == 0) continue;
+        const float length = section->GetNode(section->m_nFirstPoint)->m_fSourDepth -
+                             section->GetNode(section->m_nLastPoint)->m_fSourDepth;
+        if (length != copy.m_fPileLength) copy.m_fPileLength = length;
+    }
+}
+
+bool writesObliqueAreas(SectionPointers sections) {
+    int oblique = 0;
+    for (int i = 0; i < kObliqueCandidates; ++i) {
+        const CSamList* section = sections[static_cast<size_t>(i)];
+        if (section && section->m_bShown && std::fabs(section->m_fHeightDiff) > 0) ++oblique;
+    }
+    return oblique == 2;
+}
+
+// A fresh folder only this user can enter, in the system's temporary folder.
+std::filesystem::path makePrivateFolder() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "veltor-result-XXXXXX").string();
+    if (error || !mkdtemp(pattern.data())) throw FileError(msg::kZipTempFailed);
+    return pattern;
+}
+
+void writeWhole(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw FileError(msg::kZipTempFailed);
+}
+
+}  // namespace
+
+void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
+                                 CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects) {
+    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
+    m_strCompanionPath = replacePathTail(m_strCompanionPath, "R");
+    if (extensionKind(m_strResultPath) == ExtensionKind::Chp) {
+        // The text part is written as x.CHq (a result text) and the waves as
+        // x.CHw; both stay in memory until the container is placed.
+        m_strPath = replacePathTail(m_strPath, "Q");
+        m_strCompanionPath = replacePathTail(m_strCompanionPath, "W");
+    }
+    for (auto [file, path] : {std::pair{&m_file, &m_strPath}, std::pair{&m_fileCompanion, &m_strCompanionPath}}) {
+        file->close();
+        file->path = *path;
+        file->isOpen = true;
+    }
+
+    PileHeaderRecord copy = header;
+    fitPileLengthToRanges(copy, sections);
+    const int tubes = copy.m_nTubeCount;
+    WriteHeaderPara(copy);
+    WriteSectionList(sections, tubes * (tubes - 1) / 2);
+    WriteDefectPara(sections);
+    WriteSectionPara(copy, sections);
+    WriteCurvePara(copy);
+    WriteAnalysis(sections, algorithm, copy);
+    if (writesObliqueAreas(sections)) WriteXieceDefectPara(std::vector<Polylinenum>(obliqueDefects));
+    WriteRayData(header, sections, 1);
+}
+
+void CCrsHlFile::SaveResultFile(const PileHeaderRecord& header, SectionPointers sections,
+                                CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects) {
+    if (m_strResultPath.size() < 4) m_strResultPath = replacePathTail(m_strPath, "P");
+    SaveResultParts(header, sections, algorithm, obliqueDefects);
+
+    const std::string& text = m_file.bytes;
+    std::string container;
+    container.reserve(text.size() + m_fileCompanion.bytes.size() + 160);
+    container += text;
+    container += m_fileCompanion.bytes;
+    container.append(kTrailerStars, '*');
+    container += kTrailerMarker;
+    container += platform::formatC("%d\r\n", static_cast<int>(text.size()));
+    const PendingWrite write{m_strResultPath, container, msg::kCreateChpFailed};
+    writeFilesAtomically(std::span(&write, 1));
+}
+
+UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers members) {
+    const ZipArchive zip(archivePath);
+    for (const std::string& name : zip.MemberNames())
+        if (!IsPlainMemberName(name)) throw FileError(msg::kZipMemberHasPath);
+
+    const std::string name = std::filesystem::path(archivePath).filename().string();
+    const std::string textName = replacePathTail(name, "S");
+    const std::string wavesName = replacePathTail(name, "R");
+    m_folder = makePrivateFolder();
+    m_textPath = (m_folder / textName).string();
+    try {
+        if (members == PackedMembers::ExactlyTwo && zip.MemberNames().size() != 2) return;
+        for (const std::string& wanted : {textName, wavesName}) {
+            const auto& names = zip.MemberNames();
+            if (std::find(names.begin(), names.end(), wanted) == names.end()) continue;
+            writeWhole(m_folder / wanted, zip.ReadMember(wanted, kMaxMemberBytes));
+        }
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+        throw;
+    }
+}
+
+UnpackedResult::~UnpackedResult() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+int CountObliqueSections(SectionPointers sections) {
+    return static_cast<int>(std::count_if(sections.begin(), sections.end(), [](const CSamList* s) {
+        return s && s->m_bShown && s->m_fHeightDiff != 0;
+    }));
+}
+
+void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& header,
+                          SectionPointers sections, std::vector<Polylinenum>* obliqueAreas,
+                          PackedMembers members) {
+    const UnpackedResult unpacked(archivePath, members);
+    CCrsHlFile file(unpacked.TextPath());
+    file.ReadResultFile(header, sections);
+    if (obliqueAreas && CountObliqueSections(sections) == 2) file.ReadXieceDefectPara(*obliqueAreas);
+    file.CloseAndDeleteTemp();
+}

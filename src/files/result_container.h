@@ -1,0 +1,46 @@
+#pragma once
+// Zip-packed results: an archive x.CHP or x.CHS holding the result text x.CHS
+// and its waves x.CHR. The pair is unpacked only into a private temporary
+// folder, never beside the archive, and the folder goes when the read ends,
+// whether it succeeded or not.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/crs_hl_file.h"
+
+// The document's opening takes the pair only from an archive of exactly two
+// members; the other readers take it from any archive.
+enum class PackedMembers { ExactlyTwo, Any };
+
+// The result pair of an archive, unpacked into a fresh private folder that
+// is removed with the object. A member name with a folder part refuses the
+// whole archive (msg::kZipMemberHasPath); an archive that cannot be read
+// throws its FileError. When the pair is not taken (another member count
+// with PackedMembers::ExactlyTwo) or not present, TextPath() names a file
+// that does not exist and reading it fails as for any missing file.
+class UnpackedResult {
+public:
+    UnpackedResult(const std::string& archivePath, PackedMembers members);
+    ~UnpackedResult();
+    UnpackedResult(const UnpackedResult&) = delete;
+    UnpackedResult& operator=(const UnpackedResult&) = delete;
+
+    // The unpacked result text: the archive's file name with its last
+    // character replaced by "S", inside the private folder.
+    const std::string& TextPath() const { return m_textPath; }
+
+private:
+    std::filesystem::path m_folder;
+    std::string m_textPath;
+};
+
+// Sections of 0..17 in use (m_bShown) whose height difference is not 0.
+int CountObliqueSections(SectionPointers sections);
+
+// Reads a zip-packed result into `header` and `sections`; when exactly two
+// oblique sections were read and `obliqueAreas` is given, their defect
+// areas too. Throws what unpacking and CCrsHlFile::ReadResultFile throw.
+void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& header,
+                          SectionPointers sections, std::vector<Polylinenum>* obliqueAreas,
+                          PackedMembers members);

@@ -1,0 +1,227 @@
+// The result sections of the keyword text format (Curve, Analysis) and the
+// reading of a whole result text (*.CHS, or a container's text part).
+#include "files/result_text.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "files/crs_hl_file.h"
+#include "files/keyword_text.h"
+#include "model/messages.h"
+#include "model/pile_header_record.h"
+#include "model/sam_list.h"
+#include "platform/numbers.h"
+
+namespace {
+
+enum class CurveField { Max, Min, Manual, Critical };
+
+struct CurveKey {
+    std::string_view key;  // 8 characters, the value follows directly
+    CurveRanges PileHeaderRecord::*block;
+    CurveField field;
+};
+
+// Line order of the Curve section: velocity, travel time, main frequency,
+// amplitude, PSD; in each group max, min, manual flag, critical value.
+constexpr std::array<CurveKey, 20> kCurveKeys = {{
+    {"vmax   :", &PileHeaderRecord::m_velRange, CurveField::Max},
+    {"vmin   :", &PileHeaderRecord::m_velRange, CurveField::Min},
+    {"vmanual:", &PileHeaderRecord::m_velRange, CurveField::Manual},
+    {"vc     :", &PileHeaderRecord::m_velRange, CurveField::Critical},
+    {"tmax   :", &PileHeaderRecord::m_timeRange, CurveField::Max},
+    {"tmin   :", &PileHeaderRecord::m_timeRange, CurveField::Min},
+    {"tmanual:", &PileHeaderRecord::m_timeRange, CurveField::Manual},
+    {"tc     :", &PileHeaderRecord::m_timeRange, CurveField::Critical},
+    {"fmax   :", &PileHeaderRecord::m_freqRange, CurveField::Max},
+    {"fmin   :", &PileHeaderRecord::m_freqRange, CurveField::Min},
+    {"fmanual:", &PileHeaderRecord::m_freqRange, CurveField::Manual},
+    {"fc     :", &PileHeaderRecord::m_freqRange, CurveField::Critical},
+    {"amax   :", &PileHeaderRecord::m_ampRange, CurveField::Max},
+    {"amin   :", &PileHeaderRecord::m_ampRange, CurveField::Min},
+    {"amanual:", &PileHeaderRecord::m_ampRange, CurveField::Manual},
+    {"ac     :", &PileHeaderRecord::m_ampRange, CurveField::Critical},
+    {"pmax   :", &PileHeaderRecord::m_psdRange, CurveField::Max},
+    {"pmin   :", &PileHeaderRecord::m_psdRange, CurveField::Min},
+    {"pmanual:", &PileHeaderRecord::m_psdRange, CurveField::Manual},
+    {"pc     :", &PileHeaderRecord::m_psdRange, CurveField::Critical},
+}};
+
+constexpr CurveRanges PileHeaderRecord::* kCurveBlocks[] = {
+    &PileHeaderRecord::m_velRange, &PileHeaderRecord::m_timeRange, &PileHeaderRecord::m_freqRange,
+    &PileHeaderRecord::m_ampRange, &PileHeaderRecord::m_psdRange};
+
+// Entries 1..9 of each block follow entry 0; 10..17 are not carried.
+constexpr int kCurveEntriesCarried = 10;
+
+// The float a Max, Min or Critical key carries.
+template <class Entry>
+auto curveFloat(Entry& entry, CurveField field) -> decltype(&entry.m_fMax) {
+    return field == CurveField::Max ? &entry.m_fMax
+         : field == CurveField::Min ? &entry.m_fMin
+                                    : &entry.m_fCritical;
+}
+
+// Float columns of an Analysis row, by header text, and the field read.
+struct AnalysisColumn {
+    std::string_view header;
+    float CSamListFields::*field;
+};
+constexpr std::array<AnalysisColumn, 8> kAnalysisFloats = {{
+    {"    Vavg", &CSamListFields::m_fVavg},
+    {"      Vc", &CSamListFields::m_fVc},
+    {"     Vsd", &CSamListFields::m_fVsd},
+    {"    Vdis", &CSamListFields::m_fVdis},
+    {"    Vmin", &CSamListFields::m_fVmin},
+    {"    Aavg", &CSamListFields::m_fAavg},
+    {"      Ac", &CSamListFields::m_fAc},
+    {"    Amin", &CSamListFields::m_fAmin},
+}};
+constexpr int kAnalysisCellWidth = 8;
+constexpr int kAnalysisSiWidth = 4;
+constexpr std::string_view kTempCell = "    TEMP";
+
+// Values [first, first + n) of a curve, n cut to what the curve holds.
+struct CurveSlice {
+    const float* values = nullptr;
+    int count = 0;
+};
+CurveSlice analysedSlice(const std::vector<float>& curve, const CSamList& section) {
+    if (curve.empty() || section.m_nLastPoint == -1 || section.m_nFirstPoint < 0) return {};
+    const int first = section.m_nFirstPoint;
+    const int wanted = std::max(0, section.m_nLastPoint - first + 1);
+    const int held = std::max(0, static_cast<int>(curve.size()) - first);
+    const int n = std::min(wanted, held);
+    return n > 0 ? CurveSlice{curve.data() + first, n} : CurveSlice{};
+}
+
+std::string defaultAnalysisRow() {
+    std::string row = "SI  ";
+    for (int i = 0; i < 15; ++i) row += kUnsetCell;
+    return row;
+}
+
+std::string analysisRow(int index, std::span<CSamList* const, 18> sections, CAlgorithm& algorithm,
+                        const PileHeaderRecord& header) {
+    const CSamList& section = *sections[static_cast<size_t>(index)];
+    std::array<const CSamList*, kSectionCount> all{};
+    std::copy(sections.begin(), sections.end(), all.begin());
+
+    const CurveSlice speeds = analysedSlice(section.m_pSpeedCurve, section);
+    const CurveSlice amps = analysedSlice(section.m_pAmpCurve, section);
+    float mean = 0, stdDev = 0, cv = 0;
+    algorithm.CalcSpeedCriticalEx(speeds.values, speeds.count, all.data(), index, mean, stdDev, cv, 0);
+    const float vc = header.m_velRange[0].m_bManual
+                         ? section.m_fSpeedCritical
+                         : algorithm.CalcSpeedCritical(speeds.values, speeds.count, all.data(), index, 0);
+    const float vmin = CAlgorithm::MinSelected(speeds.values, speeds.count, &section, 0);
+    const float aavg = CAlgorithm::MeanSelected(amps.values, amps.count, &section, 0);
+    const float ac = header.m_ampRange[static_cast<size_t>(index)].m_bManual
+                         ? section.m_fAmpCritical
+                         : algorithm.CalcAmpCritical(amps.values, amps.count, &section, 0);
+    const float amin = CAlgorithm::MinSelected(amps.values, amps.count, &section, 0);
+
+    std::string row = platform::formatC("%-2d  ", index);
+    for (float value : {mean, vc, stdDev, cv}) row += platform::formatC("%8.3f", double(value));
+    row += "       1       1";
+    for (float value : {vmin, aavg, ac, amin}) row += platform::formatC("%8.3f", double(value));
+    for (int i = 0; i < 5; ++i) row += kTempCell;
+    return row;
+}
+
+}  // namespace
+
+std::string curveParaText(const PileHeaderRecord& header) {
+    std::string text = "\r\n";
+    text += kCurveKeyword;
+    for (const CurveKey& key : kCurveKeys) {
+        const CurveRangeEntry& entry = (header.*key.block)[0];
+        text += "\r\n";
+        text += key.key;
+        text += key.field == CurveField::Manual
+                    ? platform::formatC("%8d", entry.m_bManual)
+                    : platform::formatC("%8.3f", double(*curveFloat(entry, key.field)));
+    }
+    return text;
+}
+
+std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& algorithm,
+                         const PileHeaderRecord& header) {
+    std::string text = "\r\n";
+    text += kAnalysisKeyword;
+    text += "\r\n";
+    text += kAnalysisHeader;
+    for (int i = 0; i < kAnalysisRowsWritten; ++i) {
+        const CSamList* section = sections[static_cast<size_t>(i)];
+        text += "\r\n";
+        text += section && section->m_bShown ? analysisRow(i, sections, algorithm, header)
+                                             : defaultAnalysisRow();
+    }
+    return text;
+}
+
+std::string NormalizedIntegrity(const std::string& text) {
+    static constexpr std::pair<std::string_view, std::string_view> kLatin[] = {
+        {"I", "Ⅰ"}, {"II", "Ⅱ"}, {"III", "Ⅲ"}, {"IV", "Ⅳ"}};
+    for (const auto& [latin, roman] : kLatin)
+        if (text == latin) return std::string(roman);
+    for (const auto& [latin, roman] : kLatin)
+        if (text == roman) return text;
+    return std::string(kLatin[0].second);
+}
+
+void CCrsHlFile::WriteCurvePara(const PileHeaderRecord& header) {
+    WriteTextLine(m_file, curveParaText(header));
+}
+
+void CCrsHlFile::ReadCurvePara(PileHeaderRecord& header) {
+    for (const CurveKey& key : kCurveKeys) {
+        CurveRangeEntry& entry = (header.*key.block)[0];
+        if (key.field == CurveField::Manual) {
+            int manual = entry.m_bManual;
+            if (FindKeyInt(key.key, manual)) entry.m_bManual = manual;
+        } else {
+            FindKeyFloat(key.key, *curveFloat(entry, key.field));
+        }
+    }
+    for (CurveRanges PileHeaderRecord::*block : kCurveBlocks) {
+        CurveRanges& entries = header.*block;
+        entries[0].m_fSpare = entries[0].m_fCritical;
+        std::fill(entries.begin() + 1, entries.begin() + kCurveEntriesCarried, entries[0]);
+    }
+}
+
+void CCrsHlFile::WriteAnalysis(SectionPointers sections, CAlgorithm& algorithm,
+                               const PileHeaderRecord& header) {
+    WriteTextLine(m_file, analysisText(sections, algorithm, header));
+}
+
+void CCrsHlFile::ReadAnalysis(SectionPointers sections) {
+    const int headerPosition = FindLower(kAnalysisHeader.substr(0, 12));
+    if (headerPosition < 0) return;
+    for (int row = 0; row < kAnalysisRowsRead; ++row) {
+        const long long siPosition =
+            headerPosition + static_cast<long long>(row + 1) * kAnalysisRowStride;
+        const std::string si = cellText(m_strTextLower, siPosition, kAnalysisSiWidth);
+        if (si == "si") continue;
+        const int index = keywordInt(si);
+        if (index < 0 || index >= kAnalysisRowsRead) throw FileError(msg::kAnalysisSiBad);
+
+        // The row's position decides the section; the SI value only guards.
+        CSamList& section = *sections[static_cast<size_t>(row)];
+        for (const AnalysisColumn& column : kAnalysisFloats)
+            ReadColumnFloat(kAnalysisRowStride, row, kAnalysisCellWidth, column.header,
+                            section.*column.field);
+        ReadColumnInt(kAnalysisRowStride, row, kAnalysisCellWidth, "   level", section.m_nLevel);
+        ReadColumnInt(kAnalysisRowStride, row, kAnalysisCellWidth, "    type", section.m_nType);
+    }
+}
+
+void CCrsHlFile::ReadResultFile(PileHeaderRecord& header, SectionPointers sections) {
+    ReadTextDataFile(header, sections);
+    ReadCurvePara(header);
+    ReadAnalysis(sections);
+    header.m_strIntegrity = NormalizedIntegrity(header.m_strIntegrity);
+}
