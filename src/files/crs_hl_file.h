@@ -20,6 +20,7 @@
 #include "files/keyword_xiece_area.h"
 #include "files/mapped_file.h"
 
+class CAlgorithm;
 class CSamList;
 class PileHeaderRecord;
 
@@ -130,6 +131,30 @@ public:
     static void ReadBinaryData(std::string_view bytes, std::string_view path,
                                PileHeaderRecord& header, SectionPointers sections);
     // ==== end of binary instrument format ====
+
+    // ==== result texts and containers (result_text.cpp, result_container.cpp) ====
+    // Curve section from entry 0 of the five curve blocks; reading copies
+    // entry 0 to entries 1..9 (10..17 untouched), absent keys change nothing.
+    void WriteCurvePara(const PileHeaderRecord& header);
+    void ReadCurvePara(PileHeaderRecord& header);
+    // Analysis section: 18 rows computed now with `algorithm`; reading fills
+    // sections 0..9 by row position. Throws msg::kAnalysisSiBad for an SI
+    // cell that is neither "SI" nor 0..9.
+    void WriteAnalysis(SectionPointers sections, CAlgorithm& algorithm, const PileHeaderRecord& header);
+    void ReadAnalysis(SectionPointers sections);
+    // A whole result text (*.CHS with *.CHR, or a *.CHP container of kind 1):
+    // the raw sections, Curve, Analysis, then the integrity class normalised.
+    void ReadResultFile(PileHeaderRecord& header, SectionPointers sections);
+    // Writes the *.CHP container (text part, waves, trailer) of the pile, in
+    // one step over the target. The object is made from the pile's result
+    // text path (x.CHS gives x.CHP) or from the container's path.
+    void SaveResultFile(const PileHeaderRecord& header, SectionPointers sections,
+                        CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects);
+    // The container's text part (main file) and waves (companion) in memory;
+    // committed as they are, they make a result text pair x.CHS and x.CHR.
+    void SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
+                         CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects);
+    // ==== end of result texts and containers ====
 
     // ---- the Part's members ----
     CrsHlFileBuffer m_file;           // main file

@@ -22,6 +22,9 @@ struct WaveTrainGeometry {
     int clientHeight = 0;           // px
 };
 
+// The view set the main window shows.
+enum class PortViewSet { WaveTrain, DataTable, AnalysisOutput };
+
 // What the document writes into the section panel and its tube map.
 struct SectionPanelData {
     int sectionTextLimit = 3;          // characters of the section combo: 4 in the CT layout
@@ -105,6 +108,22 @@ public:
     virtual void enableDepthEdits(bool /*enable*/) {}
     // The output view recomputes its page on the next draw and repaints.
     virtual void invalidateOutputView() {}
+
+    // --- opening a pile and selecting a standard ---
+
+    // Which view set the main window shows now.
+    virtual PortViewSet activeViewSet() { return PortViewSet::WaveTrain; }
+    // Checks the menu item of a standard's command and unchecks the other
+    // standards' items.
+    virtual void checkStandardMenu(int /*command*/) {}
+    // The wave-train view, when it is ready, shows this section and point,
+    // scrolled to the point's transmitter depth (m).
+    virtual void showTrainSection(int /*section*/, int /*point*/, float /*depth*/) {}
+    // The application counts one more opened file and takes the pile's
+    // uniform-delay flag (every section's delays within 1 us).
+    virtual void pileOpened(bool /*uniformDelay*/) {}
+    // Runs the main window's curve-smoothing command (it switches smoothing on).
+    virtual void runCurveSmoothing() {}
 
     // --- application and main-window state the commands read ---
 

@@ -51,6 +51,21 @@ inline constexpr std::string_view kKeywordTextHoldsTen =
 // Binary instrument format (binary_reader.cpp).
 inline constexpr std::string_view kBinaryOpenFailed = "打开文件失败 o_o ！";
 inline constexpr std::string_view kBinaryWrongType = "文件类型不对，打开文件失败！";
+// Result texts, containers and zip-packed results (result_*.cpp, zip_reader.cpp).
+inline constexpr std::string_view kAnalysisSiBad = "读取文件PLTKZ_CrsHlDat_Analysis:段的SI异常";
+inline constexpr std::string_view kCreateChpFailed = "创建CHP文件失败!";
+inline constexpr std::string_view kCreateChpTextFailed = "创建CHP/CHS文件失败!";
+inline constexpr std::string_view kCreateChpWavesFailed = "创建CHP/CHD文件失败!";
+inline constexpr std::string_view kZipOpenFailed = "打开压缩结果文件失败！";
+inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件失败！";
+inline constexpr std::string_view kZipMemberHasPath = "压缩结果文件中的文件名含有路径，拒绝读取！";
+inline constexpr std::string_view kZipTempFailed = "创建临时文件夹失败！";
+// Opening a pile (doc_open.cpp); the unknown-kind text is kOpenKindUnknown.
+inline constexpr std::string_view kOpenUnknownPathBefore = "文件“";
+inline constexpr std::string_view kOpenUnknownPathAfter = "”为无法识别的文件类型！";
+inline constexpr std::string_view kOpenResultTitle = "打开结果文件 ";
+inline constexpr std::string_view kFilterOpenResult = "声波结果文件 (*.CHP;*.CHS)|*.CHP;*.CHS||";
+inline constexpr std::string_view kTitleSeparator = "    —    ";
 
 // --- analysis: standards, signal processing ---
 // Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,9 +74,57 @@ public:
 
     // --- Opening a pile (doc_open.cpp) ---
 
+    // Makes the file the document's pile: its final extension and probed
+    // kind choose the reader; the sections are prepared, judged with the
+    // standard in use and then with the file's own, and graded; the views
+    // follow. False after a message through the port (or silently when no
+    // section is usable); the document, its flags and its undo history are
+    // then as they were.
+    bool OnOpenDocument(const std::string& path);
+    // Prepares every present section of `sections` as opening does: measuring
+    // geometry, fan check, depth order, tube delay, depth grid of the
+    // header's pile length and point spacing, curves, point gains. Resets the
+    // time corrections of `document` (may be null). A depth grid beyond the
+    // limit leaves its section without the grid and is reported through the
+    // document's port.
+    static void RecomputeSections(CVeltorDoc* document, std::span<CSamList* const, kSectionCount> sections,
+                                  PileHeaderRecord header);
+    // Command 32885 "打开结果文件(&P)\tCtrl+P": prompts for a result file
+    // (a zip-packed *.CHP is unpacked into a private folder) and opens it.
+    void OnFileOpenResult();
+
     // --- Saving a pile (doc_save.cpp) ---
 
     // --- Standard selection and critical values (doc_standard.cpp) ---
+
+    // Selects the judgement standard `index` 1..10 (any other index is taken
+    // as 3): header words, a fresh standard object, the menu check and the
+    // output list item (not during a print run), then the critical values.
+    void SetStandard(int index);
+    // The ten standard commands: SetStandard, then RedrawActiveViews.
+    void OnStandardDGJ08();
+    void OnStandardJGJ106_2014();
+    void OnStandardJTGF81();
+    void OnStandardSJG09();
+    void OnStandardTB10218();
+    void OnStandardCECS21();
+    void OnStandardDBJ15();
+    void OnStandardDGJ32();
+    void OnStandardJGJ106_2003();
+    void OnStandardDBJ15Wall();
+    // Critical values in use of every present section: the stored ones where
+    // the section's velocity entry is manual, else the standard's.
+    void ComputeCriticalValues();
+    // Velocity critical value of section `index` of `sections` (18 records)
+    // for views and reports; whole-pile standards give the mean over the
+    // sections in output. 0 while no file is open. Stored in that section's
+    // m_fVc.
+    float GetSpeedCritical(const float* values, int count, CSamList* const* sections, int index,
+                           int step);
+    // Repaint the views of the view set in use (UpdateActiveViews also
+    // refits them and marks the views changed).
+    void UpdateActiveViews();
+    void RedrawActiveViews();
 
     // --- Wave editing commands (doc_wave_edit.cpp) ---
 

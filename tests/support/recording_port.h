@@ -72,6 +72,20 @@ public:
     void enableDepthEdits(bool enable) override { record("enableDepthEdits", enable ? "1" : "0"); }
     void invalidateOutputView() override { viewCalls.emplace_back("invalidateOutputView"); }
 
+    // Opening and standards: "checkStandardMenu:32817", "showTrainSection:0:0:10",
+    // "pileOpened:1", "runCurveSmoothing".
+    PortViewSet viewSet = PortViewSet::WaveTrain;  // what activeViewSet() answers
+    PortViewSet activeViewSet() override { return viewSet; }
+    void checkStandardMenu(int command) override {
+        record("checkStandardMenu", std::to_string(command));
+    }
+    void showTrainSection(int section, int point, float depth) override {
+        record("showTrainSection", std::to_string(section) + ":" + std::to_string(point) + ":" +
+                                       platform::formatC("%g", depth));
+    }
+    void pileOpened(bool uniformDelay) override { record("pileOpened", uniformDelay ? "1" : "0"); }
+    void runCurveSmoothing() override { viewCalls.emplace_back("runCurveSmoothing"); }
+
     // Main-window state the commands read, and the dialogs: each dialog call
     // is recorded ("runFilterDialog") and runs its hook, if set, whose result
     // stands for OK (true) or Cancel.
