@@ -17,7 +17,11 @@ namespace {
 void fitToAnalysedRange(PileHeaderRecord& copy, SectionPointers sections) {
     const auto shown = std::find_if(sections.begin(), sections.end(),
                                     [](const CSamList* section) { return section && section->m_bShown; });
-    if (shown == sections.end() || (*shown)->GetCount() == 0) return;
+    // Without a shown section holding an analysed range the header's own
+    // length and depths stand.
+    if (shown == sections.end() || (*shown)->GetCount() == 0 || (*shown)->m_nFirstPoint < 0 ||
+        (*shown)->m_nLastPoint < 0)
+        return;
     const CSamList& section = **shown;
     const float length =
         section.GetNode(section.m_nFirstPoint)->m_fSourDepth - section.GetNode(section.m_nLastPoint)->m_fSourDepth;

@@ -177,6 +177,11 @@ TEST(RawFile, RangeOnlyTakesThePileLengthFromTheFirstShownSection) {
     testpile::WriteKeywordPile(*pile, folder / "q.CHT", 0);
     auto whole = testpile::ReadKeywordPile(folder / "q.CHT");
     EXPECT_NEAR(whole->header.m_fPileLength, 24.6f, 0.005);
+
+    // A section without an analysed range leaves the header's length.
+    pile->sections[2].m_nFirstPoint = pile->sections[2].m_nLastPoint = -1;
+    testpile::WriteKeywordPile(*pile, folder / "r.CHT", 1);
+    EXPECT_NEAR(testpile::ReadKeywordPile(folder / "r.CHT")->header.m_fPileLength, 24.6f, 0.005);
 }
 
 TEST(RawFile, RefusesDataInSectionsBeyondTenAndLeavesNoFile) {
