@@ -327,7 +327,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         m_nCurSection = static_cast<int>(firstShown - m_pSections.begin());
         m_nSpanZoom = m_nSectionSpanZoom[static_cast<size_t>(m_nCurSection)];
         const CSamNode* first = (*firstShown)->GetNode(0);
-        if (Port().activeViewSet() == PortViewSet::WaveTrain && first)
+        if (!Port().analysisOutputShown() && Port().viewKind() == 0 && first)
             Port().showTrainSection(m_nCurSection, m_nCurPoint, first->m_fSourDepth);
     }
 
@@ -370,7 +370,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         if (section->m_bShown) section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
 
     // Views.
-    const bool outputShown = Port().activeViewSet() == PortViewSet::AnalysisOutput;
+    const bool outputShown = Port().analysisOutputShown();
     if (!m_bPrinting) {
         RedrawActiveViews();
         updateSectionPanel(*this);

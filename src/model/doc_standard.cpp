@@ -20,6 +20,14 @@ constexpr std::array<StandardUi, kStandardCount> kStandardUi = {{
     {32817, 0}, {32887, 7}, {32985, 8}, {32987, 3}, {32996, 9},
 }};
 
+// The view set the main window shows: analysis output, or the normal
+// modes' wave train (view kind 0) or data table.
+enum class ViewSet { WaveTrain, DataTable, AnalysisOutput };
+ViewSet activeViewSet(DocumentPort& port) {
+    if (port.analysisOutputShown()) return ViewSet::AnalysisOutput;
+    return port.viewKind() == 0 ? ViewSet::WaveTrain : ViewSet::DataTable;
+}
+
 // The whole-pile standards judge every section in one run.
 bool isWholePileStandard(int index) { return index == 2 || index == 7; }
 
@@ -151,16 +159,16 @@ float CVeltorDoc::GetSpeedCritical(const float* values, int count, CSamList* con
 
 void CVeltorDoc::UpdateActiveViews() {
     DocumentPort& port = Port();
-    switch (port.activeViewSet()) {
-        case PortViewSet::AnalysisOutput:
+    switch (activeViewSet(port)) {
+        case ViewSet::AnalysisOutput:
             port.invalidateOutputView();
             port.refillOutputForm();
             break;
-        case PortViewSet::WaveTrain:
+        case ViewSet::WaveTrain:
             port.redrawView(PortView::WaveTrain);
             port.initialUpdateAndDraw(PortView::Curves);
             break;
-        case PortViewSet::DataTable:
+        case ViewSet::DataTable:
             port.initialUpdateAndDraw(PortView::PointTable);
             port.initialUpdateAndDraw(PortView::Curves);
             break;
@@ -170,15 +178,15 @@ void CVeltorDoc::UpdateActiveViews() {
 
 void CVeltorDoc::RedrawActiveViews() {
     DocumentPort& port = Port();
-    switch (port.activeViewSet()) {
-        case PortViewSet::AnalysisOutput:
+    switch (activeViewSet(port)) {
+        case ViewSet::AnalysisOutput:
             port.invalidateOutputView();
             break;
-        case PortViewSet::WaveTrain:
+        case ViewSet::WaveTrain:
             port.redrawView(PortView::Curves);
             port.redrawView(PortView::WaveTrain);
             break;
-        case PortViewSet::DataTable:
+        case ViewSet::DataTable:
             port.redrawView(PortView::Curves);
             port.initialUpdateAndDraw(PortView::PointTable);
             break;

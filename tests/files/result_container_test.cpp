@@ -1,0 +1,139 @@
+// The *.CHP result container: written from a pile, its trailer and binary
+// part, read back, and refused when its trailer lies about the text length.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "analysis/standard_classes.h"
+#include "files/crs_hl_file.h"
+#include "model/messages.h"
+#include "model/veltor_doc.h"
+#include "support/pile_files.h"
+
+namespace {
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::unique_ptr<testpile::BuiltPile> preparedPile() {
+    testpile::PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 3.0f;
+    spec.samples = 512;
+    auto pile = testpile::BuildPile(spec);
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
+    return pile;
+}
+
+std::array<CSamList*, kSectionCount> pointersOf(testpile::BuiltPile& pile) {
+    std::array<CSamList*, kSectionCount> out{};
+    for (int i = 0; i < kSectionCount; ++i) out[i] = &pile.sections[i];
+    return out;
+}
+
+// Writes the pile's container from a data-file object made on `objectPath`.
+void saveContainer(testpile::BuiltPile& pile, const std::filesystem::path& objectPath) {
+    CCrsHlFile file(objectPath.string());
+    file.SaveResultFile(pile.header, pointersOf(pile), *CreateAlgorithm(3), {});
+    file.CloseAndDeleteTemp();
+}
+
+std::string readFailure(const std::filesystem::path& path) {
+    try {
+        testpile::LoadedPile read;
+        CCrsHlFile file(path.string());
+        file.ReadResultFile(read.header, read.pointers());
+    } catch (const FileError& error) {
+        return error.text();
+    }
+    return {};
+}
+
+TEST(ResultContainer, TrailerGivesTheTextLengthAndWavesFollowTheText) {
+    auto pile = preparedPile();
+    const auto folder = testpile::FreshFolder("container");
+    saveContainer(*pile, folder / "p1.CHS");  // a pile opened from x.CHS is saved as x.CHP
+
+    const std::string bytes = readBytes(folder / "p1.CHP");
+    const std::string marker = "SampleDataBinaryFileBegin:";
+    const size_t at = bytes.rfind(marker);
+    ASSERT_NE(at, std::string::npos);
+    const size_t lineStart = at - 119;
+    EXPECT_EQ(bytes.substr(lineStart, 119), std::string(119, '*'));
+    ASSERT_GT(lineStart, 0u);
+    EXPECT_NE(bytes[lineStart - 1], '*');
+    const size_t length = std::stoul(bytes.substr(at + marker.size()));
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    EXPECT_EQ(bytes.substr(0, 25), "PLTKZ_CrsHlDat_DatFormat:");
+
+    // The text part alone is the result text; the waves begin at byte L.
+    const std::string text = bytes.substr(0, length);
+    EXPECT_NE(text.find("PLTKZ_CrsHlDat_Analysis:"), std::string::npos);
+    EXPECT_NE(text.find("PLTKZ_CrsHlDat_RayPara:"), std::string::npos);
+    EXPECT_EQ(text.find(marker), std::string::npos);
+    EXPECT_EQ((lineStart - length) % (2 * 512), 0u);
+
+    // Nothing but the container is left in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"p1.CHP"});
+}
+
+TEST(ResultContainer, ReadsBackTheAnalysedRangeOfEverySection) {
+    auto pile = preparedPile();
+    const auto folder = testpile::FreshFolder("container-read");
+    saveContainer(*pile, folder / "p2.CHP");
+
+    testpile::LoadedPile read;
+    CCrsHlFile file((folder / "p2.CHP").string());
+    file.ReadResultFile(read.header, read.pointers());
+    file.CloseAndDeleteTemp();
+    // The pile length becomes the analysed range's length, depths relative to
+    // its last point.
+    const CSamList& s0 = pile->sections[0];
+    EXPECT_FLOAT_EQ(read.header.m_fPileLength,
+                    s0.GetNode(s0.m_nFirstPoint)->m_fSourDepth - s0.GetNode(s0.m_nLastPoint)->m_fSourDepth);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        const CSamList& back = read.sections[s];
+        ASSERT_GT(back.GetCount(), 10);
+        EXPECT_EQ(back.GetNode(0)->m_pWave[200], pile->sections[s].GetNode(0)->m_pWave[200]);
+        EXPECT_NEAR(back.GetNode(back.GetCount() - 1)->m_fSourDepth, 0.2f, 1e-4);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+TEST(ResultContainer, OlderMarkerIsReadAlike) {
+    auto pile = preparedPile();
+    const auto folder = testpile::FreshFolder("container-old");
+    saveContainer(*pile, folder / "p3.CHP");
+    std::string bytes = readBytes(folder / "p3.CHP");
+    bytes.replace(bytes.rfind("SampleDataBinaryFileBegin:"), 26, "**********BinaryFileBegin:");
+    writeBytes(folder / "p3.CHP", bytes);
+    EXPECT_EQ(readFailure(folder / "p3.CHP"), "");
+}
+
+TEST(ResultContainer, TrailerLengthBeyondTheFileIsRefused) {
+    auto pile = preparedPile();
+    const auto folder = testpile::FreshFolder("container-bad");
+    saveContainer(*pile, folder / "p4.CHP");
+    const std::string bytes = readBytes(folder / "p4.CHP");
+    const size_t at = bytes.rfind("SampleDataBinaryFileBegin:") + 26;
+    for (const char* length : {"0", "-5", "99999999", "2147483647", "x"}) {
+        SCOPED_TRACE(length);
+        writeBytes(folder / "p4.CHP", bytes.substr(0, at) + length + "\r\n");
+        EXPECT_EQ(readFailure(folder / "p4.CHP"), msg::kReadFileFailed);
+    }
+}
+
+}  // namespace

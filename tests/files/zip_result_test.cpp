@@ -1,0 +1,142 @@
+// Zip-packed results, made by Python's zipfile: stored and deflated archives
+// read like the plain pair; a member with a path is refused; the user's own
+// files beside the archive are never touched; temporaries never outlive a
+// read, whether it succeeds or fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "analysis/standard_classes.h"
+#include "files/crs_hl_file.h"
+#include "files/result_container.h"
+#include "files/zip_reader.h"
+#include "model/messages.h"
+#include "model/veltor_doc.h"
+#include "support/pile_files.h"
+
+namespace {
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Writes a result pair of a synthetic pile and packs it with the fixture
+// script into `folder` (see tests/tools/make_zip_fixtures.py).
+void makeZipFixtures(const std::filesystem::path& folder) {
+    testpile::PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 3.0f;
+    spec.samples = 512;
+    auto pile = testpile::BuildPile(spec);
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
+    const auto source = testpile::FreshFolder("zip-source");
+    CCrsHlFile file((source / "pair.CHS").string());
+    file.SaveResultParts(pile->header, sections, *CreateAlgorithm(3), {});
+    file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+
+    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
+                                "/make_zip_fixtures.py '" + folder.string() + "' '" +
+                                (source / "pair.CHS").string() + "' '" + (source / "pair.CHR").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Points the system's temporary folder at a fresh private one for the
+// test, so the unpacking folders can be counted.
+class ZipResult : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = std::getenv("TMPDIR");
+        m_oldTmp = old ? old : "";
+        m_hadTmp = old != nullptr;
+        m_tmp = testpile::FreshFolder("zip-tmp");
+        setenv("TMPDIR", m_tmp.c_str(), 1);
+        m_folder = testpile::FreshFolder("zip-packs");
+        makeZipFixtures(m_folder);
+    }
+    void TearDown() override {
+        if (m_hadTmp) {
+            setenv("TMPDIR", m_oldTmp.c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+    bool tmpIsEmpty() const { return std::filesystem::is_empty(m_tmp); }
+
+    // The text thrown by a packed read, "" when it succeeded.
+    std::string readPacked(const std::string& name, PackedMembers members, testpile::LoadedPile& out) {
+        try {
+            ReadPackedResultFile((m_folder / name).string(), out.header, out.pointers(), nullptr, members);
+        } catch (const FileError& error) {
+            return error.text();
+        }
+        return {};
+    }
+
+    std::filesystem::path m_tmp, m_folder;
+    std::string m_oldTmp;
+    bool m_hadTmp = false;
+};
+
+TEST_F(ZipResult, StoredAndDeflatedArchivesReadLikeThePlainPair) {
+    for (const char* name : {"stored.CHP", "deflated.CHS"}) {
+        SCOPED_TRACE(name);
+        testpile::LoadedPile read;
+        ASSERT_EQ(readPacked(name, PackedMembers::ExactlyTwo, read), "");
+        ASSERT_TRUE(read.sections[0].m_bShown);
+        EXPECT_GT(read.sections[2].GetCount(), 10);
+        EXPECT_GT(read.sections[1].m_fVavg, 3.0f);
+        EXPECT_TRUE(read.sections[1].GetNode(3)->HasWave());
+        EXPECT_TRUE(tmpIsEmpty());
+    }
+    // Nothing was unpacked beside the archives.
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "stored.CHS"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "deflated.CHR"));
+}
+
+TEST_F(ZipResult, MemberWithAPathIsRefusedAndNothingIsWritten) {
+    testpile::LoadedPile read;
+    EXPECT_EQ(readPacked("traversal.CHP", PackedMembers::Any, read), msg::kZipMemberHasPath);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "traversal.CHR"));
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
+TEST_F(ZipResult, UsersFilesBesideTheArchiveStayAsTheyWere) {
+    const std::string ownText = readBytes(m_folder / "collide.CHS");
+    const std::string ownWaves = readBytes(m_folder / "collide.CHR");
+    testpile::LoadedPile read;
+    EXPECT_EQ(readPacked("collide.CHP", PackedMembers::ExactlyTwo, read), "");
+    EXPECT_TRUE(read.sections[0].m_bShown);
+
+    // Three members: the document's opening takes nothing, so the read fails
+    // on the missing text; the user's own pair is neither read nor changed.
+    testpile::LoadedPile failed;
+    EXPECT_EQ(readPacked("three.CHP", PackedMembers::ExactlyTwo, failed), msg::kOpenFileFailed);
+    EXPECT_FALSE(failed.sections[0].m_bShown);
+    testpile::LoadedPile any;
+    EXPECT_EQ(readPacked("three.CHP", PackedMembers::Any, any), "");
+
+    EXPECT_EQ(readBytes(m_folder / "collide.CHS"), ownText);
+    EXPECT_EQ(readBytes(m_folder / "collide.CHR"), ownWaves);
+    EXPECT_EQ(readBytes(m_folder / "three.CHS"), ownText);
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
+TEST_F(ZipResult, AFileThatIsNoArchiveIsRefused) {
+    std::ofstream(m_folder / "junk.CHP") << "neither keyword text nor zip";
+    testpile::LoadedPile read;
+    EXPECT_EQ(readPacked("junk.CHP", PackedMembers::Any, read), msg::kZipOpenFailed);
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
+TEST(ZipMemberName, OnlyPlainFileNamesAreAccepted) {
+    for (const char* name : {"x.CHS", "a b.CHR", "..x.CHS"}) EXPECT_TRUE(IsPlainMemberName(name)) << name;
+    for (const char* name : {"", ".", "..", "../x.CHS", "d/x.CHS", "d\\x.CHS", "/x.CHS", "C:x.CHS"})
+        EXPECT_FALSE(IsPlainMemberName(name)) << name;
+}
+
+}  // namespace
