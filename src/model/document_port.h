@@ -22,9 +22,6 @@ struct WaveTrainGeometry {
     int clientHeight = 0;           // px
 };
 
-// The view set the main window shows.
-enum class PortViewSet { WaveTrain, DataTable, AnalysisOutput };
-
 // What the document writes into the section panel and its tube map.
 struct SectionPanelData {
     int sectionTextLimit = 3;          // characters of the section combo: 4 in the CT layout
@@ -111,8 +108,6 @@ public:
 
     // --- opening a pile and selecting a standard ---
 
-    // Which view set the main window shows now.
-    virtual PortViewSet activeViewSet() { return PortViewSet::WaveTrain; }
     // Checks the menu item of a standard's command and unchecks the other
     // standards' items.
     virtual void checkStandardMenu(int /*command*/) {}

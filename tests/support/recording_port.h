@@ -74,8 +74,6 @@ public:
 
     // Opening and standards: "checkStandardMenu:32817", "showTrainSection:0:0:10",
     // "pileOpened:1", "runCurveSmoothing".
-    PortViewSet viewSet = PortViewSet::WaveTrain;  // what activeViewSet() answers
-    PortViewSet activeViewSet() override { return viewSet; }
     void checkStandardMenu(int command) override {
         record("checkStandardMenu", std::to_string(command));
     }
