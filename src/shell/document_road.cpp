@@ -1,75 +1,12 @@
 #include "shell/document_road.h"
 
-#include <array>
-#include <memory>
-
-#include "files/crs_hl_file.h"
-#include "files/file_error.h"
-#include "files/file_kind.h"
 #include "model/document_port.h"
 #include "model/messages.h"
 #include "model/veltor_doc.h"
 
-namespace {
-
-// A pile as the readers fill it, kept apart from the document until the
-// whole file has been read.
-struct ReadPile {
-    PileHeaderRecord header;
-    std::array<CSamList, kSectionCount> sections;
-    std::array<CSamList*, kSectionCount> pointers() {
-        std::array<CSamList*, kSectionCount> out{};
-        for (int i = 0; i < kSectionCount; ++i) out[i] = &sections[i];
-        return out;
-    }
-};
-
-int firstSectionWithData(const SectionSlots& sections) {
-    for (int i = 0; i < kSectionCount; ++i)
-        if (sections[i]->m_bShown && sections[i]->m_bHasData) return i;
-    for (int i = 0; i < kSectionCount; ++i)
-        if (sections[i]->m_bHasData) return i;
-    return -1;
-}
-
-}  // namespace
-
-// Stand-in for the document's open road: reads raw keyword text and binary
-// instrument files with the readers and takes the pile over as read, without
-// the section preparation and critical values the open road adds.
 bool DocumentRoad::OpenDocument(const std::string& path) {
-    auto pile = std::make_unique<ReadPile>();
-    try {
-        const int kind = GetDataFileKind(path);
-        if (kind == 1) {
-            CCrsHlFile file(path);
-            file.ReadTextDataFile(pile->header, pile->pointers());
-        } else if (kind == 3) {
-            CCrsHlFile::ReadBinaryDataFile(path, pile->header, pile->pointers());
-        } else {
-            m_doc.Port().showMessage(msg::kOpenKindUnknown);
-            return false;
-        }
-    } catch (const FileError& error) {
-        m_doc.Port().showMessage(error.what());
-        return false;
-    }
-    SectionSlots candidate;
-    for (int i = 0; i < kSectionCount; ++i)
-        candidate[i] = std::make_unique<CSamList>(std::move(pile->sections[i]));
-    const int current = firstSectionWithData(candidate);
-    if (current < 0) return false;  // a file without a usable section changes nothing
-
-    m_doc.m_header = pile->header;
-    for (int i = 0; i < kSectionCount; ++i) *m_doc.m_pSections[i] = std::move(*candidate[i]);
-    m_doc.m_nCurSection = current;
-    m_doc.m_nCurPoint = 0;
-    m_doc.m_strFilePath = path;
-    m_doc.m_strOpenedPath = path;
-    m_doc.m_undo.ClearUndo();
-    m_doc.m_undo.ClearRedo();
+    if (!m_doc.OnOpenDocument(path)) return false;
     m_bModified = false;
-    m_doc.Port().refreshViews();
     return true;
 }
 

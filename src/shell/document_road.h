@@ -2,7 +2,8 @@
 // The document operations the main window calls around opening, saving and
 // the view modes. Each forwards to the document; where the document does not
 // offer an operation yet, the stand-in here does the least that keeps the
-// window honest (marked in each body). Tests derive from it to count calls.
+// window honest (marked "Stand-in" in its body). Tests derive from it to
+// count calls.
 #include <string>
 
 class CVeltorDoc;

@@ -62,23 +62,31 @@ int registration(StartAction action, const std::string& programPath) {
     return 0;
 }
 
+StartCommand parseArguments(const QStringList& arguments) {
+    std::vector<std::string> args;
+    for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(toUtf8(arguments[i]));
+    return parseCommandLine(args);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The switches that end at once need no display: they run before any window.
+    {
+        QCoreApplication probe(argc, argv);
+        const StartCommand command = parseArguments(QCoreApplication::arguments());
+        switch (command.action) {
+            case StartAction::Register:
+            case StartAction::Unregister:
+                return registration(command.action, toUtf8(QCoreApplication::applicationFilePath()));
+            case StartAction::Automation: return 0;  // no automation server on this platform
+            case StartAction::Window: break;
+        }
+    }
+
     VeltorApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veltor"));
-
-    std::vector<std::string> args;
-    const QStringList arguments = QApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(toUtf8(arguments[i]));
-    const StartCommand command = parseCommandLine(args);
-    switch (command.action) {
-        case StartAction::Register:
-        case StartAction::Unregister:
-            return registration(command.action, toUtf8(QApplication::applicationFilePath()));
-        case StartAction::Automation: return 0;  // no automation server on this platform
-        case StartAction::Window: break;
-    }
+    const StartCommand command = parseArguments(QApplication::arguments());
 
     installFontSubstitutions();
     CVeltorDoc doc;

@@ -43,7 +43,7 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
         m_port = port;
     } else {
         m_ownPort = std::make_unique<QtDocumentPort>(this);
-        m_ownPort->onRefresh = [this] { RefreshFromDocument(); };
+        m_ownPort->AttachFrame(this);
         m_port = m_ownPort.get();
     }
     m_doc.SetPort(*m_port);
@@ -317,7 +317,24 @@ void CMainFrame::ApplyStandardFromSettings() {
     }
 }
 
+void CMainFrame::CheckStandard(int command) {
+    for (const StandardCommand& standard : standardCommands())
+        Action(standard.id)->setChecked(standard.id == command);
+}
+
 void CMainFrame::ConnectFrameCommands() {
+    using Command = void (CVeltorDoc::*)();
+    static constexpr Command kStandardCommands[] = {
+        &CVeltorDoc::OnStandardDGJ08,  &CVeltorDoc::OnStandardJGJ106_2014,
+        &CVeltorDoc::OnStandardJTGF81, &CVeltorDoc::OnStandardSJG09,
+        &CVeltorDoc::OnStandardTB10218, &CVeltorDoc::OnStandardCECS21,
+        &CVeltorDoc::OnStandardDBJ15,  &CVeltorDoc::OnStandardDGJ32,
+        &CVeltorDoc::OnStandardJGJ106_2003, &CVeltorDoc::OnStandardDBJ15Wall};
+    for (const StandardCommand& standard : standardCommands()) {
+        const Command command = kStandardCommands[standard.standard - 1];
+        SetCommandHandler(standard.id, [this, command] { (m_doc.*command)(); });
+    }
+
     SetCommandHandler(cmd::kFileOpen, [this] { OnFileOpen(); });
     SetCommandHandler(cmd::kAppAbout, [this] { OnAppAbout(); });
     SetCommandHandler(cmd::kAppExit, [this] { close(); });
@@ -349,8 +366,6 @@ void CMainFrame::OnToggleSectionBar() { m_wndSectionBar->setVisible(m_wndSection
 
 void CMainFrame::OnToggleOutputBar() { m_wndOutputBar->setVisible(m_wndOutputBar->isHidden()); }
 
-// The check mark and the document's smoothing change together; the curve
-// panes repaint.
 void CMainFrame::OnCurveSmooth() {
     m_doc.m_bCurveSmooth = m_doc.m_bCurveSmooth ? 0 : 1;
     Action(cmd::kCurveSmooth)->setChecked(m_doc.m_bCurveSmooth != 0);

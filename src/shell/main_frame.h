@@ -103,6 +103,11 @@ public:
     QToolBar* OutputToolBar() const { return m_wndOutputToolBar; }
     // The whole window repaints its panes and panel from the document.
     void RefreshFromDocument();
+    // Command 32777 "曲线平滑": the check mark and the document's smoothing
+    // change together; the curve panes repaint.
+    void OnCurveSmooth();
+    // Checks the standard command's item and unchecks the other nine.
+    void CheckStandard(int command);
 
     // Marks read by other windows.
     int m_nSavedSection = -1;    // current section saved on entering analysis output
@@ -140,7 +145,6 @@ private:
     void OnToggleToolBar();
     void OnToggleSectionBar();
     void OnToggleOutputBar();
-    void OnCurveSmooth();
     void OnAppAbout();
     void ApplySizes();
     bool AskSaveModified();

@@ -8,7 +8,9 @@
 #include "model/messages.h"
 #include "shell/busy_dialog.h"
 #include "shell/file_prompts.h"
+#include "shell/main_frame.h"
 #include "shell/qt_text.h"
+#include "shell/veltor_app.h"
 
 void onGuiThread(const std::function<void()>& call) {
     QCoreApplication* app = QCoreApplication::instance();
@@ -149,6 +151,41 @@ void QtDocumentPort::setTitle(std::string_view title) {
 
 void QtDocumentPort::refreshViews() {
     onGuiThread([&] {
-        if (onRefresh) onRefresh();
+        if (m_frame) m_frame->RefreshFromDocument();
+    });
+}
+
+// The mode values live in the application object; the document may ask
+// from the worker thread, where reading them is safe because the window
+// does not change modes while work runs under the busy box.
+int QtDocumentPort::viewKind() { return theApp.m_nViewKind; }
+
+bool QtDocumentPort::analysisOutputShown() { return theApp.m_bAnalysisOutput != 0; }
+
+bool QtDocumentPort::waveTrainLayoutShown() {
+    return !theApp.m_bAnalysisOutput && theApp.m_nViewKind == 0;
+}
+
+void QtDocumentPort::checkStandardMenu(int command) {
+    onGuiThread([&] {
+        if (m_frame) m_frame->CheckStandard(command);
+    });
+}
+
+void QtDocumentPort::pileOpened(bool uniformDelay) {
+    theApp.m_bUniformDelay = uniformDelay;
+    theApp.m_nOpenedFiles += 1;
+}
+
+void QtDocumentPort::runCurveSmoothing() {
+    onGuiThread([&] {
+        if (m_frame) m_frame->OnCurveSmooth();
+    });
+}
+
+// The panel shown now lists the sections from the document itself.
+void QtDocumentPort::refillSectionPanel(const SectionPanelData& /*data*/) {
+    onGuiThread([&] {
+        if (m_frame) m_frame->RefreshFromDocument();
     });
 }

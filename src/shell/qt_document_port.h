@@ -8,6 +8,7 @@
 
 #include "model/document_port.h"
 
+class CMainFrame;
 class QWidget;
 
 class QtDocumentPort : public DocumentPort {
@@ -15,8 +16,10 @@ public:
     // `window` parents the dialogs and receives the title.
     explicit QtDocumentPort(QWidget* window);
 
-    // Called by refreshViews(): the frame repaints its panes from the document.
-    std::function<void()> onRefresh;
+    // The main window whose state the document asks about and whose menus
+    // and panel it sets; without one the answers are those of a window in
+    // the wave-train mode.
+    void AttachFrame(CMainFrame* frame) { m_frame = frame; }
 
     void showMessage(std::string_view text) override;
     void showCaptionedMessage(std::string_view text, std::string_view caption) override;
@@ -29,8 +32,17 @@ public:
     void setTitle(std::string_view title) override;
     void refreshViews() override;
 
+    int viewKind() override;
+    bool analysisOutputShown() override;
+    bool waveTrainLayoutShown() override;
+    void checkStandardMenu(int command) override;
+    void pileOpened(bool uniformDelay) override;
+    void runCurveSmoothing() override;
+    void refillSectionPanel(const SectionPanelData& data) override;
+
 private:
     QWidget* m_window;
+    CMainFrame* m_frame = nullptr;
     int m_nProgressDepth = 0;
     class BusyDialog* m_ownBusy = nullptr;  // shown by progressBegin on the GUI thread
 };

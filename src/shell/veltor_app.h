@@ -20,6 +20,7 @@ public:
     int m_bAnalysisOutput = 0;    // the output pane set is shown
     bool m_bUniformDelay = true;  // every point of the current section has one delay
     bool m_bOutputFormReady = false;  // the output form has run its initial update
+    int m_nOpenedFiles = 0;           // files opened since the start
 
     // Upload settings.
     int m_nUploadPort = 5007;
