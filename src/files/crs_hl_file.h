@@ -156,6 +156,48 @@ public:
                          CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects);
     // ==== end of result texts and containers ====
 
+    // ==== binary writer, CT analysis file, RTX/RDA pair (binary_writer.cpp,
+    //      section_statistics.cpp, ct_analysis_file.cpp, rtx_rda.cpp) ====
+    // Writes the pile to `path` in the binary instrument format, in one step
+    // over the target. Each shown section's statistics are computed with
+    // `algorithm` for its record; they are stored in the sections, and the
+    // second copies of waves written enhanced (the header's wave-enhance
+    // switch with a *.CHP path) take the working wave, only once the file is
+    // in place. rangeOnly: each section over its analysed range with depths
+    // relative to its end; step: every (step + 1)-th point. Returns true;
+    // throws FileError (msg::kCreateBinaryFailed) when the file cannot be
+    // written, the sections then untouched. Oblique areas are not carried.
+    static bool SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
+                                   const PileHeaderRecord& header, SectionPointers sections,
+                                   const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly,
+                                   int step);
+    // Velocity critical value (km/s) of section `slot` from its `count`
+    // velocities (from its first analysed point on): the standard's, a manual
+    // entry's, or for the whole-pile standards (2, 7) the mean over the
+    // sections with data in output. Stored in that section's m_fVc.
+    static float GetSpeedCritical(const float* values, SectionPointers sections,
+                                  CAlgorithm& algorithm, int count, int slot, int step,
+                                  PileHeaderRecord header);
+    // Appends exactly `width` bytes: the text in GBK, cut (even inside a
+    // character) or padded with NUL bytes.
+    static void WriteFixedField(std::string& bytes, std::string_view text, int width);
+    // Writes the CT analysis file (*.ctp) of a CT pile in one step; the
+    // straight sections take the statistics written once it is in place.
+    // False, writing nothing, without algorithm, with a count other than 18
+    // or a CT layout of fewer than six straight sections; throws FileError
+    // (msg::kCtpCannotWrite followed by the path) when it cannot be written.
+    static bool SaveCtAnalysisFile(CSamList* const* sections, const PileHeaderRecord& header,
+                                   const std::string& path, int count, CAlgorithm* algorithm);
+    // Reads an older RTX/RDA pair (the object made from the *.RTX path) into
+    // `header` and sections 0 and 1: one point per receiver and ray row.
+    // Throws the opening texts, or msg::kReadRdaFailed for a wave position
+    // before the RDA's start (points of earlier rows stay).
+    void ReadRtxFile(PileHeaderRecord& header, SectionPointers sections);
+    void ReadRtxHeader(PileHeaderRecord& header);
+    void ReadRtxTestPara(SectionPointers sections);
+    void ReadRdaData(int samplesPerWave, SectionPointers sections);
+    // ==== end of binary writer, CT analysis file, RTX/RDA pair ====
+
     // ---- the Part's members ----
     CrsHlFileBuffer m_file;           // main file
     CrsHlFileBuffer m_fileCompanion;  // *.CHD / *.CHR / *.RDA, or a container's binary part

@@ -120,6 +120,17 @@ public:
     // Runs the main window's curve-smoothing command (it switches smoothing on).
     virtual void runCurveSmoothing() {}
 
+    // --- saving, single waves and wave pictures ---
+
+    // Shows the file selected in the desktop's file manager.
+    virtual void showFileInFolder(const std::string& /*path*/) {}
+    // Draws the picture of point `point` of section `section` and writes it
+    // as a 1-bit BMP at `path`; false (after its own message) when the point
+    // holds no data.
+    virtual bool exportWavePicture(const std::string& /*path*/, int /*section*/, int /*point*/) {
+        return false;
+    }
+
     // --- application and main-window state the commands read ---
 
     // Pane set of the normal modes: 0 wave train, 1 data table.

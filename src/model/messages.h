@@ -66,6 +66,35 @@ inline constexpr std::string_view kOpenUnknownPathAfter = "”为无法识别的
 inline constexpr std::string_view kOpenResultTitle = "打开结果文件 ";
 inline constexpr std::string_view kFilterOpenResult = "声波结果文件 (*.CHP;*.CHS)|*.CHP;*.CHS||";
 inline constexpr std::string_view kTitleSeparator = "    —    ";
+// Binary writer, CT analysis file, RTX/RDA pair (binary_writer.cpp,
+// ct_analysis_file.cpp, rtx_rda.cpp).
+inline constexpr std::string_view kCreateBinaryFailed = "创建CHP文件失败 o_o ！";
+inline constexpr std::string_view kCtpCannotWrite = "Error 0002: Cannot write to file ";
+inline constexpr std::string_view kReadRdaFailed = "读取RDA文件异常!";
+// Saving a pile (doc_save.cpp).
+inline constexpr std::string_view kDuplicateTubePair = "该桩的剖面号有重复的！不能保存数据！";
+inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
+inline constexpr std::string_view kSaveResultTitle = "保存结果文件 ";
+inline constexpr std::string_view kFilterSaveResult = "声波结果文件 (*.CHP)|*.CHP||";
+inline constexpr std::string_view kFilterSaveModified =
+    "声波原始文件 (*.CHT)|*.CHT|声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
+inline constexpr std::string_view kSaveResultNameBad = "输入的文件名有误，保存失败！";
+inline constexpr std::string_view kSaveResultError = "保存结果文件错误:";
+inline constexpr std::string_view kCtpSaved = "保存CT图文件完成，是否在文件夹中显示该文件！";
+inline constexpr std::string_view kCtpFailed = "保存CT图文件失败！";
+// Single-wave files and wave pictures (doc_single_wave.cpp).
+inline constexpr std::string_view kFilterSingleWave = "声波原始文件 (*.CHT)|*.CHT||";
+inline constexpr std::string_view kSingleWaveReadTitle = "单波读取";
+inline constexpr std::string_view kSingleWaveSaveTitle = "单波保存";
+inline constexpr std::string_view kSingleWaveTooShort = "采样长度小于当前打开文件！";
+inline constexpr std::string_view kSingleWaveOtherInterval = "采样频率与当前波形不一致，是否打开！";
+inline constexpr std::string_view kSingleWaveMany = "文件中包含多个波形！";
+inline constexpr std::string_view kSingleWaveNoWave = "该高度没有波形!";
+inline constexpr std::string_view kSingleWaveSaved = "单波保存完成，是否在文件夹中显示该文件！";
+inline constexpr std::string_view kExportNeedsFile = "请打开文件后再导出BMP图片!";
+inline constexpr std::string_view kExportTitle = "导出测点波形";
+inline constexpr std::string_view kFilterBmp = "(*.bmp)|*.bmp||";
+inline constexpr std::string_view kExportDone = "导出测点波形完成，是否在文件夹中显示该文件！";
 
 // --- analysis: standards, signal processing ---
 // Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.

@@ -95,6 +95,26 @@ public:
 
     // --- Saving a pile (doc_save.cpp) ---
 
+    // Writes the pile to `path`, the writer chosen by the final extension
+    // (any case): .CHT a raw text with its companion, .CHS the result
+    // container of the same name ending .CHP, .CHP/.CHZ/.CT the binary
+    // format. On success the written state becomes every point's reference
+    // (original wave and picks), the time corrections return to 0, the
+    // modified flag is cleared and the path and title follow. False after a
+    // message through the port; the document is then exactly as it was.
+    bool OnSaveDocument(const std::string& path);
+    // True when the document may be closed or replaced: not modified, or the
+    // user said No, or Yes and the chosen file was written.
+    bool SaveModified();
+    // Command 32856 "保存结果文件(&P)\tAlt+P".
+    void OnFileSaveResult();
+    // Command 32993 "保存CT图分析文件(&C)\tAlt+C": the CT analysis file beside
+    // the open file; enabled (OnUpdateSaveCtpFile) while a CT pile is open.
+    void OnSaveCtpFile();
+    bool OnUpdateSaveCtpFile() const;
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
     // --- Standard selection and critical values (doc_standard.cpp) ---
 
     // Selects the judgement standard `index` 1..10 (any other index is taken
@@ -131,6 +151,19 @@ public:
     // --- Section and display commands (doc_display.cpp) ---
 
     // --- Single-wave files and wave pictures (doc_single_wave.cpp) ---
+
+    // Command 32806 "单波读取(&U)": the one point of a chosen file into the
+    // copy slot m_pCopiedNode (m_bCanPaste set).
+    void OnReadSingleWave();
+    // Command 32808 "单波保存(&I)": the current point alone as a raw *.CHT.
+    void OnSaveSingleWave();
+    // Command 32781 "导出测点波形": the current point's wave as a BMP picture
+    // (drawn by the window side through the port).
+    void OnExportPointWaves();
+    // Proposed file names: "12-12-10.50" for a single wave, "12—1-2—10.5" for
+    // a wave picture (pile 12, tubes 1 and 2, depth 10.5 m).
+    std::string ProposedSingleWaveName() const;
+    std::string ProposedWavePictureName() const;
 
     // --- Members, in their fixed order ---
 
@@ -230,6 +263,7 @@ public:
     int m_nPreviewMark = 0;                        // output-view mark (pagination, preview)
     std::string m_strSetting1 = "1";               // stored and restored only; persisted
     std::string m_strFilePath{msg::kUntitled};     // "\无标题" while no file is open
+    bool m_bModified = false;  // the pile changed since it was opened or saved
     int m_bHasTempCopy = 0;  // a temporary copy of the open pile exists (continuous printing)
     std::string m_strTempCopy;
     int m_bPrinting = 0;                    // a print run is under way

@@ -84,6 +84,16 @@ public:
     void pileOpened(bool uniformDelay) override { record("pileOpened", uniformDelay ? "1" : "0"); }
     void runCurveSmoothing() override { viewCalls.emplace_back("runCurveSmoothing"); }
 
+    // Saving and single waves: "showFileInFolder:<path>",
+    // "exportWavePicture:<path>:<section>:<point>" (answered by pictureWritten).
+    bool pictureWritten = true;
+    void showFileInFolder(const std::string& path) override { record("showFileInFolder", path); }
+    bool exportWavePicture(const std::string& path, int section, int point) override {
+        record("exportWavePicture",
+               path + ":" + std::to_string(section) + ":" + std::to_string(point));
+        return pictureWritten;
+    }
+
     // Main-window state the commands read, and the dialogs: each dialog call
     // is recorded ("runFilterDialog") and runs its hook, if set, whose result
     // stands for OK (true) or Cancel.

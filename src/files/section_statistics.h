@@ -1,0 +1,34 @@
+#pragma once
+// The statistics a writer stores with each section (binary format part 6,
+// CT analysis file): computed with the standard in use at writing time over
+// the section's analysed range, kept apart from the section until the file
+// is in place, then stored so that the document holds what the file holds.
+#include "files/crs_hl_file.h"
+
+class CAlgorithm;
+class CSamList;
+class PileHeaderRecord;
+
+struct SectionStatistics {
+    float vavg = 0;  // km/s
+    float vsd = 0;
+    float vdis = 0;  // deviation / mean
+    float vc = 0;    // km/s
+    float vmin = 0;  // km/s
+    float aavg = 0;  // dB
+    float ac = 0;    // dB
+    float amin = 0;  // dB
+
+    void storeIn(CSamList& section) const;
+};
+
+// Statistics of section `slot` over its analysed range (every (step + 1)-th
+// point): velocity first, then amplitude, whose kept flags depend on it.
+// Leaves the sections as they were (a whole-pile run lends the shown flags
+// and gives them back).
+SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointers sections,
+                                           int slot, int step, const PileHeaderRecord& header);
+
+// CCrsHlFile::GetSpeedCritical without storing the result.
+float SpeedCriticalValue(const float* values, SectionPointers sections, CAlgorithm& algorithm,
+                         int count, int slot, int step, const PileHeaderRecord& header);
