@@ -95,6 +95,11 @@ inline constexpr std::string_view kExportNeedsFile = "请打开文件后再导�
 inline constexpr std::string_view kExportTitle = "导出测点波形";
 inline constexpr std::string_view kFilterBmp = "(*.bmp)|*.bmp||";
 inline constexpr std::string_view kExportDone = "导出测点波形完成，是否在文件夹中显示该文件！";
+// Wave editing, section and display commands (doc_wave_edit.cpp, doc_display.cpp).
+inline constexpr std::string_view kFilterNeedsFile = "请先打开文件再进行滤波!";
+inline constexpr std::string_view kOpenFileFirstFull = "请先打开文件！";
+inline constexpr std::string_view kAnalyseNeedsFile = "请先打开文件后再分析";
+inline constexpr std::string_view kNoPrintContent = "您未选择任何打印内容！";
 
 // --- analysis: standards, signal processing ---
 // Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.

@@ -148,7 +148,81 @@ public:
 
     // --- Wave editing commands (doc_wave_edit.cpp) ---
 
+    // Command 32820 "数字滤波(&F)": records the filter values and the shown
+    // sections as one undo step, then runs the filter dialog, which
+    // re-filters while open; Cancel drops the step and keeps what it applied.
+    void OnDigitalFilter();
+    // Command 32846 "声时修正(&T)": the same around the time-correction dialog,
+    // recording the shown sections and the current section's correction.
+    void OnTimeCorrection();
+    // Commands 32947 "撤销" and 32948 "重做", then the views follow.
+    void OnEditUndo();
+    void OnEditRedo();
+    // Working waves of the current section (every shown section) from the
+    // original waves; RestoreAllWaves also clears the modified flag.
+    void RestoreSectionWaves();
+    void RestoreAllWaves();
+    // Samples spanned by the current section's time correction at the pile's
+    // sample interval, truncated toward zero; 0 for a sample interval that
+    // rounds to 0 ns.
+    int TimeCorrectionSamples() const;
+    // Shifts the waves of the current section's analysed points by its time
+    // correction (picks from their references), then rebuilds its curves.
+    void ApplyTimeCorrection();
+    // Shifts one point's working wave `shift` samples towards the start
+    // (negative: towards the end), filling with the zero line, and sets the
+    // picks to their references minus the shift, within the wave. With
+    // `keep` the result becomes the point's reference state.
+    void ShiftPointWave(CSamNode* node, int shift, bool keep);
+    // Command 32929 "延迟归一" on and off: every shown section's points are
+    // re-based on the section's smallest delay (a backup copy is kept), and
+    // put back from that backup.
+    void NormalizeDelays();
+    void RestoreDelays();
+    // The first amplitude peak after the first arrival of the point at
+    // `index` (clamped) becomes its first peak and reference.
+    void PickFirstPeak(int index, CSamList* section);
+
     // --- Section and display commands (doc_display.cpp) ---
+
+    void OnTestParameters();  // 32801 "检测参数状态"
+    void OnDisplaySettings();  // 32803 "显示设置"
+    bool OnUpdateDisplaySettings() const;  // enabled: wave-train layout, no analysis output
+    // 32937 "设置声速判读范围": the range dialog, then the standard takes the range.
+    void OnSetVelocityRange();
+    // 32822 "切换剖面": the next shown section in circular order.
+    void OnSwitchSection();
+    // 32827 / 32828: doubles / halves the wave train's depth scale (10 .. 100).
+    void OnZoomInArea();
+    void OnZoomOutArea();
+    void OnCurveAdjust();  // 32833 "曲线调整"
+    // 32962 "声幅线跟声时线联动" and its check mark.
+    void OnAmplitudeFollowsTime();
+    bool OnUpdateAmplitudeFollowsTime() const;
+    // 32963 "软件滤波" (always greyed; the check mark is the header's flag) and
+    // 32965 "波形增强" with its check mark.
+    void OnSoftwareFilter();
+    bool OnUpdateSoftwareFilter() const;
+    void OnWaveEnhance();
+    bool OnUpdateWaveEnhance() const;
+    // 32815: the all-sections popup.
+    void OnDialogView();
+    // Refills the section panel and its tube map from the current section;
+    // false while no file is open.
+    bool UpdateSectionPanel();
+    // The analysis copies (header and sections) from the working data, each
+    // shown copy with its curves, critical values and classes.
+    void RebuildAnalysisSections();
+    // The working data from the analysis copies: what was edited in analysis
+    // output (critical values, defect marks, curve ranges, header texts) is
+    // kept; only the travel-time curve ranges stay the working header's.
+    void MergeBackAnalysisSections();
+    // Writes the settings file; false (after a message) when no page group
+    // is chosen for printing.
+    bool CheckPrintContent();
+    // Output states and shown flags for entering (true) or leaving analysis
+    // output.
+    void SetSectionOutputFlags(bool entering);
 
     // --- Single-wave files and wave pictures (doc_single_wave.cpp) ---
 
