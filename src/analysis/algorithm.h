@@ -193,14 +193,14 @@ private:
         std::vector<bool> flags;
     };
     std::vector<SectionFlags> m_sectionFlags;
+    // The inputs and results of the last whole-pile run. The document asks
+    // for every section's value in turn and each answer judges the whole
+    // pile; an unchanged pile gives the stored results (standard_variants.cpp).
+    struct WholePileMemo;
+    std::shared_ptr<WholePileMemo> m_wholePileMemo;
 };
 
 // Number of points the analysed range of a section yields when every
 // (step + 1)-th point is taken (step 0: every point); 0 for a null or empty
 // section. Sizes the report tables (depth_order.cpp).
 int CountSectionPoints(const CSamList* section, int step);
-    // The inputs and results of the last whole-pile run. The document asks
-    // for every section's value in turn and each answer judges the whole
-    // pile; an unchanged pile gives the stored results (standard_variants.cpp).
-    struct WholePileMemo;
-    std::shared_ptr<WholePileMemo> m_wholePileMemo;
