@@ -384,6 +384,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     m_fOpenedPileLength = m_header.m_fPileLength;
     m_bTrainPending = true;
     m_nZoomLevel = 1;
+    SetModifiedFlag(false);
     m_bHighPass = false;
     m_bLowPass = false;
     m_bCanPaste = false;
