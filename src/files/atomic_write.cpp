@@ -38,7 +38,11 @@ bool writeAll(int fd, std::string_view bytes) {
 std::string writeTemporary(const PendingWrite& file) {
     const std::filesystem::path target(file.path);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::string name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // A hidden name beside the target; mkstemp replaces the X's.
+    std::string leaf = ".";
+    leaf += target.filename().string();
+    leaf += ".XXXXXX";
+    std::string name = (folder / leaf).string();
     const int fd = ::mkstemp(name.data());
     if (fd < 0) return {};
     bool ok = writeAll(fd, file.bytes) && ::fchmod(fd, targetMode(file.path)) == 0 &&

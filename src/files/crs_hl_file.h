@@ -4,7 +4,7 @@
 //
 // Reading: OpenForRead() loads the main text whole (GBK decoded; positions
 // count UTF-16 units, as the keyword layout's fixed-width rows are measured
-// in characters) and the companion's bytes; the readers then work on memory.
+// in characters) and maps the companion; the readers then work on memory.
 // Writing: the writers gather the bytes of each file in memory; the whole
 // file pair is then placed on disk in one step (temporaries beside the
 // targets, renamed over them), so a failure never leaves a half-written file.
@@ -37,6 +37,12 @@ struct CrsHlFileBuffer {
     bool isOpen = false;
     MappedFile mapped;
 
+    // Starts an empty file to be written to `target`.
+    void startWriting(const std::string& target) {
+        close();
+        path = target;
+        isOpen = true;
+    }
     // What was read or written.
     std::string_view content() const { return mapped.isOpen() ? mapped.view() : std::string_view(bytes); }
     void close() {

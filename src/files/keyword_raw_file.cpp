@@ -44,8 +44,8 @@ void CCrsHlFile::ReadTextDataFile(PileHeaderRecord& header, SectionPointers sect
 
 void CCrsHlFile::SaveTextDataFile(SectionPointers sections, const PileHeaderRecord& header, int rangeOnly) {
     if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
-    m_file = {m_strPath, {}, true};
-    m_fileCompanion = {replacePathTail(m_strCompanionPath, "D"), {}, true};
+    m_file.startWriting(m_strPath);
+    m_fileCompanion.startWriting(replacePathTail(m_strCompanionPath, "D"));
 
     PileHeaderRecord copy = header;
     if (rangeOnly == 1) fitToAnalysedRange(copy, sections);

@@ -250,7 +250,9 @@ TEST(RawFile, SurvivesTruncationAndCorruption) {
         SCOPED_TRACE(cut);
         writeBytes(cht, text.substr(0, cut));
         const std::string failure = readFailure(cht);
-        if (cut == 0) EXPECT_EQ(failure, msg::kFileSizeBad);
+        if (cut == 0) {
+            EXPECT_EQ(failure, msg::kFileSizeBad);
+        }
     }
     writeBytes(cht, text);
     for (size_t cut = 0; cut < waves.size(); cut += 1531) {

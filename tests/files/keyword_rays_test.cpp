@@ -65,7 +65,8 @@ std::string thrownText(const std::function<void()>& action) {
 void readBack(const CCrsHlFile& writer, Pile& into, const std::string& waves) {
     CCrsHlFile reader(writer.m_strPath);
     reader.LoadText(writer.m_file.bytes);
-    reader.m_fileCompanion = {"", waves, true};
+    reader.m_fileCompanion.startWriting("");
+    reader.m_fileCompanion.bytes = waves;
     reader.m_nRayRowStride = kRayRowStride;
     reader.ReadRayData(kSamples, into.pointers);
 }
