@@ -1,6 +1,8 @@
 // Selecting the judgement standard, the critical values of the sections and
 // the two repaint helpers the document's commands end with.
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
@@ -42,6 +44,23 @@ std::array<const CSamList*, kSectionCount> constSections(const SectionSlots& sec
 const float* curveData(const std::vector<float>& curve) { return curve.empty() ? nullptr : curve.data(); }
 int curveCount(const std::vector<float>& curve, const CSamList& section) {
     return curve.empty() ? 0 : section.GetCount();
+}
+
+// Restoring the original waves and the time correction are wave-editing
+// commands; the filters use them where the document offers them, and
+// otherwise restore the working waves themselves.
+template <class Doc>
+void restoreSectionWaves(Doc& doc) {
+    if constexpr (requires { doc.RestoreSectionWaves(); }) {
+        doc.RestoreSectionWaves();
+    } else {
+        for (auto& node : doc.m_pSections[doc.m_nCurSection]->m_nodes)
+            if (node->m_pWaveOrig) node->m_pWave = node->m_pWaveOrig;
+    }
+}
+template <class Doc>
+void applyTimeCorrection(Doc& doc) {
+    if constexpr (requires { doc.ApplyTimeCorrection(); }) doc.ApplyTimeCorrection();
 }
 
 }  // namespace
@@ -155,6 +174,36 @@ float CVeltorDoc::GetSpeedCritical(const float* values, int count, CSamList* con
     }
     if (validIndex) sections[index]->m_fVc = result;
     return result;
+}
+
+void CVeltorDoc::FilterSection() {
+    if (m_nCurSection < 0 || m_nCurSection >= kSectionCount) return;
+    CSamList& section = *m_pSections[m_nCurSection];
+    for (auto& node : section.m_nodes) {
+        if (!node->HasWave()) continue;
+        const int count = std::min(m_header.m_nSamples, node->m_pWave.size());
+        if (count <= 0) continue;
+        std::vector<uint16_t> filtered(static_cast<size_t>(count));
+        CAlgorithm::FilterWave(count, node->m_pWave.data(), filtered.data(), section.m_fSampleInterval,
+                               m_bHighPass ? 1 : 0, m_fHighPass * 1000.0f, m_bLowPass ? 1 : 0,
+                               m_fLowPass * 1000.0f);
+        node->m_nSpectrumIdx = -1;
+        node->m_pWave = WaveBuffer(std::move(filtered));
+    }
+    section.BuildFrequencyCurve();
+}
+
+void CVeltorDoc::FilterAllSections() {
+    const int current = m_nCurSection;
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (!m_pSections[i]->m_bShown) continue;
+        m_nCurSection = i;
+        restoreSectionWaves(*this);
+        FilterSection();
+        applyTimeCorrection(*this);
+        SetModifiedFlag(true);
+    }
+    m_nCurSection = current;
 }
 
 void CVeltorDoc::UpdateActiveViews() {

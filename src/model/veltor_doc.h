@@ -141,6 +141,13 @@ public:
     // m_fVc.
     float GetSpeedCritical(const float* values, int count, CSamList* const* sections, int index,
                            int step);
+    // Digital filter over the current section's working waves with the
+    // document's filter switches and cut-offs (kHz); rebuilds its main
+    // frequencies. Needs a current section.
+    void FilterSection();
+    // Every shown section filtered anew from its original waves, its time
+    // correction applied again; the pile is marked modified.
+    void FilterAllSections();
     // Repaint the views of the view set in use (UpdateActiveViews also
     // refits them and marks the views changed).
     void UpdateActiveViews();
