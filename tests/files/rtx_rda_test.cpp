@@ -1,0 +1,213 @@
+// The older RTX/RDA pair, from texts and wave files laid out here by hand:
+// header values, the two sections' parameters, one point per receiver and
+// row, the odd samples-per-wave value, short and damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "files/crs_hl_file.h"
+#include "model/messages.h"
+#include "support/failing_writes.h"
+#include "support/pile_files.h"
+
+namespace {
+
+// The ray table's columns in the order the instrument writes them, with the
+// characters each takes in a line (names that run into the next column, as
+// "AMP1    AMP2", are found that way by the reader).
+const std::vector<std::pair<std::string, int>> kLayout = {
+    {"NO      ", 8},  {"SOURL   ", 8},  {"DESTL1  ", 8}, {"DESTL2  ", 8},   {"L1(m)   ", 8},
+    {"L2(m)   ", 8},  {"AMP1    ", 8},  {"AMP2    ", 8}, {"FILTL1  ", 8},   {"FILTH1  ", 8},
+    {"FILTL2  ", 8},  {"FILTH2  ", 8},  {"T01     ", 8}, {"T02     ", 8},   {"dt(us)  ", 8},
+    {" DATLEN ", 8},  {"DELAYT  ", 8},  {"TP1(us) ", 8}, {"TS1(us) ", 8},   {"AP1(mV) ", 8},
+    {"TP2(us) ", 8},  {"TS2(us) ", 8},  {"AP2(mV) ", 8}, {"FIRSTDAT   ", 11},
+};
+
+std::string Line538(std::string text) {
+    text.resize(536, ' ');
+    return text + "\r\n";
+}
+
+// Row cells by column name (the name's first word), left-aligned.
+using Row = std::map<std::string, std::string>;
+
+std::string Table(const std::vector<Row>& rows) {
+    std::string names;
+    for (const auto& [name, width] : kLayout) names += name + std::string(width - name.size(), ' ');
+    std::string text = Line538(names);
+    for (const Row& row : rows) {
+        std::string line;
+        for (const auto& [name, width] : kLayout) {
+            std::string key = name.substr(name.find_first_not_of(' '));
+            key = key.substr(0, key.find(' '));
+            std::string cell = row.count(key) ? row.at(key) : "";
+            cell.resize(static_cast<size_t>(width), ' ');
+            line += cell;
+        }
+        text += Line538(line);
+    }
+    return text;
+}
+
+std::string Head() {
+    return "SITE PARA:TKZMW5 RTX   RAYNUM:2\r\n"
+           "  SITE   :Bridge Site\r\n"
+           "  LINENO :P7\r\n"
+           "  DATE   :2003-05-06\r\n"
+           "  UNIT   :Lab\r\n"
+           "  PRESION:Wang\r\n"
+           "  WORKMOD:1\r\n"
+           "  SOURBZ :12.5\r\n"
+           "  SOURMD :-0.2\r\n"
+           " DEST1BZ :12.4\r\n"
+           " DEST2BZ :12.3\r\n"
+           "TEST PARA:TKZ MW5 V1\r\n";
+}
+
+Row RowAt(const std::string& depth, const std::string& firstByte) {
+    return {{"SOURL", depth},  {"DESTL1", depth}, {"DESTL2", depth}, {"L1(m)", "0.80"},
+            {"L2(m)", "1.10"}, {"AMP1", "2"},     {"AMP2", "3"},     {"FILTL1", "60000"},
+            {"FILTH1", "20000"}, {"FILTL2", "50000"}, {"FILTH2", "10000"}, {"T01", "1.5"},
+            {"T02", "2.5"},    {"dt(us)", "0.4"}, {"DATLEN", "4"},   {"DELAYT", "10"},
+            {"TP1(us)", "50"}, {"TS1(us)", "60"}, {"AP1(mV)", "98.5"}, {"TP2(us)", "70"},
+            {"TS2(us)", "80"}, {"AP2(mV)", "88.5"}, {"FIRSTDAT", firstByte}};
+}
+
+// Little-endian int16 samples - 2048.
+std::string Waves(std::initializer_list<int> samples) {
+    std::string bytes;
+    for (int s : samples) {
+        const auto v = static_cast<uint16_t>(s - 2048);
+        bytes.push_back(static_cast<char>(v & 0xFF));
+        bytes.push_back(static_cast<char>(v >> 8));
+    }
+    return bytes;
+}
+
+struct Read {
+    PileHeaderRecord header;
+    std::array<CSamList, kSectionCount> sections;
+    std::array<CSamList*, kSectionCount> pointers{};
+    Read() {
+        for (int i = 0; i < kSectionCount; ++i) pointers[i] = &sections[i];
+    }
+};
+
+std::unique_ptr<Read> ReadPair(const std::string& rtxText, const std::string& rdaBytes) {
+    const auto folder = testpile::FreshFolder("rtx");
+    testpile::WriteWholeFile(folder / "t.RTX", rtxText);
+    testpile::WriteWholeFile(folder / "t.RDA", rdaBytes);
+    auto read = std::make_unique<Read>();
+    CCrsHlFile file((folder / "t.RTX").string());
+    file.ReadRtxFile(read->header, read->pointers);
+    return read;
+}
+
+std::vector<uint16_t> WaveOf(const CSamNode& node) {
+    return {node.m_pWave.data(), node.m_pWave.data() + node.m_pWave.size()};
+}
+
+}  // namespace
+
+TEST(RtxRda, EachRowGivesOnePointPerReceiver) {
+    const std::string rda = Waves({2048, 2100, 2200, 2300, 2000, 1900, 1800, 1700}) +
+                            Waves({1, 2, 3, 4, 4091, 4092, 4093, 4094});
+    const auto read = ReadPair(Head() + Table({RowAt("12.4", "1"), RowAt("12.2", "17")}), rda);
+
+    const PileHeaderRecord& h = read->header;
+    EXPECT_EQ(h.m_strSite, "bridgesite");  // as the key lookup returns it
+    EXPECT_EQ(h.m_strPileNo, "p7");
+    EXPECT_EQ(h.m_strPerson, "wang");
+    EXPECT_EQ(h.m_strInstrument, "tkzmw5v1");
+    EXPECT_FLOAT_EQ(h.m_fPileLength, 12.5f);
+    EXPECT_EQ(h.m_fTubeDepth[0], 12.5f);
+    EXPECT_EQ(h.m_fTubeDepth[1], 12.4f);
+    EXPECT_EQ(h.m_fTubeDepth[2], 12.3f);
+    EXPECT_EQ(h.m_nTubeCount, 3);
+    EXPECT_FLOAT_EQ(h.m_fPointSpacing, 0.2f);
+    EXPECT_FLOAT_EQ(h.m_fSampleInterval, 0.4f);
+    EXPECT_EQ(h.m_nSamples, 4);
+
+    const CSamList& one = read->sections[0];
+    const CSamList& two = read->sections[1];
+    EXPECT_TRUE(one.m_bShown && two.m_bShown);
+    EXPECT_EQ(one.m_nTube2, 1);
+    EXPECT_EQ(two.m_nTube2, 2);
+    EXPECT_FLOAT_EQ(one.m_fSpacing, 0.8f);
+    EXPECT_FLOAT_EQ(two.m_fSpacing, 1.1f);
+    EXPECT_FLOAT_EQ(one.m_fLowPass, 60.0f);
+    EXPECT_FLOAT_EQ(one.m_fHighPass, 20.0f);
+    EXPECT_FLOAT_EQ(two.m_fLowPass, 50.0f);
+    EXPECT_FLOAT_EQ(two.m_fHighPass, 10.0f);
+    EXPECT_FLOAT_EQ(one.m_fZeroTime, 1.5f);
+    EXPECT_FLOAT_EQ(two.m_fZeroTime, 2.5f);
+    EXPECT_FLOAT_EQ(two.m_fDelay, 10.0f);
+    EXPECT_EQ(two.m_nSamples, 4);
+
+    ASSERT_EQ(one.GetCount(), 2);
+    ASSERT_EQ(two.GetCount(), 2);
+    const CSamNode& a = *one.m_nodes[0];
+    EXPECT_FLOAT_EQ(a.m_fSourDepth, 12.4f);
+    EXPECT_FLOAT_EQ(a.m_fDistance, 0.8f);
+    EXPECT_FLOAT_EQ(a.m_fGain, 2.0f);
+    EXPECT_EQ(a.m_nArrival, one.TimeToIndex(50.0f, 10.0f));
+    EXPECT_EQ(a.m_nPick2, a.m_nArrival);
+    EXPECT_EQ(a.m_nPeak, one.TimeToIndex(60.0f, 10.0f));
+    EXPECT_FLOAT_EQ(a.m_fAmplitude, 98.5f);
+    EXPECT_TRUE(a.m_bAmpFromWave);
+    EXPECT_EQ(WaveOf(a), (std::vector<uint16_t>{2048, 2100, 2200, 2300}));
+    EXPECT_EQ(WaveOf(*two.m_nodes[0]), (std::vector<uint16_t>{2000, 1900, 1800, 1700}));
+    EXPECT_FLOAT_EQ(two.m_nodes[0]->m_fGain, 3.0f);
+    EXPECT_EQ(two.m_nodes[0]->m_nArrival, two.TimeToIndex(70.0f, 10.0f));
+    EXPECT_FLOAT_EQ(two.m_nodes[1]->m_fSourDepth, 12.2f);
+    EXPECT_EQ(WaveOf(*one.m_nodes[1]), (std::vector<uint16_t>{1, 2, 3, 4}));
+    EXPECT_EQ(WaveOf(*two.m_nodes[1]), (std::vector<uint16_t>{4091, 4092, 4093, 4094}));
+}
+
+TEST(RtxRda, DatLen5121MeansFiveHundredTwelveSamples) {
+    Row row = RowAt("12.4", "1");
+    row["DATLEN"] = "5121";
+    const auto read = ReadPair(Head() + Table({row}), std::string(2048, '\0'));
+    EXPECT_EQ(read->header.m_nSamples, 512);
+    EXPECT_EQ(read->sections[0].m_nSamples, 512);
+    EXPECT_EQ(read->sections[1].m_nSamples, 512);
+    ASSERT_EQ(read->sections[1].GetCount(), 1);
+    EXPECT_EQ(read->sections[1].m_nodes[0]->m_pWave.size(), 512);
+}
+
+TEST(RtxRda, ShortTextGivesNoRay) {
+    const auto read = ReadPair("  SITE   :x\r\n", "");
+    EXPECT_TRUE(read->sections[0].m_bShown && read->sections[1].m_bShown);
+    EXPECT_EQ(read->sections[0].GetCount(), 0);
+    EXPECT_EQ(read->sections[1].GetCount(), 0);
+}
+
+TEST(RtxRda, ShortRdaFillsTheMissingSamplesWithTheZeroLine) {
+    // Row 1's waves start at byte 13: its receiver 1 wave lacks its last
+    // sample and receiver 2 has none; nothing may come from row 0's waves.
+    const std::string rda = Waves({100, 200, 300, 400, 500, 600, 700, 800}) + Waves({9, 9, 9, 9}).substr(0, 6);
+    const auto read = ReadPair(Head() + Table({RowAt("12.4", "1"), RowAt("12.2", "17")}), rda.substr(0, 22));
+    EXPECT_EQ(WaveOf(*read->sections[0].m_nodes[1]), (std::vector<uint16_t>{9, 9, 9, 2048}));
+    EXPECT_EQ(WaveOf(*read->sections[1].m_nodes[1]), (std::vector<uint16_t>(4, 2048)));
+}
+
+TEST(RtxRda, WavePositionBeforeTheStartIsRefused) {
+    try {
+        ReadPair(Head() + Table({RowAt("12.4", "1"), RowAt("12.2", "0")}), std::string(32, '\0'));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), msg::kReadRdaFailed);
+    }
+
+    const auto folder = testpile::FreshFolder("rtx-alone");
+    testpile::WriteWholeFile(folder / "t.RTX", Head());
+    Read read;
+    CCrsHlFile file((folder / "t.RTX").string());
+    try {
+        file.ReadRtxFile(read.header, read.pointers);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), msg::kCreateChdFailed);
+    }
+}
