@@ -209,6 +209,23 @@ TEST_F(DocOpen, ResultTextShowsItsStoredCriticalValueAndAContainerTheComputedOne
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 3);  // no temporaries
 }
 
+TEST_F(DocOpen, TwoObliqueSectionsBringTheirDefectAreas) {
+    auto pile = testpile::BuildPile(pileSpec());
+    pile->sections[0].m_fHeightDiff = 0.5f;
+    pile->sections[1].m_fHeightDiff = -0.5f;
+    const std::vector<Polylinenum> areas = {{3, 9, 1}, {12, 15, 0}};
+    auto sections = pointersOf(pile->sections);
+    CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
+    CCrsHlFile file(at("oblique.CHS"));
+    file.SaveResultParts(pile->header, sections, *CreateAlgorithm(3), areas);
+    file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+
+    ASSERT_TRUE(doc().OnOpenDocument(at("oblique.CHS")));
+    EXPECT_EQ(doc().m_polylines, areas);
+    EXPECT_EQ(doc().m_bObliqueView, 1);
+    EXPECT_TRUE(contains(m_port.viewCalls, "enableDepthEdits:0"));
+}
+
 TEST_F(DocOpen, SoftFilterTouchesOnlyArrivalsPastTheLimitAndIsCleared) {
     testpile::PileSpec spec = pileSpec();
     spec.sampleInterval = 1.0f;
