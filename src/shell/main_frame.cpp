@@ -232,9 +232,10 @@ void CMainFrame::CreateDockingBars() {
 
     const QScreen* shown = screen();
     const int dpi = shown ? qRound(shown->logicalDotsPerInchX()) : 96;
-    resizeDocks({m_wndSectionBar, m_wndOutputBar}, {sectionBarWidth(dpi), outputBarWidth(dpi)},
-                Qt::Horizontal);
+    m_dockWidths[m_wndSectionBar] = sectionBarWidth(dpi);
+    m_dockWidths[m_wndOutputBar] = outputBarWidth(dpi);
     m_wndOutputBar->hide();
+    resizeDocks({m_wndSectionBar}, {m_dockWidths[m_wndSectionBar]}, Qt::Horizontal);
     for (QDockWidget* bar : {m_wndSectionBar, m_wndOutputBar})
         connect(bar, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
 }
@@ -362,9 +363,25 @@ void CMainFrame::OnToggleToolBar() {
     toolbar->setVisible(m_bToolBarsOn);
 }
 
-void CMainFrame::OnToggleSectionBar() { m_wndSectionBar->setVisible(m_wndSectionBar->isHidden()); }
+void CMainFrame::OnToggleSectionBar() { ShowBar(m_wndSectionBar, m_wndSectionBar->isHidden()); }
 
-void CMainFrame::OnToggleOutputBar() { m_wndOutputBar->setVisible(m_wndOutputBar->isHidden()); }
+void CMainFrame::OnToggleOutputBar() { ShowBar(m_wndOutputBar, m_wndOutputBar->isHidden()); }
+
+// The two bars share the left dock column, whose width is one for both: each
+// bar takes back its own width when it shows (the width it had when it was
+// hidden, at first the width for the screen's DPI).
+void CMainFrame::ShowBar(QDockWidget* bar, bool show) {
+    if (show == !bar->isHidden()) return;
+    const bool sideDocked = !bar->isFloating() && (dockWidgetArea(bar) == Qt::LeftDockWidgetArea ||
+                                                   dockWidgetArea(bar) == Qt::RightDockWidgetArea);
+    if (!show) {
+        if (sideDocked && bar->isVisible()) m_dockWidths[bar] = bar->width();
+        bar->hide();
+        return;
+    }
+    bar->show();
+    if (sideDocked) resizeDocks({bar}, {m_dockWidths[bar]}, Qt::Horizontal);
+}
 
 void CMainFrame::OnCurveSmooth() {
     m_doc.m_bCurveSmooth = m_doc.m_bCurveSmooth ? 0 : 1;

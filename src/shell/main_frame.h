@@ -145,6 +145,7 @@ private:
     void OnToggleToolBar();
     void OnToggleSectionBar();
     void OnToggleOutputBar();
+    void ShowBar(QDockWidget* bar, bool show);
     void OnAppAbout();
     void ApplySizes();
     bool AskSaveModified();
@@ -167,6 +168,7 @@ private:
     SectionPanel* m_pSectionForm = nullptr;
     QWidget* m_pOutputForm = nullptr;
     QLabel* m_indicators[3] = {nullptr, nullptr, nullptr};
+    std::map<QDockWidget*, int> m_dockWidths;  // px, each bar's width when docked at a side
 
     QStackedWidget* m_stack = nullptr;
     QSplitter* m_wndWaveSplitter = nullptr;

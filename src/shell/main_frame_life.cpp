@@ -94,6 +94,8 @@ void CMainFrame::ApplySizes() {
     Pane(PaneSlot::CornerRuler)->setFixedSize(rulerWidth, rulerHeight);
     Pane(PaneSlot::DepthRuler)->setFixedWidth(rulerWidth);
     Pane(PaneSlot::TimeRuler)->setFixedHeight(rulerHeight);
+    // The wave train builds its picture again for the new size.
+    if (ShownSet() == PaneSet::WaveTrain) m_doc.m_bTrainDirty = 1;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -53,8 +53,8 @@ void CMainFrame::OnViewWaveTrain() {
     RefreshFromDocument();
     if (m_bToolBarsOn) m_wndToolBar->show();
     m_wndOutputToolBar->hide();
-    m_wndOutputBar->hide();
-    if (m_bSectionBarWasVisible) m_wndSectionBar->show();
+    ShowBar(m_wndOutputBar, false);
+    if (m_bSectionBarWasVisible) ShowBar(m_wndSectionBar, true);
 
     if (theApp.m_bAnalysisOutput) m_road->MergeBackAnalysisSections();
     theApp.m_bAnalysisOutput = 0;
@@ -73,8 +73,8 @@ void CMainFrame::OnViewDataTable() {
     RefreshFromDocument();
     if (m_bToolBarsOn) m_wndToolBar->show();
     m_wndOutputToolBar->hide();
-    m_wndOutputBar->hide();
-    if (m_bSectionBarWasVisible) m_wndSectionBar->show();
+    ShowBar(m_wndOutputBar, false);
+    if (m_bSectionBarWasVisible) ShowBar(m_wndSectionBar, true);
 
     if (theApp.m_bAnalysisOutput) m_road->MergeBackAnalysisSections();
     theApp.m_bAnalysisOutput = 0;
@@ -98,8 +98,8 @@ void CMainFrame::OnViewAnalysisOutput() {
         // itself, and returning would leave the section panel away.
         m_bSectionBarWasVisible = !m_wndSectionBar->isHidden();
     }
-    m_wndSectionBar->hide();
-    m_wndOutputBar->show();
+    ShowBar(m_wndSectionBar, false);
+    ShowBar(m_wndOutputBar, true);
     m_wndToolBar->hide();
     if (m_bToolBarsOn) m_wndOutputToolBar->show();
 

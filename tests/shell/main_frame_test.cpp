@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QMimeData>
+#include <QScreen>
 #include <QToolBar>
 #include <QUrl>
 
@@ -14,6 +15,7 @@
 #include "model/messages.h"
 #include "platform/data_folder.h"
 #include "shell/command_table.h"
+#include "shell/dock_width.h"
 #include "shell/section_panel.h"
 #include "shell/frame_fixture.h"
 #include "shell/menu_state.h"
@@ -295,4 +297,17 @@ TEST_F(FrameTest, SavedStandardBecomesTheDocumentsStandardAndIsChecked) {
     EXPECT_NE(dynamic_cast<CAlgorithm_JTGF81012004*>(doc->m_pAlgorithm.get()), nullptr);
     for (const StandardCommand& standard : standardCommands())
         EXPECT_FALSE(frame->Action(standard.id)->isChecked()) << standard.id;
+}
+
+TEST_F(FrameTest, DockedBarsTakeTheWidthOfTheScreenDpi) {
+    const int dpi = qRound(frame->screen()->logicalDotsPerInchX());
+    QApplication::processEvents();
+    EXPECT_EQ(frame->SectionBar()->width(), sectionBarWidth(dpi));
+    OpenPile();
+    frame->OnViewAnalysisOutput();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->OutputBar()->width(), outputBarWidth(dpi));
+    frame->OnViewWaveTrain();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->SectionBar()->width(), sectionBarWidth(dpi));
 }
