@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "analysis/standard_classes.h"
@@ -67,6 +68,13 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
     setAcceptDrops(true);
     RefreshFromDocument();
     UpdateCommandStates();
+
+    // Enabling rules read document state that any command may change: run
+    // them again a few times a second, as the toolbar buttons would
+    // otherwise show a stale state until the next command.
+    auto* idleUpdate = new QTimer(this);
+    connect(idleUpdate, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    idleUpdate->start(250);
 }
 
 CMainFrame::~CMainFrame() {
