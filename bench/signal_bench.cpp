@@ -1,6 +1,7 @@
 // Main frequency and filtering of a large pile: 36,000 waves of 1024 samples
 // (18 sections of 2000 points). Targets on one core: main frequency of all of
-// them under 100 ms, filtering (both filters on) under 200 ms.
+// them under 100 ms (the side-by-side form is the one meant to meet it),
+// filtering (both filters on) under 200 ms.
 #include <benchmark/benchmark.h>
 
 #include <array>

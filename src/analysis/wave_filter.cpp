@@ -162,31 +162,28 @@ float CAlgorithm::LeastSquaresSlope(const float* values, int last, float /*unuse
     return (fn * sumIV - sumV * sumI) / d;
 }
 
-void CAlgorithm::FilterWave(int count, const uint16_t* src, uint16_t* dst, float dt, int highOn,
-                            float highCutoff, int lowOn, float lowCutoff) {
-    if (src == nullptr || dst == nullptr || count < 1)
-        return;
-    // Nothing to filter, or a sample interval of 0 (possible from a file) for
-    // which no filter is defined: the destination is a copy of the source.
-    if ((highOn != 1 && lowOn != 1) || !(dt > 0.0f) || !std::isfinite(dt)) {
-        if (dst != src)
-            std::copy(src, src + count, dst);
-        return;
-    }
+namespace {
 
-    // L samples span 10 µs, kept within 8..32.
+bool nothingToFilter(float dt, int highOn, int lowOn) {
+    return (highOn != 1 && lowOn != 1) || !(dt > 0.0f) || !std::isfinite(dt);
+}
+
+// L: the samples of 10 µs, kept within 8..32; the lead-in has 4L samples.
+int leadInQuarter(float dt) {
     const float tenMicroseconds = 10.0f / dt;
-    const int L = tenMicroseconds >= 32.0f ? 32 : std::max(8, static_cast<int>(tenMicroseconds));
-    const int leadIn = 4 * L;
+    return tenMicroseconds >= 32.0f ? 32 : std::max(8, static_cast<int>(tenMicroseconds));
+}
 
-    std::vector<float> buffer(static_cast<size_t>(count) + leadIn);
-    float* x = buffer.data() + leadIn;
+// Writes the 4L lead-in samples and then the wave's count samples (as
+// floats around 0) to work[0 .. 4L + count - 1]. The lead-in is a straight
+// line with the wave's initial slope that reaches its first sample, limited
+// so that it spans at most the 12-bit range.
+void buildLeadIn(const uint16_t* src, int count, int L, float* work) {
+    const int leadIn = 4 * L;
+    float* x = work + leadIn;
     for (int i = 0; i < count; ++i)
         x[i] = static_cast<float>(static_cast<int>(src[i]) - 2048);
-
-    // The lead-in follows the wave's initial slope, limited so that it spans
-    // at most the 12-bit range.
-    float slope = LeastSquaresSlope(x, std::min(L, count) - 1, 0.0f);
+    float slope = CAlgorithm::LeastSquaresSlope(x, std::min(L, count) - 1, 0.0f);
     const float leadInF = static_cast<float>(leadIn);
     if (leadInF * slope < -2047.0f)
         slope = -2047.0f / leadInF;
@@ -194,7 +191,35 @@ void CAlgorithm::FilterWave(int count, const uint16_t* src, uint16_t* dst, float
         slope = 2048.0f / leadInF;
     const float H = static_cast<float>(roundHalfAway(x[0]));
     for (int i = 0; i < leadIn; ++i)
-        buffer[i] = static_cast<float>(roundHalfAway(H - slope * static_cast<float>(leadIn - i)));
+        work[i] = static_cast<float>(roundHalfAway(H - slope * static_cast<float>(leadIn - i)));
+}
+
+// A filtered value as a 12-bit sample: kept inside 0..4095; a value that is
+// not a number (an unstable cut-off setting) becomes the lowest sample.
+uint16_t toSample(float v) {
+    if (!(v >= -2048.0f))
+        v = -2048.0f;
+    else if (v > 2047.0f)
+        v = 2047.0f;
+    return static_cast<uint16_t>(static_cast<int>(2048.0f + v));
+}
+
+}  // namespace
+
+void CAlgorithm::FilterWave(int count, const uint16_t* src, uint16_t* dst, float dt, int highOn,
+                            float highCutoff, int lowOn, float lowCutoff) {
+    if (src == nullptr || dst == nullptr || count < 1)
+        return;
+    // Nothing to filter, or a sample interval of 0 (possible from a file) for
+    // which no filter is defined: the destination is a copy of the source.
+    if (nothingToFilter(dt, highOn, lowOn)) {
+        if (dst != src)
+            std::copy(src, src + count, dst);
+        return;
+    }
+    const int leadIn = 4 * leadInQuarter(dt);
+    std::vector<float> buffer(static_cast<size_t>(count) + leadIn);
+    buildLeadIn(src, count, leadIn / 4, buffer.data());
 
     const int n = count + leadIn;
     const float T = dt * 1e-6f;
@@ -205,15 +230,7 @@ void CAlgorithm::FilterWave(int count, const uint16_t* src, uint16_t* dst, float
     } else {
         HighPassFilter(n, buffer.data(), buffer.data(), T, integerPart(highCutoff));
     }
-
-    // Filtered samples stay inside the 12-bit range 0..4095; a value that is
-    // not a number (an unstable cut-off setting) becomes the lowest sample.
-    for (int i = 0; i < count; ++i) {
-        float v = x[i];
-        if (!(v >= -2048.0f))
-            v = -2048.0f;
-        else if (v > 2047.0f)
-            v = 2047.0f;
-        dst[i] = static_cast<uint16_t>(static_cast<int>(2048.0f + v));
-    }
+    for (int i = 0; i < count; ++i)
+        dst[i] = toSample(buffer[leadIn + i]);
 }
+
