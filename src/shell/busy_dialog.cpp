@@ -16,6 +16,7 @@
 
 namespace {
 BusyDialog* g_current = nullptr;
+int g_workRunning = 0;  // GUI thread only
 constexpr int kStepPercent = 5;
 constexpr int kStepMilliseconds = 100;
 }  // namespace
@@ -102,9 +103,13 @@ void runWithBusyBox(QWidget* parent, const std::function<void()>& work) {
     // Queued to this thread: the box ends from its own event loop, even when
     // the work is over before that loop starts.
     QObject::connect(worker, &QThread::finished, &box, &BusyDialog::finish, Qt::QueuedConnection);
+    ++g_workRunning;
     worker->start(QThread::LowPriority);
     box.exec();
     worker->wait();
+    --g_workRunning;
     delete worker;
     if (failure) std::rethrow_exception(failure);
 }
+
+bool workIsRunning() { return g_workRunning > 0; }

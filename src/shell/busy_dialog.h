@@ -46,3 +46,8 @@ private:
 // window only through the document's port, which hands its calls to this
 // thread.
 void runWithBusyBox(QWidget* parent, const std::function<void()>& work);
+
+// True while work of runWithBusyBox runs on its worker thread. The document
+// is then the worker's: paint events and timers on the GUI thread must not
+// read it (views draw their cached picture instead, or nothing).
+bool workIsRunning();

@@ -16,6 +16,7 @@
 #include "model/messages.h"
 #include "model/veltor_doc.h"
 #include "shell/about_dialog.h"
+#include "shell/busy_dialog.h"
 #include "shell/command_table.h"
 #include "shell/dock_width.h"
 #include "shell/document_road.h"
@@ -145,6 +146,7 @@ bool CMainFrame::ModeAllows(int id) const {
 }
 
 void CMainFrame::UpdateCommandStates() {
+    if (workIsRunning()) return;  // the document belongs to the worker now
     for (auto& [id, action] : m_actions) {
         bool enabled = false;
         if (m_implemented.count(id)) {

@@ -50,6 +50,7 @@ void CMainFrame::OnViewWaveTrain() {
     SwitchToView(PaneSet::WaveTrain);
     theApp.m_nViewKind = 0;
 
+    m_doc.m_bTrainDirty = 1;  // the wave train draws again from the data
     RefreshFromDocument();
     if (m_bToolBarsOn) m_wndToolBar->show();
     m_wndOutputToolBar->hide();

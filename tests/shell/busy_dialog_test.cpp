@@ -34,7 +34,13 @@ TEST(BusyBox, EnterEscapeClicksAndCloseDoNotEndIt) {
 
 TEST(BusyBox, WorkRunsOffTheGuiThreadAndItsErrorComesBack) {
     QThread* worker = nullptr;
-    runWithBusyBox(nullptr, [&] { worker = QThread::currentThread(); });
+    bool runningSeen = false;
+    runWithBusyBox(nullptr, [&] {
+        worker = QThread::currentThread();
+        runningSeen = workIsRunning();
+    });
+    EXPECT_TRUE(runningSeen);
+    EXPECT_FALSE(workIsRunning());
     EXPECT_NE(worker, nullptr);
     EXPECT_NE(worker, QApplication::instance()->thread());
     EXPECT_EQ(BusyDialog::current(), nullptr);
