@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/algorithm.h"
 #include "doc_edit_fixture.h"
 #include "model/messages.h"
 
@@ -399,4 +400,37 @@ TEST_F(DocWaveEdit, UndoAndRedoRefreshTheViewsOfTheViewSetInUse) {
     EXPECT_TRUE(port.viewCalls.empty());
     EXPECT_EQ(doc->m_nTimeCorr[0], 1);
     EXPECT_EQ(port.refreshCount, 3);
+}
+
+TEST_F(DocWaveEdit, TubeSlopeCorrectionStepsAreUndoneExactly) {
+    load(smallSpec());
+    CSamList& s = section(0);
+    for (int i = 0; i < s.GetCount(); ++i) s.m_nodes[i]->m_fDistance *= 1.0f + 0.02f * i;
+    s.BuildVelocityCurve();
+    const PileState before = capturePile(*doc);
+
+    // As the curve view records its corrections: the current section, then
+    // the correction.
+    auto step = [&](auto correct) {
+        doc->m_undo.MarkStep(true);
+        doc->m_undo.PushSamList(s, 0);
+        doc->m_undo.MarkStep(false);
+        correct();
+    };
+    step([&] { CAlgorithm::CorrectTubeSlopeLinear(&section(0), 9, 1); });
+    const PileState linear = capturePile(*doc);
+    ASSERT_NE(firstDifference(linear, before), "none");
+    step([&] {
+        CAlgorithm::CorrectTubeSlopeByTemplate(&section(0), doc->m_nSlopeTemplateSpan,
+                                               doc->m_fSlopeTemplateValue,
+                                               doc->m_fSlopeTemplateLower);
+    });
+    ASSERT_NE(firstDifference(capturePile(*doc), linear), "none");
+
+    doc->OnEditUndo();
+    EXPECT_EQ(firstDifference(capturePile(*doc), linear), "none");
+    doc->OnEditUndo();
+    EXPECT_EQ(firstDifference(capturePile(*doc), before), "none");
+    doc->OnEditRedo();
+    EXPECT_EQ(firstDifference(capturePile(*doc), linear), "none");
 }
