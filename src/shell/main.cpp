@@ -14,6 +14,7 @@
 #include "model/veltor_doc.h"
 #include "shell/command_line.h"
 #include "shell/fonts.h"
+#include "shell/frame_commands.h"
 #include "shell/document_road.h"
 #include "shell/main_frame.h"
 #include "shell/qt_text.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     installFontSubstitutions();
     CVeltorDoc doc;
     CMainFrame frame(doc);
+    InstallWaveTrainSet(frame);  // the wave-train panes and their frame commands
     // Without a window manager "maximised" means nothing: take the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         frame.setGeometry(screen->availableGeometry());

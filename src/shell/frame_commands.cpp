@@ -1,0 +1,275 @@
+#include "shell/frame_commands.h"
+
+#include <algorithm>
+#include <array>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+#include "analysis/algorithm.h"
+#include "model/document_port.h"
+#include "model/messages.h"
+#include "model/sam_list.h"
+#include "model/veltor_doc.h"
+#include "platform/numbers.h"
+#include "shell/command_table.h"
+#include "shell/magnifier.h"
+#include "shell/main_frame.h"
+#include "shell/qt_text.h"
+#include "shell/rulers.h"
+#include "shell/veltor_app.h"
+#include "shell/wave_train_view.h"
+
+namespace {
+
+constexpr int kCriticalParametersStandards[] = {2, 7};
+const char* const kContactAddress = "https://www.example.com/veltor";
+const char* const kHelpFileName = "help.chm";
+constexpr std::string_view kUploadTitle = "上传";
+
+CSamList* CurrentSection(CVeltorDoc& doc) {
+    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
+    return doc.m_pSections[static_cast<size_t>(doc.m_nCurSection)].get();
+}
+
+bool WaveTrainMode() { return theApp.m_bAnalysisOutput == 0 && theApp.m_nViewKind == 0; }
+
+}  // namespace
+
+bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts) {
+    CSamList* section = CurrentSection(doc);
+    if (!section || !section->m_bHasData || section->GetCount() == 0) return false;
+    section->ReallocCurves();
+    section->BuildAmplitudeCurve();
+    section->BuildTimeCurve();
+    section->BuildFrequencyCurve();
+    section->BuildVelocityCurve();
+    section->BuildDepthCurve();
+    section->BuildPsdCurve();
+    section->BuildDepthCurve();
+
+    const int count = section->GetCount();
+    // A range that does not fit the list (a damaged file) is clamped to it.
+    const int start = std::clamp(section->m_nFirstPoint, 0, count - 1);
+    const int end = section->m_nLastPoint < 0 ? -1 : std::min(section->m_nLastPoint, count - 1);
+    const int n = end < 0 ? 0 : std::max(0, end - start + 1);
+    const int step = doc.m_printSetup.decimation;
+
+    std::array<const CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[static_cast<size_t>(i)] = doc.m_pSections[static_cast<size_t>(i)].get();
+    std::array<CSamList*, kSectionCount> mutableSections{};
+    for (int i = 0; i < kSectionCount; ++i) mutableSections[static_cast<size_t>(i)] = doc.m_pSections[static_cast<size_t>(i)].get();
+
+    int length = 0;
+    const float* speed = section->GetVelocityCurve(length);
+    const float* amp = section->GetAmplitudeCurve(length);
+    float mean = 0, stdDev = 0, cv = 0, speedCritical = 0, ampMean = 0, ampStdDev = 0, ampCritical = 0;
+    if (doc.m_pAlgorithm && speed && n > 0) {
+        doc.m_pAlgorithm->CalcSpeedCriticalEx(speed + start, n, sections.data(), doc.m_nCurSection,
+                                              mean, stdDev, cv, step);
+        speedCritical = doc.GetSpeedCritical(speed + start, n, mutableSections.data(),
+                                             doc.m_nCurSection, step);
+    }
+    if (amp && n > 0) {
+        ampMean = CAlgorithm::MeanSelected(amp + start, n, section, step);
+        ampStdDev = CAlgorithm::StdDevSelected(amp + start, n, section, step);
+        if (doc.m_pAlgorithm) ampCritical = doc.m_pAlgorithm->CalcAmpCritical(amp + start, n, section, step);
+    }
+    texts.speedMean = platform::formatC("%2.3fkm/s", mean);
+    texts.speedCritical = platform::formatC("%2.3fkm/s", speedCritical);
+    texts.speedStdDev = platform::formatC("%2.3fkm/s", stdDev);
+    texts.ampMean = platform::formatC("%3.1fdb", ampMean);
+    texts.ampCritical = platform::formatC("%3.1fdb", ampCritical);
+    texts.ampStdDev = platform::formatC("%3.1fdb", ampStdDev);
+
+    if (doc.m_nCurPoint < 0 || doc.m_nCurPoint >= count) doc.m_nCurPoint = 0;
+    const CSamNode* node = section->NodeAt(doc.m_nCurPoint);
+    texts.depth = platform::formatC("%.2fm", node->m_fSourDepth);
+    texts.time = platform::formatC("%.1fus", section->GetArrivalTime(node));
+    texts.amplitude = platform::formatC("%.1fdB", amp ? amp[doc.m_nCurPoint] : 0.0f);
+    texts.velocity = platform::formatC("%.3fkm/s", section->GetVelocity(node));
+    texts.distance = platform::formatC("%.0fmm", node->m_fDistance * 1000.0f);
+    return true;
+}
+
+WaveTrainSet::WaveTrainSet(CMainFrame& frame)
+    : QObject(&frame), m_frame(frame), m_doc(frame.Doc()) {
+    setObjectName(QStringLiteral("waveTrainSet"));
+}
+
+void WaveTrainSet::UpdateCursorInfo(const CursorInfo& info) {
+    if (timeRuler) timeRuler->SetCursorInfo(info);
+    if (depthRuler) depthRuler->SetCursorInfo(info);
+    switch (info.kind) {
+        case CursorInfo::kReadouts: {
+            pointSpacingText = platform::formatC("%.2fm", m_doc.m_header.m_fPointSpacing);
+            const CSamList* section = CurrentSection(m_doc);
+            heightDiffText = platform::formatC("%.2fm", section ? section->m_fHeightDiff : 0.0f);
+            break;
+        }
+        case CursorInfo::kVerticalScroll:
+            if (curveCursor) curveCursor(info.scrollY);
+            break;
+        case CursorInfo::kCurrentPoint:
+            if (info.pointIndex != -1 && curvePoint) curvePoint(info.pointIndex);
+            break;
+        default: break;
+    }
+}
+
+void WaveTrainSet::UpdateSectionStatistics() {
+    if (!ComputeSectionStatistics(m_doc, statistics)) return;
+    if (statisticsSink) statisticsSink(statistics);
+}
+
+void WaveTrainSet::OnFastDraw() {
+    m_doc.m_bFastDraw = m_doc.m_bFastDraw ? 0 : 1;
+    m_doc.m_bTrainDirty = 1;
+    if (QAction* action = m_frame.Action(cmd::kFastDraw)) action->setChecked(m_doc.m_bFastDraw != 0);
+    if (WaveTrainMode() && view) view->Redraw(true);
+}
+
+void WaveTrainSet::OnDelayNormalize() {
+    m_frame.m_bDelayNormalizeOn = !m_frame.m_bDelayNormalizeOn;
+    if (QAction* action = m_frame.Action(cmd::kDelayNormalize)) action->setChecked(m_frame.m_bDelayNormalizeOn);
+    if (m_doc.m_nCurSection < 0) return;
+    if (m_frame.m_bDelayNormalizeOn)
+        m_doc.NormalizeDelays();
+    else
+        m_doc.RestoreDelays();
+    m_doc.m_bDelayNormalized.fill(m_frame.m_bDelayNormalizeOn);
+    m_doc.m_nDelayNormalized = m_frame.m_bDelayNormalizeOn ? 1 : 0;
+    if (m_frame.m_bWaveSetActive && view) view->Refresh();
+    if (timeRuler) timeRuler->update();
+}
+
+void WaveTrainSet::OnCutSelection() {
+    if (theApp.m_bAnalysisOutput) return;
+    CSamList* section = CurrentSection(m_doc);
+    if (!section) return;
+    const int firstBefore = section->m_nFirstPoint;
+    const int lastBefore = section->m_nLastPoint;
+
+    // Every present section goes into the step: the dialog sets the range
+    // of all of them (and their lengths), so undo must put all back.
+    m_doc.m_undo.MarkStep(true);
+    for (int i = 0; i < kSectionCount; ++i) {
+        const CSamList* each = m_doc.m_pSections[static_cast<size_t>(i)].get();
+        if (each && each->m_bHasData) m_doc.m_undo.PushSamList(*each, i);
+    }
+    m_doc.m_undo.PushFloat(&m_doc.m_header.m_fPileLength);
+    m_doc.m_undo.MarkStep(false);
+
+    const bool waveTrain = theApp.m_nViewKind == 0;
+    if (rangeDialog) rangeDialog(waveTrain);
+    if (waveTrain && view) {
+        m_frame.Pane(PaneSlot::WaveCurve)->update();
+        view->Redraw(false);
+    }
+    section = CurrentSection(m_doc);
+    if (section && section->m_nFirstPoint == firstBefore && section->m_nLastPoint == lastBefore)
+        m_doc.m_undo.DiscardLastStep();
+}
+
+void WaveTrainSet::OnToggleUploadMenu() {
+    for (QAction* item : m_frame.menuBar()->actions()) {
+        if (!item->menu()) continue;
+        const QString title = item->text();
+        if (title.isEmpty()) {
+            item->setText(toQt(kUploadTitle));
+            item->setEnabled(true);
+            item->setVisible(true);
+            return;
+        }
+        if (title == toQt(kUploadTitle)) {
+            item->setText(QString());
+            item->setEnabled(false);
+            item->setVisible(false);
+            return;
+        }
+    }
+}
+
+void WaveTrainSet::OnOnlineUpdate() { m_doc.Port().showMessage(msg::kOnlineUpdateUnavailable); }
+
+void WaveTrainSet::OnContactUs() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kContactAddress))); }
+
+void WaveTrainSet::OnHelpFile() {
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kHelpFileName));
+    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        m_doc.Port().showMessage(msg::kHelpUnavailable);
+}
+
+void WaveTrainSet::OnCriticalParameters() {
+    const int standard = m_doc.m_header.m_nStandard;
+    if (std::find(std::begin(kCriticalParametersStandards), std::end(kCriticalParametersStandards),
+                  standard) == std::end(kCriticalParametersStandards))
+        return;
+    if (criticalPopup) criticalPopup();
+}
+
+WaveTrainSet* FindWaveTrainSet(const CMainFrame& frame) {
+    return frame.findChild<WaveTrainSet*>(QStringLiteral("waveTrainSet"), Qt::FindDirectChildrenOnly);
+}
+
+WaveTrainSet* InstallWaveTrainSet(CMainFrame& frame) {
+    auto* set = new WaveTrainSet(frame);
+    CVeltorDoc& doc = frame.Doc();
+
+    set->view = new CMainView(doc);
+    set->timeRuler = new CRulerView(doc, true);
+    set->depthRuler = new CRulerView(doc, false);
+    set->magnifier = new CmagnifyView(doc, set->view);
+    frame.ReplacePane(PaneSlot::MainView, set->view);
+    frame.ReplacePane(PaneSlot::TimeRuler, set->timeRuler);
+    frame.ReplacePane(PaneSlot::DepthRuler, set->depthRuler);
+    frame.ReplacePane(PaneSlot::CornerRuler, new CRulerConerView);
+    frame.ReplacePane(PaneSlot::Magnifier, set->magnifier);
+
+    const auto normalized = [&frame] { return frame.m_bDelayNormalizeOn; };
+    const auto uniform = [] { return theApp.m_bUniformDelay; };
+    for (CRulerView* ruler : {set->timeRuler, set->depthRuler}) {
+        ruler->delayNormalized = normalized;
+        ruler->uniformDelay = uniform;
+    }
+    set->view->cursorSink = [set](const CursorInfo& info) { set->UpdateCursorInfo(info); };
+    set->view->sectionStatistics = [set] { set->UpdateSectionStatistics(); };
+    set->view->pagesChanged = [set] { set->magnifier->UpdatePageButtons(); };
+    set->view->timeScaleShown = [normalized, uniform] { return normalized() || uniform(); };
+    set->view->busy = [&doc](bool on) {
+        if (on)
+            doc.Port().progressBegin(msg::kBusyText);
+        else
+            doc.Port().progressEnd();
+    };
+    set->magnifier->waveSetActive = [&frame] { return WaveTrainMode() && frame.m_bWaveSetActive; };
+    set->magnifier->rulerHeight = [set] { return set->timeRuler->height(); };
+
+    frame.SetCommandHandler(cmd::kFastDraw, [set] { set->OnFastDraw(); });
+    frame.SetUpdateHandler(cmd::kFastDraw, [&frame] {
+        frame.Action(cmd::kFastDraw)->setChecked(frame.Doc().m_bFastDraw != 0);
+        return WaveTrainMode();
+    });
+    frame.SetCommandHandler(cmd::kDelayNormalize, [set] { set->OnDelayNormalize(); });
+    frame.SetUpdateHandler(cmd::kDelayNormalize, [&frame] {
+        if (!frame.m_bDelayNormalizeOn) frame.Action(cmd::kDelayNormalize)->setChecked(false);
+        return WaveTrainMode() && !theApp.m_bUniformDelay;
+    });
+    frame.SetCommandHandler(cmd::kToggleUploadMenu, [set] { set->OnToggleUploadMenu(); });
+    frame.SetUpdateHandler(cmd::kToggleUploadMenu, [] { return true; });
+    frame.SetCommandHandler(cmd::kOnlineUpdate, [set] { set->OnOnlineUpdate(); });
+    frame.SetCommandHandler(cmd::kContactUs, [set] { set->OnContactUs(); });
+    frame.SetCommandHandler(cmd::kHelpFile, [set] { set->OnHelpFile(); });
+    frame.SetCommandHandler(cmd::kCriticalParameters, [set] { set->OnCriticalParameters(); });
+    frame.SetUpdateHandler(cmd::kCriticalParameters, [&frame] {
+        const int standard = frame.Doc().m_header.m_nStandard;
+        return theApp.m_bAnalysisOutput != 0 && (standard == 2 || standard == 7);
+    });
+    return set;
+}
