@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "model/messages.h"
+#include "shell/qt_document_port.h"
+
+namespace {
+
+// Runs `answer` on the first modal window that opens while `call` runs.
+template <typename Call>
+void answerModal(const std::function<void(QWidget*)>& answer, Call call) {
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll.stop();
+            answer(modal);
+        }
+    });
+    poll.start();
+    call();
+}
+
+}  // namespace
+
+TEST(QtDocumentPort, QuestionsShowTheTextAndReturnTheButtonPressed) {
+    QtDocumentPort port(nullptr);
+    struct Case {
+        PortButtons buttons;
+        QMessageBox::StandardButton pressed;
+        PortAnswer answer;
+    } cases[] = {
+        {PortButtons::YesNoCancel, QMessageBox::Yes, PortAnswer::Yes},
+        {PortButtons::YesNoCancel, QMessageBox::No, PortAnswer::No},
+        {PortButtons::YesNoCancel, QMessageBox::Cancel, PortAnswer::Cancel},
+        {PortButtons::OkCancel, QMessageBox::Ok, PortAnswer::Ok},
+        {PortButtons::YesNo, QMessageBox::No, PortAnswer::No},
+    };
+    for (const Case& c : cases) {
+        QString shown;
+        PortAnswer got = PortAnswer::Ok;
+        answerModal(
+            [&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr);
+                shown = box->text();
+                box->button(c.pressed)->click();
+            },
+            [&] { got = port.ask(msg::kAskSaveModified, c.buttons); });
+        EXPECT_EQ(shown.toStdString(), msg::kAskSaveModified);
+        EXPECT_EQ(got, c.answer);
+    }
+}
+
+TEST(QtDocumentPort, FilePromptsOfferTheProgramsFiltersAndACancelGivesNothing) {
+    QtDocumentPort port(nullptr);
+    QStringList filters;
+    QString proposed;
+    std::string chosen = "unchanged";
+    answerModal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            filters = dialog->nameFilters();
+            proposed = dialog->selectedFiles().value(0);
+            dialog->reject();
+        },
+        [&] { chosen = port.promptSaveFile(msg::kFilterSaveCt, "/tmp/P1"); });
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(filters, QStringList({QStringLiteral("声波原始文件 (*.CT)"), QStringLiteral("声波结果文件 (*.CHP)"),
+                                    QStringLiteral("All Files (*.*)")}));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("P1"))) << proposed.toStdString();
+
+    answerModal([&](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); },
+                [&] { chosen = port.promptOpenFile(msg::kFilterOpenAny); });
+    EXPECT_EQ(chosen, "");
+}
