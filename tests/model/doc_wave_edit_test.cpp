@@ -434,3 +434,38 @@ TEST_F(DocWaveEdit, TubeSlopeCorrectionStepsAreUndoneExactly) {
     doc->OnEditRedo();
     EXPECT_EQ(firstDifference(capturePile(*doc), linear), "none");
 }
+
+TEST_F(DocWaveEdit, DialogsThatRefilterEverySectionAreUndoneWhole) {
+    load(smallSpec());
+    doc->m_nCurSection = 1;
+    const PileState before = capturePile(*doc);
+    // As the real dialogs apply their values: every shown section re-filtered
+    // from its originals with its own time correction.
+    port.filterDialog = [](CVeltorDoc& d) {
+        d.m_bLowPass = true;
+        d.m_fLowPass = 30.0f;
+        d.FilterAllSections();
+        return true;
+    };
+    port.timeDialog = [](CVeltorDoc& d) {
+        d.m_nTimeCorr[1] = -3;
+        d.FilterAllSections();
+        return true;
+    };
+    doc->OnDigitalFilter();
+    const PileState filtered = capturePile(*doc);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(filtered.sections[i].points[5].wave, before.sections[i].points[5].wave) << i;
+    doc->OnTimeCorrection();
+    const PileState corrected = capturePile(*doc);
+    ASSERT_NE(firstDifference(corrected, filtered), "none");
+
+    doc->OnEditUndo();
+    EXPECT_EQ(firstDifference(capturePile(*doc), asCopied(filtered)), "none");
+    doc->OnEditUndo();
+    EXPECT_EQ(firstDifference(capturePile(*doc), before), "none");
+    doc->OnEditRedo();
+    EXPECT_EQ(firstDifference(capturePile(*doc), asCopied(filtered)), "none");
+    doc->OnEditRedo();
+    EXPECT_EQ(firstDifference(capturePile(*doc), asCopied(corrected)), "none");
+}
