@@ -1,7 +1,5 @@
 #include "shell/busy_dialog.h"
 
-#include <exception>
-
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "model/messages.h"
 #include "shell/qt_text.h"
@@ -74,7 +73,8 @@ void BusyDialog::showEvent(QShowEvent* event) {
     activateWindow();
     // Ended before it was shown: close from the event loop exec() runs.
     if (m_bFinished)
-        QMetaObject::invokeMethod(this, [this] { done(QDialog::Accepted); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { done(QDialog::Accepted); }, Qt::QueuedConnection);
 }
 
 // Enter, Esc and clicks do not end the box.

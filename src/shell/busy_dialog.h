@@ -4,9 +4,8 @@
 // every 100 ms, one pass every two seconds). It shows no real progress and
 // cannot be moved, clicked or closed by the user; only the end of the work
 // closes it.
-#include <functional>
-
 #include <QDialog>
+#include <functional>
 
 class QProgressBar;
 class QTimer;

@@ -12,8 +12,9 @@ std::string switchName(const std::string& arg) {
 }
 
 bool isSwitch(const std::string& arg) {
-    return !arg.empty() && (arg[0] == '-' || (arg[0] == '/' && arg.find('/', 1) == std::string::npos &&
-                                              arg.find('.') == std::string::npos));
+    return !arg.empty() &&
+           (arg[0] == '-' || (arg[0] == '/' && arg.find('/', 1) == std::string::npos &&
+                              arg.find('.') == std::string::npos));
 }
 
 }  // namespace

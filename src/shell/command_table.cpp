@@ -84,20 +84,50 @@ constexpr std::array kStandards = {
     StandardCommand{10, 32996, "广东省建筑地基基础检测规范(DBJ 15-60-2008)—地下连续墙"},
 };
 
-constexpr std::array kFileMenu = {
-    kFileNew,         kFileOpen,       kOpenResult,     kFileSave,       kSaveResult,
-    kSaveCtAnalysis,  0,               kCombineFiles,   kExportPointWave, kReadSingleWave,
-    kSaveSingleWave,  0,               kExportExcel,    kReportWord,     kReportPicture,
-    kContinuousPrint, 0,               kFilePrint,      kFilePrintPreview, kFilePrintSetup,
-    kPageSetup,       kPrintContent,   0,               kAppExit};
+constexpr std::array kFileMenu = {kFileNew,
+                                  kFileOpen,
+                                  kOpenResult,
+                                  kFileSave,
+                                  kSaveResult,
+                                  kSaveCtAnalysis,
+                                  0,
+                                  kCombineFiles,
+                                  kExportPointWave,
+                                  kReadSingleWave,
+                                  kSaveSingleWave,
+                                  0,
+                                  kExportExcel,
+                                  kReportWord,
+                                  kReportPicture,
+                                  kContinuousPrint,
+                                  0,
+                                  kFilePrint,
+                                  kFilePrintPreview,
+                                  kFilePrintSetup,
+                                  kPageSetup,
+                                  kPrintContent,
+                                  0,
+                                  kAppExit};
 constexpr std::array kEditMenu = {kUndo, kRedo, 0, kEditCopy, kEditPaste};
-constexpr std::array kViewMenu = {
-    kViewToolBar,   kViewStatusBar, kSectionBar, kOutputBar, 0,           kViewWaveTrain,
-    kViewDataTable, kViewAnalysisOutput, kViewReturnMain, 0, kSwitchSection, kZoomIn,
-    kZoomOut,       kCurveSmooth,   kFastDraw,   kDelayNormalize};
-constexpr std::array kWaveMenu = {kAutoPick,     kDigitalFilter, kTimeCorrection, 0,
-                                  kAmpFollowsTime, kSoftFilter,  kWaveEnhance,    0,
-                                  kCurveAdjust,  kConfirmSlope,  kAutoSlope};
+constexpr std::array kViewMenu = {kViewToolBar,
+                                  kViewStatusBar,
+                                  kSectionBar,
+                                  kOutputBar,
+                                  0,
+                                  kViewWaveTrain,
+                                  kViewDataTable,
+                                  kViewAnalysisOutput,
+                                  kViewReturnMain,
+                                  0,
+                                  kSwitchSection,
+                                  kZoomIn,
+                                  kZoomOut,
+                                  kCurveSmooth,
+                                  kFastDraw,
+                                  kDelayNormalize};
+constexpr std::array kWaveMenu = {kAutoPick,       kDigitalFilter, kTimeCorrection, 0,
+                                  kAmpFollowsTime, kSoftFilter,    kWaveEnhance,    0,
+                                  kCurveAdjust,    kConfirmSlope,  kAutoSlope};
 constexpr std::array kSettingsMenu = {kTestParameters, kDisplaySettings, 0, kStandardsSubmenu,
                                       kCriticalParameters};
 constexpr std::array kHelpMenu = {kHelpFile, kOnlineUpdate, kContactUs, 0, kAppAbout};
@@ -107,29 +137,37 @@ constexpr std::array kUploadMenu = {kUploadSetup, kUploadStart, kUploadStop};
 constexpr std::array kUploadControlMenu = {kUploadPause, kUploadResume, kUploadRestart};
 
 constexpr std::array kMenus = {
-    MenuSpec{"文件(&F)", kFileMenu},       MenuSpec{"编辑(&E)", kEditMenu},
-    MenuSpec{"视图(&V)", kViewMenu},       MenuSpec{"波形处理", kWaveMenu},
-    MenuSpec{"设置", kSettingsMenu},       MenuSpec{"帮助(&H)", kHelpMenu},
-    MenuSpec{"", kUploadMenu},             MenuSpec{"", kUploadControlMenu},
+    MenuSpec{"文件(&F)", kFileMenu}, MenuSpec{"编辑(&E)", kEditMenu},
+    MenuSpec{"视图(&V)", kViewMenu}, MenuSpec{"波形处理", kWaveMenu},
+    MenuSpec{"设置", kSettingsMenu}, MenuSpec{"帮助(&H)", kHelpMenu},
+    MenuSpec{"", kUploadMenu},       MenuSpec{"", kUploadControlMenu},
 };
 
-constexpr std::array kNormalToolbar = {kFileOpen,      kFileSave,      kSaveResult, kDisplaySettings,
-                                       kViewDataTable, kViewWaveTrain, kSwitchSection, kUndo,
-                                       kRedo,          kAutoPick,      kCurveAdjust, kViewAnalysisOutput,
-                                       kAppAbout};
-constexpr std::array kOutputToolbar = {kFileOpen,    kFileSave,      kSaveResult,    kCriticalParameters,
-                                       kExportExcel, kReportWord,    kReportPicture, kPrintContent,
-                                       kPageSetup,   kFilePrintPreview, kFilePrint,  kViewReturnMain};
+constexpr std::array kNormalToolbar = {
+    kFileOpen,      kFileSave, kSaveResult, kDisplaySettings, kViewDataTable, kViewWaveTrain,
+    kSwitchSection, kUndo,     kRedo,       kAutoPick,        kCurveAdjust,   kViewAnalysisOutput,
+    kAppAbout};
+constexpr std::array kOutputToolbar = {
+    kFileOpen,      kFileSave,     kSaveResult, kCriticalParameters, kExportExcel, kReportWord,
+    kReportPicture, kPrintContent, kPageSetup,  kFilePrintPreview,   kFilePrint,   kViewReturnMain};
 
 constexpr std::array kAccelerators = {
-    Accelerator{"Ctrl+T", kAmpFollowsTime},  Accelerator{"Ctrl+E", kAutoPick},
-    Accelerator{"Ctrl+C", kEditCopy},        Accelerator{"Ctrl+Ins", kEditCopy},
-    Accelerator{"Ctrl+V", kEditPaste},       Accelerator{"Shift+Ins", kEditPaste},
-    Accelerator{"Ctrl+N", kFileNew},         Accelerator{"Ctrl+O", kFileOpen},
-    Accelerator{"Ctrl+S", kFileSave},        Accelerator{"Ctrl+P", kOpenResult},
-    Accelerator{"Alt+P", kSaveResult},       Accelerator{"Alt+C", kSaveCtAnalysis},
-    Accelerator{"Ctrl+Z", kUndo},            Accelerator{"Ctrl+Y", kRedo},
-    Accelerator{"Ctrl+D", kZoomIn},          Accelerator{"Ctrl+B", kZoomOut},
+    Accelerator{"Ctrl+T", kAmpFollowsTime},
+    Accelerator{"Ctrl+E", kAutoPick},
+    Accelerator{"Ctrl+C", kEditCopy},
+    Accelerator{"Ctrl+Ins", kEditCopy},
+    Accelerator{"Ctrl+V", kEditPaste},
+    Accelerator{"Shift+Ins", kEditPaste},
+    Accelerator{"Ctrl+N", kFileNew},
+    Accelerator{"Ctrl+O", kFileOpen},
+    Accelerator{"Ctrl+S", kFileSave},
+    Accelerator{"Ctrl+P", kOpenResult},
+    Accelerator{"Alt+P", kSaveResult},
+    Accelerator{"Alt+C", kSaveCtAnalysis},
+    Accelerator{"Ctrl+Z", kUndo},
+    Accelerator{"Ctrl+Y", kRedo},
+    Accelerator{"Ctrl+D", kZoomIn},
+    Accelerator{"Ctrl+B", kZoomOut},
     Accelerator{"Ctrl+Alt+Shift+U", kToggleUploadMenu},
 };
 

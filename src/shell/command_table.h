@@ -76,9 +76,9 @@ inline constexpr int kToggleUploadMenu = 33001;
 
 struct CommandSpec {
     int id;
-    std::string_view text;      // menu text; "\t" precedes the accelerator shown
-    std::string_view tooltip;   // toolbar tooltip; empty: the menu text without '&' and key
-    std::string_view prompt;    // status-bar prompt; empty: the tooltip
+    std::string_view text;     // menu text; "\t" precedes the accelerator shown
+    std::string_view tooltip;  // toolbar tooltip; empty: the menu text without '&' and key
+    std::string_view prompt;   // status-bar prompt; empty: the tooltip
     bool checkable = false;
 };
 

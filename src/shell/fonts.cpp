@@ -7,7 +7,7 @@
 namespace {
 
 struct Substitution {
-    const char* name;          // UTF-8 family name as the program writes it
+    const char* name;           // UTF-8 family name as the program writes it
     const char* candidates[4];  // installed families, best first
 };
 

@@ -336,10 +336,10 @@ void CMainFrame::CheckStandard(int command) {
 void CMainFrame::ConnectFrameCommands() {
     using Command = void (CVeltorDoc::*)();
     static constexpr Command kStandardCommands[] = {
-        &CVeltorDoc::OnStandardDGJ08,  &CVeltorDoc::OnStandardJGJ106_2014,
-        &CVeltorDoc::OnStandardJTGF81, &CVeltorDoc::OnStandardSJG09,
-        &CVeltorDoc::OnStandardTB10218, &CVeltorDoc::OnStandardCECS21,
-        &CVeltorDoc::OnStandardDBJ15,  &CVeltorDoc::OnStandardDGJ32,
+        &CVeltorDoc::OnStandardDGJ08,       &CVeltorDoc::OnStandardJGJ106_2014,
+        &CVeltorDoc::OnStandardJTGF81,      &CVeltorDoc::OnStandardSJG09,
+        &CVeltorDoc::OnStandardTB10218,     &CVeltorDoc::OnStandardCECS21,
+        &CVeltorDoc::OnStandardDBJ15,       &CVeltorDoc::OnStandardDGJ32,
         &CVeltorDoc::OnStandardJGJ106_2003, &CVeltorDoc::OnStandardDBJ15Wall};
     for (const StandardCommand& standard : standardCommands()) {
         const Command command = kStandardCommands[standard.standard - 1];
@@ -354,9 +354,8 @@ void CMainFrame::ConnectFrameCommands() {
     SetCommandHandler(cmd::kViewAnalysisOutput, [this] { OnViewAnalysisOutput(); });
     SetCommandHandler(cmd::kViewReturnMain, [this] { OnViewReturnMain(); });
     SetCommandHandler(cmd::kViewToolBar, [this] { OnToggleToolBar(); });
-    SetCommandHandler(cmd::kViewStatusBar, [this] {
-        statusBar()->setVisible(statusBar()->isHidden());
-    });
+    SetCommandHandler(cmd::kViewStatusBar,
+                      [this] { statusBar()->setVisible(statusBar()->isHidden()); });
     SetCommandHandler(cmd::kSectionBar, [this] { OnToggleSectionBar(); });
     SetCommandHandler(cmd::kOutputBar, [this] { OnToggleOutputBar(); });
     SetCommandHandler(cmd::kCurveSmooth, [this] { OnCurveSmooth(); });

@@ -7,12 +7,11 @@
 // Other windows reach it through Action(id) (a command's action, found by
 // its number), SetCommandHandler (giving a command its work), the pane
 // slots (ReplacePane) and the mode commands, which they may call directly.
+#include <QMainWindow>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-#include <QMainWindow>
 
 #include "shell/document_road.h"
 #include "shell/menu_state.h"
@@ -35,15 +34,15 @@ enum class PaneSet { WaveTrain, DataTable, Output };
 
 // The panes of the three sets. Each starts as a placeholder.
 enum class PaneSlot {
-    MainView,      // wave train (ruler grid 1,1)
-    CornerRuler,   // ruler grid 0,0
-    TimeRuler,     // ruler grid 0,1
-    DepthRuler,    // ruler grid 1,0
-    Magnifier,     // wave-train set, column 1
-    WaveCurve,     // wave-train set, column 2
-    ChartView,     // data-table set, column 0
-    TableCurve,    // data-table set, column 1
-    PrintView,     // output set
+    MainView,     // wave train (ruler grid 1,1)
+    CornerRuler,  // ruler grid 0,0
+    TimeRuler,    // ruler grid 0,1
+    DepthRuler,   // ruler grid 1,0
+    Magnifier,    // wave-train set, column 1
+    WaveCurve,    // wave-train set, column 2
+    ChartView,    // data-table set, column 0
+    TableCurve,   // data-table set, column 1
+    PrintView,    // output set
 };
 
 class CMainFrame : public QMainWindow {
@@ -117,7 +116,7 @@ public:
     bool m_bSectionBarWasVisible = true;
     bool m_bWaveSetBuilt = false;
     bool m_bTableSetBuilt = false;
-    bool m_bRescale = true;          // the wave train sets its scales again at its next drawing
+    bool m_bRescale = true;  // the wave train sets its scales again at its next drawing
     bool m_bDelayNormalizeOn = false;
 
     // What "返回主界面" runs after restoring the section; the output form

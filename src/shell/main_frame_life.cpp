@@ -1,8 +1,5 @@
 // The main window's life around files: opening (menu, command line, drag and
 // drop), closing with the save question, and the pane sizes on resizing.
-#include <algorithm>
-#include <exception>
-
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,6 +8,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QUrl>
+#include <algorithm>
+#include <exception>
 
 #include "model/document_port.h"
 #include "model/messages.h"
@@ -48,9 +47,12 @@ void CMainFrame::OnFileOpen() {
 bool CMainFrame::AskSaveModified() {
     if (!m_road->IsModified()) return true;
     switch (m_port->ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
-        case PortAnswer::No: return true;
-        case PortAnswer::Yes: break;
-        default: return false;
+        case PortAnswer::No:
+            return true;
+        case PortAnswer::Yes:
+            break;
+        default:
+            return false;
     }
     std::string path =
         m_port->promptSaveFile(msg::kFilterCloseSave, proposedSaveName(m_doc.m_strFilePath));

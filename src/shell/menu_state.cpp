@@ -10,32 +10,34 @@ constexpr ItemState On = ItemState::On;
 constexpr ItemState Grey = ItemState::Grey;
 constexpr ItemState Keep = ItemState::Keep;
 
+// clang-format off
 //                 command                    output wave  table
 constexpr std::array kRows = {
-    MenuStateRow{cmd::kSectionBar,          Grey, On,   On},
-    MenuStateRow{cmd::kExportPointWave,     Grey, On,   Grey},
-    MenuStateRow{cmd::kReadSingleWave,      Grey, On,   Grey},
-    MenuStateRow{cmd::kSaveSingleWave,      Grey, On,   Grey},
-    MenuStateRow{cmd::kOutputBar,           On,   Grey, Grey},
-    MenuStateRow{cmd::kZoomIn,              Grey, On,   Grey},
-    MenuStateRow{cmd::kZoomOut,             Grey, On,   Grey},
-    MenuStateRow{cmd::kAutoPick,            Grey, On,   Grey},
-    MenuStateRow{cmd::kDigitalFilter,       Grey, On,   Grey},
-    MenuStateRow{cmd::kAmpFollowsTime,      Grey, On,   Keep},
-    MenuStateRow{cmd::kSoftFilter,          Grey, On,   Keep},
-    MenuStateRow{cmd::kWaveEnhance,         Grey, On,   Keep},
-    MenuStateRow{cmd::kTimeCorrection,      Grey, On,   Grey},
-    MenuStateRow{cmd::kExportExcel,         On,   Grey, Grey},
-    MenuStateRow{cmd::kReportWord,          On,   Grey, Grey},
-    MenuStateRow{cmd::kReportPicture,       On,   Grey, Grey},
-    MenuStateRow{cmd::kFilePrint,           On,   Grey, Grey},
-    MenuStateRow{cmd::kFilePrintPreview,    On,   Grey, Grey},
-    MenuStateRow{cmd::kEditCopy,            Grey, On,   On},
-    MenuStateRow{cmd::kEditPaste,           Grey, On,   On},
-    MenuStateRow{cmd::kViewReturnMain,      On,   Grey, Grey},
-    MenuStateRow{cmd::kViewAnalysisOutput,  Grey, On,   On},
-    MenuStateRow{cmd::kCurveSmooth,         On,   On,   On},
+    MenuStateRow{cmd::kSectionBar,            Grey, On,   On},
+    MenuStateRow{cmd::kExportPointWave,       Grey, On,   Grey},
+    MenuStateRow{cmd::kReadSingleWave,        Grey, On,   Grey},
+    MenuStateRow{cmd::kSaveSingleWave,        Grey, On,   Grey},
+    MenuStateRow{cmd::kOutputBar,             On,   Grey, Grey},
+    MenuStateRow{cmd::kZoomIn,                Grey, On,   Grey},
+    MenuStateRow{cmd::kZoomOut,               Grey, On,   Grey},
+    MenuStateRow{cmd::kAutoPick,              Grey, On,   Grey},
+    MenuStateRow{cmd::kDigitalFilter,         Grey, On,   Grey},
+    MenuStateRow{cmd::kAmpFollowsTime,        Grey, On,   Keep},
+    MenuStateRow{cmd::kSoftFilter,            Grey, On,   Keep},
+    MenuStateRow{cmd::kWaveEnhance,           Grey, On,   Keep},
+    MenuStateRow{cmd::kTimeCorrection,        Grey, On,   Grey},
+    MenuStateRow{cmd::kExportExcel,           On,   Grey, Grey},
+    MenuStateRow{cmd::kReportWord,            On,   Grey, Grey},
+    MenuStateRow{cmd::kReportPicture,         On,   Grey, Grey},
+    MenuStateRow{cmd::kFilePrint,             On,   Grey, Grey},
+    MenuStateRow{cmd::kFilePrintPreview,      On,   Grey, Grey},
+    MenuStateRow{cmd::kEditCopy,              Grey, On,   On},
+    MenuStateRow{cmd::kEditPaste,             Grey, On,   On},
+    MenuStateRow{cmd::kViewReturnMain,        On,   Grey, Grey},
+    MenuStateRow{cmd::kViewAnalysisOutput,    Grey, On,   On},
+    MenuStateRow{cmd::kCurveSmooth,           On,   On,   On},
 };
+// clang-format on
 
 }  // namespace
 

@@ -14,9 +14,12 @@ struct MenuStateRow {
 
     ItemState in(ViewMode mode) const {
         switch (mode) {
-            case ViewMode::AnalysisOutput: return analysisOutput;
-            case ViewMode::WaveTrain: return waveTrain;
-            case ViewMode::DataTable: return dataTable;
+            case ViewMode::AnalysisOutput:
+                return analysisOutput;
+            case ViewMode::WaveTrain:
+                return waveTrain;
+            case ViewMode::DataTable:
+                return dataTable;
         }
         return ItemState::Keep;
     }

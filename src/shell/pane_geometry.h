@@ -7,8 +7,8 @@ struct WaveSetSizes {
     int leftColumn;        // ruler grid with the wave train
     int magnifier;         // always the magnifier's width
     int curveColumn;
-    int rulerColumn;       // the depth ruler's width
-    int rulerRow;          // the time ruler's height
+    int rulerColumn;  // the depth ruler's width
+    int rulerRow;     // the time ruler's height
 };
 
 // The wave-train set while it is the shown set: three fifths and two fifths

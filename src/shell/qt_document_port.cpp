@@ -60,18 +60,31 @@ PortAnswer QtDocumentPort::ask(std::string_view text, PortButtons buttons) {
         hideBusyBox();
         QMessageBox::StandardButtons offered = QMessageBox::Ok;
         switch (buttons) {
-            case PortButtons::Ok: offered = QMessageBox::Ok; break;
-            case PortButtons::YesNo: offered = QMessageBox::Yes | QMessageBox::No; break;
+            case PortButtons::Ok:
+                offered = QMessageBox::Ok;
+                break;
+            case PortButtons::YesNo:
+                offered = QMessageBox::Yes | QMessageBox::No;
+                break;
             case PortButtons::YesNoCancel:
                 offered = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
                 break;
-            case PortButtons::OkCancel: offered = QMessageBox::Ok | QMessageBox::Cancel; break;
+            case PortButtons::OkCancel:
+                offered = QMessageBox::Ok | QMessageBox::Cancel;
+                break;
         }
         switch (QMessageBox::question(m_window, productTitle(), body, offered)) {
-            case QMessageBox::Ok: answer = PortAnswer::Ok; break;
-            case QMessageBox::Yes: answer = PortAnswer::Yes; break;
-            case QMessageBox::No: answer = PortAnswer::No; break;
-            default: answer = buttons == PortButtons::YesNo ? PortAnswer::No : PortAnswer::Cancel;
+            case QMessageBox::Ok:
+                answer = PortAnswer::Ok;
+                break;
+            case QMessageBox::Yes:
+                answer = PortAnswer::Yes;
+                break;
+            case QMessageBox::No:
+                answer = PortAnswer::No;
+                break;
+            default:
+                answer = buttons == PortButtons::YesNo ? PortAnswer::No : PortAnswer::Cancel;
         }
     });
     return answer;

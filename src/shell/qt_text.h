@@ -1,9 +1,8 @@
 #pragma once
 // Text crosses between the core (UTF-8 std::string) and Qt (QString) here only.
+#include <QString>
 #include <string>
 #include <string_view>
-
-#include <QString>
 
 inline QString toQt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

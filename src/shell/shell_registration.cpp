@@ -1,10 +1,9 @@
 #include "shell/shell_registration.h"
 
-#include <cstdlib>
-#include <system_error>
-
 #include <QProcess>
 #include <QStandardPaths>
+#include <cstdlib>
+#include <system_error>
 
 #include "files/atomic_write.h"
 #include "files/file_error.h"

@@ -1,9 +1,8 @@
 #include "shell/toolbar_icons.h"
 
-#include <array>
-
 #include <QPainter>
 #include <QPixmap>
+#include <array>
 
 #include "shell/command_table.h"
 
@@ -16,17 +15,28 @@ struct IconLook {
 };
 
 constexpr std::array kLooks = {
-    IconLook{cmd::kFileOpen, "开", 0xd08a1c},        IconLook{cmd::kFileSave, "存", 0x2b6cb0},
-    IconLook{cmd::kSaveResult, "果", 0x2f855a},      IconLook{cmd::kDisplaySettings, "显", 0x6b46c1},
-    IconLook{cmd::kViewDataTable, "表", 0x2c7a7b},   IconLook{cmd::kViewWaveTrain, "波", 0x2b6cb0},
-    IconLook{cmd::kSwitchSection, "剖", 0x975a16},   IconLook{cmd::kUndo, "撤", 0x4a5568},
-    IconLook{cmd::kRedo, "重", 0x4a5568},            IconLook{cmd::kAutoPick, "判", 0xc53030},
-    IconLook{cmd::kCurveAdjust, "曲", 0xb83280},     IconLook{cmd::kViewAnalysisOutput, "析", 0x2f855a},
-    IconLook{cmd::kAppAbout, "?", 0x4a5568},         IconLook{cmd::kCriticalParameters, "临", 0x975a16},
-    IconLook{cmd::kExportExcel, "X", 0x276749},      IconLook{cmd::kReportWord, "W", 0x2c5282},
-    IconLook{cmd::kReportPicture, "图", 0xb7791f},   IconLook{cmd::kPrintContent, "容", 0x553c9a},
-    IconLook{cmd::kPageSetup, "页", 0x553c9a},       IconLook{cmd::kFilePrintPreview, "览", 0x285e61},
-    IconLook{cmd::kFilePrint, "印", 0x285e61},       IconLook{cmd::kViewReturnMain, "返", 0xc05621},
+    IconLook{cmd::kFileOpen, "开", 0xd08a1c},
+    IconLook{cmd::kFileSave, "存", 0x2b6cb0},
+    IconLook{cmd::kSaveResult, "果", 0x2f855a},
+    IconLook{cmd::kDisplaySettings, "显", 0x6b46c1},
+    IconLook{cmd::kViewDataTable, "表", 0x2c7a7b},
+    IconLook{cmd::kViewWaveTrain, "波", 0x2b6cb0},
+    IconLook{cmd::kSwitchSection, "剖", 0x975a16},
+    IconLook{cmd::kUndo, "撤", 0x4a5568},
+    IconLook{cmd::kRedo, "重", 0x4a5568},
+    IconLook{cmd::kAutoPick, "判", 0xc53030},
+    IconLook{cmd::kCurveAdjust, "曲", 0xb83280},
+    IconLook{cmd::kViewAnalysisOutput, "析", 0x2f855a},
+    IconLook{cmd::kAppAbout, "?", 0x4a5568},
+    IconLook{cmd::kCriticalParameters, "临", 0x975a16},
+    IconLook{cmd::kExportExcel, "X", 0x276749},
+    IconLook{cmd::kReportWord, "W", 0x2c5282},
+    IconLook{cmd::kReportPicture, "图", 0xb7791f},
+    IconLook{cmd::kPrintContent, "容", 0x553c9a},
+    IconLook{cmd::kPageSetup, "页", 0x553c9a},
+    IconLook{cmd::kFilePrintPreview, "览", 0x285e61},
+    IconLook{cmd::kFilePrint, "印", 0x285e61},
+    IconLook{cmd::kViewReturnMain, "返", 0xc05621},
 };
 
 enum class Look { Normal, Hot, Disabled };

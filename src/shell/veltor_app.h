@@ -15,10 +15,10 @@ public:
     // the wave-train set, no analysis output, no switch made yet.
     void ResetModes();
 
-    int m_nViewKind = 0;          // pane set of the normal modes: 0 wave train, 1 data table
-    int m_nViewSwitchCount = 0;   // switches to the wave-train or data-table set so far
-    int m_bAnalysisOutput = 0;    // the output pane set is shown
-    bool m_bUniformDelay = true;  // every point of the current section has one delay
+    int m_nViewKind = 0;              // pane set of the normal modes: 0 wave train, 1 data table
+    int m_nViewSwitchCount = 0;       // switches to the wave-train or data-table set so far
+    int m_bAnalysisOutput = 0;        // the output pane set is shown
+    bool m_bUniformDelay = true;      // every point of the current section has one delay
     bool m_bOutputFormReady = false;  // the output form has run its initial update
     int m_nOpenedFiles = 0;           // files opened since the start
 

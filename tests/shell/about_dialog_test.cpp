@@ -1,10 +1,11 @@
+#include "shell/about_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEnterEvent>
 
 #include "model/messages.h"
-#include "shell/about_dialog.h"
 
 TEST(AboutBox, CaptionAndLinkLabel) {
     CAboutDlg about;

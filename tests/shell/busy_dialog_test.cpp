@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "shell/busy_dialog.h"
 
-#include <stdexcept>
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
+#include <stdexcept>
 
-#include "shell/busy_dialog.h"
 #include "shell/qt_document_port.h"
 
 TEST(BusyBox, EnterEscapeClicksAndCloseDoNotEndIt) {

@@ -1,10 +1,11 @@
+#include "shell/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "shell/command_line.h"
 #include "shell/shell_registration.h"
 #include "support/pile_files.h"
 

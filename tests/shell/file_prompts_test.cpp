@@ -1,8 +1,9 @@
+#include "shell/file_prompts.h"
+
 #include <gtest/gtest.h>
 
 #include "model/messages.h"
 #include "shell/dock_width.h"
-#include "shell/file_prompts.h"
 #include "shell/pane_geometry.h"
 
 TEST(FilePrompts, SaveFilterFollowsTheInstrumentFamily) {
@@ -22,7 +23,7 @@ TEST(FilePrompts, ProposedNameIsCutBeforeTheLastDotOfTheFileName) {
         {"/data/P1.backup.CHP", "/data/P1.backup"},
         {"/data/P1.CT", "/data/P1"},  // not cut four characters from the end
         {"NoDot", ""},
-        {"/data.v2/NoDot", ""},       // a dot in a folder name does not count
+        {"/data.v2/NoDot", ""},  // a dot in a folder name does not count
         {"\\无标题", ""},
     };
     for (const Case& c : cases) {

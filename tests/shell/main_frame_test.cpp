@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QUrl>
-
 #include <fstream>
 
 #include "analysis/standard_classes.h"
@@ -16,9 +15,9 @@
 #include "platform/data_folder.h"
 #include "shell/command_table.h"
 #include "shell/dock_width.h"
-#include "shell/section_panel.h"
 #include "shell/frame_fixture.h"
 #include "shell/menu_state.h"
+#include "shell/section_panel.h"
 #include "shell/veltor_app.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
@@ -54,7 +53,7 @@ TEST_F(FrameTest, StartsUntitledInTheWaveTrainSetWithNothingToAnalyse) {
     EXPECT_FALSE(frame->OutputBar()->isVisible());
     EXPECT_TRUE(frame->NormalToolBar()->isVisible());
     EXPECT_FALSE(frame->OutputToolBar()->isVisible());
-    EXPECT_EQ(frame->NormalToolBar()->actions().size(), 13 + 12);   // buttons and separators
+    EXPECT_EQ(frame->NormalToolBar()->actions().size(), 13 + 12);  // buttons and separators
     EXPECT_EQ(frame->OutputToolBar()->actions().size(), 12 + 11);
 
     frame->Action(cmd::kViewWaveTrain)->trigger();  // without a file: nothing happens

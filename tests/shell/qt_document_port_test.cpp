@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
+#include "shell/qt_document_port.h"
 
-#include <functional>
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
+#include <functional>
 
 #include "model/messages.h"
-#include "shell/qt_document_port.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ TEST(QtDocumentPort, FilePromptsOfferTheProgramsFiltersAndACancelGivesNothing) {
         },
         [&] { chosen = port.promptSaveFile(msg::kFilterSaveCt, "/tmp/P1"); });
     EXPECT_EQ(chosen, "");
-    EXPECT_EQ(filters, QStringList({QStringLiteral("声波原始文件 (*.CT)"), QStringLiteral("声波结果文件 (*.CHP)"),
+    EXPECT_EQ(filters, QStringList({QStringLiteral("声波原始文件 (*.CT)"),
+                                    QStringLiteral("声波结果文件 (*.CHP)"),
                                     QStringLiteral("All Files (*.*)")}));
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("P1"))) << proposed.toStdString();
 

@@ -2,9 +2,8 @@
 // the caller chose another, with the program's font substitutions.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include <QApplication>
+#include <memory>
 
 #include "shell/fonts.h"
 

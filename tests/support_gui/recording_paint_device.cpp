@@ -35,8 +35,8 @@ public:
         }
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
-        RecordedCall call =
-            start(mode == PolylineMode ? RecordedCall::Kind::Polyline : RecordedCall::Kind::Polygon);
+        RecordedCall call = start(mode == PolylineMode ? RecordedCall::Kind::Polyline
+                                                       : RecordedCall::Kind::Polygon);
         for (int i = 0; i < count; ++i) call.points.push_back(m_transform.map(points[i]));
         m_device.calls.push_back(call);
     }
@@ -80,7 +80,8 @@ public:
             drawPolygon(polygon.constData(), static_cast<int>(polygon.size()), PolylineMode);
     }
     void drawPixmap(const QRectF& rect, const QPixmap&, const QRectF&) override { image(rect); }
-    void drawImage(const QRectF& rect, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
+    void drawImage(const QRectF& rect, const QImage&, const QRectF&,
+                   Qt::ImageConversionFlags) override {
         image(rect);
     }
 
@@ -105,7 +106,9 @@ private:
 }  // namespace
 
 RecordingPaintDevice::RecordingPaintDevice(int width, int height, int dpi)
-    : m_width(width), m_height(height), m_dpi(dpi),
+    : m_width(width),
+      m_height(height),
+      m_dpi(dpi),
       m_engine(std::make_unique<RecordingEngine>(*this)) {}
 
 RecordingPaintDevice::~RecordingPaintDevice() = default;
@@ -114,18 +117,27 @@ QPaintEngine* RecordingPaintDevice::paintEngine() const { return m_engine.get();
 
 int RecordingPaintDevice::metric(PaintDeviceMetric metric) const {
     switch (metric) {
-        case PdmWidth: return m_width;
-        case PdmHeight: return m_height;
-        case PdmWidthMM: return m_width * 254 / (10 * m_dpi);
-        case PdmHeightMM: return m_height * 254 / (10 * m_dpi);
-        case PdmNumColors: return 0x7fffffff;
-        case PdmDepth: return 32;
+        case PdmWidth:
+            return m_width;
+        case PdmHeight:
+            return m_height;
+        case PdmWidthMM:
+            return m_width * 254 / (10 * m_dpi);
+        case PdmHeightMM:
+            return m_height * 254 / (10 * m_dpi);
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDepth:
+            return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return m_dpi;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        case PdmPhysicalDpiY:
+            return m_dpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
     }
     return 0;
 }

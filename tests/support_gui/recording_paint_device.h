@@ -3,15 +3,14 @@
 // polylines, rectangles, ellipses and texts with their coordinates (after the
 // painter's transform), with the pen colour and width in use. Geometry tests
 // paint on it and compare the calls.
-#include <memory>
-#include <vector>
-
 #include <QColor>
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <memory>
+#include <vector>
 
 struct RecordedCall {
     enum class Kind { Line, Polyline, Polygon, Rect, Ellipse, Text, Point, Image };
@@ -21,7 +20,7 @@ struct RecordedCall {
     QString text;                 // texts
     QColor pen;
     qreal penWidth = 0;
-    QColor brush;                 // fill colour; invalid when none
+    QColor brush;  // fill colour; invalid when none
 };
 
 class RecordingPaintDevice : public QPaintDevice {
