@@ -56,6 +56,7 @@ protected:
     void SetUp() override {
         SettingsSandbox::SetUp();
         m_folder = testpile::FreshFolder("doc-save");
+        m_untitled = g_strUntitled;
         m_doc = newDocument();
     }
 
@@ -63,6 +64,12 @@ protected:
         auto doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
         doc->SetPort(m_port);
         return doc;
+    }
+    // Opening and saving name the current file program-wide; later tests
+    // expect the name they started with.
+    void TearDown() override {
+        g_strUntitled = m_untitled;
+        SettingsSandbox::TearDown();
     }
     std::string at(const std::string& name) const { return (m_folder / name).string(); }
 
@@ -77,6 +84,7 @@ protected:
 
     CSamList& section(int i) { return *m_doc->m_pSections[i]; }
 
+    std::string m_untitled;
     RecordingPort m_port;
     std::filesystem::path m_folder;
     std::unique_ptr<CVeltorDoc> m_doc;
@@ -191,6 +199,19 @@ TEST_F(DocSave, RefusesDuplicateTubePairsOfCrossHolePilesAndUnknownKinds) {
 
     EXPECT_FALSE(m_doc->OnSaveDocument(at("p.txt")));
     EXPECT_EQ(m_port.messages.back(), "文件“" + at("p.txt") + "”为无法识别的文件类型！");
+}
+
+TEST_F(DocSave, KeywordFilesRefuseAPileWithDataBeyondTheTenthSection) {
+    openPile();
+    std::swap(*m_doc->m_pSections[12], section(2));
+    for (const char* name : {"k.CHT", "k.CHS"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(name)));
+        EXPECT_EQ(m_port.messages.back(), msg::kKeywordTextHoldsTen);
+    }
+    EXPECT_FALSE(std::filesystem::exists(at("k.CHT")));
+    EXPECT_FALSE(std::filesystem::exists(at("k.CHP")));
+    EXPECT_TRUE(m_doc->OnSaveDocument(at("k.CHZ")));  // the binary format holds all 18
 }
 
 TEST_F(DocSave, RawTextHoldsEveryPointOnlyFromTheWaveTrainOfARawFile) {

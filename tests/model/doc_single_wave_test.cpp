@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "files/crs_hl_file.h"
+#include "model/helpers.h"
 #include "model/messages.h"
 #include "model/veltor_doc.h"
 #include "settings_sandbox.h"
@@ -35,8 +36,15 @@ protected:
     void SetUp() override {
         SettingsSandbox::SetUp();
         m_folder = testpile::FreshFolder("single-wave");
+        m_untitled = g_strUntitled;
         m_doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
         m_doc->SetPort(m_port);
+    }
+    // Opening and saving name the current file program-wide; later tests
+    // expect the name they started with.
+    void TearDown() override {
+        g_strUntitled = m_untitled;
+        SettingsSandbox::TearDown();
     }
     std::string at(const std::string& name) const { return (m_folder / name).string(); }
 
@@ -55,6 +63,7 @@ protected:
         m_doc->OnReadSingleWave();
     }
 
+    std::string m_untitled;
     RecordingPort m_port;
     std::filesystem::path m_folder;
     std::unique_ptr<CVeltorDoc> m_doc;
