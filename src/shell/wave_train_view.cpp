@@ -165,6 +165,11 @@ QImage CMainView::Render() {
     if (pagesChanged) pagesChanged();
 
     const int mode = std::clamp(m_doc.m_nTrainMode, 1, 5);
+    if (!m_bDrawn) {
+        // The first pass has no earlier one: it goes by the settings.
+        m_nLastBandPosition = m_doc.m_nCurvePos;
+        m_nLastBandHeight = m_doc.m_bShowCurWave ? m_doc.m_nHighlightSpan : 0;
+    }
     const DrawPass pass = ChoosePass(m_nLastBandPosition, m_doc.m_bFastDraw != 0, client.height(),
                                      m_nLastBandHeight, 0, std::max(1.0f, m_doc.m_fDepthScale), mode);
     if (pass == DrawPass::Direct) {
@@ -209,17 +214,19 @@ QImage CMainView::Render() {
         }
         cached = &m_cache;
     } else {
-        const bool longWork = NeedsBusyBox(m_layout.endOrdinal - m_layout.firstOrdinal, mode);
-        if (longWork) {
-            ++m_nBusyStarts;
-            if (busy) busy(true);
-        }
         m_cache = QImage();
-        if (longWork && busy) busy(false);
     }
 
+    // The direct pass draws its traces now; a long one shows the busy box.
+    const bool longDirect =
+        pass == DrawPass::Direct && NeedsBusyBox(m_layout.endOrdinal - m_layout.firstOrdinal, mode);
+    if (longDirect) {
+        ++m_nBusyStarts;
+        if (busy) busy(true);
+    }
     QPainter painter(&image);
     m_marks = PaintTrain(painter, m_layout, scene, cached);
+    if (longDirect && busy) busy(false);
     m_lastPass = pass;
 
     // The band picture at the top or the bottom of the client area.
