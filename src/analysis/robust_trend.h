@@ -19,9 +19,9 @@ struct TrendLine {
 };
 
 struct RobustTrend {
-    std::vector<int> flags;      // kTrendKept or kTrendRejected per position
-    std::vector<double> trend;   // trend value per position
-    double mean = 0.0;           // mean of the trend
+    std::vector<int> flags;     // kTrendKept or kTrendRejected per position
+    std::vector<double> trend;  // trend value per position
+    double mean = 0.0;          // mean of the trend
 };
 
 // Least-squares line through (i, values[i]) for i = from..to; both

@@ -180,13 +180,13 @@ void CVeltorDoc::OnZoomOutArea() {
     m_nTrainScroll /= 2;
 
     // Past the end of the shorter train the curve view follows to its end.
-    const double rows = m_header.m_fPointSpacing > 0.0f
-                            ? std::round(static_cast<double>(m_header.m_fPileLength) /
-                                             m_header.m_fPointSpacing +
-                                         1.0)
-                            : 1.0;
-    const int limit = static_cast<int>(rows * m_fDepthScale) - train.clientHeight +
-                      m_nHighlightSpan;
+    const double rows =
+        m_header.m_fPointSpacing > 0.0f
+            ? std::round(static_cast<double>(m_header.m_fPileLength) / m_header.m_fPointSpacing +
+                         1.0)
+            : 1.0;
+    const int limit =
+        static_cast<int>(rows * m_fDepthScale) - train.clientHeight + m_nHighlightSpan;
     if (train.scrollY >= limit) Port().setCurveViewOffset(static_cast<float>(std::max(limit, 0)));
     redrawAfterZoom(*this);
 }
@@ -229,7 +229,8 @@ bool CVeltorDoc::UpdateSectionPanel() {
     m_nCurTube1 = section.m_nTube1;
     m_nCurTube2 = section.m_nTube2;
 
-    panel.spacingText = platform::formatC("%.0f", static_cast<double>(section.m_fSpacing * 1000.0f));
+    panel.spacingText =
+        platform::formatC("%.0f", static_cast<double>(section.m_fSpacing * 1000.0f));
     panel.pileNoText = m_header.m_strPileNo;
     const CSamNode* first = section.GetNode(section.m_nFirstPoint);
     const CSamNode* last = section.GetNode(section.m_nLastPoint);

@@ -113,8 +113,8 @@ void CVeltorDoc::RestoreSectionWaves() {
     const CSamList& section = *m_pSections[at(m_nCurSection)];
     for (const auto& node : section.m_nodes) {
         if (!node->HasWave() || node->m_pWaveOrig.isNull()) continue;
-        const int count = std::min({section.m_nSamples, node->m_pWave.size(),
-                                    node->m_pWaveOrig.size()});
+        const int count =
+            std::min({section.m_nSamples, node->m_pWave.size(), node->m_pWaveOrig.size()});
         if (count <= 0) continue;
         if (count == node->m_pWave.size() && count == node->m_pWaveOrig.size()) {
             node->m_pWave = node->m_pWaveOrig;  // shared until either changes
@@ -210,10 +210,10 @@ void CVeltorDoc::NormalizeDelays() {
         if (std::fabs(section.m_fSampleInterval) <= 5e-6f) continue;
 
         for (const auto& node : section.m_nodes) {
-            const float time = node->HasWave() ? static_cast<float>(node->m_nArrival) *
-                                                         section.m_fSampleInterval +
-                                                     node->m_fDelay
-                                               : 0.0f;
+            const float time =
+                node->HasWave() ? static_cast<float>(node->m_nArrival) * section.m_fSampleInterval +
+                                      node->m_fDelay
+                                : 0.0f;
             const int arrival = section.TimeToIndex(time, d0);
             const int diff = arrival - node->m_nArrival;
             const bool moved = arrival != node->m_nArrival;

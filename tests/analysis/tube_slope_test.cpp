@@ -34,8 +34,8 @@ std::unique_ptr<CSamList> sectionWithVelocities(const std::vector<float>& veloci
         const float time = arrival * kDt + kDelay;
         const float depth = 10.0f - 0.2f * static_cast<float>(i);
         section->AppendNode(std::make_unique<CSamNode>(
-            hasWave ? wave.data() : nullptr, 64, depth, depth, velocities[i] * time / 1000.0f,
-            1.0f, kDelay, arrival, arrival, arrival, arrival, 0.0f));
+            hasWave ? wave.data() : nullptr, 64, depth, depth, velocities[i] * time / 1000.0f, 1.0f,
+            kDelay, arrival, arrival, arrival, arrival, 0.0f));
     }
     section->BuildDepthCurve();
     section->BuildVelocityCurve();
@@ -58,11 +58,13 @@ TEST(TubeSlope, LinearCorrectionRemovesAKnownDriftBetweenTheTwoPoints) {
     }
     auto section = sectionWithVelocities(v, {2});
     const std::vector<float> before = section->m_pSpeedCurve;
-    const float k = (before[b] - before[a]) / (section->m_pDepthCurve[b] - section->m_pDepthCurve[a]);
+    const float k =
+        (before[b] - before[a]) / (section->m_pDepthCurve[b] - section->m_pDepthCurve[a]);
 
     CAlgorithm::CorrectTubeSlopeLinear(section.get(), a, b);
 
-    const float shiftAtB = k * std::fabs(section->m_nodes[b]->m_fSourDepth - section->m_pDepthCurve[a]);
+    const float shiftAtB =
+        k * std::fabs(section->m_nodes[b]->m_fSourDepth - section->m_pDepthCurve[a]);
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("point " + std::to_string(i));
         const CSamNode& node = *section->m_nodes[i];
@@ -75,8 +77,8 @@ TEST(TubeSlope, LinearCorrectionRemovesAKnownDriftBetweenTheTwoPoints) {
             EXPECT_EQ(corrected, before[i]);  // after a, or no wave above b
         }
         if (i > a || (i < b && !node.HasWave())) continue;
-        EXPECT_NEAR(node.m_fDistance, node.HasWave() ? corrected * travelTime(node) / 1000.0f : 0.0f,
-                    1e-6f);
+        EXPECT_NEAR(node.m_fDistance,
+                    node.HasWave() ? corrected * travelTime(node) / 1000.0f : 0.0f, 1e-6f);
     }
 }
 
@@ -108,9 +110,8 @@ TEST(TubeSlope, TemplateRejectsASingleOutlierAndBridgesItsGap) {
     const std::vector<double> w(before.begin() + 2, before.begin() + n - 2);
     const RobustTrend fit = FitTrendRobust(w, 20, 2.5, 100.0, 0.0);
     const int j = outlier - 2;
-    EXPECT_EQ(fit.flags[j], kTrendRejected);
     for (int i = 0; i < static_cast<int>(w.size()); ++i)
-        if (i != j) EXPECT_EQ(fit.flags[i], kTrendKept) << i;
+        EXPECT_EQ(fit.flags[i], i == j ? kTrendRejected : kTrendKept) << i;
     EXPECT_NEAR(fit.trend[j], 4.0 + 0.01 * outlier, 0.012);
 
     CAlgorithm::CorrectTubeSlopeByTemplate(section.get(), 20, 100.0f, 0.0f);
@@ -158,8 +159,7 @@ TEST(TubeSlope, ARangeNoLongerThanTheWindowGetsOneLineThroughEveryValue) {
     const std::vector<double> w = {4.0, 4.2, 4.1, 4.4, 4.3, 9.0, 4.5};
     TrendLine all;
     FitLineLeastSquares(w, 0, 6, all);
-    const std::vector<TrendLine> lines =
-        ComputeWindowRegressions(w, {1, 1, 1, 1, 1, -1, 1}, 6, 21);
+    const std::vector<TrendLine> lines = ComputeWindowRegressions(w, {1, 1, 1, 1, 1, -1, 1}, 6, 21);
     for (const TrendLine& line : lines) {
         EXPECT_DOUBLE_EQ(line.slope, all.slope);
         EXPECT_DOUBLE_EQ(line.intercept, all.intercept);
@@ -207,10 +207,10 @@ TEST(TubeSlope, GapBridgeRunsFromTheLeftLineToTheRightLine) {
         int t, n;
         std::vector<double> expected;  // trend[t .. n]
     } cases[] = {
-        {2, 3, {0, 0}},                 // G = 1: nothing
-        {2, 4, {0, 2, 0}},              // G = 2: the mean of both lines
-        {2, 5, {0, 2, 2, 0}},           // G = 3
-        {2, 6, {0, 1.5, 2, 2.5, 0}},    // G = 4: from left(t) = 1 towards right(n) = 3
+        {2, 3, {0, 0}},               // G = 1: nothing
+        {2, 4, {0, 2, 0}},            // G = 2: the mean of both lines
+        {2, 5, {0, 2, 2, 0}},         // G = 3
+        {2, 6, {0, 1.5, 2, 2.5, 0}},  // G = 4: from left(t) = 1 towards right(n) = 3
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("t " + std::to_string(c.t) + ", n " + std::to_string(c.n));

@@ -27,9 +27,7 @@ TEST_F(DocDisplay, SectionSwitchGoesToTheNextShownSectionAndWrapsAround) {
     section(1).m_bShown = false;
     doc->m_nSpanZoom = 7;
 
-    const struct {
-        int from, to;
-    } steps[] = {{0, 2}, {2, 17}, {17, 0}};
+    const struct { int from, to; } steps[] = {{0, 2}, {2, 17}, {17, 0}};
     for (const auto& s : steps) {
         SCOPED_TRACE(std::to_string(s.from) + " -> " + std::to_string(s.to));
         ASSERT_EQ(doc->m_nCurSection, s.from);
@@ -40,8 +38,8 @@ TEST_F(DocDisplay, SectionSwitchGoesToTheNextShownSectionAndWrapsAround) {
         EXPECT_EQ(doc->m_nCurSection, s.to);
         EXPECT_EQ(doc->m_nSectionSpanZoom[s.from], 3 + s.from);
         EXPECT_EQ(doc->m_nSpanZoom, 10 + s.to);
-        EXPECT_EQ(port.viewCalls, (Calls{"clearTubeSlopeSelection", "requestFullRedraw",
-                                         "redrawView:WaveTrain"}));
+        EXPECT_EQ(port.viewCalls,
+                  (Calls{"clearTubeSlopeSelection", "requestFullRedraw", "redrawView:WaveTrain"}));
     }
     EXPECT_EQ(port.panels.size(), 3u);
     EXPECT_EQ(port.refreshCount, 3);
@@ -78,10 +76,10 @@ TEST_F(DocDisplay, ZoomInDoublesUpTo80ThenRefusesAndZoomOutHalvesBack) {
         float scale;
         int level, scroll;
     } steps[] = {
-        {true, 20, 2, 60},  {true, 40, 3, 120}, {true, 80, 4, 240},
-        {true, 80, 4, 240},  // 80 > 50: refused
-        {false, 40, 3, 120}, {false, 20, 2, 60}, {false, 10, 1, 30},
-        {false, 10, 1, 30},  // level 1: refused
+        {true, 20, 2, 60},   {true, 40, 3, 120},
+        {true, 80, 4, 240},  {true, 80, 4, 240},  // 80 > 50: refused
+        {false, 40, 3, 120}, {false, 20, 2, 60},
+        {false, 10, 1, 30},  {false, 10, 1, 30},  // level 1: refused
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.in ? "in to " : "out to ") + std::to_string(s.scale));
@@ -100,9 +98,9 @@ TEST_F(DocDisplay, ZoomRedrawsTheTrainRulersCurvesAndMagnifier) {
     doc->m_bRedrawData = 0;
     doc->OnZoomInArea();
     EXPECT_EQ(doc->m_bRedrawData, 1);
-    EXPECT_EQ(port.viewCalls, (Calls{"requestFullRedraw", "requestFullRedraw",
-                                     "redrawView:WaveTrain", "redrawView:Rulers",
-                                     "redrawView:Curves", "updateMagnifierPages"}));
+    EXPECT_EQ(port.viewCalls,
+              (Calls{"requestFullRedraw", "requestFullRedraw", "redrawView:WaveTrain",
+                     "redrawView:Rulers", "redrawView:Curves", "updateMagnifierPages"}));
 
     port.viewKindValue = 1;  // only the wave-train set zooms
     port.viewCalls.clear();
@@ -141,7 +139,9 @@ TEST_F(DocDisplay, ZoomOutMovesTheCurveViewToTheEndOfTheShorterTrain) {
         for (const auto& call : port.viewCalls)
             found = found || call.rfind("setCurveViewOffset", 0) == 0;
         EXPECT_EQ(found, c.offset != nullptr);
-        if (c.offset) EXPECT_EQ(port.viewCalls[1], c.offset);
+        if (c.offset) {
+            EXPECT_EQ(port.viewCalls[1], c.offset);
+        }
     }
 }
 
@@ -157,7 +157,8 @@ TEST_F(DocDisplay, PanelOfACrossHolePile) {
 
     const struct {
         std::string typed, shown;
-    } corrections[] = {{"5", "0.0"}, {"", "0.0"}, {"-2.5", "0.0"}, {"1.5", "1.5"}, {"-2.2", "-2.2"}};
+    } corrections[] = {
+        {"5", "0.0"}, {"", "0.0"}, {"-2.5", "0.0"}, {"1.5", "1.5"}, {"-2.2", "-2.2"}};
     for (const auto& c : corrections) {
         SCOPED_TRACE("depth correction \"" + c.typed + "\"");
         port.panelDepthCorrection = c.typed;
@@ -341,9 +342,9 @@ TEST_F(DocDisplay, TogglesAndTheirRedraws) {
     EXPECT_FALSE(doc->OnUpdateWaveEnhance());
     doc->OnSoftwareFilter();
     EXPECT_TRUE(doc->OnUpdateSoftwareFilter());
-    EXPECT_EQ(port.viewCalls, (Calls{"initialUpdateAndDraw:WaveTrain",
-                                     "initialUpdateAndDraw:PointTable",
-                                     "initialUpdateAndDraw:PointTable"}));
+    EXPECT_EQ(port.viewCalls,
+              (Calls{"initialUpdateAndDraw:WaveTrain", "initialUpdateAndDraw:PointTable",
+                     "initialUpdateAndDraw:PointTable"}));
 
     port.waveTrainLayout = true;
     EXPECT_TRUE(doc->OnUpdateDisplaySettings());
@@ -360,12 +361,10 @@ TEST_F(DocDisplay, DialogCommandsNeedAFileWhereTheySaySo) {
     doc->OnDialogView();
     doc->OnTestParameters();
     doc->OnDisplaySettings();
-    EXPECT_EQ(port.messages,
-              (Calls{"请先打开文件!", std::string(msg::kOpenFileFirstFull),
-                     std::string(msg::kAnalyseNeedsFile)}));
-    EXPECT_EQ(port.viewCalls,
-              (Calls{"initialUpdateAndDraw:Curves", "updateSectionStatistics",
-                     "runTestParametersDialog", "runDisplaySettingsDialog"}));
+    EXPECT_EQ(port.messages, (Calls{"请先打开文件!", std::string(msg::kOpenFileFirstFull),
+                                    std::string(msg::kAnalyseNeedsFile)}));
+    EXPECT_EQ(port.viewCalls, (Calls{"initialUpdateAndDraw:Curves", "updateSectionStatistics",
+                                     "runTestParametersDialog", "runDisplaySettingsDialog"}));
 
     load(smallSpec());
     port.viewCalls.clear();

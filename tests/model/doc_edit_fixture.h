@@ -43,15 +43,15 @@ inline std::vector<uint16_t> samplesOf(const WaveBuffer& wave) {
 }
 
 inline PileState capturePile(const CVeltorDoc& doc) {
-    PileState state{{}, doc.m_nTimeCorr, doc.m_fHighPass, doc.m_fLowPass, doc.m_bHighPass,
-                    doc.m_bLowPass};
+    PileState state{
+        {}, doc.m_nTimeCorr, doc.m_fHighPass, doc.m_fLowPass, doc.m_bHighPass, doc.m_bLowPass};
     for (const auto& section : doc.m_pSections) {
         SectionState s{section->m_bShown, section->m_fDelay, {}};
         for (const auto& n : section->m_nodes)
             s.points.push_back({n->m_nArrival, n->m_nPick2, n->m_nPick3, n->m_nPeak,
-                                n->m_nReadArrival, n->m_nReadPick2, n->m_nReadPeak,
-                                n->m_nReadPick3, n->m_fDelay, n->m_fDistance,
-                                samplesOf(n->m_pWave), samplesOf(n->m_pWaveOrig)});
+                                n->m_nReadArrival, n->m_nReadPick2, n->m_nReadPeak, n->m_nReadPick3,
+                                n->m_fDelay, n->m_fDistance, samplesOf(n->m_pWave),
+                                samplesOf(n->m_pWaveOrig)});
         state.sections.push_back(std::move(s));
     }
     return state;

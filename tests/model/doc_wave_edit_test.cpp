@@ -33,10 +33,9 @@ TEST_F(DocWaveEdit, ShiftMovesTheWaveAndSetsPicksFromTheirReferences) {
         std::vector<uint16_t> wave;
         int arrival, peak;  // references 2 and 6
     } cases[] = {
-        {3, {4, 5, 6, 7, 8, 2048, 2048, 2048}, 0, 3},      // picks 2-3 clamped to 0
-        {-3, {2048, 2048, 2048, 1, 2, 3, 4, 5}, 5, 7},     // picks +3, 9 clamped to 7
-        {0, {1, 2, 3, 4, 5, 6, 7, 8}, 2, 6},
-        {20, std::vector<uint16_t>(8, 2048), 0, 0},
+        {3, {4, 5, 6, 7, 8, 2048, 2048, 2048}, 0, 3},   // picks 2-3 clamped to 0
+        {-3, {2048, 2048, 2048, 1, 2, 3, 4, 5}, 5, 7},  // picks +3, 9 clamped to 7
+        {0, {1, 2, 3, 4, 5, 6, 7, 8}, 2, 6},           {20, std::vector<uint16_t>(8, 2048), 0, 0},
         {-20, std::vector<uint16_t>(8, 2048), 7, 7},
     };
     for (const auto& c : cases) {
@@ -79,14 +78,12 @@ TEST_F(DocWaveEdit, TimeCorrectionSamplesTruncateTowardZeroAtWholeNanoseconds) {
         float intervalUs;
         int samples;
     } cases[] = {
-        {5, 0.4f, 12},     // 5000 / 400
-        {1, 0.4f, 2},      // 2.5 truncated
-        {-1, 0.4f, -2},    // toward zero
-        {-3, 1.0f, -3},
-        {699, 0.7f, 998},  // 700 ns per sample, not the truncated 699
-        {5, 0.0004f, 0},   // under a nanosecond: no shift, no division by zero
-        {5, 0.0f, 0},
-        {5, -0.4f, 0},
+        {5, 0.4f, 12},                      // 5000 / 400
+        {1, 0.4f, 2},                       // 2.5 truncated
+        {-1, 0.4f, -2},                     // toward zero
+        {-3, 1.0f, -3},  {699, 0.7f, 998},  // 700 ns per sample, not the truncated 699
+        {5, 0.0004f, 0},                    // under a nanosecond: no shift, no division by zero
+        {5, 0.0f, 0},    {5, -0.4f, 0},
     };
     doc->m_nCurSection = 2;
     for (const auto& c : cases) {
@@ -176,7 +173,8 @@ TEST_F(DocWaveEdit, NormalisingRebasesOnTheSmallestDelayAndRestoringGivesTheBack
     staggerDelays(section(0));
     const PileState before = capturePile(*doc);
     std::vector<float> timesBefore;
-    for (const auto& n : section(0).m_nodes) timesBefore.push_back(section(0).GetArrivalTime(n.get()));
+    for (const auto& n : section(0).m_nodes)
+        timesBefore.push_back(section(0).GetArrivalTime(n.get()));
 
     doc->NormalizeDelays();
 
@@ -280,11 +278,23 @@ TEST_F(DocWaveEdit, FirstPeakIsTheFirstMaximumAfterTheArrival) {
         int arrival, expectedPeak;
     } cases[] = {
         {"peak after a rise", {2048, 2048, 2100, 2300, 2600, 2400, 2100, 2048, 2048, 2048}, 1, 4},
-        {"only rising: peak stays", {2048, 2048, 2050, 2100, 2200, 2400, 2600, 2800, 3000, 3300}, 1, 7},
-        {"a plateau's first sample", {2048, 2048, 2300, 2300, 2300, 2300, 2300, 2300, 2300, 2300}, 1, 2},
+        {"only rising: peak stays",
+         {2048, 2048, 2050, 2100, 2200, 2400, 2600, 2800, 3000, 3300},
+         1,
+         7},
+        {"a plateau's first sample",
+         {2048, 2048, 2300, 2300, 2300, 2300, 2300, 2300, 2300, 2300},
+         1,
+         2},
         {"flat is no peak", {2048, 2300, 2300, 2300, 2300, 2300, 2300, 2300, 2300, 2300}, 1, 7},
-        {"arrival on the last sample", {2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2100}, 9, 9},
-        {"a trough counts by its size", {2048, 2048, 1900, 1500, 1800, 2048, 2048, 2048, 2048, 2048}, 1, 3},
+        {"arrival on the last sample",
+         {2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2048, 2100},
+         9,
+         9},
+        {"a trough counts by its size",
+         {2048, 2048, 1900, 1500, 1800, 2048, 2048, 2048, 2048, 2048},
+         1,
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,9 +311,8 @@ TEST_F(DocWaveEdit, FirstPeakIsTheFirstMaximumAfterTheArrival) {
 TEST_F(DocWaveEdit, CommandsWithoutAFileOnlyTellTheUser) {
     doc->OnDigitalFilter();
     doc->OnTimeCorrection();
-    EXPECT_EQ(port.messages,
-              (std::vector<std::string>{std::string(msg::kFilterNeedsFile),
-                                        std::string(msg::kOpenFileFirstFull)}));
+    EXPECT_EQ(port.messages, (std::vector<std::string>{std::string(msg::kFilterNeedsFile),
+                                                       std::string(msg::kOpenFileFirstFull)}));
     EXPECT_FALSE(doc->m_undo.CanUndo());
     EXPECT_TRUE(port.viewCalls.empty());
 }
