@@ -283,20 +283,12 @@ void CVeltorDoc::RebuildAnalysisSections() {
 }
 
 void CVeltorDoc::MergeBackAnalysisSections() {
-    // What the output pages edit comes back: the curve ranges and manual
-    // critical values (not the travel-time ranges), elevations, tested
-    // length and the client, supervisor and pile-type texts.
-    m_header.m_velRange = m_outHeader.m_velRange;
-    m_header.m_freqRange = m_outHeader.m_freqRange;
-    m_header.m_ampRange = m_outHeader.m_ampRange;
-    m_header.m_psdRange = m_outHeader.m_psdRange;
-    m_header.m_fTopElevation = m_outHeader.m_fTopElevation;
-    m_header.m_fBottomElevation = m_outHeader.m_fBottomElevation;
-    m_header.m_fTestedLength = m_outHeader.m_fTestedLength;
-    m_header.m_strClient = m_outHeader.m_strClient;
-    m_header.m_strSupervisor = m_outHeader.m_strSupervisor;
-    m_header.m_strPileType = m_outHeader.m_strPileType;
-    m_outHeader = m_header;
+    // What was edited on the output pages is kept: the analysis header wins
+    // (curve ranges, manual critical values, elevations, tested length, the
+    // client, supervisor and pile-type texts), except the travel-time
+    // ranges, which stay the working header's.
+    m_outHeader.m_timeRange = m_header.m_timeRange;
+    m_header = m_outHeader;
 
     // The sections come back whole: critical values and defect marks
     // edited on the copies with them.

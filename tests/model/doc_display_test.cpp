@@ -252,6 +252,7 @@ TEST_F(DocDisplay, MergingBackKeepsTheEditsMadeInAnalysisOutput) {
     doc->m_outHeader.m_psdRange[0].m_fMax = 50.0f;
     doc->m_outHeader.m_strClient = "委托单位";
     doc->m_outHeader.m_fTopElevation = 12.5f;
+    doc->m_outHeader.m_strSite = "工地";
     doc->m_outHeader.m_timeRange[1].m_fMax = 999.0f;  // not kept
     const CurveRangeEntry workingTime = doc->m_header.m_timeRange[1];
     doc->m_nCurPoint = 7;
@@ -269,6 +270,7 @@ TEST_F(DocDisplay, MergingBackKeepsTheEditsMadeInAnalysisOutput) {
     EXPECT_EQ(doc->m_header.m_psdRange[0].m_fMax, 50.0f);
     EXPECT_EQ(doc->m_header.m_strClient, "委托单位");
     EXPECT_EQ(doc->m_header.m_fTopElevation, 12.5f);
+    EXPECT_EQ(doc->m_header.m_strSite, "工地");
     EXPECT_EQ(doc->m_header.m_timeRange[1], workingTime);
     EXPECT_EQ(doc->m_outHeader, doc->m_header);
     EXPECT_FALSE(section(1).m_pSpeedCurve.empty());
