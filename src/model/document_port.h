@@ -146,6 +146,8 @@ public:
     virtual void updateMagnifierPages() {}
     // The section panel's velocity and amplitude statistics and readouts.
     virtual void updateSectionStatistics() {}
+    // The status bar's first pane shows the text.
+    virtual void showStatusText(std::string_view /*text*/) {}
 
     // --- processing and settings dialogs (modal; each edits the document in
     //     place while open) ---

@@ -100,6 +100,12 @@ inline constexpr std::string_view kFilterNeedsFile = "请先打开文件再进�
 inline constexpr std::string_view kOpenFileFirstFull = "请先打开文件！";
 inline constexpr std::string_view kAnalyseNeedsFile = "请先打开文件后再分析";
 inline constexpr std::string_view kNoPrintContent = "您未选择任何打印内容！";
+// Automatic first-arrival picking of a section (doc_auto_pick.cpp).
+inline constexpr std::string_view kAutoPickNeedsFile = "请先打开文件再自动判读!";
+inline constexpr std::string_view kAutoPickNeedsWaveform = "请先切换到波列图模式，再自动判读!";
+inline constexpr std::string_view kAutoPickRunning = "自动判读中...";
+inline constexpr std::string_view kAutoPickDone = "自动判读完成";
+inline constexpr std::string_view kSpeedCriticalNegative = "声速临界为负！";
 
 // --- analysis: standards, signal processing ---
 // Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.

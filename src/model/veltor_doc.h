@@ -189,6 +189,15 @@ public:
     // The first amplitude peak after the first arrival of the point at
     // `index` (clamped) becomes its first peak and reference.
     void PickFirstPeak(int index, CSamList* section);
+    // Command 32788 "自动判读(&E)" (doc_auto_pick.cpp): picks the first
+    // arrival, second pick and first peak of every point of the current
+    // section automatically, as one undo step (the section and its time
+    // correction). The working waves, which already carry the section's time
+    // correction, become the points' original waves, the picks their
+    // references, and the correction 0. Then the section's curves, critical
+    // values in use and class curve, and the views. Refused with a message
+    // while no file is open or spectra are shown.
+    void OnAutoJudge();
 
     // --- Section and display commands (doc_display.cpp) ---
 

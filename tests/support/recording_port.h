@@ -112,6 +112,8 @@ public:
     void requestFullRedraw() override { viewCalls.emplace_back("requestFullRedraw"); }
     void updateMagnifierPages() override { viewCalls.emplace_back("updateMagnifierPages"); }
     void updateSectionStatistics() override { viewCalls.emplace_back("updateSectionStatistics"); }
+    std::vector<std::string> statusTexts;  // showStatusText texts, in order
+    void showStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
     bool runFilterDialog(CVeltorDoc& doc) override {
         return runDialog("runFilterDialog", filterDialog, doc);
     }
