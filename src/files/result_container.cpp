@@ -52,7 +52,8 @@ bool writesObliqueAreas(SectionPointers sections) {
 // A fresh folder only this user can enter, in the system's temporary folder.
 std::filesystem::path makePrivateFolder() {
     std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) / "veltor-result-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(error) / "veltor-result-XXXXXX").string();
     if (error || !mkdtemp(pattern.data())) throw FileError(msg::kZipTempFailed);
     return pattern;
 }
@@ -67,7 +68,8 @@ void writeWhole(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
-                                 CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects) {
+                                 CAlgorithm& algorithm,
+                                 const std::vector<Polylinenum>& obliqueDefects) {
     if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
     m_strCompanionPath = replacePathTail(m_strCompanionPath, "R");
     if (extensionKind(m_strResultPath) == ExtensionKind::Chp) {
@@ -76,7 +78,8 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
         m_strPath = replacePathTail(m_strPath, "Q");
         m_strCompanionPath = replacePathTail(m_strCompanionPath, "W");
     }
-    for (auto [file, path] : {std::pair{&m_file, &m_strPath}, std::pair{&m_fileCompanion, &m_strCompanionPath}}) {
+    for (auto [file, path] :
+         {std::pair{&m_file, &m_strPath}, std::pair{&m_fileCompanion, &m_strCompanionPath}}) {
         file->close();
         file->path = *path;
         file->isOpen = true;
@@ -91,12 +94,14 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
     WriteSectionPara(copy, sections);
     WriteCurvePara(copy);
     WriteAnalysis(sections, algorithm, copy);
-    if (writesObliqueAreas(sections)) WriteXieceDefectPara(std::vector<Polylinenum>(obliqueDefects));
+    if (writesObliqueAreas(sections))
+        WriteXieceDefectPara(std::vector<Polylinenum>(obliqueDefects));
     WriteRayData(header, sections, 1);
 }
 
 void CCrsHlFile::SaveResultFile(const PileHeaderRecord& header, SectionPointers sections,
-                                CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects) {
+                                CAlgorithm& algorithm,
+                                const std::vector<Polylinenum>& obliqueDefects) {
     if (m_strResultPath.size() < 4) m_strResultPath = replacePathTail(m_strPath, "P");
     SaveResultParts(header, sections, algorithm, obliqueDefects);
 
@@ -153,6 +158,7 @@ void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& head
     const UnpackedResult unpacked(archivePath, members);
     CCrsHlFile file(unpacked.TextPath());
     file.ReadResultFile(header, sections);
-    if (obliqueAreas && CountObliqueSections(sections) == 2) file.ReadXieceDefectPara(*obliqueAreas);
+    if (obliqueAreas && CountObliqueSections(sections) == 2)
+        file.ReadXieceDefectPara(*obliqueAreas);
     file.CloseAndDeleteTemp();
 }

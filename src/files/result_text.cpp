@@ -49,7 +49,7 @@ constexpr std::array<CurveKey, 20> kCurveKeys = {{
     {"pc     :", &PileHeaderRecord::m_psdRange, CurveField::Critical},
 }};
 
-constexpr CurveRanges PileHeaderRecord::* kCurveBlocks[] = {
+constexpr CurveRanges PileHeaderRecord::*kCurveBlocks[] = {
     &PileHeaderRecord::m_velRange, &PileHeaderRecord::m_timeRange, &PileHeaderRecord::m_freqRange,
     &PileHeaderRecord::m_ampRange, &PileHeaderRecord::m_psdRange};
 
@@ -59,9 +59,9 @@ constexpr int kCurveEntriesCarried = 10;
 // The float a Max, Min or Critical key carries.
 template <class Entry>
 auto curveFloat(Entry& entry, CurveField field) -> decltype(&entry.m_fMax) {
-    return field == CurveField::Max ? &entry.m_fMax
-         : field == CurveField::Min ? &entry.m_fMin
-                                    : &entry.m_fCritical;
+    return field == CurveField::Max   ? &entry.m_fMax
+           : field == CurveField::Min ? &entry.m_fMin
+                                      : &entry.m_fCritical;
 }
 
 // Float columns of an Analysis row, by header text, and the field read.
@@ -112,10 +112,12 @@ std::string analysisRow(int index, std::span<CSamList* const, 18> sections, CAlg
     const CurveSlice speeds = analysedSlice(section.m_pSpeedCurve, section);
     const CurveSlice amps = analysedSlice(section.m_pAmpCurve, section);
     float mean = 0, stdDev = 0, cv = 0;
-    algorithm.CalcSpeedCriticalEx(speeds.values, speeds.count, all.data(), index, mean, stdDev, cv, 0);
-    const float vc = header.m_velRange[0].m_bManual
-                         ? section.m_fSpeedCritical
-                         : algorithm.CalcSpeedCritical(speeds.values, speeds.count, all.data(), index, 0);
+    algorithm.CalcSpeedCriticalEx(speeds.values, speeds.count, all.data(), index, mean, stdDev, cv,
+                                  0);
+    const float vc =
+        header.m_velRange[0].m_bManual
+            ? section.m_fSpeedCritical
+            : algorithm.CalcSpeedCritical(speeds.values, speeds.count, all.data(), index, 0);
     const float vmin = CAlgorithm::MinSelected(speeds.values, speeds.count, &section, 0);
     const float aavg = CAlgorithm::MeanSelected(amps.values, amps.count, &section, 0);
     const float ac = header.m_ampRange[static_cast<size_t>(index)].m_bManual

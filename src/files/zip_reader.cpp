@@ -35,7 +35,8 @@ ZipArchive::ZipArchive(const std::string& path) {
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         char name[1024];
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+            UNZ_OK) {
             unzClose(zip);
             m_handle = nullptr;
             throw FileError(msg::kZipOpenFailed);
@@ -53,9 +54,11 @@ std::string ZipArchive::ReadMember(std::string_view name, std::uint64_t maxBytes
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         char stored[1024];
-        if (unzGetCurrentFileInfo64(zip, &info, stored, sizeof stored, nullptr, 0, nullptr, 0) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(zip, &info, stored, sizeof stored, nullptr, 0, nullptr, 0) !=
+            UNZ_OK)
             break;
-        if (std::string_view(stored, std::min<size_t>(info.size_filename, sizeof stored - 1)) != name)
+        if (std::string_view(stored, std::min<size_t>(info.size_filename, sizeof stored - 1)) !=
+            name)
             continue;
         if (info.uncompressed_size > maxBytes) throw FileError(msg::kZipReadFailed);
         return readCurrentMember(zip, maxBytes);

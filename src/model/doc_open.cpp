@@ -68,7 +68,8 @@ private:
 // A raw file's curves are judged by the standard alone: its manual flags of
 // velocity, main frequency, amplitude and PSD go (travel time keeps them).
 void clearManualFlags(PileHeaderRecord& header) {
-    for (CurveRanges* block : {&header.m_velRange, &header.m_freqRange, &header.m_ampRange, &header.m_psdRange})
+    for (CurveRanges* block :
+         {&header.m_velRange, &header.m_freqRange, &header.m_ampRange, &header.m_psdRange})
         for (CurveRangeEntry& entry : *block) entry.m_bManual = 0;
 }
 
@@ -91,7 +92,8 @@ std::string readPile(const std::string& path, OpenRoad road, ReadPile& pile) {
         file.CloseAndDeleteTemp();
     };
     auto readPacked = [&] {
-        ReadPackedResultFile(path, pile.header, sections, &pile.polylines, PackedMembers::ExactlyTwo);
+        ReadPackedResultFile(path, pile.header, sections, &pile.polylines,
+                             PackedMembers::ExactlyTwo);
         pile.obliqueSections = CountObliqueSections(sections);
     };
 
@@ -130,7 +132,8 @@ std::string readPile(const std::string& path, OpenRoad road, ReadPile& pile) {
         case OpenRoad::Unknown:
             break;
     }
-    return std::string(msg::kOpenUnknownPathBefore) + path + std::string(msg::kOpenUnknownPathAfter);
+    return std::string(msg::kOpenUnknownPathBefore) + path +
+           std::string(msg::kOpenUnknownPathAfter);
 }
 
 bool hasUnsetRange(const CSamList& section) {
@@ -178,9 +181,10 @@ bool prepareSection(CSamList& section, const PileHeaderRecord& header) {
     markFanSection(section);
     CAlgorithm::SortSamNodesByDepth(&section, header.m_nSamples);
     // Tube walls (mm at m/s) and water between tube and transducer, in us.
-    section.m_fTubeDelay = ((header.m_fTubeOuterDia - header.m_fTubeInnerDia) / header.m_fTubeVelocity +
-                            (header.m_fTubeInnerDia - header.m_fSensorDia) / header.m_fWaterVelocity) *
-                           1000.0f;
+    section.m_fTubeDelay =
+        ((header.m_fTubeOuterDia - header.m_fTubeInnerDia) / header.m_fTubeVelocity +
+         (header.m_fTubeInnerDia - header.m_fSensorDia) / header.m_fWaterVelocity) *
+        1000.0f;
     const bool gridMade =
         section.ExtendToDepth(header.m_fPileLength, header.m_fPointSpacing, section.m_nMeasureMode);
     section.TrimBelowDepth(header.m_fPileLength);
@@ -207,7 +211,7 @@ constexpr float kFallbackSampleInterval = 1.0f;
 // the first arrival, once, when the arrival lies past the first few samples.
 constexpr float kSoftHighPassHz = 20000.0f;
 constexpr float kSoftLowPassHz = 30000.0f;
-constexpr int kSoftLimitFine = 32;   // sample interval below 1 us
+constexpr int kSoftLimitFine = 32;  // sample interval below 1 us
 constexpr int kSoftLimitCoarse = 10;
 
 void softFilterSection(CSamList& section) {
@@ -216,8 +220,8 @@ void softFilterSection(CSamList& section) {
         if (!node->HasWave() || node->m_nArrival <= limit) continue;
         const int count = std::min(node->m_nArrival, node->m_pWave.size());
         uint16_t* samples = node->m_pWave.mutableData();
-        CAlgorithm::FilterWave(count, samples, samples, section.m_fSampleInterval, 1, kSoftHighPassHz, 1,
-                               kSoftLowPassHz);
+        CAlgorithm::FilterWave(count, samples, samples, section.m_fSampleInterval, 1,
+                               kSoftHighPassHz, 1, kSoftLowPassHz);
     }
 }
 
@@ -241,7 +245,8 @@ void rebuildAnalysisSections(Doc& doc) {
 }
 template <class Doc>
 void setSectionOutputFlags(Doc& doc, bool entering) {
-    if constexpr (requires { doc.SetSectionOutputFlags(entering); }) doc.SetSectionOutputFlags(entering);
+    if constexpr (requires { doc.SetSectionOutputFlags(entering); })
+        doc.SetSectionOutputFlags(entering);
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -251,7 +256,8 @@ std::string fileNameOf(const std::string& path) {
 
 }  // namespace
 
-void CVeltorDoc::RecomputeSections(CVeltorDoc* document, std::span<CSamList* const, kSectionCount> sections,
+void CVeltorDoc::RecomputeSections(CVeltorDoc* document,
+                                   std::span<CSamList* const, kSectionCount> sections,
                                    PileHeaderRecord header) {
     if (document) document->m_nTimeCorr.fill(0);
     bool gridRefused = false;
@@ -287,7 +293,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         return false;
 
     if (header.m_fPointSpacing < kMinPointSpacing) header.m_fPointSpacing = kFallbackPointSpacing;
-    if (header.m_fSampleInterval < kMinSampleInterval) header.m_fSampleInterval = kFallbackSampleInterval;
+    if (header.m_fSampleInterval < kMinSampleInterval)
+        header.m_fSampleInterval = kFallbackSampleInterval;
     for (CSamList& section : pile->sections) {
         if (!hasUnsetRange(section) && section.GetCount() > 0) continue;
         section.m_bShown = false;
@@ -339,16 +346,19 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         if (!section.m_bShown) continue;
         if (m_nFileClass == 0) {
             const int count = section.m_pSpeedCurve.empty() ? 0 : section.GetCount();
-            const float vc = m_pAlgorithm->CalcSpeedCritical(section.m_pSpeedCurve.data(), count, all.data(), i, 0);
+            const float vc = m_pAlgorithm->CalcSpeedCritical(section.m_pSpeedCurve.data(), count,
+                                                             all.data(), i, 0);
             section.m_fSpeedCritical = section.m_fVc = vc;
             m_header.m_velRange[static_cast<size_t>(i)].m_fCritical = vc;
             const int ampCount = section.m_pAmpCurve.empty() ? 0 : section.GetCount();
-            const float ac = m_pAlgorithm->CalcAmpCritical(section.m_pAmpCurve.data(), ampCount, &section, 0);
+            const float ac =
+                m_pAlgorithm->CalcAmpCritical(section.m_pAmpCurve.data(), ampCount, &section, 0);
             section.m_fAmpCritical = section.m_fAc = ac;
             m_header.m_ampRange[static_cast<size_t>(i)].m_fCritical = ac;
         } else {
-            section.m_fSpeedCritical =
-                pile->kind == 3 ? m_header.m_velRange[static_cast<size_t>(i)].m_fCritical : section.m_fVc;
+            section.m_fSpeedCritical = pile->kind == 3
+                                           ? m_header.m_velRange[static_cast<size_t>(i)].m_fCritical
+                                           : section.m_fVc;
             section.m_fAmpCritical = section.m_fAc;
         }
     }
@@ -367,7 +377,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         m_header.m_bSoftFilter = 0;
     }
     for (auto& section : m_pSections)
-        if (section->m_bShown) section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
+        if (section->m_bShown)
+            section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
 
     // Views.
     const bool outputShown = Port().analysisOutputShown();

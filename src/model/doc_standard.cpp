@@ -18,8 +18,16 @@ struct StandardUi {
     int listItem;
 };
 constexpr std::array<StandardUi, kStandardCount> kStandardUi = {{
-    {32794, 1}, {32795, 2}, {32797, 4}, {32798, 5}, {32799, 6},
-    {32817, 0}, {32887, 7}, {32985, 8}, {32987, 3}, {32996, 9},
+    {32794, 1},
+    {32795, 2},
+    {32797, 4},
+    {32798, 5},
+    {32799, 6},
+    {32817, 0},
+    {32887, 7},
+    {32985, 8},
+    {32987, 3},
+    {32996, 9},
 }};
 
 // The view set the main window shows: analysis output, or the normal
@@ -41,7 +49,9 @@ std::array<const CSamList*, kSectionCount> constSections(const SectionSlots& sec
 
 // A curve's values and the count handed to the standards: the section's
 // point count when the curve exists, else 0.
-const float* curveData(const std::vector<float>& curve) { return curve.empty() ? nullptr : curve.data(); }
+const float* curveData(const std::vector<float>& curve) {
+    return curve.empty() ? nullptr : curve.data();
+}
 int curveCount(const std::vector<float>& curve, const CSamList& section) {
     return curve.empty() ? 0 : section.GetCount();
 }
@@ -132,12 +142,11 @@ void CVeltorDoc::ComputeCriticalValues() {
             continue;
         }
         // The amplitude evaluation uses the kept flags of this velocity run.
-        section.m_fSpeedCritical =
-            m_pAlgorithm->CalcSpeedCritical(curveData(section.m_pSpeedCurve),
-                                            curveCount(section.m_pSpeedCurve, section), all.data(), i, 0);
-        section.m_fAmpCritical =
-            m_pAlgorithm->CalcAmpCritical(curveData(section.m_pAmpCurve),
-                                          curveCount(section.m_pAmpCurve, section), &section, 0);
+        section.m_fSpeedCritical = m_pAlgorithm->CalcSpeedCritical(
+            curveData(section.m_pSpeedCurve), curveCount(section.m_pSpeedCurve, section),
+            all.data(), i, 0);
+        section.m_fAmpCritical = m_pAlgorithm->CalcAmpCritical(
+            curveData(section.m_pAmpCurve), curveCount(section.m_pAmpCurve, section), &section, 0);
     }
 }
 
@@ -184,9 +193,9 @@ void CVeltorDoc::FilterSection() {
         const int count = std::min(m_header.m_nSamples, node->m_pWave.size());
         if (count <= 0) continue;
         std::vector<uint16_t> filtered(static_cast<size_t>(count));
-        CAlgorithm::FilterWave(count, node->m_pWave.data(), filtered.data(), section.m_fSampleInterval,
-                               m_bHighPass ? 1 : 0, m_fHighPass * 1000.0f, m_bLowPass ? 1 : 0,
-                               m_fLowPass * 1000.0f);
+        CAlgorithm::FilterWave(count, node->m_pWave.data(), filtered.data(),
+                               section.m_fSampleInterval, m_bHighPass ? 1 : 0,
+                               m_fHighPass * 1000.0f, m_bLowPass ? 1 : 0, m_fLowPass * 1000.0f);
         node->m_nSpectrumIdx = -1;
         node->m_pWave = WaveBuffer(std::move(filtered));
     }

@@ -101,8 +101,8 @@ TEST(ResultContainer, ReadsBackTheAnalysedRangeOfEverySection) {
     // The pile length becomes the analysed range's length, depths relative to
     // its last point.
     const CSamList& s0 = pile->sections[0];
-    EXPECT_FLOAT_EQ(read.header.m_fPileLength,
-                    s0.GetNode(s0.m_nFirstPoint)->m_fSourDepth - s0.GetNode(s0.m_nLastPoint)->m_fSourDepth);
+    EXPECT_FLOAT_EQ(read.header.m_fPileLength, s0.GetNode(s0.m_nFirstPoint)->m_fSourDepth -
+                                                   s0.GetNode(s0.m_nLastPoint)->m_fSourDepth);
     for (int s = 0; s < 3; ++s) {
         SCOPED_TRACE(s);
         const CSamList& back = read.sections[s];

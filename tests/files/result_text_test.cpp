@@ -1,12 +1,13 @@
 // Result texts: the Curve and Analysis sections on their own, and whole
 // result pairs (*.CHS with *.CHR) written from synthetic piles and read back.
+#include "files/result_text.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
-#include "files/result_text.h"
 #include "model/messages.h"
 #include "model/veltor_doc.h"
 #include "platform/numbers.h"
@@ -68,8 +69,10 @@ TEST(ResultCurve, WrittenLinesHaveTheFixedKeysAndWidths) {
     header.m_velRange[0] = {4.5f, 3.0f, 1, 3.8f, 0.0f};
     const std::string text = curveParaText(header);
     EXPECT_EQ(text.substr(0, 23), "\r\nPLTKZ_CrsHlDat_Curve:");
-    EXPECT_NE(text.find("\r\nvmax   :   4.500\r\nvmin   :   3.000\r\nvmanual:       1\r\nvc     :   3.800"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "\r\nvmax   :   4.500\r\nvmin   :   3.000\r\nvmanual:       1\r\nvc     :   3.800"),
+        std::string::npos);
 }
 
 // Hand-made Analysis sections: rows are taken by position, SI only guards.
@@ -84,8 +87,8 @@ std::string analysisSection(const std::vector<std::string>& siCells) {
     for (size_t row = 0; row < siCells.size(); ++row) {
         text += "\r\n" + siCells[row];
         // Vavg grows with the row so each section's value names its row.
-        text += platform::formatC("%8.3f%8.3f%8.3f%8.3f       1       1%8.3f%8.3f%8.3f%8.3f", 4.0 + row * 0.01,
-                                  3.5, 0.1, 0.02, 3.2, 110.0, 104.0, 98.0);
+        text += platform::formatC("%8.3f%8.3f%8.3f%8.3f       1       1%8.3f%8.3f%8.3f%8.3f",
+                                  4.0 + row * 0.01, 3.5, 0.1, 0.02, 3.2, 110.0, 104.0, 98.0);
         for (int i = 0; i < 5; ++i) text += "    TEMP";
     }
     return text + "\r\n";
@@ -145,7 +148,8 @@ TEST(ResultAnalysis, WritesEighteenRowsWithDefaultsForMissingSections) {
     const CSamList& s1 = pile->sections[1];
     std::array<const CSamList*, kSectionCount> all{};
     for (int i = 0; i < kSectionCount; ++i) all[i] = sections[i];
-    const float vc = CreateAlgorithm(3)->CalcSpeedCritical(s1.m_pSpeedCurve.data(), s1.GetCount(), all.data(), 1, 0);
+    const float vc = CreateAlgorithm(3)->CalcSpeedCritical(s1.m_pSpeedCurve.data(), s1.GetCount(),
+                                                           all.data(), 1, 0);
     EXPECT_EQ(analysisRowOf(text, 1).substr(12, 8), platform::formatC("%8.3f", double(vc)));
 }
 
@@ -174,7 +178,8 @@ TEST(ResultAnalysis, ManualFlagsChooseTheValuesInUse) {
 TEST(ResultAnalysis, EmptyRangeWritesTheStatisticsOfNoValues) {
     auto pile = preparedPile(2);
     pile->sections[0].m_nLastPoint = -1;
-    const std::string row = analysisRowOf(analysisText(pointersOf(pile->sections), *CreateAlgorithm(3), pile->header), 0);
+    const std::string row = analysisRowOf(
+        analysisText(pointersOf(pile->sections), *CreateAlgorithm(3), pile->header), 0);
     EXPECT_EQ(row.substr(4, 8), "   0.000");
     EXPECT_EQ(row.substr(52, 8), "   0.000");
 }

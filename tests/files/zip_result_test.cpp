@@ -40,7 +40,8 @@ void makeZipFixtures(const std::filesystem::path& folder) {
 
     const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
                                 "/make_zip_fixtures.py '" + folder.string() + "' '" +
-                                (source / "pair.CHS").string() + "' '" + (source / "pair.CHR").string() + "'";
+                                (source / "pair.CHS").string() + "' '" +
+                                (source / "pair.CHR").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -67,9 +68,11 @@ protected:
     bool tmpIsEmpty() const { return std::filesystem::is_empty(m_tmp); }
 
     // The text thrown by a packed read, "" when it succeeded.
-    std::string readPacked(const std::string& name, PackedMembers members, testpile::LoadedPile& out) {
+    std::string readPacked(const std::string& name, PackedMembers members,
+                           testpile::LoadedPile& out) {
         try {
-            ReadPackedResultFile((m_folder / name).string(), out.header, out.pointers(), nullptr, members);
+            ReadPackedResultFile((m_folder / name).string(), out.header, out.pointers(), nullptr,
+                                 members);
         } catch (const FileError& error) {
             return error.text();
         }
@@ -134,7 +137,8 @@ TEST_F(ZipResult, AFileThatIsNoArchiveIsRefused) {
 }
 
 TEST(ZipMemberName, OnlyPlainFileNamesAreAccepted) {
-    for (const char* name : {"x.CHS", "a b.CHR", "..x.CHS"}) EXPECT_TRUE(IsPlainMemberName(name)) << name;
+    for (const char* name : {"x.CHS", "a b.CHR", "..x.CHS"})
+        EXPECT_TRUE(IsPlainMemberName(name)) << name;
     for (const char* name : {"", ".", "..", "../x.CHS", "d/x.CHS", "d\\x.CHS", "/x.CHS", "C:x.CHS"})
         EXPECT_FALSE(IsPlainMemberName(name)) << name;
 }

@@ -57,7 +57,8 @@ std::vector<std::pair<float, float>> criticalValuesOf(int standard, const Sectio
     for (int i = 0; i < kSectionCount; ++i) {
         const CSamList& s = *slots[i];
         if (!s.m_bShown) continue;
-        const float v = algorithm->CalcSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(), all.data(), i, 0);
+        const float v =
+            algorithm->CalcSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(), all.data(), i, 0);
         out[i] = {v, algorithm->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0)};
     }
     return out;
@@ -128,7 +129,8 @@ TEST_F(DocOpen, RawTextOpensPreparedJudgedAndGraded) {
 
     ASSERT_TRUE(doc().OnOpenDocument(path));
     EXPECT_TRUE(m_port.messages.empty());
-    EXPECT_EQ(m_port.progress, (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
+    EXPECT_EQ(m_port.progress,
+              (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
     EXPECT_EQ(doc().m_nFileClass, 0);
     EXPECT_EQ(doc().m_nCurSection, 0);
     EXPECT_EQ(doc().m_strFilePath, path);
@@ -163,7 +165,8 @@ TEST_F(DocOpen, RawTextOpensPreparedJudgedAndGraded) {
         // Classes follow the critical values in use; the weak zone is graded worse.
         int worst = 0;
         for (int k = 0; k < s.GetCount(); ++k) {
-            const int expected = s.GetPointClass(s.GetNode(k), s.m_fSpeedCritical, s.m_fAmpCritical);
+            const int expected =
+                s.GetPointClass(s.GetNode(k), s.m_fSpeedCritical, s.m_fAmpCritical);
             EXPECT_EQ(static_cast<int>(s.m_pClassCurve[k]), expected) << k;
             worst = std::max(worst, expected);
         }
@@ -206,7 +209,8 @@ TEST_F(DocOpen, ResultTextShowsItsStoredCriticalValueAndAContainerTheComputedOne
     const float computed = criticalValuesOf(3, doc().m_pSections)[0].first;
     EXPECT_EQ(doc().m_pSections[0]->m_fSpeedCritical, computed);
     EXPECT_NE(computed, 3.333f);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 3);  // no temporaries
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}),
+              3);  // no temporaries
 }
 
 TEST_F(DocOpen, TwoObliqueSectionsBringTheirDefectAreas) {
@@ -262,7 +266,8 @@ TEST_F(DocOpen, EveryReadableKindOpens) {
         int fileClass;
         int firstSection;
     };
-    for (const Case& c : {Case{"lower.cht", 0, 0}, Case{"b1.CHZ", 0, 0}, Case{"b2.CT", 0, 0}, Case{"b3.CHP", 1, 1}}) {
+    for (const Case& c : {Case{"lower.cht", 0, 0}, Case{"b1.CHZ", 0, 0}, Case{"b2.CT", 0, 0},
+                          Case{"b3.CHP", 1, 1}}) {
         SCOPED_TRACE(c.name);
         m_port = RecordingPort{};
         ASSERT_TRUE(doc().OnOpenDocument(at(c.name)));
@@ -283,8 +288,9 @@ TEST_F(DocOpen, ZipPackedResultsOpenWithoutTouchingNeighbours) {
         file.SaveResultParts(pile->header, sections, *CreateAlgorithm(3), {});
         file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
     }
-    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS + "/make_zip_fixtures.py '" +
-                                m_folder.string() + "' '" + (source / "pair.CHS").string() + "' '" +
+    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
+                                "/make_zip_fixtures.py '" + m_folder.string() + "' '" +
+                                (source / "pair.CHS").string() + "' '" +
                                 (source / "pair.CHR").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string own = readBytes(m_folder / "collide.CHS");
@@ -348,7 +354,8 @@ TEST_F(DocOpen, RefusalsLeaveTheOpenPileAsItWas) {
         m_port = RecordingPort{};
         EXPECT_FALSE(doc().OnOpenDocument(at(name)));
         EXPECT_EQ(m_port.messages, std::vector<std::string>{message});
-        EXPECT_EQ(m_port.progress, (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
+        EXPECT_EQ(m_port.progress,
+                  (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
         EXPECT_EQ(doc().m_strFilePath, previousPath);
         EXPECT_EQ(doc().m_nFileClass, 0);
         EXPECT_EQ(doc().m_pSections[0]->GetCount(), kGridPoints);
@@ -392,7 +399,8 @@ TEST(RecomputeSections, FanSectionSwapsDepthsAndTakesTheSlantDistance) {
     s.m_fSampleInterval = 1.0f;
     const std::vector<uint16_t> wave(512, 2048);
     for (int k = 0; k < 5; ++k)
-        s.AddPoint(wave.data(), 512, 3.0f, 3.0f - 0.5f * k, 0.6f, 1.0f, 0.0f, 100.0f, 100.0f, 110.0f, 0.0f);
+        s.AddPoint(wave.data(), 512, 3.0f, 3.0f - 0.5f * k, 0.6f, 1.0f, 0.0f, 100.0f, 100.0f,
+                   110.0f, 0.0f);
     s.m_nFirstPoint = 0;
     s.m_nLastPoint = 4;
     PileHeaderRecord header;

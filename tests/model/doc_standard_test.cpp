@@ -121,9 +121,10 @@ TEST_F(DocStandard, ManualVelocityEntryUsesTheStoredValues) {
         std::array<const CSamList*, kSectionCount> all{};
         for (int k = 0; k < kSectionCount; ++k) all[k] = m_doc->m_pSections[k].get();
         auto reference = CreateAlgorithm(3);
-        EXPECT_EQ(s.m_fSpeedCritical,
-                  reference->CalcSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(), all.data(), i, 0));
-        EXPECT_EQ(s.m_fAmpCritical, reference->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0));
+        EXPECT_EQ(s.m_fSpeedCritical, reference->CalcSpeedCritical(s.m_pSpeedCurve.data(),
+                                                                   s.GetCount(), all.data(), i, 0));
+        EXPECT_EQ(s.m_fAmpCritical,
+                  reference->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0));
     }
 }
 
@@ -147,7 +148,8 @@ TEST_F(DocStandard, WholePileStandardGivesTheMeanOverSectionsInOutput) {
     std::vector<float> results;
     for (int index = 0; index < 3; ++index) {
         const CSamList& s = *m_doc->m_pSections[index];
-        results.push_back(m_doc->GetSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(), slots().data(), index, 0));
+        results.push_back(m_doc->GetSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(),
+                                                  slots().data(), index, 0));
         EXPECT_EQ(m_doc->m_pSections[index]->m_fVc, results.back());
     }
     const float* vcj = m_doc->m_pAlgorithm->m_fVcj;
@@ -166,7 +168,8 @@ TEST_F(DocStandard, PerSectionStandardTakesAManualEntryOfItsSection) {
     m_doc->m_header.m_velRange[1].m_bManual = 1;
     m_doc->m_header.m_velRange[1].m_fCritical = 3.55f;
     const CSamList& s = *m_doc->m_pSections[1];
-    EXPECT_EQ(m_doc->GetSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(), slots().data(), 1, 0), 3.55f);
+    EXPECT_EQ(m_doc->GetSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(), slots().data(), 1, 0),
+              3.55f);
     const CSamList& s0 = *m_doc->m_pSections[0];
     EXPECT_EQ(m_doc->GetSpeedCritical(s0.m_pSpeedCurve.data(), s0.GetCount(), slots().data(), 0, 0),
               s0.m_fSpeedCritical);
@@ -202,9 +205,13 @@ TEST_F(DocStandard, RepaintHelpersFollowTheViewSetInUse) {
         std::vector<std::string> update, redraw;
     };
     const Case cases[] = {
-        {0, false, {"redrawView:WaveTrain", "initialUpdateAndDraw:Curves"},
+        {0,
+         false,
+         {"redrawView:WaveTrain", "initialUpdateAndDraw:Curves"},
          {"redrawView:Curves", "redrawView:WaveTrain"}},
-        {1, false, {"initialUpdateAndDraw:PointTable", "initialUpdateAndDraw:Curves"},
+        {1,
+         false,
+         {"initialUpdateAndDraw:PointTable", "initialUpdateAndDraw:Curves"},
          {"redrawView:Curves", "initialUpdateAndDraw:PointTable"}},
         {0, true, {"invalidateOutputView", "refillOutputForm"}, {"invalidateOutputView"}},
     };
