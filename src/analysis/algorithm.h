@@ -33,6 +33,10 @@ public:
     // nothing for count < 1, null arrays or dt <= 0.
     static float MainFrequency(const uint16_t* wave, int count, float dt, float* spectrum,
                                int* peakLine, int forcedLine);
+    // What MainFrequency returns for a wave of count >= 1 with `forcedLine`
+    // (not -1) at sample interval dt: that line's frequency in kHz, the wave
+    // itself aside; 0 for an unusable interval.
+    static float ForcedLineFrequency(int forcedLine, float dt);
     // MainFrequency (no forced line, no spectrum) of `waves` waves of equal
     // count and dt, several side by side: kHz[w] and peakLines[w] (may be
     // null) get exactly what MainFrequency gives and writes for wave[w]; a

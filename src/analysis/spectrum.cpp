@@ -149,6 +149,13 @@ int CAlgorithm::SpectrumPeak(const float* samples, int count, float R, float* sp
     return lineFrequency(forcedLine != -1 ? forcedLine : peak, R);
 }
 
+float CAlgorithm::ForcedLineFrequency(int forcedLine, float dt) {
+    float cutoff = 0.0f, halfSampling = 0.0f;
+    if (!samplingParameters(dt, cutoff, halfSampling))
+        return 0.0f;
+    return static_cast<float>(lineFrequency(forcedLine, halfSampling)) / 1000.0f;
+}
+
 float CAlgorithm::MainFrequency(const uint16_t* wave, int count, float dt, float* spectrum,
                                 int* peakLine, int forcedLine) {
     // A section can carry a sample interval of 0 from a file: no frequency

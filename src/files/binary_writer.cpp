@@ -56,10 +56,18 @@ void appendWire(std::string& out, Wire wire, int size, const WireValue& value) {
         case Wire::Raw32:
             appendLittleEndian(out, std::get<std::uint32_t>(value), 4);
             break;
-        case Wire::Samples:
-            for (std::int16_t sample : std::get<std::vector<std::int16_t>>(value))
-                appendLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
+        case Wire::Samples: {
+            // The bulk of the file: written in place, not byte by byte.
+            const auto& samples = std::get<std::vector<std::int16_t>>(value);
+            const std::size_t at = out.size();
+            out.resize(at + 2 * samples.size());
+            for (std::size_t i = 0; i < samples.size(); ++i) {
+                const auto word = static_cast<std::uint16_t>(samples[i]);
+                out[at + 2 * i] = static_cast<char>(word & 0xFFu);
+                out[at + 2 * i + 1] = static_cast<char>(word >> 8);
+            }
             break;
+        }
     }
 }
 

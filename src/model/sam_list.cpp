@@ -73,6 +73,17 @@ void CSamList::FreeAll() {
         std::vector<float>().swap(*curve);
 }
 
+bool CSamList::operator==(const CSamList& other) const {
+    if (!(static_cast<const CSamListFields&>(*this) == other)) return false;
+    if (m_pAmpCurve != other.m_pAmpCurve || m_pTimeCurve != other.m_pTimeCurve ||
+        m_pSpeedCurve != other.m_pSpeedCurve || m_pFreqCurve != other.m_pFreqCurve ||
+        m_pDepthCurve != other.m_pDepthCurve || m_pPsdCurve != other.m_pPsdCurve ||
+        m_pClassCurve != other.m_pClassCurve || m_pDelayCurve != other.m_pDelayCurve)
+        return false;
+    return std::equal(m_nodes.begin(), m_nodes.end(), other.m_nodes.begin(), other.m_nodes.end(),
+                      [](const auto& a, const auto& b) { return *a == *b; });
+}
+
 void DeleteSamList(CSamList* section) { delete section; }
 
 // --- the point list ---
@@ -172,6 +183,10 @@ float CSamList::GetAmplitudeDb(const CSamNode* node) const {
 float CSamList::GetMainFrequency(CSamNode* node) const {
     if (!node || !node->HasWave()) return 0.0f;
     const int count = std::min(m_nSamples, node->m_pWave.size());
+    // A chosen spectrum line decides the frequency; the spectrum itself is
+    // not kept here, so the transform would be wasted.
+    if (node->m_nSpectrumIdx != -1)
+        return count < 1 ? 0.0f : CAlgorithm::ForcedLineFrequency(node->m_nSpectrumIdx, m_fSampleInterval);
     // The spectrum holds 256 lines whatever the wave length.
     std::vector<float> spectrum(static_cast<std::size_t>(std::max(count, 256)));
     int peakLine = -1;

@@ -59,6 +59,9 @@ struct CSamListFields {
     int32_t m_nLastPoint = -1;
     int32_t m_bAmpDivisor = 0;        // amplitude divisor switch
     float m_fAmpDivisor = 1.0f;       // mV values are divided by it when switched on
+
+    // Every field equal (the points and curves are not compared).
+    bool operator==(const CSamListFields&) const = default;
 };
 
 class CSamList : public CSamListFields {
@@ -72,6 +75,9 @@ public:
     CSamList(CSamList&&) noexcept = default;
     CSamList& operator=(CSamList&&) noexcept = default;
     ~CSamList() = default;
+
+    // Same fields, curves and points (waves compared by their samples).
+    bool operator==(const CSamList& other) const;
 
     // Deletes every point and drops the eight curves.
     void FreeAll();

@@ -42,6 +42,8 @@ public:
     void Clear();
 
     bool HasWave() const { return !m_pWave.isNull(); }
+    // Every field equal, waves by their samples.
+    bool operator==(const CSamNode&) const = default;
 
     int32_t m_nCount = 0;       // samples the point was built with
     WaveBuffer m_pWave;         // working wave; null = no wave

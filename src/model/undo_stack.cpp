@@ -62,7 +62,7 @@ struct CUndoStack::Side {
     std::deque<float>& floats;
     std::deque<std::string>& strings;
     std::deque<std::uint16_t>& words;
-    std::deque<std::unique_ptr<CSamList>>& sections;
+    std::deque<std::shared_ptr<CSamList>>& sections;
     std::deque<std::string>& kinds;
     std::deque<std::uintptr_t>& targets;
 
@@ -157,10 +157,29 @@ bool CUndoStack::PushSamList(const CSamList& section, int index) {
     if (index < 0 || index >= kSectionCount) return false;
     if (!beginEntry()) return false;
     m_undoTargets.push_back(static_cast<std::uintptr_t>(index));
-    m_undoSections.push_back(std::make_unique<CSamList>(section));
+    m_undoSections.push_back(snapshotOf(section, index));
     m_undoKinds.emplace_back(kSection);
     endEntry();
     return true;
+}
+
+std::shared_ptr<CSamList> CUndoStack::snapshotOf(const CSamList& section, int index) {
+    // Compared as copies: a copy does not keep everything of the working
+    // section (its copy and original waves), so the copy is taken first.
+    auto copy = std::make_shared<CSamList>(section);
+    std::shared_ptr<CSamList>& last = m_lastSnapshot[static_cast<std::size_t>(index)];
+    if (last && *last == *copy) return last;
+    last = copy;
+    return copy;
+}
+
+std::unique_ptr<CSamList> CUndoStack::takeSnapshot(std::shared_ptr<CSamList> snapshot, int index) {
+    // The installed section changes (its curves are rebuilt); later
+    // entries must not share it.
+    std::shared_ptr<CSamList>& last = m_lastSnapshot[static_cast<std::size_t>(index)];
+    if (last == snapshot) last.reset();
+    if (snapshot.use_count() == 1) return std::make_unique<CSamList>(std::move(*snapshot));
+    return std::make_unique<CSamList>(*snapshot);
 }
 
 void CUndoStack::putSection(int index, std::unique_ptr<CSamList> section) {
@@ -196,14 +215,14 @@ bool CUndoStack::restoreLast(Side& from, Side* to) {
         if (to) {
             const CSamList* current = m_sections[target].get();
             to->targets.push_back(target);
-            to->sections.push_back(current ? std::make_unique<CSamList>(*current)
-                                           : std::make_unique<CSamList>());
+            to->sections.push_back(current ? snapshotOf(*current, index)
+                                           : std::make_shared<CSamList>());
             to->kinds.push_back(kindText);
         }
         // The recorded copy is itself a deep copy; it is installed as it is.
-        std::unique_ptr<CSamList> recorded = std::move(from.sections.back());
+        std::shared_ptr<CSamList> recorded = std::move(from.sections.back());
         from.sections.pop_back();
-        putSection(index, std::move(recorded));
+        putSection(index, takeSnapshot(std::move(recorded), index));
         return true;
     }
 
@@ -353,6 +372,7 @@ void CUndoStack::clear(Side& side) {
 void CUndoStack::ClearUndo() {
     Side undo = undoSide();
     clear(undo);
+    for (auto& last : m_lastSnapshot) last.reset();
     m_nStepEntries = 0;  // an open step stays open
 }
 

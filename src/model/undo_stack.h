@@ -11,8 +11,10 @@
 // Each side keeps parallel sequences, one per value kind, plus the kind text
 // and the target of every entry and the entry count of every step; undo and
 // redo work from their ends, the depth limit drops from their fronts. A
-// section entry owns a deep copy of the section; wave samples are shared
-// copy-on-write, so a copy costs the point records, not the waves.
+// section entry holds a deep copy of the section, never changed while held;
+// wave samples are shared copy-on-write, so a copy costs the point records,
+// not the waves. A section unchanged since its last copy shares that copy,
+// so a step over sections that did not change costs pointers alone.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -95,7 +97,7 @@ public:
     std::deque<float> m_undoFloats;
     std::deque<std::string> m_undoStrings;
     std::deque<std::uint16_t> m_undoWords;
-    std::deque<std::unique_ptr<CSamList>> m_undoSections;
+    std::deque<std::shared_ptr<CSamList>> m_undoSections;
     std::deque<std::string> m_undoKinds;
     // The variable's address, or the section index in the same slot.
     std::deque<std::uintptr_t> m_undoTargets;
@@ -106,7 +108,7 @@ public:
     std::deque<float> m_redoFloats;
     std::deque<std::string> m_redoStrings;
     std::deque<std::uint16_t> m_redoWords;
-    std::deque<std::unique_ptr<CSamList>> m_redoSections;
+    std::deque<std::shared_ptr<CSamList>> m_redoSections;
     std::deque<std::string> m_redoKinds;
     std::deque<std::uintptr_t> m_redoTargets;
     std::deque<int> m_redoSteps;
@@ -128,7 +130,16 @@ private:
     bool trim(Side& side);
     static void clear(Side& side);
     void putSection(int index, std::unique_ptr<CSamList> section);
+    // A copy of working section `index` for an entry: the last copy taken of
+    // it when the section still equals that copy, else a new one.
+    std::shared_ptr<CSamList> snapshotOf(const CSamList& section, int index);
+    // The entry's copy to install: moved out when no other entry holds it,
+    // else copied (a copy of a copy equals it).
+    std::unique_ptr<CSamList> takeSnapshot(std::shared_ptr<CSamList> snapshot, int index);
 
     SectionSlots& m_sections;
+    // The last copy taken of each working section, kept after its entry is
+    // dropped so that a step recorded again after a discard can share it.
+    std::array<std::shared_ptr<CSamList>, kSectionCount> m_lastSnapshot;
     DocumentPort* m_port;
 };

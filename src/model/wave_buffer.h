@@ -42,6 +42,11 @@ public:
     bool sharesWith(const WaveBuffer& other) const {
         return m_samples && m_samples == other.m_samples;
     }
+    // Equal samples (both null counts as equal); shared ones compare at once.
+    friend bool operator==(const WaveBuffer& a, const WaveBuffer& b) {
+        if (a.m_samples == b.m_samples) return true;
+        return a.m_samples && b.m_samples && *a.m_samples == *b.m_samples;
+    }
 
 private:
     std::shared_ptr<std::vector<uint16_t>> m_samples;

@@ -1,0 +1,165 @@
+// pilebench: the main road of the program run headless on data files, each
+// stage timed and its memory measured, with the targets of the core checked.
+//
+//   pilebench [options] [FILE...]
+//
+// Without FILE the reference pile is generated into a temporary folder (a
+// binary *.CHZ of every section and a keyword pair *.CHT/*.CHD of the first
+// ten) and both are measured.
+//
+//   --standard N   judgement standard 1..10 (default 3)
+//   --threads N    picking threads (default 2; 0 = every core)
+//   --repeat N     runs per file; figures are the medians (default 1)
+//   --sections N --points N --samples N   size of the generated pile
+//                  (default 18 x 2000 x 1024)
+//   --json         the JSON summary on standard output, the tables on
+//                  standard error
+//   --keep DIR     work in DIR and keep the files written there
+//
+// Exit status: 0 when every file opened and every stage ran (targets missed
+// are reported, not failed; a keyword save refused for a pile of more than
+// ten sections is reported too), 1 otherwise, 2 for a usage error.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pilebench/reference_pile.h"
+#include "pilebench/report.h"
+#include "pilebench/road.h"
+#include "platform/numbers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    pilebench::RoadOptions road;
+    pilebench::ReferenceSpec reference;
+    int repeat = 1;
+    bool json = false;
+    fs::path keep;
+    std::vector<fs::path> files;
+};
+
+int Usage(const char* problem) {
+    std::fprintf(stderr,
+                 "pilebench: %s\nusage: pilebench [--standard N] [--threads N] [--repeat N] "
+                 "[--sections N] [--points N] [--samples N] [--json] [--keep DIR] [FILE...]\n",
+                 problem);
+    return 2;
+}
+
+// Parses the options; an error text when they are not usable.
+std::string Parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto number = [&](int low, int high, int& out) -> std::string {
+            if (i + 1 >= argc) return arg + " needs a value";
+            const auto value = platform::parseInteger(argv[++i]);
+            if (!value || *value < low || *value > high)
+                return arg + " takes a whole number " + std::to_string(low) + ".." + std::to_string(high);
+            out = static_cast<int>(*value);
+            return {};
+        };
+        std::string error;
+        int threads = 0;
+        if (arg == "--standard") {
+            error = number(1, 10, options.road.standard);
+        } else if (arg == "--threads") {
+            error = number(0, 256, threads);
+            options.road.pickThreads = static_cast<unsigned>(threads);
+        } else if (arg == "--repeat") {
+            error = number(1, 100, options.repeat);
+        } else if (arg == "--sections") {
+            error = number(1, 18, options.reference.sections);
+        } else if (arg == "--points") {
+            error = number(2, 20000, options.reference.points);
+        } else if (arg == "--samples") {
+            error = number(64, 1024, options.reference.samples);
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--keep") {
+            if (i + 1 >= argc) return "--keep needs a folder";
+            options.keep = argv[++i];
+        } else if (arg.starts_with("--")) {
+            return "unknown option " + arg;
+        } else {
+            options.files.emplace_back(arg);
+        }
+        if (!error.empty()) return error;
+    }
+    return {};
+}
+
+// A private folder for the settings the document reads, the generated pile
+// and the saved files; removed at the end unless kept.
+fs::path WorkFolder(const Options& options) {
+    if (!options.keep.empty()) {
+        fs::create_directories(options.keep);
+        return fs::absolute(options.keep);
+    }
+    std::string pattern = (fs::temp_directory_path() / "pilebench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+    return pattern;
+}
+
+// The keyword kinds hold ten sections; saving more is refused by design.
+bool IsKeywordSave(const std::string& stage) { return stage == "save_CHT" || stage == "save_CHS"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const std::string error = Parse(argc, argv, options); !error.empty()) return Usage(error.c_str());
+
+    fs::path work;
+    try {
+        work = WorkFolder(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pilebench: no work folder: %s\n", e.what());
+        return 1;
+    }
+    // The document reads (and a main document would write) its settings
+    // there, never in the user's own data folder.
+    setenv("VELTOR_HOME", work.c_str(), 1);
+    std::FILE* tables = options.json ? stderr : stdout;
+
+    int status = 0;
+    std::vector<pilebench::RoadResult> results;
+    try {
+        if (options.files.empty()) {
+            pilebench::StageMeter meter("generate");
+            for (const fs::path& file : pilebench::WriteReferencePiles(options.reference, work))
+                options.files.push_back(file);
+            std::fprintf(tables, "generated %d x %d x %d pile in %.1f s: %s\n",
+                         options.reference.sections, options.reference.points,
+                         options.reference.samples, meter.Stop().wallSeconds, work.c_str());
+        }
+        for (const fs::path& file : options.files) {
+            options.road.outputFolder = work / "saved";
+            fs::create_directories(options.road.outputFolder);
+            std::vector<pilebench::RoadResult> runs;
+            for (int run = 0; run < options.repeat; ++run) runs.push_back(pilebench::RunRoad(file, options.road));
+            results.push_back(pilebench::MedianOfRuns(runs));
+            const pilebench::RoadResult& result = results.back();
+            pilebench::PrintStages(tables, result, options.repeat);
+            pilebench::PrintTargets(tables, result);
+            if (!result.opened) status = 1;
+            for (const pilebench::StageFigures& stage : result.stages)
+                if (!stage.ok && !IsKeywordSave(stage.name)) status = 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "pilebench: %s\n", e.what());
+        status = 1;
+    }
+    if (options.json) pilebench::PrintJson(stdout, results, options.road.standard, options.repeat);
+    if (options.keep.empty()) {
+        std::error_code ignored;
+        fs::remove_all(work, ignored);
+    }
+    return status;
+}

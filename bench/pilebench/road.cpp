@@ -1,0 +1,211 @@
+#include "pilebench/road.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "analysis/auto_pick_section.h"
+#include "files/crs_hl_file.h"
+#include "model/document_port.h"
+#include "model/veltor_doc.h"
+#include "platform/text_codec.h"
+
+namespace pilebench {
+namespace {
+
+// The silent port, except that the last message is kept: a refused stage
+// reports it instead of failing quietly.
+class BenchPort : public DocumentPort {
+public:
+    void showMessage(std::string_view text) override { last = text; }
+    std::string last;
+};
+
+// Every writable kind; a *.CHS name writes the result container ending .CHP.
+constexpr std::array<const char*, 5> kSaveNames = {"saved.CHZ", "saved.CT", "saved-binary.CHP",
+                                                   "saved.CHT", "saved-container.CHS"};
+
+bool IsBinaryKind(const std::filesystem::path& file) {
+    const std::string extension = platform::asciiLower(file.extension().string());
+    return extension == ".chz" || extension == ".ct";
+}
+
+// The file into memory as `cat` moves it: large reads into one buffer.
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::string bytes;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return bytes;
+    std::error_code error;
+    bytes.resize(static_cast<std::size_t>(std::filesystem::file_size(file, error)));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    return bytes;
+}
+
+// Reader alone, into a fresh header and sections, and the plain copy of the
+// same file into memory just before it (the file is then in the page cache
+// for both).
+void MeasureReading(const std::filesystem::path& file, RoadResult& result) {
+    StageMeter copyMeter("copy_to_memory");
+    const std::size_t copied = ReadWhole(file).size();
+    result.stages.push_back(copyMeter.Stop());
+    if (copied == 0) result.stages.back().note = "empty or unreadable";
+    if (!IsBinaryKind(file)) return;
+
+    auto header = std::make_unique<PileHeaderRecord>();
+    auto sections = std::make_unique<std::array<CSamList, kSectionCount>>();
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &(*sections)[i];
+    StageMeter readMeter("read_binary");
+    std::string error;
+    try {
+        CCrsHlFile::ReadBinaryDataFile(file.string(), *header, pointers);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    result.stages.push_back(readMeter.Stop());
+    result.stages.back().ok = error.empty();
+    result.stages.back().note = error;
+}
+
+void CountOpened(const CVeltorDoc& doc, RoadResult& result) {
+    for (const auto& section : doc.m_pSections) {
+        if (!section->m_bShown) continue;
+        for (const auto& node : section->m_nodes) {
+            if (!node->HasWave()) continue;
+            ++result.waves;
+            result.rawSampleBytes += static_cast<std::int64_t>(node->m_pWave.size()) * 2;
+        }
+    }
+}
+
+void PickAll(CVeltorDoc& doc, unsigned threads) {
+    for (auto& section : doc.m_pSections)
+        if (section->m_bShown) AutoPickSection(*section, doc.m_header, threads);
+}
+
+// Curves from the new picks, the standard's critical values, the classes.
+void Judge(CVeltorDoc& doc, int standard) {
+    for (auto& section : doc.m_pSections) {
+        if (!section->m_bShown || section->GetCount() == 0) continue;
+        section->BuildTimeCurve();
+        section->BuildVelocityCurve();
+        section->BuildAmplitudeCurve();
+        section->BuildPsdCurve();
+    }
+    doc.SetStandard(standard);
+    for (auto& section : doc.m_pSections)
+        if (section->m_bShown)
+            section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
+}
+
+// One undo step recording every section, as the pile-wide commands do.
+bool RecordAllSections(CVeltorDoc& doc) {
+    bool ok = doc.m_undo.MarkStep(true);
+    for (int i = 0; i < kSectionCount; ++i) ok = doc.m_undo.PushSamList(*doc.m_pSections[i], i) && ok;
+    return doc.m_undo.MarkStep(false) && ok;
+}
+
+void Summarise(CVeltorDoc& doc, RoadResult& result) {
+    std::array<const CSamList*, kSectionCount> all{};
+    int rows = 0;
+    const CSamList* deepest = nullptr;
+    for (int i = 0; i < kSectionCount; ++i) {
+        const CSamList& section = *doc.m_pSections[i];
+        all[i] = &section;
+        if (!section.m_bShown) continue;
+        SectionSummary summary;
+        summary.index = i;
+        summary.tube1 = section.m_nTube1 + 1;
+        summary.tube2 = section.m_nTube2 + 1;
+        summary.points = section.GetCount();
+        summary.speedCritical = section.m_fSpeedCritical;
+        summary.ampCritical = section.m_fAmpCritical;
+        for (const auto& node : section.m_nodes) {
+            const int cls = section.GetPointClass(node.get(), section.m_fSpeedCritical,
+                                                  section.m_fAmpCritical);
+            ++summary.classCounts[static_cast<std::size_t>(std::clamp(cls, 0, 4))];
+        }
+        result.sections.push_back(summary);
+        if (section.GetCount() > rows) {
+            rows = section.GetCount();
+            deepest = &section;
+        }
+    }
+    std::vector<int> classes(static_cast<std::size_t>(rows), 0);
+    if (deepest && CombinePileClass(all.data(), classes.data(), rows)) {
+        for (int r = 0; r < rows; ++r)
+            result.pileClasses.push_back({deepest->m_nodes[r]->m_fSourDepth, classes[r]});
+    }
+}
+
+}  // namespace
+
+const StageFigures* RoadResult::Stage(const std::string& name) const {
+    for (const StageFigures& stage : stages)
+        if (stage.name == name) return &stage;
+    return nullptr;
+}
+
+RoadResult RunRoad(const std::filesystem::path& file, const RoadOptions& options) {
+    RoadResult result;
+    result.file = file.string();
+    std::error_code sizeError;
+    result.fileBytes = static_cast<std::int64_t>(std::filesystem::file_size(file, sizeError));
+    MeasureReading(file, result);
+
+    BenchPort port;
+    auto doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
+    doc->SetPort(port);
+    doc->m_bShowProgress = false;
+
+    StageMeter openMeter("open");
+    result.opened = doc->OnOpenDocument(file.string());
+    result.stages.push_back(openMeter.Stop());
+    if (!result.opened) {
+        result.stages.back().ok = false;
+        result.stages.back().note = port.last.empty() ? "no usable section" : port.last;
+        return result;
+    }
+    CountOpened(*doc, result);
+
+    StageMeter firstUndo("undo_step_first");
+    const bool firstRecorded = RecordAllSections(*doc);
+    result.stages.push_back(firstUndo.Stop());
+    result.stages.back().ok = firstRecorded;
+
+    StageMeter pickMeter("auto_pick");
+    PickAll(*doc, options.pickThreads);
+    result.stages.push_back(pickMeter.Stop());
+
+    StageMeter judgeMeter("judge");
+    Judge(*doc, options.standard);
+    result.stages.push_back(judgeMeter.Stop());
+
+    // The picks changed every section: this step copies them all again.
+    StageMeter changedUndo("undo_step_changed");
+    const bool changedRecorded = RecordAllSections(*doc);
+    result.stages.push_back(changedUndo.Stop());
+    result.stages.back().ok = changedRecorded;
+    // Nothing changed since: what a further step over all sections costs.
+    StageMeter sameUndo("undo_step_unchanged");
+    const bool sameRecorded = RecordAllSections(*doc);
+    result.stages.push_back(sameUndo.Stop());
+    result.stages.back().ok = sameRecorded;
+
+    Summarise(*doc, result);
+
+    for (const char* name : kSaveNames) {
+        const std::filesystem::path target = options.outputFolder / name;
+        const std::string extension = target.extension().string().substr(1);
+        port.last.clear();
+        StageMeter saveMeter("save_" + extension);
+        const bool saved = doc->OnSaveDocument(target.string());
+        result.stages.push_back(saveMeter.Stop());
+        result.stages.back().ok = saved;
+        if (!saved) result.stages.back().note = port.last;
+    }
+    return result;
+}
+
+}  // namespace pilebench
