@@ -156,14 +156,17 @@ void WaveTrainSet::OnCutSelection() {
     const int firstBefore = section->m_nFirstPoint;
     const int lastBefore = section->m_nLastPoint;
 
-    // Every present section goes into the step: the dialog sets the range
-    // of all of them (and their lengths), so undo must put all back.
+    // Every present section goes into the step, with the header's levels
+    // and analysed length: the dialog sets the range of all of them, so
+    // undo must put all of it back.
     m_doc.m_undo.MarkStep(true);
     for (int i = 0; i < kSectionCount; ++i) {
         const CSamList* each = m_doc.m_pSections[static_cast<size_t>(i)].get();
         if (each && each->m_bHasData) m_doc.m_undo.PushSamList(*each, i);
     }
-    m_doc.m_undo.PushFloat(&m_doc.m_header.m_fPileLength);
+    for (float* value : {&m_doc.m_header.m_fTopElevation, &m_doc.m_header.m_fBottomElevation,
+                         &m_doc.m_header.m_fPileLent})
+        m_doc.m_undo.PushFloat(value);
     m_doc.m_undo.MarkStep(false);
 
     const bool waveTrain = theApp.m_nViewKind == 0;
