@@ -225,30 +225,6 @@ void softFilterSection(CSamList& section) {
     }
 }
 
-// The section panel, the analysis copies and the output flags are the
-// display commands' operations; the road calls them where the document
-// offers them, and otherwise keeps the analysis copies equal to the pile.
-template <class Doc>
-void updateSectionPanel(Doc& doc) {
-    if constexpr (requires { doc.UpdateSectionPanel(); }) doc.UpdateSectionPanel();
-}
-template <class Doc>
-void rebuildAnalysisSections(Doc& doc) {
-    if constexpr (requires { doc.RebuildAnalysisSections(); }) {
-        doc.RebuildAnalysisSections();
-    } else {
-        doc.m_outHeader = doc.m_header;
-        for (int i = 0; i < kSectionCount; ++i) *doc.m_pOutSections[i] = *doc.m_pSections[i];
-        doc.m_nOutCurSection = doc.m_nCurSection;
-        doc.m_nOutCurPoint = doc.m_nCurPoint;
-    }
-}
-template <class Doc>
-void setSectionOutputFlags(Doc& doc, bool entering) {
-    if constexpr (requires { doc.SetSectionOutputFlags(entering); })
-        doc.SetSectionOutputFlags(entering);
-}
-
 std::string fileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -384,11 +360,11 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     const bool outputShown = Port().analysisOutputShown();
     if (!m_bPrinting) {
         RedrawActiveViews();
-        updateSectionPanel(*this);
+        UpdateSectionPanel();
         if (!outputShown) Port().resetCurveCursor();
     }
     m_pCopiedNode.reset();
-    rebuildAnalysisSections(*this);
+    RebuildAnalysisSections();
     if (m_bPrinting) return true;
 
     // Finish.
@@ -409,7 +385,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     }
     Port().pileOpened(uniformDelay);
     if (outputShown) {
-        setSectionOutputFlags(*this, true);
+        SetSectionOutputFlags(true);
         Port().invalidateOutputView();
     }
     Port().refreshViews();

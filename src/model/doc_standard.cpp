@@ -56,23 +56,6 @@ int curveCount(const std::vector<float>& curve, const CSamList& section) {
     return curve.empty() ? 0 : section.GetCount();
 }
 
-// Restoring the original waves and the time correction are wave-editing
-// commands; the filters use them where the document offers them, and
-// otherwise restore the working waves themselves.
-template <class Doc>
-void restoreSectionWaves(Doc& doc) {
-    if constexpr (requires { doc.RestoreSectionWaves(); }) {
-        doc.RestoreSectionWaves();
-    } else {
-        for (auto& node : doc.m_pSections[doc.m_nCurSection]->m_nodes)
-            if (node->m_pWaveOrig) node->m_pWave = node->m_pWaveOrig;
-    }
-}
-template <class Doc>
-void applyTimeCorrection(Doc& doc) {
-    if constexpr (requires { doc.ApplyTimeCorrection(); }) doc.ApplyTimeCorrection();
-}
-
 }  // namespace
 
 void CVeltorDoc::SetStandard(int index) {
@@ -207,9 +190,9 @@ void CVeltorDoc::FilterAllSections() {
     for (int i = 0; i < kSectionCount; ++i) {
         if (!m_pSections[i]->m_bShown) continue;
         m_nCurSection = i;
-        restoreSectionWaves(*this);
+        RestoreSectionWaves();
         FilterSection();
-        applyTimeCorrection(*this);
+        ApplyTimeCorrection();
         SetModifiedFlag(true);
     }
     m_nCurSection = current;
