@@ -75,6 +75,12 @@ protected:
         m_doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
         m_doc->SetPort(m_port);
         m_folder = testpile::FreshFolder("doc-open");
+        m_untitled = g_strUntitled;
+    }
+    // Opening names the global current file; other tests expect it untitled.
+    void TearDown() override {
+        g_strUntitled = m_untitled;
+        SettingsSandbox::TearDown();
     }
 
     CVeltorDoc& doc() { return *m_doc; }
@@ -113,6 +119,7 @@ protected:
     RecordingPort m_port;
     std::unique_ptr<CVeltorDoc> m_doc;
     std::filesystem::path m_folder;
+    std::string m_untitled;
 };
 
 TEST_F(DocOpen, RawTextOpensPreparedJudgedAndGraded) {
