@@ -171,11 +171,7 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path) {
             case SaveRoad::Unknown:
                 break;
         }
-    } catch (const FileError& error) {
-        curves.restore();
-        Port().showMessage(error.text());
-        return false;
-    } catch (const std::exception& error) {
+    } catch (const std::exception& error) {  // a writer's FileError carries the text shown
         curves.restore();
         Port().showMessage(error.what());
         return false;
