@@ -16,13 +16,12 @@
 // memory than the file holds), and a record that reads nothing ends the part.
 #include <algorithm>
 #include <bitset>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "files/binary_layout.h"
 #include "files/byte_cursor.h"
 #include "files/crs_hl_file.h"
+#include "files/mapped_file.h"
 #include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
@@ -389,21 +388,6 @@ private:
     int m_recordCount = kSectionCount;  // K: records of parts 4, 6 and points per P
 };
 
-// The whole file; a file that cannot be opened or read (a folder, a file
-// that shrank while being read) throws.
-std::string readWholeFile(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) throw FileError(msg::kBinaryOpenFailed);
-    std::ifstream in(path, std::ios::binary);
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!in || error) throw FileError(msg::kBinaryOpenFailed);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.gcount() != static_cast<std::streamsize>(bytes.size()))
-        throw FileError(msg::kBinaryOpenFailed);
-    return bytes;
-}
-
 }  // namespace
 
 void CCrsHlFile::ReadBinaryData(std::string_view bytes, std::string_view path,
@@ -413,7 +397,10 @@ void CCrsHlFile::ReadBinaryData(std::string_view bytes, std::string_view path,
 
 bool CCrsHlFile::ReadBinaryDataFile(std::string path, PileHeaderRecord& header,
                                     SectionPointers sections) {
-    const std::string bytes = readWholeFile(path);
-    ReadBinaryData(bytes, path, header, sections);
+    // Mapped, not copied: the reader takes what it needs from the pages of
+    // the file cache, and a copy of the whole file would double the work.
+    MappedFile file;
+    if (!file.open(path)) throw FileError(msg::kBinaryOpenFailed);
+    ReadBinaryData(file.view(), path, header, sections);
     return true;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/algorithm.h"
 #include "model/sam_list.h"
 
 namespace {
@@ -65,7 +66,30 @@ void CSamList::BuildAmplitudeCurve() {
 
 void CSamList::BuildFrequencyCurve() {
     ensureCurve(m_pFreqCurve, GetCount());
-    for (int i = 0; i < GetCount(); ++i) m_pFreqCurve[i] = GetMainFrequency(m_nodes[i].get());
+    // Points still without a spectrum line need the transform: those with a
+    // whole wave are measured several side by side (the same values as one
+    // at a time); every other point takes the one-point path.
+    std::vector<int> pending;
+    std::vector<const uint16_t*> waves;
+    for (int i = 0; i < GetCount(); ++i) {
+        CSamNode* node = m_nodes[i].get();
+        if (node->HasWave() && node->m_nSpectrumIdx == -1 && m_nSamples >= 1 &&
+            node->m_pWave.size() >= m_nSamples) {
+            pending.push_back(i);
+            waves.push_back(node->m_pWave.data());
+        } else {
+            m_pFreqCurve[i] = GetMainFrequency(node);
+        }
+    }
+    if (pending.empty()) return;
+    std::vector<float> kHz(pending.size());
+    std::vector<int> lines(pending.size(), -1);
+    CAlgorithm::MainFrequencies(static_cast<int>(pending.size()), waves.data(), m_nSamples,
+                                m_fSampleInterval, kHz.data(), lines.data());
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+        m_pFreqCurve[static_cast<std::size_t>(pending[k])] = kHz[k];
+        m_nodes[static_cast<std::size_t>(pending[k])]->m_nSpectrumIdx = lines[k];
+    }
 }
 
 void CSamList::BuildDepthCurve() {
