@@ -48,10 +48,19 @@ double PositiveValue(int w, const TraceStyle& style, float ratio) {
 
 void DrawCurve(QPainter& painter, const std::vector<uint16_t>& wave, const TraceStyle& style,
                float y0, float y1, float ratio) {
-    std::vector<QPoint> points(wave.size());
-    for (size_t i = 0; i < wave.size(); ++i)
-        points[i] = {SampleX(static_cast<int>(i), style.pxPerSample),
-                     SampleY(wave[i], y0, y1, style, ratio, true)};
+    // Inner points of a level run add no pixel: they are left out, which
+    // makes the thin traces of a long section several times cheaper.
+    std::vector<QPoint> points;
+    points.reserve(wave.size());
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const QPoint point(SampleX(static_cast<int>(i), style.pxPerSample),
+                           SampleY(wave[i], y0, y1, style, ratio, true));
+        const size_t n = points.size();
+        if (n >= 2 && points[n - 1].y() == point.y() && points[n - 2].y() == point.y())
+            points[n - 1] = point;
+        else
+            points.push_back(point);
+    }
     gdi::Polyline(painter, points.data(), static_cast<int>(points.size()));
 }
 

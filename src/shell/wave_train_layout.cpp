@@ -114,10 +114,13 @@ TrainLayout ComputeLayout(const TrainInput& in) {
     L.bandPosition = in.bandPosition >= kBandTop && in.bandPosition <= kBandBottom ? in.bandPosition
                                                                                    : kBandTop;
     L.zoomLevel = std::max(1, in.zoomLevel);
+    // A train that does not fit even at 1 px per slot scrolls like a zoomed one.
+    bool scrolls = L.zoomLevel >= 2;
     if (L.zoomLevel < 2) {
         L.zoomLevel = 1;
         const int grid = GridPointCount(in.pileLength, in.pointSpacing, L.pointCount);
         L.pxPerPoint = FitPxPerPoint(usable, L.bandHeight, grid);
+        scrolls = L.pxPerPoint * std::max(grid, L.pointCount) > usable - L.bandHeight - 20;
     } else {
         L.pxPerPoint = std::isfinite(in.pxPerPoint) && in.pxPerPoint >= 1.0f ? in.pxPerPoint : 1.0f;
     }
@@ -126,7 +129,7 @@ TrainLayout ComputeLayout(const TrainInput& in) {
     L.curOrdinal = L.pointCount - cur;
     L.trainWidth = Trunc(std::max(0, in.samples) * L.pxPerSample);
 
-    if (L.zoomLevel >= 2) {
+    if (scrolls) {
         L.scaleStripHeight = L.fitsWidth ? kScaleStripHeight : 0;
         const int m = L.MiddleBand() ? L.pointCount - 1 : L.pointCount;
         L.pictureHeight = L.bandHeight > 0
@@ -136,11 +139,11 @@ TrainLayout ComputeLayout(const TrainInput& in) {
         L.pictureHeight = in.clientHeight - in.top;
     }
     L.scrollX = std::clamp(in.scrollX, 0, std::max(0, L.trainWidth - in.clientWidth));
-    L.scrollY = L.zoomLevel >= 2
+    L.scrollY = scrolls
                     ? std::clamp(in.scrollY, 0, std::max(0, L.pictureHeight - in.clientHeight))
                     : 0;
 
-    if (L.zoomLevel >= 2) {
+    if (scrolls) {
         L.firstOrdinal = std::max(0, FirstOrdinal(L.scrollY, s, L.MiddleBand(), L.bandHeight,
                                                   L.curOrdinal, L.pointCount, L.pointCount,
                                                   in.clientHeight));

@@ -127,7 +127,7 @@ void CMainView::SetScrollRanges() {
     const QSize client = viewport()->size();
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
-    const int verticalMax = m_layout.zoomLevel >= 2 ? std::max(0, m_layout.pictureHeight - client.height()) : 0;
+    const int verticalMax = std::max(0, m_layout.pictureHeight - client.height());
     if (vertical->maximum() != verticalMax) vertical->setRange(0, verticalMax);
     vertical->setPageStep(std::max(1, client.height()));
     vertical->setSingleStep(std::max(1, static_cast<int>(m_layout.pxPerPoint)));
@@ -164,6 +164,11 @@ QImage CMainView::Render() {
         return image;
     if (pagesChanged) pagesChanged();
 
+    // A file just opened or another section: the scales are fitted anew.
+    if (m_doc.m_bTrainPending || m_doc.m_nCurSection != m_nDrawnSection) {
+        m_nDrawnSection = m_doc.m_nCurSection;
+        OnInitialUpdate();
+    }
     const int mode = std::clamp(m_doc.m_nTrainMode, 1, 5);
     if (!m_bDrawn) {
         // The first pass has no earlier one: it goes by the settings.

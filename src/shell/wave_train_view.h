@@ -92,5 +92,6 @@ private:
     int m_nBusyStarts = 0;
     bool m_bDrawn = false;
     bool m_bPainting = false;
+    int m_nDrawnSection = -1;  // section of the last drawing
     QImage m_lastImage;
 };

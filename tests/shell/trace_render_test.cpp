@@ -221,3 +221,26 @@ TEST(TraceRender, MarksAtTheRoundedUpPicks) {
     EXPECT_EQ(marks.peak[0], QPoint(20, 20));  // ceil(19.5)
     EXPECT_EQ(marks.spectrum[0], QPoint(9, 20));
 }
+
+TEST(TraceRender, CurveModePixelsEqualAPolylineThroughEverySample) {
+    std::vector<uint16_t> wave(300, 2048);
+    for (size_t i = 100; i < 140; ++i) wave[i] = static_cast<uint16_t>(2048 + ((i * 97) % 900) - 450);
+    wave[200] = 4000;
+    const TraceStyle style = Style(kCurve);
+    QImage drawn = WhiteImage(320, 80);
+    {
+        QPainter painter(&drawn);
+        DrawTrace(painter, NodeWithWave(wave), style, 300, 10, 40, false, nullptr);
+    }
+    QImage reference = WhiteImage(320, 80);
+    {
+        QPainter painter(&reference);
+        QPen pen(Qt::black);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        std::vector<QPoint> points;
+        for (int i = 0; i < 300; ++i) points.emplace_back(i, SampleY(wave[static_cast<size_t>(i)], 10, 40, style, 1.0f, true));
+        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
+    EXPECT_EQ(drawn, reference);
+}
