@@ -169,6 +169,7 @@ QImage CMainView::Render() {
         m_nDrawnSection = m_doc.m_nCurSection;
         OnInitialUpdate();
     }
+    const bool dataChanged = m_doc.m_bTrainDirty != 0;
     const int mode = std::clamp(m_doc.m_nTrainMode, 1, 5);
     if (!m_bDrawn) {
         // The first pass has no earlier one: it goes by the settings.
@@ -265,7 +266,13 @@ QImage CMainView::Render() {
     m_nLastBandHeight = B;
     if (pass == DrawPass::Direct) m_doc.m_bTrainDirty = 1;
     m_bDrawn = true;
-    if (sectionStatistics) sectionStatistics();
+    // The statistics rebuild the section's curves (a spectrum per point):
+    // only after a change of the data or of the current point, not on
+    // every scroll.
+    if (sectionStatistics && (dataChanged || m_doc.m_nCurPoint != m_nStatisticsPoint)) {
+        m_nStatisticsPoint = m_doc.m_nCurPoint;
+        sectionStatistics();
+    }
     NotifyCursor(CursorInfo::kVerticalScroll);
     return image;
 }

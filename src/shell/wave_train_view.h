@@ -92,6 +92,7 @@ private:
     int m_nBusyStarts = 0;
     bool m_bDrawn = false;
     bool m_bPainting = false;
-    int m_nDrawnSection = -1;  // section of the last drawing
+    int m_nDrawnSection = -1;     // section of the last drawing
+    int m_nStatisticsPoint = -1;  // current point of the last statistics
     QImage m_lastImage;
 };

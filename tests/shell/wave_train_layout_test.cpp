@@ -253,3 +253,19 @@ TEST(WaveTrainLayout, DepthToPointIndex) {
     EXPECT_EQ(DepthToPointIndexNear(section, 5.0f), 9);
     EXPECT_EQ(DepthToPointIndex(CSamList{}, 1.0f), 0);
 }
+
+TEST(WaveTrainLayout, TrainTooLongForOnePixelSlotsScrolls) {
+    TrainInput in = P3Input();
+    in.pileLength = 400.0f;  // 2001 grid points in 680 px
+    in.pointCount = 2000;
+    in.curPoint = 100;
+    in.rangeStart = 0;
+    in.rangeEnd = 1999;
+    in.scrollY = 1000;
+    const TrainLayout layout = ComputeLayout(in);
+    EXPECT_EQ(layout.zoomLevel, 1);
+    EXPECT_FLOAT_EQ(layout.pxPerPoint, 1.0f);
+    EXPECT_EQ(layout.pictureHeight, 2000 + 0 + kScaleStripHeight + 200);
+    EXPECT_EQ(layout.scrollY, 1000);
+    EXPECT_EQ(layout.firstOrdinal, 999);
+}
