@@ -70,23 +70,16 @@ bool refusedAsDuplicate(const CVeltorDoc& doc) {
     return doc.m_header.m_strModel == "TKZ-MW" && hasDuplicateTubePair(doc.m_pSections);
 }
 
-// The output selection of the sections is the display commands' operation;
-// it is used where the document offers it.
-template <class Doc>
-void setSectionOutputFlags(Doc& doc, bool entering) {
-    if constexpr (requires { doc.SetSectionOutputFlags(entering); }) doc.SetSectionOutputFlags(entering);
-}
-
 // While analysis output is shown, every section holding data takes part in
 // a save; the output selection comes back on every way out.
 class OutputSelectionLeave {
 public:
     explicit OutputSelectionLeave(CVeltorDoc& doc)
         : m_doc(doc), m_outputShown(doc.Port().analysisOutputShown()) {
-        if (m_outputShown) setSectionOutputFlags(m_doc, false);
+        if (m_outputShown) m_doc.SetSectionOutputFlags(false);
     }
     ~OutputSelectionLeave() {
-        if (m_outputShown) setSectionOutputFlags(m_doc, true);
+        if (m_outputShown) m_doc.SetSectionOutputFlags(true);
     }
     OutputSelectionLeave(const OutputSelectionLeave&) = delete;
     OutputSelectionLeave& operator=(const OutputSelectionLeave&) = delete;

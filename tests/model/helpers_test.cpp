@@ -102,7 +102,9 @@ TEST(Helpers, WideToAnsiGivesGbk) {
 
 TEST(Helpers, GlobalTexts) {
     EXPECT_EQ(g_strAppTitle, "TKZ声波透射分析软件    2.1.171010");
-    EXPECT_EQ(g_strUntitled, "\\无标题");
+    // The current-file name starts as this text; opening a file replaces it,
+    // so the global itself is not checked here (tests share one process).
+    EXPECT_EQ(msg::kUntitled, "\\无标题");
     EXPECT_EQ(CRLF, "\r\n");
 }
 
