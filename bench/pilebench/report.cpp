@@ -102,10 +102,12 @@ int PrintTargets(std::FILE* out, const RoadResult& result) {
     };
     const bool binary = EndsWith(result.file, ".chz") || EndsWith(result.file, ".ct");
     const bool keyword = EndsWith(result.file, ".cht");
-    const StageFigures* copy = result.Stage("copy_to_memory");
     const StageFigures* read = result.Stage("read_binary");
-    const double readRatio =
-        copy && read && read->ok && read->wallSeconds > 0 ? copy->wallSeconds / read->wallSeconds : -1.0;
+    auto speedRatio = [&](const char* plainRead) {
+        const StageFigures* plain = result.Stage(plainRead);
+        return plain && read && read->ok && read->wallSeconds > 0 ? plain->wallSeconds / read->wallSeconds
+                                                                  : -1.0;
+    };
     const StageFigures* pick = result.Stage("auto_pick");
     const double memoryRatio =
         static_cast<double>(result.Stage("open")->heapDeltaBytes) / static_cast<double>(result.rawSampleBytes);
@@ -113,7 +115,8 @@ int PrintTargets(std::FILE* out, const RoadResult& result) {
     const Target targets[] = {
         {"open from binary", binary, wall("open"), 1.0, false, "s"},
         {"open from keyword pair", keyword, wall("open"), 2.0, false, "s"},
-        {"binary read / copy into memory speed", binary, readRatio, 0.5, true, ""},
+        {"binary read / cat-style read speed", binary, speedRatio("cat_to_null"), 0.5, true, ""},
+        {"binary read / copy into new memory speed", binary, speedRatio("copy_to_memory"), 0.5, true, ""},
         {"auto picking (wall)", true, wall("auto_pick"), 1.0, false, "s"},
         {"auto picking (cpu / 2 cores)", true, pick ? pick->cpuSeconds * scale / 2 : -1.0, 1.0,
          false, "s"},

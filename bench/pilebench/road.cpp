@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "analysis/auto_pick_section.h"
 #include "files/crs_hl_file.h"
@@ -42,10 +43,27 @@ std::string ReadWhole(const std::filesystem::path& file) {
     return bytes;
 }
 
-// Reader alone, into a fresh header and sections, and the plain copy of the
-// same file into memory just before it (the file is then in the page cache
-// for both).
+// The file streamed through one small buffer, as `cat FILE > /dev/null`
+// reads it; the byte count.
+std::size_t StreamThrough(const std::filesystem::path& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return 0;
+    std::vector<char> buffer(128 * 1024);
+    std::size_t total = 0;
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) total += got;
+    std::fclose(in);
+    return total;
+}
+
+// Reader alone, into a fresh header and sections, and just before it the
+// plain reads of the same file: streamed as `cat` does, and copied whole
+// into one new buffer (the file is then in the page cache for all three).
 void MeasureReading(const std::filesystem::path& file, RoadResult& result) {
+    StageMeter catMeter("cat_to_null");
+    const std::size_t streamed = StreamThrough(file);
+    result.stages.push_back(catMeter.Stop());
+    if (streamed == 0) result.stages.back().note = "empty or unreadable";
+
     StageMeter copyMeter("copy_to_memory");
     const std::size_t copied = ReadWhole(file).size();
     result.stages.push_back(copyMeter.Stop());

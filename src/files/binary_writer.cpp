@@ -100,6 +100,7 @@ public:
         prepareHeaderCopy();
         const auto offsets = partOffsets(static_cast<int>(m_shown.size()));
         std::string out;
+        out.reserve(expectedSize(offsets.back()));
         std::string model = m_copy.m_strModel == "TKZ-MW" || m_copy.m_strModel == "TKZ-MWCT"
                                 ? m_copy.m_strModel
                                 : std::string("TKZ-MW");
@@ -127,6 +128,15 @@ public:
 
 private:
     CSamList& section(int slot) const { return *m_sections[static_cast<size_t>(slot)]; }
+
+    // Bytes of the file at most, so that it is built in one allocation: the
+    // parts up to the points, then a record for every point.
+    size_t expectedSize(std::int32_t pointsOffset) const {
+        size_t points = 0;
+        for (int slot : m_shown) points += static_cast<size_t>(section(slot).GetCount());
+        const size_t record = 2 * static_cast<size_t>(std::max(m_copy.m_nSamples, 0)) + kPointFixedSize;
+        return static_cast<size_t>(std::max(pointsOffset, 0)) + kPointsHeadSize + points * record;
+    }
 
     // Range fitting, point spacing, the tube-depth field and the enhance byte.
     void prepareHeaderCopy() {
