@@ -15,7 +15,9 @@
 // that does not hold its whole wave adds no point (so points cost no more
 // memory than the file holds), and a record that reads nothing ends the part.
 #include <algorithm>
+#include <bit>
 #include <bitset>
+#include <cstring>
 #include <optional>
 
 #include "files/binary_layout.h"
@@ -97,8 +99,13 @@ WireValue decode(Wire wire, std::string_view bytes) {
         case Wire::UInt8: return std::int32_t{cursor.u8()};
         case Wire::Raw32: return cursor.u32le();
         case Wire::Samples: {
+            // The bulk of the file: little-endian words, copied at once where
+            // the machine's words are little-endian too.
             std::vector<std::int16_t> samples(bytes.size() / 2);
-            for (auto& sample : samples) sample = cursor.i16le();
+            if constexpr (std::endian::native == std::endian::little)
+                std::memcpy(samples.data(), bytes.data(), 2 * samples.size());
+            else
+                for (auto& sample : samples) sample = cursor.i16le();
             return samples;
         }
     }

@@ -61,10 +61,15 @@ void appendWire(std::string& out, Wire wire, int size, const WireValue& value) {
             const auto& samples = std::get<std::vector<std::int16_t>>(value);
             const std::size_t at = out.size();
             out.resize(at + 2 * samples.size());
-            for (std::size_t i = 0; i < samples.size(); ++i) {
-                const auto word = static_cast<std::uint16_t>(samples[i]);
-                out[at + 2 * i] = static_cast<char>(word & 0xFFu);
-                out[at + 2 * i + 1] = static_cast<char>(word >> 8);
+            char* to = out.data() + at;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(to, samples.data(), 2 * samples.size());
+            } else {
+                for (std::int16_t sample : samples) {
+                    const auto word = static_cast<std::uint16_t>(sample);
+                    *to++ = static_cast<char>(word & 0xFFu);
+                    *to++ = static_cast<char>(word >> 8);
+                }
             }
             break;
         }
