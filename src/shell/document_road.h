@@ -1,9 +1,7 @@
 #pragma once
-// The document operations the main window calls around opening, saving and
-// the view modes. Each forwards to the document; where the document does not
-// offer an operation yet, the stand-in here does the least that keeps the
-// window honest (marked "Stand-in" in its body). Tests derive from it to
-// count calls.
+// The document operations the main window calls around opening, saving,
+// closing and the view modes. Each forwards to the document; tests derive
+// from it to count calls or to answer without touching the disk.
 #include <string>
 
 class CVeltorDoc;
@@ -23,6 +21,9 @@ public:
     virtual bool OpenDocument(const std::string& path);
     // Writes the pile to the path; false after a message (modified flag kept).
     virtual bool SaveDocument(const std::string& path);
+    // The question of a modified pile ("数据已经修改，是否保存") with its save
+    // prompt; true when the pile may be closed or replaced.
+    virtual bool SaveModified();
 
     virtual bool IsModified() const;
     virtual void SetModified(bool modified);
@@ -34,5 +35,4 @@ public:
 
 private:
     CVeltorDoc& m_doc;
-    bool m_bModified = false;
 };

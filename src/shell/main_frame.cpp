@@ -360,6 +360,56 @@ void CMainFrame::ConnectFrameCommands() {
     SetCommandHandler(cmd::kOutputBar, [this] { OnToggleOutputBar(); });
     SetCommandHandler(cmd::kCurveSmooth, [this] { OnCurveSmooth(); });
 
+    // Document commands: the panes and the section panel follow the
+    // document after each (the wave train rebuilds when the document marks
+    // it dirty).
+    using DocCommand = void (CVeltorDoc::*)();
+    const auto bindDocument = [this](int id, DocCommand command) {
+        SetCommandHandler(id, [this, command] {
+            (m_doc.*command)();
+            RefreshFromDocument();
+        });
+    };
+    bindDocument(cmd::kUndo, &CVeltorDoc::OnEditUndo);
+    bindDocument(cmd::kRedo, &CVeltorDoc::OnEditRedo);
+    // The document's open-result command prompts and opens by itself; the
+    // modified pile is asked about first and stays marked modified when no
+    // other pile replaced it.
+    SetCommandHandler(cmd::kOpenResult, [this] {
+        const bool wasModified = m_road->IsModified();
+        if (!AskSaveModified()) return;
+        if (wasModified) m_road->SetModified(true);
+        m_doc.OnFileOpenResult();
+        RefreshFromDocument();
+    });
+    bindDocument(cmd::kSaveResult, &CVeltorDoc::OnFileSaveResult);
+    bindDocument(cmd::kSaveCtAnalysis, &CVeltorDoc::OnSaveCtpFile);
+    bindDocument(cmd::kReadSingleWave, &CVeltorDoc::OnReadSingleWave);
+    bindDocument(cmd::kSaveSingleWave, &CVeltorDoc::OnSaveSingleWave);
+    bindDocument(cmd::kAutoPick, &CVeltorDoc::OnAutoJudge);
+    bindDocument(cmd::kSwitchSection, &CVeltorDoc::OnSwitchSection);
+    bindDocument(cmd::kAmpFollowsTime, &CVeltorDoc::OnAmplitudeFollowsTime);
+    bindDocument(cmd::kSoftFilter, &CVeltorDoc::OnSoftwareFilter);
+    bindDocument(cmd::kWaveEnhance, &CVeltorDoc::OnWaveEnhance);
+    SetUpdateHandler(cmd::kUndo, [this] { return m_doc.m_undo.CanUndo(); });
+    SetUpdateHandler(cmd::kRedo, [this] { return m_doc.m_undo.CanRedo(); });
+    SetUpdateHandler(cmd::kSaveCtAnalysis, [this] { return m_doc.OnUpdateSaveCtpFile(); });
+    SetUpdateHandler(cmd::kSwitchSection, [] { return theApp.m_bAnalysisOutput == 0; });
+    // Check marks from the document; the mode table decides the enabling,
+    // except for the software filter, which is never offered.
+    SetUpdateHandler(cmd::kAmpFollowsTime, [this] {
+        Action(cmd::kAmpFollowsTime)->setChecked(m_doc.OnUpdateAmplitudeFollowsTime());
+        return ModeAllows(cmd::kAmpFollowsTime);
+    });
+    SetUpdateHandler(cmd::kSoftFilter, [this] {
+        Action(cmd::kSoftFilter)->setChecked(m_doc.OnUpdateSoftwareFilter());
+        return false;
+    });
+    SetUpdateHandler(cmd::kWaveEnhance, [this] {
+        Action(cmd::kWaveEnhance)->setChecked(m_doc.OnUpdateWaveEnhance());
+        return ModeAllows(cmd::kWaveEnhance);
+    });
+
     SetUpdateHandler(cmd::kViewWaveTrain, [] { return theApp.m_bAnalysisOutput == 0; });
     SetUpdateHandler(cmd::kViewDataTable, [] { return theApp.m_bAnalysisOutput == 0; });
     SetUpdateHandler(cmd::kViewAnalysisOutput, [this] { return m_doc.m_nCurSection != -1; });

@@ -1,9 +1,14 @@
 #include "shell/qt_document_port.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QThread>
+#include <QUrl>
 
 #include "model/messages.h"
 #include "shell/busy_dialog.h"
@@ -34,6 +39,21 @@ QStringList qtFilters(std::string_view filter) {
     QStringList out;
     for (const std::string& entry : dialogFilters(filter)) out << toQt(entry);
     return out;
+}
+
+// The extension a save prompt adds to a typed name without one: that of the
+// filter's pattern when the filter offers exactly one ("*.CHP"), none where
+// the user chooses among several kinds.
+QString defaultSuffix(std::string_view filter) {
+    const std::vector<std::string> entries = dialogFilters(filter);
+    if (entries.size() != 1) return {};
+    const QString entry = toQt(entries.front());
+    const qsizetype open = entry.lastIndexOf(QStringLiteral("(*."));
+    if (open < 0 || !entry.endsWith(QLatin1Char(')'))) return {};
+    const QString suffix = entry.mid(open + 3, entry.size() - open - 4);
+    if (suffix.isEmpty() || suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char(' ')))
+        return {};
+    return suffix;
 }
 
 }  // namespace
@@ -148,6 +168,7 @@ std::string QtDocumentPort::promptSaveFile(std::string_view filter, std::string_
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(qtFilters(filter));
+        dialog.setDefaultSuffix(defaultSuffix(filter));
         dialog.selectFile(toQt(proposedName));
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = toUtf8(dialog.selectedFiles().front());
@@ -201,4 +222,17 @@ void QtDocumentPort::refillSectionPanel(const SectionPanelData& /*data*/) {
     onGuiThread([&] {
         if (m_frame) m_frame->RefreshFromDocument();
     });
+}
+
+void QtDocumentPort::showStatusText(std::string_view text) {
+    const QString shown = toQt(text);
+    onGuiThread([&] {
+        auto* window = qobject_cast<QMainWindow*>(m_window);
+        if (window) window->statusBar()->showMessage(shown);
+    });
+}
+
+void QtDocumentPort::showFileInFolder(const std::string& path) {
+    const QString folder = QFileInfo(toQt(path)).absolutePath();
+    onGuiThread([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
 }

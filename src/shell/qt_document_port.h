@@ -39,6 +39,10 @@ public:
     void pileOpened(bool uniformDelay) override;
     void runCurveSmoothing() override;
     void refillSectionPanel(const SectionPanelData& data) override;
+    void showStatusText(std::string_view text) override;
+    // Opens the file's folder in the desktop's file manager (the file itself
+    // cannot be selected portably).
+    void showFileInFolder(const std::string& path) override;
 
 private:
     QWidget* m_window;

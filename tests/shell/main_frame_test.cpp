@@ -70,7 +70,8 @@ TEST_F(FrameTest, CommandsOfLaterWindowsArePresentAndGreyed) {
         SCOPED_TRACE(command.id);
         ASSERT_NE(frame->Action(command.id), nullptr);
     }
-    for (int id : {cmd::kAutoPick, cmd::kDigitalFilter, cmd::kExportExcel, cmd::kUndo})
+    for (int id : {cmd::kTimeCorrection, cmd::kDigitalFilter, cmd::kExportExcel, cmd::kUndo,
+                   cmd::kRedo, cmd::kExportPointWave, cmd::kSoftFilter})
         EXPECT_FALSE(enabled(*frame, id)) << id;
     EXPECT_TRUE(enabled(*frame, cmd::kFileOpen));
     EXPECT_TRUE(enabled(*frame, cmd::kAppAbout));
@@ -136,11 +137,17 @@ TEST_F(FrameTest, AnalysisOutputRebuildsOnceAndMergesBackOnce) {
     EXPECT_FALSE(frame->NormalToolBar()->isVisible());
     EXPECT_FALSE(frame->Action(cmd::kSectionBar)->isChecked());
 
+    // The copies are the document's own; what is edited on them comes back.
+    ASSERT_EQ(doc->m_pOutSections[0]->GetCount(), doc->m_pSections[0]->GetCount());
+    doc->m_pOutSections[0]->m_fSpeedCritical = 3.125f;
+
     const std::filesystem::path settings = platform::dataFolder() / "veltor.ini";
     std::filesystem::remove(settings);
     frame->OnViewWaveTrain();
     frame->OnViewWaveTrain();
     EXPECT_EQ(road->mergeBacks, 1);
+    EXPECT_EQ(doc->m_pSections[0]->m_fSpeedCritical, 3.125f);
+    EXPECT_EQ(doc->m_nCurSection, 1);
     EXPECT_TRUE(std::filesystem::exists(settings));
     EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
     EXPECT_TRUE(frame->SectionBar()->isVisible());
@@ -253,15 +260,82 @@ TEST_F(FrameTest, ClosingAModifiedPileAsksAndYesWithACancelledPromptKeepsIt) {
     port.answers = {PortAnswer::Cancel};
     EXPECT_FALSE(frame->close());
 
-    // Yes and a chosen file whose save fails: the window stays.
+    // Yes and a chosen file whose save fails: the window, the data and the
+    // modified mark stay.
     port.answers = {PortAnswer::Yes};
-    port.filePrompts = {(folder / "P3").string()};
+    port.filePrompts = {(folder / "no such folder" / "P3.CHP").string()};
+    const size_t messagesBefore = port.messages.size();
     EXPECT_FALSE(frame->close());
-    EXPECT_EQ(port.messages.back(), msg::kSaveNotAvailable);
+    EXPECT_EQ(port.messages.size(), messagesBefore + 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(road->IsModified());
+    EXPECT_EQ(doc->m_strFilePath, PilePath());
 
     port.answers = {PortAnswer::No};
     EXPECT_TRUE(frame->close());
     EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(folder / "P3.CHP"));
+}
+
+TEST_F(FrameTest, ClosingAModifiedPileWithYesSavesTheChosenFileAndCloses) {
+    OpenPile();
+    doc->SetModifiedFlag(true);
+    const std::filesystem::path saved = folder / "saved.CHP";
+    port.answers = {PortAnswer::Yes};
+    port.filePrompts = {saved.string()};
+    EXPECT_TRUE(frame->close()) << Messages();
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(FrameTest, OpeningAnotherFileAfterNoKeepsTheModifiedMarkWhenItFails) {
+    OpenPile();
+    doc->SetModifiedFlag(true);
+    port.answers = {PortAnswer::No};
+    EXPECT_FALSE(frame->OpenFile((folder / "missing.CHT").string()));
+    EXPECT_TRUE(doc->IsModified());  // closing asks again
+    EXPECT_EQ(doc->m_strFilePath, PilePath());
+}
+
+TEST_F(FrameTest, SaveResultWritesAResultFileThatReopens) {
+    OpenPile();
+    const int points = doc->m_pSections[0]->GetCount();
+    doc->SetModifiedFlag(true);
+    const std::filesystem::path result = folder / "P3 result.CHP";
+    port.filePrompts = {result.string()};
+    ASSERT_TRUE(enabled(*frame, cmd::kSaveResult));
+    frame->Action(cmd::kSaveResult)->trigger();
+    ASSERT_TRUE(std::filesystem::exists(result)) << Messages();
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_strFilePath, result.string());
+
+    MakeFrame();
+    ASSERT_TRUE(frame->OpenFile(result.string())) << Messages();
+    EXPECT_EQ(doc->m_header.m_strPileNo, "P3");
+    EXPECT_EQ(doc->m_pSections[0]->GetCount(), points);
+    EXPECT_EQ(frame->SectionForm()->SectionList()->count(), 3);
+}
+
+TEST_F(FrameTest, UndoAndRedoFollowTheDocumentsHistory) {
+    OpenPile();
+    EXPECT_FALSE(enabled(*frame, cmd::kUndo));
+    EXPECT_FALSE(enabled(*frame, cmd::kRedo));
+    ASSERT_TRUE(enabled(*frame, cmd::kAutoPick));
+    frame->Action(cmd::kAutoPick)->trigger();  // one undo step
+    ASSERT_TRUE(doc->m_undo.CanUndo()) << Messages();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(enabled(*frame, cmd::kUndo));
+    EXPECT_FALSE(enabled(*frame, cmd::kRedo));
+
+    frame->Action(cmd::kUndo)->trigger();
+    EXPECT_FALSE(enabled(*frame, cmd::kUndo));
+    EXPECT_TRUE(enabled(*frame, cmd::kRedo));
+    frame->Action(cmd::kRedo)->trigger();
+    EXPECT_TRUE(enabled(*frame, cmd::kUndo));
+    EXPECT_FALSE(enabled(*frame, cmd::kRedo));
+
+    frame->OnViewAnalysisOutput();  // auto judge is a wave-train command
+    EXPECT_FALSE(enabled(*frame, cmd::kAutoPick));
 }
 
 TEST_F(FrameTest, UnmodifiedPileClosesWithoutAQuestion) {

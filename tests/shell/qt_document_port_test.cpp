@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTimer>
 #include <functional>
 
@@ -82,4 +84,40 @@ TEST(QtDocumentPort, FilePromptsOfferTheProgramsFiltersAndACancelGivesNothing) {
     answerModal([&](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); },
                 [&] { chosen = port.promptOpenFile(msg::kFilterOpenAny); });
     EXPECT_EQ(chosen, "");
+}
+
+// A typed name without extension gets the one of a single-kind filter (the
+// result file must end ".CHP"); where several kinds are offered it stays bare.
+TEST(QtDocumentPort, SavePromptAddsTheExtensionOfASingleKindFilterOnly) {
+    QtDocumentPort port(nullptr);
+    struct Case {
+        std::string_view filter;
+        const char* suffix;
+    } cases[] = {
+        {msg::kFilterSaveResult, "CHP"},
+        {msg::kFilterSaveModified, ""},
+        {msg::kFilterSaveCt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.filter));
+        QString suffix = QStringLiteral("unset");
+        answerModal(
+            [&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                suffix = dialog->defaultSuffix();
+                dialog->reject();
+            },
+            [&] { port.promptSaveFile(c.filter, "/tmp/P1"); });
+        EXPECT_EQ(suffix.toStdString(), c.suffix);
+    }
+}
+
+TEST(QtDocumentPort, StatusTextGoesToTheWindowsStatusBar) {
+    QMainWindow window;
+    QtDocumentPort port(&window);
+    port.showStatusText("正在保存");
+    EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "正在保存");
+    QtDocumentPort withoutWindow(nullptr);
+    withoutWindow.showStatusText("ignored");  // no window: nothing to show, no crash
 }
