@@ -97,12 +97,24 @@ void CountOpened(const CVeltorDoc& doc, RoadResult& result) {
     }
 }
 
+// The picker alone on a fixed number of threads (the target's 2 cores).
 void PickAll(CVeltorDoc& doc, unsigned threads) {
     for (auto& section : doc.m_pSections)
         if (section->m_bShown) AutoPickSection(*section, doc.m_header, threads);
 }
 
-// Curves from the new picks, the standard's critical values, the classes.
+// The document's automatic judgement command on every shown section in
+// turn (every core): an undo step per section, picks, curves, critical
+// values and classes of that section.
+void AutoJudgeAll(CVeltorDoc& doc) {
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (!doc.m_pSections[i]->m_bShown) continue;
+        doc.m_nCurSection = i;
+        doc.OnAutoJudge();
+    }
+}
+
+// Curves from the picks, the chosen standard's critical values, the classes.
 void Judge(CVeltorDoc& doc, int standard) {
     for (auto& section : doc.m_pSections) {
         if (!section->m_bShown || section->GetCount() == 0) continue;
@@ -195,6 +207,10 @@ RoadResult RunRoad(const std::filesystem::path& file, const RoadOptions& options
     StageMeter pickMeter("auto_pick");
     PickAll(*doc, options.pickThreads);
     result.stages.push_back(pickMeter.Stop());
+
+    StageMeter autoJudgeMeter("auto_judge_document");
+    AutoJudgeAll(*doc);
+    result.stages.push_back(autoJudgeMeter.Stop());
 
     StageMeter judgeMeter("judge");
     Judge(*doc, options.standard);

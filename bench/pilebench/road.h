@@ -1,6 +1,7 @@
 #pragma once
 // The main road run headless on one data file: open through the document,
-// pick every section automatically, judge under a chosen standard, record
+// pick every section automatically (the picker alone on a fixed number of
+// threads, then the document's command), judge under a chosen standard, record
 // undo steps over all sections and save to every writable format, each
 // stage measured. Binary files are also read by the reader alone, side by
 // side with a plain copy of the file into memory, for the reading ratio.
