@@ -137,8 +137,8 @@ inline constexpr std::string_view kRegisterFailed = "无法写入桌面文件类
 // Until the document opens and saves every format itself.
 inline constexpr std::string_view kOpenKindUnknown = "无法识别的文件类型！";
 inline constexpr std::string_view kSaveNotAvailable = "此版本尚不能保存结果文件！";
-
-}  // namespace msg
 // Wave-train frame commands: no update service and no help viewer here.
 inline constexpr std::string_view kOnlineUpdateUnavailable = "本版本不提供在线升级。";
 inline constexpr std::string_view kHelpUnavailable = "未找到帮助文档或无法打开它。";
+
+}  // namespace msg
