@@ -388,6 +388,8 @@ void CMainFrame::ConnectFrameCommands() {
     bindDocument(cmd::kSaveSingleWave, &CVeltorDoc::OnSaveSingleWave);
     bindDocument(cmd::kAutoPick, &CVeltorDoc::OnAutoJudge);
     bindDocument(cmd::kSwitchSection, &CVeltorDoc::OnSwitchSection);
+    bindDocument(cmd::kZoomIn, &CVeltorDoc::OnZoomInArea);
+    bindDocument(cmd::kZoomOut, &CVeltorDoc::OnZoomOutArea);
     bindDocument(cmd::kAmpFollowsTime, &CVeltorDoc::OnAmplitudeFollowsTime);
     bindDocument(cmd::kSoftFilter, &CVeltorDoc::OnSoftwareFilter);
     bindDocument(cmd::kWaveEnhance, &CVeltorDoc::OnWaveEnhance);

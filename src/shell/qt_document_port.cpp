@@ -6,16 +6,22 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QThread>
 #include <QUrl>
 
 #include "model/messages.h"
 #include "shell/busy_dialog.h"
+#include "model/veltor_doc.h"
 #include "shell/file_prompts.h"
+#include "shell/frame_commands.h"
+#include "shell/magnifier.h"
 #include "shell/main_frame.h"
 #include "shell/qt_text.h"
+#include "shell/rulers.h"
 #include "shell/veltor_app.h"
+#include "shell/wave_train_view.h"
 
 void onGuiThread(const std::function<void()>& call) {
     QCoreApplication* app = QCoreApplication::instance();
@@ -186,6 +192,80 @@ void QtDocumentPort::setTitle(std::string_view title) {
 void QtDocumentPort::refreshViews() {
     onGuiThread([&] {
         if (m_frame) m_frame->RefreshFromDocument();
+    });
+}
+
+// Panes outside the wave-train set repaint from the document on their next
+// paint; the wave train draws at once.
+void QtDocumentPort::initialUpdateAndDraw(PortView view) {
+    onGuiThread([&] {
+        WaveTrainSet* set = m_frame ? FindWaveTrainSet(*m_frame) : nullptr;
+        if (view == PortView::WaveTrain && set && set->view)
+            set->view->Refresh();
+        else
+            redrawView(view);
+    });
+}
+
+void QtDocumentPort::redrawView(PortView view) {
+    onGuiThread([&] {
+        if (!m_frame) return;
+        WaveTrainSet* set = FindWaveTrainSet(*m_frame);
+        switch (view) {
+            case PortView::WaveTrain:
+                // The document marks its data changed before asking.
+                if (set && set->view) set->view->Redraw(m_frame->Doc().m_bTrainDirty != 0);
+                break;
+            case PortView::Rulers:
+                if (set && set->timeRuler) set->timeRuler->update();
+                if (set && set->depthRuler) set->depthRuler->update();
+                break;
+            case PortView::Magnifier:
+                if (set && set->magnifier) set->magnifier->update();
+                break;
+            case PortView::Curves:
+                m_frame->Pane(PaneSlot::WaveCurve)->update();
+                m_frame->Pane(PaneSlot::TableCurve)->update();
+                break;
+            case PortView::PointTable:
+                m_frame->Pane(PaneSlot::ChartView)->update();
+                break;
+            case PortView::Output:
+                m_frame->Pane(PaneSlot::PrintView)->update();
+                break;
+        }
+    });
+}
+
+WaveTrainGeometry QtDocumentPort::waveTrainGeometry() {
+    WaveTrainGeometry geometry;
+    onGuiThread([&] {
+        WaveTrainSet* set = m_frame ? FindWaveTrainSet(*m_frame) : nullptr;
+        if (!set || !set->view) return;
+        geometry.fittedDepthScale = set->view->FittedDepthScale();
+        geometry.scrollY = set->view->verticalScrollBar()->value();
+        geometry.clientHeight = set->view->viewport()->height();
+    });
+    return geometry;
+}
+
+void QtDocumentPort::requestFullRedraw() {
+    onGuiThread([&] {
+        if (m_frame) m_frame->update();
+    });
+}
+
+void QtDocumentPort::updateMagnifierPages() {
+    onGuiThread([&] {
+        WaveTrainSet* set = m_frame ? FindWaveTrainSet(*m_frame) : nullptr;
+        if (set && set->magnifier) set->magnifier->UpdatePageButtons();
+    });
+}
+
+void QtDocumentPort::updateSectionStatistics() {
+    onGuiThread([&] {
+        if (WaveTrainSet* set = m_frame ? FindWaveTrainSet(*m_frame) : nullptr)
+            set->UpdateSectionStatistics();
     });
 }
 

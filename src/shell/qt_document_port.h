@@ -32,6 +32,14 @@ public:
     void setTitle(std::string_view title) override;
     void refreshViews() override;
 
+    // The wave-train set's panes, when the frame has them installed.
+    void initialUpdateAndDraw(PortView view) override;
+    void redrawView(PortView view) override;
+    WaveTrainGeometry waveTrainGeometry() override;
+    void requestFullRedraw() override;
+    void updateMagnifierPages() override;
+    void updateSectionStatistics() override;
+
     int viewKind() override;
     bool analysisOutputShown() override;
     bool waveTrainLayoutShown() override;

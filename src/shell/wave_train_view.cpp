@@ -119,6 +119,7 @@ void CMainView::OnInitialUpdate() {
         }
     }
     m_doc.m_nCurPointY = static_cast<int>(m_doc.m_fDepthScale);
+    m_fFittedDepthScale = m_doc.m_fDepthScale;
     m_layout = ComputeLayout(Input());
     SetScrollRanges();
 }

@@ -37,6 +37,9 @@ public:
     int DepthToPointIndex(float depth) const;
     int DepthToPointIndexNear(float depth) const;
     int GetPageScrollHeight() const;
+    // The depth scale (px per point) the last initial update fitted; zooming
+    // out stops there.
+    float FittedDepthScale() const { return m_fFittedDepthScale; }
     // Moves the train one page up (-1) or down (+1) and redraws.
     void PageBy(int direction);
 
@@ -93,6 +96,7 @@ private:
     bool m_bDrawn = false;
     bool m_bPainting = false;
     int m_nDrawnSection = -1;     // section of the last drawing
+    float m_fFittedDepthScale = 0.0f;
     int m_nStatisticsPoint = -1;  // current point of the last statistics
     QImage m_lastImage;
 };

@@ -226,3 +226,65 @@ TEST_F(WaveSetTest, MagnifierSliderSetsTheBandMagnification) {
     set->magnifier->UpdatePageButtons();
     EXPECT_FALSE(set->magnifier->PageUpButton()->isVisible());
 }
+
+namespace {
+
+// The window as the program builds it: its own port, through which the
+// document's commands reach the wave-train panes.
+class OwnPortWaveSetTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame.reset();
+        road = nullptr;
+        frame = std::make_unique<CMainFrame>(*doc);
+        frame->resize(1200, 800);
+        frame->show();
+        set = InstallWaveTrainSet(*frame);
+        ASSERT_TRUE(frame->OpenFile(PilePath()));
+        set->view->Render();  // the first drawing fits the scales
+    }
+    WaveTrainSet* set = nullptr;
+};
+
+}  // namespace
+
+TEST_F(OwnPortWaveSetTest, SectionSwitchRedrawsTheTrainWithTheNextSection) {
+    ASSERT_EQ(doc->m_nCurSection, 0);
+    const int points = set->view->Layout().pointCount;
+    ASSERT_GT(points, 10);
+    // The next section is shorter, so its drawing shows.
+    auto& nodes = doc->m_pSections[1]->m_nodes;
+    nodes.erase(nodes.begin(), nodes.begin() + 5);
+    doc->m_pSections[1]->m_nLastPoint = doc->m_pSections[1]->GetCount() - 1;
+    int statistics = 0;
+    set->statisticsSink = [&statistics](const SectionStatisticsTexts&) { ++statistics; };
+
+    frame->Action(cmd::kSwitchSection)->trigger();
+    EXPECT_EQ(doc->m_nCurSection, 1);
+    EXPECT_EQ(set->view->Layout().pointCount, points - 5);
+    EXPECT_GT(statistics, 0);
+}
+
+TEST_F(OwnPortWaveSetTest, ZoomDoublesTheDepthScaleUpToItsLimitAndBackToTheFittedOne) {
+    const float fitted = set->view->FittedDepthScale();
+    ASSERT_GT(fitted, 0.0f);
+    ASSERT_EQ(doc->m_fDepthScale, fitted);
+    float expected = fitted;
+    while (expected <= 50.0f) {
+        frame->Action(cmd::kZoomIn)->trigger();
+        expected *= 2.0f;
+        ASSERT_EQ(doc->m_fDepthScale, expected);
+        EXPECT_EQ(set->view->Layout().pxPerPoint, expected);  // drawn without a refresh
+    }
+    frame->Action(cmd::kZoomIn)->trigger();  // past the limit nothing changes
+    EXPECT_EQ(doc->m_fDepthScale, expected);
+
+    while (expected > fitted) {
+        frame->Action(cmd::kZoomOut)->trigger();
+        expected /= 2.0f;
+        ASSERT_EQ(doc->m_fDepthScale, expected);
+    }
+    frame->Action(cmd::kZoomOut)->trigger();  // not below the fitted scale
+    EXPECT_EQ(doc->m_fDepthScale, fitted);
+}
