@@ -373,12 +373,10 @@ void CMainFrame::ConnectFrameCommands() {
     bindDocument(cmd::kUndo, &CVeltorDoc::OnEditUndo);
     bindDocument(cmd::kRedo, &CVeltorDoc::OnEditRedo);
     // The document's open-result command prompts and opens by itself; the
-    // modified pile is asked about first and stays marked modified when no
-    // other pile replaced it.
+    // modified pile is asked about first (No leaves its mark, so a pile that
+    // nothing replaced is still asked about on closing).
     SetCommandHandler(cmd::kOpenResult, [this] {
-        const bool wasModified = m_road->IsModified();
         if (!AskSaveModified()) return;
-        if (wasModified) m_road->SetModified(true);
         m_doc.OnFileOpenResult();
         RefreshFromDocument();
     });

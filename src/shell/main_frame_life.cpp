@@ -16,15 +16,16 @@
 #include "model/veltor_doc.h"
 #include "shell/busy_dialog.h"
 #include "shell/document_road.h"
+#include "shell/file_prompts.h"
 #include "shell/main_frame.h"
 #include "shell/pane_geometry.h"
 #include "shell/qt_text.h"
 
 bool CMainFrame::OpenFile(const std::string& path) {
-    // A file that does not open leaves the pile as it was, modified mark
-    // included (the question clears it on No).
-    const bool wasModified = m_road->IsModified();
     if (!AskSaveModified()) return false;
+    // A file that does not open leaves the pile as it was, with the
+    // modified mark the question left (cleared only by a save).
+    const bool stillModified = m_road->IsModified();
     bool opened = false;
     try {
         runWithBusyBox(this, [&] { opened = m_road->OpenDocument(path); });
@@ -32,7 +33,7 @@ bool CMainFrame::OpenFile(const std::string& path) {
         m_port->showMessage(error.what());
         opened = false;
     }
-    if (!opened && wasModified) m_road->SetModified(true);
+    if (!opened && stillModified) m_road->SetModified(true);
     RefreshFromDocument();
     UpdateCommandStates();
     return opened;
@@ -44,10 +45,25 @@ void CMainFrame::OnFileOpen() {
 }
 
 // The question of a modified pile before the window closes or another file
-// replaces it, asked by the document: Yes saves (a cancelled prompt or a
-// failed save keeps the pile), No goes on without saving, Cancel keeps the
-// pile. True when the pile may go.
-bool CMainFrame::AskSaveModified() { return m_road->SaveModified(); }
+// replaces it: Yes saves as a result file (a cancelled prompt or a failed
+// save keeps the pile), No goes on without saving, Cancel keeps the pile.
+// True when the pile may go.
+bool CMainFrame::AskSaveModified() {
+    if (!m_road->IsModified()) return true;
+    switch (m_port->ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
+        case PortAnswer::No:
+            return true;
+        case PortAnswer::Yes:
+            break;
+        default:
+            return false;
+    }
+    std::string path =
+        m_port->promptSaveFile(msg::kFilterCloseSave, proposedSaveName(m_doc.m_strFilePath));
+    if (path.empty()) return false;
+    path = withDefaultExtension(path, "CHP");
+    return m_road->SaveDocument(path);
+}
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (endPreviewOnClose && endPreviewOnClose()) {

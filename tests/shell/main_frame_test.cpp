@@ -253,6 +253,10 @@ TEST_F(FrameTest, ClosingAModifiedPileAsksAndYesWithACancelledPromptKeepsIt) {
     EXPECT_TRUE(frame->isVisible());
     ASSERT_EQ(port.questions.size(), 1u);
     EXPECT_EQ(port.questions[0], msg::kAskSaveModified);
+    // The result-file prompt proposes the pile's name without its extension.
+    ASSERT_EQ(port.savePrompts.size(), 1u);
+    EXPECT_EQ(port.savePrompts[0].first, msg::kFilterCloseSave);
+    EXPECT_EQ(port.savePrompts[0].second, (folder / "P3").string());
     EXPECT_EQ(doc->m_nCurSection, 0);
     EXPECT_EQ(doc->m_header.m_strPileNo, "P3");
     EXPECT_TRUE(road->IsModified());
@@ -286,6 +290,17 @@ TEST_F(FrameTest, ClosingAModifiedPileWithYesSavesTheChosenFileAndCloses) {
     EXPECT_TRUE(frame->close()) << Messages();
     EXPECT_TRUE(std::filesystem::exists(saved));
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(FrameTest, ClosingWithYesAndANameWithoutExtensionWritesAResultFile) {
+    OpenPile();
+    doc->SetModifiedFlag(true);
+    port.answers = {PortAnswer::Yes};
+    port.filePrompts = {(folder / "NAME").string()};
+    EXPECT_TRUE(frame->close()) << Messages();
+    EXPECT_TRUE(std::filesystem::exists(folder / "NAME.CHP"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "NAME"));
+    EXPECT_EQ(doc->m_strFilePath, (folder / "NAME.CHP").string());
 }
 
 TEST_F(FrameTest, OpeningAnotherFileAfterNoKeepsTheModifiedMarkWhenItFails) {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/document_port.h"
@@ -19,6 +20,7 @@ public:
     std::vector<std::string> messages;   // showMessage texts
     std::vector<std::string> captions;   // captions of showCaptionedMessage, in order
     std::vector<std::string> questions;  // ask texts
+    std::vector<std::pair<std::string, std::string>> savePrompts;  // filter, proposed name
     std::vector<std::string> progress;   // "begin:<text>" and "end"
     int refreshCount = 0;
     std::string title;
@@ -40,7 +42,10 @@ public:
     }
     void progressEnd() override { progress.emplace_back("end"); }
     std::string promptOpenFile(std::string_view) override { return nextPrompt(); }
-    std::string promptSaveFile(std::string_view, std::string_view) override { return nextPrompt(); }
+    std::string promptSaveFile(std::string_view filter, std::string_view proposedName) override {
+        savePrompts.emplace_back(filter, proposedName);
+        return nextPrompt();
+    }
     void setTitle(std::string_view text) override { title = text; }
     void refreshViews() override { ++refreshCount; }
 
