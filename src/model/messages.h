@@ -123,10 +123,6 @@ inline constexpr std::string_view kPromptSaveAsTitle = "另存为";
 inline constexpr std::string_view kFilterOpenAny =
     "声波原始文件 (*.CHT;*.CHZ;*.CT)|*.CHT;*.CHZ;*.CT|声波结果文件 (*.CHP;*.CHS)|*.CHP;*.CHS|"
     "All Files (*.*)|*.*||";
-inline constexpr std::string_view kFilterSaveCt =
-    "声波原始文件 (*.CT)|*.CT|声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
-inline constexpr std::string_view kFilterSaveCrossHole =
-    "声波原始文件 (*.CHZ)|*.CHZ|声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
 inline constexpr std::string_view kFilterCloseSave =
     "声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
 // An error nobody caught: reported, never a silent end.
@@ -134,9 +130,8 @@ inline constexpr std::string_view kUnhandledError = "程序发生未处理的错
 inline constexpr std::string_view kRegistered = "已注册桌面文件类型。";
 inline constexpr std::string_view kUnregistered = "已删除桌面文件类型。";
 inline constexpr std::string_view kRegisterFailed = "无法写入桌面文件类型：";
-// Until the document opens and saves every format itself.
+// A file of a kind no reader knows.
 inline constexpr std::string_view kOpenKindUnknown = "无法识别的文件类型！";
-inline constexpr std::string_view kSaveNotAvailable = "此版本尚不能保存结果文件！";
 // Wave-train frame commands: no update service and no help viewer here.
 inline constexpr std::string_view kOnlineUpdateUnavailable = "本版本不提供在线升级。";
 inline constexpr std::string_view kHelpUnavailable = "未找到帮助文档或无法打开它。";

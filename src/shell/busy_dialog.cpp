@@ -57,8 +57,6 @@ void BusyDialog::finish() {
     if (isVisible()) done(QDialog::Accepted);
 }
 
-int BusyDialog::barValue() const { return m_bar->value(); }
-
 void BusyDialog::step() {
     // Past the end the bar starts again at zero.
     const int next = m_bar->value() + kStepPercent;

@@ -21,7 +21,6 @@ public:
     static BusyDialog* current();
     // Ends the box (the work is done); the only way it closes.
     void finish();
-    int barValue() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

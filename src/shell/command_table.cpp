@@ -175,12 +175,6 @@ constexpr std::array kAccelerators = {
 
 std::span<const CommandSpec> allCommands() { return kCommands; }
 
-const CommandSpec* findCommand(int id) {
-    for (const CommandSpec& command : kCommands)
-        if (command.id == id) return &command;
-    return nullptr;
-}
-
 std::span<const StandardCommand> standardCommands() { return kStandards; }
 std::span<const MenuSpec> mainMenus() { return kMenus; }
 std::span<const int> normalToolbar() { return kNormalToolbar; }

@@ -98,7 +98,6 @@ struct MenuSpec {
 };
 
 std::span<const CommandSpec> allCommands();
-const CommandSpec* findCommand(int id);
 std::span<const StandardCommand> standardCommands();
 inline constexpr std::string_view kStandardsMenuTitle = "规范选择";
 std::span<const MenuSpec> mainMenus();

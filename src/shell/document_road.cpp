@@ -6,8 +6,6 @@ bool DocumentRoad::OpenDocument(const std::string& path) { return m_doc.OnOpenDo
 
 bool DocumentRoad::SaveDocument(const std::string& path) { return m_doc.OnSaveDocument(path); }
 
-bool DocumentRoad::SaveModified() { return m_doc.SaveModified(); }
-
 bool DocumentRoad::IsModified() const { return m_doc.IsModified(); }
 void DocumentRoad::SetModified(bool modified) { m_doc.SetModifiedFlag(modified); }
 

@@ -21,9 +21,6 @@ public:
     virtual bool OpenDocument(const std::string& path);
     // Writes the pile to the path; false after a message (modified flag kept).
     virtual bool SaveDocument(const std::string& path);
-    // The question of a modified pile ("数据已经修改，是否保存") with its save
-    // prompt; true when the pile may be closed or replaced.
-    virtual bool SaveModified();
 
     virtual bool IsModified() const;
     virtual void SetModified(bool modified);

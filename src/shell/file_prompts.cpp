@@ -1,11 +1,5 @@
 #include "shell/file_prompts.h"
 
-#include "model/messages.h"
-
-std::string_view saveFilterForFamily(std::string_view family) {
-    return family == "TKZ-MWCT" ? msg::kFilterSaveCt : msg::kFilterSaveCrossHole;
-}
-
 namespace {
 size_t fileNameStart(std::string_view path) {
     const size_t slash = path.find_last_of("/\\");

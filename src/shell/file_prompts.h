@@ -1,14 +1,10 @@
 #pragma once
-// The program's file prompts: which filter each prompt offers and which name
-// it proposes. Filters are kept in the "name|patterns|name|patterns||" form
-// of the message table and turned into the dialog's own form here.
+// The program's file prompts: the name a save prompt proposes and the
+// extension it adds. Filters are kept in the "name|patterns|name|patterns||"
+// form of the message table and turned into the dialog's own form here.
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The filter of a save prompt: a CT pile ("TKZ-MWCT") offers *.CT and
-// *.CHP, every other pile *.CHZ and *.CHP.
-std::string_view saveFilterForFamily(std::string_view family);
 
 // The name a save prompt proposes: the incoming path cut before the last
 // '.' of its file name; a file name without any '.' is offered empty.

@@ -86,11 +86,4 @@ void TextOut(QPainter& painter, int x, int y, const QString& text, bool alignRig
     painter.drawText(left, y + metrics.ascent(), text);
 }
 
-QList<qreal> DashPattern(std::initializer_list<int> pixels, int width) {
-    QList<qreal> pattern;
-    const qreal unit = std::max(1, width);
-    for (int length : pixels) pattern.append(length / unit);
-    return pattern;
-}
-
 }  // namespace gdi

@@ -3,13 +3,10 @@
 // once onto QPainter (antialiasing off): a line leaves out its last pixel,
 // a filled rectangle covers its left and top edges but not its right and
 // bottom ones, a negative font height is the character height and a
-// positive one the cell height, text is placed by its top edge, and dash
-// lengths are pixels (Qt counts them in pen widths).
-#include <initializer_list>
+// positive one the cell height, and text is placed by its top edge.
 
 #include <QColor>
 #include <QFont>
-#include <QList>
 #include <QPen>
 #include <QPoint>
 
@@ -37,8 +34,5 @@ QFont Font(const QString& family, int height, int weight = QFont::Normal);
 // Text with its top edge at y, starting at x (or ending at x when
 // `alignRight`).
 void TextOut(QPainter& painter, int x, int y, const QString& text, bool alignRight = false);
-
-// A dash pattern given in pixels for a pen of `width` px, in Qt's units.
-QList<qreal> DashPattern(std::initializer_list<int> pixels, int width);
 
 }  // namespace gdi

@@ -6,13 +6,6 @@
 #include "shell/dock_width.h"
 #include "shell/pane_geometry.h"
 
-TEST(FilePrompts, SaveFilterFollowsTheInstrumentFamily) {
-    EXPECT_EQ(saveFilterForFamily("TKZ-MWCT"), msg::kFilterSaveCt);
-    EXPECT_EQ(saveFilterForFamily("TKZ-MW"), msg::kFilterSaveCrossHole);
-    EXPECT_EQ(saveFilterForFamily(""), msg::kFilterSaveCrossHole);
-    EXPECT_EQ(saveFilterForFamily("tkz-mwct"), msg::kFilterSaveCrossHole);  // exact text only
-}
-
 TEST(FilePrompts, ProposedNameIsCutBeforeTheLastDotOfTheFileName) {
     struct Case {
         const char* in;

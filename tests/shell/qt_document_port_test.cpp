@@ -74,10 +74,9 @@ TEST(QtDocumentPort, FilePromptsOfferTheProgramsFiltersAndACancelGivesNothing) {
             proposed = dialog->selectedFiles().value(0);
             dialog->reject();
         },
-        [&] { chosen = port.promptSaveFile(msg::kFilterSaveCt, "/tmp/P1"); });
+        [&] { chosen = port.promptSaveFile(msg::kFilterCloseSave, "/tmp/P1"); });
     EXPECT_EQ(chosen, "");
-    EXPECT_EQ(filters, QStringList({QStringLiteral("声波原始文件 (*.CT)"),
-                                    QStringLiteral("声波结果文件 (*.CHP)"),
+    EXPECT_EQ(filters, QStringList({QStringLiteral("声波结果文件 (*.CHP)"),
                                     QStringLiteral("All Files (*.*)")}));
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("P1"))) << proposed.toStdString();
 
@@ -96,7 +95,7 @@ TEST(QtDocumentPort, SavePromptAddsTheExtensionOfASingleKindFilterOnly) {
     } cases[] = {
         {msg::kFilterSaveResult, "CHP"},
         {msg::kFilterSaveModified, ""},
-        {msg::kFilterSaveCt, ""},
+        {msg::kFilterCloseSave, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.filter));
