@@ -207,6 +207,17 @@ void QtDocumentPort::initialUpdateAndDraw(PortView view) {
     });
 }
 
+// The opened pile's current section and point: the train refits to it and
+// scrolls the point into view when zoomed.
+void QtDocumentPort::showTrainSection(int /*section*/, int /*point*/, float /*depth*/) {
+    onGuiThread([&] {
+        WaveTrainSet* set = m_frame ? FindWaveTrainSet(*m_frame) : nullptr;
+        if (!set || !set->view) return;
+        set->view->Refresh();
+        set->view->EnsureCurrentPointVisible();
+    });
+}
+
 void QtDocumentPort::redrawView(PortView view) {
     onGuiThread([&] {
         if (!m_frame) return;

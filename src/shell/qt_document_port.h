@@ -35,6 +35,7 @@ public:
     // The wave-train set's panes, when the frame has them installed.
     void initialUpdateAndDraw(PortView view) override;
     void redrawView(PortView view) override;
+    void showTrainSection(int section, int point, float depth) override;
     WaveTrainGeometry waveTrainGeometry() override;
     void requestFullRedraw() override;
     void updateMagnifierPages() override;
