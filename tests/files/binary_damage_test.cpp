@@ -12,6 +12,7 @@
 #include "files/crs_hl_file.h"
 #include "model/messages.h"
 #include "support/binary_fixture.h"
+#include "support/pile_files.h"
 
 using binary_layout::PointRecord;
 using binfix::BinaryFixture;
@@ -20,18 +21,11 @@ using binfix::SamplePoint;
 
 namespace {
 
-struct Loaded {
-    PileHeaderRecord header;
-    std::array<CSamList, kSectionCount> sections;
-    std::array<CSamList*, kSectionCount> pointers{};
-
-    Loaded() {
-        for (int i = 0; i < kSectionCount; ++i) pointers[i] = &sections[i];
-    }
+struct Loaded : testpile::LoadedPile {
     // False when the reader refused the file (with its own text).
     bool read(const std::string& bytes, std::string_view path = "p.CHZ") {
         try {
-            CCrsHlFile::ReadBinaryData(bytes, path, header, pointers);
+            CCrsHlFile::ReadBinaryData(bytes, path, header, pointers());
             return true;
         } catch (const FileError& e) {
             EXPECT_EQ(e.text(), msg::kBinaryWrongType);

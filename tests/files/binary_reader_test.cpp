@@ -11,6 +11,7 @@
 #include "files/crs_hl_file.h"
 #include "model/messages.h"
 #include "support/binary_fixture.h"
+#include "support/pile_files.h"
 
 using binary_layout::PointRecord;
 using binfix::BinaryFixture;
@@ -20,18 +21,11 @@ using binfix::SamplePoint;
 namespace {
 
 // A fresh header and 18 fresh sections, as every caller hands them in.
-struct Loaded {
-    PileHeaderRecord header;
-    std::array<CSamList, kSectionCount> sections;
-    std::array<CSamList*, kSectionCount> pointers{};
-
-    Loaded() {
-        for (int i = 0; i < kSectionCount; ++i) pointers[i] = &sections[i];
-    }
+struct Loaded : testpile::LoadedPile {
     void read(const std::string& bytes, std::string_view path = "p.CHP") {
-        CCrsHlFile::ReadBinaryData(bytes, path, header, pointers);
+        CCrsHlFile::ReadBinaryData(bytes, path, header, pointers());
     }
-    const CSamList& at(int slot) const { return *pointers[slot]; }
+    const CSamList& at(int slot) const { return sections[slot]; }
 };
 
 Loaded load(const BinaryFixture& f, std::string_view path = "p.CHP") {
@@ -46,7 +40,7 @@ void putInt32(std::string& bytes, size_t at, int32_t value) {
 
 int totalPoints(const Loaded& l) {
     int n = 0;
-    for (const CSamList* s : l.pointers) n += s->GetCount();
+    for (const CSamList& s : l.sections) n += s.GetCount();
     return n;
 }
 
@@ -261,7 +255,7 @@ TEST(BinaryReader, RefusesOtherFilesWithTheirTexts) {
     PileHeaderRecord header;
     Loaded l;
     try {
-        CCrsHlFile::ReadBinaryDataFile("/nonexistent/folder/p.CHZ", header, l.pointers);
+        CCrsHlFile::ReadBinaryDataFile("/nonexistent/folder/p.CHZ", header, l.pointers());
         ADD_FAILURE() << "opened a missing file";
     } catch (const FileError& e) {
         EXPECT_EQ(e.text(), msg::kBinaryOpenFailed);
@@ -274,7 +268,7 @@ TEST(BinaryReader, ReadsFromDiskByPath) {
         (std::filesystem::path(std::getenv("VELTOR_HOME")) / "disk.CHT").string();
     f.writeTo(path);
     Loaded l;
-    EXPECT_TRUE(CCrsHlFile::ReadBinaryDataFile(path, l.header, l.pointers));
+    EXPECT_TRUE(CCrsHlFile::ReadBinaryDataFile(path, l.header, l.pointers()));
     EXPECT_EQ(l.at(3).GetCount(), 2);
     EXPECT_EQ(l.header.m_strPileNo, "P-17");
 }
