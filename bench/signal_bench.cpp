@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "signal/spectrum.h"
+#include "signal/wave_filter.h"
 
 namespace {
 
@@ -48,7 +50,7 @@ void MainFrequencyOfAPile(benchmark::State& state) {
         float sum = 0;
         for (int p = 0; p < kWaves; ++p) {
             int peak = 0;
-            sum += CAlgorithm::MainFrequency(&waves[static_cast<size_t>(p) * kSamples], kSamples,
+            sum += MainFrequency(&waves[static_cast<size_t>(p) * kSamples], kSamples,
                                              kDt, spectrum.data(), &peak, -1);
         }
         benchmark::DoNotOptimize(sum);
@@ -65,7 +67,7 @@ void MainFrequenciesOfAPile(benchmark::State& state) {
     std::vector<float> khz(kWaves);
     std::vector<int> peaks(kWaves);
     for (auto _ : state) {
-        CAlgorithm::MainFrequencies(kWaves, pointers.data(), kSamples, kDt, khz.data(),
+        MainFrequencies(kWaves, pointers.data(), kSamples, kDt, khz.data(),
                                     peaks.data());
         benchmark::DoNotOptimize(khz.data());
     }
@@ -77,7 +79,7 @@ void FilterAPile(benchmark::State& state) {
     std::vector<uint16_t> out(kSamples);
     for (auto _ : state) {
         for (int p = 0; p < kWaves; ++p) {
-            CAlgorithm::FilterWave(kSamples, &waves[static_cast<size_t>(p) * kSamples], out.data(),
+            FilterWave(kSamples, &waves[static_cast<size_t>(p) * kSamples], out.data(),
                                    kDt, 1, 20000.0f, 1, 60000.0f);
             benchmark::DoNotOptimize(out.data());
         }

@@ -14,7 +14,7 @@
 #include <new>
 #include <vector>
 
-#include "model/undo_stack.h"
+#include "document/undo_stack.h"
 
 // Live heap bytes of this program, counted by the global allocation functions.
 namespace {

@@ -8,9 +8,9 @@
 
 #include <QApplication>
 
-#include "model/veltor_doc.h"
-#include "shell/wave_train_view.h"
+#include "document/veltor_doc.h"
 #include "support/pile_builder.h"
+#include "views/wave_train_view.h"
 
 namespace {
 

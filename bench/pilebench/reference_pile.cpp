@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/document_port.h"
-#include "model/veltor_doc.h"
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 

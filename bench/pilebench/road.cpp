@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "analysis/auto_pick_section.h"
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
-#include "model/document_port.h"
-#include "model/veltor_doc.h"
 #include "platform/text_codec.h"
 
 namespace pilebench {

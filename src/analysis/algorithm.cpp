@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "model/messages.h"
 #include "model/sam_list.h"
+#include "platform/messages.h"
 
 namespace {
 

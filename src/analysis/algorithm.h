@@ -1,7 +1,7 @@
 #pragma once
-// The judgement-standard interface and the stateless signal operations that
-// the standards and the point records share. Each block below is filled by
-// the source files named beside it.
+// The judgement-standard interface and the stateless section operations
+// that belong with it. Each block below is filled by the source files named
+// beside it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,47 +15,8 @@ class CAlgorithm {
 public:
     virtual ~CAlgorithm() = default;
 
-    // --- Spectrum, main frequency, filtering, depth order (spectrum.cpp,
-    //     wave_filter.cpp, depth_order.cpp): static, no object state ---
+    // --- Depth order (depth_order.cpp): static, no object state ---
 
-    // Unscaled forward DFT of 512 complex points, in place, natural order.
-    // Null arrays: nothing happens.
-    static void FFT512(float* re, float* im);
-    // Hann-windowed 512-point power spectrum of samples (always 512 read).
-    // spectrum: 256 lines scaled so the peak is 466; peakLine: the first
-    // largest line; R: half the sampling frequency in Hz. Returns the
-    // frequency in Hz of forcedLine (or of the peak when forcedLine is -1);
-    // 0 and nothing written for null samples or count < 1.
-    static int SpectrumPeak(const float* samples, int count, float R, float* spectrum,
-                            int* peakLine, int forcedLine);
-    // Main frequency in kHz of a 12-bit wave (2048 = zero) sampled every dt
-    // µs; fills spectrum (256 floats) and peakLine. Returns 0 and writes
-    // nothing for count < 1, null arrays or dt <= 0.
-    static float MainFrequency(const uint16_t* wave, int count, float dt, float* spectrum,
-                               int* peakLine, int forcedLine);
-    // What MainFrequency returns for a wave of count >= 1 with `forcedLine`
-    // (not -1) at sample interval dt: that line's frequency in kHz, the wave
-    // itself aside; 0 for an unusable interval.
-    static float ForcedLineFrequency(int forcedLine, float dt);
-    // MainFrequency (no forced line, no spectrum) of `waves` waves of equal
-    // count and dt, several side by side: kHz[w] and peakLines[w] (may be
-    // null) get exactly what MainFrequency gives and writes for wave[w]; a
-    // null wave[w] gives 0 and leaves its peak line alone. For building a
-    // section's frequency curve.
-    static void MainFrequencies(int waves, const uint16_t* const* wave, int count, float dt,
-                                float* kHz, int* peakLines);
-    // Second-order Butterworth filters. T in seconds, cut-off in Hz; output
-    // may be the input. Outputs are rounded to whole numbers.
-    static void LowPassFilter(int n, const float* input, float* output, float T, float cutoff);
-    static void HighPassFilter(int n, const float* input, float* output, float T, int cutoff);
-    // Least-squares slope of (i, values[i]) for i = 0..last; 1e10 when the
-    // points do not determine a slope. The third argument is not read.
-    static float LeastSquaresSlope(const float* values, int last, float unused = 0.0f);
-    // Filters count samples of src into dst (may be src) with an extrapolated
-    // lead-in; dt in µs, cut-offs in Hz, a filter applies when its switch is 1.
-    // Both off or dt <= 0: dst becomes a copy of src.
-    static void FilterWave(int count, const uint16_t* src, uint16_t* dst, float dt, int highOn,
-                           float highCutoff, int lowOn, float lowCutoff);
     // Merges points less than 1 mm apart (the first keeps the wave of the
     // last), orders the rest deepest first and resets the analysed range.
     // samples: wave length of the pile header. Null section: nothing.

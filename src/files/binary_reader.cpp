@@ -23,10 +23,10 @@
 #include "files/binary_layout.h"
 #include "files/byte_cursor.h"
 #include "files/crs_hl_file.h"
-#include "files/mapped_file.h"
-#include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/mapped_file.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
 
 using namespace binary_layout;

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "files/atomic_write.h"
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
-#include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/atomic_write.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
 
 using namespace binary_layout;

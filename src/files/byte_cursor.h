@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/file_error.h"
+#include "platform/file_error.h"
 
 class ByteCursor {
 public:

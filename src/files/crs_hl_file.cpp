@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <limits>
 
-#include "files/atomic_write.h"
 #include "files/file_kind.h"
 #include "files/keyword_text.h"
-#include "model/messages.h"
+#include "platform/atomic_write.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_error.h"
 #include "files/file_kind.h"
 #include "files/keyword_xiece_area.h"
-#include "files/mapped_file.h"
+#include "platform/file_error.h"
+#include "platform/mapped_file.h"
 
 class CAlgorithm;
 class CSamList;

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "files/atomic_write.h"
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
-#include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/atomic_write.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
 
 using namespace ct_analysis;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "files/file_error.h"
-#include "model/messages.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
 
 namespace {

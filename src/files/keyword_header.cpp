@@ -4,8 +4,8 @@
 
 #include "files/crs_hl_file.h"
 #include "files/keyword_text.h"
-#include "model/messages.h"
 #include "model/pile_header_record.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
 

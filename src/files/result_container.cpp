@@ -8,13 +8,13 @@
 #include <cmath>
 #include <fstream>
 
-#include "files/atomic_write.h"
 #include "files/file_kind.h"
 #include "files/keyword_rays.h"
 #include "files/zip_reader.h"
-#include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/atomic_write.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "analysis/algorithm.h"
 #include "files/crs_hl_file.h"
 #include "files/keyword_text.h"
-#include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "files/crs_hl_file.h"
-#include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/messages.h"
 
 namespace {
 

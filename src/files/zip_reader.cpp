@@ -2,8 +2,8 @@
 
 #include <minizip/unzip.h>
 
-#include "files/file_error.h"
-#include "model/messages.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
 
 namespace {
 

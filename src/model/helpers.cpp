@@ -6,37 +6,12 @@
 #include <limits>
 #include <utility>
 
-#include "model/document_port.h"
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
 
 const std::string g_strAppTitle(msg::kProductTitle);
 std::string g_strUntitled(msg::kUntitled);
-
-namespace {
-
-// Edit fields longer than this are not numbers anyone typed on purpose.
-constexpr std::size_t kMaxNumberTextLength = 120;
-
-}  // namespace
-
-int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port) {
-    if (platform::utf8Length(text) >= kMaxNumberTextLength) {
-        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
-        return -1;
-    }
-    const double number = platform::leadingDouble(WideToAnsi(text));
-    // A double beyond the float range must not be narrowed directly.
-    constexpr double kFloatMax = std::numeric_limits<float>::max();
-    if (number > kFloatMax)
-        value = std::numeric_limits<float>::infinity();
-    else if (number < -kFloatMax)
-        value = -std::numeric_limits<float>::infinity();
-    else
-        value = static_cast<float>(number);
-    return 1;
-}
 
 int StrToInt(std::string_view text, int& value) {
     const long long number = platform::leadingInteger(WideToAnsi(text));

@@ -1,12 +1,9 @@
 #pragma once
-// Small helpers shared across the program: number text from edit fields,
-// rounding, Roman numerals, GBK text, date parsing, file-name ordering, the
-// appending text log, and the program-wide texts.
+// Small helpers shared across the program: number text, rounding, Roman numerals, GBK text, date
+// parsing, file-name ordering, the appending text log, and the program-wide texts.
 #include <string>
 #include <string_view>
 #include <vector>
-
-class DocumentPort;
 
 // --- program-wide texts ---
 
@@ -20,12 +17,6 @@ extern std::string g_strUntitled;
 
 // --- conversions ---
 
-// Reads a number from an edit text (leading blanks, sign, digits, point,
-// exponent; stops at the first other character; no number gives 0) into
-// `value` and returns 1. A text of 120 characters or more is refused: the
-// port shows the range message, `value` keeps its previous content and the
-// result is -1. Never depends on the user's locale.
-int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
 // Reads a whole number like the C runtime's atoi (saturating at the int
 // range); always returns 1.
 int StrToInt(std::string_view text, int& value);

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/file_error.h"
 #include "model/helpers.h"
-#include "model/messages.h"
 #include "platform/data_folder.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/algorithm.h"
+#include "signal/spectrum.h"
 
 namespace {
 
@@ -186,11 +186,11 @@ float CSamList::GetMainFrequency(CSamNode* node) const {
     // A chosen spectrum line decides the frequency; the spectrum itself is
     // not kept here, so the transform would be wasted.
     if (node->m_nSpectrumIdx != -1)
-        return count < 1 ? 0.0f : CAlgorithm::ForcedLineFrequency(node->m_nSpectrumIdx, m_fSampleInterval);
+        return count < 1 ? 0.0f : ForcedLineFrequency(node->m_nSpectrumIdx, m_fSampleInterval);
     // The spectrum holds 256 lines whatever the wave length.
     std::vector<float> spectrum(static_cast<std::size_t>(std::max(count, 256)));
     int peakLine = -1;
-    const float kHz = CAlgorithm::MainFrequency(node->m_pWave.data(), count, m_fSampleInterval,
+    const float kHz = MainFrequency(node->m_pWave.data(), count, m_fSampleInterval,
                                                 spectrum.data(), &peakLine, node->m_nSpectrumIdx);
     if (node->m_nSpectrumIdx == -1) node->m_nSpectrumIdx = peakLine;
     return kHz;

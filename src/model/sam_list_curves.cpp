@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analysis/algorithm.h"
 #include "model/sam_list.h"
+#include "signal/spectrum.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void CSamList::BuildFrequencyCurve() {
     if (pending.empty()) return;
     std::vector<float> kHz(pending.size());
     std::vector<int> lines(pending.size(), -1);
-    CAlgorithm::MainFrequencies(static_cast<int>(pending.size()), waves.data(), m_nSamples,
+    MainFrequencies(static_cast<int>(pending.size()), waves.data(), m_nSamples,
                                 m_fSampleInterval, kHz.data(), lines.data());
     for (std::size_t k = 0; k < pending.size(); ++k) {
         m_pFreqCurve[static_cast<std::size_t>(pending[k])] = kHz[k];

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
 
 namespace platform {

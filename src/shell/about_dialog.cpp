@@ -6,8 +6,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "model/messages.h"
-#include "shell/qt_text.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
 
 namespace {
 const QColor kNormal(0, 0, 255);

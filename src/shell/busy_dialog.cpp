@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
-#include "model/messages.h"
-#include "shell/qt_text.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
 
 namespace {
 BusyDialog* g_current = nullptr;

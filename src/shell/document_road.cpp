@@ -1,6 +1,6 @@
 #include "shell/document_road.h"
 
-#include "model/veltor_doc.h"
+#include "document/veltor_doc.h"
 
 bool DocumentRoad::OpenDocument(const std::string& path) { return m_doc.OnOpenDocument(path); }
 

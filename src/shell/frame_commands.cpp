@@ -13,18 +13,18 @@
 #include <QUrl>
 
 #include "analysis/algorithm.h"
-#include "model/document_port.h"
-#include "model/messages.h"
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
 #include "model/sam_list.h"
-#include "model/veltor_doc.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "shell/command_table.h"
-#include "shell/magnifier.h"
 #include "shell/main_frame.h"
-#include "shell/qt_text.h"
-#include "shell/rulers.h"
 #include "shell/veltor_app.h"
-#include "shell/wave_train_view.h"
+#include "views/magnifier.h"
+#include "views/rulers.h"
+#include "views/wave_train_view.h"
 
 namespace {
 

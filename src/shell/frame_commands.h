@@ -10,7 +10,7 @@
 
 #include <QObject>
 
-#include "shell/wave_train_cursor.h"
+#include "views/wave_train_cursor.h"
 
 class CMainFrame;
 class CMainView;

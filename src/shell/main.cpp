@@ -10,14 +10,14 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "model/messages.h"
-#include "model/veltor_doc.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
 #include "shell/command_line.h"
+#include "shell/document_road.h"
 #include "shell/fonts.h"
 #include "shell/frame_commands.h"
-#include "shell/document_road.h"
 #include "shell/main_frame.h"
-#include "shell/qt_text.h"
 #include "shell/shell_registration.h"
 #include "shell/veltor_app.h"
 

@@ -13,8 +13,9 @@
 #include <QToolBar>
 
 #include "analysis/standard_classes.h"
-#include "model/messages.h"
-#include "model/veltor_doc.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
 #include "shell/about_dialog.h"
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
@@ -22,10 +23,9 @@
 #include "shell/document_road.h"
 #include "shell/placeholder_pane.h"
 #include "shell/qt_document_port.h"
-#include "shell/qt_text.h"
-#include "shell/section_panel.h"
 #include "shell/toolbar_icons.h"
 #include "shell/veltor_app.h"
+#include "views/section_panel.h"
 
 namespace {
 

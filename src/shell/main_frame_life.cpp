@@ -11,15 +11,15 @@
 #include <algorithm>
 #include <exception>
 
-#include "model/document_port.h"
-#include "model/messages.h"
-#include "model/veltor_doc.h"
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
 #include "shell/busy_dialog.h"
 #include "shell/document_road.h"
 #include "shell/file_prompts.h"
 #include "shell/main_frame.h"
 #include "shell/pane_geometry.h"
-#include "shell/qt_text.h"
 
 bool CMainFrame::OpenFile(const std::string& path) {
     if (!AskSaveModified()) return false;

@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 #include <QToolBar>
 
-#include "model/veltor_doc.h"
+#include "document/veltor_doc.h"
 #include "shell/command_table.h"
 #include "shell/document_road.h"
 #include "shell/main_frame.h"

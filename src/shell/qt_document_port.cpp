@@ -11,17 +11,17 @@
 #include <QThread>
 #include <QUrl>
 
-#include "model/messages.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
 #include "shell/busy_dialog.h"
-#include "model/veltor_doc.h"
 #include "shell/file_prompts.h"
 #include "shell/frame_commands.h"
-#include "shell/magnifier.h"
 #include "shell/main_frame.h"
-#include "shell/qt_text.h"
-#include "shell/rulers.h"
 #include "shell/veltor_app.h"
-#include "shell/wave_train_view.h"
+#include "views/magnifier.h"
+#include "views/rulers.h"
+#include "views/wave_train_view.h"
 
 void onGuiThread(const std::function<void()>& call) {
     QCoreApplication* app = QCoreApplication::instance();

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "model/document_port.h"
+#include "document/document_port.h"
 
 class CMainFrame;
 class QWidget;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "files/atomic_write.h"
-#include "files/file_error.h"
-#include "model/messages.h"
-#include "shell/qt_text.h"
+#include "drawing/qt_text.h"
+#include "platform/atomic_write.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
 
 namespace fs = std::filesystem;
 

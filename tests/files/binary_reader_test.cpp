@@ -9,7 +9,7 @@
 
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "support/binary_fixture.h"
 #include "support/pile_files.h"
 

@@ -12,7 +12,7 @@
 #include "analysis/standard_classes.h"
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "support/failing_writes.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"

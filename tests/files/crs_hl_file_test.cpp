@@ -7,7 +7,7 @@
 
 #include "files/byte_cursor.h"
 #include "files/crs_hl_file.h"
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "support/pile_files.h"
 
 namespace {

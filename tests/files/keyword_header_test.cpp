@@ -7,8 +7,8 @@
 
 #include "files/crs_hl_file.h"
 #include "files/keyword_header.h"
-#include "model/messages.h"
 #include "model/pile_header_record.h"
+#include "platform/messages.h"
 #include "platform/text_codec.h"
 
 namespace {

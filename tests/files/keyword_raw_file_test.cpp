@@ -8,7 +8,7 @@
 #include <random>
 
 #include "files/crs_hl_file.h"
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "support/pile_files.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
-#include "model/messages.h"
-#include "model/veltor_doc.h"
+#include "platform/messages.h"
 #include "support/pile_files.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "files/crs_hl_file.h"
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
 

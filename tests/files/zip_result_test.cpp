@@ -8,11 +8,11 @@
 #include <fstream>
 
 #include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/result_container.h"
 #include "files/zip_reader.h"
-#include "model/messages.h"
-#include "model/veltor_doc.h"
+#include "platform/messages.h"
 #include "support/pile_files.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The pile header's items in the settings archive.
 #include <gtest/gtest.h>
 
-#include "model/messages.h"
 #include "model/pile_header_record.h"
 #include "platform/archive.h"
+#include "platform/messages.h"
 #include "support/hex_fixture.h"
 
 using platform::ArchiveError;

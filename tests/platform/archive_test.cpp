@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "support/hex_fixture.h"
 
 using platform::ArchiveError;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 
-#include "model/messages.h"
+#include "platform/messages.h"
 
 TEST(AboutBox, CaptionAndLinkLabel) {
     CAboutDlg about;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "shell/dock_width.h"
 #include "shell/pane_geometry.h"
 

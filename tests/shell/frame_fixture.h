@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "model/veltor_doc.h"
+#include "document/veltor_doc.h"
 #include "shell/document_road.h"
 #include "shell/main_frame.h"
 #include "support/recording_port.h"

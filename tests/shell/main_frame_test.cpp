@@ -10,17 +10,17 @@
 
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
-#include "files/file_error.h"
-#include "model/messages.h"
 #include "platform/data_folder.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
 #include "shell/command_table.h"
 #include "shell/dock_width.h"
 #include "shell/frame_fixture.h"
 #include "shell/menu_state.h"
-#include "shell/section_panel.h"
 #include "shell/veltor_app.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
+#include "views/section_panel.h"
 
 std::string FrameTest::PilePath() {
     if (folder.empty()) {

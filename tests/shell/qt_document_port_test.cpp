@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "model/messages.h"
+#include "platform/messages.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
-#include "model/messages.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "shell/command_table.h"
 #include "shell/frame_commands.h"
 #include "shell/frame_fixture.h"
-#include "shell/magnifier.h"
-#include "shell/rulers.h"
 #include "shell/veltor_app.h"
-#include "shell/wave_train_view.h"
+#include "views/magnifier.h"
+#include "views/rulers.h"
+#include "views/wave_train_view.h"
 
 namespace {
 

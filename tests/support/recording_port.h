@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/document_port.h"
+#include "document/document_port.h"
 #include "platform/numbers.h"
 
 class RecordingPort : public DocumentPort {

@@ -1,0 +1,327 @@
+// The document's section and display commands: choosing the section shown,
+// zooming the wave train, display and picking toggles, the settings dialogs,
+// the section panel's data, the analysis copies and the sections' output
+// flags.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "analysis/algorithm.h"
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+
+namespace {
+
+constexpr float kZoomInLimit = 50.0f;  // the depth scale is doubled only up to this (px)
+
+// Model texts of the two panel layouts, compared exactly.
+constexpr std::string_view kModelCrossHole = "TKZ-MW";
+constexpr std::string_view kModelCt = "TKZ-MWCT";
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+bool isSectionIndex(int index) { return index >= 0 && index < kSectionCount; }
+
+std::array<CSamList*, kSectionCount> pointersOf(const SectionSlots& sections) {
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[at(i)] = sections[at(i)].get();
+    return pointers;
+}
+
+void rebuildCurves(CSamList& section) {
+    section.ReallocCurves();
+    section.BuildAmplitudeCurve();
+    section.BuildTimeCurve();
+    section.BuildFrequencyCurve();
+    section.BuildVelocityCurve();
+    section.BuildDepthCurve();
+    section.BuildPsdCurve();
+}
+
+// The wave train redrawn with its data marked as changed, the main window
+// asked for a full redraw.
+void redrawChangedWaveTrain(CVeltorDoc& doc) {
+    doc.m_bTrainDirty = 1;
+    doc.Port().requestFullRedraw();
+    doc.Port().redrawView(PortView::WaveTrain);
+}
+
+// After a zoom step: wave train, rulers, curve view and magnifier.
+void redrawAfterZoom(CVeltorDoc& doc) {
+    doc.m_bRedrawData = 1;
+    redrawChangedWaveTrain(doc);
+    doc.Port().redrawView(PortView::Rulers);
+    doc.Port().redrawView(PortView::Curves);
+    doc.Port().updateMagnifierPages();
+}
+
+// After a wave display toggle: the point table in the data-table set, else
+// the wave train refitted and rebuilt.
+void redrawWaves(CVeltorDoc& doc) {
+    if (doc.Port().viewKind() == 1) {
+        doc.Port().initialUpdateAndDraw(PortView::PointTable);
+        return;
+    }
+    doc.m_bTrainDirty = 1;
+    doc.Port().initialUpdateAndDraw(PortView::WaveTrain);
+}
+
+// The panel's measuring geometry: the fan mark, else the first point with a
+// wave decides; none when no point has one.
+std::optional<int> panelMeasureMode(const CSamList& section) {
+    if (section.m_nMeasureMode == -2) return -2;
+    for (const auto& node : section.m_nodes) {
+        if (!node->HasWave()) continue;
+        if (node->m_fDestDepth > node->m_fSourDepth) return 0;
+        if (node->m_fDestDepth < node->m_fSourDepth) return 1;
+        return -1;
+    }
+    return std::nullopt;
+}
+
+// The depth correction the user left in the panel, or "0.0" when it is
+// empty or larger than the first point's depth either way.
+std::string checkedDepthCorrection(const std::string& text, const CSamList& section) {
+    const CSamNode* first = section.GetNode(0);
+    const double limit = first ? first->m_fSourDepth : 0.0;
+    const double value = platform::leadingDouble(text);
+    if (text.empty() || value < -limit || value > limit) return "0.0";
+    return text;
+}
+
+}  // namespace
+
+// --- dialogs ---
+
+void CVeltorDoc::OnTestParameters() { Port().runTestParametersDialog(*this); }
+
+void CVeltorDoc::OnDisplaySettings() { Port().runDisplaySettingsDialog(*this); }
+
+bool CVeltorDoc::OnUpdateDisplaySettings() const {
+    return !Port().analysisOutputShown() && Port().waveTrainLayoutShown();
+}
+
+void CVeltorDoc::OnSetVelocityRange() {
+    if (m_nCurSection < 0) {
+        Port().showMessage(msg::kOpenFileFirst);
+    } else {
+        Port().runSpeedRangeDialog(*this);
+        if (m_pAlgorithm) {
+            m_pAlgorithm->m_fSpeedUpper = m_fSpeedUpper;
+            m_pAlgorithm->m_fSpeedLower = m_fSpeedLower;
+            m_pAlgorithm->m_bUseSpeedUpper = m_bUseSpeedUpper;
+            m_pAlgorithm->m_bUseSpeedLower = m_bUseSpeedLower;
+        }
+    }
+    if (Port().analysisOutputShown()) return;
+    Port().initialUpdateAndDraw(PortView::Curves);
+    Port().updateSectionStatistics();
+}
+
+void CVeltorDoc::OnCurveAdjust() {
+    if (m_nCurSection < 0) {
+        Port().showMessage(msg::kOpenFileFirstFull);
+        return;
+    }
+    Port().runCurveAdjustDialog(*this);
+}
+
+void CVeltorDoc::OnDialogView() {
+    if (m_nCurSection < 0) {
+        Port().showMessage(msg::kAnalyseNeedsFile);
+        return;
+    }
+    Port().showAllSectionsPopup();
+}
+
+// --- section switch and zoom ---
+
+void CVeltorDoc::OnSwitchSection() {
+    if (!isSectionIndex(m_nCurSection) || !m_pSections[at(m_nCurSection)]->GetNode(m_nCurPoint))
+        return;
+    m_nSectionSpanZoom[at(m_nCurSection)] = m_nSpanZoom;
+    const bool waveTrain = Port().viewKind() == 0;
+    for (int step = 1; step < kSectionCount; ++step) {
+        const int next = (m_nCurSection + step) % kSectionCount;
+        if (!m_pSections[at(next)]->m_bShown) continue;
+        m_nCurSection = next;
+        m_nSpanZoom = m_nSectionSpanZoom[at(next)];
+        UpdateSectionPanel();
+        if (waveTrain) Port().clearTubeSlopeSelection();
+        m_bTrainDirty = 1;
+        Port().refreshViews();
+        break;
+    }
+    if (waveTrain) redrawChangedWaveTrain(*this);
+}
+
+void CVeltorDoc::OnZoomInArea() {
+    if (m_nCurSection < 0) return;
+    Port().requestFullRedraw();
+    if (Port().viewKind() != 0 || m_fDepthScale > kZoomInLimit) return;
+    m_nTrainScroll *= 2;
+    ++m_nZoomLevel;
+    m_fDepthScale *= 2.0f;
+    redrawAfterZoom(*this);
+}
+
+void CVeltorDoc::OnZoomOutArea() {
+    if (m_nCurSection < 0) return;
+    Port().requestFullRedraw();
+    if (Port().viewKind() != 0 || m_nZoomLevel < 2) return;
+    const WaveTrainGeometry train = Port().waveTrainGeometry();
+    if (!(train.fittedDepthScale < std::trunc(m_fDepthScale))) return;
+    m_fDepthScale /= 2.0f;
+    --m_nZoomLevel;
+    m_nTrainScroll /= 2;
+
+    // Past the end of the shorter train the curve view follows to its end.
+    const double rows =
+        m_header.m_fPointSpacing > 0.0f
+            ? std::round(static_cast<double>(m_header.m_fPileLength) / m_header.m_fPointSpacing +
+                         1.0)
+            : 1.0;
+    const int limit =
+        static_cast<int>(rows * m_fDepthScale) - train.clientHeight + m_nHighlightSpan;
+    if (train.scrollY >= limit) Port().setCurveViewOffset(static_cast<float>(std::max(limit, 0)));
+    redrawAfterZoom(*this);
+}
+
+// --- toggles ---
+
+void CVeltorDoc::OnAmplitudeFollowsTime() { m_bAmpFollowsTime = m_bAmpFollowsTime == 0 ? 1 : 0; }
+
+bool CVeltorDoc::OnUpdateAmplitudeFollowsTime() const { return m_bAmpFollowsTime == 1; }
+
+void CVeltorDoc::OnSoftwareFilter() {
+    m_header.m_bSoftFilter = m_header.m_bSoftFilter ? 0 : 1;
+    redrawWaves(*this);
+}
+
+bool CVeltorDoc::OnUpdateSoftwareFilter() const { return m_header.m_bSoftFilter != 0; }
+
+void CVeltorDoc::OnWaveEnhance() {
+    m_header.m_bWaveEnhance = m_header.m_bWaveEnhance ? 0 : 1;
+    redrawWaves(*this);
+}
+
+bool CVeltorDoc::OnUpdateWaveEnhance() const { return m_header.m_bWaveEnhance != 0; }
+
+// --- section panel ---
+
+bool CVeltorDoc::UpdateSectionPanel() {
+    if (!isSectionIndex(m_nCurSection)) return false;
+    const CSamList& section = *m_pSections[at(m_nCurSection)];
+    const std::string& model = m_header.m_strModel;
+    SectionPanelData panel;
+
+    panel.sectionTextLimit = model == kModelCt ? 4 : 3;
+    if (model == kModelCrossHole) {
+        panel.sectionText = {static_cast<char>('1' + section.m_nTube1), '-',
+                             static_cast<char>('1' + section.m_nTube2)};
+    } else if (model == kModelCt) {
+        panel.sectionText = m_header.m_strSecAlias[0][at(m_nCurSection)];
+    }
+    m_nCurTube1 = section.m_nTube1;
+    m_nCurTube2 = section.m_nTube2;
+
+    panel.spacingText =
+        platform::formatC("%.0f", static_cast<double>(section.m_fSpacing * 1000.0f));
+    panel.pileNoText = m_header.m_strPileNo;
+    const CSamNode* first = section.GetNode(section.m_nFirstPoint);
+    const CSamNode* last = section.GetNode(section.m_nLastPoint);
+    const float testDepth = first && last ? first->m_fSourDepth - last->m_fSourDepth : 0.0f;
+    panel.testDepthText = platform::formatC("%3.2f", static_cast<double>(testDepth));
+    panel.depthCorrectionText =
+        checkedDepthCorrection(Port().sectionPanelDepthCorrection(), section);
+    panel.measureMode = panelMeasureMode(section);
+
+    panel.tubeCount = m_header.m_nTubeCount;
+    panel.azimuth = m_header.m_nAzimuth;
+    if (model == kModelCrossHole) {
+        const int tubes = std::max(m_header.m_nTubeCount, 2);
+        const int flag = section.m_nTube1 + section.m_nTube2 * (section.m_nTube2 - 1) / 2;
+        if (flag >= 0 && flag < tubes * (tubes - 1) / 2) panel.highlightFlag = flag;
+    } else if (model == kModelCt) {
+        panel.ctSlot = m_nCurSection;
+    }
+    Port().refillSectionPanel(panel);
+    return true;
+}
+
+// --- analysis copies ---
+
+void CVeltorDoc::RebuildAnalysisSections() {
+    m_outHeader = m_header;
+    auto prepare = [this](SectionSlots& sections, int i) {
+        CSamList& section = *sections[at(i)];
+        rebuildCurves(section);
+        if (!m_pAlgorithm) return;
+        const auto pointers = pointersOf(sections);
+        const int n = section.GetCount();
+        float* speeds = section.m_pSpeedCurve.data();
+        const float* amplitudes = section.m_pAmpCurve.data();
+        // The amplitude evaluation reads the kept flags of the velocity one.
+        m_pAlgorithm->CalcSpeedCritical(speeds, n, pointers.data(), i, 0);
+        m_pAlgorithm->CalcAmpCritical(amplitudes, n, &section, 0);
+        const float vc = GetSpeedCritical(speeds, n, pointers.data(), i, 0);
+        const float ac = m_pAlgorithm->CalcAmpCritical(amplitudes, n, &section, 0);
+        section.BuildClassCurve(vc, ac);
+    };
+    for (int i = 0; i < kSectionCount; ++i) {
+        m_pOutSections[at(i)] = std::make_unique<CSamList>(*m_pSections[at(i)]);
+        if (!m_pOutSections[at(i)]->m_bShown) continue;
+        prepare(m_pOutSections, i);
+        prepare(m_pSections, i);
+    }
+    m_nOutCurPoint = m_nCurPoint;
+    m_nOutCurSection = m_nCurSection;
+}
+
+void CVeltorDoc::MergeBackAnalysisSections() {
+    // What was edited on the output pages is kept: the analysis header wins
+    // (curve ranges, manual critical values, elevations, tested length, the
+    // client, supervisor and pile-type texts), except the travel-time
+    // ranges, which stay the working header's.
+    m_outHeader.m_timeRange = m_header.m_timeRange;
+    m_header = m_outHeader;
+
+    // The sections come back whole: critical values and defect marks
+    // edited on the copies with them.
+    for (int i = 0; i < kSectionCount; ++i) {
+        m_pSections[at(i)] = std::make_unique<CSamList>(*m_pOutSections[at(i)]);
+        if (m_pSections[at(i)]->m_bShown) rebuildCurves(*m_pSections[at(i)]);
+    }
+    m_nCurPoint = m_nOutCurPoint;
+    m_nCurSection = isSectionIndex(m_nOutCurSection) && m_pSections[at(m_nOutCurSection)]->m_bShown
+                        ? m_nOutCurSection
+                        : -1;
+}
+
+// --- output ---
+
+bool CVeltorDoc::CheckPrintContent() {
+    SaveSettings();
+    const PrintSettings& p = m_printSetup;
+    if (!p.printDataTable && !p.printWaveTrain && !p.printCurves && !p.printPointTable &&
+        !p.printGreyScale) {
+        Port().showMessage(msg::kNoPrintContent);
+        return false;
+    }
+    return true;
+}
+
+void CVeltorDoc::SetSectionOutputFlags(bool entering) {
+    if (m_nCurSection < 0) return;
+    for (auto& section : m_pSections) {
+        if (section->m_nOutputState == -11 && section->m_bHasData) section->m_nOutputState = 1;
+        section->m_bShown = entering ? section->m_nOutputState == 1 : section->m_bHasData;
+    }
+    if (!entering || !Port().analysisOutputShown()) return;
+    Port().refillOutputForm();
+    Port().invalidateOutputView();
+}

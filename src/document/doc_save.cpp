@@ -1,0 +1,260 @@
+// Saving the document's pile: the writer chosen by the path's extension,
+// the save prompt, the save-result command and the CT analysis command.
+//
+// Nothing of the document changes unless the file was written: the header
+// the writers see is a copy, the velocity curves rebuilt for the writer are
+// put back after a failure, and the written state becomes the points'
+// reference state (original waves and picks) only after success.
+#include <filesystem>
+
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
+#include "model/helpers.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+enum class SaveRoad { RawText, ResultContainer, Binary, Unknown };
+
+std::string upperExtension(const std::string& path) {
+    return platform::asciiUpper(std::filesystem::path(path).filename().extension().string());
+}
+
+// The final extension, in any case, decides the format.
+SaveRoad roadOf(const std::string& path) {
+    const std::string extension = upperExtension(path);
+    if (extension == ".CHT") return SaveRoad::RawText;
+    if (extension == ".CHS") return SaveRoad::ResultContainer;
+    if (extension == ".CHP" || extension == ".CHZ" || extension == ".CT") return SaveRoad::Binary;
+    return SaveRoad::Unknown;
+}
+
+std::string fileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Start of the file name's own extension (its first or last dot), or npos;
+// dots in folder names do not count.
+size_t nameDot(const std::string& path, bool first) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = first ? path.find('.', nameStart) : path.rfind('.');
+    return dot == std::string::npos || dot < nameStart ? std::string::npos : dot;
+}
+
+std::array<CSamList*, kSectionCount> pointersOf(const SectionSlots& sections) {
+    std::array<CSamList*, kSectionCount> out{};
+    for (int i = 0; i < kSectionCount; ++i) out[i] = sections[i].get();
+    return out;
+}
+
+// Two shown sections on the same tube pair (compared in order: 1-2 and 2-1
+// differ) cannot both be saved as one cross-hole pile.
+bool hasDuplicateTubePair(const SectionSlots& sections) {
+    for (int a = 0; a < kSectionCount; ++a) {
+        if (!sections[a]->m_bShown) continue;
+        for (int b = a + 1; b < kSectionCount; ++b) {
+            if (sections[b]->m_bShown && sections[a]->m_nTube1 == sections[b]->m_nTube1 &&
+                sections[a]->m_nTube2 == sections[b]->m_nTube2)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool refusedAsDuplicate(const CVeltorDoc& doc) {
+    return doc.m_header.m_strModel == "TKZ-MW" && hasDuplicateTubePair(doc.m_pSections);
+}
+
+// While analysis output is shown, every section holding data takes part in
+// a save; the output selection comes back on every way out.
+class OutputSelectionLeave {
+public:
+    explicit OutputSelectionLeave(CVeltorDoc& doc)
+        : m_doc(doc), m_outputShown(doc.Port().analysisOutputShown()) {
+        if (m_outputShown) m_doc.SetSectionOutputFlags(false);
+    }
+    ~OutputSelectionLeave() {
+        if (m_outputShown) m_doc.SetSectionOutputFlags(true);
+    }
+    OutputSelectionLeave(const OutputSelectionLeave&) = delete;
+    OutputSelectionLeave& operator=(const OutputSelectionLeave&) = delete;
+    bool outputShown() const { return m_outputShown; }
+
+private:
+    CVeltorDoc& m_doc;
+    bool m_outputShown;
+};
+
+// The velocity curves of the shown sections, rebuilt from the current picks
+// for the writer; restore() puts the previous ones back.
+class VelocityCurvesRebuild {
+public:
+    explicit VelocityCurvesRebuild(SectionSlots& sections) : m_sections(sections) {
+        for (int i = 0; i < kSectionCount; ++i) {
+            if (!sections[i]->m_bShown) continue;
+            m_previous[i] = sections[i]->m_pSpeedCurve;
+            sections[i]->BuildVelocityCurve();
+        }
+    }
+    void restore() {
+        for (int i = 0; i < kSectionCount; ++i)
+            if (m_sections[i]->m_bShown) m_sections[i]->m_pSpeedCurve = std::move(m_previous[i]);
+    }
+
+private:
+    SectionSlots& m_sections;
+    std::array<std::vector<float>, kSectionCount> m_previous;
+};
+
+// What was written becomes the reference state of every point.
+void takeReferenceState(CSamList& section) {
+    for (const auto& node : section.m_nodes) {
+        if (!node->HasWave()) continue;
+        node->m_pWaveOrig = node->m_pWave;
+        node->m_nReadArrival = node->m_nArrival;
+        node->m_nReadPick2 = node->m_nPick2;
+        node->m_nReadPeak = node->m_nPeak;
+        node->m_nReadPick3 = node->m_nPick3;
+    }
+}
+
+}  // namespace
+
+bool CVeltorDoc::OnSaveDocument(const std::string& path) {
+    const OutputSelectionLeave outputSelection(*this);
+    if (refusedAsDuplicate(*this)) {
+        Port().showMessage(msg::kDuplicateTubePair);
+        return false;
+    }
+    const SaveRoad road = roadOf(path);
+    if (road == SaveRoad::Unknown) {
+        Port().showMessage(std::string(msg::kOpenUnknownPathBefore) + path +
+                           std::string(msg::kOpenUnknownPathAfter));
+        return false;
+    }
+
+    PileHeaderRecord header = m_header;
+    header.m_nCurveSmooth = m_bCurveSmooth;
+    const auto sections = pointersOf(m_pSections);
+    VelocityCurvesRebuild curves(m_pSections);
+    try {
+        switch (road) {
+            case SaveRoad::RawText: {
+                const bool wholeTrain = Port().viewKind() == 0 && !outputSelection.outputShown() &&
+                                        roadOf(m_strFilePath) == SaveRoad::RawText;
+                CCrsHlFile file(path);
+                file.SaveTextDataFile(sections, header, wholeTrain ? 0 : 1);
+                break;
+            }
+            case SaveRoad::ResultContainer: {
+                CCrsHlFile file(path);
+                file.SaveResultFile(header, sections, *m_pAlgorithm, m_polylines);
+                file.CloseAndDeleteTemp();
+                break;
+            }
+            case SaveRoad::Binary:
+                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, path, header, sections, m_polylines,
+                                               true, 0);
+                break;
+            case SaveRoad::Unknown:
+                break;
+        }
+    } catch (const std::exception& error) {  // a writer's FileError carries the text shown
+        curves.restore();
+        Port().showMessage(error.what());
+        return false;
+    }
+
+    m_header.m_nCurveSmooth = header.m_nCurveSmooth;
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (!m_pSections[i]->m_bShown) continue;
+        takeReferenceState(*m_pSections[i]);
+        m_nTimeCorr[i] = 0;
+    }
+    if (road == SaveRoad::Binary && upperExtension(path) == ".CHP") m_header.m_bWaveEnhance = 0;
+    if (road != SaveRoad::RawText) m_nFileClass = 1;
+    if (outputSelection.outputShown()) Port().refillOutputForm();
+    m_bModified = false;
+    m_strFilePath = path;
+    Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
+    return true;
+}
+
+bool CVeltorDoc::SaveModified() {
+    if (!m_bModified) return true;
+    switch (Port().ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
+        case PortAnswer::Yes: {
+            const std::string path = Port().promptSaveFile(msg::kFilterSaveModified, m_strFilePath);
+            if (path.empty() || !OnSaveDocument(path)) return false;
+            m_bModified = false;
+            return true;
+        }
+        case PortAnswer::No:
+            m_bModified = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CVeltorDoc::OnFileSaveResult() {
+    const OutputSelectionLeave outputSelection(*this);
+    if (refusedAsDuplicate(*this)) {
+        Port().showMessage(msg::kDuplicateTubePair);
+        return;
+    }
+    if (m_nCurSection == -1 || m_nCurPoint == -1) {
+        Port().showMessage(msg::kOpenFileFirst);
+        return;
+    }
+    const size_t dot = nameDot(m_strFilePath, true);
+    const std::string proposed = dot == std::string::npos ? m_strFilePath : m_strFilePath.substr(0, dot);
+    const std::string path = Port().promptSaveFile(msg::kFilterSaveResult, proposed);
+    if (path.empty()) return;
+    if (upperExtension(path) != ".CHP") {
+        Port().showMessage(msg::kSaveResultNameBad);
+        return;
+    }
+    try {
+        if (!OnSaveDocument(path)) return;
+        m_strFilePath = path;
+        g_strUntitled = path;
+        UpdateActiveViews();
+        m_nFileClass = 1;
+        m_bModified = false;
+    } catch (const std::exception& error) {
+        Port().showMessage(std::string(msg::kSaveResultError) + error.what());
+    }
+}
+
+bool CVeltorDoc::OnUpdateSaveCtpFile() const {
+    return m_nCurSection != -1 && m_header.m_strModel == "TKZ-MWCT";
+}
+
+void CVeltorDoc::OnSaveCtpFile() {
+    if (!OnUpdateSaveCtpFile()) return;
+    // Beside the open file; a name without extension gets ".ctp" appended
+    // (never a file named ".ctp" in some other folder).
+    const size_t dot = nameDot(m_strFilePath, false);
+    const std::string target =
+        (dot == std::string::npos ? m_strFilePath : m_strFilePath.substr(0, dot)) + ".ctp";
+    const auto sections = pointersOf(m_pSections);
+    bool written = false;
+    try {
+        written = CCrsHlFile::SaveCtAnalysisFile(sections.data(), m_header, target, kSectionCount,
+                                                 m_pAlgorithm.get());
+    } catch (const std::exception& error) {
+        Port().showMessage(error.what());
+    }
+    if (!written) {
+        Port().showMessage(msg::kCtpFailed);
+        return;
+    }
+    if (Port().ask(msg::kCtpSaved, PortButtons::OkCancel) == PortAnswer::Ok)
+        Port().showFileInFolder(target);
+}

@@ -1,0 +1,236 @@
+// Selecting the judgement standard, the critical values of the sections and
+// the two repaint helpers the document's commands end with.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "analysis/standard_classes.h"
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "model/standard_codes.h"
+#include "signal/wave_filter.h"
+
+namespace {
+
+// Menu command and item of the output form's standard list, by index 1..10.
+struct StandardUi {
+    int command;
+    int listItem;
+};
+constexpr std::array<StandardUi, kStandardCount> kStandardUi = {{
+    {32794, 1},
+    {32795, 2},
+    {32797, 4},
+    {32798, 5},
+    {32799, 6},
+    {32817, 0},
+    {32887, 7},
+    {32985, 8},
+    {32987, 3},
+    {32996, 9},
+}};
+
+// The view set the main window shows: analysis output, or the normal
+// modes' wave train (view kind 0) or data table.
+enum class ViewSet { WaveTrain, DataTable, AnalysisOutput };
+ViewSet activeViewSet(DocumentPort& port) {
+    if (port.analysisOutputShown()) return ViewSet::AnalysisOutput;
+    return port.viewKind() == 0 ? ViewSet::WaveTrain : ViewSet::DataTable;
+}
+
+// The whole-pile standards judge every section in one run.
+bool isWholePileStandard(int index) { return index == 2 || index == 7; }
+
+std::array<const CSamList*, kSectionCount> constSections(const SectionSlots& sections) {
+    std::array<const CSamList*, kSectionCount> out{};
+    for (int i = 0; i < kSectionCount; ++i) out[i] = sections[i].get();
+    return out;
+}
+
+// A curve's values and the count handed to the standards: the section's
+// point count when the curve exists, else 0.
+const float* curveData(const std::vector<float>& curve) {
+    return curve.empty() ? nullptr : curve.data();
+}
+int curveCount(const std::vector<float>& curve, const CSamList& section) {
+    return curve.empty() ? 0 : section.GetCount();
+}
+
+}  // namespace
+
+void CVeltorDoc::SetStandard(int index) {
+    // Files, codes and the standard object all take an unknown index as 3;
+    // the header must say the same.
+    index = normalizedStandard(index);
+    m_header.m_nStandard = index;
+    m_outHeader.m_nStandard = index;
+    m_pAlgorithm = CreateAlgorithm(index);
+    if (!m_bPrinting) {
+        const StandardUi& ui = kStandardUi[static_cast<size_t>(index - 1)];
+        Port().checkStandardMenu(ui.command);
+        Port().selectStandardItem(ui.listItem);
+    }
+    ComputeCriticalValues();
+}
+
+void CVeltorDoc::OnStandardDGJ08() {
+    SetStandard(1);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardJGJ106_2014() {
+    SetStandard(2);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardJTGF81() {
+    SetStandard(3);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardSJG09() {
+    SetStandard(4);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardTB10218() {
+    SetStandard(5);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardCECS21() {
+    SetStandard(6);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardDBJ15() {
+    SetStandard(7);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardDGJ32() {
+    SetStandard(8);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardJGJ106_2003() {
+    SetStandard(9);
+    RedrawActiveViews();
+}
+void CVeltorDoc::OnStandardDBJ15Wall() {
+    SetStandard(10);
+    RedrawActiveViews();
+}
+
+void CVeltorDoc::ComputeCriticalValues() {
+    const auto all = constSections(m_pSections);
+    for (int i = 0; i < kSectionCount; ++i) {
+        CSamList& section = *m_pSections[i];
+        if (!section.m_bShown) continue;
+        if (m_header.m_velRange[static_cast<size_t>(i)].m_bManual) {
+            section.m_fSpeedCritical = section.m_fVc;
+            section.m_fAmpCritical = section.m_fAc;
+            continue;
+        }
+        // The amplitude evaluation uses the kept flags of this velocity run.
+        section.m_fSpeedCritical = m_pAlgorithm->CalcSpeedCritical(
+            curveData(section.m_pSpeedCurve), curveCount(section.m_pSpeedCurve, section),
+            all.data(), i, 0);
+        section.m_fAmpCritical = m_pAlgorithm->CalcAmpCritical(
+            curveData(section.m_pAmpCurve), curveCount(section.m_pAmpCurve, section), &section, 0);
+    }
+}
+
+float CVeltorDoc::GetSpeedCritical(const float* values, int count, CSamList* const* sections,
+                                   int index, int step) {
+    const bool validIndex = index >= 0 && index < kSectionCount;
+    float result = 0.0f;
+    if (m_nCurSection != -1 && validIndex && m_nFileClass >= 0) {
+        const float v = m_pAlgorithm->CalcSpeedCritical(values, count, sections, index, step);
+        if (isWholePileStandard(m_header.m_nStandard)) {
+            // Every section with data takes part in the run, whatever is
+            // shown; the flags of the judged array are given back after it.
+            std::array<bool, kSectionCount> shown{};
+            for (int i = 0; i < kSectionCount; ++i) {
+                shown[i] = sections[i]->m_bShown;
+                sections[i]->m_bShown = sections[i]->m_bHasData;
+            }
+            m_pAlgorithm->CalcSpeedCritical(values, count, sections, index, step);
+            for (int i = 0; i < kSectionCount; ++i) sections[i]->m_bShown = shown[i];
+
+            double sum = 0.0;
+            int collected = 0;
+            for (int i = 0; i < kSectionCount; ++i) {
+                if (!sections[i]->m_bHasData || sections[i]->m_nReadOutputState != 1) continue;
+                const CurveRangeEntry& entry = m_header.m_velRange[static_cast<size_t>(i)];
+                sum += entry.m_bManual ? entry.m_fCritical : m_pAlgorithm->m_fVcj[i];
+                ++collected;
+            }
+            result = collected > 0 ? static_cast<float>(sum / collected) : 0.0f;
+        } else {
+            const CurveRangeEntry& entry = m_header.m_velRange[static_cast<size_t>(index)];
+            result = entry.m_bManual ? entry.m_fCritical : v;
+        }
+    }
+    if (validIndex) sections[index]->m_fVc = result;
+    return result;
+}
+
+void CVeltorDoc::FilterSection() {
+    if (m_nCurSection < 0 || m_nCurSection >= kSectionCount) return;
+    CSamList& section = *m_pSections[m_nCurSection];
+    for (auto& node : section.m_nodes) {
+        if (!node->HasWave()) continue;
+        const int count = std::min(m_header.m_nSamples, node->m_pWave.size());
+        if (count <= 0) continue;
+        std::vector<uint16_t> filtered(static_cast<size_t>(count));
+        FilterWave(count, node->m_pWave.data(), filtered.data(), section.m_fSampleInterval,
+                   m_bHighPass ? 1 : 0, m_fHighPass * 1000.0f, m_bLowPass ? 1 : 0,
+                   m_fLowPass * 1000.0f);
+        node->m_nSpectrumIdx = -1;
+        node->m_pWave = WaveBuffer(std::move(filtered));
+    }
+    section.BuildFrequencyCurve();
+}
+
+void CVeltorDoc::FilterAllSections() {
+    const int current = m_nCurSection;
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (!m_pSections[i]->m_bShown) continue;
+        m_nCurSection = i;
+        RestoreSectionWaves();
+        FilterSection();
+        ApplyTimeCorrection();
+        SetModifiedFlag(true);
+    }
+    m_nCurSection = current;
+}
+
+void CVeltorDoc::UpdateActiveViews() {
+    DocumentPort& port = Port();
+    switch (activeViewSet(port)) {
+        case ViewSet::AnalysisOutput:
+            port.invalidateOutputView();
+            port.refillOutputForm();
+            break;
+        case ViewSet::WaveTrain:
+            port.redrawView(PortView::WaveTrain);
+            port.initialUpdateAndDraw(PortView::Curves);
+            break;
+        case ViewSet::DataTable:
+            port.initialUpdateAndDraw(PortView::PointTable);
+            port.initialUpdateAndDraw(PortView::Curves);
+            break;
+    }
+    m_bViewsChanged = 1;
+}
+
+void CVeltorDoc::RedrawActiveViews() {
+    DocumentPort& port = Port();
+    switch (activeViewSet(port)) {
+        case ViewSet::AnalysisOutput:
+            port.invalidateOutputView();
+            break;
+        case ViewSet::WaveTrain:
+            port.redrawView(PortView::Curves);
+            port.redrawView(PortView::WaveTrain);
+            break;
+        case ViewSet::DataTable:
+            port.redrawView(PortView::Curves);
+            port.initialUpdateAndDraw(PortView::PointTable);
+            break;
+    }
+}

@@ -1,0 +1,6 @@
+#include "document/document_port.h"
+
+DocumentPort& silentPort() {
+    static DocumentPort port;
+    return port;
+}

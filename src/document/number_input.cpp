@@ -1,0 +1,34 @@
+#include "document/number_input.h"
+
+#include <cstddef>
+#include <limits>
+
+#include "document/document_port.h"
+#include "model/helpers.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+// Edit fields longer than this are not numbers anyone typed on purpose.
+constexpr std::size_t kMaxNumberTextLength = 120;
+
+}  // namespace
+
+int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port) {
+    if (platform::utf8Length(text) >= kMaxNumberTextLength) {
+        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+        return -1;
+    }
+    const double number = platform::leadingDouble(WideToAnsi(text));
+    // A double beyond the float range must not be narrowed directly.
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (number > kFloatMax)
+        value = std::numeric_limits<float>::infinity();
+    else if (number < -kFloatMax)
+        value = -std::numeric_limits<float>::infinity();
+    else
+        value = static_cast<float>(number);
+    return 1;
+}

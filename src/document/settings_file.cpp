@@ -1,0 +1,148 @@
+#include "document/settings_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <span>
+#include <system_error>
+
+#include "document/veltor_doc.h"
+#include "platform/archive.h"
+#include "platform/atomic_write.h"
+#include "platform/data_folder.h"
+#include "platform/file_error.h"
+
+namespace {
+
+// Items 2 to 36 of the file, one list for both directions so that saving
+// and loading cannot disagree on the order.
+template <class Doc, class Archive>
+void settingsItems(Doc& d, Archive& ar) {
+    d.m_header.Serialize(ar);
+    ar.io(d.m_nCurvePos, d.m_nHighlightSpan, d.m_nCurveSign, d.m_bShowCurWave, d.m_bShowTimeLine,
+          d.m_bShowAmpLine, d.m_bShowWaveform, d.m_nSpectrumRefine);
+    ar.io(d.m_fWaveZoom);
+    ar.io(d.m_nValueZoom, d.m_nSpanZoom);
+    ar.io(d.m_nSectionSpanZoom);
+    // The current section's magnification follows the per-section list.
+    if constexpr (!Archive::kStoring) d.m_nSpanZoom = d.m_nSectionSpanZoom[0];
+    ar.io(d.m_nPosThreshold, d.m_nTrainMode, d.m_nTrainScroll);
+    ar.io(d.m_bShowSpeed, d.m_bShowAmp, d.m_bShowPsd, d.m_bShowFreq);
+    ar.io(d.m_fDepthScale);
+    ar.io(d.m_nPrintMode, d.m_nPileShape, d.m_nCurPoint);
+    ar.io(d.m_clrTimeCurve, d.m_clrAmpCurve, d.m_clrFreqCurve, d.m_clrSpeedCurve);
+    d.m_printSetup.Serialize(ar);
+    ar.io(d.m_bHeadLocked);
+    ar.io(d.m_strPerson1, d.m_strPerson2, d.m_strPerson3, d.m_strPerson4, d.m_strPerson5);
+    for (auto& list : d.m_recentTexts) ar.io(list);
+    ar.io(d.m_nGreyLow[0], d.m_nGreyHigh[0]);
+    ar.io(d.m_strSetting1);
+}
+
+// What a damaged file leaves behind, beside the items read before the damage.
+void setDamagedFileDefaults(CVeltorDoc& doc) {
+    doc.m_header.SetDefaults();
+    doc.m_fDepthScale = 10.0f;
+    doc.m_fHighPass = 5.0f;
+    doc.m_fLowPass = 10.0f;
+    doc.m_bHighPass = true;
+    doc.m_bLowPass = true;
+    doc.m_fSpeedUpper = 9.999f;
+    doc.m_fSpeedLower = 0.0f;
+    doc.m_bUseSpeedUpper = true;
+    doc.m_bUseSpeedLower = true;
+}
+
+// A standard index from the file that names no standard selects 3, as the
+// files and the standard codes already read it.
+void normaliseStandard(PileHeaderRecord& header) {
+    if (header.m_nStandard < 1 || header.m_nStandard > 10) header.m_nStandard = 3;
+}
+
+// The whole file, or nothing when it is missing, not a plain file or
+// unreadable.
+std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    try {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return std::nullopt;
+        std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (file.bad()) return std::nullopt;
+        return bytes;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void ensureTempPictureFolder(const std::filesystem::path& dataFolder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dataFolder / kTempPictureFolder, ignored);
+}
+
+}  // namespace
+
+std::filesystem::path SettingsFilePath() {
+    const std::filesystem::path folder = platform::dataFolder();
+    if (folder.empty()) return {};
+    return folder / kSettingsFileName;
+}
+
+std::string StoreSettings(const CVeltorDoc& doc) {
+    platform::ArchiveWriter writer;
+    writer.io(std::string(kSettingsVersion));
+    settingsItems(doc, writer);
+    return writer.bytes();
+}
+
+SettingsLoad LoadSettingsFrom(CVeltorDoc& doc, std::string_view bytes) {
+    if (bytes.empty()) return SettingsLoad::Empty;
+    platform::ArchiveReader reader(bytes);
+    std::string tag;
+    try {
+        reader.io(tag);
+    } catch (const platform::ArchiveError&) {
+        return SettingsLoad::Foreign;
+    }
+    if (tag != kSettingsVersion) return SettingsLoad::Foreign;
+    try {
+        settingsItems(doc, reader);
+    } catch (const platform::ArchiveError&) {
+        setDamagedFileDefaults(doc);
+        normaliseStandard(doc.m_header);
+        return SettingsLoad::Damaged;
+    } catch (const std::bad_alloc&) {
+        setDamagedFileDefaults(doc);
+        normaliseStandard(doc.m_header);
+        return SettingsLoad::Damaged;
+    }
+    normaliseStandard(doc.m_header);
+    return SettingsLoad::Loaded;
+}
+
+void CVeltorDoc::LoadSettings() {
+    const std::filesystem::path folder = platform::dataFolder();
+    if (folder.empty()) return;
+    ensureTempPictureFolder(folder);
+
+    if (const auto bytes = readWholeFile(folder / kSettingsFileName)) {
+        LoadSettingsFrom(*this, *bytes);
+    }
+}
+
+bool CVeltorDoc::SaveSettings() const {
+    if (!IsMainDocument()) return false;
+    const std::filesystem::path path = SettingsFilePath();
+    if (path.empty()) return false;
+    try {
+        const std::string bytes = StoreSettings(*this);
+        const PendingWrite write{path.string(), bytes, kSettingsFileName};
+        writeFilesAtomically(std::span(&write, 1));
+        return true;
+    } catch (const FileError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}

@@ -1,6 +1,0 @@
-#include "model/document_port.h"
-
-DocumentPort& silentPort() {
-    static DocumentPort port;
-    return port;
-}

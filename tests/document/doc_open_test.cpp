@@ -1,0 +1,438 @@
+// Opening a pile end to end through the recording port: every file kind
+// the readers know, the order of the critical values, soft filtering, the
+// section preparation, and every refusal leaving the open pile as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
+#include "model/helpers.h"
+#include "platform/messages.h"
+#include "settings_sandbox.h"
+#include "support/binary_fixture.h"
+#include "support/pile_files.h"
+#include "support/recording_port.h"
+
+namespace {
+
+std::string readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::array<CSamList*, kSectionCount> pointersOf(std::array<CSamList, kSectionCount>& sections) {
+    std::array<CSamList*, kSectionCount> out{};
+    for (int i = 0; i < kSectionCount; ++i) out[i] = &sections[i];
+    return out;
+}
+
+// Three sections 4 m long every 0.2 m (21 grid points with 0 m), slower and
+// weaker concrete between 1.0 and 1.6 m.
+testpile::PileSpec pileSpec() {
+    testpile::PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 4.0f;
+    spec.samples = 512;
+    spec.defects.push_back({1.0f, 1.6f, 0.75f, 14.0f, {}});
+    return spec;
+}
+constexpr int kGridPoints = 21;
+
+// The velocity and amplitude critical values a fresh standard object gives
+// the sections, evaluated as the document does (each section velocity first).
+std::vector<std::pair<float, float>> criticalValuesOf(int standard, const SectionSlots& slots) {
+    auto algorithm = CreateAlgorithm(standard);
+    std::array<const CSamList*, kSectionCount> all{};
+    for (int i = 0; i < kSectionCount; ++i) all[i] = slots[i].get();
+    std::vector<std::pair<float, float>> out(kSectionCount);
+    for (int i = 0; i < kSectionCount; ++i) {
+        const CSamList& s = *slots[i];
+        if (!s.m_bShown) continue;
+        const float v =
+            algorithm->CalcSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(), all.data(), i, 0);
+        out[i] = {v, algorithm->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0)};
+    }
+    return out;
+}
+
+bool contains(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+class DocOpen : public SettingsSandbox {
+protected:
+    void SetUp() override {
+        SettingsSandbox::SetUp();
+        m_doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
+        m_doc->SetPort(m_port);
+        m_folder = testpile::FreshFolder("doc-open");
+        m_untitled = g_strUntitled;
+    }
+    // Opening names the global current file; other tests expect it untitled.
+    void TearDown() override {
+        g_strUntitled = m_untitled;
+        SettingsSandbox::TearDown();
+    }
+
+    CVeltorDoc& doc() { return *m_doc; }
+    std::string at(const std::string& name) const { return (m_folder / name).string(); }
+
+    std::string writeRaw(const std::string& name, testpile::BuiltPile& pile) {
+        testpile::WriteKeywordPile(pile, at(name));
+        return at(name);
+    }
+    // A result pair x.CHS/x.CHR, or (for a *.CHP name) a container.
+    std::string writeResult(const std::string& name, testpile::BuiltPile& pile) {
+        auto sections = pointersOf(pile.sections);
+        CVeltorDoc::RecomputeSections(nullptr, sections, pile.header);
+        CCrsHlFile file(at(name));
+        if (name.ends_with(".CHP")) {
+            file.SaveResultFile(pile.header, sections, *CreateAlgorithm(3), {});
+        } else {
+            file.SaveResultParts(pile.header, sections, *CreateAlgorithm(3), {});
+            file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+        }
+        return at(name);
+    }
+
+    // Opens a first pile and gives the document an undo step, so refusals
+    // can be seen to keep both.
+    void openPreviousPile() {
+        auto pile = testpile::BuildPile(pileSpec());
+        ASSERT_TRUE(doc().OnOpenDocument(writeRaw("previous.CHT", *pile)));
+        int value = 0;
+        doc().m_undo.MarkStep(true);
+        doc().m_undo.PushInt(&value);
+        doc().m_undo.MarkStep(false);
+        m_port = RecordingPort{};
+    }
+
+    RecordingPort m_port;
+    std::unique_ptr<CVeltorDoc> m_doc;
+    std::filesystem::path m_folder;
+    std::string m_untitled;
+};
+
+TEST_F(DocOpen, RawTextOpensPreparedJudgedAndGraded) {
+    auto pile = testpile::BuildPile(pileSpec());
+    // A raw text carries no standard: the file's standard is the header's
+    // (2, whole pile); the standard object in use before is 9.
+    const std::string path = writeRaw("p1.CHT", *pile);
+    doc().m_header.m_nStandard = 2;
+    doc().m_pAlgorithm = CreateAlgorithm(9);
+    doc().SetModifiedFlag(true);
+    doc().m_bHighPass = true;
+    doc().m_header.m_velRange[3].m_bManual = 1;
+    doc().m_header.m_timeRange[3].m_bManual = 1;
+
+    ASSERT_TRUE(doc().OnOpenDocument(path));
+    EXPECT_TRUE(m_port.messages.empty());
+    EXPECT_EQ(m_port.progress,
+              (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
+    EXPECT_EQ(doc().m_nFileClass, 0);
+    EXPECT_EQ(doc().m_nCurSection, 0);
+    EXPECT_EQ(doc().m_strFilePath, path);
+    EXPECT_EQ(g_strUntitled, path);
+    EXPECT_EQ(m_port.title, g_strAppTitle + "    —    p1.CHT");
+    for (int i = 0; i < kSectionCount; ++i) {
+        SCOPED_TRACE(i);
+        const CSamList& s = *doc().m_pSections[i];
+        EXPECT_EQ(s.m_bShown, i < 3);
+        if (i < 3) {
+            EXPECT_EQ(s.GetCount(), kGridPoints);
+            EXPECT_EQ(s.m_nMeasureMode, -1);
+            EXPECT_NEAR(s.m_fTubeDelay, 11.367f, 0.001f);
+        }
+    }
+    // A raw file's manual flags go, except the travel time's.
+    EXPECT_EQ(doc().m_header.m_velRange[3].m_bManual, 0);
+    EXPECT_EQ(doc().m_header.m_timeRange[3].m_bManual, 1);
+
+    // Critical values: the header keeps those of the standard in use before
+    // (9), the sections those of the file's standard (2).
+    const auto before = criticalValuesOf(9, doc().m_pSections);
+    const auto after = criticalValuesOf(2, doc().m_pSections);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CSamList& s = *doc().m_pSections[i];
+        EXPECT_EQ(doc().m_header.m_velRange[i].m_fCritical, before[i].first);
+        EXPECT_EQ(doc().m_header.m_ampRange[i].m_fCritical, before[i].second);
+        EXPECT_EQ(s.m_fSpeedCritical, after[i].first);
+        EXPECT_EQ(s.m_fAmpCritical, after[i].second);
+        EXPECT_GT(s.m_fSpeedCritical, 3.0f);
+        // Classes follow the critical values in use; the weak zone is graded worse.
+        int worst = 0;
+        for (int k = 0; k < s.GetCount(); ++k) {
+            const int expected =
+                s.GetPointClass(s.GetNode(k), s.m_fSpeedCritical, s.m_fAmpCritical);
+            EXPECT_EQ(static_cast<int>(s.m_pClassCurve[k]), expected) << k;
+            worst = std::max(worst, expected);
+        }
+        EXPECT_GE(worst, 2);
+    }
+    EXPECT_EQ(doc().m_header.m_nStandard, 2);
+    EXPECT_TRUE(contains(m_port.viewCalls, "checkStandardMenu:32795"));
+    EXPECT_TRUE(contains(m_port.viewCalls, "selectStandardItem:2"));
+    EXPECT_TRUE(contains(m_port.viewCalls, "showTrainSection:0:0:4"));
+    EXPECT_TRUE(contains(m_port.viewCalls, "resetCurveCursor"));
+    EXPECT_TRUE(contains(m_port.viewCalls, "enableDepthEdits:1"));
+    EXPECT_TRUE(contains(m_port.viewCalls, "pileOpened:1"));
+    EXPECT_EQ(m_port.refreshCount, 1);
+    EXPECT_FALSE(doc().m_undo.CanUndo());
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_FALSE(doc().m_bHighPass);
+    EXPECT_EQ(doc().m_pOutSections[1]->GetCount(), kGridPoints);
+}
+
+TEST_F(DocOpen, ResultTextShowsItsStoredCriticalValueAndAContainerTheComputedOne) {
+    auto pile = testpile::BuildPile(pileSpec());
+    const std::string chs = writeResult("r1.CHS", *pile);
+    auto pile2 = testpile::BuildPile(pileSpec());
+    const std::string chp = writeResult("r1.CHP", *pile2);
+    // The Vc cell of section 0's Analysis row says 3.333 in both files.
+    for (const std::string& path : {chs, chp}) {
+        std::string bytes = readBytes(path);
+        const size_t header = bytes.find("SI      Vavg");
+        ASSERT_NE(header, std::string::npos);
+        bytes.replace(header + 126 + 12, 8, "   3.333");
+        writeBytes(path, bytes);
+    }
+
+    ASSERT_TRUE(doc().OnOpenDocument(chs));
+    EXPECT_EQ(doc().m_nFileClass, 1);
+    EXPECT_FLOAT_EQ(doc().m_pSections[0]->m_fSpeedCritical, 3.333f);
+    EXPECT_EQ(doc().m_pSections[0]->m_fAmpCritical, doc().m_pSections[0]->m_fAc);
+
+    ASSERT_TRUE(doc().OnOpenDocument(chp));
+    const float computed = criticalValuesOf(3, doc().m_pSections)[0].first;
+    EXPECT_EQ(doc().m_pSections[0]->m_fSpeedCritical, computed);
+    EXPECT_NE(computed, 3.333f);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}),
+              3);  // no temporaries
+}
+
+TEST_F(DocOpen, TwoObliqueSectionsBringTheirDefectAreas) {
+    auto pile = testpile::BuildPile(pileSpec());
+    pile->sections[0].m_fHeightDiff = 0.5f;
+    pile->sections[1].m_fHeightDiff = -0.5f;
+    const std::vector<Polylinenum> areas = {{3, 9, 1}, {12, 15, 0}};
+    auto sections = pointersOf(pile->sections);
+    CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
+    CCrsHlFile file(at("oblique.CHS"));
+    file.SaveResultParts(pile->header, sections, *CreateAlgorithm(3), areas);
+    file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+
+    ASSERT_TRUE(doc().OnOpenDocument(at("oblique.CHS")));
+    EXPECT_EQ(doc().m_polylines, areas);
+    EXPECT_EQ(doc().m_bObliqueView, 1);
+    EXPECT_TRUE(contains(m_port.viewCalls, "enableDepthEdits:0"));
+}
+
+TEST_F(DocOpen, SoftFilterTouchesOnlyArrivalsPastTheLimitAndIsCleared) {
+    testpile::PileSpec spec = pileSpec();
+    spec.sampleInterval = 1.0f;
+    spec.delay = 0.0f;
+    auto pile = testpile::BuildPile(spec);
+    pile->header.m_bSoftFilter = 1;
+    CSamList& s0 = pile->sections[0];
+    s0.GetNode(0)->m_nArrival = 10;
+    s0.GetNode(1)->m_nArrival = 11;
+    const WaveBuffer wave0 = s0.GetNode(0)->m_pWave;
+    const WaveBuffer wave1 = s0.GetNode(1)->m_pWave;
+    ASSERT_TRUE(doc().OnOpenDocument(writeRaw("soft.CHT", *pile)));
+
+    const CSamList& opened = *doc().m_pSections[0];
+    ASSERT_EQ(opened.GetNode(0)->m_nArrival, 10);
+    ASSERT_EQ(opened.GetNode(1)->m_nArrival, 11);
+    for (int i = 0; i < 512; ++i) EXPECT_EQ(opened.GetNode(0)->m_pWave[i], wave0[i]) << i;
+    bool changed = false;
+    for (int i = 0; i < 11; ++i) changed |= opened.GetNode(1)->m_pWave[i] != wave1[i];
+    EXPECT_TRUE(changed);
+    for (int i = 11; i < 512; ++i) EXPECT_EQ(opened.GetNode(1)->m_pWave[i], wave1[i]) << i;
+    EXPECT_EQ(doc().m_header.m_bSoftFilter, 0);
+}
+
+TEST_F(DocOpen, EveryReadableKindOpens) {
+    auto raw = testpile::BuildPile(pileSpec());
+    writeRaw("lower.cht", *raw);
+    binfix::SamplePile({0, 1, 2}, 12, 512).writeTo(at("b1.CHZ"));
+    binfix::SamplePile({0, 3}, 8, 512).writeTo(at("b2.CT"));
+    binfix::SamplePile({1}, 8, 1024).writeTo(at("b3.CHP"));
+
+    struct Case {
+        const char* name;
+        int fileClass;
+        int firstSection;
+    };
+    for (const Case& c : {Case{"lower.cht", 0, 0}, Case{"b1.CHZ", 0, 0}, Case{"b2.CT", 0, 0},
+                          Case{"b3.CHP", 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        m_port = RecordingPort{};
+        ASSERT_TRUE(doc().OnOpenDocument(at(c.name)));
+        EXPECT_TRUE(m_port.messages.empty());
+        EXPECT_EQ(doc().m_nFileClass, c.fileClass);
+        EXPECT_EQ(doc().m_nCurSection, c.firstSection);
+        EXPECT_GT(doc().m_pSections[c.firstSection]->GetCount(), 0);
+    }
+}
+
+TEST_F(DocOpen, ZipPackedResultsOpenWithoutTouchingNeighbours) {
+    auto pile = testpile::BuildPile(pileSpec());
+    const auto source = testpile::FreshFolder("doc-zip-source");
+    {
+        auto sections = pointersOf(pile->sections);
+        CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
+        CCrsHlFile file((source / "pair.CHS").string());
+        file.SaveResultParts(pile->header, sections, *CreateAlgorithm(3), {});
+        file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+    }
+    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
+                                "/make_zip_fixtures.py '" + m_folder.string() + "' '" +
+                                (source / "pair.CHS").string() + "' '" +
+                                (source / "pair.CHR").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string own = readBytes(m_folder / "collide.CHS");
+
+    for (const char* name : {"stored.CHP", "deflated.CHS", "collide.CHP"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(doc().OnOpenDocument(at(name)));
+        EXPECT_EQ(doc().m_nFileClass, 1);
+        EXPECT_EQ(doc().m_pSections[2]->GetCount(), kGridPoints);
+    }
+    EXPECT_EQ(readBytes(m_folder / "collide.CHS"), own);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "stored.CHS"));
+
+    m_port = RecordingPort{};
+    EXPECT_FALSE(doc().OnOpenDocument(at("traversal.CHP")));
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kZipMemberHasPath)});
+    EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
+
+    // The open-result command unpacks every member of a packed *.CHP and
+    // gives the pile the archive's own name.
+    m_port = RecordingPort{};
+    m_port.filePrompts.push_back(at("three.CHP"));
+    doc().OnFileOpenResult();
+    EXPECT_TRUE(m_port.messages.empty());
+    EXPECT_EQ(doc().m_strFilePath, at("three.CHP"));
+    EXPECT_EQ(m_port.title, g_strAppTitle + "    —    three.CHP");
+    EXPECT_EQ(doc().m_bViewsChanged, 1);
+    EXPECT_EQ(readBytes(m_folder / "three.CHS"), own);
+}
+
+// Refusals: each leaves the previous pile, its file class and its undo step.
+TEST_F(DocOpen, RefusalsLeaveTheOpenPileAsItWas) {
+    openPreviousPile();
+    const std::string previousPath = doc().m_strFilePath;
+
+    auto pile = testpile::BuildPile(pileSpec());
+    writeRaw("keyword.CHT", *pile);
+    std::filesystem::copy_file(at("keyword.CHT"), at("keyword.CHZ"));
+    writeRaw("nocompanion.CHT", *pile);
+    std::filesystem::remove(at("nocompanion.CHD"));
+    writeBytes(at("zip.CHT"), "PK\x03\x04 not a keyword text");
+    writeBytes(at("notes.txt"), "PLTKZ_CrsHlDat_DatFormat:\r\n");
+    const std::string chp = writeResult("trailer.CHP", *pile);
+    std::string bytes = readBytes(chp);
+    writeBytes(chp, bytes.substr(0, bytes.rfind("Begin:") + 6) + "99999999\r\n");
+    auto huge = testpile::BuildPile(pileSpec());
+    huge->header.m_fPileLength = 50000.0f;
+    writeRaw("huge.CHT", *huge);
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"zip.CHT", std::string(msg::kOpenKindUnknown)},
+        {"keyword.CHZ", std::string(msg::kOpenKindUnknown)},
+        {"notes.txt", "文件“" + at("notes.txt") + "”为无法识别的文件类型！"},
+        {"nocompanion.CHT", std::string(msg::kCreateChdFailed)},
+        {"trailer.CHP", std::string(msg::kReadFileFailed)},
+        {"missing.CHT", std::string(msg::kProbeOpenFailed)},
+        {"huge.CHT", std::string(msg::kDepthGridTooLarge)},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        m_port = RecordingPort{};
+        EXPECT_FALSE(doc().OnOpenDocument(at(name)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{message});
+        EXPECT_EQ(m_port.progress,
+                  (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
+        EXPECT_EQ(doc().m_strFilePath, previousPath);
+        EXPECT_EQ(doc().m_nFileClass, 0);
+        EXPECT_EQ(doc().m_pSections[0]->GetCount(), kGridPoints);
+        EXPECT_TRUE(doc().m_undo.CanUndo());
+    }
+}
+
+TEST_F(DocOpen, FileWithoutUsableSectionOpensNothingSilently) {
+    openPreviousPile();
+    // Sections listed, but not one point recorded.
+    binfix::SamplePile({0, 1, 2}, 0, 512).writeTo(at("empty.CHZ"));
+    EXPECT_FALSE(doc().OnOpenDocument(at("empty.CHZ")));
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+    EXPECT_EQ(doc().m_pSections[0]->GetCount(), kGridPoints);
+    EXPECT_TRUE(doc().m_undo.CanUndo());
+}
+
+TEST_F(DocOpen, ZeroPointSpacingBecomesFiveCentimetres) {
+    auto pile = testpile::BuildPile(pileSpec());
+    pile->header.m_fPointSpacing = 0.0f;
+    ASSERT_TRUE(doc().OnOpenDocument(writeRaw("spacing.CHT", *pile)));
+    EXPECT_FLOAT_EQ(doc().m_header.m_fPointSpacing, 0.05f);
+    EXPECT_EQ(doc().m_pSections[0]->GetCount(), 81);  // 4 m every 0.05 m
+}
+
+TEST_F(DocOpen, DuringAPrintRunViewsAndCurrentSectionAreLeftAlone) {
+    auto pile = testpile::BuildPile(pileSpec());
+    doc().m_bPrinting = 1;
+    doc().m_nCurSection = 2;
+    ASSERT_TRUE(doc().OnOpenDocument(writeRaw("print.CHT", *pile)));
+    EXPECT_EQ(doc().m_nCurSection, 2);
+    EXPECT_TRUE(m_port.viewCalls.empty());
+    EXPECT_TRUE(m_port.title.empty());
+    EXPECT_GT(doc().m_pSections[0]->m_fSpeedCritical, 0.0f);
+}
+
+TEST(RecomputeSections, FanSectionSwapsDepthsAndTakesTheSlantDistance) {
+    std::array<CSamList, kSectionCount> sections;
+    CSamList& s = sections[0];
+    s.m_bShown = true;
+    s.m_fSampleInterval = 1.0f;
+    const std::vector<uint16_t> wave(512, 2048);
+    for (int k = 0; k < 5; ++k)
+        s.AddPoint(wave.data(), 512, 3.0f, 3.0f - 0.5f * k, 0.6f, 1.0f, 0.0f, 100.0f, 100.0f,
+                   110.0f, 0.0f);
+    s.m_nFirstPoint = 0;
+    s.m_nLastPoint = 4;
+    PileHeaderRecord header;
+    header.m_fPileLength = 3.0f;
+    header.m_fPointSpacing = 0.5f;
+    header.m_nSamples = 512;
+    CVeltorDoc::RecomputeSections(nullptr, pointersOf(sections), header);
+
+    EXPECT_EQ(s.m_nMeasureMode, -2);
+    ASSERT_EQ(s.GetCount(), 7);  // 3.0 .. 0.0 every 0.5 m
+    for (int k = 0; k < 5; ++k) {
+        const CSamNode& node = *s.GetNode(k);
+        EXPECT_FLOAT_EQ(node.m_fSourDepth, 3.0f - 0.5f * k);
+        EXPECT_FLOAT_EQ(node.m_fDestDepth, 3.0f);
+        EXPECT_FLOAT_EQ(node.m_fDistance, std::sqrt(0.36f + 0.25f * k * k)) << k;
+        EXPECT_FLOAT_EQ(node.m_fGain, 1.0f);
+    }
+}
+
+TEST(RecomputeSections, ResetsTheDocumentsTimeCorrections) {
+    CVeltorDoc doc(DocumentRole::Private);
+    doc.m_nTimeCorr.fill(4);
+    std::array<CSamList, kSectionCount> sections;
+    CVeltorDoc::RecomputeSections(&doc, pointersOf(sections), PileHeaderRecord());
+    for (int value : doc.m_nTimeCorr) EXPECT_EQ(value, 0);
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// Saving the document's pile through the recording port: every writable
+// kind reopens to the same points, the reference state after a save, a
+// failed save that leaves file and document alone, the refusals, the save
+// prompt, the save-result command and the CT analysis command.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
+#include "model/helpers.h"
+#include "platform/messages.h"
+#include "settings_sandbox.h"
+#include "support/failing_writes.h"
+#include "support/pile_files.h"
+#include "support/recording_port.h"
+
+namespace {
+
+testpile::PileSpec pileSpec() {
+    testpile::PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 4.0f;
+    spec.topDepth = 0.0f;
+    spec.samples = 512;
+    return spec;
+}
+
+// What a point holding a wave carries through every format.
+struct PointState {
+    float depth;
+    int arrival, pick2, peak;
+    std::vector<uint16_t> wave;
+    bool operator==(const PointState&) const = default;
+};
+
+std::vector<std::vector<PointState>> pointsOf(const CVeltorDoc& doc) {
+    std::vector<std::vector<PointState>> out(kSectionCount);
+    for (int s = 0; s < kSectionCount; ++s) {
+        if (!doc.m_pSections[s]->m_bShown) continue;
+        for (const auto& node : doc.m_pSections[s]->m_nodes) {
+            if (!node->HasWave()) continue;
+            out[s].push_back({std::round(node->m_fSourDepth * 1000.0f) / 1000.0f, node->m_nArrival,
+                              node->m_nPick2, node->m_nPeak,
+                              std::vector<uint16_t>(node->m_pWave.data(), node->m_pWave.data() + node->m_pWave.size())});
+        }
+    }
+    return out;
+}
+
+class DocSave : public SettingsSandbox {
+protected:
+    void SetUp() override {
+        SettingsSandbox::SetUp();
+        m_folder = testpile::FreshFolder("doc-save");
+        m_untitled = g_strUntitled;
+        m_doc = newDocument();
+    }
+
+    std::unique_ptr<CVeltorDoc> newDocument() {
+        auto doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
+        doc->SetPort(m_port);
+        return doc;
+    }
+    // Opening and saving name the current file program-wide; later tests
+    // expect the name they started with.
+    void TearDown() override {
+        g_strUntitled = m_untitled;
+        SettingsSandbox::TearDown();
+    }
+    std::string at(const std::string& name) const { return (m_folder / name).string(); }
+
+    // The synthetic pile written as a raw text and opened.
+    void openPile(testpile::PileSpec spec = pileSpec()) {
+        auto pile = testpile::BuildPile(spec);
+        testpile::WriteKeywordPile(*pile, at("p.CHT"));
+        ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
+        m_port.messages.clear();
+        m_port.questions.clear();
+    }
+
+    CSamList& section(int i) { return *m_doc->m_pSections[i]; }
+
+    std::string m_untitled;
+    RecordingPort m_port;
+    std::filesystem::path m_folder;
+    std::unique_ptr<CVeltorDoc> m_doc;
+};
+
+}  // namespace
+
+TEST_F(DocSave, EveryWritableKindReopensToTheSamePoints) {
+    struct Case {
+        const char* saved;
+        const char* reopened;  // a result text is written as its container
+    };
+    openPile();
+    const auto expected = pointsOf(*m_doc);
+    ASSERT_FALSE(expected[0].empty());
+    for (const Case& c : {Case{"a.CHT", "a.CHT"}, Case{"b.CHS", "b.CHP"}, Case{"c.CHZ", "c.CHZ"},
+                          Case{"d.CT", "d.CT"}, Case{"e.CHP", "e.CHP"}}) {
+        SCOPED_TRACE(c.saved);
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(c.saved))) << (m_port.messages.empty() ? "" : m_port.messages.back());
+        auto reopened = newDocument();
+        ASSERT_TRUE(reopened->OnOpenDocument(at(c.reopened)));
+        EXPECT_EQ(pointsOf(*reopened), expected);
+    }
+    EXPECT_FALSE(std::filesystem::exists(at("b.CHS")));
+    EXPECT_EQ(m_doc->m_strFilePath, at("e.CHP"));
+    EXPECT_TRUE(m_port.messages.empty());
+}
+
+TEST_F(DocSave, SuccessMakesTheSavedStateTheReference) {
+    openPile();
+    CSamNode& node = *section(0).m_nodes[2];
+    node.m_nArrival += 3;
+    node.m_nPeak += 4;
+    node.m_pWave = WaveBuffer::filled(512, 2100);
+    m_doc->m_nTimeCorr[0] = 5;
+    m_doc->m_bCurveSmooth = 1;
+    m_doc->SetModifiedFlag();
+    ASSERT_TRUE(m_doc->OnSaveDocument(at("s.CHZ")));
+
+    EXPECT_TRUE(node.m_pWaveOrig.sharesWith(node.m_pWave));
+    EXPECT_EQ(node.m_nReadArrival, node.m_nArrival);
+    EXPECT_EQ(node.m_nReadPeak, node.m_nPeak);
+    EXPECT_EQ(m_doc->m_nTimeCorr[0], 0);
+    EXPECT_EQ(m_doc->m_header.m_nCurveSmooth, 1);
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->m_nFileClass, 1);
+    EXPECT_EQ(m_doc->m_strFilePath, at("s.CHZ"));
+    EXPECT_EQ(m_port.title, g_strAppTitle + std::string(msg::kTitleSeparator) + "s.CHZ");
+    // The velocity curve follows the moved pick.
+    EXPECT_EQ(section(0).m_pSpeedCurve[2], section(0).GetVelocity(&node));
+}
+
+TEST_F(DocSave, FailedWriteLeavesTheOldFileAndTheDocument) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+    };
+    openPile();
+    CSamNode& node = *section(0).m_nodes[2];
+    const WaveBuffer original = node.m_pWaveOrig;
+    node.m_nArrival += 3;
+    node.m_pWave = WaveBuffer::filled(512, 2100);
+    section(0).m_pSpeedCurve[2] = 123.0f;  // a corrected velocity the save would rebuild
+    m_doc->m_nTimeCorr[0] = 5;
+    m_doc->SetModifiedFlag();
+    const std::string openedPath = m_doc->m_strFilePath;
+
+    for (const Case& c : {Case{"f.CHZ", msg::kCreateBinaryFailed}, Case{"f.CHT", msg::kCreateChtFailed},
+                          Case{"f.CHS", msg::kCreateChpFailed}}) {
+        SCOPED_TRACE(c.name);
+        // The old file stays byte for byte when the write fails part-way.
+        const std::string target = c.name == std::string("f.CHS") ? at("f.CHP") : at(c.name);
+        testpile::WriteWholeFile(target, "old bytes");
+        m_port.messages.clear();
+        bool saved = true;
+        {
+            testpile::FileSizeLimit limit(2048);
+            saved = m_doc->OnSaveDocument(at(c.name));
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(c.text)});
+        EXPECT_EQ(testpile::ReadWholeFile(target), "old bytes");
+
+        // A target whose folder is a regular file.
+        EXPECT_FALSE(m_doc->OnSaveDocument(at("f.CHZ") + "/" + c.name));
+
+        EXPECT_TRUE(node.m_pWaveOrig.sharesWith(original));
+        EXPECT_NE(node.m_nReadArrival, node.m_nArrival);
+        EXPECT_EQ(section(0).m_pSpeedCurve[2], 123.0f);
+        EXPECT_EQ(m_doc->m_nTimeCorr[0], 5);
+        EXPECT_TRUE(m_doc->IsModified());
+        EXPECT_EQ(m_doc->m_strFilePath, openedPath);
+    }
+}
+
+TEST_F(DocSave, RefusesDuplicateTubePairsOfCrossHolePilesAndUnknownKinds) {
+    testpile::PileSpec spec = pileSpec();
+    spec.pairs = {{0, 1}, {0, 2}, {1, 2}};
+    openPile(spec);
+    section(2).m_nTube1 = 0;
+    section(2).m_nTube2 = 1;
+    EXPECT_FALSE(m_doc->OnSaveDocument(at("dup.CHZ")));
+    EXPECT_EQ(m_port.messages.back(), msg::kDuplicateTubePair);
+    EXPECT_FALSE(std::filesystem::exists(at("dup.CHZ")));
+
+    m_doc->m_header.m_strModel = "TKZ-MWCT";  // a CT pile is not checked
+    EXPECT_TRUE(m_doc->OnSaveDocument(at("ct.CHZ")));
+    m_doc->m_header.m_strModel = "TKZ-MW";
+    section(2).m_nTube1 = 1;
+    section(2).m_nTube2 = 0;  // 2-1 is not 1-2
+    EXPECT_TRUE(m_doc->OnSaveDocument(at("pair.CHZ")));
+
+    EXPECT_FALSE(m_doc->OnSaveDocument(at("p.txt")));
+    EXPECT_EQ(m_port.messages.back(), "文件“" + at("p.txt") + "”为无法识别的文件类型！");
+}
+
+TEST_F(DocSave, KeywordFilesRefuseAPileWithDataBeyondTheTenthSection) {
+    openPile();
+    std::swap(*m_doc->m_pSections[12], section(2));
+    for (const char* name : {"k.CHT", "k.CHS"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(name)));
+        EXPECT_EQ(m_port.messages.back(), msg::kKeywordTextHoldsTen);
+    }
+    EXPECT_FALSE(std::filesystem::exists(at("k.CHT")));
+    EXPECT_FALSE(std::filesystem::exists(at("k.CHP")));
+    EXPECT_TRUE(m_doc->OnSaveDocument(at("k.CHZ")));  // the binary format holds all 18
+}
+
+TEST_F(DocSave, RawTextHoldsEveryPointOnlyFromTheWaveTrainOfARawFile) {
+    openPile();
+    section(0).m_nFirstPoint = 3;
+    section(0).m_nLastPoint = 8;
+    const int all = static_cast<int>(pointsOf(*m_doc)[0].size());
+    for (int viewKind : {0, 1}) {
+        SCOPED_TRACE(viewKind);
+        m_port.viewKindValue = viewKind;
+        m_doc->m_strFilePath = at("p.CHT");
+        const std::string path = at("raw" + std::to_string(viewKind) + ".CHT");
+        ASSERT_TRUE(m_doc->OnSaveDocument(path));
+        const auto loaded = testpile::ReadKeywordPile(path);
+        EXPECT_EQ(loaded->sections[0].GetCount(), viewKind == 0 ? all : 6);
+    }
+}
+
+TEST_F(DocSave, SavePrompt) {
+    openPile();
+    EXPECT_TRUE(m_doc->SaveModified());  // not modified: no question
+    EXPECT_TRUE(m_port.questions.empty());
+
+    m_doc->SetModifiedFlag();
+    m_port.answers = {PortAnswer::Cancel, PortAnswer::Yes, PortAnswer::Yes, PortAnswer::No};
+    EXPECT_FALSE(m_doc->SaveModified());
+    EXPECT_FALSE(m_doc->SaveModified());  // the file prompt is cancelled
+    EXPECT_TRUE(m_doc->IsModified());
+    m_port.filePrompts = {at("asked.CHP")};
+    EXPECT_TRUE(m_doc->SaveModified());
+    EXPECT_TRUE(std::filesystem::exists(at("asked.CHP")));
+    EXPECT_FALSE(m_doc->IsModified());
+    m_doc->SetModifiedFlag();
+    EXPECT_TRUE(m_doc->SaveModified());
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(m_port.questions, std::vector<std::string>(4, std::string(msg::kAskSaveModified)));
+}
+
+TEST_F(DocSave, SaveResultCommand) {
+    m_doc->OnFileSaveResult();
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kOpenFileFirst)});
+
+    openPile();
+    m_doc->SetModifiedFlag();
+    m_doc->OnFileSaveResult();  // cancelled
+    EXPECT_TRUE(m_doc->IsModified());
+    m_port.filePrompts = {at("r.CHZ"), at("r.CHP")};
+    m_doc->OnFileSaveResult();
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kSaveResultNameBad)});
+    EXPECT_FALSE(std::filesystem::exists(at("r.CHZ")));
+    m_doc->OnFileSaveResult();
+    EXPECT_TRUE(std::filesystem::exists(at("r.CHP")));
+    EXPECT_EQ(m_doc->m_strFilePath, at("r.CHP"));
+    EXPECT_EQ(g_strUntitled, at("r.CHP"));
+    EXPECT_EQ(m_doc->m_nFileClass, 1);
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
+TEST_F(DocSave, CtAnalysisFileBesideTheOpenFile) {
+    // A CT pile on tubes 1-2 and 1-3 in slots 0 and 2, opened from a *.CT.
+    testpile::PileSpec spec = pileSpec();
+    spec.tubeCount = 4;
+    spec.pairs = {{0, 1}, {0, 2}, {0, 2}};
+    auto pile = testpile::BuildPile(spec);
+    pile->header.m_strModel = "TKZ-MWCT";
+    pile->sections[1].m_bShown = pile->sections[1].m_bHasData = false;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+    const auto algorithm = CreateAlgorithm(3);
+    CCrsHlFile::SaveBinaryDataFile(*algorithm, at("p1.CT"), pile->header, sections, {}, true, 0);
+
+    EXPECT_FALSE(m_doc->OnUpdateSaveCtpFile());
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("p1.CT")));
+    ASSERT_TRUE(m_doc->OnUpdateSaveCtpFile());
+    m_port.answers = {PortAnswer::Ok};
+    m_doc->OnSaveCtpFile();
+    EXPECT_TRUE(std::filesystem::exists(at("p1.ctp")));
+    EXPECT_EQ(m_port.questions.back(), msg::kCtpSaved);
+    EXPECT_EQ(m_port.viewCalls.back(), "showFileInFolder:" + at("p1.ctp"));
+
+    m_doc->m_strFilePath = at("noext");
+    m_doc->OnSaveCtpFile();
+    EXPECT_TRUE(std::filesystem::exists(at("noext.ctp")));
+
+    m_port.messages.clear();
+    m_doc->m_strFilePath = at("p1.CT") + "/p2.CT";  // its folder is a file
+    m_doc->OnSaveCtpFile();
+    EXPECT_EQ(m_port.messages,
+              (std::vector<std::string>{std::string(msg::kCtpCannotWrite) + at("p1.CT") + "/p2.ctp",
+                                        std::string(msg::kCtpFailed)}));
+}

@@ -1,0 +1,49 @@
+#include "document/number_input.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/messages.h"
+#include "support/recording_port.h"
+
+TEST(NumberInput, StrToFloatCheckedRefusesTextsOf120Characters) {
+    struct Case {
+        std::string text;
+        int result;
+        float value;  // -99 stands for "left unchanged"
+    };
+    const std::string digits119 = "12.5" + std::string(115, '0');
+    const std::string chinese120 = "1" + [] {
+        std::string s;
+        for (int i = 0; i < 119; ++i) s += "数";
+        return s;
+    }();
+    const Case cases[] = {
+        {digits119, 1, 12.5f},
+        {digits119 + "0", -1, -99.0f},
+        {chinese120, -1, -99.0f},  // characters are counted, not bytes
+        {chinese120.substr(0, 1 + 3 * 100), 1, 1.0f},
+        {"12.5abc", 1, 12.5f},
+        {"abc", 1, 0.0f},
+        {"  -3.25e2x", 1, -325.0f},
+        {"", 1, 0.0f},
+        {"1e999", 1, std::numeric_limits<float>::infinity()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        RecordingPort port;
+        float value = -99.0f;
+        EXPECT_EQ(StrToFloatChecked(value, c.text, port), c.result);
+        EXPECT_FLOAT_EQ(value, c.value);
+        if (c.result == -1) {
+            ASSERT_EQ(port.messages, std::vector<std::string>{std::string(msg::kNumberOutOfRange)});
+            EXPECT_EQ(port.captions, std::vector<std::string>{"ERROR"});
+            EXPECT_EQ(port.messages[0], "您所输入的数据严重超出范围！程序将记录上次有效的数据");
+        } else {
+            EXPECT_TRUE(port.messages.empty());
+        }
+    }
+}

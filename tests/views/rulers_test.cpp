@@ -1,0 +1,103 @@
+// The rulers drawn on the recording device: the readout line with or
+// without "Delay", the time scale only where the points share one time
+// axis, and the depth ruler's labels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include <QPainter>
+
+#include "document/veltor_doc.h"
+#include "support/pile_builder.h"
+#include "support_gui/recording_paint_device.h"
+#include "views/rulers.h"
+
+namespace {
+
+class RulerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testpile::PileSpec spec;
+        spec.pileLength = 6.0f;
+        spec.samples = 512;
+        auto pile = testpile::BuildPile(spec);
+        doc.m_header = pile->header;
+        doc.m_header.m_strModel = "TKZ-MW";
+        for (int i = 0; i < kSectionCount; ++i)
+            doc.m_pSections[static_cast<size_t>(i)] = std::make_unique<CSamList>(pile->sections[static_cast<size_t>(i)]);
+        doc.m_nCurSection = 0;
+        doc.m_nCurPoint = 3;
+        doc.m_fTrainPitch = 1.0f;
+        doc.m_fDepthScale = 10.0f;
+        doc.m_bShowCurWave = 0;
+    }
+
+    std::vector<QString> Texts(CRulerView& ruler) {
+        ruler.resize(600, 60);
+        RecordingPaintDevice device(600, 60);
+        ruler.render(&device);
+        return device.texts();
+    }
+    static bool Has(const std::vector<QString>& texts, const QString& text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    static bool StartsWith(const std::vector<QString>& texts, const QString& prefix) {
+        return std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.startsWith(prefix); });
+    }
+
+    CVeltorDoc doc{DocumentRole::Private};
+};
+
+}  // namespace
+
+TEST_F(RulerTest, ReadoutLineAndTimeScale) {
+    CRulerView ruler(doc, true);
+    bool normalized = false;
+    bool uniform = false;
+    ruler.delayNormalized = [&normalized] { return normalized; };
+    ruler.uniformDelay = [&uniform] { return uniform; };
+    CursorInfo info;
+    info.kind = CursorInfo::kReadouts;
+    info.delay = 10.7f;
+    info.gain = 3.9f;
+    info.velocity = 4.2f;
+    info.amplitudeDb = 98.25f;
+    info.depth = 8.6f;
+    info.time = 190.25f;
+    info.sampleValue = 1.5f;
+    ruler.SetCursorInfo(info);
+
+    std::vector<QString> texts = Texts(ruler);
+    EXPECT_TRUE(Has(texts, QStringLiteral("剖面")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("1―")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("2")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("Delay: 10")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("Amp: 3")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("Vp: 4.200km/s")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("dB: 98.2dB")) || Has(texts, QStringLiteral("dB: 98.3dB")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("H: 8.60m")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("A: 1.500mv")));
+    EXPECT_FALSE(Has(texts, QStringLiteral("40")));  // no time scale: delays differ
+
+    normalized = true;
+    texts = Texts(ruler);
+    EXPECT_FALSE(StartsWith(texts, QStringLiteral("Delay")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("40")));  // 100 samples at 0.4 us
+
+    // The mark of a point without wave is shown in microvolts.
+    info.sampleValue = 1e-10f;
+    ruler.SetCursorInfo(info);
+    EXPECT_TRUE(Has(Texts(ruler), QStringLiteral("A: 0.025uv")));
+}
+
+TEST_F(RulerTest, DepthLabelsAtWholeMetres) {
+    CRulerView ruler(doc, false);
+    ruler.resize(40, 900);
+    RecordingPaintDevice device(40, 900);
+    ruler.render(&device);
+    const std::vector<QString> texts = device.texts();
+    EXPECT_TRUE(Has(texts, QStringLiteral("  0")));
+    EXPECT_TRUE(Has(texts, QStringLiteral("  5")));
+    EXPECT_FALSE(StartsWith(texts, QStringLiteral("0.2")));
+}

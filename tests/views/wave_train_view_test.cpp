@@ -1,0 +1,205 @@
+// The wave-train view on a document holding a generated pile: scales fitted
+// to the window, pass choice, busy box thresholds, the stored waves left
+// alone, white pictures where there is nothing to draw, and the pictures of
+// each trace mode (written to a folder when VELTOR_SHOT_DIR is set).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QDir>
+#include <QImage>
+#include <QScrollBar>
+
+#include "document/veltor_doc.h"
+#include "support/pile_builder.h"
+#include "views/wave_train_view.h"
+
+namespace {
+
+// A document holding a generated three-tube pile: 20 m at 0.2 m, a slow and
+// weak zone at 8-9 m in sections 1-2 and 1-3.
+class ViewTest : public testing::Test {
+protected:
+    void Load(float pileLength = 20.0f, int samples = 1024) {
+        testpile::PileSpec spec;
+        spec.pileLength = pileLength;
+        spec.samples = samples;
+        spec.defects.push_back({8.0f, 9.0f, 0.76f, 12.0f, {0, 1}});
+        auto pile = testpile::BuildPile(spec);
+        doc.m_header = pile->header;
+        for (int i = 0; i < kSectionCount; ++i) {
+            auto section = std::make_unique<CSamList>(pile->sections[static_cast<size_t>(i)]);
+            section->UpdateMeanGain();
+            doc.m_pSections[static_cast<size_t>(i)] = std::move(section);
+        }
+        doc.m_nCurSection = 0;
+        doc.m_nCurPoint = 60;
+        doc.m_bTrainDirty = 1;
+        // The display settings as a fresh installation has them (the
+        // settings file may hold another test's).
+        doc.m_nCurvePos = 1;
+        doc.m_nHighlightSpan = 200;
+        doc.m_bShowCurWave = 1;
+        doc.m_nCurveSign = 1;
+        doc.m_bShowTimeLine = 1;
+        doc.m_bShowAmpLine = 0;
+        doc.m_bShowWaveform = 1;
+        doc.m_nSpectrumRefine = 1;
+        doc.m_fWaveZoom = 1.0f;
+        doc.m_nValueZoom = 1;
+        doc.m_nSpanZoom = 5;
+        doc.m_nPosThreshold = 0;
+        doc.m_nTrainMode = 1;
+        doc.m_bFastDraw = 1;
+        doc.m_nZoomLevel = 1;
+        doc.m_nGreyLow[0] = 0;
+        doc.m_nGreyHigh[0] = 255;
+        doc.m_nTraceLimit = 15;
+    }
+
+    CMainView& View(int width = 1200, int height = 900) {
+        view = std::make_unique<CMainView>(doc);
+        view->resize(width, height);
+        view->show();
+        return *view;
+    }
+
+    static bool AllWhite(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
+        return true;
+    }
+
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<CMainView> view;
+};
+
+}  // namespace
+
+TEST_F(ViewTest, NothingOpenOrATinyWindowPaintsWhite) {
+    EXPECT_TRUE(AllWhite(View(300, 200).Render()));
+    Load();
+    EXPECT_TRUE(AllWhite(View(19, 400).Render()));
+    EXPECT_TRUE(AllWhite(View(400, 19).Render()));
+    EXPECT_FALSE(AllWhite(View(400, 300).Render()));
+}
+
+TEST_F(ViewTest, FitsTheSectionAndWritesTheScalesBack) {
+    Load();
+    CMainView& shown = View();
+    shown.Render();
+    const int client = shown.viewport()->height();
+    const int points = doc.m_pSections[0]->GetCount();
+    // 20 m at 0.2 m: 101 grid points under the 200 px band.
+    EXPECT_FLOAT_EQ(doc.m_fDepthScale, (client - 200 - 20) / 101.0f);
+    EXPECT_EQ(doc.m_nZoomLevel, 1);
+    EXPECT_EQ(doc.m_nPointFromEnd, points - doc.m_nCurPoint);
+    EXPECT_EQ(shown.Layout().trainWidth, static_cast<int>(1024 * doc.m_fTrainPitch));
+    // One arrival mark per point with a wave.
+    int withWave = 0;
+    for (const auto& node : doc.m_pSections[0]->m_nodes) withWave += node->HasWave() ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(shown.Marks().arrival.size()), withWave);
+}
+
+TEST_F(ViewTest, MiddleBandNeverUsesTheCachedPicture) {
+    Load();
+    doc.m_nCurvePos = 2;
+    doc.m_nTrainMode = 4;
+    CMainView& shown = View();
+    shown.Render();
+    shown.Render();
+    EXPECT_EQ(shown.LastPass(), wavetrain::DrawPass::Direct);
+    EXPECT_EQ(shown.CacheBuilds(), 0);
+
+    doc.m_nCurvePos = 1;
+    shown.Render();  // the last pass still had the band in the middle
+    shown.Render();
+    EXPECT_EQ(shown.LastPass(), wavetrain::DrawPass::Cached);
+    EXPECT_EQ(shown.CacheBuilds(), 1);
+    shown.Render();  // nothing changed: the picture is only copied
+    EXPECT_EQ(shown.CacheBuilds(), 1);
+    shown.Redraw(true);
+    shown.Render();
+    EXPECT_EQ(shown.CacheBuilds(), 2);
+}
+
+TEST_F(ViewTest, BusyBoxAboveFifteenHundredTraces) {
+    struct Case {
+        float length;  // m at 0.2 m from 0.2 m: length * 5 points
+        int mode;
+        int busy;
+    };
+    const Case cases[] = {{300.2f, 1, 1}, {300.0f, 1, 0}, {200.2f, 4, 1}, {200.0f, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Load(c.length, 64);
+        doc.m_nTrainMode = c.mode;
+        int begun = 0;
+        CMainView& shown = View(400, 900);
+        shown.busy = [&begun](bool on) { begun += on ? 1 : 0; };
+        shown.Render();
+        EXPECT_EQ(shown.BusyStarts(), c.busy);
+        EXPECT_EQ(begun, c.busy);
+    }
+}
+
+TEST_F(ViewTest, DrawingLeavesTheStoredWavesAlone) {
+    Load();
+    doc.m_header.m_bWaveEnhance = 1;
+    doc.m_header.m_bSoftFilter = 1;
+    const CSamNode& node = *doc.m_pSections[0]->NodeAt(doc.m_nCurPoint);
+    const std::vector<uint16_t> before(node.m_pWave.data(), node.m_pWave.data() + node.m_pWave.size());
+    for (int mode = 1; mode <= 5; ++mode) {
+        doc.m_nTrainMode = mode;
+        View().Render();
+    }
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), node.m_pWave.data()));
+}
+
+TEST_F(ViewTest, DamagedFileValuesDrawWithoutFault) {
+    Load(6.0f, 256);
+    doc.m_header.m_fPointSpacing = 0.0f;
+    doc.m_header.m_fSampleInterval = 0.0f;
+    CSamList& section = *doc.m_pSections[0];
+    section.m_nFirstPoint = -5;
+    section.m_nLastPoint = 1000;
+    for (auto& node : section.m_nodes) node->m_fGain = 0.0f;
+    doc.m_nCurPoint = 5000;
+    for (int mode = 1; mode <= 5; ++mode) {
+        doc.m_nTrainMode = mode;
+        const QImage image = View(600, 500).Render();
+        EXPECT_FALSE(AllWhite(image));
+    }
+    doc.m_bShowWaveform = 0;  // spectra with a sample interval of 0
+    EXPECT_FALSE(AllWhite(View(600, 500).Render()));
+}
+
+// Pictures of every trace mode, zoomed and with the band in the middle, for
+// the README. Run with VELTOR_SHOT_DIR=<folder> to write them.
+TEST_F(ViewTest, PicturesOfEachMode) {
+    const QString folder = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    Load();
+    doc.m_nCurPoint = doc.m_pSections[0]->GetCount() - 45;  // 9 m, inside the defect zone
+    const char* names[] = {"curve", "positive-phase", "segments", "grey-image", "colour-image"};
+    for (int mode = 1; mode <= 5; ++mode) {
+        doc.m_nTrainMode = mode;
+        doc.m_bTrainDirty = 1;
+        const QImage image = View(1100, 760).Render();
+        ASSERT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("wave-train-%1.png").arg(names[mode - 1]))));
+    }
+    doc.m_nTrainMode = 1;
+    doc.m_nCurvePos = 2;
+    ASSERT_TRUE(View(1100, 760).Render().save(QDir(folder).filePath(QStringLiteral("wave-train-band-middle.png"))));
+    doc.m_nCurvePos = 1;
+    doc.m_nZoomLevel = 3;
+    doc.m_fDepthScale = 24.0f;
+    CMainView& zoomed = View(1100, 760);
+    zoomed.Render();
+    zoomed.verticalScrollBar()->setValue(40 * 24 - 300);
+    ASSERT_TRUE(zoomed.Render().save(QDir(folder).filePath(QStringLiteral("wave-train-zoomed.png"))));
+    doc.m_bShowWaveform = 0;
+    doc.m_nZoomLevel = 1;
+    ASSERT_TRUE(View(1100, 760).Render().save(QDir(folder).filePath(QStringLiteral("wave-train-spectrum.png"))));
+}
