@@ -15,12 +15,17 @@
 namespace {
 
 // Lowest first. Folders on one line are peers: neither may include the other.
+// clang-format off
 const std::vector<std::vector<std::string>> kTiers = {
-    {"platform"}, {"signal"},  {"model"}, {"analysis"}, {"files"},
-    {"document"}, {"drawing"}, {"views"}, {"shell"},
+    // the core
+    {"platform"}, {"signal"}, {"model"}, {"analysis"}, {"files"}, {"document"},
+    {"office", "upload"},
+    // the window side
+    {"drawing"}, {"views"}, {"dialogs"}, {"pages"}, {"print"}, {"reports"}, {"shell"},
 };
+// clang-format on
 // The first tier that may include Qt.
-constexpr int kFirstGuiTier = 6;
+constexpr int kFirstGuiTier = 7;
 
 std::optional<int> tierOf(const std::string& folder) {
     for (int i = 0; i < static_cast<int>(kTiers.size()); ++i)
@@ -75,6 +80,7 @@ TEST(Layering, TableOfAllowedAndRefusedPairs) {
         {"views", "document", true},  {"shell", "views", true},     {"analysis", "analysis", true},
         {"analysis", "files", false}, {"model", "document", false}, {"signal", "model", false},
         {"platform", "model", false}, {"views", "shell", false},    {"document", "drawing", false},
+        {"office", "upload", false},  {"pages", "print", false},    {"print", "pages", true},
         {"files", "nowhere", false},
     };
     for (const Case& c : cases) {
