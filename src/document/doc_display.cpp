@@ -213,11 +213,12 @@ bool CVeltorDoc::OnUpdateWaveEnhance() const { return m_header.m_bWaveEnhance !=
 
 // --- section panel ---
 
-bool CVeltorDoc::UpdateSectionPanel() {
+bool CVeltorDoc::SectionPanelContents(SectionPanelData& panel,
+                                      const std::string& depthCorrection) const {
     if (!isSectionIndex(m_nCurSection)) return false;
     const CSamList& section = *m_pSections[at(m_nCurSection)];
     const std::string& model = m_header.m_strModel;
-    SectionPanelData panel;
+    panel = SectionPanelData{};
 
     panel.sectionTextLimit = model == kModelCt ? 4 : 3;
     if (model == kModelCrossHole) {
@@ -226,8 +227,6 @@ bool CVeltorDoc::UpdateSectionPanel() {
     } else if (model == kModelCt) {
         panel.sectionText = m_header.m_strSecAlias[0][at(m_nCurSection)];
     }
-    m_nCurTube1 = section.m_nTube1;
-    m_nCurTube2 = section.m_nTube2;
 
     panel.spacingText =
         platform::formatC("%.0f", static_cast<double>(section.m_fSpacing * 1000.0f));
@@ -236,8 +235,7 @@ bool CVeltorDoc::UpdateSectionPanel() {
     const CSamNode* last = section.GetNode(section.m_nLastPoint);
     const float testDepth = first && last ? first->m_fSourDepth - last->m_fSourDepth : 0.0f;
     panel.testDepthText = platform::formatC("%3.2f", static_cast<double>(testDepth));
-    panel.depthCorrectionText =
-        checkedDepthCorrection(Port().sectionPanelDepthCorrection(), section);
+    panel.depthCorrectionText = checkedDepthCorrection(depthCorrection, section);
     panel.measureMode = panelMeasureMode(section);
 
     panel.tubeCount = m_header.m_nTubeCount;
@@ -249,6 +247,15 @@ bool CVeltorDoc::UpdateSectionPanel() {
     } else if (model == kModelCt) {
         panel.ctSlot = m_nCurSection;
     }
+    return true;
+}
+
+bool CVeltorDoc::UpdateSectionPanel() {
+    SectionPanelData panel;
+    if (!SectionPanelContents(panel, Port().sectionPanelDepthCorrection())) return false;
+    const CSamList& section = *m_pSections[at(m_nCurSection)];
+    m_nCurTube1 = section.m_nTube1;
+    m_nCurTube2 = section.m_nTube2;
     Port().refillSectionPanel(panel);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/undo_stack.h"
@@ -25,6 +26,7 @@
 
 class CAlgorithm;
 class DocumentPort;
+struct SectionPanelData;
 
 // A 32-bit RGB value, red in the low byte.
 using Colour = std::uint32_t;
@@ -239,6 +241,50 @@ public:
     // Output states and shown flags for entering (true) or leaving analysis
     // output.
     void SetSectionOutputFlags(bool entering);
+
+    // --- The section panel's edits and the section choice (doc_section_edit.cpp) ---
+
+    // The panel's contents for the current section, with the depth-correction
+    // text checked against its first point; false while no file is open
+    // (doc_display.cpp, beside UpdateSectionPanel).
+    bool SectionPanelContents(SectionPanelData& panel, const std::string& depthCorrection) const;
+    // "跨距(mm)" + Enter: the current section's spacing in mm, one undo step;
+    // its analysed points' distances move by the change. A CT pile offers to
+    // keep the horizontal distance of the tube pair's other two sections.
+    // False (after a message) for a spacing not above 0 or below the
+    // section's height difference.
+    bool SetSectionSpacing(std::string_view millimetres);
+    // "桩号" + Enter: the pile number, one undo step.
+    void SetPileNumber(std::string_view text);
+    // "剖面号" + Enter: "2-3" (CT: "2-3P", "2-3X", "3-2X") gives the current
+    // section these tubes, one undo step; false after the format or
+    // tube-number message. The panel is refilled either way.
+    bool RenameSectionTubes(std::string_view text);
+    // The section picked in the section choice becomes current and every
+    // view follows, as the section switch does.
+    void ChooseSection(int section);
+
+    // --- Depth-grid corrections of every present section (doc_depth_grid.cpp) ---
+    // Each is one undo step over the sections holding data and the header
+    // fields it changes; the panel and the views follow.
+
+    // "测试深度(m)" + Enter: the analysed span typed; the deepest point moves
+    // to the current section's shallowest analysed depth plus it.
+    void OnEnterTestDepth(std::string_view text);
+    // The deepest point moves to `depth` (0 < depth <= 500 m): points deeper
+    // go, empty points fill down to it; every point is spaced anew from it.
+    void SetTestDepth(float depth);
+    // "深度修正(m)" + Enter: false (after the range message) for a correction
+    // outside the pile's length either way.
+    bool OnEnterDepthCorrection(std::string_view text);
+    // The recorded data move up (positive) or down by whole point steps.
+    void SetDepthCorrection(float correction);
+    // "提升误差修正": the empty points at both ends go and the rest are spread
+    // evenly over the pile length.
+    void OnLiftErrorCorrect();
+    // "移距调整": the point spacing times (increase) or divided by 2^power
+    // (power 1..3); never below 0.01 m.
+    void ChangeShiftDistance(int power, bool increase);
 
     // --- Single-wave files and wave pictures (doc_single_wave.cpp) ---
 

@@ -106,6 +106,32 @@ inline constexpr std::string_view kAutoPickNeedsWaveform = "请先切换到波�
 inline constexpr std::string_view kAutoPickRunning = "自动判读中...";
 inline constexpr std::string_view kAutoPickDone = "自动判读完成";
 inline constexpr std::string_view kSpeedCriticalNegative = "声速临界为负！";
+// The section panel's edits and the depth-grid corrections
+// (doc_section_edit.cpp, doc_depth_grid.cpp).
+inline constexpr std::string_view kSpacingNotPositive = "修改失败，请输入大于零的数！";
+inline constexpr std::string_view kSpacingBelowHeightDiff = "修改失败，请输入大于高差的数！";
+inline constexpr std::string_view kAskSiblingSpacing = "是否修改该剖面的其它测面的跨距？";
+inline constexpr std::string_view kSectionNameFormat =
+    "输入格式错误！\n管号范围为：1~%d  \n例如：2-3！";
+inline constexpr std::string_view kSectionNameFormatCt =
+    "输入格式错误！\n管号范围为：1~%d  \n例如：2-3P,2-3X,3-2X！";
+inline constexpr std::string_view kSectionTubeNumber =
+    "输入管号错误！\n管号范围为：1~%d  \n例如：2-3！";
+inline constexpr std::string_view kSectionTubeNumberCt =
+    "输入管号错误！\n管号范围为：1~%d  \n例如：2-3P,2-3X,3-2X！";
+inline constexpr std::string_view kDepthOutOfRange = "您输入的深度值超出了正常范围，请重新输入！";
+inline constexpr std::string_view kSectionAllEmpty =
+    "您设置的参数有误，造成某一剖面的所有节点的数据都为空，此次操作失败！";
+inline constexpr std::string_view kLiftEmptyCountsDiffer =
+    "%d-%d剖面与%d-%d剖面的空数据的测点数不等，不能进行“提升误差修正”！\n请将其它的剖面也一并检查一下。";
+inline constexpr std::string_view kLiftTooFewPoints =
+    "%d-%d剖面有波形的测点少于2个，不能进行“提升误差修正”！";
+// "移距不能小于0.01m,操作" + '"' + the command's text + '"' + "无效!!!"
+inline constexpr std::string_view kShiftTooSmallBefore = "移距不能小于0.01m,操作\"";
+inline constexpr std::string_view kShiftTooSmallAfter = "\"无效!!!";
+// The curve view's "移距调整" items, by the power of two 1..3.
+inline constexpr std::string_view kShiftIncreaseTexts[3] = {"增大1倍", "增大2倍", "增大3倍"};
+inline constexpr std::string_view kShiftDecreaseTexts[3] = {"缩小1倍", "缩小2倍", "缩小3倍"};
 
 // --- analysis: standards, signal processing ---
 // Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.
