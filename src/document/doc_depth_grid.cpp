@@ -314,7 +314,7 @@ void CVeltorDoc::SetDepthCorrection(float correction) {
     followCorrection(*this);
 }
 
-bool CVeltorDoc::OnEnterDepthCorrection(std::string_view text) {
+bool CVeltorDoc::OnEnterDepthCorrection(std::string_view text, std::string& shown) {
     if (!isSectionIndex(m_nCurSection)) return false;
     float correction = 0.0f;
     if (StrToFloatChecked(correction, text, Port()) < 0) return false;
@@ -323,6 +323,7 @@ bool CVeltorDoc::OnEnterDepthCorrection(std::string_view text) {
         Port().showMessage(msg::kDepthOutOfRange);
         return false;
     }
+    shown = platform::formatC("%.2f", static_cast<double>(correction));
     SetDepthCorrection(correction);
     return true;
 }

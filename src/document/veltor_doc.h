@@ -275,8 +275,8 @@ public:
     // go, empty points fill down to it; every point is spaced anew from it.
     void SetTestDepth(float depth);
     // "深度修正(m)" + Enter: false (after the range message) for a correction
-    // outside the pile's length either way.
-    bool OnEnterDepthCorrection(std::string_view text);
+    // outside the pile's length either way; else `shown` takes "%.2f" of it.
+    bool OnEnterDepthCorrection(std::string_view text, std::string& shown);
     // The recorded data move up (positive) or down by whole point steps.
     void SetDepthCorrection(float correction);
     // "提升误差修正": the empty points at both ends go and the rest are spread

@@ -21,6 +21,7 @@
 #include "platform/numbers.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
+#include "shell/section_panel_link.h"
 #include "shell/veltor_app.h"
 #include "views/magnifier.h"
 #include "views/rulers.h"
@@ -111,6 +112,7 @@ void WaveTrainSet::UpdateCursorInfo(const CursorInfo& info) {
             pointSpacingText = platform::formatC("%.2fm", m_doc.m_header.m_fPointSpacing);
             const CSamList* section = CurrentSection(m_doc);
             heightDiffText = platform::formatC("%.2fm", section ? section->m_fHeightDiff : 0.0f);
+            if (readoutsSink) readoutsSink();
             break;
         }
         case CursorInfo::kVerticalScroll:
@@ -243,6 +245,7 @@ WaveTrainSet* InstallWaveTrainSet(CMainFrame& frame) {
     }
     set->view->cursorSink = [set](const CursorInfo& info) { set->UpdateCursorInfo(info); };
     set->view->sectionStatistics = [set] { set->UpdateSectionStatistics(); };
+    LinkSectionPanel(*set, *frame.SectionForm());
     set->view->pagesChanged = [set] { set->magnifier->UpdatePageButtons(); };
     set->view->timeScaleShown = [normalized, uniform] { return normalized() || uniform(); };
     set->view->busy = [&doc](bool on) {

@@ -52,6 +52,7 @@ public:
     // Where the texts go once the section panel has its fields, and what the
     // curve view does with a vertical scroll and a new current point.
     std::function<void(const SectionStatisticsTexts&)> statisticsSink;
+    std::function<void()> readoutsSink;  // after pointSpacingText and heightDiffText
     std::function<void(int scrollY)> curveCursor;
     std::function<void(int pointIndex)> curvePoint;
     // The analysed-range dialog of the cut selection (true: wave-train

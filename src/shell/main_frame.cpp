@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "analysis/standard_classes.h"
+#include "dialogs/dlg_seg_sel.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -25,7 +26,7 @@
 #include "shell/qt_document_port.h"
 #include "shell/toolbar_icons.h"
 #include "shell/veltor_app.h"
-#include "views/section_panel.h"
+#include "views/section_form.h"
 
 namespace {
 
@@ -235,7 +236,11 @@ void CMainFrame::CreateDockingBars() {
         addDockWidget(Qt::LeftDockWidgetArea, bar);
         return bar;
     };
-    m_pSectionForm = new SectionPanel(this);
+    m_pSectionForm = new CSectionForm(m_doc, this);
+    m_pSectionForm->chooseSection = [this] {
+        CDlgSegSel choice(m_doc, m_pSectionForm);
+        return choice.exec() == QDialog::Accepted ? choice.ChosenSection() : -1;
+    };
     m_wndSectionBar = build(msg::kSectionBarTitle, m_pSectionForm);
     m_pOutputForm = new PlaceholderPane(QStringLiteral("CPrintOutForm"), this);
     m_wndOutputBar = build(msg::kOutputBarTitle, m_pOutputForm);
@@ -455,7 +460,7 @@ void CMainFrame::OnAppAbout() {
 }
 
 void CMainFrame::RefreshFromDocument() {
-    m_pSectionForm->Refill(m_doc);
+    m_pSectionForm->Refresh();
     if (m_doc.m_strFilePath != msg::kUntitled) {
         const std::string& path = m_doc.m_strFilePath;
         const size_t slash = path.find_last_of("/\\");

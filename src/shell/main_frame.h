@@ -28,7 +28,7 @@ class QSplitter;
 class QStackedWidget;
 class QToolBar;
 class QGridLayout;
-class SectionPanel;
+class CSectionForm;
 
 enum class PaneSet { WaveTrain, DataTable, Output };
 
@@ -94,7 +94,7 @@ public:
     QWidget* Pane(PaneSlot slot) const;
     // Puts `widget` in the slot's place (the frame owns it); the old pane goes.
     void ReplacePane(PaneSlot slot, QWidget* widget);
-    SectionPanel* SectionForm() const { return m_pSectionForm; }
+    CSectionForm* SectionForm() const { return m_pSectionForm; }
     QWidget* OutputForm() const { return m_pOutputForm; }
     QDockWidget* SectionBar() const { return m_wndSectionBar; }
     QDockWidget* OutputBar() const { return m_wndOutputBar; }
@@ -164,7 +164,7 @@ private:
     QToolBar* m_wndOutputToolBar = nullptr;
     QDockWidget* m_wndSectionBar = nullptr;
     QDockWidget* m_wndOutputBar = nullptr;
-    SectionPanel* m_pSectionForm = nullptr;
+    CSectionForm* m_pSectionForm = nullptr;
     QWidget* m_pOutputForm = nullptr;
     QLabel* m_indicators[3] = {nullptr, nullptr, nullptr};
     std::map<QDockWidget*, int> m_dockWidths;  // px, each bar's width when docked at a side

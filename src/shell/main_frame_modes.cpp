@@ -11,6 +11,7 @@
 #include "shell/document_road.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
+#include "views/section_form.h"
 
 void CMainFrame::SwitchToView(PaneSet set) {
     QWidget* target = set == PaneSet::WaveTrain   ? static_cast<QWidget*>(m_wndWaveSplitter)
@@ -47,6 +48,7 @@ void CMainFrame::OnViewWaveTrain() {
     if (m_doc.m_nCurSection < 0) return;  // nothing to show without a file
     theApp.m_nViewSwitchCount += 1;
     m_bWaveSetActive = 1;
+    m_pSectionForm->EnableDepthEdits(true);
     SwitchToView(PaneSet::WaveTrain);
     theApp.m_nViewKind = 0;
 
@@ -68,6 +70,7 @@ void CMainFrame::OnViewWaveTrain() {
 void CMainFrame::OnViewDataTable() {
     theApp.m_nViewSwitchCount += 1;
     m_bWaveSetActive = 0;
+    m_pSectionForm->EnableDepthEdits(false);
     SwitchToView(PaneSet::DataTable);
     theApp.m_nViewKind = 1;
 

@@ -21,6 +21,7 @@
 #include "shell/veltor_app.h"
 #include "views/magnifier.h"
 #include "views/rulers.h"
+#include "views/section_form.h"
 #include "views/wave_train_view.h"
 
 void onGuiThread(const std::function<void()>& call) {
@@ -308,11 +309,18 @@ void QtDocumentPort::runCurveSmoothing() {
     });
 }
 
-// The panel shown now lists the sections from the document itself.
-void QtDocumentPort::refillSectionPanel(const SectionPanelData& /*data*/) {
+void QtDocumentPort::refillSectionPanel(const SectionPanelData& data) {
     onGuiThread([&] {
-        if (m_frame) m_frame->RefreshFromDocument();
+        if (m_frame) m_frame->SectionForm()->Refill(data);
     });
+}
+
+std::string QtDocumentPort::sectionPanelDepthCorrection() {
+    std::string text;
+    onGuiThread([&] {
+        if (m_frame) text = m_frame->SectionForm()->DepthCorrectionText();
+    });
+    return text;
 }
 
 void QtDocumentPort::showStatusText(std::string_view text) {

@@ -48,6 +48,7 @@ public:
     void pileOpened(bool uniformDelay) override;
     void runCurveSmoothing() override;
     void refillSectionPanel(const SectionPanelData& data) override;
+    std::string sectionPanelDepthCorrection() override;
     void showStatusText(std::string_view text) override;
     // Opens the file's folder in the desktop's file manager (the file itself
     // cannot be selected portably).

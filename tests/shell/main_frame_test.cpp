@@ -1,7 +1,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
-#include <QListWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
 #include <QToolBar>
@@ -20,7 +21,7 @@
 #include "shell/veltor_app.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
-#include "views/section_panel.h"
+#include "views/section_form.h"
 
 std::string FrameTest::PilePath() {
     if (folder.empty()) {
@@ -203,7 +204,8 @@ TEST_F(FrameTest, OpeningShowsTheSectionsAndTheFileInTheTitle) {
     EXPECT_EQ(doc->m_nCurSection, 0);
     EXPECT_EQ(frame->windowTitle().toStdString(),
               std::string(msg::kProductTitle) + "    —    P3.CHT");
-    EXPECT_EQ(frame->SectionForm()->SectionList()->count(), 3);
+    EXPECT_EQ(frame->SectionForm()->SectionCombo()->currentText(), QStringLiteral("1-2"));
+    EXPECT_EQ(frame->SectionForm()->PileNumberEdit()->text(), QStringLiteral("P3"));
     EXPECT_TRUE(enabled(*frame, cmd::kViewAnalysisOutput));
 }
 
@@ -328,7 +330,7 @@ TEST_F(FrameTest, SaveResultWritesAResultFileThatReopens) {
     ASSERT_TRUE(frame->OpenFile(result.string())) << Messages();
     EXPECT_EQ(doc->m_header.m_strPileNo, "P3");
     EXPECT_EQ(doc->m_pSections[0]->GetCount(), points);
-    EXPECT_EQ(frame->SectionForm()->SectionList()->count(), 3);
+    EXPECT_EQ(frame->SectionForm()->PileNumberEdit()->text(), QStringLiteral("P3"));
 }
 
 TEST_F(FrameTest, UndoAndRedoFollowTheDocumentsHistory) {

@@ -1,0 +1,230 @@
+#include "views/section_map.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "drawing/gdi_adapter.h"
+#include "model/section_names.h"
+
+namespace {
+
+constexpr int kMinTubes = 2;
+constexpr int kMaxTubes = 6;
+constexpr int kCornerPlaces = 5;  // the corner wall panel has places for five tubes
+// Tubes of each row of the CT layout's pair table (0-based).
+constexpr std::array<std::array<int, 2>, 6> kPairTubes = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+
+int flagIndex(int low, int high) { return low + high * (high - 1) / 2; }
+
+const QColor kRed(255, 0, 0);
+
+double radians(double degrees) { return degrees * 3.14 / 180.0; }
+
+// The outline conventions of the program's pictures: right and bottom edges
+// are outside the shape.
+void rectangle(QPainter& p, int left, int top, int right, int bottom) {
+    p.drawRect(left, top, right - left - 1, bottom - top - 1);
+}
+void ellipse(QPainter& p, int left, int top, int right, int bottom) {
+    p.drawEllipse(left, top, right - left - 1, bottom - top - 1);
+}
+
+QFont labelFont() { return gdi::Font(QStringLiteral("Times New Roman"), 12); }
+
+QString label(const SectionMapState& state, int tube) {
+    const char first = state.symbolKind == 2 ? 'A' : state.symbolKind == 3 ? 'a' : '1';
+    return QString(QChar(first + tube));
+}
+
+// Tube centres and label places of the plan.
+struct PlanPoint {
+    QPoint tube;
+    QPoint text;  // top-left of the label
+};
+
+std::vector<PlanPoint> planPoints(const SectionMapState& s, QPoint c, int R, int rs) {
+    const int n = s.tubeCount;
+    const int d = s.direction == -1 ? -1 : 1;
+    std::vector<PlanPoint> points;
+    auto onCircle = [&](int i, double r, double yScale) {
+        const double theta = s.startAngle + i * (360 / n);
+        return QPoint(c.x() + static_cast<int>(std::sin(radians(theta)) * r * d),
+                      c.y() + static_cast<int>(std::cos(radians(theta - 180.0)) * r * yScale));
+    };
+    const double r = 0.87 * R;
+    for (int i = 0; i < n; ++i) {
+        PlanPoint p;
+        switch (s.layout) {
+            case 3: {
+                const int x = c.x() + (2 * i + 1 - n) * R / n;
+                const int dy = R / 2 - rs;
+                const bool even = i % 2 == 0;
+                p.tube = QPoint(x, even ? c.y() + dy : c.y() - dy);
+                p.text = even ? QPoint(x - 3, p.tube.y() + 7) : QPoint(x - 3, p.tube.y() - 17);
+                break;
+            }
+            case 4: {
+                const QPoint places[kCornerPlaces] = {
+                    {c.x() - R + rs, c.y() - R + rs}, {c.x() - R / 2, c.y() - rs},
+                    {c.x() + R - rs, c.y() - R + rs}, {c.x() + rs, c.y() + R / 2},
+                    {c.x() + R - rs, c.y() + R - rs}};
+                if (i >= kCornerPlaces) return points;
+                p.tube = places[i];
+                p.text = QPoint(p.tube.x() - 10, p.tube.y() - 5);
+                break;
+            }
+            default: {
+                const double yScale = s.layout == 2 ? 3.0 / 5.0 : 1.0;
+                p.tube = onCircle(i, r, yScale);
+                const QPoint at = onCircle(i, r + (s.layout == 1 ? 13 : 12), yScale);
+                p.text = QPoint(at.x() - 5, at.y() - 7);
+                break;
+            }
+        }
+        points.push_back(p);
+    }
+    return points;
+}
+
+void drawPlan(QPainter& p, const QRect& rect, const SectionMapState& s) {
+    const QPoint c((rect.left() + rect.right() + 1) / 2, (rect.top() + rect.bottom() + 1) / 2);
+    const int R = static_cast<int>(0.98 * (std::min(c.x() - rect.left(), c.y() - rect.top()) - 18));
+    if (R <= 0) return;
+    const int rs = static_cast<int>(0.15 * R);
+    p.setPen(gdi::SolidPen(kRed));
+    p.setBrush(Qt::white);
+    switch (s.layout) {
+        case 1: rectangle(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R); break;
+        case 2: ellipse(p, c.x() - R, c.y() - 3 * R / 5, c.x() + R, c.y() + 3 * R / 5); break;
+        case 3: rectangle(p, c.x() - R, c.y() - R / 2, c.x() + R, c.y() + R / 2); break;
+        case 4: {
+            const QPoint outline[] = {{c.x() - R, c.y() - R}, {c.x() + R, c.y() - R},
+                                      {c.x() + R, c.y() + R}, {c.x(), c.y() + R},
+                                      {c.x(), c.y()},         {c.x() - R, c.y()},
+                                      {c.x() - R, c.y() - R}};
+            gdi::Polyline(p, outline, static_cast<int>(std::size(outline)));
+            break;
+        }
+        default: ellipse(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R); break;
+    }
+
+    const std::vector<PlanPoint> points = planPoints(s, c, R, rs);
+    p.setFont(labelFont());
+    p.setBackground(Qt::white);
+    p.setBackgroundMode(s.layout == 4 ? Qt::TransparentMode : Qt::OpaqueMode);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPoint t = points[i].tube;
+        p.setPen(gdi::SolidPen(kRed));
+        ellipse(p, t.x() - rs, t.y() - rs, t.x() + rs, t.y() + rs);
+        p.setPen(Qt::black);
+        gdi::TextOut(p, points[i].text.x(), points[i].text.y(), label(s, static_cast<int>(i)));
+    }
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.setPen(gdi::SolidPen(kRed));
+    const int n = static_cast<int>(points.size());
+    for (int b = 1; b < n; ++b)
+        for (int a = 0; a < b; ++a) {
+            const auto index = static_cast<std::size_t>(flagIndex(a, b));
+            if (index < s.pairFlags.size() && s.pairFlags[index])
+                gdi::LineTo(p, points[static_cast<std::size_t>(a)].tube,
+                            points[static_cast<std::size_t>(b)].tube);
+        }
+}
+
+// The two tubes of the side views, each with its transducer boxes, inset by
+// a fifth of the tube's width, at the given heights.
+void drawTubes(QPainter& p, const QRect& rect, const std::vector<std::pair<int, int>>& leftBoxes,
+               const std::vector<std::pair<int, int>>& rightBoxes) {
+    const int W = rect.width();
+    const int H = rect.height();
+    const int x0 = rect.left();
+    const int y0 = rect.top();
+    p.setPen(Qt::black);
+    p.setBrush(Qt::white);
+    const int tubes[2][2] = {{W / 8, W / 4}, {W - W / 4, W - W / 8}};
+    for (int t = 0; t < 2; ++t) {
+        const int left = x0 + tubes[t][0];
+        const int right = x0 + tubes[t][1];
+        rectangle(p, left, y0, right, y0 + H);
+        const int inset = (right - left) / 5;
+        for (const auto& [top, bottom] : t == 0 ? leftBoxes : rightBoxes)
+            rectangle(p, left + inset, y0 + top, right - inset, y0 + bottom);
+    }
+}
+
+void drawRays(QPainter& p, const QRect& rect, int startY, const std::vector<int>& endYs) {
+    const int W = rect.width();
+    const QPoint start(rect.left() + W / 4, rect.top() + startY);
+    p.setPen(gdi::SolidPen(kRed, 2));
+    for (int y : endYs) gdi::LineTo(p, start, QPoint(rect.left() + W - W / 4, rect.top() + y));
+    p.setFont(labelFont());
+    p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::TransparentMode);
+    gdi::TextOut(p, start.x() - 5, start.y(), QStringLiteral("F"));
+    for (int y : endYs) gdi::TextOut(p, rect.left() + W - W / 4 - 5, rect.top() + y, QStringLiteral("S"));
+}
+
+void drawOblique(QPainter& p, const QRect& rect, bool receiverDeeper) {
+    const int H = rect.height();
+    const std::vector<std::pair<int, int>> boxes = {{H / 8, 3 * H / 8}, {5 * H / 8, 7 * H / 8}};
+    drawTubes(p, rect, boxes, boxes);
+    const int high = H / 4;
+    const int low = H - H / 4;
+    drawRays(p, rect, receiverDeeper ? high : low, {receiverDeeper ? low : high});
+}
+
+void drawFan(QPainter& p, const QRect& rect) {
+    const int H = rect.height();
+    drawTubes(p, rect, {{H / 3, H - H / 3}},
+              {{H / 12, 4 * H / 13}, {5 * H / 13, 8 * H / 13}, {9 * H / 13, 12 * H / 13}});
+    drawRays(p, rect, H - H / 2, {H / 4, 2 * H / 4, 3 * H / 4});
+}
+
+}  // namespace
+
+void SectionMapState::SetTubeCount(int count) {
+    tubeCount = std::clamp(count, kMinTubes, kMaxTubes);
+    pairFlags.assign(static_cast<std::size_t>(tubeCount * (tubeCount - 1) / 2), 0);
+}
+
+void SectionMapState::HighlightTubePair(int low, int high) {
+    std::fill(pairFlags.begin(), pairFlags.end(), 0);
+    const int index = flagIndex(low, high);
+    if (index >= 0 && index < static_cast<int>(pairFlags.size())) pairFlags[static_cast<std::size_t>(index)] = 1;
+}
+
+void SectionMapState::HighlightCtSection(int slot) {
+    std::fill(pairFlags.begin(), pairFlags.end(), 0);
+    for (std::size_t row = 0; row < kTubePairSections.size(); ++row) {
+        const auto& members = kTubePairSections[row];
+        if (std::find(members.begin(), members.end(), slot) == members.end()) continue;
+        HighlightTubePair(kPairTubes[row][0], kPairTubes[row][1]);
+        return;
+    }
+}
+
+void DrawSectionMap(QPainter& painter, const QRect& rect, const SectionMapState& state) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rect, Qt::white);
+    if (state.mode == -2)
+        drawFan(painter, rect);
+    else if (state.mode == 0 || state.mode == 1)
+        drawOblique(painter, rect, state.mode == 0);
+    else if (state.mode == -1 && state.tubeCount > 1)
+        drawPlan(painter, rect, state);
+    painter.restore();
+}
+
+CSectionMap::CSectionMap(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("sectionMap"));
+}
+
+void CSectionMap::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    DrawSectionMap(painter, rect(), m_state);
+}
