@@ -3,6 +3,7 @@
 // the drop-down that opens the section choice, and the display fields that
 // take no focus and ignore typing.
 #include <QApplication>
+#include <QDir>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -216,4 +217,28 @@ TEST_F(PanelTest, EnterWithoutAFileChangesNothing) {
     TypeAndEnter(form->SectionCombo()->lineEdit(), QStringLiteral("2-3"));
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(doc->m_undo.CanUndo());
+}
+
+// The README's picture of the panel on a CT pile whose current section is
+// oblique. Run with VELTOR_SHOT_DIR=<folder>.
+TEST_F(PanelTest, PictureOfACtPile) {
+    const QString folder = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    testpile::PileSpec spec = smallSpec();
+    spec.tubeCount = 4;
+    spec.pairs.assign(kSectionCount, {1, 0});
+    load(spec);
+    doc->m_header.m_strModel = "TKZ-MWCT";
+    doc->m_header.m_strSecAlias[0][6] = "2-1X";
+    doc->m_nCurSection = 6;
+    for (auto& n : section(6).m_nodes) n->m_fDestDepth = n->m_fSourDepth + 0.5f;
+    section(6).m_fHeightDiff = 0.5f;
+    form = std::make_unique<CSectionForm>(*doc);
+    panelPort.form = form.get();
+    form->resize(215, 760);
+    form->show();
+    form->SetField(PanelField::PointSpacing, QStringLiteral("0.20m"));
+    form->SetField(PanelField::PointSpacingAgain, QStringLiteral("0.20m"));
+    form->SetField(PanelField::HeightDiff, QStringLiteral("0.50m"));
+    ASSERT_TRUE(form->grab().save(QDir(folder).filePath(QStringLiteral("section-panel-ct.png"))));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 
@@ -160,4 +161,26 @@ TEST(SectionMap, WidgetPaintsTheSamePicture) {
         DrawSectionMap(painter, drawn.rect(), widget.State());
     }
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+}
+
+// The README's picture of the maps: the five pile shapes with a lit pair,
+// the two oblique side views and the fan. Run with VELTOR_SHOT_DIR=<folder>.
+TEST(SectionMap, PictureOfTheMaps) {
+    const QString folder = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    constexpr int kCell = 170;
+    QImage picture(4 * kCell, 2 * kCell, QImage::Format_RGB32);
+    picture.fill(Qt::lightGray);
+    QPainter painter(&picture);
+    for (int i = 0; i < 8; ++i) {
+        SectionMapState map;
+        map.SetTubeCount(i == 4 ? 5 : 4);
+        map.layout = i < 5 ? i : 0;
+        map.mode = i == 5 ? 0 : i == 6 ? 1 : i == 7 ? -2 : -1;
+        map.startAngle = i == 0 ? 45 : 0;
+        map.HighlightCtSection(i == 0 ? 15 : 7);  // "4-1X", "2-3P"
+        DrawSectionMap(painter, QRect((i % 4) * kCell + 2, (i / 4) * kCell + 2, kCell - 4, kCell - 4), map);
+    }
+    painter.end();
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("tube-maps.png"))));
 }
