@@ -12,8 +12,24 @@
 // oblique ones in the middle, reverse oblique ones on the right, tube pairs
 // 1-2, 1-3, 1-4, 2-3, 2-4, 3-4 from the top.
 const std::array<SlotPlace, kSectionCount> kSectionSlotPlaces = {{
-    {0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {0, 2}, {3, 0}, {3, 1},
-    {4, 0}, {4, 1}, {1, 2}, {3, 2}, {5, 0}, {5, 1}, {2, 2}, {4, 2}, {5, 2},
+    {0, 0},
+    {0, 1},
+    {1, 0},
+    {1, 1},
+    {2, 0},
+    {2, 1},
+    {0, 2},
+    {3, 0},
+    {3, 1},
+    {4, 0},
+    {4, 1},
+    {1, 2},
+    {3, 2},
+    {5, 0},
+    {5, 1},
+    {2, 2},
+    {4, 2},
+    {5, 2},
 }};
 
 CDlgSegSel::CDlgSegSel(const CVeltorDoc& doc, QWidget* parent) : QDialog(parent) {

@@ -2,9 +2,8 @@
 // The section choice "剖面": one radio button per section slot in a grid of
 // six tube pairs (rows) by straight, forward oblique and reverse oblique
 // section (columns); clicking one chooses it and closes the dialog.
-#include <array>
-
 #include <QDialog>
+#include <array>
 
 #include "model/sam_list.h"
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr float kMaxTestDepth = 500.0f;  // m
-constexpr float kMinPointSpacing = 0.01f;  // m
+constexpr float kMaxTestDepth = 500.0f;     // m
+constexpr float kMinPointSpacing = 0.01f;   // m
 constexpr float kDepthEpsilon = 0.000005f;  // m, rounding of typed depths
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -163,12 +163,14 @@ void RecalcSectionCurves(CSamList& section) {
             time[at(i)] = section.m_pSpeedCurve[at(i)] = section.m_pAmpCurve[at(i)] = 0.0f;
             continue;
         }
-        const float t = static_cast<float>(node.m_nArrival) * section.m_fSampleInterval + node.m_fDelay;
+        const float t =
+            static_cast<float>(node.m_nArrival) * section.m_fSampleInterval + node.m_fDelay;
         time[at(i)] = t;
         section.m_pSpeedCurve[at(i)] = t == 0.0f ? 0.0f : section.m_fSpacing / t * 1000.0f;
         float u = 1e-6f;
         if (node.m_nPeak >= 0 && node.m_nPeak < node.m_pWave.size()) {
-            u = static_cast<float>(static_cast<int>(node.m_pWave[node.m_nPeak]) - 2048) * 2.0f / 2048.0f;
+            u = static_cast<float>(static_cast<int>(node.m_pWave[node.m_nPeak]) - 2048) * 2.0f /
+                2048.0f;
             if (node.m_fGain != 0.0f) u /= node.m_fGain;
         }
         // A peak on the zero line has no level in dB.
@@ -177,13 +179,15 @@ void RecalcSectionCurves(CSamList& section) {
     }
     std::vector<float>& psd = section.m_pPsdCurve;
     for (int i = 0; i + 1 < count; ++i) {
-        const float dz = section.m_nodes[at(i)]->m_fSourDepth - section.m_nodes[at(i + 1)]->m_fSourDepth;
+        const float dz =
+            section.m_nodes[at(i)]->m_fSourDepth - section.m_nodes[at(i + 1)]->m_fSourDepth;
         const float dt = time[at(i)] - time[at(i + 1)];
         const float value = dz == 0.0f ? 0.0f : dt * dt / dz;
         psd[at(i)] = std::isfinite(value) ? value : 0.0f;
     }
     for (int i = 0; i + 1 < count && !section.m_nodes[at(i)]->HasWave(); ++i) psd[at(i)] = 0.0f;
-    for (int j = count - 1; j >= 1 && !section.m_nodes[at(j)]->HasWave(); --j) psd[at(j - 1)] = 0.0f;
+    for (int j = count - 1; j >= 1 && !section.m_nodes[at(j)]->HasWave(); --j)
+        psd[at(j - 1)] = 0.0f;
 }
 
 bool CheckSectionHasData(const CSamList& section, DocumentPort& port) {
@@ -235,7 +239,8 @@ void applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
             section.TrimBelowDepth(depth);
         } else {
             for (int k = 0; k < added; ++k) {
-                const CSamNode* deepest = section.m_nodes.empty() ? nullptr : section.m_nodes.front().get();
+                const CSamNode* deepest =
+                    section.m_nodes.empty() ? nullptr : section.m_nodes.front().get();
                 section.m_nodes.insert(section.m_nodes.begin(), emptyPoint(section, deepest, 0.0f));
                 ++section.m_nLastPoint;
             }
@@ -282,7 +287,8 @@ void CVeltorDoc::SetDepthCorrection(float correction) {
     const float spacing = m_header.m_fPointSpacing;
     const std::vector<int> present = presentSections(*this);
     if (!(spacing > 0.0f) || present.empty()) return;
-    const float rounded = correction > 0.0f ? correction + kDepthEpsilon : correction - kDepthEpsilon;
+    const float rounded =
+        correction > 0.0f ? correction + kDepthEpsilon : correction - kDepthEpsilon;
     const double steps = std::trunc(static_cast<double>(rounded / spacing));
     if (std::fabs(steps) > kMaxGridPoints) {
         Port().showMessage(msg::kDepthGridTooLarge);
@@ -300,11 +306,14 @@ void CVeltorDoc::SetDepthCorrection(float correction) {
             // Up: the shallowest go, empty points come in below the deepest.
             nodes.erase(nodes.end() - static_cast<std::ptrdiff_t>(moved), nodes.end());
             for (int n = 0; n < k; ++n)
-                nodes.insert(nodes.begin(), emptyPoint(section, nodes.empty() ? nullptr : nodes.front().get(), 0.0f));
+                nodes.insert(
+                    nodes.begin(),
+                    emptyPoint(section, nodes.empty() ? nullptr : nodes.front().get(), 0.0f));
         } else if (k < 0) {
             nodes.erase(nodes.begin(), nodes.begin() + static_cast<std::ptrdiff_t>(moved));
             for (int n = 0; n < -k; ++n)
-                nodes.push_back(emptyPoint(section, nodes.empty() ? nullptr : nodes.back().get(), 0.0f));
+                nodes.push_back(
+                    emptyPoint(section, nodes.empty() ? nullptr : nodes.back().get(), 0.0f));
         }
         if (!keepsData(*this, section)) return;
         respace(section, length, spacing, offset);
@@ -351,8 +360,8 @@ void CVeltorDoc::OnLiftErrorCorrect() {
     for (std::size_t a = 0; a < present.size(); ++a) {
         const CSamList& section = *m_pSections[at(present[a])];
         if (section.GetCount() - ends[a].deep - ends[a].shallow < 2) {
-            Port().showMessage(FillNumbers(msg::kLiftTooFewPoints,
-                                           {section.m_nTube1 + 1, section.m_nTube2 + 1}));
+            Port().showMessage(
+                FillNumbers(msg::kLiftTooFewPoints, {section.m_nTube1 + 1, section.m_nTube2 + 1}));
             return;
         }
     }
@@ -370,7 +379,8 @@ void CVeltorDoc::OnLiftErrorCorrect() {
         auto& nodes = section.m_nodes;
         nodes.erase(nodes.end() - ends[a].shallow, nodes.end());
         nodes.erase(nodes.begin(), nodes.begin() + ends[a].deep);
-        m_header.m_fPointSpacing = m_header.m_fPileLength / static_cast<float>(section.GetCount() - 1);
+        m_header.m_fPointSpacing =
+            m_header.m_fPileLength / static_cast<float>(section.GetCount() - 1);
         respace(section, m_header.m_fPileLength, m_header.m_fPointSpacing, offset);
         wholeRange(section);
         rebuild(*this, section);
@@ -387,7 +397,8 @@ void CVeltorDoc::ChangeShiftDistance(int power, bool increase) {
     const float old = m_header.m_fPointSpacing;
     const float spacing = increase ? old * static_cast<float>(k) : old / static_cast<float>(k);
     if (!(spacing >= kMinPointSpacing)) {
-        const std::string_view item = (increase ? msg::kShiftIncreaseTexts : msg::kShiftDecreaseTexts)[power - 1];
+        const std::string_view item =
+            (increase ? msg::kShiftIncreaseTexts : msg::kShiftDecreaseTexts)[power - 1];
         Port().showMessage(std::string(msg::kShiftTooSmallBefore) + std::string(item) +
                            std::string(msg::kShiftTooSmallAfter));
         return;
@@ -411,7 +422,8 @@ void CVeltorDoc::ChangeShiftDistance(int power, bool increase) {
     for (int i : present) {
         CSamList& section = *m_pSections[at(i)];
         const float offset = shallowOffset(section);
-        if (!section.m_nodes.empty() && section.m_nodes.back()->m_fDestDepth > m_header.m_fTestedLength)
+        if (!section.m_nodes.empty() &&
+            section.m_nodes.back()->m_fDestDepth > m_header.m_fTestedLength)
             m_header.m_fTestedLength = section.m_nodes.back()->m_fDestDepth;
         std::vector<std::unique_ptr<CSamNode>> oldNodes = std::move(section.m_nodes);
         section.m_nodes.clear();

@@ -52,7 +52,8 @@ void shiftObliqueSection(CSamList& section, float change) {
     if (section.m_fSpacing < std::fabs(h)) return;
     section.m_fSpacing = shiftedSlant(section.m_fSpacing, h, change);
     for (int i = section.m_nFirstPoint; i <= section.m_nLastPoint; ++i)
-        if (CSamNode* node = section.NodeAt(i)) node->m_fDistance = shiftedSlant(node->m_fDistance, h, change);
+        if (CSamNode* node = section.NodeAt(i))
+            node->m_fDistance = shiftedSlant(node->m_fDistance, h, change);
     section.BuildVelocityCurve();
 }
 
@@ -103,8 +104,8 @@ bool CVeltorDoc::SetSectionSpacing(std::string_view millimetres) {
         const bool straight = group[0] == m_nCurSection;
         const float h = std::fabs(section.m_fHeightDiff);
         const bool measurable = straight || old >= h;
-        const float change = straight ? spacing - old
-                                      : std::sqrt(sq(spacing) - sq(h)) - std::sqrt(sq(old) - sq(h));
+        const float change =
+            straight ? spacing - old : std::sqrt(sq(spacing) - sq(h)) - std::sqrt(sq(old) - sq(h));
         for (std::size_t k = 0; k < group.size() && measurable; ++k) {
             CSamList& member = *m_pSections[at(group[k])];
             if (group[k] == m_nCurSection || !member.m_bHasData) continue;

@@ -59,9 +59,9 @@ CSectionForm::CSectionForm(CVeltorDoc& doc, QWidget* parent)
     m_section->setEditable(true);
     m_section->setInsertPolicy(QComboBox::NoInsert);
     static_cast<ChoiceCombo*>(m_section)->dropped = [this] { OnSectionDropDown(); };
-    for (QObject* edit : {static_cast<QObject*>(m_section->lineEdit()), static_cast<QObject*>(m_spacing),
-                          static_cast<QObject*>(m_pileNo), static_cast<QObject*>(m_testDepth),
-                          static_cast<QObject*>(m_depthCorr)})
+    for (QObject* edit : {static_cast<QObject*>(m_section->lineEdit()),
+                          static_cast<QObject*>(m_spacing), static_cast<QObject*>(m_pileNo),
+                          static_cast<QObject*>(m_testDepth), static_cast<QObject*>(m_depthCorr)})
         edit->installEventFilter(this);
     connect(m_lift, &QPushButton::clicked, this, [this] { OnLiftErrorCorrect(); });
     m_map->setFixedHeight(kMapHeight);
@@ -111,18 +111,19 @@ void CSectionForm::BuildLayout() {
     };
     auto field = [this](PanelField f) -> QWidget* { return m_fields[slot(f)]; };
 
-    QGridLayout* info = group("剖面信息", {{{"剖面号", m_section}},
-                                          {{"跨距(mm)", m_spacing}},
-                                          {{"桩号", m_pileNo}}});
+    QGridLayout* info = group(
+        "剖面信息", {{{"剖面号", m_section}}, {{"跨距(mm)", m_spacing}}, {{"桩号", m_pileNo}}});
     info->addWidget(m_map, 3, 0, 1, 4);
-    group("深度修正", {{{"测试深度(m)", m_testDepth}}, {{"深度修正(m)", m_depthCorr}}, {{nullptr, m_lift}}});
+    group("深度修正",
+          {{{"测试深度(m)", m_testDepth}}, {{"深度修正(m)", m_depthCorr}}, {{nullptr, m_lift}}});
     group("检测值", {{{"H:", field(PanelField::Depth)}, {"T:", field(PanelField::Time)}},
                      {{"A:", field(PanelField::Amplitude)}, {"V:", field(PanelField::Velocity)}},
                      {{"跨距", field(PanelField::Distance)}}});
     group("曲线光标数据",
           {{{"深度", field(PanelField::CurveDepth)}, {"声时", field(PanelField::CurveTime)}},
            {{"PSD", field(PanelField::CurvePsd)}, {"声速", field(PanelField::CurveVelocity)}},
-           {{"波幅", field(PanelField::CurveAmplitude)}, {"主频", field(PanelField::CurveFrequency)}}});
+           {{"波幅", field(PanelField::CurveAmplitude)},
+            {"主频", field(PanelField::CurveFrequency)}}});
     group("声幅", {{{"平均值:", field(PanelField::AmpMean)}},
                    {{"临界值:", field(PanelField::AmpCritical)}},
                    {{"标准差:", field(PanelField::AmpStdDev)}}});
@@ -135,9 +136,9 @@ void CSectionForm::BuildLayout() {
     line->setContentsMargins(4, 4, 4, 4);
     line->setHorizontalSpacing(3);
     int col = 0;
-    for (const auto& [label, f] : {std::pair{"S:", PanelField::PointSpacing},
-                                   std::pair{"D:", PanelField::PointSpacingAgain},
-                                   std::pair{"H0:", PanelField::HeightDiff}}) {
+    for (const auto& [label, f] :
+         {std::pair{"S:", PanelField::PointSpacing}, std::pair{"D:", PanelField::PointSpacingAgain},
+          std::pair{"H0:", PanelField::HeightDiff}}) {
         line->addWidget(new QLabel(QString::fromUtf8(label)), 0, col++);
         line->addWidget(m_fields[slot(f)], 0, col++);
     }
@@ -148,7 +149,9 @@ void CSectionForm::BuildLayout() {
 
 QLineEdit* CSectionForm::FieldEdit(PanelField field) const { return m_fields.at(slot(field)); }
 
-void CSectionForm::SetField(PanelField field, const QString& text) { FieldEdit(field)->setText(text); }
+void CSectionForm::SetField(PanelField field, const QString& text) {
+    FieldEdit(field)->setText(text);
+}
 
 QString CSectionForm::Field(PanelField field) const { return FieldEdit(field)->text(); }
 
@@ -167,7 +170,10 @@ void CSectionForm::Refill(const SectionPanelData& data) {
     m_testDepth->setText(toQt(data.testDepthText));
     m_strDepthCorr = data.depthCorrectionText;
     m_depthCorr->setText(toQt(m_strDepthCorr));
-    if (const CSamList* section = m_doc.m_nCurSection >= 0 ? m_doc.m_pSections[static_cast<std::size_t>(m_doc.m_nCurSection)].get() : nullptr)
+    if (const CSamList* section =
+            m_doc.m_nCurSection >= 0
+                ? m_doc.m_pSections[static_cast<std::size_t>(m_doc.m_nCurSection)].get()
+                : nullptr)
         m_nSpacingMm = static_cast<int>((section->m_fSpacing + 0.00005f) * 1000.0f);
 
     SectionMapState& map = m_map->State();

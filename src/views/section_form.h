@@ -6,11 +6,10 @@
 // and the display fields other windows fill: wave-train and curve cursor
 // readouts, the velocity and amplitude statistics, the point spacing and
 // height difference. The display fields take no focus and ignore typing.
+#include <QScrollArea>
 #include <array>
 #include <functional>
 #include <string>
-
-#include <QScrollArea>
 
 #include "document/document_port.h"
 

@@ -1,11 +1,10 @@
 #include "views/section_map.h"
 
+#include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include <QPaintEvent>
-#include <QPainter>
 
 #include "drawing/gdi_adapter.h"
 #include "model/section_names.h"
@@ -16,7 +15,8 @@ constexpr int kMinTubes = 2;
 constexpr int kMaxTubes = 6;
 constexpr int kCornerPlaces = 5;  // the corner wall panel has places for five tubes
 // Tubes of each row of the CT layout's pair table (0-based).
-constexpr std::array<std::array<int, 2>, 6> kPairTubes = {{{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+constexpr std::array<std::array<int, 2>, 6> kPairTubes = {
+    {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
 
 int flagIndex(int low, int high) { return low + high * (high - 1) / 2; }
 
@@ -68,10 +68,11 @@ std::vector<PlanPoint> planPoints(const SectionMapState& s, QPoint c, int R, int
                 break;
             }
             case 4: {
-                const QPoint places[kCornerPlaces] = {
-                    {c.x() - R + rs, c.y() - R + rs}, {c.x() - R / 2, c.y() - rs},
-                    {c.x() + R - rs, c.y() - R + rs}, {c.x() + rs, c.y() + R / 2},
-                    {c.x() + R - rs, c.y() + R - rs}};
+                const QPoint places[kCornerPlaces] = {{c.x() - R + rs, c.y() - R + rs},
+                                                      {c.x() - R / 2, c.y() - rs},
+                                                      {c.x() + R - rs, c.y() - R + rs},
+                                                      {c.x() + rs, c.y() + R / 2},
+                                                      {c.x() + R - rs, c.y() + R - rs}};
                 if (i >= kCornerPlaces) return points;
                 p.tube = places[i];
                 p.text = QPoint(p.tube.x() - 10, p.tube.y() - 5);
@@ -98,9 +99,15 @@ void drawPlan(QPainter& p, const QRect& rect, const SectionMapState& s) {
     p.setPen(gdi::SolidPen(kRed));
     p.setBrush(Qt::white);
     switch (s.layout) {
-        case 1: rectangle(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R); break;
-        case 2: ellipse(p, c.x() - R, c.y() - 3 * R / 5, c.x() + R, c.y() + 3 * R / 5); break;
-        case 3: rectangle(p, c.x() - R, c.y() - R / 2, c.x() + R, c.y() + R / 2); break;
+        case 1:
+            rectangle(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R);
+            break;
+        case 2:
+            ellipse(p, c.x() - R, c.y() - 3 * R / 5, c.x() + R, c.y() + 3 * R / 5);
+            break;
+        case 3:
+            rectangle(p, c.x() - R, c.y() - R / 2, c.x() + R, c.y() + R / 2);
+            break;
         case 4: {
             const QPoint outline[] = {{c.x() - R, c.y() - R}, {c.x() + R, c.y() - R},
                                       {c.x() + R, c.y() + R}, {c.x(), c.y() + R},
@@ -109,7 +116,9 @@ void drawPlan(QPainter& p, const QRect& rect, const SectionMapState& s) {
             gdi::Polyline(p, outline, static_cast<int>(std::size(outline)));
             break;
         }
-        default: ellipse(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R); break;
+        default:
+            ellipse(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R);
+            break;
     }
 
     const std::vector<PlanPoint> points = planPoints(s, c, R, rs);
@@ -165,7 +174,8 @@ void drawRays(QPainter& p, const QRect& rect, int startY, const std::vector<int>
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::TransparentMode);
     gdi::TextOut(p, start.x() - 5, start.y(), QStringLiteral("F"));
-    for (int y : endYs) gdi::TextOut(p, rect.left() + W - W / 4 - 5, rect.top() + y, QStringLiteral("S"));
+    for (int y : endYs)
+        gdi::TextOut(p, rect.left() + W - W / 4 - 5, rect.top() + y, QStringLiteral("S"));
 }
 
 void drawOblique(QPainter& p, const QRect& rect, bool receiverDeeper) {
@@ -194,7 +204,8 @@ void SectionMapState::SetTubeCount(int count) {
 void SectionMapState::HighlightTubePair(int low, int high) {
     std::fill(pairFlags.begin(), pairFlags.end(), 0);
     const int index = flagIndex(low, high);
-    if (index >= 0 && index < static_cast<int>(pairFlags.size())) pairFlags[static_cast<std::size_t>(index)] = 1;
+    if (index >= 0 && index < static_cast<int>(pairFlags.size()))
+        pairFlags[static_cast<std::size_t>(index)] = 1;
 }
 
 void SectionMapState::HighlightCtSection(int slot) {

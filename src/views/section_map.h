@@ -5,19 +5,18 @@
 // receiver (S) and their ray; or the fan of one transmitter and three
 // receivers. The section panel shows one for the current section; dialogs
 // and print pages draw the same picture with DrawSectionMap on any painter.
+#include <QWidget>
 #include <cstdint>
 #include <vector>
-
-#include <QWidget>
 
 class QPainter;
 
 // What the map shows.
 struct SectionMapState {
     int tubeCount = 5;
-    int startAngle = 0;   // degrees of tube 1 on the pile circle
-    int symbolKind = 1;   // labels: 2 "A"…, 3 "a"…, anything else "1"…
-    int direction = 1;    // 1 clockwise, -1 counter-clockwise (other values: 1)
+    int startAngle = 0;  // degrees of tube 1 on the pile circle
+    int symbolKind = 1;  // labels: 2 "A"…, 3 "a"…, anything else "1"…
+    int direction = 1;   // 1 clockwise, -1 counter-clockwise (other values: 1)
     // One flag per tube pair a < b (0-based) at a + b(b - 1)/2.
     std::vector<std::uint8_t> pairFlags = std::vector<std::uint8_t>(10, 0);
     int layout = 0;  // 0 "圆桩", 1 "方桩", 2 "椭圆桩", 3 "直槽段", 4 "转角槽段"

@@ -1,5 +1,7 @@
 // The section choice: its buttons for CT and cross-hole piles, the current
 // section checked, and a click that chooses and closes.
+#include "dialogs/dlg_seg_sel.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +9,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 
-#include "dialogs/dlg_seg_sel.h"
 #include "document/veltor_doc.h"
 #include "support/pile_builder.h"
 
@@ -27,7 +28,8 @@ protected:
         auto pile = testpile::BuildPile(spec);
         doc.m_header = pile->header;
         for (int i = 0; i < kSectionCount; ++i)
-            *doc.m_pSections[static_cast<std::size_t>(i)] = pile->sections[static_cast<std::size_t>(i)];
+            *doc.m_pSections[static_cast<std::size_t>(i)] =
+                pile->sections[static_cast<std::size_t>(i)];
         if (ct) doc.m_header.m_strModel = "TKZ-MWCT";
         doc.m_nCurSection = 0;
     }
@@ -52,7 +54,7 @@ TEST_F(SegSelTest, CtPileShowsEveryAliasAndChecksTheCurrentSlot) {
     for (int k = 0; k < kSectionCount; ++k) EXPECT_FALSE(dialog.Button(k)->isHidden()) << k;
     EXPECT_TRUE(dialog.Button(6)->isChecked());
     EXPECT_EQ(dialog.Button(6)->text(), QStringLiteral("2-1X"));
-    EXPECT_EQ(Place(dialog, dialog.Button(6)), QPoint(2, 0));  // the right button of row 1
+    EXPECT_EQ(Place(dialog, dialog.Button(6)), QPoint(2, 0));   // the right button of row 1
     EXPECT_EQ(Place(dialog, dialog.Button(15)), QPoint(2, 2));  // "4-1X"
     EXPECT_EQ(Place(dialog, dialog.Button(13)), QPoint(0, 5));  // "3-4P"
     EXPECT_FALSE(dialog.Button(17)->isEnabled());

@@ -47,7 +47,7 @@ TEST_F(SectionEdit, SectionNamesAcceptedAndRefused) {
         bool ct;
         int tubes;
         const char* typed;
-        int tube1, tube2;      // -1: refused
+        int tube1, tube2;     // -1: refused
         std::string message;  // empty when accepted
     } cases[] = {
         {true, 4, "3-2X", 2, 1, ""},
@@ -111,7 +111,8 @@ TEST_F(SectionEdit, SpacingMovesTheAnalysedDistancesAndUndoes) {
     EXPECT_FLOAT_EQ(section(0).m_fSpacing, 0.25f);
     EXPECT_FLOAT_EQ(section(0).m_nodes[5]->m_fDistance, 0.25f);
     EXPECT_FLOAT_EQ(section(0).m_nodes[1]->m_fDistance, before);  // outside the analysed range
-    EXPECT_NEAR(section(0).m_pSpeedCurve[5], section(0).GetVelocity(section(0).m_nodes[5].get()), 1e-6);
+    EXPECT_NEAR(section(0).m_pSpeedCurve[5], section(0).GetVelocity(section(0).m_nodes[5].get()),
+                1e-6);
     EXPECT_TRUE(port.questions.empty());  // cross-hole: no siblings
     doc->OnEditUndo();
     EXPECT_FLOAT_EQ(section(0).m_fSpacing, before);
@@ -183,7 +184,8 @@ TEST_F(SectionEdit, SectionChoiceOffers) {
         const int pairs = tubes * (tubes - 1) / 2;
         for (int k = 0; k < kSectionCount; ++k) EXPECT_EQ(offer[k].visible, k < pairs) << k;
         EXPECT_EQ(offer[0].caption, "1-2");
-        EXPECT_EQ(offer[pairs - 1].caption, std::to_string(tubes - 1) + "-" + std::to_string(tubes));
+        EXPECT_EQ(offer[pairs - 1].caption,
+                  std::to_string(tubes - 1) + "-" + std::to_string(tubes));
     }
     doc->m_nCurSection = -1;
     EXPECT_FALSE(SectionChoices(*doc)[0].visible);

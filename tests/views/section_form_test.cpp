@@ -2,9 +2,11 @@
 // spacings typed with Enter (accepted, refused, undone), the depth edits,
 // the drop-down that opens the section choice, and the display fields that
 // take no focus and ignore typing.
+#include "views/section_form.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -12,7 +14,6 @@
 
 #include "document/doc_edit_fixture.h"
 #include "platform/messages.h"
-#include "views/section_form.h"
 #include "views/section_map.h"
 
 namespace {
@@ -31,7 +32,8 @@ public:
     }
 };
 
-void Key(QWidget* target, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void Key(QWidget* target, int key, const QString& text = {},
+         Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
@@ -105,7 +107,8 @@ TEST_F(PanelTest, SectionNamesAcceptedAndRefusedWithEnter) {
         QLineEdit* edit = form->SectionCombo()->lineEdit();
         EXPECT_EQ(edit->maxLength(), c.ct ? 4 : 3);
         TypeAndEnter(edit, QString::fromUtf8(c.typed));
-        EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{c.message});
         EXPECT_EQ(section(0).m_nTube1, c.tube1);
         EXPECT_EQ(section(0).m_nTube2, c.tube2);
         EXPECT_EQ(form->SectionCombo()->currentText(), QString::fromUtf8(c.shownAfter));
@@ -178,8 +181,8 @@ TEST_F(PanelTest, DepthEditsWithEnter) {
 TEST_F(PanelTest, DisplayFieldsTakeNoFocusAndIgnoreTyping) {
     Open();
     form->activateWindow();
-    for (PanelField field : {PanelField::Depth, PanelField::CurvePsd, PanelField::SpeedMean,
-                             PanelField::HeightDiff}) {
+    for (PanelField field :
+         {PanelField::Depth, PanelField::CurvePsd, PanelField::SpeedMean, PanelField::HeightDiff}) {
         QLineEdit* edit = form->FieldEdit(field);
         form->SetField(field, QStringLiteral("1.00m"));
         Click(edit, QPoint(5, 5));

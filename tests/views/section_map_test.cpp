@@ -1,16 +1,16 @@
 // The tube map: its pair flags, and what it draws on the recording device
 // (tube places of the round plan, pair lines, the side views).
-#include <gtest/gtest.h>
+#include "views/section_map.h"
 
-#include <algorithm>
-#include <cmath>
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "support_gui/recording_paint_device.h"
-#include "views/section_map.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ TEST(SectionMap, SideViewsOfObliqueAndFanSections) {
     EXPECT_EQ(Of(calls, RecordedCall::Kind::Line, kRed).size(), 3u);
     // Two tubes, one transmitter, three receivers (the white fill aside).
     const auto rects = Of(calls, RecordedCall::Kind::Rect, QColor(Qt::black));
-    EXPECT_EQ(std::count_if(rects.begin(), rects.end(), [](const RecordedCall& c) { return c.rect.width() < 100; }),
+    EXPECT_EQ(std::count_if(rects.begin(), rects.end(),
+                            [](const RecordedCall& c) { return c.rect.width() < 100; }),
               2 + 1 + 3);
 }
 
@@ -160,7 +161,8 @@ TEST(SectionMap, WidgetPaintsTheSamePicture) {
         QPainter painter(&drawn);
         DrawSectionMap(painter, drawn.rect(), widget.State());
     }
-    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+              drawn.convertToFormat(QImage::Format_RGB32));
 }
 
 // The README's picture of the maps: the five pile shapes with a lit pair,
@@ -179,7 +181,8 @@ TEST(SectionMap, PictureOfTheMaps) {
         map.mode = i == 5 ? 0 : i == 6 ? 1 : i == 7 ? -2 : -1;
         map.startAngle = i == 0 ? 45 : 0;
         map.HighlightCtSection(i == 0 ? 15 : 7);  // "4-1X", "2-3P"
-        DrawSectionMap(painter, QRect((i % 4) * kCell + 2, (i / 4) * kCell + 2, kCell - 4, kCell - 4), map);
+        DrawSectionMap(painter,
+                       QRect((i % 4) * kCell + 2, (i / 4) * kCell + 2, kCell - 4, kCell - 4), map);
     }
     painter.end();
     ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("tube-maps.png"))));
