@@ -12,6 +12,7 @@
 
 #include "analysis/auto_pick.h"
 #include "analysis/auto_pick_section.h"
+#include "support/picker_piles.h"
 #include "support/pile_builder.h"
 
 namespace {
@@ -73,15 +74,7 @@ void PrintAccuracyTable() {
     const double ratios[] = {100, 30, 10, 5, 3, 2};
     for (testpile::Wavelet wavelet : {testpile::Wavelet::DampedSine, testpile::Wavelet::Ricker}) {
         for (double snr : ratios) {
-            testpile::PileSpec spec = PileOf(100);
-            spec.wavelet = wavelet;
-            spec.noiseCounts = 8.0f;
-            spec.attenuationDbPerMetre = 0.0f;
-            spec.amplitudeCounts = static_cast<float>(snr * spec.noiseCounts);
-            spec.pairSpacing.clear();
-            for (int s = 0; s < kSectionCount; ++s)
-                spec.pairSpacing.push_back(0.3f + 0.05f * s);  // onsets 155..660
-            spec.seed = 4242u + static_cast<unsigned>(snr);
+            const testpile::PileSpec spec = testpile::AccuracyPileSpec(wavelet, snr);
             auto pile = testpile::BuildPile(spec);
             pile->header.m_nExpectedFreq = 40;
 

@@ -42,6 +42,37 @@ double wavelet(const PileSpec& spec, double tau, double peak) {
     return peak * (1.0 - 2.0 * a * a) * std::exp(-a * a);
 }
 
+// The wander and the spikes of one wave (counts, before the level), from an
+// engine of their own so that the white noise stays what it was without them.
+std::vector<double> disturbance(const PileSpec& spec, uint32_t seed, std::size_t n) {
+    std::vector<double> extra(n, 0.0);
+    if (spec.wanderShare <= 0.0f && spec.spikesPerWave <= 0.0f) return extra;
+    std::mt19937 engine(seed ^ 0x9e3779b9u);
+    auto uniform = [&] { return static_cast<double>(engine()) / 4294967296.0; };
+
+    // Wander: a few sines between 0.5 and 8 kHz carrying the wander's share
+    // of the noise power.
+    constexpr int kSines = 6;
+    const double sineAmplitude = spec.noiseCounts * std::sqrt(2.0 * spec.wanderShare / kSines);
+    for (int k = 0; k < kSines && spec.wanderShare > 0.0f; ++k) {
+        const double omega = 2.0 * kPi * (0.5 + 7.5 * uniform()) / 1000.0;  // rad per us
+        const double phase = 2.0 * kPi * uniform();
+        for (std::size_t i = 0; i < n; ++i)
+            extra[i] += sineAmplitude *
+                        std::sin(omega * static_cast<double>(i) * spec.sampleInterval + phase);
+    }
+    // Spikes: each sample starts one with the same small chance.
+    const double chance = n > 0 ? spec.spikesPerWave / static_cast<double>(n) : 0.0;
+    for (std::size_t i = 0; i < n && chance > 0.0; ++i) {
+        if (uniform() >= chance) continue;
+        const double height =
+            spec.spikeCounts * (0.5 + 0.5 * uniform()) * (uniform() < 0.5 ? -1.0 : 1.0);
+        const std::size_t width = 1 + static_cast<std::size_t>(3.0 * uniform());
+        for (std::size_t j = i; j < std::min(n, i + width); ++j) extra[j] += height;
+    }
+    return extra;
+}
+
 bool inZone(const DefectZone& zone, int section, float depth) {
     if (depth < zone.top || depth > zone.bottom) return false;
     return zone.sections.empty() ||
@@ -70,15 +101,19 @@ std::array<const CSamList*, kSectionCount> BuiltPile::pointers() const {
     return all;
 }
 
-std::vector<uint16_t> MakeWave(const PileSpec& spec, double onset, double peakCounts,
-                               uint32_t seed, int* firstPeak) {
+std::vector<uint16_t> MakeWave(const PileSpec& spec, double onset, double peakCounts, uint32_t seed,
+                               int* firstPeak, double level) {
     Noise noise(seed);
-    std::vector<uint16_t> wave(static_cast<std::size_t>(std::max(spec.samples, 0)));
-    std::vector<double> clean(wave.size());
-    for (std::size_t i = 0; i < wave.size(); ++i) {
-        clean[i] = wavelet(spec, (static_cast<double>(i) - onset) * spec.sampleInterval,
-                           peakCounts);
-        const double value = 2048.0 + std::round(clean[i] + spec.noiseCounts * noise.next());
+    const std::size_t n = static_cast<std::size_t>(std::max(spec.samples, 0));
+    const double white = spec.noiseCounts * std::sqrt(1.0 - spec.wanderShare);
+    const std::vector<double> extra = disturbance(spec, seed, n);
+    std::vector<uint16_t> wave(n);
+    std::vector<double> clean(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        clean[i] =
+            wavelet(spec, (static_cast<double>(i) - onset) * spec.sampleInterval, peakCounts);
+        const double value =
+            2048.0 + std::round(level * (clean[i] + white * noise.next() + extra[i]));
         wave[i] = static_cast<uint16_t>(std::clamp(value, 0.0, 4095.0));
     }
     if (firstPeak) {
@@ -138,9 +173,10 @@ std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec) {
             const double onset = (static_cast<double>(time) - delay) / spec.sampleInterval;
             const double peak = spec.amplitudeCounts * std::pow(10.0, -lossDb / 20.0);
             int firstPeak = 0;
-            const uint32_t waveSeed = spec.seed + 7919u * static_cast<uint32_t>(s) +
-                                      104729u * static_cast<uint32_t>(k);
-            const std::vector<uint16_t> wave = MakeWave(spec, onset, peak, waveSeed, &firstPeak);
+            const uint32_t waveSeed =
+                spec.seed + 7919u * static_cast<uint32_t>(s) + 104729u * static_cast<uint32_t>(k);
+            const std::vector<uint16_t> wave =
+                MakeWave(spec, onset, peak, waveSeed, &firstPeak, entryOr(spec.pairLevel, s, 1.0f));
             const float receiver = spec.measureMode == -1 ? depth : 0.0f;
             section.AppendNode(std::make_unique<CSamNode>(
                 wave.data(), spec.samples, depth, receiver, spacing, spec.gain, delay, arrival,
@@ -150,6 +186,34 @@ std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec) {
         }
     }
     return pile;
+}
+
+int TubesFor(int sections) {
+    int tubes = 2;
+    while (tubes * (tubes - 1) / 2 < sections) ++tubes;
+    return tubes;
+}
+
+PileSpec ReferencePileSpec(int sections, int points, int samples) {
+    PileSpec spec;
+    spec.tubeCount = TubesFor(sections);
+    // Pairs ordered by the higher tube (a pile may not hold two sections on
+    // the same pair).
+    for (int second = 1; second < spec.tubeCount; ++second)
+        for (int first = 0; first < second; ++first)
+            if (static_cast<int>(spec.pairs.size()) < sections)
+                spec.pairs.emplace_back(first, second);
+    spec.samples = samples;
+    spec.sampleInterval = 0.4f;
+    spec.depthStep = 0.05f;
+    spec.topDepth = 0.2f;
+    spec.pileLength = spec.topDepth + spec.depthStep * static_cast<float>(points - 1);
+    // The weak zone keeps the classes from being all sound.
+    const float zoneTop = spec.topDepth + 0.45f * (spec.pileLength - spec.topDepth);
+    DefectZone zone{zoneTop, zoneTop + 0.1f * (spec.pileLength - spec.topDepth), 0.8f, 12.0f, {}};
+    for (int s = 0; s < sections; s += 3) zone.sections.push_back(s);
+    spec.defects.push_back(zone);
+    return spec;
 }
 
 }  // namespace testpile

@@ -23,9 +23,9 @@ enum class Wavelet {
 struct DefectZone {
     float top = 0.0f;
     float bottom = 0.0f;
-    float velocityFactor = 0.8f;     // velocity = sound velocity * factor
+    float velocityFactor = 0.8f;  // velocity = sound velocity * factor
     float extraAttenuationDb = 12.0f;
-    std::vector<int> sections;       // section indices affected; empty = all
+    std::vector<int> sections;  // section indices affected; empty = all
 };
 
 struct PileSpec {
@@ -36,25 +36,35 @@ struct PileSpec {
     // Spacing per section (m); missing entries take `spacing`.
     std::vector<float> pairSpacing;
     float spacing = 0.8f;
-    float pileLength = 10.0f;    // m; the deepest point lies here
-    float topDepth = 0.2f;       // m; the shallowest point
-    float depthStep = 0.2f;      // m
-    float velocity = 4.2f;       // km/s of sound concrete
+    float pileLength = 10.0f;  // m; the deepest point lies here
+    float topDepth = 0.2f;     // m; the shallowest point
+    float depthStep = 0.2f;    // m
+    float velocity = 4.2f;     // km/s of sound concrete
     std::vector<DefectZone> defects;
 
-    float sampleInterval = 0.4f; // us
-    int samples = 1024;          // samples per wave (512 or 1024)
+    float sampleInterval = 0.4f;  // us
+    int samples = 1024;           // samples per wave (512 or 1024)
     Wavelet wavelet = Wavelet::DampedSine;
     float frequencyKHz = 40.0f;
-    float amplitudeCounts = 900.0f;    // first-peak height at 0 dB loss, in sample counts
+    float amplitudeCounts = 900.0f;  // first-peak height at 0 dB loss, in sample counts
     float attenuationDbPerMetre = 2.0f;
-    float noiseCounts = 4.0f;          // RMS of the added noise
+    float noiseCounts = 4.0f;  // RMS of the added noise (white and wander together)
+    // Share of the noise power in a low-frequency wander (0.5-8 kHz) instead
+    // of white noise.
+    float wanderShare = 0.0f;
+    // Spikes: their mean number per wave and their largest height (counts);
+    // each is one to three samples of one sign, of 50-100 % of that height.
+    float spikesPerWave = 0.0f;
+    float spikeCounts = 0.0f;
+    // Scale of signal, noise and spikes per section (missing entries: 1);
+    // loud sections reach the 12-bit limits, where the samples clip.
+    std::vector<float> pairLevel;
     uint32_t seed = 20171010;
 
-    float gain = 1.0f;            // every point's and the section's gain
-    float delay = 10.0f;          // us, every point's delay and the section's
-    std::vector<float> pairDelay; // delay per section (us); missing take `delay`
-    int measureMode = -1;         // straight: receiver at the transmitter's depth
+    float gain = 1.0f;             // every point's and the section's gain
+    float delay = 10.0f;           // us, every point's delay and the section's
+    std::vector<float> pairDelay;  // delay per section (us); missing take `delay`
+    int measureMode = -1;          // straight: receiver at the transmitter's depth
 };
 
 struct BuiltPile {
@@ -75,9 +85,19 @@ struct BuiltPile {
 std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec);
 
 // One wave of `samples` samples whose signal starts at the fractional sample
-// `onset` with the given peak height; noise drawn from `seed`. Also gives the
-// sample of the first extreme after the onset.
-std::vector<uint16_t> MakeWave(const PileSpec& spec, double onset, double peakCounts,
-                               uint32_t seed, int* firstPeak);
+// `onset` with the given peak height; noise drawn from `seed`, scaled with
+// the signal by `level`; samples clipped to 0..4095. Also gives the sample of
+// the first extreme after the onset.
+std::vector<uint16_t> MakeWave(const PileSpec& spec, double onset, double peakCounts, uint32_t seed,
+                               int* firstPeak, double level = 1.0);
+
+// Tubes that give `sections` sections a pair each.
+int TubesFor(int sections);
+
+// The reference pile of the benchmarks: `sections` sections, each on a pair
+// of its own (the first ten on the five tubes a keyword file may describe),
+// `points` points 0.05 m apart of `samples` samples at 0.4 us, with a weak
+// zone over a tenth of the pile in every third section.
+PileSpec ReferencePileSpec(int sections, int points, int samples);
 
 }  // namespace testpile
