@@ -284,9 +284,11 @@ int RefineArrival(std::span<const float> x, int lo, int B2, int hi, float Tp, fl
     const WindowChoiceContext context{xr, record, Tp, R, thr, polarity};
     const int j = ChooseArrivalWindow(context);
     int S = kUnsetIndex, E = kUnsetIndex, P = B2;
-    if (j >= -2 && j <= 2) {
-        // The mapping of the rules can choose a window that is not set; its
-        // -999 ends then make the tangent search cover all of [lo, hi].
+    // The mapping of the rules can choose a window that was never set (or was
+    // dropped). That counts as no choice: its -999 ends would let the tangent
+    // search run over all of [lo, hi] and take the latest flank there, three
+    // or four half-waves after the arrival.
+    if (j >= -2 && j <= 2 && IsSet(record.S(j)) && IsSet(record.E(j))) {
         S = TruncToInt(record.S(j));
         E = TruncToInt(record.E(j));
         P = record.I(j);

@@ -218,3 +218,18 @@ TEST(PickWindowTangents, TriangleRefinesToItsFlanks) {
     for (int i = 42; i <= 60; ++i) flat[i] = i < 50 ? static_cast<float>(i - 42) : 8.0f;
     EXPECT_FLOAT_EQ(RefineWindowByTangents(flat, 40.0f, 60.0f, 50, 20.0f).end, 60.0f);
 }
+
+TEST(PickRefineArrival, ChosenWindowThatWasNeverSetFallsBackToThePickHalfWave) {
+    // Faint noise, then from sample 100 a sine of 10-sample half-waves: the
+    // windows 0, 1, 2 after the pick are all accepted, and at a dynamic range
+    // of 15 or less the rules give "the window before the first", window -1,
+    // which no loud half-wave set. The pick's own half-wave is taken instead
+    // of a tangent search over the whole range, which found the last flank.
+    std::vector<float> x(200);
+    for (int i = 0; i < 200; ++i) {
+        x[i] = i < 100 ? (i % 2 ? 0.3f : -0.3f)
+                       : 9.0f * std::sin(3.14159265f * (i - 100 + 0.5f) / 10.0f);
+    }
+    const int A = RefineArrival(x, 60, 103, 140, 20.0f, 5.0f, 12.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(A, 100, 2);
+}
