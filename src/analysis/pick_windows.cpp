@@ -174,10 +174,18 @@ void DiscardWindow(PickWorkRecord& record, int j) {
 
 bool SetWithin(float position, float tolerance) { return std::fabs(position + 999.0f) > tolerance; }
 
+// Dynamic range above which a window weak against the noise threshold is
+// weak against the signal too: the lowest range class ends here.
+constexpr float kClearSignalRange = 20.0f;
+
 // Drops windows separated from the arrival by a gap longer than minLen.
-void PruneWindows(PickWorkRecord& r, float minLen, float thr) {
-    // Forward: a quiet gap before a weak later window drops everything before it.
-    for (int j = 2; j >= 1; --j) {
+void PruneWindows(PickWorkRecord& r, float minLen, float thr, float R) {
+    // Forward: a quiet gap before a weak later window drops everything before
+    // it, a noise burst ahead of the signal. Only where the signal stands
+    // clear of the noise: in a wave barely above it every half-wave is weak,
+    // and the gap lies inside the fading signal, whose first half-waves this
+    // would drop for a later one.
+    for (int j = 2; j >= 1 && R > kClearSignalRange; --j) {
         if (SetWithin(r.S(j), 1e-7f) && r.E(j - 1) != kUnset && r.S(j) - r.E(j - 1) > minLen &&
             (j >= 2 || r.D(0) > 0.0f) && r.P(j) < 4.0f * thr && r.P(j - 1) < 2.0f * thr) {
             for (int w = -2; w < j; ++w) DiscardWindow(r, w);
@@ -213,7 +221,8 @@ void PruneWindows(PickWorkRecord& r, float minLen, float thr) {
 
 }  // namespace
 
-void MeasureHalfWaveWindows(std::span<const float> xr, float Tp, float thr, PickWorkRecord& r) {
+void MeasureHalfWaveWindows(std::span<const float> xr, float Tp, float thr, float R,
+                            PickWorkRecord& r) {
     const float minLen = Tp > 33 ? Tp / 5.0f : Tp >= 16 ? Tp / 4.0f : Tp / 3.0f;
     std::vector<float> absXr(xr.size());
     for (std::size_t i = 0; i < xr.size(); ++i) absXr[i] = std::fabs(xr[i]);
@@ -243,7 +252,7 @@ void MeasureHalfWaveWindows(std::span<const float> xr, float Tp, float thr, Pick
     measure(1);
     measure(2);
 
-    PruneWindows(r, minLen, thr);
+    PruneWindows(r, minLen, thr, R);
 
     float sum = 0.0f;
     r.positiveCount = 0;
@@ -279,7 +288,7 @@ int RefineArrival(std::span<const float> x, int lo, int B2, int hi, float Tp, fl
     PickWorkRecord record;
     ResetPickWorkRecord(record);
     CollectNeighbourHalfWaves(xr, c, N, k0, Tp, u, R, thr, record);
-    MeasureHalfWaveWindows(xr, Tp, thr, record);
+    MeasureHalfWaveWindows(xr, Tp, thr, R, record);
 
     const WindowChoiceContext context{xr, record, Tp, R, thr, polarity};
     const int j = ChooseArrivalWindow(context);

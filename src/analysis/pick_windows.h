@@ -71,8 +71,10 @@ TangentWindow RefineWindowByTangents(std::span<const float> absXr, float S, floa
                                      float Tp);
 
 // Peaks, durations and tangent refinement of the collected windows, pruning
-// of windows behind quiet gaps, and the duration statistics.
-void MeasureHalfWaveWindows(std::span<const float> xr, float Tp, float thr, PickWorkRecord& record);
+// of windows behind quiet gaps, and the duration statistics. R is the
+// dynamic range of the wave.
+void MeasureHalfWaveWindows(std::span<const float> xr, float Tp, float thr, float R,
+                            PickWorkRecord& record);
 
 // The stage as a whole over [lo, hi] of the centred wave x: returns the
 // arrival sample index A. k is the noise-threshold factor, polarity the

@@ -170,7 +170,7 @@ TEST(PickWindowCollect, BurstBeforeQuietGapIsDiscarded) {
     window(0, 100);
     window(1, 110);
     window(2, 120);
-    MeasureHalfWaveWindows(xr, 20.0f, 5.0f,
+    MeasureHalfWaveWindows(xr, 20.0f, 5.0f, 50.0f,
                            r);  // minLen = Tp / 4 = 5; no refinement (10 <= Tp / 2)
     EXPECT_FALSE(IsSet(r.S(-1)));
     EXPECT_FALSE(IsSet(r.S(-2)));
@@ -179,6 +179,31 @@ TEST(PickWindowCollect, BurstBeforeQuietGapIsDiscarded) {
     EXPECT_NEAR(r.P(0), 50.0f * std::sin(3.14159265f * 4.5f / 10.0f), 1e-3f);
     EXPECT_EQ(r.positiveCount, 3);
     EXPECT_FLOAT_EQ(r.spread, 0.0f);
+}
+
+TEST(PickWindowCollect, QuietGapDropsWeakWindowsOnlyWhereTheSignalStandsClear) {
+    // Weak half-waves at 100 and 110 (the pick's and the next), a quiet gap,
+    // a weak one at 140. With a clear signal elsewhere in the wave (R 50) the
+    // first two are a noise burst and go; in a wave barely above its noise
+    // (R 5) they are the start of the signal and stay.
+    const std::vector<float> xr = HalfWaves(200, {100, 110, 140}, 8.0f);
+    for (const float R : {50.0f, 5.0f}) {
+        SCOPED_TRACE(R);
+        PickWorkRecord r;
+        ResetPickWorkRecord(r);
+        r.backCount = 1;
+        r.forwardCount = 3;
+        for (const int j : {0, 1}) {
+            r.S(j) = 100.0f + 10.0f * j;
+            r.E(j) = r.S(j) + 10.0f;
+        }
+        r.S(2) = 140.0f;
+        r.E(2) = 150.0f;
+        MeasureHalfWaveWindows(xr, 20.0f, 5.0f, R, r);  // peaks < 2 thr, gap 20 > minLen 5
+        EXPECT_EQ(IsSet(r.S(0)), R < 20.0f);
+        EXPECT_EQ(IsSet(r.S(1)), R < 20.0f);
+        EXPECT_FLOAT_EQ(r.S(2), 140.0f);
+    }
 }
 
 TEST(PickWindowThreshold, AtLeastTwiceTheNoiseAndRangeFraction) {
