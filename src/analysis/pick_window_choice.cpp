@@ -120,9 +120,13 @@ int DecideAmongTwoWindows(const WindowChoiceContext& context, int j) {
 
 int DecideAmongThreeWindows(const WindowChoiceContext& context, int j) {
     const PickWorkRecord& r = context.record;
+    // A quiet pick window is passed over: from -2 the third is +1; from -1
+    // the second and third are +1 and +2, as the mapping of the two-window
+    // rule in ChooseArrivalWindow reads the result.
+    const bool skipPick = j == -1 && r.quiet;
     const int first = j;
-    const int second = j + 1;
-    const int third = (j == -2 && r.quiet) ? j + 3 : j + 2;
+    const int second = skipPick ? 1 : j + 1;
+    const int third = skipPick ? 2 : (j == -2 && r.quiet) ? j + 3 : j + 2;
     const float durations[3] = {r.D(first), r.D(second), r.D(third)};
     const float spread = DurationSpread(durations);
     const int regularity = spread < 0.15f ? 3 : spread < 0.25f ? 2 : 1;
@@ -156,6 +160,10 @@ int DecideAmongThreeWindows(const WindowChoiceContext& context, int j) {
         if (spread < 0.15f && R > 35 && F < 1.5f * thr && a2 > 5 * thr && a3 > 7 * thr) return 2;
         if (AcceptWindow(context, first, regularity, Raised(range))) return 1;
     }
+    // The first window accepted at its own classes stays the earliest
+    // arrival unless all three confirm a later one (above); the later rules
+    // are for a rejected first window.
+    if (firstAccepted) return 1;
     if (secondAccepted) return 2;
     if (AcceptWindow(context, third, 1, 1)) return 3;
     for (int cls = 2; cls <= 3; ++cls) {

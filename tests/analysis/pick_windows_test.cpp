@@ -90,6 +90,38 @@ TEST(PickWindowRules, ThreeWindowsFirstAcceptedOnlyAtClassTwo) {
     EXPECT_EQ(DecideAmongThreeWindows(w.context(60.0f), -1), 1);
 }
 
+TEST(PickWindowRules, ThreeWindowsKeepAnAcceptedFirstThatTheOthersDoNotOutvote) {
+    // Equal durations (regularity class 3) at R 60: |peak| 3 is accepted,
+    // 0.5 rejected. Unless all three are accepted, an accepted first window
+    // is the arrival, not the second or a third accepted at the strictest
+    // classes.
+    struct Case {
+        float first, second, third;
+    };
+    for (const Case c : {Case{3.0f, -3.0f, 0.5f}, Case{3.0f, 0.5f, 3.0f}}) {
+        SCOPED_TRACE(c.second);
+        Windows w;
+        w.set(-1, 20.0f, 10.0f, c.first);
+        w.set(0, 30.0f, 10.0f, c.second);
+        w.set(1, 40.0f, 10.0f, c.third);
+        EXPECT_EQ(DecideAmongThreeWindows(w.context(60.0f), -1), 1);
+    }
+}
+
+TEST(PickWindowRules, TwoWindowRulePassesOverAQuietPickWindow) {
+    // Window -1 weak, the pick's window 0 quiet, +1 and +2 the signal: the
+    // three-window decision from -1 weighs -1, +1 and +2, and its "second"
+    // maps to window +1.
+    Windows w;
+    w.set(-1, 10.0f, 10.0f, 0.5f);
+    w.set(0, 20.0f, 10.0f, 0.1f);
+    w.record.D(0) = 0.0f;
+    w.record.quiet = 1;
+    w.set(1, 30.0f, 10.0f, -3.0f);
+    w.set(2, 40.0f, 10.0f, 3.0f);
+    EXPECT_EQ(ChooseArrivalWindow(w.context(60.0f)), 1);
+}
+
 TEST(PickWindowRules, ThreeWindowsAllAcceptedAtLowRangeGiveZero) {
     Windows w;
     w.set(0, 30.0f, 10.0f, 9.0f);
