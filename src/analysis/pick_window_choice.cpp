@@ -118,15 +118,11 @@ int DecideAmongTwoWindows(const WindowChoiceContext& context, int j) {
     return kNone;
 }
 
-int DecideAmongThreeWindows(const WindowChoiceContext& context, int j) {
+namespace {
+
+// The three-window decision over the windows first, second and third.
+int DecideAmong(const WindowChoiceContext& context, int first, int second, int third) {
     const PickWorkRecord& r = context.record;
-    // A quiet pick window is passed over: from -2 the third is +1; from -1
-    // the second and third are +1 and +2, as the mapping of the two-window
-    // rule in ChooseArrivalWindow reads the result.
-    const bool skipPick = j == -1 && r.quiet;
-    const int first = j;
-    const int second = skipPick ? 1 : j + 1;
-    const int third = skipPick ? 2 : (j == -2 && r.quiet) ? j + 3 : j + 2;
     const float durations[3] = {r.D(first), r.D(second), r.D(third)};
     const float spread = DurationSpread(durations);
     const int regularity = spread < 0.15f ? 3 : spread < 0.25f ? 2 : 1;
@@ -174,14 +170,24 @@ int DecideAmongThreeWindows(const WindowChoiceContext& context, int j) {
     return kNone;
 }
 
+}  // namespace
+
+int DecideAmongThreeWindows(const WindowChoiceContext& context, int j) {
+    const int third = (j == -2 && context.record.quiet) ? j + 3 : j + 2;
+    return DecideAmong(context, j, j + 1, third);
+}
+
 int ChooseArrivalWindow(const WindowChoiceContext& context) {
     const PickWorkRecord& r = context.record;
     auto present = [&](int j) { return Present(r.D(j)); };
     auto absent = [&](int j, float tolerance) { return Absent(r.D(j), tolerance); };
     // The pick window's refined end lies within its first third.
     const bool shortPick = (r.E(0) - r.S(0)) * 0.333f > r.pickRefinedEnd - r.S(0);
+    // Window 0 is absent where this applies: the decision weighs -1, +1 and
+    // +2, the windows its result is mapped to. Weighing the absent window 0
+    // as the second made a result of 3 (window +1) choose +2.
     auto twoWindowRule = [&] {
-        const int h = DecideAmongThreeWindows(context, -1);
+        const int h = DecideAmong(context, -1, 1, 2);
         return h < 2 ? h - 2 : h - 1;
     };
 

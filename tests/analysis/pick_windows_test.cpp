@@ -108,10 +108,10 @@ TEST(PickWindowRules, ThreeWindowsKeepAnAcceptedFirstThatTheOthersDoNotOutvote) 
     }
 }
 
-TEST(PickWindowRules, TwoWindowRulePassesOverAQuietPickWindow) {
-    // Window -1 weak, the pick's window 0 quiet, +1 and +2 the signal: the
-    // three-window decision from -1 weighs -1, +1 and +2, and its "second"
-    // maps to window +1.
+TEST(PickWindowRules, TwoWindowRuleWeighsTheWindowsItMapsTo) {
+    // Window -1 weak, the pick's window 0 absent (quiet), +1 and +2 the
+    // signal. The decision from -1 weighs -1, +1 and +2, and its "second"
+    // maps to +1; weighing the absent window 0 instead chose +2.
     Windows w;
     w.set(-1, 10.0f, 10.0f, 0.5f);
     w.set(0, 20.0f, 10.0f, 0.1f);
