@@ -1,11 +1,13 @@
 // Accuracy of the automatic picker on noisy synthetic piles with known
 // arrivals: white noise, a low-frequency wander carrying a fifth of the noise
-// power, occasional spikes and loud sections that clip at the 12-bit limits.
-// Per signal-to-noise ratio (first half-wave peak over noise RMS) the table
-// gives the share of picks within a quarter period of the truth, the median
-// error and the shares late by three and four half-waves, for the picker and
-// for a plain threshold picker; the test asserts the targets. The numbers go
-// to the README's accuracy table: run with --gtest_filter=PickAccuracy.*.
+// power, occasional spikes and loud sections that clip at the 12-bit limits;
+// damped sines (the first half-wave the highest) and rising bursts (the first
+// half-wave half as high as the next). Per signal-to-noise ratio (first
+// half-wave peak over noise RMS) the table gives the share of picks within a
+// quarter period of the truth, the median error and the shares late by three
+// and by four half-waves, for the picker and for a plain threshold picker;
+// the test asserts the targets. The README's accuracy table comes from here:
+// run with --gtest_filter=PickAccuracy.*.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +22,10 @@ namespace {
 
 constexpr float kFrequencyKHz = 40.0f;
 constexpr double kPeriod = 1000.0 / kFrequencyKHz;  // us
-constexpr int kNoiseWindow = 100;                   // samples before every onset
-constexpr double kThresholdMultiple = 4.0;          // of the noise RMS
+constexpr int kNoiseWindow = 100;                   // samples, before every onset
+// Of the noise RMS: the multiple that does best over the four ratios
+// (3.5, 4, 5 and 6 were tried).
+constexpr double kThresholdMultiple = 4.0;
 
 // The plain instrument picker: the first sample after the noise window whose
 // distance from the window's mean exceeds a multiple of the window's RMS.
@@ -64,8 +68,8 @@ struct Measured {
     Row picker, threshold;
 };
 
-Measured Measure(double snr) {
-    const testpile::PileSpec spec = testpile::NoisyPileSpec(snr);
+Measured Measure(testpile::Wavelet wavelet, double snr) {
+    const testpile::PileSpec spec = testpile::NoisyPileSpec(wavelet, snr);
     const auto pile = testpile::BuildPile(spec);
     std::vector<double> picker, threshold;
     for (int s = 0; s < pile->sectionCount; ++s) {
@@ -83,10 +87,10 @@ Measured Measure(double snr) {
     return {Summarise(picker), Summarise(threshold)};
 }
 
-void PrintRow(double snr, const char* who, const Row& row) {
-    std::printf("%5.0f  %-9s %6.1f %%  %+7.2f us (%+5.2f T)  %5.1f %%  %5.1f %%\n", snr, who,
-                100.0 * row.withinQuarter, row.median, row.median / kPeriod, 100.0 * row.late3,
-                100.0 * row.late4);
+void PrintRow(const char* wavelet, double snr, const char* who, const Row& row) {
+    std::printf("%-12s %3.0f  %-9s %6.1f %%  %+6.2f us (%+5.2f T)  %5.1f %%  %5.1f %%\n", wavelet,
+                snr, who, 100.0 * row.withinQuarter, row.median, row.median / kPeriod,
+                100.0 * row.late3, 100.0 * row.late4);
 }
 
 }  // namespace
@@ -95,13 +99,24 @@ TEST(PickAccuracy, NoisyPilesMeetTheTargetsAndBeatAPlainThreshold) {
     struct Target {
         double snr, withinQuarter;
     };
-    std::printf("  SNR  picker    within T/4   median error        late 3   late 4 half-waves\n");
-    for (const Target target : {Target{10, 0.95}, Target{5, 0.85}, Target{3, 0.60}, Target{2, 0}}) {
-        SCOPED_TRACE(target.snr);
-        const Measured m = Measure(target.snr);
-        PrintRow(target.snr, "automatic", m.picker);
-        PrintRow(target.snr, "threshold", m.threshold);
-        EXPECT_GE(m.picker.withinQuarter, target.withinQuarter);
-        EXPECT_GE(m.picker.withinQuarter, m.threshold.withinQuarter);
+    struct Kind {
+        testpile::Wavelet wavelet;
+        const char* name;
+    };
+    std::printf(
+        "wavelet      SNR  picker    within T/4  median error       late by 3 / 4 "
+        "half-waves\n");
+    for (const Kind kind : {Kind{testpile::Wavelet::DampedSine, "damped sine"},
+                            Kind{testpile::Wavelet::RisingBurst, "rising burst"}}) {
+        for (const Target target :
+             {Target{10, 0.95}, Target{5, 0.85}, Target{3, 0.60}, Target{2, 0.0}}) {
+            SCOPED_TRACE(kind.name);
+            SCOPED_TRACE(target.snr);
+            const Measured m = Measure(kind.wavelet, target.snr);
+            PrintRow(kind.name, target.snr, "automatic", m.picker);
+            PrintRow(kind.name, target.snr, "threshold", m.threshold);
+            EXPECT_GE(m.picker.withinQuarter, target.withinQuarter);
+            EXPECT_GE(m.picker.withinQuarter, m.threshold.withinQuarter);
+        }
     }
 }

@@ -25,8 +25,8 @@ PileSpec AccuracyPileSpec(Wavelet wavelet, double snr) {
     return spec;
 }
 
-PileSpec NoisyPileSpec(double snr) {
-    PileSpec spec = AccuracyPileSpec(Wavelet::DampedSine, snr);
+PileSpec NoisyPileSpec(Wavelet wavelet, double snr) {
+    PileSpec spec = AccuracyPileSpec(wavelet, snr);
     for (int s = 0; s < kSectionCount; ++s)
         spec.pairLevel.push_back(std::pow(30.0f, static_cast<float>(s) / (kSectionCount - 1)));
     spec.wanderShare = 0.2f;

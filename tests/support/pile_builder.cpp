@@ -25,11 +25,28 @@ private:
     std::mt19937 m_engine;
 };
 
+// The rising burst before scaling: envelope (t / T) e^(1 - t / T), T the period.
+double risingBurst(const PileSpec& spec, double tau) {
+    const double omega = 2.0 * kPi * spec.frequencyKHz / 1000.0;  // rad per us
+    const double rise = tau * spec.frequencyKHz / 1000.0;
+    return rise * std::exp(1.0 - rise) * std::sin(omega * tau);
+}
+
+// The rising burst's first extreme, found on a fine grid over its first half-wave.
+double risingBurstFirstPeak(const PileSpec& spec) {
+    const double halfPeriod = 500.0 / spec.frequencyKHz;  // us
+    double peak = 0.0;
+    for (int k = 1; k < 500; ++k) peak = std::max(peak, risingBurst(spec, halfPeriod * k / 500.0));
+    return peak;
+}
+
 // Signal value (sample counts) `tau` us after the onset, scaled so that its
-// first extreme (damped sine) or main lobe (Ricker) is `peak`.
-double wavelet(const PileSpec& spec, double tau, double peak) {
+// first extreme (damped sine, rising burst: `unscaledPeak` is the burst's
+// before scaling) or main lobe (Ricker) is `peak`.
+double wavelet(const PileSpec& spec, double tau, double peak, double unscaledPeak) {
     if (tau < 0.0) return 0.0;
     const double omega = 2.0 * kPi * spec.frequencyKHz / 1000.0;  // rad per us
+    if (spec.wavelet == Wavelet::RisingBurst) return peak / unscaledPeak * risingBurst(spec, tau);
     if (spec.wavelet == Wavelet::DampedSine) {
         const double decay = 1.2 * 1000.0 / spec.frequencyKHz;  // us
         const double tauPeak = std::atan(omega * decay) / omega;
@@ -109,9 +126,11 @@ std::vector<uint16_t> MakeWave(const PileSpec& spec, double onset, double peakCo
     const std::vector<double> extra = disturbance(spec, seed, n);
     std::vector<uint16_t> wave(n);
     std::vector<double> clean(n);
+    const double unscaledPeak =
+        spec.wavelet == Wavelet::RisingBurst ? risingBurstFirstPeak(spec) : 1.0;
     for (std::size_t i = 0; i < n; ++i) {
-        clean[i] =
-            wavelet(spec, (static_cast<double>(i) - onset) * spec.sampleInterval, peakCounts);
+        clean[i] = wavelet(spec, (static_cast<double>(i) - onset) * spec.sampleInterval, peakCounts,
+                           unscaledPeak);
         const double value =
             2048.0 + std::round(level * (clean[i] + white * noise.next() + extra[i]));
         wave[i] = static_cast<uint16_t>(std::clamp(value, 0.0, 4095.0));

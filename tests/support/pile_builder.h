@@ -15,8 +15,10 @@
 namespace testpile {
 
 enum class Wavelet {
-    DampedSine,  // a sine burst at the centre frequency, decaying over ~2 periods
-    Ricker,      // a Mexican-hat pulse; its onset is where it first leaves the noise
+    DampedSine,   // a sine burst at the centre frequency, decaying over ~2 periods
+    Ricker,       // a Mexican-hat pulse; its onset is where it first leaves the noise
+    RisingBurst,  // a sine burst whose envelope peaks a period after the onset:
+                  // its first half-wave is about half as high as the next ones
 };
 
 // A depth range (m, top < bottom) where the concrete is poor.
