@@ -28,6 +28,10 @@ void* operator new(std::size_t size) {
     return p;
 }
 void* operator new[](std::size_t size) { return operator new(size); }
+// The replaced operator new above takes its memory from malloc, so free is
+// the matching release; the compiler cannot see that pairing.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept {
     if (!p) return;
     g_liveBytes -= static_cast<long long>(malloc_usable_size(p));
@@ -36,6 +40,7 @@ void operator delete(void* p) noexcept {
 void operator delete[](void* p) noexcept { operator delete(p); }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 

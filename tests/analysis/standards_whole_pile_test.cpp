@@ -179,8 +179,9 @@ TEST(WholePile, ARepeatedRunSeesEveryChangeToThePile) {
         EXPECT_EQ(wholePile(kept, pile, 1), expected);
         // Arrays of sections not judged keep what earlier runs wrote.
         for (int i = 0; i < kSectionCount; ++i) {
-            if (pile.pointers[i] && pile[i].m_bShown)
+            if (pile.pointers[i] && pile[i].m_bShown) {
                 EXPECT_EQ(kept.m_fVcj[i], fresh.m_fVcj[i]) << i;
+            }
         }
         EXPECT_EQ(kept.m_vSelected, fresh.m_vSelected);
         const CSamList& s = pile[0];
