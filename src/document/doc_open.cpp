@@ -261,17 +261,10 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         return false;
     }
 
-    // Validation: a present section needs its analysed range.
+    // Validation: a present section needs its analysed range and points. A
+    // file left with none (a points part missing or unreadable) is refused
+    // with a message: the user must learn why nothing opened.
     PileHeaderRecord& header = pile->header;
-    for (CSamList& section : pile->sections)
-        if (section.m_bShown && hasUnsetRange(section)) section.m_bShown = false;
-    if (std::none_of(pile->sections.begin(), pile->sections.end(),
-                     [](const CSamList& section) { return section.m_bShown; }))
-        return false;
-
-    if (header.m_fPointSpacing < kMinPointSpacing) header.m_fPointSpacing = kFallbackPointSpacing;
-    if (header.m_fSampleInterval < kMinSampleInterval)
-        header.m_fSampleInterval = kFallbackSampleInterval;
     for (CSamList& section : pile->sections) {
         if (!hasUnsetRange(section) && section.GetCount() > 0) continue;
         section.m_bShown = false;
@@ -279,6 +272,16 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         section.m_nOutputState = 0;
         section.m_nReadOutputState = 0;
     }
+    if (std::none_of(pile->sections.begin(), pile->sections.end(),
+                     [](const CSamList& section) { return section.m_bShown; })) {
+        progress.End();
+        Port().showMessage(msg::kReadFileFailed);
+        return false;
+    }
+
+    if (header.m_fPointSpacing < kMinPointSpacing) header.m_fPointSpacing = kFallbackPointSpacing;
+    if (header.m_fSampleInterval < kMinSampleInterval)
+        header.m_fSampleInterval = kFallbackSampleInterval;
     for (CSamList& section : pile->sections) {
         if (section.m_bShown && !prepareSection(section, header)) {
             progress.End();
@@ -376,6 +379,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     m_bHighPass = false;
     m_bLowPass = false;
     m_bCanPaste = false;
+    m_bQuickSaveAllowed = 1;
+    Port().showStatusText(msg::kStatusReady);  // no text of the previous pile stays
     Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
     m_bViewsChanged = 0;
     Port().enableDepthEdits(m_bObliqueView != 1);
@@ -415,6 +420,7 @@ void CVeltorDoc::OnFileOpenResult() {
     m_strFilePath = chosen;
     m_strOpenedPath = chosen;
     g_strUntitled = chosen;
+    SetPathName(chosen);
     Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(chosen));
     UpdateActiveViews();
 }

@@ -180,6 +180,7 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path) {
     if (road != SaveRoad::RawText) m_nFileClass = 1;
     if (outputSelection.outputShown()) Port().refillOutputForm();
     m_bModified = false;
+    m_bQuickSaveAllowed = 1;
     m_strFilePath = path;
     Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
     return true;
@@ -224,6 +225,7 @@ void CVeltorDoc::OnFileSaveResult() {
         if (!OnSaveDocument(path)) return;
         m_strFilePath = path;
         g_strUntitled = path;
+        SetPathName(path);
         UpdateActiveViews();
         m_nFileClass = 1;
         m_bModified = false;

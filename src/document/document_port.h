@@ -122,6 +122,8 @@ public:
 
     // --- saving, single waves and wave pictures ---
 
+    // The recent-file list takes the path at its top.
+    virtual void addRecentFile(const std::string& /*path*/) {}
     // Shows the file selected in the desktop's file manager.
     virtual void showFileInFolder(const std::string& /*path*/) {}
     // Draws the picture of point `point` of section `section` and writes it

@@ -117,6 +117,24 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
+    // --- The file the pile is bound to (doc_quick_save.cpp) ---
+
+    // Binds the pile to `path` (what a quick save writes) and puts the path
+    // at the top of the recent-file list. The window calls it after each
+    // open through it; the open-result and save-result commands call it too.
+    void SetPathName(const std::string& path);
+    // Command 57600 "新建", once SaveModified allowed it: the pile stays
+    // shown but is bound to no file any more; the modified flag is cleared
+    // and the next quick save asks for a name.
+    void OnNewDocument();
+    // Command 57603 "快存(&S)\tCtrl+S": writes the pile over its file when
+    // that file can be replaced; otherwise (no file bound, read-only or
+    // gone) asks for a name with the instrument family's filters and binds
+    // the pile to the file written. Enabled (OnUpdateFileSave) while a file
+    // is open and m_bQuickSaveAllowed is set.
+    void OnFileSave();
+    bool OnUpdateFileSave() const;
+
     // --- Standard selection and critical values (doc_standard.cpp) ---
 
     // Selects the judgement standard `index` 1..10 (any other index is taken
@@ -399,6 +417,7 @@ public:
     int m_nPreviewMark = 0;                        // output-view mark (pagination, preview)
     std::string m_strSetting1 = "1";               // stored and restored only; persisted
     std::string m_strFilePath{msg::kUntitled};     // "\无标题" while no file is open
+    std::string m_strPathName;  // file a quick save writes; empty after 新建 (SetPathName)
     bool m_bModified = false;  // the pile changed since it was opened or saved
     int m_bHasTempCopy = 0;  // a temporary copy of the open pile exists (continuous printing)
     std::string m_strTempCopy;
@@ -457,7 +476,7 @@ public:
     int m_bZoomedByFit = 0;           // fitting doubled the point spacing
     int m_nCurPointY = 0;             // picture y of the current point
     int m_bShowUncorrectedSpeed = 0;  // also the velocity curve before inclination correction
-    int m_bQuickSaveAllowed = 0;      // the open file may be saved in place
+    int m_bQuickSaveAllowed = 0;      // the open pile may be quick-saved (set by opening, saving)
 
 private:
     DocumentRole m_role;

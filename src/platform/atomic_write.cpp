@@ -77,3 +77,11 @@ void writeFilesAtomically(std::span<const PendingWrite> files) {
         }
     }
 }
+
+bool canReplaceInPlace(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path target(path);
+    if (!std::filesystem::is_regular_file(target, error)) return false;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    return ::access(target.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}

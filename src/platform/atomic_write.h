@@ -18,3 +18,8 @@ struct PendingWrite {
 // reverse order, so the first file (the main one of a pair) is replaced last
 // and its failure messages come first.
 void writeFilesAtomically(std::span<const PendingWrite> files);
+
+// True when `path` names an existing regular file that the user may write
+// and whose folder takes the temporary a replacement is written to: a save
+// in place can then succeed. A read-only or vanished file answers false.
+bool canReplaceInPlace(const std::string& path);

@@ -151,6 +151,14 @@ inline constexpr std::string_view kFilterOpenAny =
     "All Files (*.*)|*.*||";
 inline constexpr std::string_view kFilterCloseSave =
     "声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
+// The save prompt of the quick save, by instrument family: a CT pile
+// ("TKZ-MWCT") offers *.CT, every other pile *.CHZ, both with *.CHP.
+inline constexpr std::string_view kFilterSaveCt =
+    "声波原始文件 (*.CT)|*.CT|声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
+inline constexpr std::string_view kFilterSaveCrossHole =
+    "声波原始文件 (*.CHZ)|*.CHZ|声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
+// The status bar's idle text, also the first text of a newly opened pile.
+inline constexpr std::string_view kStatusReady = "就绪";
 // An error nobody caught: reported, never a silent end.
 inline constexpr std::string_view kUnhandledError = "程序发生未处理的错误，即将退出：";
 inline constexpr std::string_view kRegistered = "已注册桌面文件类型。";

@@ -1,14 +1,18 @@
 #include "shell/busy_dialog.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
+#include <thread>
 
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -88,26 +92,106 @@ void BusyDialog::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+namespace {
+
+// The hand-over between the work and the GUI thread: the worker queues a
+// call and waits; the box's event loop runs it. Only standard mutexes and
+// condition variables order the two threads, so what the work hands over is
+// seen whole (and ThreadSanitizer can follow it).
+struct WorkChannel {
+    struct Call {
+        const std::function<void()>* call;
+        std::exception_ptr error;
+        bool done = false;
+    };
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::deque<Call*> calls;
+    bool workDone = false;
+
+    // GUI thread: runs the waiting calls; true once the work has ended.
+    bool serve() {
+        for (;;) {
+            Call* next = nullptr;
+            {
+                const std::lock_guard lock(mutex);
+                if (calls.empty()) return workDone;
+                next = calls.front();
+                calls.pop_front();
+            }
+            try {
+                (*next->call)();
+            } catch (...) {
+                next->error = std::current_exception();
+            }
+            {
+                const std::lock_guard lock(mutex);
+                next->done = true;
+            }
+            answered.notify_all();
+        }
+    }
+};
+
+thread_local WorkChannel* t_channel = nullptr;  // set on the worker thread only
+constexpr int kServeMilliseconds = 2;
+constexpr int kReshowTicks = 5;
+
+}  // namespace
+
 void runWithBusyBox(QWidget* parent, const std::function<void()>& work) {
     std::exception_ptr failure;
+    WorkChannel channel;
     BusyDialog box(parent);
-    QThread* worker = QThread::create([&] {
+    QEventLoop loop;
+    QTimer serving;
+    serving.setInterval(kServeMilliseconds);
+    bool inCall = false;  // a call's own dialog runs a nested event loop
+    int hiddenTicks = 0;
+    QObject::connect(&serving, &QTimer::timeout, &loop, [&] {
+        if (inCall) return;
+        inCall = true;
+        const bool done = channel.serve();
+        inCall = false;
+        if (done) {
+            loop.quit();
+            return;
+        }
+        // A message hides the box; work that goes on after it gets it back.
+        hiddenTicks = box.isVisible() ? 0 : hiddenTicks + 1;
+        if (hiddenTicks > kReshowTicks) box.show();
+    });
+    ++g_workRunning;
+    std::thread worker([&] {
+        t_channel = &channel;
         try {
             work();
         } catch (...) {
             failure = std::current_exception();
         }
+        const std::lock_guard lock(channel.mutex);
+        channel.workDone = true;
     });
-    // Queued to this thread: the box ends from its own event loop, even when
-    // the work is over before that loop starts.
-    QObject::connect(worker, &QThread::finished, &box, &BusyDialog::finish, Qt::QueuedConnection);
-    ++g_workRunning;
-    worker->start(QThread::LowPriority);
-    box.exec();
-    worker->wait();
+    box.show();
+    serving.start();
+    loop.exec();
+    serving.stop();
+    box.finish();
+    worker.join();
     --g_workRunning;
-    delete worker;
     if (failure) std::rethrow_exception(failure);
+}
+
+bool callFromWork(const std::function<void()>& call) {
+    WorkChannel* channel = t_channel;
+    if (!channel) return false;
+    WorkChannel::Call request{&call, nullptr};
+    std::unique_lock lock(channel->mutex);
+    channel->calls.push_back(&request);
+    channel->answered.wait(lock, [&] { return request.done; });
+    lock.unlock();
+    if (request.error) std::rethrow_exception(request.error);
+    return true;
 }
 
 bool workIsRunning() { return g_workRunning > 0; }

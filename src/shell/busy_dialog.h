@@ -38,12 +38,16 @@ private:
     bool m_bFinished = false;
 };
 
-// Runs `work` on a worker thread below normal priority while the busy box
-// shows modally on this (the GUI) thread; returns when the work has ended,
-// passing on what it threw. The work must not touch widgets; it reaches the
-// window only through the document's port, which hands its calls to this
-// thread.
+// Runs `work` on a worker thread while the busy box shows modally on this
+// (the GUI) thread; returns when the work has ended, passing on what it
+// threw. The work must not touch widgets; it reaches the window only through
+// the document's port, which hands its calls to this thread (callFromWork).
 void runWithBusyBox(QWidget* parent, const std::function<void()>& work);
+
+// On the worker thread of runWithBusyBox: runs `call` on the GUI thread from
+// the box's event loop, waits for it and passes on what it threw; true. On
+// any other thread: does nothing and answers false.
+bool callFromWork(const std::function<void()>& call);
 
 // True while work of runWithBusyBox runs on its worker thread. The document
 // is then the worker's: paint events and timers on the GUI thread must not

@@ -2,13 +2,11 @@
 // main window, shown maximised.
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -19,6 +17,7 @@
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
 #include "shell/shell_registration.h"
+#include "shell/start_up.h"
 #include "shell/veltor_app.h"
 
 namespace {
@@ -90,20 +89,10 @@ int main(int argc, char** argv) {
     const StartCommand command = parseArguments(QApplication::arguments());
 
     installFontSubstitutions();
+    installQtTranslation(app);
     CVeltorDoc doc;
     CMainFrame frame(doc);
     InstallWaveTrainSet(frame);  // the wave-train panes and their frame commands
-    // Without a window manager "maximised" means nothing: take the screen.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        frame.setGeometry(screen->availableGeometry());
-    if (!command.file.empty()) {
-        std::error_code ignored;
-        const std::filesystem::path path = std::filesystem::absolute(command.file, ignored);
-        if (!frame.OpenFile(path.string())) return 1;  // the reader's message was shown
-    }
-    frame.showMaximized();
-    frame.raise();
-    frame.activateWindow();
-    theApp.m_nViewKind = 0;
+    startMainWindow(frame, command.file);
     return QApplication::exec();
 }

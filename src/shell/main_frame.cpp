@@ -21,6 +21,7 @@
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
 #include "shell/dock_width.h"
+#include "shell/file_commands.h"
 #include "shell/document_road.h"
 #include "shell/placeholder_pane.h"
 #include "shell/qt_document_port.h"
@@ -59,6 +60,7 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
     CreateStatusBar();
     CreateDockingBars();
     ConnectFrameCommands();
+    InstallFileCommands(*this);
 
     Action(cmd::kSectionBar)->setChecked(true);
     UpdateMenuState();
@@ -222,7 +224,7 @@ void CMainFrame::CreateStatusBar() {
         m_indicators[i]->setAlignment(Qt::AlignCenter);
         statusBar()->addPermanentWidget(m_indicators[i]);
     }
-    statusBar()->showMessage(QStringLiteral("就绪"));
+    statusBar()->showMessage(toQt(msg::kStatusReady));
 }
 
 void CMainFrame::CreateDockingBars() {

@@ -81,9 +81,16 @@ public:
     ViewMode CurrentMode() const;
 
     // --- Files ---
-    // Opens the file through the document's open road under the busy box;
-    // false when it failed (the document's message has been shown).
+    // Opens the file through the document's open road under the busy box,
+    // after the question about a modified pile; false when that question
+    // kept the pile or the open failed (the document's message has been
+    // shown). A file opened binds the pile to it (recent-file list).
     bool OpenFile(const std::string& path);
+    // The same once the question has been answered.
+    bool OpenAskedFile(const std::string& path);
+    // The question of a modified pile before the window closes or another
+    // file replaces it; true when the pile may go.
+    bool AskSaveModified();
     // The open command: the file prompt, then OpenFile.
     void OnFileOpen();
     // Files dropped on the window: the first local one opens; false when
@@ -147,7 +154,6 @@ private:
     void ShowBar(QDockWidget* bar, bool show);
     void OnAppAbout();
     void ApplySizes();
-    bool AskSaveModified();
 
     CVeltorDoc& m_doc;
     std::unique_ptr<DocumentRoad> m_road;

@@ -1,6 +1,7 @@
 // The main window's life around files: opening (menu, command line, drag and
 // drop), closing with the save question, and the pane sizes on resizing.
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -19,21 +20,29 @@
 #include "shell/document_road.h"
 #include "shell/file_prompts.h"
 #include "shell/main_frame.h"
+#include "shell/paint_guard.h"
 #include "shell/pane_geometry.h"
 
 bool CMainFrame::OpenFile(const std::string& path) {
-    if (!AskSaveModified()) return false;
+    return AskSaveModified() && OpenAskedFile(path);
+}
+
+bool CMainFrame::OpenAskedFile(const std::string& path) {
     // A file that does not open leaves the pile as it was, with the
     // modified mark the question left (cleared only by a save).
     const bool stillModified = m_road->IsModified();
     bool opened = false;
     try {
+        // The worker owns the document until the open ends: the panes show
+        // the picture they had instead of drawing from it.
+        const DocumentPaintGuard guard({m_stack, m_wndSectionBar, m_wndOutputBar});
         runWithBusyBox(this, [&] { opened = m_road->OpenDocument(path); });
     } catch (const std::exception& error) {
         m_port->showMessage(error.what());
         opened = false;
     }
     if (!opened && stillModified) m_road->SetModified(true);
+    if (opened) m_doc.SetPathName(path);
     RefreshFromDocument();
     UpdateCommandStates();
     return opened;
@@ -100,8 +109,9 @@ void CMainFrame::ApplySizes() {
     Pane(PaneSlot::CornerRuler)->setFixedSize(rulerWidth, rulerHeight);
     Pane(PaneSlot::DepthRuler)->setFixedWidth(rulerWidth);
     Pane(PaneSlot::TimeRuler)->setFixedHeight(rulerHeight);
-    // The wave train builds its picture again for the new size.
-    if (ShownSet() == PaneSet::WaveTrain) m_doc.m_bTrainDirty = 1;
+    // The wave train builds its picture again for the new size (an open
+    // under way rebuilds it anyway, and owns the document meanwhile).
+    if (ShownSet() == PaneSet::WaveTrain && !workIsRunning()) m_doc.m_bTrainDirty = 1;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

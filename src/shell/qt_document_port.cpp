@@ -15,6 +15,7 @@
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "shell/busy_dialog.h"
+#include "shell/file_commands.h"
 #include "shell/file_prompts.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
@@ -25,6 +26,7 @@
 #include "views/wave_train_view.h"
 
 void onGuiThread(const std::function<void()>& call) {
+    if (callFromWork(call)) return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread()) {
         call();
@@ -139,30 +141,44 @@ void QtDocumentPort::progressEnd() {
     });
 }
 
+QString QtDocumentPort::promptFolder() const {
+    QStringList candidates;
+    if (m_frame) {
+        const CVeltorDoc& doc = m_frame->Doc();
+        if (doc.m_nCurSection != -1 && doc.m_strFilePath != msg::kUntitled)
+            candidates << QFileInfo(toQt(doc.m_strFilePath)).absolutePath();
+    }
+    candidates << m_lastFolder;
+    if (const FileCommands* files = m_frame ? FindFileCommands(*m_frame) : nullptr)
+        for (const std::string& recent : files->Recent().Entries())
+            candidates << QFileInfo(toQt(recent)).absolutePath();
+    for (const QString& folder : candidates)
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    return {};
+}
+
 std::string QtDocumentPort::promptOpenFile(std::string_view filter) {
-    std::string chosen;
-    onGuiThread([&] {
-        hideBusyBox();
-        QFileDialog dialog(m_window, toQt(msg::kPromptOpenTitle));
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilters(qtFilters(filter));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = toUtf8(dialog.selectedFiles().front());
-    });
-    return chosen;
+    std::vector<std::string> chosen = promptOpen(filter, false);
+    return chosen.empty() ? std::string() : chosen.front();
 }
 
 std::vector<std::string> QtDocumentPort::promptOpenFiles(std::string_view filter) {
+    return promptOpen(filter, true);
+}
+
+std::vector<std::string> QtDocumentPort::promptOpen(std::string_view filter, bool many) {
     std::vector<std::string> chosen;
     onGuiThread([&] {
         hideBusyBox();
         QFileDialog dialog(m_window, toQt(msg::kPromptOpenTitle));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFiles);
+        dialog.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dialog.setNameFilters(qtFilters(filter));
-        if (dialog.exec() == QDialog::Accepted)
-            for (const QString& file : dialog.selectedFiles()) chosen.push_back(toUtf8(file));
+        const QString folder = promptFolder();
+        if (!folder.isEmpty()) dialog.setDirectory(folder);
+        if (dialog.exec() != QDialog::Accepted) return;
+        for (const QString& file : dialog.selectedFiles()) chosen.push_back(toUtf8(file));
+        if (!chosen.empty()) m_lastFolder = dialog.directory().absolutePath();
     });
     return chosen;
 }
@@ -176,9 +192,15 @@ std::string QtDocumentPort::promptSaveFile(std::string_view filter, std::string_
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(qtFilters(filter));
         dialog.setDefaultSuffix(defaultSuffix(filter));
-        dialog.selectFile(toQt(proposedName));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        // A bare proposed name is offered in the folder an open would start in.
+        const QString proposed = toQt(proposedName);
+        const QString folder = promptFolder();
+        if (!proposed.contains(QLatin1Char('/')) && !folder.isEmpty()) dialog.setDirectory(folder);
+        dialog.selectFile(proposed);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             chosen = toUtf8(dialog.selectedFiles().front());
+            m_lastFolder = dialog.directory().absolutePath();
+        }
     });
     return chosen;
 }
@@ -299,8 +321,18 @@ void QtDocumentPort::checkStandardMenu(int command) {
 }
 
 void QtDocumentPort::pileOpened(bool uniformDelay) {
-    theApp.m_bUniformDelay = uniformDelay;
-    theApp.m_nOpenedFiles += 1;
+    onGuiThread([&] {
+        theApp.m_bUniformDelay = uniformDelay;
+        theApp.m_nOpenedFiles += 1;
+    });
+}
+
+void QtDocumentPort::addRecentFile(const std::string& path) {
+    onGuiThread([&] {
+        m_lastFolder = QFileInfo(toQt(path)).absolutePath();
+        if (FileCommands* files = m_frame ? FindFileCommands(*m_frame) : nullptr)
+            files->AddRecentFile(path);
+    });
 }
 
 void QtDocumentPort::runCurveSmoothing() {

@@ -3,6 +3,7 @@
 // texts, questions, file prompts with the program's filters, the busy box,
 // the window title and view refreshes. Calls made on a worker thread (long
 // work under the busy box) are handed to the GUI thread and wait for it.
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -53,11 +54,21 @@ public:
     // Opens the file's folder in the desktop's file manager (the file itself
     // cannot be selected portably).
     void showFileInFolder(const std::string& path) override;
+    // The frame's recent-file list and menu.
+    void addRecentFile(const std::string& path) override;
+
+    // Where a file prompt starts: the folder of the open pile, else the
+    // folder last chosen in a prompt, else that of the newest recent file;
+    // empty when none of them exists (the dialog's own default).
+    QString promptFolder() const;
 
 private:
+    std::vector<std::string> promptOpen(std::string_view filter, bool many);
+
     QWidget* m_window;
     CMainFrame* m_frame = nullptr;
     int m_nProgressDepth = 0;
+    QString m_lastFolder;  // folder of the file last chosen or bound
     class BusyDialog* m_ownBusy = nullptr;  // shown by progressBegin on the GUI thread
 };
 

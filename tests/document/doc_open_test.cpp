@@ -370,12 +370,19 @@ TEST_F(DocOpen, RefusalsLeaveTheOpenPileAsItWas) {
     }
 }
 
-TEST_F(DocOpen, FileWithoutUsableSectionOpensNothingSilently) {
+// A file that reads but leaves no usable section (its points part missing
+// or unreadable) is refused with a message, never silently; the busy
+// window has ended before the message shows.
+TEST_F(DocOpen, FileWithoutUsableSectionOpensNothingAndSaysSo) {
     openPreviousPile();
+    const std::string previousPath = doc().m_strFilePath;
     // Sections listed, but not one point recorded.
     binfix::SamplePile({0, 1, 2}, 0, 512).writeTo(at("empty.CHZ"));
     EXPECT_FALSE(doc().OnOpenDocument(at("empty.CHZ")));
-    EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kReadFileFailed)});
+    EXPECT_EQ(m_port.progress,
+              (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
+    EXPECT_EQ(doc().m_strFilePath, previousPath);
     EXPECT_EQ(doc().m_pSections[0]->GetCount(), kGridPoints);
     EXPECT_TRUE(doc().m_undo.CanUndo());
 }

@@ -92,6 +92,8 @@ public:
     // Saving and single waves: "showFileInFolder:<path>",
     // "exportWavePicture:<path>:<section>:<point>" (answered by pictureWritten).
     bool pictureWritten = true;
+    std::vector<std::string> recentFiles;  // addRecentFile paths, in order
+    void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     void showFileInFolder(const std::string& path) override { record("showFileInFolder", path); }
     bool exportWavePicture(const std::string& path, int section, int point) override {
         record("exportWavePicture",

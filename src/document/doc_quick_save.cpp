@@ -1,0 +1,55 @@
+// The file the pile is bound to: the quick save, which writes the pile over
+// that file, the new-document command, which unbinds it, and the recent-file
+// entry each binding makes.
+#include <string>
+
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "platform/atomic_write.h"
+#include "platform/messages.h"
+
+namespace {
+
+constexpr std::string_view kCtFamily = "TKZ-MWCT";
+
+// The name the save prompt proposes: the path cut before the last '.' of
+// its file name; a file name without '.' is offered empty.
+std::string proposedName(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) return {};
+    return path.substr(0, dot);
+}
+
+}  // namespace
+
+void CVeltorDoc::SetPathName(const std::string& path) {
+    m_strPathName = path;
+    Port().addRecentFile(path);
+}
+
+void CVeltorDoc::OnNewDocument() {
+    m_bModified = false;
+    m_strPathName.clear();
+}
+
+bool CVeltorDoc::OnUpdateFileSave() const { return m_nCurSection != -1 && m_bQuickSaveAllowed; }
+
+void CVeltorDoc::OnFileSave() {
+    if (!OnUpdateFileSave()) return;
+    if (!m_strPathName.empty() && canReplaceInPlace(m_strPathName)) {
+        OnSaveDocument(m_strPathName);
+        return;
+    }
+    // No file to write over: the save prompt offers the raw kind of the
+    // pile's instrument family and the result file. After 新建 it proposes
+    // the name of the file the pile came from.
+    const std::string_view filter =
+        m_header.m_strModel == kCtFamily ? msg::kFilterSaveCt : msg::kFilterSaveCrossHole;
+    const std::string& named =
+        m_strPathName.empty() && m_strFilePath != msg::kUntitled ? m_strFilePath : m_strPathName;
+    const std::string chosen = Port().promptSaveFile(filter, proposedName(named));
+    if (chosen.empty() || !OnSaveDocument(chosen)) return;
+    SetPathName(chosen);
+}

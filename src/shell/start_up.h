@@ -1,0 +1,19 @@
+#pragma once
+// The steps of the program's start that the tests run too: Qt's own
+// Chinese texts for its standard dialogs, and the main window shown with the
+// file of the command line.
+#include <string>
+
+class CMainFrame;
+class QCoreApplication;
+class QTranslator;
+
+// Loads Qt's Chinese translation (message-box buttons, file dialogs) from
+// Qt's translation folder into `app`; null (texts stay English) when it is
+// not installed. The translator belongs to `app`.
+QTranslator* installQtTranslation(QCoreApplication& app);
+
+// Opens `file` (when not empty) in the frame, then shows the frame maximised
+// and in front. A file that does not open has shown its message; the
+// window starts all the same, with nothing open.
+void startMainWindow(CMainFrame& frame, const std::string& file);
