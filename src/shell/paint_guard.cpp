@@ -26,7 +26,8 @@ bool DocumentPaintGuard::eventFilter(QObject* watched, QEvent* event) {
         if (!root || (widget != root && !root->isAncestorOf(widget))) continue;
         QPainter painter(widget);
         painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), widget->palette().window());
-        if (!pane.picture.isNull()) painter.drawPixmap(-widget->mapTo(root, QPoint(0, 0)), pane.picture);
+        if (!pane.picture.isNull())
+            painter.drawPixmap(-widget->mapTo(root, QPoint(0, 0)), pane.picture);
         return true;
     }
     return false;

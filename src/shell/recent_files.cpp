@@ -49,8 +49,7 @@ std::string shortened(const std::string& path, size_t maxChars) {
     const std::string head = root + parts.front() + "/" + std::string(kLeftOut) + "/";
     // As many trailing folders as fit, at least the file name.
     for (size_t kept = parts.size() - 1; kept >= 1; --kept) {
-        const std::string candidate =
-            head + joined(std::span(parts).subspan(parts.size() - kept));
+        const std::string candidate = head + joined(std::span(parts).subspan(parts.size() - kept));
         if (characterCount(candidate) <= maxChars) return candidate;
     }
     const std::string bare = std::string(kLeftOut) + "/" + parts.back();

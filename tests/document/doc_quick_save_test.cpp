@@ -55,7 +55,8 @@ protected:
         auto other = newDocument();
         RecordingPort silent;
         other->SetPort(silent);
-        EXPECT_TRUE(other->OnOpenDocument(path)) << (silent.messages.empty() ? "" : silent.messages[0]);
+        EXPECT_TRUE(other->OnOpenDocument(path))
+            << (silent.messages.empty() ? "" : silent.messages[0]);
         return other->m_pSections[0]->GetNode(3)->m_nArrival;
     }
 

@@ -1,0 +1,306 @@
+// The file commands in the window, driven by keys and mouse clicks: the
+// quick save (Ctrl+S and the toolbar buttons), 新建 followed by the save
+// prompt with the family's filters, the recent-file entries of the file menu
+// kept between runs, a failed open that says why, the start with a file
+// that does not open, the open prompt's folder and the status text of a
+// newly opened pile.
+#include "shell/file_commands.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTranslator>
+#include <filesystem>
+
+#include "drawing/qt_text.h"
+#include "files/file_kind.h"
+#include "platform/messages.h"
+#include "shell/command_table.h"
+#include "shell/frame_commands.h"
+#include "shell/frame_fixture.h"
+#include "shell/start_up.h"
+#include "support/binary_fixture.h"
+#include "support/pile_files.h"
+
+namespace {
+
+void activate(QWidget& window) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// To the active window through the window system, as a keyboard would: the
+// shortcut map sees it. (A busy box that showed took the activation away;
+// the desktop would give it back.)
+void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+    activate(window);
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+}
+
+// Runs `answer` on the first dialog of type Dialog that opens modally while
+// `call` runs (the busy box may show before it).
+template <typename Dialog>
+void answerModal(const std::function<void(Dialog*)>& answer, const std::function<void()>& call) {
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            answer(modal);
+        }
+    });
+    poll.start();
+    call();
+}
+
+QMenu* fileMenu(const CMainFrame& frame) { return frame.menuBar()->actions().front()->menu(); }
+
+// The texts of the file menu from the first recent entry down to the end.
+QStringList menuTail(const CMainFrame& frame) {
+    QStringList texts;
+    bool inTail = false;
+    for (QAction* item : fileMenu(frame)->actions()) {
+        inTail = inTail || item->text().startsWith(QStringLiteral("&1 "));
+        if (inTail) texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    return texts;
+}
+
+class FileCommandTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        activate(*frame);
+    }
+    int pickOf(const std::string& path) {
+        CVeltorDoc other(DocumentRole::Private);
+        RecordingPort silent;
+        other.SetPort(silent);
+        EXPECT_TRUE(other.OnOpenDocument(path));
+        return other.m_pSections[0]->GetNode(3)->m_nArrival;
+    }
+    // A pick moved by hand; returns its new value.
+    int movePick() {
+        doc->m_pSections[0]->GetNode(3)->m_nArrival += 5;
+        doc->SetModifiedFlag(true);
+        return doc->m_pSections[0]->GetNode(3)->m_nArrival;
+    }
+    QWidget* quickSaveButton(QToolBar* toolbar) const {
+        return toolbar->widgetForAction(frame->Action(cmd::kFileSave));
+    }
+};
+
+// A frame with the program's own port (real dialogs, status bar, recent
+// menu), starting from an empty recent-file list.
+class OwnPortFileTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame.reset();
+        std::filesystem::remove(recentFilesPath());
+        Rebuild();
+    }
+    void Rebuild() {
+        frame.reset();
+        doc = std::make_unique<CVeltorDoc>();
+        road = nullptr;
+        frame = std::make_unique<CMainFrame>(*doc);
+        frame->resize(1200, 800);
+        frame->show();
+        activate(*frame);
+    }
+    std::string SecondPile() {
+        const std::filesystem::path second = testpile::FreshFolder("second") / "Q7.CHT";
+        std::filesystem::copy_file(PilePath(), second);
+        std::filesystem::copy_file(folder / "P3.CHD", second.parent_path() / "Q7.CHD");
+        return second.string();
+    }
+};
+
+}  // namespace
+
+TEST_F(FileCommandTest, QuickSaveWritesTheOpenFileFromTheKeyAndBothToolbarButtons) {
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(quickSaveButton(frame->NormalToolBar())->isEnabled());
+    EXPECT_FALSE(quickSaveButton(frame->OutputToolBar())->isEnabled());
+    OpenPile();
+    EXPECT_TRUE(quickSaveButton(frame->NormalToolBar())->isEnabled());
+    EXPECT_TRUE(quickSaveButton(frame->OutputToolBar())->isEnabled());
+
+    int moved = movePick();
+    pressKey(*frame, Qt::Key_S);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(pickOf(PilePath()), moved);
+
+    moved = movePick();
+    QTest::mouseClick(quickSaveButton(frame->NormalToolBar()), Qt::LeftButton);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(pickOf(PilePath()), moved);
+    EXPECT_TRUE(port.savePrompts.empty());
+    EXPECT_TRUE(port.messages.empty()) << Messages();
+}
+
+// 新建 asks about the modified pile, then the quick save asks for a name
+// with the raw kind of the pile's family: the pile can be saved as *.CHZ.
+TEST_F(FileCommandTest, NewThenQuickSaveSavesThePileAsAnotherRawKind) {
+    OpenPile();
+    const int moved = movePick();
+    port.answers.push_back(PortAnswer::No);
+    pressKey(*frame, Qt::Key_N);
+    EXPECT_EQ(port.questions, std::vector<std::string>{std::string(msg::kAskSaveModified)});
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_pSections[0]->GetNode(3)->m_nArrival, moved);  // the pile stays
+
+    const std::string binary = (folder / "P3.CHZ").string();
+    port.filePrompts.push_back(binary);
+    pressKey(*frame, Qt::Key_S);
+    ASSERT_EQ(port.savePrompts.size(), 1u);
+    EXPECT_EQ(port.savePrompts[0].first, msg::kFilterSaveCrossHole);
+    EXPECT_EQ(GetDataFileKind(binary), 3);
+    EXPECT_EQ(pickOf(binary), moved);
+    EXPECT_EQ(doc->m_strPathName, binary);
+}
+
+TEST_F(FileCommandTest, FailedOpenFromTheMenuSaysWhy) {
+    OpenPile();
+    port.messages.clear();
+    const std::string empty = (folder / "empty.CHZ").string();
+    binfix::SamplePile({0, 1, 2}, 0, 512).writeTo(empty);  // points part holds nothing
+    port.filePrompts.push_back(empty);
+    pressKey(*frame, Qt::Key_O);
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kReadFileFailed)});
+    EXPECT_EQ(doc->m_strFilePath, PilePath());
+}
+
+TEST_F(FileCommandTest, ACommandLineFileThatDoesNotOpenStillStartsTheWindow) {
+    frame->hide();
+    const std::string empty = (testpile::FreshFolder("start") / "empty.CHZ").string();
+    binfix::SamplePile({0}, 0, 512).writeTo(empty);
+    startMainWindow(*frame, empty);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kReadFileFailed)});
+    EXPECT_EQ(doc->m_nCurSection, -1);
+
+    startMainWindow(*frame, PilePath());  // a file that opens
+    EXPECT_EQ(doc->m_strFilePath, PilePath());
+}
+
+TEST_F(OwnPortFileTest, RecentFilesShowAboveExitAndStayForTheNextRun) {
+    EXPECT_EQ(menuTail(*frame), QStringList());
+    const std::string first = PilePath();
+    const std::string second = SecondPile();
+    ASSERT_TRUE(frame->OpenFile(first));
+    ASSERT_TRUE(frame->OpenFile(second));
+    ASSERT_TRUE(frame->OpenFile(first));  // once, at the top
+    const QStringList expected = {toQt(recentMenuText(0, first)), toQt(recentMenuText(1, second)),
+                                  QStringLiteral("-"), QStringLiteral("退出(&X)")};
+    EXPECT_EQ(menuTail(*frame), expected);
+
+    Rebuild();  // the next run
+    EXPECT_EQ(menuTail(*frame), expected);
+
+    // A click on the second entry opens it.
+    QMenu* menu = fileMenu(*frame);
+    menu->popup(frame->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction* entry = FindFileCommands(*frame)->RecentActions().at(1);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    EXPECT_EQ(doc->m_strFilePath, second);
+    EXPECT_EQ(FindFileCommands(*frame)->Recent().Entries().front(), second);
+}
+
+TEST_F(OwnPortFileTest, AnEntryWhoseFileIsGoneLeavesTheList) {
+    const std::string second = SecondPile();
+    ASSERT_TRUE(frame->OpenFile(second));
+    ASSERT_TRUE(frame->OpenFile(PilePath()));
+    std::filesystem::remove(second);
+    QString shown;
+    answerModal<QMessageBox>(
+        [&](QMessageBox* box) {
+            shown = box->text();
+            box->accept();
+        },
+        [&] { FindFileCommands(*frame)->RecentActions().at(1)->trigger(); });
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(FindFileCommands(*frame)->Recent().Entries(), std::vector<std::string>{PilePath()});
+    EXPECT_EQ(doc->m_strFilePath, PilePath());
+}
+
+// The open prompt starts where the open pile lies, not in the working folder.
+TEST_F(OwnPortFileTest, OpenPromptStartsInTheFolderOfTheOpenPile) {
+    ASSERT_TRUE(frame->OpenFile(PilePath()));
+    ASSERT_NE(std::filesystem::current_path(), folder);
+    QString startedIn;
+    answerModal<QFileDialog>(
+        [&](QFileDialog* dialog) {
+            startedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        },
+        [&] { pressKey(*frame, Qt::Key_O); });
+    EXPECT_EQ(startedIn, toQt(folder.string()));
+}
+
+// Without a pile the last folder used is where it starts: here the folder of
+// the newest recent file, kept from the run before.
+TEST_F(OwnPortFileTest, WithoutAPileTheOpenPromptStartsInTheLastFolderUsed) {
+    ASSERT_TRUE(frame->OpenFile(SecondPile()));
+    const QString second = QFileInfo(toQt(doc->m_strFilePath)).absolutePath();
+    Rebuild();
+    QString startedIn;
+    answerModal<QFileDialog>(
+        [&](QFileDialog* dialog) {
+            startedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        },
+        [&] { pressKey(*frame, Qt::Key_O); });
+    EXPECT_EQ(startedIn, second);
+}
+
+TEST_F(OwnPortFileTest, ANewlyOpenedPileStartsWithAFreshStatusText) {
+    InstallWaveTrainSet(*frame);
+    ASSERT_TRUE(frame->OpenFile(PilePath()));
+    pressKey(*frame, Qt::Key_E);  // automatic picking
+    ASSERT_EQ(frame->statusBar()->currentMessage().toStdString(), msg::kAutoPickDone);
+    doc->SetModifiedFlag(false);  // no question about the picks
+    ASSERT_TRUE(frame->OpenFile(SecondPile()));
+    EXPECT_EQ(frame->statusBar()->currentMessage().toStdString(), msg::kStatusReady);
+}
+
+// Pictures of the file menu with its recent files and of the quick save's
+// prompt after 新建, for the README. Run with VELTOR_SHOT_DIR=<folder>.
+TEST_F(OwnPortFileTest, PicturesOfTheRecentFilesAndTheSavePrompt) {
+    const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    QTranslator* chinese = installQtTranslation(*QCoreApplication::instance());
+    ASSERT_TRUE(frame->OpenFile(SecondPile()));
+    ASSERT_TRUE(frame->OpenFile(PilePath()));
+
+    QMenu* menu = fileMenu(*frame);
+    menu->popup(frame->mapToGlobal(QPoint(0, frame->menuBar()->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(menu->grab().save(QDir(shots).filePath(QStringLiteral("file-menu-recent.png"))));
+    menu->close();
+
+    pressKey(*frame, Qt::Key_N);
+    answerModal<QFileDialog>(
+        [&](QFileDialog* dialog) {
+            dialog->resize(760, 460);
+            QTest::qWait(100);
+            EXPECT_TRUE(
+                dialog->grab().save(QDir(shots).filePath(QStringLiteral("save-prompt.png"))));
+            dialog->reject();
+        },
+        [&] { pressKey(*frame, Qt::Key_S); });
+    QCoreApplication::removeTranslator(chinese);
+    delete chinese;
+}
