@@ -15,7 +15,7 @@
 #include "shell/frame_commands.h"
 #include "shell/frame_fixture.h"
 #include "views/rulers.h"
-#include "views/section_panel.h"
+#include "views/section_form.h"
 #include "views/wave_train_view.h"
 
 namespace {
