@@ -1,10 +1,9 @@
 #include "drawing/gdi_adapter.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 
 namespace gdi {
 
@@ -13,6 +12,21 @@ QPen SolidPen(const QColor& colour, int width) {
     pen.setWidth(std::max(1, width));
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QPen DashedPen(const QColor& colour, int width, std::initializer_list<qreal> pixels) {
+    QPen pen = SolidPen(colour, width);
+    // Qt counts dash lengths in pen widths.
+    QList<qreal> pattern;
+    for (qreal length : pixels) pattern << length / pen.width();
+    pen.setDashPattern(pattern);
+    return pen;
+}
+
+QPen DottedPen(const QColor& colour) {
+    QPen pen = SolidPen(colour, 1);
+    pen.setStyle(Qt::DotLine);
     return pen;
 }
 
@@ -61,6 +75,23 @@ void Polyline(QPainter& painter, const QPoint* points, int count) {
 void FillRect(QPainter& painter, int left, int top, int right, int bottom, const QColor& colour) {
     if (right <= left || bottom <= top) return;
     painter.fillRect(left, top, right - left, bottom - top, colour);
+}
+
+void FillRect(QPainter& painter, const Rect& rect, const QColor& colour) {
+    FillRect(painter, rect.left, rect.top, rect.right, rect.bottom, colour);
+}
+
+void Rectangle(QPainter& painter, const Rect& rect) {
+    const int left = std::min(rect.left, rect.right);
+    const int right = std::max(rect.left, rect.right);
+    const int top = std::min(rect.top, rect.bottom);
+    const int bottom = std::max(rect.top, rect.bottom);
+    if (right - left < 1 || bottom - top < 1) return;
+    FillRect(painter, left, top, right, bottom, Qt::white);
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(left, top, right - left - 1, bottom - top - 1);
+    painter.restore();
 }
 
 QFont Font(const QString& family, int height, int weight) {

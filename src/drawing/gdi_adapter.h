@@ -9,14 +9,36 @@
 #include <QFont>
 #include <QPen>
 #include <QPoint>
+#include <initializer_list>
 
 class QPainter;
 class QString;
 
 namespace gdi {
 
+// A rectangle as the drawing code measures it: right and bottom lie just
+// outside (a 10 x 10 square at the origin is 0, 0, 10, 10). A y-up page may
+// have its bottom above its top.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    // left <= x < right and top <= y < bottom.
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    bool operator==(const Rect&) const = default;
+};
+
 // A solid pen of `width` px with flat ends, as the drawing code uses them.
 QPen SolidPen(const QColor& colour, int width = 1);
+// A geometric pen of `width` px with flat ends and a dash pattern given in
+// pixels (on, off, ...), as the drawing code states its dashes.
+QPen DashedPen(const QColor& colour, int width, std::initializer_list<qreal> pixels);
+// A 1 px dotted pen.
+QPen DottedPen(const QColor& colour);
 // The colour of a 0x00BBGGRR value (the document's colours).
 QColor FromColourRef(unsigned colourRef);
 
@@ -27,6 +49,10 @@ void LineTo(QPainter& painter, QPoint from, QPoint to);
 void Polyline(QPainter& painter, const QPoint* points, int count);
 // Fills left..right-1 x top..bottom-1; nothing when empty.
 void FillRect(QPainter& painter, int left, int top, int right, int bottom, const QColor& colour);
+void FillRect(QPainter& painter, const Rect& rect, const QColor& colour);
+// A framed rectangle: the outline in the current pen on left..right-1 and
+// top..bottom-1, the inside white (the default brush of the drawing code).
+void Rectangle(QPainter& painter, const Rect& rect);
 
 // A font of `family` by its height: negative = character height in px,
 // positive = cell height (ascent + descent) in px.

@@ -20,10 +20,12 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "shell/command_table.h"
+#include "shell/curve_panes.h"
 #include "shell/main_frame.h"
 #include "shell/section_panel_link.h"
 #include "shell/veltor_app.h"
 #include "views/magnifier.h"
+#include "views/analysis_view.h"
 #include "views/rulers.h"
 #include "views/wave_train_view.h"
 
@@ -246,6 +248,12 @@ WaveTrainSet* InstallWaveTrainSet(CMainFrame& frame) {
     set->view->cursorSink = [set](const CursorInfo& info) { set->UpdateCursorInfo(info); };
     set->view->sectionStatistics = [set] { set->UpdateSectionStatistics(); };
     LinkSectionPanel(*set, *frame.SectionForm());
+    // The curve view of the mode in use follows the wave train's point.
+    set->curvePoint = [&frame](int point) {
+        const CurvePanes* curves = FindCurvePanes(frame);
+        if (CAnalysisView* curve = curves ? curves->ActiveView() : nullptr)
+            curve->OnCurrentPointMessage(point);
+    };
     set->view->pagesChanged = [set] { set->magnifier->UpdatePageButtons(); };
     set->view->timeScaleShown = [normalized, uniform] { return normalized() || uniform(); };
     set->view->busy = [&doc](bool on) {

@@ -20,6 +20,7 @@
 #include "shell/about_dialog.h"
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
+#include "shell/curve_panes.h"
 #include "shell/dock_width.h"
 #include "shell/file_commands.h"
 #include "shell/document_road.h"
@@ -61,6 +62,7 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
     CreateDockingBars();
     ConnectFrameCommands();
     InstallFileCommands(*this);
+    InstallCurvePanes(*this);
 
     Action(cmd::kSectionBar)->setChecked(true);
     UpdateMenuState();

@@ -15,11 +15,13 @@
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "shell/busy_dialog.h"
+#include "shell/curve_panes.h"
 #include "shell/file_commands.h"
 #include "shell/file_prompts.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
+#include "views/analysis_view.h"
 #include "views/magnifier.h"
 #include "views/rulers.h"
 #include "views/section_form.h"
@@ -300,6 +302,33 @@ void QtDocumentPort::updateSectionStatistics() {
     onGuiThread([&] {
         if (WaveTrainSet* set = m_frame ? FindWaveTrainSet(*m_frame) : nullptr)
             set->UpdateSectionStatistics();
+    });
+}
+
+namespace {
+
+CAnalysisView* activeCurveView(const CMainFrame* frame) {
+    const CurvePanes* panes = frame ? FindCurvePanes(*frame) : nullptr;
+    return panes ? panes->ActiveView() : nullptr;
+}
+
+}  // namespace
+
+void QtDocumentPort::resetCurveCursor() {
+    onGuiThread([&] {
+        if (CAnalysisView* view = activeCurveView(m_frame)) view->ResetCursor();
+    });
+}
+
+void QtDocumentPort::clearTubeSlopeSelection() {
+    onGuiThread([&] {
+        if (CAnalysisView* view = activeCurveView(m_frame)) view->ClearTubeSlopeSelection();
+    });
+}
+
+void QtDocumentPort::setCurveViewOffset(float pixels) {
+    onGuiThread([&] {
+        if (CAnalysisView* view = activeCurveView(m_frame)) view->SetVerticalOffset(pixels);
     });
 }
 

@@ -41,6 +41,10 @@ public:
     void requestFullRedraw() override;
     void updateMagnifierPages() override;
     void updateSectionStatistics() override;
+    // The curve view of the mode in use.
+    void resetCurveCursor() override;
+    void clearTubeSlopeSelection() override;
+    void setCurveViewOffset(float pixels) override;
 
     int viewKind() override;
     bool analysisOutputShown() override;

@@ -1,0 +1,115 @@
+// The depth and value axes of a curve page, the critical values of a
+// section and their vertical lines.
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+#include "drawing/draw_ana_curve.h"
+
+namespace {
+
+// Ticks in the painter's pen; the texts in black, as the drawing code's
+// text colour stays black whatever pen is selected.
+void PaintAxis(QPainter& painter, const curves::AxisDrawing& axis) {
+    for (const QLine& tick : axis.ticks) gdi::LineTo(painter, tick.p1(), tick.p2());
+    if (axis.labels.empty()) return;
+    painter.save();
+    painter.setPen(Qt::black);
+    for (const curves::AxisLabel& label : axis.labels)
+        gdi::TextOut(painter, label.x, label.y, label.text);
+    painter.restore();
+}
+
+// The analysed values of one curve of a section (none when the curve is not
+// built).
+std::vector<float> AnalysedValues(const CSamList& section, const std::vector<float>& curve) {
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    if (range.Empty() || range.end >= static_cast<int>(curve.size())) return {};
+    return std::vector<float>(curve.begin() + range.start, curve.begin() + range.end + 1);
+}
+
+}  // namespace
+
+void CDrawAnaCurve::DrawDepthAxis(float span, float start, const gdi::Rect& rect,
+                                  QPainter& painter) {
+    const int textHeight = QFontMetrics(painter.font()).height();
+    PaintAxis(painter, curves::DepthAxisGeometry(span, start, rect, textHeight));
+}
+
+void CDrawAnaCurve::DrawValueAxis(int kind, float min, float max, const std::string& unit,
+                                  bool reversed, int divisions, bool minorLabels,
+                                  const gdi::Rect& band, QPainter& painter) {
+    const curves::ValueAxisSpec spec{kind, min, max, unit, reversed, divisions, minorLabels};
+    PaintAxis(painter, curves::ValueAxisGeometry(spec, band,
+                                                 QFontMetrics(painter.font()).averageCharWidth()));
+}
+
+void CDrawAnaCurve::CalcCriticalValue(const SectionArray& sections, int index, int kind) {
+    CSamList* section =
+        index >= 0 && index < kSectionCount ? sections[static_cast<size_t>(index)] : nullptr;
+    if (!section) {
+        m_fCritical = 0.0f;
+        return;
+    }
+    std::vector<float> speed = AnalysedValues(*section, section->m_pSpeedCurve);
+    if (kind == 0) {
+        m_fCritical = m_doc.GetSpeedCritical(speed.data(), static_cast<int>(speed.size()),
+                                             sections.data(), index, m_nPointStep);
+        return;
+    }
+    std::vector<float> amp = AnalysedValues(*section, section->m_pAmpCurve);
+    if (!m_doc.m_pAlgorithm) {
+        m_fCritical = 0.0f;
+        return;
+    }
+    // The amplitude evaluation reads the kept flags the velocity evaluation
+    // of the same points leaves, so the velocities go first.
+    m_doc.m_pAlgorithm->CalcSpeedCritical(speed.data(), static_cast<int>(speed.size()),
+                                          sections.data(), index, m_nPointStep);
+    m_fCritical = m_doc.m_pAlgorithm->CalcAmpCritical(amp.data(), static_cast<int>(amp.size()),
+                                                      section, m_nPointStep);
+}
+
+void CDrawAnaCurve::DrawCriticalLine(const SectionArray& sections, int index, int kind,
+                                     bool reversed, bool pattern, bool dashed, int widthStyle,
+                                     const gdi::Rect& plot, QPainter& painter) {
+    if (m_bShowCritical != 1) return;
+    CalcCriticalValue(sections, index, kind);
+    float value = m_fCritical;
+    const CSamList* section =
+        index >= 0 && index < kSectionCount ? sections[static_cast<size_t>(index)] : nullptr;
+    if (kind == 1 && section && m_doc.m_header.m_ampRange[static_cast<size_t>(index)].m_bManual)
+        value = section->m_fAmpCritical;
+    const int max = kind == 0 ? m_nSpeedMax : m_nAmpMax;
+    const int min = kind == 0 ? m_nSpeedMin : m_nAmpMin;
+    value = ClampToRange(value, max, min);
+    m_fCritical = value;
+    if (max == min) return;
+
+    // The amplitude axis runs right to left unless it is reversed.
+    const bool fromMax = kind == 0 ? reversed : !reversed;
+    const float offset =
+        fromMax ? static_cast<float>(max) - value : value - static_cast<float>(min);
+    QPen pen = gdi::SolidPen(Qt::black);
+    if (pattern && dashed) {
+        if (kind == 0)
+            pen = widthStyle == 0 ? gdi::DashedPen(Qt::black, 1, {40, 8})
+                                  : gdi::DashedPen(Qt::black, 5, {150, 20});
+        else
+            pen = widthStyle == 0 ? gdi::DashedPen(Qt::black, 1, {10, 10})
+                                  : gdi::DashedPen(Qt::black, 5, {20, 20});
+    } else if (pattern) {
+        pen = gdi::SolidPen(Qt::black, widthStyle == 0 ? 1 : 10);
+    }
+    const int x =
+        curves::Trunc(static_cast<float>(plot.left) + static_cast<float>(plot.right - plot.left) *
+                                                          offset / static_cast<float>(max - min));
+    painter.save();
+    painter.setPen(pen);
+    gdi::LineTo(painter, {x, plot.top}, {x, plot.bottom});
+    painter.restore();
+    (kind == 0 ? m_nSpeedCriticalX : m_nAmpCriticalX) = x;
+}

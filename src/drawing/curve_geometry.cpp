@@ -1,0 +1,273 @@
+#include "drawing/curve_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/sam_list.h"
+#include "platform/numbers.h"
+
+namespace curves {
+
+namespace {
+
+// Loop bounds compare against quotients such as 6 / 0.2 that land a hair
+// off a whole number.
+constexpr double kSlack = 1e-6;
+
+QString Format(const char* format, double value) {
+    return QString::fromStdString(platform::formatC(format, value));
+}
+
+bool HasWave(const CSamList& section, int index) {
+    const CSamNode* node = section.NodeAt(index);
+    return node && node->HasWave();
+}
+
+}  // namespace
+
+int Trunc(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value, -1e9, 1e9));
+}
+
+float ClampToRange(float value, int max, int min) {
+    if (std::isnan(value)) return static_cast<float>(min);
+    if (value >= static_cast<float>(max)) return static_cast<float>(max);
+    if (value <= static_cast<float>(min)) return static_cast<float>(min);
+    return value;
+}
+
+int ValueToX(float value, int max, int min, const gdi::Rect& plot, bool reversed) {
+    if (max == min) return reversed ? plot.right : plot.left;
+    const float width = static_cast<float>(plot.right - plot.left);
+    const int offset =
+        Trunc(width * (value - static_cast<float>(min)) / static_cast<float>(max - min));
+    return reversed ? plot.right - offset : plot.left + offset;
+}
+
+int DepthToY(float depthOffset, float span, int layout, const gdi::Rect& plot) {
+    if (!(span > 0.0f)) return plot.top;
+    const float height = static_cast<float>(plot.bottom - plot.top);
+    if (layout == kLayoutPrint)
+        return Trunc(static_cast<float>(plot.top) - depthOffset * std::fabs(height) / span);
+    return Trunc(depthOffset * height / span + static_cast<float>(plot.top));
+}
+
+AnalysedRange RangeOf(const CSamList& section) {
+    AnalysedRange range;
+    const int count = section.GetCount();
+    if (count == 0 || section.m_nLastPoint < 0) return range;
+    range.start = std::clamp(section.m_nFirstPoint, 0, count - 1);
+    range.end = std::min(section.m_nLastPoint, count - 1);
+    if (range.Empty()) return range;
+    while (range.start + range.leading <= range.end &&
+           !HasWave(section, range.start + range.leading))
+        ++range.leading;
+    while (range.end - range.trailing >= range.start &&
+           !HasWave(section, range.end - range.trailing))
+        ++range.trailing;
+    return range;
+}
+
+float DepthSpan(const CSamList& section) {
+    const AnalysedRange range = RangeOf(section);
+    if (range.Empty()) return 0.0f;
+    return section.NodeAt(range.start)->m_fSourDepth - section.NodeAt(range.end)->m_fSourDepth;
+}
+
+float DepthOffset(const CSamList& section, int index) {
+    const AnalysedRange range = RangeOf(section);
+    const CSamNode* node = section.NodeAt(index);
+    if (range.Empty() || !node) return 0.0f;
+    return node->m_fSourDepth - section.NodeAt(range.end)->m_fSourDepth;
+}
+
+std::vector<QPoint> CurveVertices(const CSamList& section, float span,
+                                  std::span<const float> values, const CurveAxis& axis, int step,
+                                  int layout, const gdi::Rect& plot) {
+    const AnalysedRange range = RangeOf(section);
+    if (range.Empty() || values.empty()) return {};
+    const int stride = std::max(0, step) + 1;
+    const int n = (range.end - range.start - range.trailing - range.leading + 1) / stride;
+    if (n <= 0) return {};
+
+    const float shallowest = section.NodeAt(range.end)->m_fSourDepth;
+    std::vector<QPoint> vertices;
+    vertices.reserve(static_cast<size_t>(n));
+    QPoint previous;
+    for (int k = 0; k < n; ++k) {
+        const int index = stride * k + range.leading;  // into `values`
+        if (index >= static_cast<int>(values.size())) break;
+        const CSamNode* node = section.NodeAt(range.start + index);
+        if (node && node->HasWave()) {
+            const float value =
+                ClampToRange(values[static_cast<size_t>(index)], axis.max, axis.min);
+            previous = QPoint(ValueToX(value, axis.max, axis.min, plot, axis.reversed),
+                              DepthToY(node->m_fSourDepth - shallowest, span, layout, plot));
+        }
+        vertices.push_back(previous);
+    }
+    return vertices;
+}
+
+std::vector<float> SmoothedCurve(const CSamList& section, std::span<const float> curve) {
+    std::vector<float> copy(curve.begin(), curve.end());
+    const AnalysedRange range = RangeOf(section);
+    if (range.Empty()) return copy;
+    const int first = range.start + range.leading;
+    const int last = std::min(range.end - range.trailing, static_cast<int>(copy.size()) - 1);
+    if (last - first + 1 < 3) return copy;
+    for (int m = first + 1; m < last; ++m) {
+        const size_t i = static_cast<size_t>(m);
+        copy[i] = (copy[i - 1] + copy[i] + copy[i + 1]) / 3.0f;
+    }
+    return copy;
+}
+
+void CalcDecimatedPsd(const CSamList& section, int step, float* out, int entries, int first) {
+    if (!out) return;
+    const int stride = std::max(0, step) + 1;
+    for (int i = 0; i < entries; ++i) {
+        const CSamNode* a = section.NodeAt(first + i * stride);
+        const CSamNode* b = section.NodeAt(first + (i + 1) * stride);
+        out[i] = 0.0f;
+        if (!a || !b || !a->HasWave() || !b->HasWave()) continue;
+        const float dz = a->m_fSourDepth - b->m_fSourDepth;
+        if (dz == 0.0f) continue;  // a fan section repeats transmitter depths
+        const float dt = section.GetArrivalTime(a) - section.GetArrivalTime(b);
+        out[i] = std::trunc(dt * dt / dz);
+    }
+}
+
+AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, int charWidth) {
+    AxisDrawing out;
+    const double span = static_cast<double>(spec.max) - spec.min;
+    if (!(span > 0.0) || spec.divisions <= 0) return out;
+
+    const double left = band.left, right = band.right, top = band.top, bottom = band.bottom;
+    const double w = band.Width();
+    const int h = band.Height();
+    const double cw = charWidth;
+    const bool usUnit = spec.unit == "us";
+    const QString unit = QString::fromStdString(spec.unit).trimmed();
+    const double u = std::ceil((static_cast<double>(spec.unit.size()) + 1.0) * cw);
+
+    // Largest power of ten not above the span (1 below 10).
+    double major = 1.0;
+    for (long long digits = static_cast<long long>(span); digits >= 10; digits /= 10) major *= 10.0;
+    const double minor = major / spec.divisions;
+    const double firstMajor = std::max(1.0, std::floor(spec.min / major) + 1.0) * major;
+    const double firstMinor = spec.min <= 0.0f ? 0.0 : std::ceil(spec.min / minor - kSlack) * minor;
+    const double pxMajor = w * major / span;
+    const double pxMinor = w * minor / span;
+    const char* format = usUnit ? "%4.0f" : unit.isEmpty() ? "%1.0f" : "%3.0f";
+
+    const auto tick = [&out](double x, double y1, double y2) {
+        out.ticks.emplace_back(Trunc(x), Trunc(y1), Trunc(x), Trunc(y2));
+    };
+    const auto label = [&out](double x, double y, const QString& text) {
+        if (!text.isEmpty()) out.labels.push_back({Trunc(x), Trunc(y), text});
+    };
+
+    const double majorCount = span / major - 1.0;
+    for (int b = 0; majorCount > 0.0 && b < majorCount; ++b) {
+        const QString text = Format(format, firstMajor + b * major);
+        const double o = (firstMajor - spec.min) * pxMajor / major + b * pxMajor;
+        const double textWidth = (text.size() + 2) * cw;
+        const bool showLabel = !spec.minorLabels;
+        if (spec.kind == kAxisTop) {
+            const double x = spec.reversed ? right - o : left + o;
+            tick(x, bottom - h / 3, bottom);
+            const bool fits = left + o - 4.0 / 3.0 * pxMinor + textWidth <= right - u;
+            if (showLabel && (fits || unit.isEmpty()))
+                label(spec.reversed ? x - h / 15 - 6 : x - 5, top, text);
+        } else if (spec.kind == kAxisBottom) {
+            const double x = spec.reversed ? left + o : right - o;
+            tick(x, top + h / 3, top);
+            const bool fits = right - o - h / 15 >= left + u;
+            if (showLabel && (fits || unit.isEmpty()))
+                label(spec.reversed ? x + 35 : x - h / 15 - 30, bottom - h / 2, text);
+        } else {
+            const double x = left + o;
+            tick(x, top + h / 3, top);
+            if (showLabel && x - 1.5 * pxMinor + textWidth <= right - u)
+                label(x - 1.5 * pxMinor - 10, bottom - h / 2, text);
+        }
+    }
+
+    if (!(pxMinor > 2.0)) return out;
+    const double minorCount = span / minor;
+    const bool fewMajors = spec.reversed ? span / major <= 1.0 : std::floor(span / major) <= 1.0;
+    for (int i = 0; i <= minorCount + kSlack; ++i) {
+        const double value = firstMinor + i * minor;
+        const double q = (firstMinor - spec.min) * pxMinor / minor + i * pxMinor;
+        const bool atEnd = std::fabs(i - minorCount) < kSlack;
+        if (spec.kind == kAxisTop) {
+            const double x = spec.reversed ? right - q : left + q;
+            const bool onMajor = spec.reversed && i != 0 && i % spec.divisions == 0;
+            if (!onMajor) tick(x, bottom - h / 6, bottom);
+            if (fewMajors && i != 0)
+                label(spec.reversed ? x + h / 20 - 6 : x - pxMinor / 3 - 10, top - 10,
+                      Format("%2.1f", value));
+        } else if (spec.kind == kAxisBottom) {
+            const double x = spec.reversed ? left + q : right - q;
+            tick(x, top + h / 6, top);
+            if (!atEnd && (fewMajors || spec.minorLabels))
+                label(spec.reversed ? x - pxMinor / 3 + 35 : x + h / 20 - 30, bottom - h / 2,
+                      Format("%3.0f", value));
+        } else {
+            tick(left + q, top + h / 6, top);
+        }
+    }
+    if (spec.kind == kAxisTop) {
+        if (!usUnit)
+            label(spec.reversed ? right - pxMajor / 4 : left - pxMinor / 4 + 5, top,
+                  Format("%2.0f", spec.min));
+        label(spec.reversed ? left - pxMajor / 16 + 25 : right - pxMajor / 4 - 10, top, unit);
+    } else if (spec.kind == kAxisBottom) {
+        label(spec.reversed ? right - pxMajor / 4 + 30 : left - pxMajor / 16 + 25, bottom - h / 2,
+              unit);
+    } else {
+        label(right - u - 10, bottom - h / 2, unit);
+    }
+    return out;
+}
+
+AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect, int textHeight) {
+    AxisDrawing out;
+    if (!(span > 0.0f)) return out;
+    const int sign = rect.bottom < rect.top ? -1 : 1;
+    const auto y = [&](double d) { return rect.top + d * (rect.bottom - rect.top) / span; };
+    const auto offset = [&](const QString& text) {
+        return text.size() > 1 ? sign * textHeight : sign * (textHeight / 2);
+    };
+    const int third = (rect.right - rect.left) / 3;
+    const int sixth = (rect.right - rect.left) / 6;
+    const auto tick = [&](double d, int width) {
+        out.ticks.emplace_back(rect.right - width, Trunc(y(d)), rect.right, Trunc(y(d)));
+    };
+    const auto label = [&](double atY, const QString& text) {
+        out.labels.push_back({rect.left, Trunc(atY - offset(text)), text});
+    };
+
+    const int labelStep = span < 5.0f ? 1 : 5;
+    double lastLabelled = 0.0;
+    for (int d = 0; d <= span; d += labelStep) {
+        tick(d, third);
+        label(y(d), Format("%.0f", start + d));
+        lastLabelled = d;
+    }
+    if (span < 5.0f) {
+        for (int j = 0; j < 5.0f * span; ++j) tick(j / 5.0, sixth);
+        return out;
+    }
+    for (int j = 0; j < span; ++j) tick(j, sixth);
+    const bool whole = std::fabs(std::remainder(static_cast<double>(span), 5.0)) < 1e-3;
+    if (!whole && std::fabs(rect.bottom - y(lastLabelled)) > textHeight) {
+        const QString text = Format("%.2f", span);
+        out.labels.push_back({rect.left, rect.bottom - offset(text), text});
+    }
+    return out;
+}
+
+}  // namespace curves

@@ -1,0 +1,164 @@
+// The rays of a section, the pile's class column and a section's class
+// panel.
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+#include "drawing/draw_ana_curve.h"
+
+namespace {
+
+float ValueAt(const std::vector<float>& curve, int index) {
+    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
+                                                                : 0.0f;
+}
+
+std::span<const float> FromPoint(const std::vector<float>& curve, int first) {
+    if (first < 0 || first >= static_cast<int>(curve.size())) return {};
+    return std::span<const float>(curve).subspan(static_cast<size_t>(first));
+}
+
+bool OnPrinter(const QPainter& painter) {
+    return painter.device() && painter.device()->devType() == QInternal::Printer;
+}
+
+}  // namespace
+
+void CDrawAnaCurve::DrawRays(const SectionArray& sections, float span, int index,
+                             float pointSpacing, const gdi::Rect& rect, QPainter& painter) {
+    CSamList* section =
+        index >= 0 && index < kSectionCount ? sections[static_cast<size_t>(index)] : nullptr;
+    if (!section || !(pointSpacing > 0.0f) || !(span > 0.0f)) return;
+    const curves::AnalysedRange range = curves::RangeOf(*section);
+    if (range.Empty()) return;
+    const float heightDiff = std::fabs(section->m_fHeightDiff);
+    const int skipped = curves::Trunc(heightDiff / pointSpacing);
+
+    // The critical values of the drawn section itself: an edited range is
+    // judged afresh over its own analysed points.
+    float speedCritical = 0.0f;
+    float ampCritical = 0.0f;
+    if (Doc().m_bRangeEdited) {
+        std::vector<float> speed, amp;
+        if (range.end < static_cast<int>(section->m_pSpeedCurve.size()))
+            speed.assign(section->m_pSpeedCurve.begin() + range.start,
+                         section->m_pSpeedCurve.begin() + range.end + 1);
+        if (range.end < static_cast<int>(section->m_pAmpCurve.size()))
+            amp.assign(section->m_pAmpCurve.begin() + range.start,
+                       section->m_pAmpCurve.begin() + range.end + 1);
+        speedCritical = Doc().GetSpeedCritical(speed.data(), static_cast<int>(speed.size()),
+                                               sections.data(), index, 0);
+        if (Doc().m_pAlgorithm)
+            ampCritical = Doc().m_pAlgorithm->CalcAmpCritical(
+                amp.data(), static_cast<int>(amp.size()), section, 0);
+    } else {
+        CalcCriticalValue(sections, index, 0);
+        speedCritical = ClampToRange(m_fCritical, m_nSpeedMax, m_nSpeedMin);
+        CalcCriticalValue(sections, index, 1);
+        ampCritical = ClampToRange(m_fCritical, m_nAmpMax, m_nAmpMin);
+    }
+
+    const int count = std::max(0, range.Count() - skipped - range.trailing - range.leading);
+    const auto y = [&](float d) {
+        return curves::Trunc(static_cast<float>(rect.top) +
+                             d / span * static_cast<float>(rect.bottom - rect.top));
+    };
+    const QPen red = gdi::SolidPen(Qt::red);
+    for (int k = 0; k < count; ++k) {
+        const float d = static_cast<float>(range.trailing + k) * pointSpacing;
+        // Section 0 slopes down to the right, every other one down to the left.
+        const QPoint from(rect.left, index == 0 ? y(d) : y(d + heightDiff));
+        const QPoint to(rect.right, index == 0 ? y(d + heightDiff) : y(d));
+        gdi::LineTo(painter, from, to);
+        const int point = range.end - range.trailing - k;
+        if (ValueAt(section->m_pSpeedCurve, point) < speedCritical ||
+            ValueAt(section->m_pAmpCurve, point) < ampCritical) {
+            painter.save();
+            painter.setPen(red);
+            gdi::LineTo(painter, from, to);
+            painter.restore();
+        }
+    }
+}
+
+void CDrawAnaCurve::DrawClassColumn(const SectionArray& sections, float span, float extraHeight,
+                                    const gdi::Rect& rect, QPainter& painter) {
+    gdi::FillRect(painter, rect, Qt::white);
+    // A printed page counts y upward: its header band lies below the top.
+    const int direction = OnPrinter(painter) ? -1 : 1;
+    const gdi::Rect header{rect.left, rect.top, rect.right, rect.top + direction * m_nAxisSize};
+    const int bandHeight = header.bottom - header.top;
+    const QFontMetrics metrics(painter.font());
+    for (int klass : {2, 3}) {
+        const int x = rect.left + (klass - 1) * rect.Width() / 3;
+        gdi::LineTo(painter, {x, header.bottom - bandHeight / 3}, {x, header.bottom});
+        const QString text = QString::number(klass);
+        painter.save();
+        painter.setPen(Qt::black);
+        gdi::TextOut(painter, x - metrics.horizontalAdvance(text) / 2, header.top, text);
+        painter.restore();
+    }
+    const gdi::Rect body{rect.left, header.bottom, rect.right,
+                         rect.bottom + static_cast<int>(extraHeight)};
+    gdi::Rectangle(painter, body);
+
+    const auto shown = std::find_if(sections.begin(), sections.end(), [](const CSamList* section) {
+        return section && section->m_bShown;
+    });
+    if (shown == sections.end()) return;
+    const CSamList& first = **shown;
+    std::vector<int> classes(static_cast<size_t>(first.GetCount()));
+    if (classes.empty() || !CombinePileClass(sections.data(), classes.data(), first.GetCount()))
+        return;
+    const std::vector<float> values(classes.begin(), classes.end());
+    DrawCurve(painter, first, span, FromPoint(values, curves::RangeOf(first).start), 4, 1, false,
+              false, -1, body);
+}
+
+void CDrawAnaCurve::RenderCurvePanel(CSamList& section, float span, const gdi::Rect& rect) {
+    const int width = std::max(1, rect.Width() + 1);
+    const int height = std::max(1, rect.Height());
+    m_pMemBitmap = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+    m_pMemBitmap->fill(Qt::white);
+    QPainter painter(m_pMemBitmap.get());
+    DrawCurvePanel(span, {0, 0, rect.Width(), rect.Height()}, painter, section);
+}
+
+void CDrawAnaCurve::DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& painter,
+                                   CSamList& section) {
+    gdi::FillRect(painter, rect, Qt::white);
+    painter.save();
+    painter.setPen(gdi::SolidPen(Qt::black));
+    painter.setFont(m_font);
+    const gdi::Rect band{rect.left, rect.bottom - m_nAxisSize, rect.right, rect.bottom};
+    gdi::LineTo(painter, {band.left, band.top}, {band.right, band.top});
+    DrawValueAxis(curves::kAxisBottom, 1.0f, 4.0f, "", false, 5, false, band, painter);
+    gdi::LineTo(painter, {rect.right, rect.top}, {rect.right, band.top});
+
+    // The classes are judged against critical values over all the section's
+    // points, then drawn from the analysed range.
+    CVeltorDoc& doc = Doc();
+    const int count = section.GetCount();
+    const bool curvesBuilt = static_cast<int>(section.m_pSpeedCurve.size()) >= count &&
+                             static_cast<int>(section.m_pAmpCurve.size()) >= count;
+    if (doc.m_pAlgorithm && doc.m_nCurSection >= 0 && count > 0 && curvesBuilt) {
+        SectionArray sections = WorkingSections(doc);
+        const float* speed = section.m_pSpeedCurve.data();
+        const float* amp = section.m_pAmpCurve.data();
+        doc.m_pAlgorithm->CalcSpeedCritical(speed, count, sections.data(), doc.m_nCurSection, 0);
+        doc.m_pAlgorithm->CalcAmpCritical(amp, count, &section, 0);
+        const float speedCritical =
+            doc.GetSpeedCritical(speed, count, sections.data(), doc.m_nCurSection, 0);
+        const float ampCritical = doc.m_pAlgorithm->CalcAmpCritical(amp, count, &section, 0);
+        section.BuildClassCurve(speedCritical, ampCritical);
+    }
+    DrawCurve(painter, section, span,
+              FromPoint(section.m_pClassCurve, curves::RangeOf(section).start), 4, 1, true, false,
+              -1, {rect.left, rect.top, rect.right, rect.bottom - m_nAxisSize});
+    painter.restore();
+}

@@ -1,0 +1,97 @@
+#include "shell/curve_panes.h"
+
+#include <QAction>
+
+#include "shell/frame_commands.h"
+#include "shell/main_frame.h"
+#include "shell/veltor_app.h"
+#include "views/analysis_view.h"
+#include "views/wave_train_view.h"
+
+namespace {
+
+// Curve-menu commands that are also commands of the main window's menus.
+constexpr int kFrameCommands[] = {curvecmd::kCurveSmooth, curvecmd::kCurveAdjust,
+                                  curvecmd::kConfirmSlope, curvecmd::kAutoSlope};
+
+bool IsFrameCommand(int id) {
+    for (int command : kFrameCommands)
+        if (command == id) return true;
+    return false;
+}
+
+}  // namespace
+
+CurvePanes::CurvePanes(CMainFrame& frame) : QObject(&frame), m_frame(frame) {
+    setObjectName(QStringLiteral("curvePanes"));
+}
+
+CAnalysisView* CurvePanes::ActiveView() const {
+    if (theApp.m_bAnalysisOutput) return nullptr;
+    return theApp.m_nViewKind == 1 ? tableCurve : waveCurve;
+}
+
+void CurvePanes::SetMenuHandler(int id, std::function<void()> handler,
+                                std::function<bool()> enabled) {
+    m_handlers[id] = {std::move(handler), std::move(enabled)};
+}
+
+bool CurvePanes::MenuAvailable(int id) const {
+    if (const auto found = m_handlers.find(id); found != m_handlers.end())
+        return !found->second.enabled || found->second.enabled();
+    const QAction* action = IsFrameCommand(id) ? m_frame.Action(id) : nullptr;
+    return action && action->isEnabled();
+}
+
+void CurvePanes::RunMenuCommand(int id) {
+    if (!MenuAvailable(id)) return;
+    if (const auto found = m_handlers.find(id); found != m_handlers.end()) {
+        found->second.run();
+    } else if (QAction* action = m_frame.Action(id)) {
+        action->trigger();
+    }
+    m_frame.UpdateCommandStates();
+}
+
+CurvePanes* FindCurvePanes(const CMainFrame& frame) {
+    return frame.findChild<CurvePanes*>(QStringLiteral("curvePanes"), Qt::FindDirectChildrenOnly);
+}
+
+CurvePanes* InstallCurvePanes(CMainFrame& frame) {
+    auto* panes = new CurvePanes(frame);
+    const auto build = [&frame, panes](PaneSlot slot) {
+        auto* view = new CAnalysisView(frame.Doc());
+        view->tableMode = [] { return !theApp.m_bAnalysisOutput && theApp.m_nViewKind == 1; };
+        view->analysisOutput = [] { return theApp.m_bAnalysisOutput != 0; };
+        view->commandAvailable = [panes](int id) { return panes->MenuAvailable(id); };
+        QObject::connect(view, &CAnalysisView::menuCommand, panes, &CurvePanes::RunMenuCommand);
+        QObject::connect(view, &CAnalysisView::readoutsChanged, panes,
+                         [panes](const curveview::CurveReadouts& readouts) {
+                             panes->readouts = readouts;
+                             if (panes->readoutsSink) panes->readoutsSink(readouts);
+                         });
+        // The wave train follows a point chosen on the curves.
+        QObject::connect(view, &CAnalysisView::currentPointPicked, panes, [&frame](int /*point*/) {
+            WaveTrainSet* set = FindWaveTrainSet(frame);
+            if (!set || !set->view) return;
+            set->view->EnsureCurrentPointVisible();
+            set->view->Redraw(false);
+        });
+        frame.ReplacePane(slot, view);
+        return view;
+    };
+    panes->waveCurve = build(PaneSlot::WaveCurve);
+    panes->tableCurve = build(PaneSlot::TableCurve);
+
+    // Cut selection runs with the analysed-range dialog, once that is there.
+    panes->SetMenuHandler(
+        curvecmd::kCutSelection,
+        [&frame] {
+            if (WaveTrainSet* set = FindWaveTrainSet(frame)) set->OnCutSelection();
+        },
+        [&frame] {
+            const WaveTrainSet* set = FindWaveTrainSet(frame);
+            return set && set->rangeDialog && !theApp.m_bAnalysisOutput;
+        });
+    return panes;
+}

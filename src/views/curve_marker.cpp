@@ -1,0 +1,114 @@
+#include "views/curve_marker.h"
+
+#include <algorithm>
+
+#include "drawing/curve_geometry.h"
+#include "model/helpers.h"
+#include "model/sam_list.h"
+#include "platform/numbers.h"
+
+namespace curveview {
+
+namespace {
+
+constexpr int kMargin = 20;     // curve area at the left and bottom, marker area all round
+constexpr int kTopMargin = 19;  // curve area at the top
+constexpr int kTextLift = 70;   // texts move up this far near the range's deep end
+
+float CurveValue(const std::vector<float>& curve, int index) {
+    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
+                                                                : 0.0f;
+}
+
+QString Text(const char* format, double value) {
+    return QString::fromStdString(platform::formatC(format, value));
+}
+
+}  // namespace
+
+gdi::Rect CurveArea(int width, int height) {
+    return {kMargin, kTopMargin, width, height - kMargin};
+}
+
+float MetresPerPixel(const CSamList& section, int clientHeight) {
+    const int areaHeight = CurveArea(0, clientHeight).Height();
+    const float span = curves::DepthSpan(section);
+    if (areaHeight <= 0 || !(span > 0.0f)) return 0.0f;
+    return span / static_cast<float>(areaHeight);
+}
+
+int RowAt(const CSamList& section, int y, int clientHeight, float spacing) {
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    if (range.Empty() || !(spacing > 0.0f)) return -1;
+    const float metres = static_cast<float>(y - kMargin) * MetresPerPixel(section, clientHeight);
+    return std::clamp(RoundToInt(metres / spacing), 0, range.end - range.start);
+}
+
+CurveMarker ComputeMarker(const CSamList& section, int row, int width, int height, float spacing,
+                          int speedCriticalX, int ampCriticalX) {
+    CurveMarker marker;
+    marker.area = {kMargin, kMargin, width, height - kMargin};
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    if (!section.m_bHasData || range.Empty() || row < 0 || row > range.end - range.start)
+        return marker;
+    marker.shown = true;
+    marker.point = range.end - row;
+
+    // Pixels per row; a range of one depth or a spacing of 0 puts every row
+    // on the area's top.
+    const float span = curves::DepthSpan(section);
+    const float rows = spacing > 0.0f ? span / spacing : 0.0f;
+    const float pitch = rows > 0.0f ? static_cast<float>(marker.area.Height()) / rows : 0.0f;
+    marker.y = curves::Trunc(static_cast<float>(row) * pitch + kMargin);
+    const int deepY = curves::Trunc(static_cast<float>(range.end - range.start) * pitch + kMargin);
+    marker.textY = deepY - marker.y < kTextLift ? marker.y - kTextLift : marker.y;
+
+    const int i = marker.point;
+    const CSamNode* node = section.NodeAt(i);
+    if (node && node->HasWave()) {
+        marker.velocity = Text("%.3fkm/s", CurveValue(section.m_pSpeedCurve, i));
+        marker.amplitude = Text("%.1fdb", CurveValue(section.m_pAmpCurve, i));
+        if (i < section.GetCount() - 1)
+            marker.psd = Text("%.2f", CurveValue(section.m_pPsdCurve, i));
+    }
+    const float depth = static_cast<int>(section.m_pDepthCurve.size()) > i
+                            ? section.m_pDepthCurve[static_cast<size_t>(i)]
+                            : (node ? node->m_fSourDepth : 0.0f);
+    marker.depth = Text("%.2fm", depth);
+
+    marker.psdAt = {marker.area.left + 18, marker.textY + 2};
+    marker.velocityAt = {speedCriticalX - 8, marker.textY + 2};
+    marker.amplitudeAt = {ampCriticalX + 22, marker.textY + 2};
+    marker.depthAt = {marker.area.right - 68, marker.textY - 15};
+    return marker;
+}
+
+bool PointReadouts(const CSamList& section, int y, int clientHeight, float spacing,
+                   CurveReadouts& out) {
+    const int count = section.GetCount();
+    if (count == 0 || !(spacing > 0.0f)) return false;
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    const float shallowest = range.Empty() ? 0.0f : section.NodeAt(range.end)->m_fSourDepth;
+    const float metres = static_cast<float>(y - kMargin) * MetresPerPixel(section, clientHeight);
+    const int fromTop = std::clamp(RoundToInt((shallowest + metres) / spacing), 0, count - 1);
+    const int i = count - 1 - fromTop;
+    const CSamNode* node = section.NodeAt(i);
+
+    out.depth = platform::formatC("%.2fm", std::max(0.0f, node->m_fSourDepth - shallowest));
+    out.time = platform::formatC("%.1fus", section.GetArrivalTime(node));
+    out.amplitude = platform::formatC("%.1fdB", CurveValue(section.m_pAmpCurve, i));
+    out.velocity = platform::formatC("%.3fkm/s", section.GetVelocity(node));
+    out.psd = platform::formatC("%.2f", fromTop > 0 ? CurveValue(section.m_pPsdCurve, i) : 0.0f);
+    out.frequency = platform::formatC("%.1fkHz", CurveValue(section.m_pFreqCurve, i));
+    out.distance = platform::formatC("%.0fmm", node->m_fDistance * 1000.0f);
+    out.pointRead = true;
+    return true;
+}
+
+void SpacingReadouts(float pointSpacing, float heightDiff, CurveReadouts& out) {
+    out.spacingS = platform::formatC("%.2fm", pointSpacing);
+    out.spacingD = out.spacingS;
+    out.heightDiff = platform::formatC("%.2fm", heightDiff);
+}
+
+}  // namespace curveview

@@ -1,0 +1,75 @@
+#pragma once
+// The geometry and texts of the curve view that do not need a widget: the
+// curve area, the row under the mouse, the current-point marker with its
+// values, and the readouts the cross-hair hands to the section panel.
+//
+// Rows count the analysed points from the shallow end: row r is the point at
+// index m_nLastPoint - r (points run deepest first).
+#include <QPoint>
+#include <QString>
+#include <string>
+
+#include "drawing/gdi_adapter.h"
+
+class CSamList;
+
+namespace curveview {
+
+// The client rectangle less 20 px at the left, 19 at the top and 20 at the
+// bottom: where clicks pick points and the cross-hair reads them.
+gdi::Rect CurveArea(int width, int height);
+
+// The analysed range's metres per pixel of the curve area's height; 0 when
+// either is not positive.
+float MetresPerPixel(const CSamList& section, int clientHeight);
+
+// The row under client y: RoundToInt((y - 20) x metres per pixel / spacing)
+// clamped to the analysed rows; -1 without an analysed point or with a
+// spacing that is not positive.
+int RowAt(const CSamList& section, int y, int clientHeight, float spacing);
+
+// The current-point marker: a red line across the marker area (the client
+// less 20 px at the left, top and bottom) at the row's y, with the point's
+// PSD, velocity and amplitude written downward beside the PSD axis and the
+// two critical lines and its depth written across at the right.
+struct CurveMarker {
+    bool shown = false;  // false: a row outside the range, or no data
+    int point = -1;      // the marked point's index
+    gdi::Rect area;      // the marker area
+    int y = 0;           // the marker line
+    int textY = 0;       // top of the texts (moved up near the range's deep end)
+    QString psd = QStringLiteral("0.00");
+    QString velocity = QStringLiteral("0.000km/s");
+    QString amplitude = QStringLiteral("0.0db");
+    QString depth = QStringLiteral("0.00m");
+    QPoint psdAt, velocityAt, amplitudeAt;  // anchors of the downward texts
+    QPoint depthAt;                         // top-left of the depth text
+};
+// `speedCriticalX` and `ampCriticalX` are the x of the page's critical lines.
+CurveMarker ComputeMarker(const CSamList& section, int row, int width, int height, float spacing,
+                          int speedCriticalX, int ampCriticalX);
+
+// What the cross-hair writes into the section panel (the edits' numbers in
+// brackets).
+struct CurveReadouts {
+    std::string depth;       // 1266 "深度": below the shallowest analysed point, "%.2fm"
+    std::string time;        // 1246 "声时": "%.1fus"
+    std::string amplitude;   // 1267 "波幅": "%.1fdB"
+    std::string velocity;    // 1248 "声速": "%.3fkm/s"
+    std::string psd;         // 1249 "PSD": "%.2f"
+    std::string frequency;   // 1250 "主频": "%.1fkHz"
+    std::string distance;    // 1059 "跨距": tube distance, "%.0fmm"
+    std::string spacingS;    // 1268 "S:": point spacing, "%.2fm"
+    std::string spacingD;    // 1269 "D:": the same value
+    std::string heightDiff;  // 1270 "H0:": the section's height difference, "%.2fm"
+    bool pointRead = false;  // the point values above are filled
+};
+
+// The values of the point under client y; false (nothing written) for a
+// section without points or a spacing that is not positive.
+bool PointReadouts(const CSamList& section, int y, int clientHeight, float spacing,
+                   CurveReadouts& out);
+// "S:", "D:" and "H0:".
+void SpacingReadouts(float pointSpacing, float heightDiff, CurveReadouts& out);
+
+}  // namespace curveview
