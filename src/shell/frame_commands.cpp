@@ -24,8 +24,8 @@
 #include "shell/main_frame.h"
 #include "shell/section_panel_link.h"
 #include "shell/veltor_app.h"
-#include "views/magnifier.h"
 #include "views/analysis_view.h"
+#include "views/magnifier.h"
 #include "views/rulers.h"
 #include "views/wave_train_view.h"
 

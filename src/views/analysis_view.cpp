@@ -80,6 +80,13 @@ QImage CAnalysisView::ComposeFrame() {
     return frame;
 }
 
+QImage CAnalysisView::ShownFrame() {
+    m_bStale = false;
+    QImage frame = ComposeFrame();
+    m_bStale = true;
+    return frame;
+}
+
 void CAnalysisView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     PaintFrame(painter);

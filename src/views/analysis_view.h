@@ -75,9 +75,12 @@ public:
     // Set by the zoom-out command; kept for the view's vertical placement.
     void SetVerticalOffset(float pixels) { m_fVerticalOffset = pixels; }
 
-    // The page and the overlays as painted now (the cached page rendered
-    // first when it is stale or missing).
+    // The page and the overlays as a paint draws them now (the page rendered
+    // afresh unless an overlay-only paint is under way).
     QImage ComposeFrame();
+    // The page and the overlays as the screen shows them: the cached page
+    // (rendered only when there is none) with the marker and the cross-hair.
+    QImage ShownFrame();
     // The current row: the point table's row in data-table mode, else the
     // document's current point counted from the analysed range's shallow end.
     int CurrentRow() const;

@@ -177,10 +177,13 @@ std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec) {
         section.m_nSamples = spec.samples;
         section.m_nMeasureMode = spec.measureMode;
 
+        Noise scatter(spec.seed + 31u * static_cast<uint32_t>(s));
         for (int k = 0;; ++k) {
             const float depth = spec.pileLength - static_cast<float>(k) * spec.depthStep;
             if (depth < spec.topDepth - spec.depthStep * 0.001f || spec.depthStep <= 0.0f) break;
             float velocity = spec.velocity;
+            if (spec.velocityScatter > 0.0f)
+                velocity *= static_cast<float>(1.0 + spec.velocityScatter * scatter.next());
             float lossDb = spec.attenuationDbPerMetre * spacing;
             for (const DefectZone& zone : spec.defects) {
                 if (!inZone(zone, s, depth)) continue;

@@ -38,10 +38,11 @@ struct PileSpec {
     // Spacing per section (m); missing entries take `spacing`.
     std::vector<float> pairSpacing;
     float spacing = 0.8f;
-    float pileLength = 10.0f;  // m; the deepest point lies here
-    float topDepth = 0.2f;     // m; the shallowest point
-    float depthStep = 0.2f;    // m
-    float velocity = 4.2f;     // km/s of sound concrete
+    float pileLength = 10.0f;      // m; the deepest point lies here
+    float topDepth = 0.2f;         // m; the shallowest point
+    float depthStep = 0.2f;        // m
+    float velocity = 4.2f;         // km/s of sound concrete
+    float velocityScatter = 0.0f;  // relative spread of the velocity from point to point
     std::vector<DefectZone> defects;
 
     float sampleInterval = 0.4f;  // us

@@ -1,0 +1,343 @@
+// The depth-curve view on a document holding the generated pile: white
+// where there is nothing to draw, the page width and the class strip of
+// standards 7 and 10, picking by click and keys, the cross-hair's readouts,
+// the context menu, the marker moved without rendering again, and damaged
+// sections. Pictures for the README when VELTOR_SHOT_DIR is set.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "model/helpers.h"
+#include "platform/numbers.h"
+#include "support/pile_document.h"
+#include "views/analysis_view.h"
+
+namespace {
+
+class CurveViewTest : public testing::Test {
+protected:
+    void SetUp() override { Load(); }
+
+    void Load(int standard = 3, float scatter = 0.0f) {
+        pile = testpile::BuildPile(testpile::ZonedPileSpec(20.0f, scatter));
+        testpile::LoadIntoDocument(doc, *pile, standard);
+    }
+
+    CAnalysisView& View(int width = 600, int height = 900) {
+        view = std::make_unique<CAnalysisView>(doc);
+        view->resize(width, height);
+        view->show();
+        QApplication::processEvents();  // shown and painted once
+        return *view;
+    }
+
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &event);
+    }
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        Mouse(QEvent::MouseButtonPress, at, button);
+        Mouse(QEvent::MouseButtonRelease, at, button);
+    }
+    void Key(int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &press);
+    }
+
+    static bool AllWhite(const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
+        return true;
+    }
+
+    CSamList& Section() { return *doc.m_pSections[0]; }
+
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+    std::unique_ptr<CAnalysisView> view;
+};
+
+}  // namespace
+
+TEST_F(CurveViewTest, WhiteWithoutAFileInATinyClientAndInAnalysisOutput) {
+    EXPECT_FALSE(AllWhite(View().ComposeFrame()));
+    EXPECT_TRUE(AllWhite(View(600, 19).ComposeFrame()));
+    EXPECT_TRUE(AllWhite(View(19, 900).ComposeFrame()));
+    View().analysisOutput = [] { return true; };
+    EXPECT_TRUE(AllWhite(view->ComposeFrame()));
+    doc.m_nCurSection = -1;
+    EXPECT_TRUE(AllWhite(View().ComposeFrame()));
+    EXPECT_EQ(view->RenderCount(), 0);  // nothing rendered without a file
+}
+
+TEST_F(CurveViewTest, PageWidthAndTheClassStripOfStandardsSevenAndTen) {
+    // The right edge of the strip's panel (x = W - W/30 = 580) carries its
+    // frame line; without the strip the page ends before it.
+    const auto stripLine = [](const QImage& frame) {
+        int black = 0;
+        for (int y = 100; y < 800; ++y) black += frame.pixel(580, y) == qRgb(0, 0, 0) ? 1 : 0;
+        return black;
+    };
+    for (int standard : {3, 7, 10, 2}) {
+        SCOPED_TRACE(standard);
+        Load(standard);
+        const QImage frame = View().ComposeFrame();
+        const bool strip = standard == 7 || standard == 10;
+        EXPECT_EQ(view->m_rcClient, (gdi::Rect{0, 0, strip ? 540 - 20 : 580, 900}));
+        EXPECT_EQ(stripLine(frame), strip ? 700 : 0);
+    }
+    // The curve view rounds the axis ranges outward.
+    doc.m_header.m_velRange[0].m_fMax = 5.2f;
+    View().ComposeFrame();
+    EXPECT_EQ(view->m_nSpeedMax, 6);
+}
+
+TEST_F(CurveViewTest, ClickPicksTheRowUnderTheMouse) {
+    CAnalysisView& shown = View();
+    const int renders = shown.RenderCount();
+    int picked = -1;
+    QObject::connect(&shown, &CAnalysisView::currentPointPicked, [&](int point) { picked = point; });
+    const int end = Section().m_nLastPoint;
+    const float metresPerPixel = 20.0f / (900 - 39);
+    for (int y : {20, 21, 300, 452, 879}) {
+        SCOPED_TRACE(y);
+        Click({300, y});
+        const int row = std::min(RoundToInt((y - 20) * metresPerPixel / 0.2f), end);
+        EXPECT_EQ(doc.m_nCurPoint, end - row);
+        EXPECT_EQ(doc.m_nPointFromEnd, Section().GetCount() - doc.m_nCurPoint);
+        EXPECT_EQ(picked, doc.m_nCurPoint);
+    }
+    // Outside the curve area (the depth axis, the top band) nothing is picked.
+    doc.m_nCurPoint = 40;
+    Click({10, 400});
+    Click({300, 10});
+    EXPECT_EQ(doc.m_nCurPoint, 40);
+    // Picking moves the marker over the cached page.
+    EXPECT_EQ(shown.RenderCount(), renders);
+}
+
+TEST_F(CurveViewTest, UpAndDownStayInsideTheAnalysedRange) {
+    View().ComposeFrame();
+    Section().m_nFirstPoint = 10;
+    Section().m_nLastPoint = 90;
+    struct Case {
+        int from, key, to;
+    };
+    for (const Case& c : {Case{90, Qt::Key_Up, 90}, Case{90, Qt::Key_Down, 89}, Case{10, Qt::Key_Down, 10},
+                          Case{10, Qt::Key_Up, 11}, Case{95, Qt::Key_Down, 95}, Case{50, Qt::Key_Left, 50}}) {
+        doc.m_nCurPoint = c.from;
+        Key(c.key);
+        EXPECT_EQ(doc.m_nCurPoint, c.to) << c.from << " " << c.key;
+    }
+    // In data-table mode the point table's row moves.
+    int row = 30, moved = -1;
+    bool down = false;
+    view->tableMode = [] { return true; };
+    view->tableRow = [&] { return row; };
+    view->selectTableRow = [&](int r, bool movingDown) { moved = r, down = movingDown; };
+    doc.m_nCurPoint = 60;
+    Key(Qt::Key_Down);
+    EXPECT_EQ(moved, 31);
+    EXPECT_TRUE(down);
+    EXPECT_EQ(doc.m_nCurPoint, 60);
+}
+
+TEST_F(CurveViewTest, CrossHairWritesThePanelReadouts) {
+    CAnalysisView& shown = View();
+    const int renders = shown.RenderCount();
+    int emitted = 0;
+    QObject::connect(&shown, &CAnalysisView::readoutsChanged, [&](const curveview::CurveReadouts&) { ++emitted; });
+    const int y = 380;
+    Mouse(QEvent::MouseMove, {200, y});
+    EXPECT_TRUE(shown.CrossShown());
+    EXPECT_EQ(shown.CrossPosition(), QPoint(200, y));
+    // The point under the cursor counted from the grid's top at 0 m.
+    const int count = Section().GetCount();
+    const float metres = (y - 20) * 20.0f / (900 - 39);
+    const int i = count - 1 - RoundToInt(metres / 0.2f);
+    const CSamNode* node = Section().NodeAt(i);
+    const curveview::CurveReadouts& r = shown.Readouts();
+    EXPECT_EQ(r.depth, platform::formatC("%.2fm", node->m_fSourDepth));
+    EXPECT_EQ(r.time, platform::formatC("%.1fus", Section().GetArrivalTime(node)));
+    EXPECT_EQ(r.amplitude, platform::formatC("%.1fdB", Section().m_pAmpCurve[i]));
+    EXPECT_EQ(r.velocity, platform::formatC("%.3fkm/s", Section().GetVelocity(node)));
+    EXPECT_EQ(r.psd, platform::formatC("%.2f", Section().m_pPsdCurve[i]));
+    EXPECT_EQ(r.frequency, platform::formatC("%.1fkHz", Section().m_pFreqCurve[i]));
+    EXPECT_EQ(r.distance, "800mm");
+    EXPECT_EQ(r.spacingS, "0.20m");
+    EXPECT_EQ(r.spacingD, r.spacingS);
+    EXPECT_EQ(r.heightDiff, "0.00m");
+    // Outside the curve area the spacings are written again; the cross stays.
+    Mouse(QEvent::MouseMove, {5, 500});
+    EXPECT_EQ(emitted, 2);
+    EXPECT_EQ(shown.CrossPosition(), QPoint(200, y));
+    EXPECT_EQ(shown.RenderCount(), renders);
+    // The top point has no PSD value below it: 0.
+    Mouse(QEvent::MouseMove, {200, 20});
+    EXPECT_EQ(shown.Readouts().psd, "0.00");
+}
+
+TEST_F(CurveViewTest, RightClickWithoutMovementOpensTheCurveMenu) {
+    CAnalysisView& shown = View();
+    shown.ComposeFrame();
+    shown.commandAvailable = [](int id) { return id == curvecmd::kCurveSmooth || id == curvecmd::kConfirmSlope; };
+    int chosen = 0;
+    QObject::connect(&shown, &CAnalysisView::menuCommand, [&](int id) { chosen = id; });
+    struct Seen {
+        int topLevel = 0, commands = 0;
+        std::map<int, bool> enabled;
+        QString submenu;
+    } seen;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        seen.topLevel = static_cast<int>(menu->actions().size());
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+            for (QAction* action : m->actions()) {
+                if (action->menu()) {
+                    seen.submenu = action->text();
+                    walk(action->menu());
+                    continue;
+                }
+                ++seen.commands;
+                seen.enabled[action->data().toInt()] = action->isEnabled();
+            }
+        };
+        walk(menu);
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == curvecmd::kCurveSmooth) action->trigger();
+        menu->close();
+    });
+    Click({300, 400}, Qt::RightButton);
+    EXPECT_EQ(seen.topLevel, 9);
+    EXPECT_EQ(seen.commands, 14);
+    EXPECT_EQ(seen.submenu, QStringLiteral("移距调整"));
+    EXPECT_TRUE(seen.enabled[curvecmd::kCurveSmooth]);
+    EXPECT_FALSE(seen.enabled[curvecmd::kConfirmSlope]);  // no tube-inclination selection
+    EXPECT_FALSE(seen.enabled[curvecmd::kUndoLiftError]);
+    EXPECT_FALSE(seen.enabled[curvecmd::kShiftDecrease3]);
+    EXPECT_EQ(chosen, curvecmd::kCurveSmooth);
+
+    // A release away from the press opens nothing.
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    Mouse(QEvent::MouseButtonPress, {300, 400}, Qt::RightButton);
+    Mouse(QEvent::MouseMove, {300, 420}, Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, {300, 420}, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(CurveViewTest, CurrentPointMovesTheMarkerOverTheCachedPage) {
+    CAnalysisView& shown = View();
+    const int renders = shown.RenderCount();
+    ASSERT_GE(renders, 1);
+    // 101 grid points over 20 m: 860 px / 100 rows.
+    doc.m_nCurPoint = 50;
+    shown.OnCurrentPointMessage(50);
+    EXPECT_EQ(shown.RenderCount(), renders);
+    EXPECT_EQ(shown.Marker().y, 50 * 860 / 100 + 20);
+    EXPECT_EQ(shown.Marker().point, 50);
+    // Any other paint renders the page afresh.
+    shown.ComposeFrame();
+    EXPECT_EQ(shown.RenderCount(), renders + 1);
+}
+
+TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
+    auto pile = testpile::BuildPile(testpile::ZonedPileSpec());
+    CVeltorDoc doc{DocumentRole::Private};
+    testpile::LoadIntoDocument(doc, *pile);
+    const CSamList& section = *doc.m_pSections[0];
+    const int end = section.m_nLastPoint;  // the grid's 0 m point, without wave
+
+    // Row 0: the shallowest point; no wave, so only its depth is written.
+    curveview::CurveMarker top = curveview::ComputeMarker(section, 0, 600, 900, 0.2f, 300, 200);
+    EXPECT_TRUE(top.shown);
+    EXPECT_EQ(top.point, end);
+    EXPECT_EQ(top.y, 20);
+    EXPECT_EQ(top.velocity, QStringLiteral("0.000km/s"));
+    EXPECT_EQ(top.psd, QStringLiteral("0.00"));
+    EXPECT_EQ(top.depth, QStringLiteral("0.00m"));
+
+    // Row 45 (9.0 m): the values of the point, texts beside the critical lines.
+    const curveview::CurveMarker zone = curveview::ComputeMarker(section, 45, 600, 900, 0.2f, 300, 200);
+    const int i = end - 45;
+    EXPECT_EQ(zone.velocity, QString::fromStdString(platform::formatC("%.3fkm/s", section.m_pSpeedCurve[i])));
+    EXPECT_EQ(zone.amplitude, QString::fromStdString(platform::formatC("%.1fdb", section.m_pAmpCurve[i])));
+    EXPECT_EQ(zone.psd, QString::fromStdString(platform::formatC("%.2f", section.m_pPsdCurve[i])));
+    EXPECT_EQ(zone.depth, QStringLiteral("9.00m"));
+    EXPECT_EQ(zone.y, 45 * 860 / 100 + 20);
+    EXPECT_EQ(zone.textY, zone.y);
+    EXPECT_EQ(zone.velocityAt, QPoint(300 - 8, zone.y + 2));
+    EXPECT_EQ(zone.amplitudeAt, QPoint(200 + 22, zone.y + 2));
+    EXPECT_EQ(zone.psdAt, QPoint(20 + 18, zone.y + 2));
+    EXPECT_EQ(zone.depthAt, QPoint(600 - 68, zone.y - 15));
+
+    // Near the deep end the texts move up 70 px; rows outside the range show nothing.
+    EXPECT_EQ(curveview::ComputeMarker(section, 95, 600, 900, 0.2f, 0, 0).textY, 95 * 860 / 100 + 20 - 70);
+    EXPECT_FALSE(curveview::ComputeMarker(section, -1, 600, 900, 0.2f, 0, 0).shown);
+    EXPECT_FALSE(curveview::ComputeMarker(section, end + 1, 600, 900, 0.2f, 0, 0).shown);
+    // A spacing of 0 puts the marker on the area's top instead of dividing by it.
+    EXPECT_EQ(curveview::ComputeMarker(section, 45, 600, 900, 0.0f, 0, 0).y, 20);
+}
+
+TEST_F(CurveViewTest, DamagedSectionsAndSettingsNeverFault) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"no points", [&] { Section() = CSamList(); Section().m_bShown = Section().m_bHasData = true; }},
+        {"one point", [&] { Section().m_nodes.resize(1); Section().m_nFirstPoint = Section().m_nLastPoint = 0; }},
+        {"no waves", [&] { for (auto& node : Section().m_nodes) node->Clear(); }},
+        {"no range", [&] { Section().m_nFirstPoint = Section().m_nLastPoint = -1; }},
+        {"spacing 0", [&] { doc.m_header.m_fPointSpacing = 0.0f; }},
+        {"equal axis ends", [&] { doc.m_header.m_velRange[0].m_fMin = doc.m_header.m_velRange[0].m_fMax = 6; }},
+        {"current point far off", [&] { doc.m_nCurPoint = 100000; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(7);
+        c.damage();
+        View().ComposeFrame();
+        Mouse(QEvent::MouseMove, {300, 400});
+        Click({300, 400});
+        Key(Qt::Key_Up);
+        Key(Qt::Key_Down);
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        });
+        Click({300, 400}, Qt::RightButton);
+        view->ComposeFrame();
+    }
+}
+
+// The pictures of the README: the curves of the zoned section with the
+// current point in the zone and the cross-hair, and with standard 7's class
+// strip. Run with VELTOR_SHOT_DIR=<folder> to write them.
+TEST_F(CurveViewTest, Pictures) {
+    const QString folder = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    for (int standard : {3, 7}) {
+        Load(standard, 0.015f);
+        doc.m_nCurPoint = Section().m_nLastPoint - 43;  // 8.6 m, inside the slow zone
+        View(420, 760).ComposeFrame();
+        Mouse(QEvent::MouseMove, {160, 560});
+        const QString name = standard == 7 ? QStringLiteral("curve-view-class-strip.png")
+                                           : QStringLiteral("curve-view.png");
+        ASSERT_TRUE(view->ShownFrame().save(QDir(folder).filePath(name)));
+    }
+}
