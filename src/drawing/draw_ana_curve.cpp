@@ -78,8 +78,10 @@ void CDrawAnaCurve::RenderToMemory(int layout, const SectionArray& sections, int
     const int width = std::max(1, std::abs(m_rcClient.Width()));
     const int height = std::max(1, std::abs(m_rcClient.Height()));
     m_rcMemory = {0, 0, width, height};
-    // A section that is not shown leaves a white page.
-    m_pMemBitmap = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+    // The page of the same size is drawn over (fresh memory would cost more
+    // than the drawing); a section that is not shown leaves it white.
+    if (!m_pMemBitmap || m_pMemBitmap->size() != QSize(width, height))
+        m_pMemBitmap = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
     m_pMemBitmap->fill(Qt::white);
     QPainter painter(m_pMemBitmap.get());
     DrawPage(painter, layout, m_rcMemory, sections, index, bits);

@@ -112,7 +112,7 @@ void CAnalysisView::DrawCurvesBuffered(QPainter& painter) {
 void CAnalysisView::RenderPage() {
     const int w = width();
     const int h = height();
-    m_cache = QImage(w, h, QImage::Format_RGB32);
+    if (m_cache.size() != QSize(w, h)) m_cache = QImage(w, h, QImage::Format_RGB32);
     m_cache.fill(Qt::white);
     m_bCrossDrawn = 0;
     UpdateCurveLayout();

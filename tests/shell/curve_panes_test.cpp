@@ -1,0 +1,173 @@
+// The curve views in the main window: one in the wave-train and one in the
+// data-table set, the one of the mode in use following the wave train's
+// current point and moving it, the curve menu's commands run by the main
+// window, the readouts handed on, and the document's port reaching the view.
+// Pictures of the window for the README when VELTOR_SHOT_DIR is set.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+
+#include "shell/command_table.h"
+#include "shell/curve_panes.h"
+#include "shell/frame_commands.h"
+#include "shell/frame_fixture.h"
+#include "shell/veltor_app.h"
+#include "support/pile_document.h"
+#include "support/pile_files.h"
+#include "views/analysis_view.h"
+#include "views/wave_train_view.h"
+
+namespace {
+
+class CurvePanesTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        set = InstallWaveTrainSet(*frame);
+        panes = FindCurvePanes(*frame);
+    }
+    void Open() {
+        OpenPile();
+        QApplication::processEvents();
+    }
+    static void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                          Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    }
+
+    WaveTrainSet* set = nullptr;
+    CurvePanes* panes = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CurvePanesTest, EachModeHasItsCurveView) {
+    ASSERT_NE(panes, nullptr);
+    EXPECT_EQ(frame->Pane(PaneSlot::WaveCurve), panes->waveCurve);
+    EXPECT_EQ(frame->Pane(PaneSlot::TableCurve), panes->tableCurve);
+    EXPECT_NE(panes->waveCurve, panes->tableCurve);
+    EXPECT_EQ(panes->ActiveView(), panes->waveCurve);
+    Open();
+    frame->OnViewDataTable();
+    EXPECT_EQ(panes->ActiveView(), panes->tableCurve);
+    frame->OnViewAnalysisOutput();
+    EXPECT_EQ(panes->ActiveView(), nullptr);
+    frame->OnViewReturnMain();
+    frame->OnViewWaveTrain();
+    EXPECT_EQ(panes->ActiveView(), panes->waveCurve);
+}
+
+TEST_F(CurvePanesTest, ClickOnTheCurvesMovesTheWaveTrainsPoint) {
+    Open();
+    CAnalysisView& curves = *panes->waveCurve;
+    ASSERT_GT(curves.height(), 100);
+    const int before = doc->m_nCurPoint;
+    Send(curves, QEvent::MouseButtonPress, {curves.width() / 2, curves.height() / 2}, Qt::LeftButton);
+    Send(curves, QEvent::MouseButtonRelease, {curves.width() / 2, curves.height() / 2}, Qt::LeftButton);
+    EXPECT_NE(doc->m_nCurPoint, before);
+    const int count = doc->m_pSections[0]->GetCount();
+    EXPECT_EQ(set->view->Layout().curOrdinal, count - doc->m_nCurPoint);
+}
+
+TEST_F(CurvePanesTest, WaveTrainsCurrentPointMovesTheMarkerOnly) {
+    Open();
+    CAnalysisView& curves = *panes->waveCurve;
+    curves.repaint();
+    const int renders = curves.RenderCount();
+    doc->m_nCurPoint = 12;
+    CursorInfo info;
+    info.kind = CursorInfo::kCurrentPoint;
+    info.pointIndex = 12;
+    set->UpdateCursorInfo(info);
+    EXPECT_EQ(curves.Marker().point, 12);
+    EXPECT_EQ(curves.RenderCount(), renders);
+}
+
+TEST_F(CurvePanesTest, CurveMenuCommandsRunWhereTheirWorkExists) {
+    Open();
+    frame->UpdateCommandStates();
+    // Smoothing is the main window's command, run through its action.
+    ASSERT_TRUE(panes->MenuAvailable(curvecmd::kCurveSmooth));
+    const int smooth = doc->m_bCurveSmooth;
+    emit panes->waveCurve->menuCommand(curvecmd::kCurveSmooth);
+    EXPECT_NE(doc->m_bCurveSmooth, smooth);
+    EXPECT_EQ(frame->Action(cmd::kCurveSmooth)->isChecked(), doc->m_bCurveSmooth != 0);
+    // Dialogs not built yet: greyed, and asking for them does nothing.
+    for (int id : {curvecmd::kCurveAdjust, curvecmd::kConfirmSlope, curvecmd::kAutoSlope,
+                   curvecmd::kLiftError, curvecmd::kShiftIncrease1, curvecmd::kShiftDecrease3,
+                   curvecmd::kSpeedRange, curvecmd::kCutSelection})
+        EXPECT_FALSE(panes->MenuAvailable(id)) << id;
+    // Cut selection once the analysed-range dialog is there.
+    int dialogs = 0;
+    set->rangeDialog = [&dialogs](bool) { ++dialogs; };
+    ASSERT_TRUE(panes->MenuAvailable(curvecmd::kCutSelection));
+    panes->RunMenuCommand(curvecmd::kCutSelection);
+    EXPECT_EQ(dialogs, 1);
+    // A handler given later makes its entry available.
+    int lifted = 0;
+    panes->SetMenuHandler(curvecmd::kLiftError, [&lifted] { ++lifted; });
+    panes->RunMenuCommand(curvecmd::kLiftError);
+    EXPECT_EQ(lifted, 1);
+}
+
+TEST_F(CurvePanesTest, CrossHairReadoutsReachTheSectionPanelSink) {
+    Open();
+    std::vector<curveview::CurveReadouts> received;
+    panes->readoutsSink = [&received](const curveview::CurveReadouts& r) { received.push_back(r); };
+    CAnalysisView& curves = *panes->waveCurve;
+    Send(curves, QEvent::MouseMove, {curves.width() / 2, 100}, Qt::NoButton);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].spacingS, "0.20m");
+    EXPECT_TRUE(received[0].pointRead);
+    EXPECT_EQ(panes->readouts.depth, received[0].depth);
+}
+
+TEST_F(CurvePanesTest, DocumentPortReachesTheCurveViewOfTheMode) {
+    frame.reset();
+    frame = std::make_unique<CMainFrame>(*doc);  // the window's own port
+    frame->resize(1200, 800);
+    frame->show();
+    InstallWaveTrainSet(*frame);
+    ASSERT_TRUE(frame->OpenFile(PilePath()));
+    QApplication::processEvents();
+    CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
+    Send(curves, QEvent::MouseMove, {curves.width() / 2, 200}, Qt::NoButton);
+    ASSERT_TRUE(curves.CrossShown());
+    doc->Port().resetCurveCursor();
+    EXPECT_FALSE(curves.CrossShown());
+    doc->Port().clearTubeSlopeSelection();
+    EXPECT_FALSE(curves.SelectionShown());
+}
+
+// The window with the generated pile's slow zone: the curves beside the wave
+// train, and standard 7 with its class strip. VELTOR_SHOT_DIR=<folder> writes
+// them (scripts/screenshot-curves takes them under Xvfb).
+TEST_F(CurvePanesTest, Pictures) {
+    const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    const std::filesystem::path pileFolder = testpile::FreshFolder("curve-pictures");
+    auto pile = testpile::BuildPile(testpile::ZonedPileSpec(20.0f, 0.015f));
+    pile->header.m_strPileNo = "P3";
+    testpile::WriteKeywordPile(*pile, pileFolder / "P3.CHT");
+
+    frame.reset();
+    frame = std::make_unique<CMainFrame>(*doc);
+    frame->resize(1400, 860);
+    frame->show();
+    InstallWaveTrainSet(*frame);
+    ASSERT_TRUE(frame->OpenFile((pileFolder / "P3.CHT").string()));
+    for (int standard : {3, 7}) {
+        doc->SetStandard(standard);
+        doc->m_nCurPoint = doc->m_pSections[0]->m_nLastPoint - 43;  // 8.6 m, in the zone
+        frame->RefreshFromDocument();
+        QApplication::processEvents();
+        CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
+        Send(curves, QEvent::MouseMove, {curves.width() / 3, curves.height() * 3 / 4}, Qt::NoButton);
+        const QString name = standard == 7 ? QStringLiteral("curve-view-window-standard7.png")
+                                           : QStringLiteral("curve-view-window.png");
+        ASSERT_TRUE(frame->grab().save(QDir(shots).filePath(name)));
+    }
+}
