@@ -6,17 +6,16 @@
 // over the cached page (target: under 2 ms).
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include <QApplication>
+#include <memory>
 
 #include "support/pile_document.h"
 #include "views/analysis_view.h"
 
 namespace {
 
-constexpr int kFourCurves = curves::kShowSpeed | curves::kShowAmp | curves::kShowPsd |
-                            curves::kShowFreq;
+constexpr int kFourCurves =
+    curves::kShowSpeed | curves::kShowAmp | curves::kShowPsd | curves::kShowFreq;
 
 QApplication& App() {
     static int argc = 1;

@@ -19,6 +19,16 @@
 // the rays, class column and class panel (curve_rays.cpp). The arithmetic
 // they share is in drawing/curve_geometry.h.
 //
+// Using it: a view or page derives from it (or holds one), sets m_rcClient
+// and m_nAxisSize, and calls DrawSectionCurves for a whole page on its
+// painter, or RenderToMemory to keep the page (m_pMemBitmap) between paints.
+// Page code that lays out its own page calls LoadAxisRanges (or sets the
+// m_n...Max/Min ranges), selects its pen and calls the curve drawers, the
+// axes and DrawCriticalLine with its own plot rectangle; MapValueToPixel
+// places anything else on the same axes (m_rcPlot, m_nLayout of the last
+// page). The print layout maps depths for a painter whose y axis points up;
+// its bands and texts are the printing code's own.
+//
 // Section arguments are the 18 slots of a pile (null slots allowed); the
 // drawers read the active document for the standard, the colours, the axis
 // flags and the smoothing switch. Drawing the amplitude curve rebuilds the

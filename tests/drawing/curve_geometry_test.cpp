@@ -1,12 +1,13 @@
 // The arithmetic of a curve page: clamping and mapping, the vertices of a
 // curve with points without wave, smoothing, the decimated PSD and the ticks
 // and labels of the value and depth axes, against the numbers of the rules.
+#include "drawing/curve_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "drawing/curve_geometry.h"
 #include "drawing/curve_sections.h"
 
 using namespace curves;
@@ -35,8 +36,8 @@ TEST(CurveMapping, ClampsValuesIntoTheAxisRange) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {7.2f, 6, 0, 6.0f}, {-1.0f, 6, 0, 0.0f}, {3.5f, 6, 0, 3.5f}, {6.0f, 6, 0, 6.0f},
-        {5.0f, 3, 7, 3.0f},  // both hold: the maximum wins
+        {7.2f, 6, 0, 6.0f}, {-1.0f, 6, 0, 0.0f}, {3.5f, 6, 0, 3.5f},
+        {6.0f, 6, 0, 6.0f}, {5.0f, 3, 7, 3.0f},  // both hold: the maximum wins
         {nan, 6, 1, 1.0f},
     };
     for (const Case& c : cases) {
@@ -128,7 +129,8 @@ TEST(DecimatedPsd, FivePairsFromTenPointsWithStepOne) {
     float entries[5] = {-1, -1, -1, -1, -1};
     CalcDecimatedPsd(section, 1, entries, 5);
     const auto expected = [&](int a, int b) {
-        const float dt = section.GetArrivalTime(section.NodeAt(a)) - section.GetArrivalTime(section.NodeAt(b));
+        const float dt =
+            section.GetArrivalTime(section.NodeAt(a)) - section.GetArrivalTime(section.NodeAt(b));
         const float dz = section.NodeAt(a)->m_fSourDepth - section.NodeAt(b)->m_fSourDepth;
         return std::trunc(dt * dt / dz);
     };
@@ -154,45 +156,48 @@ TEST(DecimatedPsd, FivePairsFromTenPointsWithStepOne) {
 
 TEST(ValueAxis, VelocityAxisOfTheTopBand) {
     // 0..6 km/s across 600 units, average character width 6.
-    const AxisDrawing axis = ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 5, false},
-                                               {20, 0, 620, 20}, 6);
+    const AxisDrawing axis =
+        ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 5, false}, {20, 0, 620, 20}, 6);
     // Major ticks at 1..5 rising a third of the band, then 31 minor ticks (0, 0.2, .. 6) a sixth.
     ASSERT_EQ(axis.ticks.size(), 5u + 31u);
-    for (int b = 0; b < 5; ++b) EXPECT_EQ(axis.ticks[static_cast<size_t>(b)], QLine(120 + 100 * b, 14, 120 + 100 * b, 20));
+    for (int b = 0; b < 5; ++b)
+        EXPECT_EQ(axis.ticks[static_cast<size_t>(b)], QLine(120 + 100 * b, 14, 120 + 100 * b, 20));
     EXPECT_EQ(axis.ticks[5], QLine(20, 17, 20, 20));
     EXPECT_EQ(axis.ticks.back(), QLine(620, 17, 620, 20));
     const std::vector<AxisLabel> expected = {
-        {115, 0, QStringLiteral("  1")}, {215, 0, QStringLiteral("  2")},
-        {315, 0, QStringLiteral("  3")}, {415, 0, QStringLiteral("  4")},
-        {515, 0, QStringLiteral("  5")}, {20, 0, QStringLiteral(" 0")},  // the minimum
+        {115, 0, QStringLiteral("  1")},  {215, 0, QStringLiteral("  2")},
+        {315, 0, QStringLiteral("  3")},  {415, 0, QStringLiteral("  4")},
+        {515, 0, QStringLiteral("  5")},  {20, 0, QStringLiteral(" 0")},  // the minimum
         {585, 0, QStringLiteral("km/s")},
     };
     EXPECT_EQ(axis.labels, expected);
 
     // Reversed: the same ticks from the right edge, minor ticks on major ones left out.
-    const AxisDrawing reversed = ValueAxisGeometry({kAxisTop, 0, 6, "km/s", true, 5, false},
-                                                   {20, 0, 620, 20}, 6);
+    const AxisDrawing reversed =
+        ValueAxisGeometry({kAxisTop, 0, 6, "km/s", true, 5, false}, {20, 0, 620, 20}, 6);
     EXPECT_EQ(reversed.ticks[0], QLine(520, 14, 520, 20));
     EXPECT_EQ(reversed.ticks.size(), 5u + 31u - 6u);
     EXPECT_EQ(reversed.labels[0], (AxisLabel{520 - 1 - 6, 0, QStringLiteral("  1")}));
 }
 
 TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
-    const AxisDrawing axis = ValueAxisGeometry({kAxisBottom, 0, 150, "dB", false, 2, true},
-                                               {20, 880, 620, 900}, 6);
+    const AxisDrawing axis =
+        ValueAxisGeometry({kAxisBottom, 0, 150, "dB", false, 2, true}, {20, 880, 620, 900}, 6);
     // Major tick at 100 (unlabelled), minor ticks at 0, 50, 100, 150 from the right edge.
     const std::vector<QLine> ticks = {QLine(220, 886, 220, 880), QLine(620, 883, 620, 880),
                                       QLine(420, 883, 420, 880), QLine(220, 883, 220, 880),
                                       QLine(20, 883, 20, 880)};
     EXPECT_EQ(axis.ticks, ticks);
     const std::vector<AxisLabel> labels = {
-        {591, 890, QStringLiteral("  0")}, {391, 890, QStringLiteral(" 50")},
-        {191, 890, QStringLiteral("100")}, {20, 890, QStringLiteral("dB")},
+        {591, 890, QStringLiteral("  0")},
+        {391, 890, QStringLiteral(" 50")},
+        {191, 890, QStringLiteral("100")},
+        {20, 890, QStringLiteral("dB")},
     };
     EXPECT_EQ(axis.labels, labels);
     // Reversed, the axis runs left to right.
-    const AxisDrawing reversed = ValueAxisGeometry({kAxisBottom, 0, 150, "dB", true, 2, true},
-                                                   {20, 880, 620, 900}, 6);
+    const AxisDrawing reversed =
+        ValueAxisGeometry({kAxisBottom, 0, 150, "dB", true, 2, true}, {20, 880, 620, 900}, 6);
     EXPECT_EQ(reversed.ticks[0], QLine(420, 886, 420, 880));
     EXPECT_EQ(reversed.ticks[1], QLine(20, 883, 20, 880));
 }
@@ -200,8 +205,8 @@ TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
 TEST(ValueAxis, ClassAxisAndDegenerateRanges) {
     // Classes 1..4 over 30 units, right to left: majors at 2 and 3 labelled "%1.0f" (no unit:
     // always); minor steps of 2 units are too close to draw.
-    const AxisDrawing axis = ValueAxisGeometry({kAxisBottom, 1, 4, "", false, 5, false},
-                                               {0, 80, 30, 100}, 6);
+    const AxisDrawing axis =
+        ValueAxisGeometry({kAxisBottom, 1, 4, "", false, 5, false}, {0, 80, 30, 100}, 6);
     const std::vector<QLine> ticks = {QLine(20, 86, 20, 80), QLine(10, 86, 10, 80)};
     EXPECT_EQ(axis.ticks, ticks);
     const std::vector<AxisLabel> labels = {{20 - 1 - 30, 90, QStringLiteral("2")},
@@ -213,7 +218,8 @@ TEST(ValueAxis, ClassAxisAndDegenerateRanges) {
               2u + 16u);
     // A range of one value and no divisions draw nothing.
     EXPECT_TRUE(ValueAxisGeometry({kAxisTop, 5, 5, "km/s"}, {0, 0, 600, 20}, 6).ticks.empty());
-    EXPECT_TRUE(ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 0}, {0, 0, 600, 20}, 6).ticks.empty());
+    EXPECT_TRUE(
+        ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 0}, {0, 0, 600, 20}, 6).ticks.empty());
 }
 
 TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
@@ -224,7 +230,8 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
     ASSERT_EQ(short_.labels.size(), 5u);
     for (int d = 0; d < 5; ++d) {
         const int y = 20 + static_cast<int>(d * 800 / 4.6f);
-        EXPECT_EQ(short_.labels[static_cast<size_t>(d)], (AxisLabel{0, y - cy / 2, QString::number(d)}));
+        EXPECT_EQ(short_.labels[static_cast<size_t>(d)],
+                  (AxisLabel{0, y - cy / 2, QString::number(d)}));
         EXPECT_EQ(short_.ticks[static_cast<size_t>(d)], QLine(14, y, 20, y));
     }
     EXPECT_EQ(short_.ticks.size(), 5u + 23u);

@@ -2,15 +2,15 @@
 // bands and curves per display bit, axis ranges, critical lines with their
 // pens, rays (abnormal ones red), the class column and panel, and pages of
 // damaged or degenerate sections that must draw nothing wrong.
+#include "drawing/draw_ana_curve.h"
+
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cmath>
 #include <functional>
 
-#include <QPainter>
-
 #include "drawing/curve_sections.h"
-#include "drawing/draw_ana_curve.h"
 #include "support/pile_document.h"
 #include "support_gui/recording_paint_device.h"
 
@@ -123,17 +123,19 @@ TEST_F(CurveBaseTest, CriticalLinesTheirPlaceAndPens) {
         int kind;
         float manual;
         bool reversed;
-        int x;           // -1: no line
-        float clamped;   // m_fCritical afterwards
+        int x;          // -1: no line
+        float clamped;  // m_fCritical afterwards
     };
     const Case cases[] = {
-        {0, 3.95f, false, 395, 3.95f}, {0, -1.0f, false, 0, 0.0f},  {0, 7.5f, false, 600, 6.0f},
-        {0, 2.0f, true, 400, 2.0f},    {1, 100.0f, false, 200, 100.0f}, {1, 100.0f, true, 400, 100.0f},
+        {0, 3.95f, false, 395, 3.95f},   {0, -1.0f, false, 0, 0.0f},
+        {0, 7.5f, false, 600, 6.0f},     {0, 2.0f, true, 400, 2.0f},
+        {1, 100.0f, false, 200, 100.0f}, {1, 100.0f, true, 400, 100.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.manual << " " << c.reversed);
         base.LoadAxisRanges(doc.m_header, 0, false);
-        CurveRangeEntry& entry = (c.kind == 0 ? doc.m_header.m_velRange : doc.m_header.m_ampRange)[0];
+        CurveRangeEntry& entry =
+            (c.kind == 0 ? doc.m_header.m_velRange : doc.m_header.m_ampRange)[0];
         entry.m_bManual = 1;
         entry.m_fCritical = c.manual;
         Section().m_fAmpCritical = c.manual;
@@ -228,7 +230,9 @@ TEST_F(CurveBaseTest, RaysOnePerPointAndRedBelowTheCriticalValues) {
     const RecordedCall right = Calls(RecordedCall::Kind::Line, Qt::black)[0];
     EXPECT_EQ(right.points[1].y() - right.points[0].y(), 200);
     // No spacing or no depth span: no rays.
-    Record([&](QPainter& painter) { base.DrawRays(WorkingSections(doc), 0.8f, 1, 0.0f, rect, painter); });
+    Record([&](QPainter& painter) {
+        base.DrawRays(WorkingSections(doc), 0.8f, 1, 0.0f, rect, painter);
+    });
     EXPECT_TRUE(device->calls.empty());
 }
 
@@ -270,7 +274,8 @@ TEST_F(CurveBaseTest, ClassPanelRebuildsTheClassesAndDrawsClassOneRight) {
     for (const QPointF& vertex : curve[0].points) (vertex.x() == 560 ? atRight : inside) += 1;
     EXPECT_GT(atRight, 80);  // sound concrete
     EXPECT_GT(inside, 0);    // the slow zone
-    EXPECT_GT(*std::max_element(Section().m_pClassCurve.begin(), Section().m_pClassCurve.end()), 1.0f);
+    EXPECT_GT(*std::max_element(Section().m_pClassCurve.begin(), Section().m_pClassCurve.end()),
+              1.0f);
     // The panel's class axis: labels 2 and 3 in the bottom band.
     EXPECT_EQ(device->texts(), (std::vector<QString>{QStringLiteral("2"), QStringLiteral("3")}));
 }
@@ -327,13 +332,33 @@ TEST_F(CurveBaseTest, DegenerateSectionsDrawNothingWrong) {
         std::function<void(CSamList&)> make;
     };
     const Case cases[] = {
-        {"no points", [](CSamList& s) { s = CSamList(); s.m_bShown = s.m_bHasData = true; }},
+        {"no points",
+         [](CSamList& s) {
+             s = CSamList();
+             s.m_bShown = s.m_bHasData = true;
+         }},
         {"one point", [](CSamList& s) { s = curvetest::MakeSection({3.0f}, {true}); }},
-        {"no waves", [](CSamList& s) { s = curvetest::MakeSection(curvetest::Grid(6), std::vector<bool>(6, false)); }},
-        {"one depth", [](CSamList& s) { s = curvetest::MakeSection({2.0f, 2.0f, 2.0f}, {true, true, true}); }},
+        {"no waves",
+         [](CSamList& s) {
+             s = curvetest::MakeSection(curvetest::Grid(6), std::vector<bool>(6, false));
+         }},
+        {"one depth",
+         [](CSamList& s) {
+             s = curvetest::MakeSection({2.0f, 2.0f, 2.0f}, {true, true, true});
+         }},
         {"no range", [](CSamList& s) { s.m_nFirstPoint = s.m_nLastPoint = -1; }},
-        {"range past the list", [](CSamList& s) { s.m_nFirstPoint = -7; s.m_nLastPoint = 5000; }},
-        {"curves not built", [](CSamList& s) { s.m_pSpeedCurve.clear(); s.m_pAmpCurve.clear(); s.m_pPsdCurve.clear(); s.m_pClassCurve.clear(); }},
+        {"range past the list",
+         [](CSamList& s) {
+             s.m_nFirstPoint = -7;
+             s.m_nLastPoint = 5000;
+         }},
+        {"curves not built",
+         [](CSamList& s) {
+             s.m_pSpeedCurve.clear();
+             s.m_pAmpCurve.clear();
+             s.m_pPsdCurve.clear();
+             s.m_pClassCurve.clear();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,7 +382,8 @@ TEST_F(CurveBaseTest, DegenerateSectionsDrawNothingWrong) {
                 });
                 for (const RecordedCall& call : device->calls)
                     for (const QPointF& p : call.points)
-                        EXPECT_TRUE(std::abs(p.x()) < 1e6 && std::abs(p.y()) < 1e6) << p.x() << "," << p.y();
+                        EXPECT_TRUE(std::abs(p.x()) < 1e6 && std::abs(p.y()) < 1e6)
+                            << p.x() << "," << p.y();
             }
         }
         base.m_rcClient = {0, 0, 200, 300};

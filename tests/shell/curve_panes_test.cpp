@@ -3,13 +3,14 @@
 // current point and moving it, the curve menu's commands run by the main
 // window, the readouts handed on, and the document's port reaching the view.
 // Pictures of the window for the README when VELTOR_SHOT_DIR is set.
+#include "shell/curve_panes.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
 
 #include "shell/command_table.h"
-#include "shell/curve_panes.h"
 #include "shell/frame_commands.h"
 #include "shell/frame_fixture.h"
 #include "shell/veltor_app.h"
@@ -32,9 +33,10 @@ protected:
         QApplication::processEvents();
     }
     static void Send(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button) {
-        QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
-                          Qt::NoModifier);
+        QMouseEvent event(
+            type, QPointF(at), widget.mapToGlobal(QPointF(at)), button,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+            Qt::NoModifier);
         QApplication::sendEvent(&widget, &event);
     }
 
@@ -65,8 +67,10 @@ TEST_F(CurvePanesTest, ClickOnTheCurvesMovesTheWaveTrainsPoint) {
     CAnalysisView& curves = *panes->waveCurve;
     ASSERT_GT(curves.height(), 100);
     const int before = doc->m_nCurPoint;
-    Send(curves, QEvent::MouseButtonPress, {curves.width() / 2, curves.height() / 2}, Qt::LeftButton);
-    Send(curves, QEvent::MouseButtonRelease, {curves.width() / 2, curves.height() / 2}, Qt::LeftButton);
+    Send(curves, QEvent::MouseButtonPress, {curves.width() / 2, curves.height() / 2},
+         Qt::LeftButton);
+    Send(curves, QEvent::MouseButtonRelease, {curves.width() / 2, curves.height() / 2},
+         Qt::LeftButton);
     EXPECT_NE(doc->m_nCurPoint, before);
     const int count = doc->m_pSections[0]->GetCount();
     EXPECT_EQ(set->view->Layout().curOrdinal, count - doc->m_nCurPoint);
@@ -165,7 +169,8 @@ TEST_F(CurvePanesTest, Pictures) {
         frame->RefreshFromDocument();
         QApplication::processEvents();
         CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
-        Send(curves, QEvent::MouseMove, {curves.width() / 3, curves.height() * 3 / 4}, Qt::NoButton);
+        Send(curves, QEvent::MouseMove, {curves.width() / 3, curves.height() * 3 / 4},
+             Qt::NoButton);
         const QString name = standard == 7 ? QStringLiteral("curve-view-window-standard7.png")
                                            : QStringLiteral("curve-view-window.png");
         ASSERT_TRUE(frame->grab().save(QDir(shots).filePath(name)));

@@ -3,6 +3,8 @@
 // standards 7 and 10, picking by click and keys, the cross-hair's readouts,
 // the context menu, the marker moved without rendering again, and damaged
 // sections. Pictures for the README when VELTOR_SHOT_DIR is set.
+#include "views/analysis_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 #include "model/helpers.h"
 #include "platform/numbers.h"
 #include "support/pile_document.h"
-#include "views/analysis_view.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ protected:
     }
 
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held,
                           Qt::NoModifier);
         QApplication::sendEvent(view.get(), &event);
@@ -94,17 +96,25 @@ TEST_F(CurveViewTest, PageWidthAndTheClassStripOfStandardsSevenAndTen) {
         EXPECT_EQ(view->m_rcClient, (gdi::Rect{0, 0, strip ? 540 - 20 : 580, 900}));
         EXPECT_EQ(stripLine(frame), strip ? 700 : 0);
     }
-    // The curve view rounds the axis ranges outward.
+    // The curve view rounds the axis ranges outward, at its initial update
+    // and at every rendering.
+    CAnalysisView& shown = View();
+    const int renders = shown.RenderCount();
     doc.m_header.m_velRange[0].m_fMax = 5.2f;
-    View().ComposeFrame();
-    EXPECT_EQ(view->m_nSpeedMax, 6);
+    doc.m_header.m_velRange[0].m_fMin = 0.5f;
+    shown.m_nSpeedMax = 0;
+    InitialUpdateAndDraw(&shown);
+    EXPECT_EQ(shown.m_nSpeedMax, 6);
+    EXPECT_EQ(shown.m_nSpeedMin, 0);
+    EXPECT_EQ(shown.RenderCount(), renders + 1);
 }
 
 TEST_F(CurveViewTest, ClickPicksTheRowUnderTheMouse) {
     CAnalysisView& shown = View();
     const int renders = shown.RenderCount();
     int picked = -1;
-    QObject::connect(&shown, &CAnalysisView::currentPointPicked, [&](int point) { picked = point; });
+    QObject::connect(&shown, &CAnalysisView::currentPointPicked,
+                     [&](int point) { picked = point; });
     const int end = Section().m_nLastPoint;
     const float metresPerPixel = 20.0f / (900 - 39);
     for (int y : {20, 21, 300, 452, 879}) {
@@ -131,8 +141,9 @@ TEST_F(CurveViewTest, UpAndDownStayInsideTheAnalysedRange) {
     struct Case {
         int from, key, to;
     };
-    for (const Case& c : {Case{90, Qt::Key_Up, 90}, Case{90, Qt::Key_Down, 89}, Case{10, Qt::Key_Down, 10},
-                          Case{10, Qt::Key_Up, 11}, Case{95, Qt::Key_Down, 95}, Case{50, Qt::Key_Left, 50}}) {
+    for (const Case& c :
+         {Case{90, Qt::Key_Up, 90}, Case{90, Qt::Key_Down, 89}, Case{10, Qt::Key_Down, 10},
+          Case{10, Qt::Key_Up, 11}, Case{95, Qt::Key_Down, 95}, Case{50, Qt::Key_Left, 50}}) {
         doc.m_nCurPoint = c.from;
         Key(c.key);
         EXPECT_EQ(doc.m_nCurPoint, c.to) << c.from << " " << c.key;
@@ -154,7 +165,8 @@ TEST_F(CurveViewTest, CrossHairWritesThePanelReadouts) {
     CAnalysisView& shown = View();
     const int renders = shown.RenderCount();
     int emitted = 0;
-    QObject::connect(&shown, &CAnalysisView::readoutsChanged, [&](const curveview::CurveReadouts&) { ++emitted; });
+    QObject::connect(&shown, &CAnalysisView::readoutsChanged,
+                     [&](const curveview::CurveReadouts&) { ++emitted; });
     const int y = 380;
     Mouse(QEvent::MouseMove, {200, y});
     EXPECT_TRUE(shown.CrossShown());
@@ -188,7 +200,9 @@ TEST_F(CurveViewTest, CrossHairWritesThePanelReadouts) {
 TEST_F(CurveViewTest, RightClickWithoutMovementOpensTheCurveMenu) {
     CAnalysisView& shown = View();
     shown.ComposeFrame();
-    shown.commandAvailable = [](int id) { return id == curvecmd::kCurveSmooth || id == curvecmd::kConfirmSlope; };
+    shown.commandAvailable = [](int id) {
+        return id == curvecmd::kCurveSmooth || id == curvecmd::kConfirmSlope;
+    };
     int chosen = 0;
     QObject::connect(&shown, &CAnalysisView::menuCommand, [&](int id) { chosen = id; });
     struct Seen {
@@ -273,10 +287,13 @@ TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
     EXPECT_EQ(top.depth, QStringLiteral("0.00m"));
 
     // Row 45 (9.0 m): the values of the point, texts beside the critical lines.
-    const curveview::CurveMarker zone = curveview::ComputeMarker(section, 45, 600, 900, 0.2f, 300, 200);
+    const curveview::CurveMarker zone =
+        curveview::ComputeMarker(section, 45, 600, 900, 0.2f, 300, 200);
     const int i = end - 45;
-    EXPECT_EQ(zone.velocity, QString::fromStdString(platform::formatC("%.3fkm/s", section.m_pSpeedCurve[i])));
-    EXPECT_EQ(zone.amplitude, QString::fromStdString(platform::formatC("%.1fdb", section.m_pAmpCurve[i])));
+    EXPECT_EQ(zone.velocity,
+              QString::fromStdString(platform::formatC("%.3fkm/s", section.m_pSpeedCurve[i])));
+    EXPECT_EQ(zone.amplitude,
+              QString::fromStdString(platform::formatC("%.1fdb", section.m_pAmpCurve[i])));
     EXPECT_EQ(zone.psd, QString::fromStdString(platform::formatC("%.2f", section.m_pPsdCurve[i])));
     EXPECT_EQ(zone.depth, QStringLiteral("9.00m"));
     EXPECT_EQ(zone.y, 45 * 860 / 100 + 20);
@@ -287,7 +304,8 @@ TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
     EXPECT_EQ(zone.depthAt, QPoint(600 - 68, zone.y - 15));
 
     // Near the deep end the texts move up 70 px; rows outside the range show nothing.
-    EXPECT_EQ(curveview::ComputeMarker(section, 95, 600, 900, 0.2f, 0, 0).textY, 95 * 860 / 100 + 20 - 70);
+    EXPECT_EQ(curveview::ComputeMarker(section, 95, 600, 900, 0.2f, 0, 0).textY,
+              95 * 860 / 100 + 20 - 70);
     EXPECT_FALSE(curveview::ComputeMarker(section, -1, 600, 900, 0.2f, 0, 0).shown);
     EXPECT_FALSE(curveview::ComputeMarker(section, end + 1, 600, 900, 0.2f, 0, 0).shown);
     // A spacing of 0 puts the marker on the area's top instead of dividing by it.
@@ -300,12 +318,24 @@ TEST_F(CurveViewTest, DamagedSectionsAndSettingsNeverFault) {
         std::function<void()> damage;
     };
     const Case cases[] = {
-        {"no points", [&] { Section() = CSamList(); Section().m_bShown = Section().m_bHasData = true; }},
-        {"one point", [&] { Section().m_nodes.resize(1); Section().m_nFirstPoint = Section().m_nLastPoint = 0; }},
-        {"no waves", [&] { for (auto& node : Section().m_nodes) node->Clear(); }},
+        {"no points",
+         [&] {
+             Section() = CSamList();
+             Section().m_bShown = Section().m_bHasData = true;
+         }},
+        {"one point",
+         [&] {
+             Section().m_nodes.resize(1);
+             Section().m_nFirstPoint = Section().m_nLastPoint = 0;
+         }},
+        {"no waves",
+         [&] {
+             for (auto& node : Section().m_nodes) node->Clear();
+         }},
         {"no range", [&] { Section().m_nFirstPoint = Section().m_nLastPoint = -1; }},
         {"spacing 0", [&] { doc.m_header.m_fPointSpacing = 0.0f; }},
-        {"equal axis ends", [&] { doc.m_header.m_velRange[0].m_fMin = doc.m_header.m_velRange[0].m_fMax = 6; }},
+        {"equal axis ends",
+         [&] { doc.m_header.m_velRange[0].m_fMin = doc.m_header.m_velRange[0].m_fMax = 6; }},
         {"current point far off", [&] { doc.m_nCurPoint = 100000; }},
     };
     for (const Case& c : cases) {
