@@ -2,10 +2,13 @@
 
 #include <QAction>
 
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
 #include "views/analysis_view.h"
+#include "views/section_form.h"
 #include "views/wave_train_view.h"
 
 namespace {
@@ -53,6 +56,26 @@ void CurvePanes::RunMenuCommand(int id) {
     m_frame.UpdateCommandStates();
 }
 
+void CurvePanes::ShowReadouts(const curveview::CurveReadouts& shown) {
+    readouts = shown;
+    CSectionForm* form = m_frame.SectionForm();
+    if (!form) return;
+    using Field = std::pair<PanelField, const std::string*>;
+    const Field always[] = {{PanelField::PointSpacing, &shown.spacingS},
+                            {PanelField::PointSpacingAgain, &shown.spacingD},
+                            {PanelField::HeightDiff, &shown.heightDiff}};
+    const Field point[] = {{PanelField::CurveDepth, &shown.depth},
+                           {PanelField::CurveTime, &shown.time},
+                           {PanelField::CurveAmplitude, &shown.amplitude},
+                           {PanelField::CurveVelocity, &shown.velocity},
+                           {PanelField::CurvePsd, &shown.psd},
+                           {PanelField::CurveFrequency, &shown.frequency},
+                           {PanelField::Distance, &shown.distance}};
+    for (const auto& [field, text] : always) form->SetField(field, toQt(*text));
+    if (shown.pointRead)
+        for (const auto& [field, text] : point) form->SetField(field, toQt(*text));
+}
+
 CurvePanes* FindCurvePanes(const CMainFrame& frame) {
     return frame.findChild<CurvePanes*>(QStringLiteral("curvePanes"), Qt::FindDirectChildrenOnly);
 }
@@ -65,11 +88,7 @@ CurvePanes* InstallCurvePanes(CMainFrame& frame) {
         view->analysisOutput = [] { return theApp.m_bAnalysisOutput != 0; };
         view->commandAvailable = [panes](int id) { return panes->MenuAvailable(id); };
         QObject::connect(view, &CAnalysisView::menuCommand, panes, &CurvePanes::RunMenuCommand);
-        QObject::connect(view, &CAnalysisView::readoutsChanged, panes,
-                         [panes](const curveview::CurveReadouts& readouts) {
-                             panes->readouts = readouts;
-                             if (panes->readoutsSink) panes->readoutsSink(readouts);
-                         });
+        QObject::connect(view, &CAnalysisView::readoutsChanged, panes, &CurvePanes::ShowReadouts);
         // The wave train follows a point chosen on the curves.
         QObject::connect(view, &CAnalysisView::currentPointPicked, panes, [&frame](int /*point*/) {
             WaveTrainSet* set = FindWaveTrainSet(frame);
@@ -82,6 +101,35 @@ CurvePanes* InstallCurvePanes(CMainFrame& frame) {
     };
     panes->waveCurve = build(PaneSlot::WaveCurve);
     panes->tableCurve = build(PaneSlot::TableCurve);
+
+    // The depth-grid corrections of the section panel, on every section
+    // holding data; the views follow the changed grid.
+    CVeltorDoc& doc = frame.Doc();
+    const auto fileOpen = [&doc] { return doc.m_nCurSection >= 0 && !theApp.m_bAnalysisOutput; };
+    const auto followGrid = [&frame, &doc] {
+        if (CSectionForm* form = frame.SectionForm()) form->Refresh();
+        doc.m_bTrainDirty = 1;
+        doc.UpdateActiveViews();
+    };
+    panes->SetMenuHandler(
+        curvecmd::kLiftError,
+        [&doc, followGrid] {
+            doc.OnLiftErrorCorrect();
+            followGrid();
+        },
+        fileOpen);
+    for (int power = 1; power <= 3; ++power) {
+        for (bool increase : {true, false}) {
+            const int id = (increase ? curvecmd::kShiftIncrease1 : curvecmd::kShiftDecrease1) + power - 1;
+            panes->SetMenuHandler(
+                id,
+                [&doc, followGrid, power, increase] {
+                    doc.ChangeShiftDistance(power, increase);
+                    followGrid();
+                },
+                fileOpen);
+        }
+    }
 
     // Cut selection runs with the analysed-range dialog, once that is there.
     panes->SetMenuHandler(

@@ -1,7 +1,7 @@
 #pragma once
 // The two curve views of the main window (beside the wave train and beside
 // the point table), the work of their context menu's commands, and the
-// readouts their cross-hair hands to the section panel.
+// readouts their cross-hair writes into the section panel.
 #include <QObject>
 #include <functional>
 #include <map>
@@ -19,10 +19,10 @@ public:
     CAnalysisView* waveCurve = nullptr;   // wave-train set
     CAnalysisView* tableCurve = nullptr;  // data-table set
 
-    // The cross-hair's last readouts, and where they go once the section
-    // panel has its fields.
+    // The cross-hair's last readouts, shown in the section panel's
+    // "曲线光标数据" fields, "跨距", "S:", "D:" and "H0:".
     curveview::CurveReadouts readouts;
-    std::function<void(const curveview::CurveReadouts&)> readoutsSink;
+    void ShowReadouts(const curveview::CurveReadouts& shown);
 
     // The curve view of the mode in use; null while analysis output is shown.
     CAnalysisView* ActiveView() const;

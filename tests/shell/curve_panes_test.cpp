@@ -17,6 +17,7 @@
 #include "support/pile_document.h"
 #include "support/pile_files.h"
 #include "views/analysis_view.h"
+#include "views/section_form.h"
 #include "views/wave_train_view.h"
 
 namespace {
@@ -101,8 +102,7 @@ TEST_F(CurvePanesTest, CurveMenuCommandsRunWhereTheirWorkExists) {
     EXPECT_EQ(frame->Action(cmd::kCurveSmooth)->isChecked(), doc->m_bCurveSmooth != 0);
     // Dialogs not built yet: greyed, and asking for them does nothing.
     for (int id : {curvecmd::kCurveAdjust, curvecmd::kConfirmSlope, curvecmd::kAutoSlope,
-                   curvecmd::kLiftError, curvecmd::kShiftIncrease1, curvecmd::kShiftDecrease3,
-                   curvecmd::kSpeedRange, curvecmd::kCutSelection})
+                   curvecmd::kUndoLiftError, curvecmd::kSpeedRange, curvecmd::kCutSelection})
         EXPECT_FALSE(panes->MenuAvailable(id)) << id;
     // Cut selection once the analysed-range dialog is there.
     int dialogs = 0;
@@ -110,23 +110,38 @@ TEST_F(CurvePanesTest, CurveMenuCommandsRunWhereTheirWorkExists) {
     ASSERT_TRUE(panes->MenuAvailable(curvecmd::kCutSelection));
     panes->RunMenuCommand(curvecmd::kCutSelection);
     EXPECT_EQ(dialogs, 1);
-    // A handler given later makes its entry available.
-    int lifted = 0;
-    panes->SetMenuHandler(curvecmd::kLiftError, [&lifted] { ++lifted; });
-    panes->RunMenuCommand(curvecmd::kLiftError);
-    EXPECT_EQ(lifted, 1);
+    // The shift distance: x 2 (one undo step), then / 8 ("缩小3倍", not the
+    // report of the same number), and the panel shows the new spacing.
+    const float spacing = doc->m_header.m_fPointSpacing;
+    const int points = doc->m_pSections[0]->GetCount();
+    panes->RunMenuCommand(curvecmd::kShiftIncrease1);
+    EXPECT_FLOAT_EQ(doc->m_header.m_fPointSpacing, 2 * spacing);
+    EXPECT_EQ(doc->m_pSections[0]->GetCount(), (points + 1) / 2);
+    EXPECT_TRUE(doc->m_undo.CanUndo());
+    panes->RunMenuCommand(curvecmd::kShiftDecrease3);
+    EXPECT_FLOAT_EQ(doc->m_header.m_fPointSpacing, 2 * spacing / 8);
+    // Lifting-error correction of a grid without empty ends changes nothing
+    // but is offered.
+    EXPECT_TRUE(panes->MenuAvailable(curvecmd::kLiftError));
 }
 
-TEST_F(CurvePanesTest, CrossHairReadoutsReachTheSectionPanelSink) {
+TEST_F(CurvePanesTest, CrossHairReadoutsGoToTheSectionPanel) {
     Open();
-    std::vector<curveview::CurveReadouts> received;
-    panes->readoutsSink = [&received](const curveview::CurveReadouts& r) { received.push_back(r); };
     CAnalysisView& curves = *panes->waveCurve;
     Send(curves, QEvent::MouseMove, {curves.width() / 2, 100}, Qt::NoButton);
-    ASSERT_EQ(received.size(), 1u);
-    EXPECT_EQ(received[0].spacingS, "0.20m");
-    EXPECT_TRUE(received[0].pointRead);
-    EXPECT_EQ(panes->readouts.depth, received[0].depth);
+    const CSectionForm& form = *frame->SectionForm();
+    const curveview::CurveReadouts& r = panes->readouts;
+    ASSERT_TRUE(r.pointRead);
+    const std::pair<PanelField, std::string> shown[] = {
+        {PanelField::CurveDepth, r.depth},        {PanelField::CurveTime, r.time},
+        {PanelField::CurveAmplitude, r.amplitude}, {PanelField::CurveVelocity, r.velocity},
+        {PanelField::CurvePsd, r.psd},            {PanelField::CurveFrequency, r.frequency},
+        {PanelField::Distance, r.distance},       {PanelField::PointSpacing, "0.20m"},
+        {PanelField::PointSpacingAgain, "0.20m"}, {PanelField::HeightDiff, "0.00m"},
+    };
+    for (const auto& [field, text] : shown)
+        EXPECT_EQ(form.Field(field).toStdString(), text) << static_cast<int>(field);
+    EXPECT_EQ(r.distance, "800mm");
 }
 
 TEST_F(CurvePanesTest, DocumentPortReachesTheCurveViewOfTheMode) {
