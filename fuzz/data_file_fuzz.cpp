@@ -2,7 +2,8 @@
 // two bytes give the main file's length (little-endian, capped at what
 // follows), the main file's bytes follow, then the companion's. The probe
 // decides which reader runs, as every loader of the program does; the
-// binary reader also runs on the bytes in memory whatever the probe says.
+// binary reader and the table-heads reader also run on the bytes in memory
+// whatever the probe says.
 // A reader may refuse a file only by throwing FileError.
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
+#include "files/self_define_head_file.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 
@@ -68,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Pile pile;
         tolerate([&] { CCrsHlFile::ReadBinaryData(main, "f.CHZ", pile.header, pile.pointers); });
     }
+    ReadSelfDefineHeads(main);  // never throws
 
     const std::filesystem::path path = workFolder() / "f.CHT";
     writeFile(path, main);

@@ -1,5 +1,6 @@
 // Writes the fuzz seeds into the folder given: small piles in the binary
-// instrument format and one keyword text file with its wave companion, each
+// instrument format, one keyword text file with its wave companion and a
+// table-heads file, each
 // framed as data_file_fuzz reads its input (two bytes of main-file length,
 // the main file, the companion).
 #include <array>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "files/crs_hl_file.h"
+#include "files/self_define_head_file.h"
 #include "support/binary_fixture.h"
 #include "support/pile_builder.h"
 
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
     ct.model = "TKZ-MWCT-1.0.0-";
     writeSeed(folder, "binary-ct", frame(ct.bytes()));
     writeSeed(folder, "binary-empty", frame(binfix::SamplePile({}, 0, 16).bytes()));
+    const SelfDefineHead head{"表头", {"工程名称", "时间"}, {"某工程", "09:30"}, {{{1, 1, 0, 2}}}};
+    writeSeed(folder, "table-heads", frame(StoreSelfDefineHeads({&head, 1})));
     try {
         writeKeywordSeed(folder);
     } catch (const std::exception& e) {

@@ -67,6 +67,11 @@ public:
         return {};
     }
 
+    // A folder prompt titled `title`, opening on `start`; empty when cancelled.
+    virtual std::string promptFolder(std::string_view /*title*/, const std::string& /*start*/) {
+        return {};
+    }
+
     // The main window's title text.
     virtual void setTitle(std::string_view /*title*/) {}
 

@@ -319,6 +319,23 @@ public:
     std::string ProposedSingleWaveName() const;
     std::string ProposedWavePictureName() const;
 
+    // --- User-defined table heads (doc_heads.cpp) ---
+
+    // Writes every saved head to "seldefhead.dat" in the data folder; false
+    // after the message kSaveHeadsFailed (the heads stay in memory).
+    bool SaveSelfDefineHeads();
+    // Appends the heads of "seldefhead.dat" to m_savedHeads (the output form
+    // empties the list first); a missing or damaged file adds what it holds
+    // whole, silently.
+    void LoadSelfDefineHeads();
+    // Fills a head's values from a pile before it is previewed or exported:
+    // value k becomes the catalogue value of caption k when that caption is
+    // one of the fifteen, for k below the number of captions, of values and
+    // 15; other values stay, none is appended.
+    static void FillSelfDefineHeadValues(std::vector<std::string>& values,
+                                         const PileHeaderRecord& pile,
+                                         const std::vector<std::string>& captions);
+
     // --- Members, in their fixed order ---
 
     // Wave-train display (persisted unless noted).

@@ -56,6 +56,15 @@ void SortStrings(std::vector<std::string>& texts);
 void SortStringsNatural(std::vector<std::string>& texts);
 // True when a comes before b in descending natural order.
 bool CompareNatural(std::string_view a, std::string_view b);
+// True when file name a precedes b in the continuous-print list: a name that
+// begins with a digit precedes one that does not; then the names are compared
+// run by run (digit runs and runs of other characters), text runs by UTF-16
+// code units (so "B" before "a"), digit runs by value however long they are,
+// and a name that ends while all runs were equal precedes the longer one.
+// Names equal apart from leading zeros ("a01", "a1") are equivalent.
+bool CompareFileNames(std::string_view a, std::string_view b);
+// Stable sort by CompareFileNames: equivalent names keep their order.
+void SortFileNames(std::vector<std::string>& names);
 
 // --- log ---
 

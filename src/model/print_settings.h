@@ -5,6 +5,7 @@
 // copy on cancel. The record accepts any values: the dialogs keep its
 // invariants (sections per page chosen, 30..60 table rows, distinct curves).
 #include <string>
+#include <variant>
 
 namespace platform {
 class ArchiveReader;
@@ -92,3 +93,11 @@ struct PrintSettings {
     // so far with their new values and the others unchanged.
     void Serialize(platform::ArchiveReader& archive);
 };
+
+// The record's fields by word number, 0..66 in declaration order (the
+// numbering the print dialogs' control tables use): an int, the float
+// azimuth (19) or a text (21, 22, 37, 47, 52). Any other number is an error
+// of the caller (std::out_of_range).
+inline constexpr int kPrintSettingsWords = 67;
+using PrintSettingsField = std::variant<int*, float*, std::string*>;
+PrintSettingsField PrintSettingsWord(PrintSettings& settings, int word);

@@ -3,9 +3,15 @@
 // values of its ticked cells, and its 4 x 4 layout (per row: entries 0..2
 // are 1 for a ticked cell, entry 3 is the number of ticked cells). Saved
 // heads are print modes 6 and up, kept in "seldefhead.dat".
+//
+// Also the catalogue of the fifteen pile facts a cell may show, with the
+// values a pile record gives them.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
+
+class PileHeaderRecord;
 
 using HeadLayout = std::array<std::array<int, 4>, 4>;
 
@@ -17,3 +23,30 @@ struct SelfDefineHead {
 
     bool operator==(const SelfDefineHead&) const = default;
 };
+
+inline constexpr int kHeadRows = 4;
+inline constexpr int kHeadColumns = 3;
+inline constexpr int kHeadCells = kHeadRows * kHeadColumns;
+inline constexpr int kHeadCatalogueSize = 15;
+
+inline constexpr std::array<std::string_view, kHeadCatalogueSize> kHeadCatalogueCaptions = {
+    "工程名称", "检测单位", "桩号",     "桩径", "设计强度",   "检测日期", "灌注日期", "检测标准",
+    "桩长",     "桩顶标高", "桩底标高", "桩型", "完整性类别", "仪器型号", "检测长度",
+};
+
+// Index of the caption in the catalogue (exact comparison); -1 when absent.
+int HeadCatalogueIndex(std::string_view caption);
+
+// How the values are taken: as the head editor shows them (texts as stored),
+// or as they are filled into a head before it is previewed or exported (the
+// design strength and the instrument model in upper case first).
+enum class HeadValueStyle { Editor, Fill };
+
+// The fifteen values of the catalogue captions for a pile, in catalogue order.
+std::array<std::string, kHeadCatalogueSize> HeadCatalogueValues(const PileHeaderRecord& pile,
+                                                                HeadValueStyle style);
+
+// The instrument model as the reports name it: the spellings of the MW5, MW6
+// and MW7 families become "TKZ-MW5", "TKZ-MW6", "TKZ-MW7"; "TKZ-CT",
+// "TKZ-MWCT" and "TKZ-MW8L" become "TKZ-MW8"; anything else is unchanged.
+std::string NormalizeInstrumentModel(std::string_view model);

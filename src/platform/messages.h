@@ -170,4 +170,30 @@ inline constexpr std::string_view kOpenKindUnknown = "无法识别的文件类�
 inline constexpr std::string_view kOnlineUpdateUnavailable = "本版本不提供在线升级。";
 inline constexpr std::string_view kHelpUnavailable = "未找到帮助文档或无法打开它。";
 
+// --- print: table heads, continuous printing, print settings dialogs ---
+// "seldefhead.dat" could not be written (the heads stay in memory).
+inline constexpr std::string_view kSaveHeadsFailed = "保存自定义表头文件seldefhead.dat失败！";
+inline constexpr std::string_view kHeadTooFewCells = "您表头包含的选项少于1，请重新勾选！";
+inline constexpr std::string_view kHeadCaptionEmpty = "不能为空";
+inline constexpr std::string_view kHeadDuplicate = "注意,您定义的表头里面有重复，您是否继续？";
+// ';' ends an item of the heads file and ':' a caption, so neither may be saved.
+inline constexpr std::string_view kHeadTextForbidden =
+    "表头名称、项目和内容中不能含有“;”，项目中不能含有“:”，请修改！";
+inline constexpr std::string_view kBatchNoneTicked = "未选中打印文件,请选择!!!";
+inline constexpr std::string_view kBatchFolderTitle = "文件储存路径：";
+inline constexpr std::string_view kChooseSectionsPerPage = "请选择每页打印剖面数！";
+inline constexpr std::string_view kTableRowsRange = "数表样式中每页行数宜在30~60行！";
+inline constexpr std::string_view kChooseSectionsPerPageFirst =
+    "请在“打印内容设置”选项中选择每页打印剖面数！";
+inline constexpr std::string_view kSameCurves = "不可以选相同曲线";
+inline constexpr std::string_view kFhWithPsd = "不可以同时选F-H曲线和PSD曲线";
+inline constexpr std::string_view kStartPageRange = "超出1-1000范围,请重新输入!";
+inline constexpr std::string_view kHeaderTooHigh = "页眉高度不可以大于上边距";
+inline constexpr std::string_view kFooterTooHigh = "页脚高度不可以大于下边距";
+inline constexpr std::string_view kTubeSymbolsBad = "管符类型设置值错误！";
+inline constexpr std::string_view kDirectionBad = "桩号方向设置值错误！";
+// A number field whose text is not a number.
+inline constexpr std::string_view kEnterInteger = "请输入一个整数。";
+inline constexpr std::string_view kEnterNumber = "请输入一个数字。";
+
 }  // namespace msg

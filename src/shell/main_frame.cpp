@@ -25,6 +25,7 @@
 #include "shell/file_commands.h"
 #include "shell/document_road.h"
 #include "shell/placeholder_pane.h"
+#include "shell/print_setting_commands.h"
 #include "shell/qt_document_port.h"
 #include "shell/toolbar_icons.h"
 #include "shell/veltor_app.h"
@@ -422,6 +423,7 @@ void CMainFrame::ConnectFrameCommands() {
     SetUpdateHandler(cmd::kViewWaveTrain, [] { return theApp.m_bAnalysisOutput == 0; });
     SetUpdateHandler(cmd::kViewDataTable, [] { return theApp.m_bAnalysisOutput == 0; });
     SetUpdateHandler(cmd::kViewAnalysisOutput, [this] { return m_doc.m_nCurSection != -1; });
+    InstallPrintSettingCommands(*this);
 }
 
 // Toolbar 129 in analysis output, toolbar 128 otherwise.

@@ -207,6 +207,21 @@ std::string QtDocumentPort::promptSaveFile(std::string_view filter, std::string_
     return chosen;
 }
 
+std::string QtDocumentPort::promptFolder(std::string_view title, const std::string& start) {
+    std::string chosen;
+    onGuiThread([&] {
+        hideBusyBox();
+        QWidget* owner =
+            QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window;
+        QFileDialog dialog(owner, toQt(title), toQt(start));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = toUtf8(dialog.selectedFiles().front());
+    });
+    return chosen;
+}
+
 void QtDocumentPort::setTitle(std::string_view title) {
     const QString text = toQt(title);
     onGuiThread([&] {

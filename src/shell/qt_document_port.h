@@ -30,6 +30,7 @@ public:
     std::string promptOpenFile(std::string_view filter) override;
     std::vector<std::string> promptOpenFiles(std::string_view filter) override;
     std::string promptSaveFile(std::string_view filter, std::string_view proposedName) override;
+    std::string promptFolder(std::string_view title, const std::string& start) override;
     void setTitle(std::string_view title) override;
     void refreshViews() override;
 

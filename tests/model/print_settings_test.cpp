@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/archive.h"
@@ -257,4 +261,35 @@ TEST(PrintSettings, ShortArchiveThrowsAndKeepsWhatWasRead) {
     EXPECT_EQ(loaded.tubeSymbols, 1020);
     EXPECT_EQ(loaded.directionLabel2, "w22");
     EXPECT_EQ(loaded.printDataTable, 0);  // not reached: the default stays
+}
+
+// Every word number reaches its own field, and together they cover the whole
+// record: changing any one field through its word makes the records differ.
+TEST(PrintSettingsWords, SixtySevenDistinctFields) {
+    PrintSettings settings;
+    std::set<std::ptrdiff_t> offsets;
+    for (int word = 0; word < kPrintSettingsWords; ++word) {
+        SCOPED_TRACE(word);
+        PrintSettings changed = settings;
+        std::visit(
+            [&](auto* field) {
+                offsets.insert(reinterpret_cast<const char*>(field) -
+                               reinterpret_cast<const char*>(&changed));
+                using Field = std::remove_pointer_t<decltype(field)>;
+                if constexpr (std::is_same_v<Field, std::string>)
+                    *field += "x";
+                else
+                    *field += 7;
+            },
+            PrintSettingsWord(changed, word));
+        EXPECT_NE(changed, settings);
+    }
+    EXPECT_EQ(offsets.size(), 67u);
+    EXPECT_EQ(std::get<int*>(PrintSettingsWord(settings, 35)), &settings.sectionsPerPage);
+    EXPECT_EQ(std::get<float*>(PrintSettingsWord(settings, 19)), &settings.azimuth);
+    EXPECT_EQ(std::get<std::string*>(PrintSettingsWord(settings, 37)), &settings.instrumentModel);
+    EXPECT_EQ(std::get<int*>(PrintSettingsWord(settings, 65)), &settings.numberingDirection);
+    EXPECT_EQ(std::get<int*>(PrintSettingsWord(settings, 7)), &settings.curveSlots[2].kind);
+    EXPECT_THROW(PrintSettingsWord(settings, 67), std::out_of_range);
+    EXPECT_THROW(PrintSettingsWord(settings, -1), std::out_of_range);
 }

@@ -46,6 +46,11 @@ public:
         savePrompts.emplace_back(filter, proposedName);
         return nextPrompt();
     }
+    std::vector<std::string> folderPrompts;  // "<title>|<start>" of every folder prompt
+    std::string promptFolder(std::string_view title, const std::string& start) override {
+        folderPrompts.push_back(std::string(title) + "|" + start);
+        return nextPrompt();
+    }
     void setTitle(std::string_view text) override { title = text; }
     void refreshViews() override { ++refreshCount; }
 

@@ -1,0 +1,74 @@
+#include "print/dialog_support.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <cmath>
+
+#include "drawing/qt_text.h"
+
+namespace {
+
+class EnterEscapeFilter : public QObject {
+public:
+    explicit EnterEscapeFilter(QDialog& dialog) : QObject(&dialog), m_dialog(dialog) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget && (widget == &m_dialog || m_dialog.isAncestorOf(widget));
+    }
+
+private:
+    QDialog& m_dialog;
+};
+
+class FocusLeftFilter : public QObject {
+public:
+    FocusLeftFilter(QWidget& widget, std::function<void()> handler)
+        : QObject(&widget), m_handler(std::move(handler)) {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_handler();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+}  // namespace
+
+void SwallowEnterAndEscape(QDialog& dialog) { new EnterEscapeFilter(dialog); }
+
+void OnFocusLeft(QWidget& widget, std::function<void()> handler) {
+    new FocusLeftFilter(widget, std::move(handler));
+}
+
+QPushButton* DialogButton(int id, std::string_view text, QWidget* parent) {
+    auto* button = new QPushButton(toQt(text), parent);
+    button->setObjectName(QStringLiteral("button_%1").arg(id));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+int WholeDegrees(float degrees) {
+    if (!std::isfinite(degrees) || std::fabs(degrees) > 1.0e9f) return 0;
+    return static_cast<int>(degrees);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Small pieces the print dialogs share: keys they ignore, focus leaving a
+// field, buttons by control id, whole degrees of an azimuth.
+#include <functional>
+#include <string_view>
+
+class QDialog;
+class QPushButton;
+class QWidget;
+
+// Enter and Esc reach no control of `dialog` and do not close it.
+void SwallowEnterAndEscape(QDialog& dialog);
+
+// Calls `handler` when `widget` loses the focus to another widget of its
+// window (not when the whole window is deactivated or a menu pops up).
+void OnFocusLeft(QWidget& widget, std::function<void()> handler);
+
+// A push button named "button_<id>" that Enter never presses.
+QPushButton* DialogButton(int id, std::string_view text, QWidget* parent);
+
+// The whole part of an angle for the tube map; a value beyond any angle
+// (or not a number) gives 0 rather than an undefined conversion.
+int WholeDegrees(float degrees);

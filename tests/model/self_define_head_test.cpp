@@ -1,0 +1,70 @@
+// The catalogue of head captions and the values a pile gives them.
+#include "model/self_define_head.h"
+
+#include <gtest/gtest.h>
+
+#include "model/pile_header_record.h"
+
+namespace {
+
+PileHeaderRecord samplePile() {
+    PileHeaderRecord pile;
+    pile.m_strSite = "某大桥";
+    pile.m_strUnit = "检测所";
+    pile.m_strPileNo = "12#";
+    pile.m_fDiameter = 800.0f;
+    pile.m_strStrength = "c30";
+    pile.m_strDate = "2017-10-10 09:30";
+    pile.m_strPourDate = "2017-9-1";
+    pile.m_nStandard = 6;
+    pile.m_fPileLent = 20.5f;
+    pile.m_fTopElevation = -1.25f;
+    pile.m_fBottomElevation = -21.75f;
+    pile.m_strPileType = "钻孔灌注";
+    pile.m_strIntegrity = "Ⅱ";
+    pile.m_strInstrument = "tkzmw6";
+    pile.m_fTestedLength = 19.8f;
+    return pile;
+}
+
+}  // namespace
+
+TEST(HeadCatalogue, ValuesOfAPile) {
+    const auto editor = HeadCatalogueValues(samplePile(), HeadValueStyle::Editor);
+    const std::array<std::string, kHeadCatalogueSize> expected = {
+        "某大桥",   "检测所",       "12#",    "800mm",  "c30",     "2017-10-10 09:30",
+        "2017-9-1", "CECS 21:2000", "20.50m", "-1.25m", "-21.75m", "钻孔灌注",
+        "Ⅱ",        "tkzmw6",       "19.80"};
+    EXPECT_EQ(editor, expected);
+
+    // Filling a head takes the strength and the model in upper case.
+    const auto fill = HeadCatalogueValues(samplePile(), HeadValueStyle::Fill);
+    EXPECT_EQ(fill[4], "C30");
+    EXPECT_EQ(fill[13], "TKZ-MW6");
+}
+
+TEST(HeadCatalogue, StandardOutsideTheTenIsEmpty) {
+    PileHeaderRecord pile = samplePile();
+    for (int index : {0, 11, -3}) {
+        pile.m_nStandard = index;
+        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Editor)[7], "") << index;
+    }
+    pile.m_nStandard = 10;
+    EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Editor)[7], "DBJ 15-60-2008-地下连续墙");
+}
+
+TEST(HeadCatalogue, InstrumentModels) {
+    struct Case {
+        const char* text;
+        const char* model;
+    };
+    for (const Case& c :
+         {Case{"TKZMW7", "TKZ-MW7"}, Case{"TKZ-MW-7", "TKZ-MW7"}, Case{"TKZ-MW-6", "TKZ-MW6"},
+          Case{"TKZMW5", "TKZ-MW5"}, Case{"TKZ-CT", "TKZ-MW8"}, Case{"TKZ-MWCT", "TKZ-MW8"},
+          Case{"TKZ-MW8L", "TKZ-MW8"}, Case{"tkz-mw-6", "tkz-mw-6"}, Case{"XYZ-1", "XYZ-1"},
+          Case{"", ""}}) {
+        EXPECT_EQ(NormalizeInstrumentModel(c.text), c.model) << c.text;
+    }
+    EXPECT_EQ(HeadCatalogueIndex("仪器型号"), 13);
+    EXPECT_EQ(HeadCatalogueIndex("仪器"), -1);
+}

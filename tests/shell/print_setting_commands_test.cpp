@@ -1,0 +1,40 @@
+// The frame's print-settings commands run their dialog and then write the
+// settings file, whether the dialog ended with OK or cancel.
+#include "shell/print_setting_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+
+#include "print/dlg_print_content_set.h"
+#include "print/dlg_print_set0.h"
+#include "print/modal.h"
+#include "shell/command_table.h"
+#include "shell/frame_fixture.h"
+
+TEST_F(FrameTest, PageSetupRemovesBlanksFromTheDirectionLabelsAndSaves) {
+    doc->m_printSetup.directionLabel1 = " 北 向 ";
+    doc->m_printSetup.directionLabel2 = "南";
+    ASSERT_TRUE(frame->Action(cmd::kPageSetup)->isEnabled());
+    OnNextModal<DlgPrintSet0>([](DlgPrintSet0& dialog) {
+        QTest::mouseClick(Control<QPushButton>(dialog, "button", 1121), Qt::LeftButton);
+    });
+    frame->Action(cmd::kPageSetup)->trigger();
+    EXPECT_EQ(doc->m_printSetup.directionLabel1, "北向");
+    EXPECT_EQ(doc->m_printSetup.directionLabel2, "南");
+    EXPECT_EQ(road->settingsWrites, 1);
+}
+
+TEST_F(FrameTest, PrintContentCancelledStillSavesTheSettings) {
+    ASSERT_TRUE(frame->Action(cmd::kPrintContent)->isEnabled());
+    const PrintSettings before = doc->m_printSetup;
+    OnNextModal<CDlgPrintContentSet>([](CDlgPrintContentSet& dialog) {
+        ClickOn(Control<QWidget>(dialog, "check", 1256));
+        QTest::mouseClick(Control<QPushButton>(dialog, "button", 1122), Qt::LeftButton);
+    });
+    frame->Action(cmd::kPrintContent)->trigger();
+    EXPECT_EQ(doc->m_printSetup, before);
+    EXPECT_EQ(road->settingsWrites, 1);
+}
