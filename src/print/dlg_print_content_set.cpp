@@ -83,8 +83,7 @@ constexpr int kSlotChecks[3] = {1219, 1220, 1221};
 constexpr int kSlotCombos[3] = {1222, 1223, 1224};
 constexpr int kSlotWidths[3] = {1054, 1055, 1056};
 
-// The models offered, the record's own first; the other orders are those the
-// instrument families were sold in.
+// The models offered for each recognised model, that model first.
 constexpr std::array<std::array<std::string_view, 4>, 4> kModelOrders = {{
     {"TKZ-MW5", "TKZ-MW6", "TKZ-MW7", "TKZ-MW8"},
     {"TKZ-MW6", "TKZ-MW5", "TKZ-MW7", "TKZ-MW8"},
