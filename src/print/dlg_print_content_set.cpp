@@ -20,7 +20,7 @@
 #include "platform/numbers.h"
 #include "print/dialog_support.h"
 #include "print/settings_controls.h"
-#include "print/tube_map_preview.h"
+#include "views/section_map.h"
 
 namespace {
 
@@ -176,7 +176,8 @@ void CDlgPrintContentSet::BuildControls() {
     int row = 1;
     for (int id : {1252, 1053, 1062, 1253, 1254, 1247, 1061})
         AddSetting(*mapGrid, kControls, id, row++, 0);
-    m_tubeMap = new TubeMapPreview(map);
+    m_tubeMap = new CSectionMap(map);
+    m_tubeMap->setObjectName(QStringLiteral("static_1285"));
     m_tubeMap->setFixedSize(180, 180);
     mapGrid->addWidget(m_tubeMap, row, 0, 1, 2, Qt::AlignHCenter);
     mapGrid->setRowStretch(row + 1, 1);
@@ -239,13 +240,14 @@ void CDlgPrintContentSet::FillModelList() {
 
 void CDlgPrintContentSet::SetUpTubeMap(bool opening) {
     const PrintSettings& s = *m_pSettings;
+    SectionMapState& map = m_tubeMap->State();
     const bool fileOpen = m_doc.m_nCurSection != -1;
     if (opening && !fileOpen) {
-        m_tubeMap->m_nLayout = s.pileShape;
+        map.layout = s.pileShape;
         m_tubeMap->update();
         return;
     }
-    if (fileOpen) m_tubeMap->SetTubeCount(m_doc.m_header.m_nTubeCount + s.tubeCountIndex);
+    if (fileOpen) map.SetTubeCount(m_doc.m_header.m_nTubeCount + s.tubeCountIndex);
     if (opening) {
         // The slant of the first present section, from its first point with a wave.
         for (const auto& section : m_doc.m_pSections) {
@@ -253,22 +255,22 @@ void CDlgPrintContentSet::SetUpTubeMap(bool opening) {
             for (int i = 0; i < section->GetCount(); ++i) {
                 const CSamNode* node = section->NodeAt(i);
                 if (!node->HasWave()) continue;
-                m_tubeMap->m_nMode = node->m_fDestDepth > node->m_fSourDepth   ? 0
-                                     : node->m_fDestDepth < node->m_fSourDepth ? 1
-                                                                               : -1;
+                map.mode = node->m_fDestDepth > node->m_fSourDepth   ? 0
+                           : node->m_fDestDepth < node->m_fSourDepth ? 1
+                                                                     : -1;
                 break;
             }
             break;
         }
     }
-    m_tubeMap->m_nStartAngle = WholeDegrees(s.azimuth);
-    m_tubeMap->m_nLayout = s.pileShape;
+    map.startAngle = WholeDegrees(s.azimuth);
+    map.layout = s.pileShape;
     if (s.tubeSymbols >= 0 && s.tubeSymbols <= 2)
-        m_tubeMap->m_nSymbolKind = s.tubeSymbols + 1;
+        map.symbolKind = s.tubeSymbols + 1;
     else
         m_doc.Port().showMessage(msg::kTubeSymbolsBad);
     if (s.numberingDirection == 0 || s.numberingDirection == 1)
-        m_tubeMap->m_nDirection = s.numberingDirection == 0 ? 1 : -1;
+        map.direction = s.numberingDirection == 0 ? 1 : -1;
     else
         m_doc.Port().showMessage(msg::kDirectionBad);
     m_tubeMap->update();

@@ -14,7 +14,7 @@ class CVeltorDoc;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class TubeMapPreview;
+class CSectionMap;
 
 class CDlgPrintContentSet : public QDialog {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     // slot 3 PSD unless it shows F-H: only slot 3's curve is the user's.
     bool CheckCurveSlots();
 
-    TubeMapPreview* TubeMap() const { return m_tubeMap; }
+    CSectionMap* TubeMap() const { return m_tubeMap; }
 
 public slots:
     void reject() override;  // the cancel button and the close box
@@ -56,5 +56,5 @@ private:
     PrintSettings* m_pSettings;
     QComboBox* m_decimationCombo = nullptr;
     PrintSettings m_backup;
-    TubeMapPreview* m_tubeMap = nullptr;
+    CSectionMap* m_tubeMap = nullptr;
 };

@@ -16,8 +16,8 @@
 #include "print/dlg_print_content_set.h"
 #include "print/dlg_print_set0.h"
 #include "print/modal.h"
-#include "print/tube_map_preview.h"
 #include "support/recording_port.h"
+#include "views/section_map.h"
 
 namespace {
 
@@ -242,16 +242,16 @@ TEST_F(PrintDialogs, TubeMapFollowsItsControls) {
     doc.m_printSetup.tubeSymbols = 7;
     auto content = open<CDlgPrintContentSet>();
     EXPECT_TRUE(messages().empty());  // without a file only the shape is taken at opening
-    const TubeMapPreview& map = *content->TubeMap();
+    const SectionMapState& map = content->TubeMap()->State();
     pick(*content, 1254, "逆");
     EXPECT_EQ(messages(), std::vector<std::string>{std::string(msg::kTubeSymbolsBad)});
     pick(*content, 1253, "A");
     pick(*content, 1252, "椭");
     type(*content, 1062, QStringLiteral("45"));
-    EXPECT_EQ(map.m_nSymbolKind, 2);
-    EXPECT_EQ(map.m_nDirection, -1);
-    EXPECT_EQ(map.m_nLayout, 2);
-    EXPECT_EQ(map.m_nStartAngle, 45);
+    EXPECT_EQ(map.symbolKind, 2);
+    EXPECT_EQ(map.direction, -1);
+    EXPECT_EQ(map.layout, 2);
+    EXPECT_EQ(map.startAngle, 45);
     EXPECT_EQ(doc.m_printSetup.azimuth, 45.0f);
     EXPECT_EQ(messages().size(), 1u);
 }
