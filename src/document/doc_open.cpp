@@ -368,6 +368,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         if (!outputShown) Port().resetCurveCursor();
     }
     m_pCopiedNode.reset();
+    m_tableSaved = TableSavedPoints{};  // the table's undo belongs to the pile it came from
     RebuildAnalysisSections();
     if (m_bPrinting) return true;
 

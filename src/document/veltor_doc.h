@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/point_table_edit.h"
 #include "document/undo_stack.h"
 #include "files/keyword_xiece_area.h"
 #include "model/pile_header_record.h"
@@ -336,6 +337,52 @@ public:
                                          const PileHeaderRecord& pile,
                                          const std::vector<std::string>& captions);
 
+    // --- Point table editing (doc_point_table.cpp) ---
+    //
+    // Each works on points of the current section. Those that change data
+    // are one undo step recording that section; then the changed points'
+    // curves, the PSD and the class of every changed point are computed
+    // again, the pile is marked modified and the curve and table views
+    // follow. Nothing happens (false or 0) while no file is open or for a
+    // point outside the section.
+
+    // The first arrival from a typed travel time T in us (a refused text
+    // keeps the point's time): trunc((T - delay) / sample interval), within
+    // the wave. False for a point without wave.
+    bool TableEditTime(int point, std::string_view text);
+    // The stored amplitude from a typed value in dB, with the first peak
+    // where the wave reaches it. False for a point without wave.
+    bool TableEditAmplitude(int point, std::string_view text);
+    // Picks of the wave pane. The arrival at `sample` (clamped into the
+    // wave) takes the second pick along, the third too while wave
+    // enhancement is off, and with the amplitude following the time the
+    // first peak after it. The peak at `sample` becomes 0 outside the wave.
+    // False for a point without wave.
+    bool TablePickArrival(int point, int sample);
+    bool TablePickPeak(int point, int sample);
+    // Copies the points, in order, into the table's clipboard and drops what
+    // the last paste or delete saved. Returns the number copied.
+    int TableCopyPoints(std::span<const int> points);
+    // Pastes the copied points onto `points` in order (at most as many as
+    // were copied), each keeping its own depths. Returns the number pasted;
+    // 0 (and no undo step) when nothing was copied.
+    int TablePastePoints(std::span<const int> points);
+    // Empties the points. Returns the number emptied.
+    int TableDeletePoints(std::span<const int> points);
+    // Puts back the points the last paste or delete replaced while they
+    // still belong to the current section, range and pile; records no undo
+    // step of its own (the paste or delete recorded the section). Returns
+    // the number put back.
+    int TableUndoPaste();
+    // The number of points TableUndoPaste would put back now.
+    int TableSavedCount() const;
+    // Corrects the rows to the section's means: a marked velocity cell
+    // gives the travel time distance / meanSpeed (none while the mean is
+    // not positive), a marked amplitude cell the amplitude meanAmp. With a
+    // manual critical value not below its mean, refused with a message.
+    bool TableCorrectAbnormal(std::span<const TableCorrection> rows, float meanSpeed,
+                              float meanAmp);
+
     // --- Members, in their fixed order ---
 
     // Wave-train display (persisted unless noted).
@@ -414,6 +461,7 @@ public:
     std::vector<CSamNode> m_pCopiedNodes;  // the point table's copied points
     int m_nCopiedNodes = 0;
     std::vector<int> m_copiedRows;  // row indices of the copied points
+    TableSavedPoints m_tableSaved;  // what the point table's last paste or delete replaced
     int m_nFileClass = -1;          // -1 nothing read yet, 0 a raw file is open, 1 a result file
     std::vector<std::string> m_headCaptions;  // user-defined table head in use
     std::vector<std::string> m_headValues;

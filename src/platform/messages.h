@@ -132,6 +132,14 @@ inline constexpr std::string_view kShiftTooSmallAfter = "\"无效!!!";
 // The curve view's "移距调整" items, by the power of two 1..3.
 inline constexpr std::string_view kShiftIncreaseTexts[3] = {"增大1倍", "增大2倍", "增大3倍"};
 inline constexpr std::string_view kShiftDecreaseTexts[3] = {"缩小1倍", "缩小2倍", "缩小3倍"};
+// The point table's clipboard and corrections (doc_point_table.cpp); "%d" is
+// the number of points.
+inline constexpr std::string_view kTableCopied = "成功复制%d项";
+inline constexpr std::string_view kTablePasted = "粘贴成功%d项";
+inline constexpr std::string_view kTableDeleted = "删除成功%d项";
+inline constexpr std::string_view kTablePasteUndone = "粘贴撤销%d项";
+inline constexpr std::string_view kManualCriticalNotBelowMean =
+    "您手动设置的零界值不小于计算得到的均值，这样会引起修正功能无效！";
 
 // --- analysis: standards, signal processing ---
 // Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.

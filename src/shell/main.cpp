@@ -16,6 +16,7 @@
 #include "shell/fonts.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
+#include "shell/point_table_set.h"
 #include "shell/shell_registration.h"
 #include "shell/start_up.h"
 #include "shell/veltor_app.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     CVeltorDoc doc;
     CMainFrame frame(doc);
     InstallWaveTrainSet(frame);  // the wave-train panes and their frame commands
+    InstallPointTable(frame);    // the point table of the data-table mode
     startMainWindow(frame, command.file);
     return QApplication::exec();
 }

@@ -474,4 +474,5 @@ void CMainFrame::RefreshFromDocument() {
         setWindowTitle(toQt(msg::kProductTitle) + QStringLiteral("    —    ") + toQt(name));
     }
     for (auto& [slot, widget] : m_panes) widget->update();
+    emit documentRefreshed();
 }

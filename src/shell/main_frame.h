@@ -115,6 +115,12 @@ public:
     // Checks the standard command's item and unchecks the other nine.
     void CheckStandard(int command);
 
+signals:
+    // RefreshFromDocument ran: panes that keep their own copy of the
+    // document's data refill from it.
+    void documentRefreshed();
+
+public:
     // Marks read by other windows.
     int m_nSavedSection = -1;    // current section saved on entering analysis output
     int m_bWaveSetActive = 1;    // 1 after the wave-train mode, 0 after the data table

@@ -20,8 +20,10 @@
 #include "shell/file_prompts.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
+#include "shell/point_table_set.h"
 #include "shell/veltor_app.h"
 #include "views/analysis_view.h"
+#include "views/chart_view.h"
 #include "views/magnifier.h"
 #include "views/rulers.h"
 #include "views/section_form.h"
@@ -240,10 +242,12 @@ void QtDocumentPort::refreshViews() {
 void QtDocumentPort::initialUpdateAndDraw(PortView view) {
     onGuiThread([&] {
         WaveTrainSet* set = m_frame ? FindWaveTrainSet(*m_frame) : nullptr;
+        CChartView* table = m_frame ? FindPointTable(*m_frame) : nullptr;
         if (view == PortView::WaveTrain && set && set->view)
             set->view->Refresh();
-        else
-            redrawView(view);
+        else if (view == PortView::PointTable && table)
+            table->OnInitialUpdate();
+        if (view != PortView::WaveTrain || !set || !set->view) redrawView(view);
     });
 }
 
@@ -279,7 +283,11 @@ void QtDocumentPort::redrawView(PortView view) {
                 m_frame->Pane(PaneSlot::TableCurve)->update();
                 break;
             case PortView::PointTable:
-                m_frame->Pane(PaneSlot::ChartView)->update();
+                // The table keeps its rows: it refills from the document.
+                if (CChartView* table = FindPointTable(*m_frame))
+                    table->Refill();
+                else
+                    m_frame->Pane(PaneSlot::ChartView)->update();
                 break;
             case PortView::Output:
                 m_frame->Pane(PaneSlot::PrintView)->update();

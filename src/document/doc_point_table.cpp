@@ -1,0 +1,314 @@
+// The point table's edits: typed travel times and amplitudes, the picks of
+// its wave pane, copy, paste and delete of points with the table's own undo,
+// and the correction of abnormal points to the section's means.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "document/document_port.h"
+#include "document/number_input.h"
+#include "document/veltor_doc.h"
+#include "platform/messages.h"
+#include "platform/numbers.h"
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+CSamList* currentSection(const CVeltorDoc& doc) {
+    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
+    return doc.m_pSections[at(doc.m_nCurSection)].get();
+}
+
+CSamNode* pointWithWave(const CVeltorDoc& doc, int point) {
+    const CSamList* section = currentSection(doc);
+    CSamNode* node = section ? section->NodeAt(point) : nullptr;
+    return node && node->HasWave() ? node : nullptr;
+}
+
+// A sample index within the point's own wave.
+int clampToWave(int sample, const CSamNode& node) {
+    return std::clamp(sample, 0, std::max(node.m_pWave.size() - 1, 0));
+}
+
+void recordCurrentSection(CVeltorDoc& doc) {
+    doc.m_undo.MarkStep(true);
+    doc.m_undo.PushSamList(*currentSection(doc), doc.m_nCurSection);
+    doc.m_undo.MarkStep(false);
+}
+
+// The arrival of a travel time T (us) read after the point's delay:
+// trunc((T - delay) / interval) within the wave. An interval that maps every
+// time to one sample, or a time that gives no number, keeps the arrival.
+void setArrivalFromTime(CVeltorDoc& doc, const CSamList& section, CSamNode& node, float time) {
+    const float dt = section.m_fSampleInterval;
+    if (!(dt > 5e-6f)) return;
+    const float samples = (time - node.m_fDelay) / dt;
+    if (!std::isfinite(samples)) return;
+    const float highest = static_cast<float>(std::max(node.m_pWave.size() - 1, 0));
+    node.m_nArrival = static_cast<int>(std::clamp(std::trunc(samples), 0.0f, highest));
+    // Stored a second time as read, without the section's time correction.
+    node.m_nReadArrival = node.m_nArrival + doc.TimeCorrectionSamples();
+}
+
+// The stored amplitude `wanted` (dB) and the first peak where the wave's own
+// amplitudes reach it; the peak is stored as read as it is.
+void setAmplitude(const CSamList& section, CSamNode& node, float wanted) {
+    // The wave's own amplitudes: the old stored value would otherwise stand
+    // at the old peak sample as a false extreme.
+    node.m_bAmpFromWave = true;
+    const int count = std::min(node.m_nCount, node.m_pWave.size());
+    std::vector<float> amplitudes(at(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) amplitudes[at(i)] = section.GetAmplitudeDbAt(&node, i);
+    node.m_bAmpFromWave = false;
+    node.m_fAmplitude = wanted;
+    node.m_nPeak = node.m_nReadPeak = PeakIndexForAmplitude(amplitudes, wanted);
+}
+
+void rebuildSectionCurves(CSamList& section) {
+    section.BuildTimeCurve();
+    section.BuildVelocityCurve();
+    section.BuildAmplitudeCurve();
+    section.BuildFrequencyCurve();
+    section.BuildDepthCurve();
+    section.BuildPsdCurve();
+}
+
+// The class of every changed point against the critical values of the
+// section's velocities and amplitudes: over its analysed range with
+// `overRange`, else over all its points.
+void gradePoints(CVeltorDoc& doc, CSamList& section, std::span<const int> points, bool overRange) {
+    if (!doc.m_pAlgorithm || section.m_pSpeedCurve.empty() || section.m_pAmpCurve.empty()) return;
+    int start = 0;
+    int count = section.GetCount();
+    if (overRange) {
+        start = std::clamp(section.m_nFirstPoint, 0, count);
+        count = std::clamp(section.m_nLastPoint - start + 1, 0, count - start);
+    }
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[at(i)] = doc.m_pSections[at(i)].get();
+    const float vc = doc.GetSpeedCritical(section.m_pSpeedCurve.data() + start, count,
+                                          sections.data(), doc.m_nCurSection, 0);
+    const float ac =
+        doc.m_pAlgorithm->CalcAmpCritical(section.m_pAmpCurve.data() + start, count, &section, 0);
+    if (static_cast<int>(section.m_pClassCurve.size()) < section.GetCount())
+        section.m_pClassCurve.assign(at(2 * section.GetCount()), 0.0f);
+    for (int p : points)
+        if (const CSamNode* node = section.NodeAt(p))
+            section.m_pClassCurve[at(p)] = static_cast<float>(section.GetPointClass(node, vc, ac));
+}
+
+// After a change of data: the pile is modified, the wave train rebuilds its
+// picture when it shows next, the table and the curve view follow.
+void followEdit(CVeltorDoc& doc) {
+    doc.SetModifiedFlag(true);
+    doc.m_bTrainDirty = 1;
+    doc.Port().redrawView(PortView::PointTable);
+    doc.Port().redrawView(PortView::Curves);
+}
+
+// After a change of one point: its curves, the PSD beside it, its class.
+void finishPointEdit(CVeltorDoc& doc, CSamList& section, int point, bool gradeOverRange) {
+    section.UpdatePointCurves(point);
+    section.BuildPsdCurve();
+    const int changed[] = {point};
+    gradePoints(doc, section, changed, gradeOverRange);
+    followEdit(doc);
+}
+
+void showCount(CVeltorDoc& doc, std::string_view format, int count) {
+    doc.Port().showStatusText(platform::formatC(format.data(), count));
+}
+
+}  // namespace
+
+int PeakIndexForAmplitude(std::span<const float> a, float wanted) {
+    if (a.empty()) return 0;
+    const auto [low, high] = std::minmax_element(a.begin(), a.end());
+    if (wanted >= *high) return static_cast<int>(std::find(a.begin(), a.end(), *high) - a.begin());
+    if (wanted <= *low) return static_cast<int>(std::find(a.begin(), a.end(), *low) - a.begin());
+    for (std::size_t i = 1; i < a.size(); ++i)
+        if ((a[0] <= wanted && wanted <= a[i]) || (a[0] >= wanted && wanted >= a[i]))
+            return static_cast<int>(i);
+    return 0;
+}
+
+bool CVeltorDoc::TableEditTime(int point, std::string_view text) {
+    CSamNode* node = pointWithWave(*this, point);
+    if (!node) return false;
+    CSamList& section = *currentSection(*this);
+    recordCurrentSection(*this);
+    float time = section.GetArrivalTime(node);
+    StrToFloatChecked(time, text, Port());
+    setArrivalFromTime(*this, section, *node, time);
+    finishPointEdit(*this, section, point, false);
+    return true;
+}
+
+bool CVeltorDoc::TableEditAmplitude(int point, std::string_view text) {
+    CSamNode* node = pointWithWave(*this, point);
+    if (!node) return false;
+    CSamList& section = *currentSection(*this);
+    recordCurrentSection(*this);
+    float amplitude = section.GetAmplitudeDb(node);
+    StrToFloatChecked(amplitude, text, Port());
+    setAmplitude(section, *node, amplitude);
+    finishPointEdit(*this, section, point, false);
+    return true;
+}
+
+bool CVeltorDoc::TablePickArrival(int point, int sample) {
+    CSamNode* node = pointWithWave(*this, point);
+    if (!node) return false;
+    CSamList& section = *currentSection(*this);
+    recordCurrentSection(*this);
+    const int shift = TimeCorrectionSamples();
+    node->m_nArrival = node->m_nPick2 = clampToWave(sample, *node);
+    if (!m_header.m_bWaveEnhance) node->m_nPick3 = node->m_nArrival;
+    node->m_nReadArrival = node->m_nReadPick2 = node->m_nArrival + shift;
+    if (m_bAmpFollowsTime) PickFirstPeak(point, &section);
+    node->m_nReadPeak = node->m_nPeak + shift;
+    finishPointEdit(*this, section, point, m_bRangeEdited);
+    return true;
+}
+
+bool CVeltorDoc::TablePickPeak(int point, int sample) {
+    CSamNode* node = pointWithWave(*this, point);
+    if (!node) return false;
+    CSamList& section = *currentSection(*this);
+    recordCurrentSection(*this);
+    const bool inside = sample >= 0 && sample < node->m_pWave.size();
+    node->m_nPeak = inside ? sample : 0;
+    node->m_bAmpFromWave = true;
+    node->m_nReadPeak = node->m_nPeak + TimeCorrectionSamples();
+    finishPointEdit(*this, section, point, false);
+    return true;
+}
+
+int CVeltorDoc::TableCopyPoints(std::span<const int> points) {
+    const CSamList* section = currentSection(*this);
+    if (!section) return 0;
+    m_tableSaved = TableSavedPoints{};
+    m_pCopiedNodes.clear();
+    for (int p : points)
+        if (const CSamNode* node = section->NodeAt(p)) m_pCopiedNodes.push_back(*node);
+    m_nCopiedNodes = static_cast<int>(m_pCopiedNodes.size());
+    showCount(*this, msg::kTableCopied, m_nCopiedNodes);
+    return m_nCopiedNodes;
+}
+
+int CVeltorDoc::TablePastePoints(std::span<const int> points) {
+    CSamList* section = currentSection(*this);
+    if (!section || m_nCopiedNodes <= 0) return 0;
+    std::vector<int> targets;
+    for (int p : points)
+        if (section->NodeAt(p) && static_cast<int>(targets.size()) < m_nCopiedNodes)
+            targets.push_back(p);
+    if (targets.empty()) return 0;
+
+    recordCurrentSection(*this);
+    m_tableSaved = TableSavedPoints{
+        m_nCurSection, section->m_nFirstPoint, section->m_nLastPoint, section->GetCount(), {}, {}};
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const int p = targets[i];
+        const CSamNode& copied = m_pCopiedNodes[i];
+        std::unique_ptr<CSamNode>& slot = section->m_nodes[at(p)];
+        auto pasted = std::make_unique<CSamNode>(
+            copied.m_pWave, copied.m_nCount, slot->m_fSourDepth, slot->m_fDestDepth,
+            copied.m_fDistance, copied.m_fGain, copied.m_fDelay, copied.m_nArrival, copied.m_nPick2,
+            copied.m_nPick3, copied.m_nPeak, copied.m_fAmplitude);
+        pasted->m_bAmpFromWave = copied.m_bAmpFromWave;
+        m_tableSaved.points.push_back(p);
+        m_tableSaved.nodes.push_back(std::exchange(slot, std::move(pasted)));
+        m_nCurPoint = p;
+    }
+    rebuildSectionCurves(*section);
+    gradePoints(*this, *section, targets, false);
+    followEdit(*this);
+    const int pasted = static_cast<int>(targets.size());
+    showCount(*this, msg::kTablePasted, pasted);
+    return pasted;
+}
+
+int CVeltorDoc::TableDeletePoints(std::span<const int> points) {
+    CSamList* section = currentSection(*this);
+    if (!section) return 0;
+    std::vector<int> targets;
+    for (int p : points)
+        if (section->NodeAt(p)) targets.push_back(p);
+    m_tableSaved = TableSavedPoints{};
+    if (targets.empty()) return 0;
+
+    recordCurrentSection(*this);
+    m_tableSaved = TableSavedPoints{
+        m_nCurSection, section->m_nFirstPoint, section->m_nLastPoint, section->GetCount(), {}, {}};
+    for (int p : targets) {
+        std::unique_ptr<CSamNode>& slot = section->m_nodes[at(p)];
+        auto emptied = std::make_unique<CSamNode>(*slot);
+        emptied->Clear();
+        m_tableSaved.points.push_back(p);
+        m_tableSaved.nodes.push_back(std::exchange(slot, std::move(emptied)));
+    }
+    rebuildSectionCurves(*section);
+    gradePoints(*this, *section, targets, false);
+    followEdit(*this);
+    showCount(*this, msg::kTableDeleted, static_cast<int>(targets.size()));
+    return static_cast<int>(targets.size());
+}
+
+int CVeltorDoc::TableSavedCount() const {
+    const CSamList* section = currentSection(*this);
+    const TableSavedPoints& saved = m_tableSaved;
+    if (!section || saved.section != m_nCurSection || saved.firstPoint != section->m_nFirstPoint ||
+        saved.lastPoint != section->m_nLastPoint || saved.pointCount != section->GetCount())
+        return 0;
+    return static_cast<int>(saved.points.size());
+}
+
+int CVeltorDoc::TableUndoPaste() {
+    const int count = TableSavedCount();
+    CSamList* section = currentSection(*this);
+    if (count > 0) {
+        // Last replaced first, so that a point replaced twice gets its
+        // first content back.
+        for (int i = count - 1; i >= 0; --i)
+            section->m_nodes[at(m_tableSaved.points[at(i)])] = std::move(m_tableSaved.nodes[at(i)]);
+        rebuildSectionCurves(*section);
+        gradePoints(*this, *section, m_tableSaved.points, false);
+        followEdit(*this);
+    }
+    m_tableSaved = TableSavedPoints{};
+    if (section) showCount(*this, msg::kTablePasteUndone, count);
+    return count;
+}
+
+bool CVeltorDoc::TableCorrectAbnormal(std::span<const TableCorrection> rows, float meanSpeed,
+                                      float meanAmp) {
+    CSamList* section = currentSection(*this);
+    if (!section) return false;
+    const bool manual = m_header.m_velRange[at(m_nCurSection)].m_bManual ||
+                        m_header.m_ampRange[at(m_nCurSection)].m_bManual;
+    if (manual && (section->m_fSpeedCritical >= meanSpeed || section->m_fAmpCritical >= meanAmp)) {
+        Port().showMessage(msg::kManualCriticalNotBelowMean);
+        return false;
+    }
+    recordCurrentSection(*this);
+    std::vector<int> changed;
+    for (const TableCorrection& row : rows) {
+        CSamNode* node = pointWithWave(*this, row.point);
+        if (!node) continue;
+        // A mean that is not positive gives no travel time.
+        if (row.velocity && meanSpeed > 0.0f)
+            setArrivalFromTime(*this, *section, *node, node->m_fDistance / meanSpeed * 1000.0f);
+        if (row.amplitude) setAmplitude(*section, *node, meanAmp);
+        section->UpdatePointCurves(row.point);
+        changed.push_back(row.point);
+    }
+    section->BuildPsdCurve();
+    gradePoints(*this, *section, changed, false);
+    followEdit(*this);
+    return true;
+}

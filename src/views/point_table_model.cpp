@@ -1,0 +1,224 @@
+#include "views/point_table_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <algorithm>
+#include <array>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "platform/numbers.h"
+
+namespace pointtable {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// A curve value, 0 where the curve is not built that far.
+float curveValue(const std::vector<float>& curve, int point) {
+    return point >= 0 && point < static_cast<int>(curve.size()) ? curve[at(point)] : 0.0f;
+}
+
+CSamList* currentSection(const CVeltorDoc& doc) {
+    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
+    return doc.m_pSections[at(doc.m_nCurSection)].get();
+}
+
+}  // namespace
+
+QStringList HeadingNames() {
+    return {
+        QStringLiteral("测点序号"),   QStringLiteral(" 深度(m)"),    QStringLiteral(" 跨距(mm)"),
+        QStringLiteral(" 声时(us)"),  QStringLiteral(" 声速(km/s)"), QStringLiteral(" 波幅(dB)"),
+        QStringLiteral(" 主频(kHz)"), QStringLiteral("PSD(us2/m)"),  QStringLiteral("I")};
+}
+
+QString HeadingText(int width) {
+    QString text;
+    for (const QString& name : HeadingNames())
+        text += name + QLatin1Char(',') + QString::number(width) + QLatin1Char(';');
+    return text;
+}
+
+bool HasClassColumn(int standard) { return standard == 7 || standard == 10; }
+
+std::string CellText(const CSamList& section, int point, int column, int topPoint) {
+    const CSamNode* top = section.NodeAt(topPoint);
+    const CSamNode* node = section.NodeAt(point);
+    switch (column) {
+        case kRowNumber:
+            return platform::formatC("%d     ", topPoint - point);
+        case kDepth:
+            return platform::formatC("%.2f   ", curveValue(section.m_pDepthCurve, point) -
+                                                    (top ? top->m_fSourDepth : 0.0f));
+        case kDistance:
+            return platform::formatC("%.0f   ", node ? node->m_fDistance * 1000.0f : 0.0f);
+        case kTime:
+            return platform::formatC("%.1f   ", curveValue(section.m_pTimeCurve, point));
+        case kVelocity:
+            return platform::formatC("%.3f   ", curveValue(section.m_pSpeedCurve, point));
+        case kAmplitude:
+            return platform::formatC("%.1f   ", curveValue(section.m_pAmpCurve, point));
+        case kFrequency:
+            return platform::formatC("%.1f  ", curveValue(section.m_pFreqCurve, point));
+        case kPsd:
+            // The shallowest point of the section has no point above it.
+            if (point == section.GetCount() - 1) return platform::formatC("%d   ", 0);
+            return platform::formatC("%.2f   ", curveValue(section.m_pPsdCurve, point));
+        case kClass:
+            return platform::formatC("%.0f   ", curveValue(section.m_pClassCurve, point));
+        default:
+            return {};
+    }
+}
+
+TableFill ComputeTableFill(CVeltorDoc& doc, bool abnormalOnly) {
+    TableFill fill;
+    fill.abnormalOnly = abnormalOnly;
+    fill.classColumn = HasClassColumn(doc.m_header.m_nStandard);
+    CSamList* section = currentSection(doc);
+    if (!section || section->GetCount() == 0) return fill;
+    const int count = section->GetCount();
+    // A range that does not fit the list (a damaged file) is clamped to it.
+    fill.firstPoint = std::clamp(section->m_nFirstPoint, 0, count - 1);
+    fill.lastPoint = std::min(section->m_nLastPoint, count - 1);
+    if (fill.lastPoint < fill.firstPoint) return fill;
+
+    if (fill.classColumn)
+        section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
+    const int rows = fill.lastPoint - fill.firstPoint + 1;
+    fill.marks.assign(at(rows), 0);
+    // Without its curves a section shows its rows unmarked.
+    if (static_cast<int>(section->m_pSpeedCurve.size()) < count ||
+        static_cast<int>(section->m_pAmpCurve.size()) < count) {
+        if (!abnormalOnly)
+            for (int n = 0; n < rows; ++n) fill.shownRows.push_back(n);
+        return fill;
+    }
+
+    const int start = doc.m_bRangeEdited ? fill.firstPoint : 0;
+    const int values = doc.m_bRangeEdited ? fill.lastPoint - fill.firstPoint + 1 : count;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[at(i)] = doc.m_pSections[at(i)].get();
+    const float* speeds = section->m_pSpeedCurve.data();
+    const float* amplitudes = section->m_pAmpCurve.data();
+    fill.speedCritical =
+        doc.GetSpeedCritical(speeds + start, values, sections.data(), doc.m_nCurSection, 0);
+    const bool manualAmp = doc.m_header.m_ampRange[at(doc.m_nCurSection)].m_bManual != 0;
+    if (manualAmp)
+        fill.ampCritical = section->m_fAmpCritical;
+    else if (doc.m_pAlgorithm)
+        fill.ampCritical =
+            doc.m_pAlgorithm->CalcAmpCritical(amplitudes + start, values, section, 0);
+
+    for (int n = 0; n < rows; ++n) {
+        const int p = fill.lastPoint - n;
+        std::uint8_t marks = 0;
+        if (fill.speedCritical > speeds[p]) marks |= kVelocityMark;
+        if (fill.ampCritical > amplitudes[p]) marks |= kAmplitudeMark;
+        fill.marks[at(n)] = marks;
+        if (marks) fill.abnormalRows.push_back(n);
+        if (!abnormalOnly || marks) fill.shownRows.push_back(n);
+    }
+    return fill;
+}
+
+}  // namespace pointtable
+
+using namespace pointtable;
+
+PointTableModel::PointTableModel(const CVeltorDoc& doc, QObject* parent)
+    : QAbstractTableModel(parent), m_doc(doc), m_headings(HeadingNames()) {}
+
+void PointTableModel::Fill(TableFill fill) {
+    const bool sameShape =
+        fill.shownRows.size() == m_fill.shownRows.size() && fill.classColumn == m_fill.classColumn;
+    if (sameShape) {
+        m_fill = std::move(fill);
+        if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        return;
+    }
+    beginResetModel();
+    m_fill = std::move(fill);
+    endResetModel();
+}
+
+int PointTableModel::RowNumber(int listRow) const {
+    if (listRow < 0 || listRow >= rowCount()) return -1;
+    return m_fill.shownRows[at(listRow)];
+}
+
+int PointTableModel::PointOfRow(int listRow) const {
+    const int n = RowNumber(listRow);
+    return n < 0 ? -1 : m_fill.lastPoint - n;
+}
+
+int PointTableModel::ListRowOf(int rowNumber) const {
+    const auto& rows = m_fill.shownRows;
+    // Row numbers ascend down the list in both modes.
+    const auto found = std::lower_bound(rows.begin(), rows.end(), rowNumber);
+    return found != rows.end() && *found == rowNumber ? static_cast<int>(found - rows.begin()) : -1;
+}
+
+std::uint8_t PointTableModel::Marks(int listRow) const {
+    const int n = RowNumber(listRow);
+    return n < 0 ? 0 : m_fill.marks[at(n)];
+}
+
+int PointTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_fill.shownRows.size());
+}
+
+int PointTableModel::columnCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return m_fill.classColumn ? kColumnsWithClass : kColumnsWithClass - 1;
+}
+
+const CSamList* PointTableModel::Section() const {
+    if (m_doc.m_nCurSection < 0 || m_doc.m_nCurSection >= kSectionCount) return nullptr;
+    return m_doc.m_pSections[at(m_doc.m_nCurSection)].get();
+}
+
+QVariant PointTableModel::data(const QModelIndex& index, int role) const {
+    const int point = PointOfRow(index.row());
+    const CSamList* section = Section();
+    if (!section || point < 0 || point >= section->GetCount()) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return toQt(CellText(*section, point, index.column(), m_fill.lastPoint));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        case Qt::ForegroundRole:
+        case Qt::BackgroundRole: {
+            const std::uint8_t marks = Marks(index.row());
+            const bool marked = (index.column() == kVelocity && (marks & kVelocityMark)) ||
+                                (index.column() == kAmplitude && (marks & kAmplitudeMark));
+            if (!marked) return {};
+            return QBrush(role == Qt::ForegroundRole ? QColor(255, 0, 0) : QColor(0, 255, 0));
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant PointTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section < 0 || section >= m_headings.size()) return {};
+    return m_headings[section];
+}
+
+Qt::ItemFlags PointTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == kTime || index.column() == kAmplitude) result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool PointTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    emit cellEdited(index.row(), index.column(), value.toString());
+    return true;
+}
