@@ -1,14 +1,15 @@
 // The point table of a 2000-point section of 1024-sample waves: showing it
 // (the fill with its critical values and marks, the model reset and the
 // first paint of the whole table; target: under 50 ms) and selecting another
-// row (the wave pane, info strip and readouts of the new point, and the
-// repaint; target: under 5 ms).
+// row with the Down or Up key (the wave pane, info strip and readouts of the
+// new point, and the repaint of the table; target: under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include "document/veltor_doc.h"
 #include "support/pile_builder.h"
@@ -31,7 +32,7 @@ struct Table {
     CVeltorDoc doc{DocumentRole::Private};
     std::unique_ptr<CChartView> view;
 
-    Table() {
+    explicit Table(int standard) {
         App();
         testpile::PileSpec spec;
         spec.pileLength = 400.0f;  // 0.2 .. 400 m at 0.2 m: 2000 points
@@ -56,10 +57,12 @@ struct Table {
         doc.m_nCurSection = 0;
         doc.m_nCurPoint = 1000;
         doc.m_fWaveZoom = 1.0f;
-        doc.SetStandard(3);
+        doc.SetStandard(standard);
         view = std::make_unique<CChartView>(doc);
         view->resize(1400, 900);
         view->show();
+        // A window paints only once the platform has exposed it.
+        while (!view->windowHandle()->isExposed()) QApplication::processEvents();
         view->Refill();
         view->repaint();
     }
@@ -67,7 +70,7 @@ struct Table {
 };
 
 void BM_ShowTableOf2000Points(benchmark::State& state) {
-    Table table;
+    Table table(static_cast<int>(state.range(0)));
     const int count = table.Section().GetCount();
     int round = 0;
     for (auto _ : state) {
@@ -78,10 +81,11 @@ void BM_ShowTableOf2000Points(benchmark::State& state) {
     }
     state.counters["rows"] = table.view->Model()->rowCount();
 }
-BENCHMARK(BM_ShowTableOf2000Points)->Unit(benchmark::kMillisecond);
+// Standard 3, and standard 7, which judges the whole pile and adds the class column.
+BENCHMARK(BM_ShowTableOf2000Points)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAnotherRow(benchmark::State& state) {
-    Table table;
+    Table table(static_cast<int>(state.range(0)));
     int round = 0;
     for (auto _ : state) {
         QKeyEvent key(QEvent::KeyPress, ++round % 2 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
@@ -90,6 +94,6 @@ void BM_SelectAnotherRow(benchmark::State& state) {
     }
     state.counters["row"] = table.view->SelectedRow();
 }
-BENCHMARK(BM_SelectAnotherRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAnotherRow)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

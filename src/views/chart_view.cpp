@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <algorithm>
@@ -23,6 +24,7 @@ std::size_t at(int i) { return static_cast<std::size_t>(i); }
 // one it moves up to.
 constexpr int kRowsBelow = 15;
 constexpr int kRowsAbove = 5;
+constexpr int kStripHeight = 19;  // px
 
 // After a refill: the row itself, or 15 rows below it once it is past the
 // first screen, or the last row near the end.
@@ -164,8 +166,11 @@ void CChartView::Refill() {
     m_model->Fill(std::move(fill));
     if (m_nListColumns != 0 && m_model->columnCount() != m_nListColumns) {
         // The class column came or went: every column gets an equal share.
+        // The share of the list's width beside its vertical scroll bar.
         m_nListColumns = m_model->columnCount();
-        const int share = m_list->viewport()->width() / m_nListColumns - 1;
+        const int room = m_list->width() - 2 * m_list->frameWidth() -
+                         m_list->verticalScrollBar()->sizeHint().width();
+        const int share = room / m_nListColumns - 1;
         m_columnWidths.assign(at(pointtable::kColumnsWithClass), share);
     }
     ApplyColumnWidths();
@@ -202,8 +207,7 @@ void CChartView::PublishPanel(bool statistics) {
 }
 
 void CChartView::ShowPointInfo(bool depthFromTop) {
-    m_strip->SetValues(PointInfoValues(m_doc, SelectedPoint(), depthFromTop),
-                       static_cast<int>(0.028 * height()));
+    m_strip->SetValues(PointInfoValues(m_doc, SelectedPoint(), depthFromTop), StripFontHeight());
 }
 
 void CChartView::DrawPointWave() {
@@ -231,6 +235,11 @@ void CChartView::DrawPointWave() {
         }
     }
     m_pane->SetContent(std::move(content));
+}
+
+// The strip's font grows with the table, but never beyond the strip.
+int CChartView::StripFontHeight() const {
+    return std::min(static_cast<int>(0.028 * height()), kStripHeight);
 }
 
 // --- choosing a row ---
@@ -407,7 +416,7 @@ void CChartView::OnPaneMouseMove(int x) {
     values.amplitude = section->GetAmplitudeDbAt(node, read);
     values.peakMv = samples > 0 ? SampleMillivolts(node->m_pWave[read], node->m_fGain) : 0.0f;
     values.velocity = values.time > 0.0f ? section->m_fSpacing / values.time * 1000.0f : 0.0f;
-    m_strip->SetValues(values, static_cast<int>(0.028 * height()));
+    m_strip->SetValues(values, StripFontHeight());
     m_pane->SetCursorLine(x);
 }
 
@@ -426,7 +435,7 @@ void CChartView::PlaceControls() {
     const int w = width();
     const int h = height();
     const int paneHeight = std::max(static_cast<int>(0.3 * h), 1);
-    m_strip->setGeometry(10, 2, std::max(w - 20, 1), 19);
+    m_strip->setGeometry(10, 2, std::max(w - 20, 1), kStripHeight);
     m_pane->setGeometry(10, 20, std::max(w - 45, 1), paneHeight);
     m_slider->setGeometry(w - 35, 21, 25, paneHeight);
     m_list->setGeometry(10, paneHeight + 23, std::max(w - 20, 1),

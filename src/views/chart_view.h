@@ -91,6 +91,7 @@ private:
     void SyncSlider();
     void DrawPointWave();
     void ShowPointInfo(bool depthFromTop);
+    int StripFontHeight() const;
     void PublishPanel(bool statistics);
     void AfterRowChosen(bool depthFromTop);
     void ScrollToListRow(int listRow);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -459,4 +461,31 @@ TEST_F(ChartViewTest, NoFileShowsAnEmptyTableAndAFramedPane) {
     view->OnCopyPoints();
     view->OnPastePoints();
     EXPECT_TRUE(port.statusTexts.empty());
+}
+
+// Pictures for the README: the abnormal points only with the context menu
+// beside them, and the wave pane of a slow point with enhancement. Run with
+// VELTOR_SHOT_DIR=<folder> to write them.
+TEST_F(ChartViewTest, PicturesOfTheTable) {
+    const QString folder = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    Load();
+    doc.m_nCurPoint = Section().GetCount() - 1 - 42;  // 8.6 m, inside the slow zone
+    View(1000, 700);
+    view->OnShowAbnormalOnly();
+    std::unique_ptr<QMenu> menu = view->CreateContextMenu();
+    menu->adjustSize();
+    QImage picture(view->width() + menu->width() + 10, view->height(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, view->grab());
+    painter.drawPixmap(view->width() + 10, view->List()->y() + 40, menu->grab());
+    painter.end();
+    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("point-table-abnormal-only.png"))));
+
+    view->OnShowAbnormalOnly();
+    doc.m_header.m_bWaveEnhance = 1;
+    view->Refill();
+    ASSERT_TRUE(view->WavePane()->grab().save(
+        QDir(folder).filePath(QStringLiteral("point-table-wave-pane-enhanced.png"))));
 }
