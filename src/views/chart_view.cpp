@@ -165,8 +165,8 @@ void CChartView::Refill() {
     }
     m_model->Fill(std::move(fill));
     if (m_nListColumns != 0 && m_model->columnCount() != m_nListColumns) {
-        // The class column came or went: every column gets an equal share.
-        // The share of the list's width beside its vertical scroll bar.
+        // The class column came or went: every column gets an equal share
+        // of the list's width beside its vertical scroll bar.
         m_nListColumns = m_model->columnCount();
         const int room = m_list->width() - 2 * m_list->frameWidth() -
                          m_list->verticalScrollBar()->sizeHint().width();
