@@ -1,11 +1,15 @@
 #include "shell/point_table_set.h"
 
+#include <string>
+#include <utility>
+
 #include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
 #include "shell/command_table.h"
-#include "shell/frame_commands.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
 #include "views/chart_view.h"
+#include "views/section_form.h"
 
 namespace {
 
@@ -27,14 +31,31 @@ CChartView* InstallPointTable(CMainFrame& frame) {
     // The curve view beside the table shows the new current point.
     QObject::connect(chart, &CChartView::currentPointChanged, &frame,
                      [&frame] { frame.Pane(PaneSlot::TableCurve)->update(); });
-    // The panel's statistics and current-point readouts go where the wave
-    // train's go.
+    // The section panel shows the table's statistics, its current point and
+    // the selected row's cursor data.
     chart->panelSink = [&frame](const TablePanelTexts& texts) {
-        WaveTrainSet* set = FindWaveTrainSet(frame);
-        if (!set || !set->statisticsSink) return;
-        set->statisticsSink({texts.speedMean, texts.speedCritical, texts.speedStdDev, texts.ampMean,
-                             texts.ampCritical, texts.ampStdDev, texts.depth, texts.time,
-                             texts.amplitude, texts.velocity, texts.distance});
+        CSectionForm* form = frame.SectionForm();
+        if (!form) return;
+        const std::pair<PanelField, const std::string*> fields[] = {
+            {PanelField::SpeedMean, &texts.speedMean},
+            {PanelField::SpeedCritical, &texts.speedCritical},
+            {PanelField::SpeedStdDev, &texts.speedStdDev},
+            {PanelField::AmpMean, &texts.ampMean},
+            {PanelField::AmpCritical, &texts.ampCritical},
+            {PanelField::AmpStdDev, &texts.ampStdDev},
+            {PanelField::Depth, &texts.depth},
+            {PanelField::Time, &texts.time},
+            {PanelField::Amplitude, &texts.amplitude},
+            {PanelField::Velocity, &texts.velocity},
+            {PanelField::Distance, &texts.distance},
+            {PanelField::CurveDepth, &texts.cursorDepth},
+            {PanelField::CurveTime, &texts.cursorTime},
+            {PanelField::CurveAmplitude, &texts.cursorAmplitude},
+            {PanelField::CurveVelocity, &texts.cursorVelocity},
+            {PanelField::CurvePsd, &texts.cursorPsd},
+            {PanelField::CurveFrequency, &texts.cursorFrequency},
+        };
+        for (const auto& [field, text] : fields) form->SetField(field, toQt(*text));
     };
 
     // Copy and paste of the main window act on the table while it is the

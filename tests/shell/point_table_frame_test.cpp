@@ -1,6 +1,7 @@
 // The main window with the point table installed: the data-table mode shows
-// it on the open pile and it follows the window's document commands; the
-// window's copy and paste reach it only in that mode.
+// it on the open pile, it follows the window's document commands and fills
+// the section panel's readouts; the window's copy and paste reach it only in
+// that mode.
 #include <QAction>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "shell/point_table_set.h"
 #include "views/chart_view.h"
 #include "views/point_table_model.h"
+#include "views/section_form.h"
 #include "views/sort_list.h"
 
 namespace {
@@ -40,6 +42,15 @@ TEST_F(PointTableFrameTest, DataTableModeShowsTheOpenSectionAndFollowsTheWindows
     frame->UpdateCommandStates();
     frame->Action(cmd::kUndo)->trigger();
     EXPECT_EQ(table->Model()->index(3, pointtable::kTime).data().toString(), before);
+
+    // The section panel shows the selected row's cursor data.
+    const QModelIndex row5 = table->Model()->index(5, 0);
+    table->List()->scrollTo(row5);
+    QTest::mouseClick(table->List()->viewport(), Qt::LeftButton, {},
+                      table->List()->visualRect(row5).center());
+    EXPECT_EQ(frame->SectionForm()->Field(PanelField::CurveAmplitude).toStdString(),
+              table->PanelTexts().cursorAmplitude);
+    EXPECT_EQ(frame->SectionForm()->Field(PanelField::Depth).toStdString(), "1.00m");
 
     frame->Action(cmd::kSwitchSection)->trigger();
     EXPECT_EQ(doc->m_nCurSection, 1);
