@@ -59,6 +59,7 @@ TEST_F(PointTableFrameTest, DataTableModeShowsTheOpenSectionAndFollowsTheWindows
 
 TEST_F(PointTableFrameTest, WindowCopyActsOnTheTableOnlyInTheDataTableMode) {
     OpenPile();
+    port.statusTexts.clear();  // the open's own "ready" text
     frame->OnViewDataTable();
     table->List()->SelectOnly(2);
     frame->OnViewWaveTrain();
