@@ -41,6 +41,7 @@ struct ReadPile {
     int obliqueSections = 0;
     int kind = 0;       // probed kind of the file
     int fileClass = 0;  // 0 raw file, 1 result file
+    ReadWarnings warnings;  // what the readers and the preparation passed over
 
     std::array<CSamList*, kSectionCount> pointers() {
         std::array<CSamList*, kSectionCount> out{};
@@ -90,11 +91,12 @@ std::string readPile(const std::string& path, OpenRoad road, ReadPile& pile) {
             pile.obliqueSections = CountObliqueSections(sections);
             if (pile.obliqueSections == 2) file.ReadXieceDefectPara(pile.polylines);
         }
+        pile.warnings.addAll(file.m_warnings);
         file.CloseAndDeleteTemp();
     };
     auto readPacked = [&] {
         ReadPackedResultFile(path, pile.header, sections, &pile.polylines,
-                             PackedMembers::ExactlyTwo);
+                             PackedMembers::ExactlyTwo, &pile.warnings);
         pile.obliqueSections = CountObliqueSections(sections);
     };
 
@@ -104,7 +106,7 @@ std::string readPile(const std::string& path, OpenRoad road, ReadPile& pile) {
             if (road == OpenRoad::RawText && pile.kind == 1) {
                 readText(false);
             } else if (pile.kind == 3) {
-                CCrsHlFile::ReadBinaryDataFile(path, pile.header, sections);
+                CCrsHlFile::ReadBinaryDataFile(path, pile.header, sections, &pile.warnings);
             } else {
                 return std::string(msg::kOpenKindUnknown);
             }
@@ -117,7 +119,7 @@ std::string readPile(const std::string& path, OpenRoad road, ReadPile& pile) {
             } else if (pile.kind == 2) {
                 readPacked();
             } else {
-                CCrsHlFile::ReadBinaryDataFile(path, pile.header, sections);
+                CCrsHlFile::ReadBinaryDataFile(path, pile.header, sections, &pile.warnings);
             }
             pile.fileClass = 1;
             return {};
@@ -175,9 +177,39 @@ void markFanSection(CSamList& section) {
     }
 }
 
-// Section preparation. False when the header's depth grid is beyond the
-// limit (the section then holds its points without the grid).
-bool prepareSection(CSamList& section, const PileHeaderRecord& header) {
+// What preparing a section did besides the preparation itself.
+struct Prepared {
+    bool gridMade = true;     // false: the header's depth grid is beyond the
+                              // limit (the section holds its points without it)
+    long long belowPile = 0;  // points with a wave dropped below the pile length
+};
+
+long long countWaves(const CSamList& section) {
+    return std::count_if(section.m_nodes.begin(), section.m_nodes.end(),
+                         [](const auto& node) { return node->HasWave(); });
+}
+
+std::string pointsText(long long count, std::string_view reason) {
+    return std::string(msg::kPointsCountBefore) + std::to_string(count) + std::string(reason);
+}
+
+// Shows what the readers and the preparation passed over: a warning with a
+// caption of its own in its own box, the rest in one box after `lead`.
+void tellWarnings(DocumentPort& port, const ReadWarnings& warnings, std::string_view lead = {}) {
+    std::string text(lead);
+    for (const ReadWarning& warning : warnings.items) {
+        if (!warning.caption.empty()) {
+            port.showCaptionedMessage(warning.text, warning.caption);
+            continue;
+        }
+        if (!text.empty()) text += "\n";
+        text += warning.text;
+    }
+    if (!text.empty()) port.showMessage(text);
+}
+
+// Section preparation.
+Prepared prepareSection(CSamList& section, const PileHeaderRecord& header) {
     setMeasureMode(section);
     markFanSection(section);
     CAlgorithm::SortSamNodesByDepth(&section, header.m_nSamples);
@@ -186,9 +218,12 @@ bool prepareSection(CSamList& section, const PileHeaderRecord& header) {
         ((header.m_fTubeOuterDia - header.m_fTubeInnerDia) / header.m_fTubeVelocity +
          (header.m_fTubeInnerDia - header.m_fSensorDia) / header.m_fWaterVelocity) *
         1000.0f;
-    const bool gridMade =
+    Prepared prepared;
+    prepared.gridMade =
         section.ExtendToDepth(header.m_fPileLength, header.m_fPointSpacing, section.m_nMeasureMode);
+    const long long waves = countWaves(section);
     section.TrimBelowDepth(header.m_fPileLength);
+    prepared.belowPile = waves - countWaves(section);
     section.BuildAmplitudeCurve();
     section.BuildTimeCurve();
     section.BuildFrequencyCurve();
@@ -199,7 +234,7 @@ bool prepareSection(CSamList& section, const PileHeaderRecord& header) {
     for (auto& node : section.m_nodes)
         if (node->m_fGain == 0.0f) node->m_fGain = gain;
     section.UpdateMeanGain();
-    return gridMade;
+    return prepared;
 }
 
 // Smallest point spacing (m) and sample interval (us) a pile may carry.
@@ -238,9 +273,16 @@ void CVeltorDoc::RecomputeSections(CVeltorDoc* document,
                                    PileHeaderRecord header) {
     if (document) document->m_nTimeCorr.fill(0);
     bool gridRefused = false;
-    for (CSamList* section : sections)
-        if (section && section->m_bShown && !prepareSection(*section, header)) gridRefused = true;
-    if (gridRefused && document) document->Port().showMessage(msg::kDepthGridTooLarge);
+    long long belowPile = 0;
+    for (CSamList* section : sections) {
+        if (!section || !section->m_bShown) continue;
+        const Prepared prepared = prepareSection(*section, header);
+        gridRefused = gridRefused || !prepared.gridMade;
+        belowPile += prepared.belowPile;
+    }
+    if (!document) return;
+    if (gridRefused) document->Port().showMessage(msg::kDepthGridTooLarge);
+    if (belowPile > 0) document->Port().showMessage(pointsText(belowPile, msg::kPointsBelowPile));
 }
 
 bool CVeltorDoc::OnOpenDocument(const std::string& path) {
@@ -275,19 +317,32 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     if (std::none_of(pile->sections.begin(), pile->sections.end(),
                      [](const CSamList& section) { return section.m_bShown; })) {
         progress.End();
-        Port().showMessage(msg::kReadFileFailed);
+        tellWarnings(Port(), pile->warnings, msg::kOpenNoPoints);
         return false;
     }
 
     if (header.m_fPointSpacing < kMinPointSpacing) header.m_fPointSpacing = kFallbackPointSpacing;
     if (header.m_fSampleInterval < kMinSampleInterval)
         header.m_fSampleInterval = kFallbackSampleInterval;
+    long long belowPile = 0;
     for (CSamList& section : pile->sections) {
-        if (section.m_bShown && !prepareSection(section, header)) {
+        if (!section.m_bShown) continue;
+        const Prepared prepared = prepareSection(section, header);
+        if (!prepared.gridMade) {
             progress.End();
             Port().showMessage(msg::kDepthGridTooLarge);
             return false;
         }
+        belowPile += prepared.belowPile;
+    }
+    if (belowPile > 0) pile->warnings.add(pointsText(belowPile, msg::kPointsBelowPile));
+    // A pile must keep a point with a wave, or nothing of it could be shown.
+    if (std::none_of(pile->sections.begin(), pile->sections.end(), [](const CSamList& section) {
+            return section.m_bShown && countWaves(section) > 0;
+        })) {
+        progress.End();
+        tellWarnings(Port(), pile->warnings, msg::kOpenNoPoints);
+        return false;
     }
 
     // Installation.
@@ -370,7 +425,11 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     m_pCopiedNode.reset();
     m_tableSaved = TableSavedPoints{};  // the table's undo belongs to the pile it came from
     RebuildAnalysisSections();
-    if (m_bPrinting) return true;
+    if (m_bPrinting) {
+        progress.End();
+        tellWarnings(Port(), pile->warnings);
+        return true;
+    }
 
     // Finish.
     m_fOpenedPileLength = m_header.m_fPileLength;
@@ -397,6 +456,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     }
     Port().refreshViews();
     progress.End();
+    tellWarnings(Port(), pile->warnings);
     if (!m_bCurveSmooth && m_header.m_nCurveSmooth) Port().runCurveSmoothing();
     return true;
 }

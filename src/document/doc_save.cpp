@@ -10,6 +10,7 @@
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "files/file_kind.h"
 #include "model/helpers.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
@@ -111,6 +112,17 @@ private:
     std::array<std::vector<float>, kSectionCount> m_previous;
 };
 
+// Saving as x.CHS writes the container x.CHP: a file the user did not name
+// is replaced only when the user agrees.
+bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
+    const std::string container = replacePathTail(path, "P");
+    std::error_code error;
+    if (container == path || !std::filesystem::exists(container, error)) return true;
+    const std::string question = std::string(msg::kAskReplaceContainerBefore) + container +
+                                 std::string(msg::kAskReplaceContainerAfter);
+    return port.ask(question, PortButtons::YesNo) == PortAnswer::Yes;
+}
+
 // What was written becomes the reference state of every point.
 void takeReferenceState(CSamList& section) {
     for (const auto& node : section.m_nodes) {
@@ -137,6 +149,7 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path) {
                            std::string(msg::kOpenUnknownPathAfter));
         return false;
     }
+    if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
 
     PileHeaderRecord header = m_header;
     header.m_nCurveSmooth = m_bCurveSmooth;

@@ -12,8 +12,12 @@
 // Guards for damaged files: a field must also lie inside the file; slot
 // numbers outside 0..17 drop their record; a samples-per-wave value outside
 // 1..65536 is not taken; the tube count is clamped to 0..5; a point record
-// that does not hold its whole wave adds no point (so points cost no more
-// memory than the file holds), and a record that reads nothing ends the part.
+// cut off by the end of the file inside its wave keeps its point, with the
+// samples present and the rest on the zero line (only the file's last
+// record can be cut, so points cost no more memory than the file holds); a
+// record that reads nothing ends the part; a section of more points than
+// any depth grid holds refuses the file. Points dropped or completed are
+// counted for the caller.
 #include <algorithm>
 #include <bit>
 #include <bitset>
@@ -25,7 +29,7 @@
 #include "files/crs_hl_file.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
-#include "platform/mapped_file.h"
+#include "platform/file_bytes.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 
@@ -59,6 +63,17 @@ public:
             return std::nullopt;
         const std::string_view bytes = m_file.substr(static_cast<size_t>(m_next),
                                                      static_cast<size_t>(size));
+        m_next = end;
+        return bytes;
+    }
+
+    // What is left of the part and the file, at most `size` bytes.
+    std::string_view takeRest(long long size) {
+        const long long end = std::min({m_next + size, m_bound + 1,
+                                         static_cast<long long>(m_file.size())});
+        if (m_next < 0 || end <= m_next) return {};
+        const std::string_view bytes = m_file.substr(static_cast<size_t>(m_next),
+                                                     static_cast<size_t>(end - m_next));
         m_next = end;
         return bytes;
     }
@@ -148,8 +163,9 @@ bool validSlot(int slot) { return slot >= 0 && slot < kSectionCount; }
 class BinaryReader {
 public:
     BinaryReader(std::string_view file, std::string_view path, PileHeaderRecord& header,
-                 SectionPointers sections)
-        : m_file(file), m_path(path), m_header(header), m_sections(sections) {}
+                 SectionPointers sections, ReadWarnings* warnings)
+        : m_file(file), m_path(path), m_header(header), m_sections(sections),
+          m_warnings(warnings) {}
 
     void read() {
         readModel();
@@ -164,6 +180,7 @@ public:
         if (m_offsets[kPointsPart] != -1) readPoints();
         repairSecondPicks();
         swapChzSlots();
+        reportPoints();
     }
 
 private:
@@ -316,9 +333,15 @@ private:
         for (long long r = 0; r < maxRecords && reader.byteLeft(); ++r) {
             RecordBudget record{head.recordLength};
             point.slot = readSlot(reader, record, point.slot);
-            const RowsRead rows = readFields(reader, table, point, &record, samples, kSlotRow + 1);
+            RowsRead rows = readFields(reader, table, point, &record, samples, kSlotRow + 1);
             if (record.used == 0) break;  // nothing more can be read
-            if (!rows[waveRow] || !validSlot(point.slot)) continue;
+            if (!rows[waveRow] && takePartialWave(reader, record, rows, waveRow, samples, point))
+                rows.set(waveRow);
+            if (!rows[waveRow]) continue;
+            if (!validSlot(point.slot)) {
+                ++m_badSlot;
+                continue;
+            }
             CSamList& section = *m_sections[point.slot];
             if (!rows[waveRow + 1]) point.distance = section.m_fSpacing;
             if (!rows[waveRow + 2]) point.ampFromWave = 1;
@@ -328,17 +351,35 @@ private:
         }
     }
 
+    // A record cut off by the end of the file inside its wave, every field
+    // before the wave read: the samples present are its wave.
+    bool takePartialWave(PartReader& reader, RecordBudget& record, const RowsRead& rows,
+                         size_t waveRow, long long samples, PointRecord& point) {
+        if (samples <= 0 || record.used >= record.length) return false;
+        for (size_t i = kSlotRow + 1; i < waveRow; ++i)
+            if (!rows[i]) return false;
+        const std::string_view rest = reader.takeRest(2 * samples);
+        record.used += static_cast<long long>(rest.size());
+        point.samples = std::get<std::vector<std::int16_t>>(decode(Wire::Samples, rest));
+        ++m_completed;
+        return true;
+    }
+
     // Adds one record to its section unless the depth order rejects it:
     // after its first point a section takes only points shallower than the
     // last one by at least 0.000005 m (a point at the surface lets anything
     // follow).
     void addPoint(CSamList& section, const PointRecord& point, long long r, long long perSection,
-                  double& last, std::vector<uint16_t>& wave) const {
+                  double& last, std::vector<uint16_t>& wave) {
         double a = point.sourDepth;
         if (last > kSameDepth) {
-            if (a - kSameDepth < last && last < a + kSameDepth) return;  // repeated depth
-            if (a > last + kSameDepth) return;                          // deeper than before
+            const bool repeated = a - kSameDepth < last && last < a + kSameDepth;
+            if (repeated || a > last + kSameDepth) {  // repeated, or deeper than before
+                ++m_outOfOrder;
+                return;
+            }
         }
+        if (section.GetCount() >= kMaxGridPoints) throw FileError(msg::kTooManyPoints);
         // The surface point of each section's block of P records.
         if (a < kSurfaceDepth && (r + 1) % perSection == 0) a = 0.0;
         const float dest = point.destDepth < kSurfaceDepth ? 0.0f : point.destDepth;
@@ -346,10 +387,13 @@ private:
         const int count = m_header.m_nSamples;
         const uint16_t* samples = nullptr;
         if (count <= kMaxKeptSamples) {
-            wave.resize(point.samples.size());
-            for (size_t i = 0; i < wave.size(); ++i)
+            // Samples a cut-off record lacks are the zero line.
+            wave.assign(static_cast<size_t>(std::max(count, 0)), 2048u);
+            for (size_t i = 0; i < std::min(wave.size(), point.samples.size()); ++i)
                 wave[i] = static_cast<uint16_t>(static_cast<uint16_t>(point.samples[i]) + 2048u);
             samples = wave.data();
+        } else {
+            ++m_withoutWave;
         }
         section.AddPoint(samples, count, static_cast<float>(a), dest, point.distance, point.gain,
                          point.delay, point.arrivalTime, point.pick2Time, point.peakTime,
@@ -387,10 +431,26 @@ private:
             std::swap(*m_sections[2], slot3);
     }
 
+    // Tells the caller how many points were dropped or completed, and why.
+    void reportPoints() const {
+        if (!m_warnings) return;
+        auto report = [this](long long count, std::string_view reason) {
+            if (count == 0) return;
+            m_warnings->add(std::string(msg::kPointsCountBefore) + std::to_string(count) +
+                            std::string(reason));
+        };
+        report(m_outOfOrder, msg::kPointsOutOfOrder);
+        report(m_badSlot, msg::kPointsBadSlot);
+        report(m_completed, msg::kPointsWaveCompleted);
+        report(m_withoutWave, msg::kPointsWithoutWave);
+    }
+
     std::string_view m_file;
     std::string_view m_path;
     PileHeaderRecord& m_header;
     SectionPointers m_sections;
+    ReadWarnings* m_warnings;
+    long long m_outOfOrder = 0, m_badSlot = 0, m_completed = 0, m_withoutWave = 0;
     std::array<std::int32_t, kMaxOffsetEntries> m_offsets{};
     int m_recordCount = kSectionCount;  // K: records of parts 4, 6 and points per P
 };
@@ -398,16 +458,24 @@ private:
 }  // namespace
 
 void CCrsHlFile::ReadBinaryData(std::string_view bytes, std::string_view path,
-                                PileHeaderRecord& header, SectionPointers sections) {
-    BinaryReader(bytes, path, header, sections).read();
+                                PileHeaderRecord& header, SectionPointers sections,
+                                ReadWarnings* warnings) {
+    BinaryReader(bytes, path, header, sections, warnings).read();
 }
 
 bool CCrsHlFile::ReadBinaryDataFile(std::string path, PileHeaderRecord& header,
-                                    SectionPointers sections) {
-    // Mapped, not copied: the reader takes what it needs from the pages of
-    // the file cache, and a copy of the whole file would double the work.
-    MappedFile file;
-    if (!file.open(path)) throw FileError(msg::kBinaryOpenFailed);
-    ReadBinaryData(file.view(), path, header, sections);
+                                    SectionPointers sections, ReadWarnings* warnings) {
+    // Read into memory, never mapped: a file cut by someone else while it is
+    // read must fail this read, not end the program.
+    FileBytes file;
+    switch (file.read(path)) {
+        case FileBytes::Result::Read:
+            break;
+        case FileBytes::Result::Changed:
+            throw FileError(msg::kFileChangedWhileReading);
+        case FileBytes::Result::CannotRead:
+            throw FileError(msg::kBinaryOpenFailed);
+    }
+    ReadBinaryData(file.view(), path, header, sections, warnings);
     return true;
 }

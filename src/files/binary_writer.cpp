@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
@@ -125,6 +126,9 @@ public:
         return out;
     }
 
+    // Points with a wave written by build().
+    int pointsWritten() const { return m_pointsWritten; }
+
     // Stores in the sections what the file now holds.
     void commit() {
         for (size_t i = 0; i < m_shown.size(); ++i) m_statistics[i].storeIn(section(m_shown[i]));
@@ -212,6 +216,7 @@ private:
             CSamNode* node = list.NodeAt(index);
             if (!node || !node->HasWave()) continue;
             appendFields(out, pointRecord(), pointRecordOf(list, *node, index, slot, n, base));
+            ++m_pointsWritten;
         }
     }
 
@@ -270,7 +275,17 @@ private:
     std::vector<int> m_shown;                    // shown slots, ascending
     std::vector<SectionStatistics> m_statistics;  // one per shown slot
     std::vector<CSamNode*> m_enhanced;           // points written enhanced
+    int m_pointsWritten = 0;
 };
+
+// "创建CHZ文件失败 o_o ！" and so on: the kind written is named by the
+// target's extension.
+std::string createFailedText(const std::string& path) {
+    std::string kind = platform::asciiUpper(std::filesystem::path(path).extension().string());
+    if (!kind.empty()) kind.erase(0, 1);
+    return std::string(msg::kCreateBinaryFailedBefore) + kind +
+           std::string(msg::kCreateBinaryFailedAfter);
+}
 
 }  // namespace
 
@@ -287,7 +302,10 @@ bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                     bool rangeOnly, int step) {
     BinaryWriter writer(algorithm, path, header, sections, rangeOnly, step);
     const std::string bytes = writer.build();
-    const PendingWrite write{path, bytes, msg::kCreateBinaryFailed};
+    // A file without a wave would open as no pile at all.
+    if (writer.pointsWritten() == 0) throw FileError(msg::kNothingToSave);
+    const std::string failText = createFailedText(path);
+    const PendingWrite write{path, bytes, failText};
     writeFilesAtomically(std::span(&write, 1));
     writer.commit();
     return true;

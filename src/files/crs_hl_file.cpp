@@ -9,6 +9,7 @@
 #include "files/file_kind.h"
 #include "files/keyword_text.h"
 #include "platform/atomic_write.h"
+#include "platform/file_bytes.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
@@ -24,11 +25,43 @@ constexpr std::string_view kContainerMarker = "SampleDataBinaryFileBegin:";
 constexpr std::string_view kOldContainerMarker = "BinaryFileBegin:";
 constexpr size_t kContainerStars = 119;
 
-// Maps the file at `path` into `file`; false when it cannot be read.
+// Reads the file at `path` into `file`; false when it cannot be read. A
+// file that changes while it is read fails the whole read.
 bool openForReading(CrsHlFileBuffer& file, const std::string& path) {
     file.path = path;
-    file.isOpen = file.mapped.open(path);
-    return file.isOpen;
+    switch (file.read.read(path)) {
+        case FileBytes::Result::Read:
+            file.isOpen = true;
+            return true;
+        case FileBytes::Result::Changed:
+            throw FileError(msg::kFileChangedWhileReading);
+        case FileBytes::Result::CannotRead:
+            break;
+    }
+    file.isOpen = false;
+    return false;
+}
+
+// The file `path` names, or one beside it whose name differs only in the
+// case of its letters (files copied from other systems often change case).
+std::string existingInAnyCase(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) return path;
+    const std::filesystem::path wanted(path);
+    const std::string lowerLeaf = platform::asciiLower(wanted.filename().string());
+    const std::filesystem::path folder =
+        wanted.has_parent_path() ? wanted.parent_path() : std::filesystem::path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string leaf = entry.path().filename().string();
+        if (platform::asciiLower(leaf) == lowerLeaf && entry.is_regular_file(error))
+            return (wanted.has_parent_path() ? folder / leaf : std::filesystem::path(leaf)).string();
+    }
+    return path;
+}
+
+// Reads the companion, found in any case; false when there is none.
+bool openCompanion(CrsHlFileBuffer& file, const std::string& path) {
+    return openForReading(file, existingInAnyCase(path));
 }
 
 // First position of `pattern` in `text`, or -1 (Horspool: absent keys are
@@ -70,6 +103,12 @@ constexpr size_t kMaxFloatText = 120;
 
 }  // namespace
 
+void ReadWarnings::add(std::string text, std::string_view caption) {
+    for (const ReadWarning& item : items)
+        if (item.text == text) return;
+    items.push_back({std::move(text), caption});
+}
+
 CCrsHlFile::CCrsHlFile() = default;
 
 CCrsHlFile::CCrsHlFile(const std::string& path) : m_strPath(path), m_strCompanionPath(path) {
@@ -105,12 +144,14 @@ void CCrsHlFile::OpenForRead() {
     m_file.path = m_strPath;
     if (!std::filesystem::is_regular_file(m_strPath, error)) throw FileError(msg::kOpenFileFailed);
 
+    completePendingWrites(m_strPath);
+
     const ExtensionKind kind = extensionKind(m_strPath);
     if (kind == ExtensionKind::Cht || kind == ExtensionKind::Rtx) {
-        if (!openForReading(m_fileCompanion, m_strCompanionPath)) throw FileError(msg::kCreateChdFailed);
+        if (!openCompanion(m_fileCompanion, m_strCompanionPath)) throw FileError(msg::kCreateChdFailed);
     } else if (kind == ExtensionKind::Chs) {
-        if (!openForReading(m_fileCompanion, replacePathTail(m_strCompanionPath, "R")) &&
-            !openForReading(m_fileCompanion, replacePathTail(m_strCompanionPath, "D")))
+        if (!openCompanion(m_fileCompanion, replacePathTail(m_strCompanionPath, "R")) &&
+            !openCompanion(m_fileCompanion, replacePathTail(m_strCompanionPath, "D")))
             throw FileError(msg::kCreateChdFailed);
     }
 
@@ -121,7 +162,7 @@ void CCrsHlFile::OpenForRead() {
 
     if (kind != ExtensionKind::Chp) {
         LoadText(bytes);
-        m_file.mapped.close();  // the text holds it now
+        m_file.read.close();  // the text holds it now
         return;
     }
     // A container: the text part, the binary part, then the trailer that
@@ -139,19 +180,27 @@ void CCrsHlFile::OpenForRead() {
     const long long textLength = platform::leadingInteger(bytes.substr(marker + markerLength, 24));
     if (textLength < 1 || static_cast<unsigned long long>(textLength) > trailerStart)
         throw FileError(msg::kReadFileFailed);
+    // The binary part stays where it was read: the companion takes the
+    // bytes over and starts at the text part's end.
     const size_t length = static_cast<size_t>(textLength);
+    m_fileCompanion.close();
     m_fileCompanion.path = m_strPath;
-    m_fileCompanion.bytes.assign(bytes.substr(length));
+    m_fileCompanion.read = std::move(m_file.read);
+    m_fileCompanion.readOffset = length;
     m_fileCompanion.isOpen = true;
-    LoadText(bytes.substr(0, length));
-    m_file.mapped.close();
+    m_file.close();
+    LoadText(m_fileCompanion.read.view().substr(0, length));
 }
 
 void CCrsHlFile::LoadText(std::string_view bytes) {
-    m_strText = decodeKeywordText(bytes);
-    m_strTextLower = m_strText;
-    for (char16_t& c : m_strTextLower)
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    m_strTextLower = decodeKeywordText(bytes);
+    m_upperCaseMask.assign(m_strTextLower.size(), false);
+    for (size_t i = 0; i < m_strTextLower.size(); ++i) {
+        char16_t& c = m_strTextLower[i];
+        if (c < u'A' || c > u'Z') continue;
+        c = static_cast<char16_t>(c - u'A' + u'a');
+        m_upperCaseMask[i] = true;
+    }
     m_foundHeaders.clear();
 }
 
@@ -172,9 +221,13 @@ int CCrsHlFile::FindKeyString(std::string_view key, std::string& out) const {
     const size_t valueStart = static_cast<size_t>(start) + lowerKey.size();
     const size_t lineEnd = m_strTextLower.find(u"\r\n", valueStart);
     if (lineEnd == std::u16string::npos) return 1;
-    const std::u16string& source = isCaseKeptKey(lowerKey) ? m_strText : m_strTextLower;
-    out = platform::utf16ToUtf8(
-        withoutBlanks(std::u16string_view(source).substr(valueStart, lineEnd - valueStart)));
+    std::u16string value = m_strTextLower.substr(valueStart, lineEnd - valueStart);
+    if (isCaseKeptKey(lowerKey)) {
+        for (size_t i = 0; i < value.size(); ++i)
+            if (m_upperCaseMask[valueStart + i])
+                value[i] = static_cast<char16_t>(value[i] - u'a' + u'A');
+    }
+    out = platform::utf16ToUtf8(withoutBlanks(value));
     return 1;
 }
 
@@ -189,7 +242,10 @@ bool CCrsHlFile::FindKeyFloat(std::string_view key, float& out) const {
     std::string value;
     if (FindKeyString(key, value) < 0) return false;
     // An absurdly long value is refused and the field keeps its value.
-    if (platform::utf8ToUtf16(value).size() >= kMaxFloatText) return true;
+    if (platform::utf8ToUtf16(value).size() >= kMaxFloatText) {
+        m_warnings.add(std::string(msg::kNumberOutOfRange), msg::kErrorCaption);
+        return true;
+    }
     out = keywordFloat(value);
     return true;
 }

@@ -4,7 +4,9 @@
 //
 // Reading: OpenForRead() loads the main text whole (GBK decoded; positions
 // count UTF-16 units, as the keyword layout's fixed-width rows are measured
-// in characters) and maps the companion; the readers then work on memory.
+// in characters) and reads the companion into memory; the readers then work
+// on memory, never on the files, so a file changed by someone else while it
+// is read only fails that read.
 // Writing: the writers gather the bytes of each file in memory; the whole
 // file pair is then placed on disk in one step (temporaries beside the
 // targets, renamed over them), so a failure never leaves a half-written file.
@@ -18,7 +20,7 @@
 #include "files/file_kind.h"
 #include "files/keyword_xiece_area.h"
 #include "platform/file_error.h"
-#include "platform/mapped_file.h"
+#include "platform/file_bytes.h"
 
 class CAlgorithm;
 class CSamList;
@@ -28,14 +30,30 @@ class PileHeaderRecord;
 // writer writes.
 using SectionPointers = std::span<CSamList* const, 18>;
 
-// One file of a CCrsHlFile: the bytes of a file opened for reading (mapped
-// from disk, or held in memory), or the bytes a writer has produced so far
-// for a file being written.
+// What a reader passed over without refusing the file (values it could not
+// take, points it dropped or completed), for the caller to tell the user.
+struct ReadWarning {
+    std::string text;
+    std::string_view caption;  // empty: the message box's usual caption
+};
+struct ReadWarnings {
+    std::vector<ReadWarning> items;
+    // Each text once, in the order first met.
+    void add(std::string text, std::string_view caption = {});
+    void addAll(const ReadWarnings& other) {
+        for (const ReadWarning& item : other.items) add(item.text, item.caption);
+    }
+};
+
+// One file of a CCrsHlFile: the bytes of a file opened for reading (read
+// whole from disk, from `readOffset` on, or held in memory), or the bytes a
+// writer has produced so far for a file being written.
 struct CrsHlFileBuffer {
     std::string path;  // UTF-8
     std::string bytes;
     bool isOpen = false;
-    MappedFile mapped;
+    FileBytes read;
+    size_t readOffset = 0;
 
     // Starts an empty file to be written to `target`.
     void startWriting(const std::string& target) {
@@ -44,11 +62,14 @@ struct CrsHlFileBuffer {
         isOpen = true;
     }
     // What was read or written.
-    std::string_view content() const { return mapped.isOpen() ? mapped.view() : std::string_view(bytes); }
+    std::string_view content() const {
+        return read.isOpen() ? read.view().substr(readOffset) : std::string_view(bytes);
+    }
     void close() {
         bytes.clear();
         bytes.shrink_to_fit();
-        mapped.close();
+        read.close();
+        readOffset = 0;
         isOpen = false;
     }
 };
@@ -65,6 +86,8 @@ public:
     // Opens the main file and its companion and loads the text; a *.CHP
     // container is split into its text part and its binary part (the
     // binary part becomes the companion's bytes; no temporary file is made).
+    // The companion is found in its folder whatever the case of its name.
+    // A save of the pair cut off between its renames is completed first.
     void OpenForRead();
     // Releases both files' contents. Nothing is left on disk by reading.
     void CloseAndDeleteTemp();
@@ -79,6 +102,8 @@ public:
     int FindKeyString(std::string_view key, std::string& out) const;
     // True when the key was found (out set, an empty value giving 0).
     bool FindKeyInt(std::string_view key, int& out) const;
+    // As FindKeyInt; a value of 120 characters or more leaves out unchanged
+    // and adds the range message to m_warnings.
     bool FindKeyFloat(std::string_view key, float& out) const;
     // Cell `row` under the column whose header text is `header`, rows being
     // `stride` characters apart; out is set only when the cell holds
@@ -131,11 +156,16 @@ public:
     // ".CHZ", ".CHT" take the output states from the section table, and
     // ".CHZ"/".chz" move tube pair 2-3 from slot 3 to slot 2 (the two
     // sections exchange contents).
+    // Points the reader drops (a depth out of order, a bad slot) or
+    // completes (a wave cut off by the end of the file) are counted in
+    // `warnings` when given. More than kMaxGridPoints points in a section
+    // refuse the file (msg::kTooManyPoints).
     static bool ReadBinaryDataFile(std::string path, PileHeaderRecord& header,
-                                   SectionPointers sections);
+                                   SectionPointers sections, ReadWarnings* warnings = nullptr);
     // The same on the file's bytes; `path` serves only for its ending.
     static void ReadBinaryData(std::string_view bytes, std::string_view path,
-                               PileHeaderRecord& header, SectionPointers sections);
+                               PileHeaderRecord& header, SectionPointers sections,
+                               ReadWarnings* warnings = nullptr);
     // ==== end of binary instrument format ====
 
     // ==== result texts and containers (result_text.cpp, result_container.cpp) ====
@@ -171,8 +201,10 @@ public:
     // switch with a *.CHP path) take the working wave, only once the file is
     // in place. rangeOnly: each section over its analysed range with depths
     // relative to its end; step: every (step + 1)-th point. Returns true;
-    // throws FileError (msg::kCreateBinaryFailed) when the file cannot be
-    // written, the sections then untouched. Oblique areas are not carried.
+    // throws FileError when the file cannot be written ("创建" + the kind of
+    // the path's extension + "文件失败 o_o ！") or would hold no wave
+    // (msg::kNothingToSave), the sections then untouched. Oblique areas are
+    // not carried.
     static bool SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                    const PileHeaderRecord& header, SectionPointers sections,
                                    const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly,
@@ -213,8 +245,13 @@ public:
     std::string m_strResultPath;
     int m_nWaveBase = 0;
     std::u16string m_strTextLower;
-    std::u16string m_strText;
+    // The loaded text is kept once, lower-cased; this marks the characters
+    // that were upper-case letters, from which the case-kept values (site,
+    // person, pile id, unit) are restored.
+    std::vector<bool> m_upperCaseMask;
     int m_nRayRowStride = 132;
+    // What the readers of this object passed over (see ReadWarnings).
+    mutable ReadWarnings m_warnings;
 
 private:
     mutable std::vector<std::pair<std::u16string, int>> m_foundHeaders;

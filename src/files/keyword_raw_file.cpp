@@ -43,7 +43,7 @@ void CCrsHlFile::ReadTextDataFile(PileHeaderRecord& header, SectionPointers sect
 }
 
 void CCrsHlFile::SaveTextDataFile(SectionPointers sections, const PileHeaderRecord& header, int rangeOnly) {
-    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
+    checkKeywordTextCarries(header, sections);
     m_file.startWriting(m_strPath);
     m_fileCompanion.startWriting(replacePathTail(m_strCompanionPath, "D"));
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "files/crs_hl_file.h"
+#include "files/keyword_header.h"
 #include "files/keyword_text.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
@@ -102,6 +105,13 @@ bool holdsSectionsBeyondTen(std::span<CSamList* const, 18> sections) {
     return false;
 }
 
+void checkKeywordTextCarries(const PileHeaderRecord& header,
+                             std::span<CSamList* const, 18> sections) {
+    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
+    if (header.m_nTubeCount < 2 || header.m_nTubeCount > kMaxTubes)
+        throw FileError(msg::kKeywordTextTubeCount);
+}
+
 RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* const, 18> sections,
                         bool rangeOnly, bool result) {
     RayTableOutput out;
@@ -133,6 +143,7 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
                                 clamped == count - 1, clamped);
             out.text += "\r\n";
             seek += 2LL * samples;
+            ++out.rows;
         }
     }
     return out;
@@ -141,6 +152,8 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
 void CCrsHlFile::WriteRayData(const PileHeaderRecord& header, SectionPointers sections, int rangeOnly) {
     if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
     RayTableOutput table = rayTable(header, sections, rangeOnly != 0, isResultTextPath(m_strPath));
+    // A table without rows would be read back as no pile at all.
+    if (table.rows == 0) throw FileError(msg::kNothingToSave);
     WriteTextLine(m_file, table.text);
     m_fileCompanion.bytes += table.waves;
 }
@@ -193,7 +206,9 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
 
     const std::string_view companion = m_fileCompanion.content();
     const size_t waveBytes = 2 * static_cast<size_t>(S);
-    std::vector<uint16_t> wave(static_cast<size_t>(S));
+    // Rows that name the same wave share its samples.
+    std::unordered_map<long long, WaveBuffer> waves;
+    long long completed = 0;
     long long previousSeekPosition = 0;
     for (long long row = 0;; ++row) {
         const long long room = static_cast<long long>(text.size()) - previousSeekPosition;
@@ -206,6 +221,7 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         readFloat(sour, row, sourDepth);
         if (sourDepth < 0) break;
         CSamList& section = *sections[static_cast<size_t>(sectionIndex)];
+        if (section.GetCount() >= kMaxGridPoints) throw FileError(msg::kTooManyPoints);
 
         float gainValue = 0, delayValue = 0, arrival = 0, peak = 0, amp = 0, destDepth = 0;
         readFloat(gain, row, gainValue);
@@ -230,18 +246,27 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         // that runs past its end is completed with the zero line.
         const long long offset = static_cast<long long>(m_nWaveBase) + seek - 1;
         if (offset < 0) throw FileError(msg::kReadChdFailed);
-        const size_t start = std::min(static_cast<size_t>(offset), companion.size());
-        const size_t available = std::min(waveBytes, companion.size() - start);
-        for (size_t k = 0; k < static_cast<size_t>(S); ++k) {
-            uint16_t raw = 0;
-            if (2 * k + 1 < available)
-                raw = static_cast<uint16_t>(static_cast<unsigned char>(companion[start + 2 * k]) |
-                                            static_cast<unsigned char>(companion[start + 2 * k + 1]) << 8);
-            wave[k] = static_cast<uint16_t>(raw + kZeroLine);
+        auto [known, added] = waves.try_emplace(offset);
+        if (added) {
+            const size_t start = std::min(static_cast<size_t>(offset), companion.size());
+            const size_t available = std::min(waveBytes, companion.size() - start);
+            if (available < waveBytes) ++completed;
+            std::vector<uint16_t> wave(static_cast<size_t>(S));
+            for (size_t k = 0; k < wave.size(); ++k) {
+                uint16_t raw = 0;
+                if (2 * k + 1 < available)
+                    raw = static_cast<uint16_t>(
+                        static_cast<unsigned char>(companion[start + 2 * k]) |
+                        static_cast<unsigned char>(companion[start + 2 * k + 1]) << 8);
+                wave[k] = static_cast<uint16_t>(raw + kZeroLine);
+            }
+            known->second = WaveBuffer(std::move(wave));
         }
 
-        section.AddPoint(wave.data(), S, sourDepth, destDepth, distance, gainValue, delayValue, arrival,
-                         arrival, peak, amp);
+        const int arrivalIndex = section.TimeToIndex(arrival, delayValue);
+        section.AppendNode(std::make_unique<CSamNode>(
+            known->second, S, sourDepth, destDepth, distance, gainValue, delayValue, arrivalIndex,
+            arrivalIndex, arrivalIndex, section.TimeToIndex(peak, delayValue), amp));
         CSamNode& point = *section.m_nodes.back();
         point.m_bAmpFromWave = fromWave != 0;
         point.m_fReadFreq = frequency;
@@ -250,4 +275,7 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         section.m_bHasData = true;
         if (section.m_nOutputState == -11) section.m_nOutputState = section.m_nReadOutputState = 1;
     }
+    if (completed > 0)
+        m_warnings.add(std::string(msg::kPointsCountBefore) + std::to_string(completed) +
+                       std::string(msg::kPointsWaveCompleted));
 }

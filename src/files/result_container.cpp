@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "files/file_kind.h"
 #include "files/keyword_rays.h"
@@ -22,9 +21,6 @@ namespace {
 // Trailer of a container: 119 stars, the marker and the text part's length.
 constexpr size_t kTrailerStars = 119;
 constexpr std::string_view kTrailerMarker = "SampleDataBinaryFileBegin:";
-
-// A member larger than a main file may be is not unpacked.
-constexpr std::uint64_t kMaxMemberBytes = 524'288'000;
 
 // Keyword sections of a result hold sections 0..9.
 constexpr int kObliqueCandidates = 10;
@@ -58,19 +54,12 @@ std::filesystem::path makePrivateFolder() {
     return pattern;
 }
 
-void writeWhole(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw FileError(msg::kZipTempFailed);
-}
-
 }  // namespace
 
 void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
                                  CAlgorithm& algorithm,
                                  const std::vector<Polylinenum>& obliqueDefects) {
-    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
+    checkKeywordTextCarries(header, sections);
     m_strCompanionPath = replacePathTail(m_strCompanionPath, "R");
     if (extensionKind(m_strResultPath) == ExtensionKind::Chp) {
         // The text part is written as x.CHq (a result text) and the waves as
@@ -132,7 +121,7 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
         for (const std::string& wanted : {textName, wavesName}) {
             const auto& names = zip.MemberNames();
             if (std::find(names.begin(), names.end(), wanted) == names.end()) continue;
-            writeWhole(m_folder / wanted, zip.ReadMember(wanted, kMaxMemberBytes));
+            zip.ExtractMember(wanted, m_folder / wanted);
         }
     } catch (...) {
         std::error_code ignored;
@@ -154,11 +143,12 @@ int CountObliqueSections(SectionPointers sections) {
 
 void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& header,
                           SectionPointers sections, std::vector<Polylinenum>* obliqueAreas,
-                          PackedMembers members) {
+                          PackedMembers members, ReadWarnings* warnings) {
     const UnpackedResult unpacked(archivePath, members);
     CCrsHlFile file(unpacked.TextPath());
     file.ReadResultFile(header, sections);
     if (obliqueAreas && CountObliqueSections(sections) == 2)
         file.ReadXieceDefectPara(*obliqueAreas);
+    if (warnings) warnings->addAll(file.m_warnings);
     file.CloseAndDeleteTemp();
 }

@@ -40,7 +40,8 @@ int CountObliqueSections(SectionPointers sections);
 
 // Reads a zip-packed result into `header` and `sections`; when exactly two
 // oblique sections were read and `obliqueAreas` is given, their defect
-// areas too. Throws what unpacking and CCrsHlFile::ReadResultFile throw.
+// areas too; what the reader passed over into `warnings`, when given.
+// Throws what unpacking and CCrsHlFile::ReadResultFile throw.
 void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& header,
                           SectionPointers sections, std::vector<Polylinenum>* obliqueAreas,
-                          PackedMembers members);
+                          PackedMembers members, ReadWarnings* warnings = nullptr);

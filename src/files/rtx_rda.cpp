@@ -133,6 +133,8 @@ void CCrsHlFile::ReadRdaData(int samplesPerWave, SectionPointers sections) {
         readCell(*this, kFirstByte, row, firstByte);
         const long long offset = static_cast<long long>(firstByte) - 1;
         if (offset < 0) throw FileError(msg::kReadRdaFailed);
+        if (sections[0]->GetCount() >= kMaxGridPoints || sections[1]->GetCount() >= kMaxGridPoints)
+            throw FileError(msg::kTooManyPoints);
 
         // Samples past the end of the RDA are the zero line, never what an
         // earlier row left in the buffer.

@@ -1,11 +1,23 @@
 #pragma once
-// Reading members of a zip archive (stored or deflated) into memory. The
-// archive is only read: nothing is extracted to disk by this class.
+// Reading members of a zip archive (stored or deflated). The archive is only
+// read; a member is unpacked only into a file the caller names.
+//
+// What a member may inflate to is bounded by what a real pile needs: a
+// result pair holds at most ten sections; a 100 m pile measured every 5 cm
+// makes about 41 MB of waves and 5 MB of text, so 256 MiB leaves room for
+// six times that. A member may also not inflate to more than 200 times its
+// packed size (beyond its first MiB): real waves pack about 2:1 and result
+// texts about 20:1, while a crafted member packs a thousand to one.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+inline constexpr std::uint64_t kMaxZipMemberBytes = 256ull << 20;
+inline constexpr std::uint64_t kMaxZipRatio = 200;
+inline constexpr std::uint64_t kZipRatioFreeBytes = 1ull << 20;
 
 class ZipArchive {
 public:
@@ -19,11 +31,14 @@ public:
     // Member names as stored, in archive order.
     const std::vector<std::string>& MemberNames() const { return m_names; }
 
-    // The whole content of the member named exactly `name`; at most
-    // `maxBytes` are accepted (a larger member, a damaged member or a wrong
-    // checksum throws FileError(msg::kZipReadFailed)). Throws the same when
-    // the member is absent.
-    std::string ReadMember(std::string_view name, std::uint64_t maxBytes) const;
+    // Unpacks the member named exactly `name` into a new file at
+    // `destination`. Inflating stops as soon as a bound is passed: a member
+    // larger than kMaxZipMemberBytes throws FileError(msg::kZipMemberTooLarge),
+    // one of a packing ratio beyond kMaxZipRatio msg::kZipRatioTooHigh (both
+    // also when the archive's directory says so); a damaged member, a wrong
+    // checksum or an absent member msg::kZipReadFailed; a file that cannot
+    // be written msg::kZipTempFailed. A failed member leaves no file.
+    void ExtractMember(std::string_view name, const std::filesystem::path& destination) const;
 
 private:
     void* m_handle = nullptr;  // minizip unzFile

@@ -4,22 +4,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
+#include <optional>
+#include <random>
 
 #include "platform/file_error.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// Mode for a new file: that of the file it replaces, else 0666 minus umask.
-mode_t targetMode(const std::string& target) {
-    struct stat existing{};
-    if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// A temporary is "." + the target's name + "." + six letters or digits; the
+// record of a set is "." + the main file's name + ".pending".
+constexpr size_t kTemporaryTail = 6;
+constexpr std::string_view kRecordSuffix = ".pending";
+constexpr std::string_view kRecordHead = "veltor pending renames 1\n";
+constexpr int kMaxLinkHops = 40;
+
+std::string folderOf(const std::string& path) {
+    const fs::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+std::string leafOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+bool isTemporaryOf(std::string_view name, std::string_view targetLeaf) {
+    if (name.size() != targetLeaf.size() + 2 + kTemporaryTail || name[0] != '.' ||
+        name.substr(1, targetLeaf.size()) != targetLeaf || name[targetLeaf.size() + 1] != '.')
+        return false;
+    for (char c : name.substr(targetLeaf.size() + 2))
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+std::string recordPathOf(const std::string& target) {
+    return (fs::path(folderOf(target)) / ("." + leafOf(target) + std::string(kRecordSuffix)))
+        .string();
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -34,19 +58,58 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Writes `file` to a new temporary beside its target; empty on failure.
-std::string writeTemporary(const PendingWrite& file) {
-    const std::filesystem::path target(file.path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    // A hidden name beside the target; mkstemp replaces the X's.
-    std::string leaf = ".";
-    leaf += target.filename().string();
-    leaf += ".XXXXXX";
-    std::string name = (folder / leaf).string();
-    const int fd = ::mkstemp(name.data());
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::optional<struct stat> statOf(const std::string& path) {
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+// A target the user may not write, or one write-protected by its mode (which
+// the superuser's rights would otherwise pass over), is not replaced.
+bool mayReplace(const std::string& target) {
+    const std::optional<struct stat> info = statOf(target);
+    if (!info) return errno == ENOENT;
+    if (S_ISDIR(info->st_mode)) return false;
+    return ::access(target.c_str(), W_OK) == 0 && (info->st_mode & 0222) != 0;
+}
+
+// Creates a fresh temporary beside `target` (mode 0666 less the umask); its
+// descriptor and name, or -1.
+int createTemporary(const std::string& target, std::string& name) {
+    static constexpr std::string_view kLetters =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    const std::string stem = (fs::path(folderOf(target)) / ("." + leafOf(target) + ".")).string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = stem;
+        for (size_t i = 0; i < kTemporaryTail; ++i) name += kLetters[random() % kLetters.size()];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes `bytes` to a new temporary beside `target`, with the mode, owner
+// and group of the file it will replace; its name, or empty on failure.
+std::string writeTemporary(const std::string& target, std::string_view bytes) {
+    std::string name;
+    const int fd = createTemporary(target, name);
     if (fd < 0) return {};
-    bool ok = writeAll(fd, file.bytes) && ::fchmod(fd, targetMode(file.path)) == 0 &&
-              ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes);
+    if (const std::optional<struct stat> old = statOf(target)) {
+        // Keeping another owner needs rights we may lack; the group and the
+        // mode (set after, as a change of owner clears set-id bits) stay.
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, -1, old->st_gid);
+        ok = ok && ::fchmod(fd, old->st_mode & 07777) == 0;
+    }
+    ok = ::fsync(fd) == 0 && ok;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
         ::unlink(name.c_str());
@@ -55,33 +118,173 @@ std::string writeTemporary(const PendingWrite& file) {
     return name;
 }
 
-}  // namespace
-
-void writeFilesAtomically(std::span<const PendingWrite> files) {
-    std::vector<std::string> temporaries;
-    auto removeTemporaries = [&](size_t count) {
-        for (size_t i = 0; i < count; ++i) ::unlink(temporaries[i].c_str());
-    };
-    for (const PendingWrite& file : files) {
-        std::string temporary = writeTemporary(file);
-        if (temporary.empty()) {
-            removeTemporaries(temporaries.size());
-            throw FileError(file.failText);
-        }
-        temporaries.push_back(std::move(temporary));
-    }
-    for (size_t i = files.size(); i-- > 0;) {
-        if (std::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
-            removeTemporaries(i + 1);
-            throw FileError(files[i].failText);
-        }
+// Temporaries of `target` that a killed save left behind.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string leaf = leafOf(target);
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folderOf(target), error)) {
+        const std::string name = entry.path().filename().string();
+        if (isTemporaryOf(name, leaf) && entry.is_regular_file(error))
+            fs::remove(entry.path(), error);
     }
 }
 
-bool canReplaceInPlace(const std::string& path) {
+std::string recordText(const std::vector<std::pair<std::string, std::string>>& renames) {
+    std::string text(kRecordHead);
+    for (const auto& [temporary, target] : renames) {
+        text += temporary;
+        text += '\0';
+        text += target;
+        text += '\0';
+    }
+    return text;
+}
+
+// The renames a record lists; none for a record that is not one.
+std::vector<std::pair<std::string, std::string>> parseRecord(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> renames;
+    if (!text.starts_with(kRecordHead)) return renames;
+    text.remove_prefix(kRecordHead.size());
+    std::vector<std::string> fields;
+    while (!text.empty()) {
+        const size_t end = text.find('\0');
+        if (end == std::string_view::npos) return {};
+        fields.emplace_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    if (fields.size() % 2 != 0) return {};
+    for (size_t i = 0; i < fields.size(); i += 2) renames.emplace_back(fields[i], fields[i + 1]);
+    return renames;
+}
+
+std::string readSmallFile(const std::string& path) {
+    std::string text;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return text;
+    char buffer[4096];
+    size_t got = 0;
+    // A record names a few paths; anything larger is no record of ours.
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < 65536)
+        text.append(buffer, got);
+    std::fclose(file);
+    return text;
+}
+
+}  // namespace
+
+std::string resolveSaveTarget(const std::string& path) {
+    fs::path current(path);
     std::error_code error;
-    const std::filesystem::path target(path);
-    if (!std::filesystem::is_regular_file(target, error)) return false;
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    return ::access(target.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    for (int hop = 0; hop < kMaxLinkHops && fs::is_symlink(current, error); ++hop) {
+        const fs::path link = fs::read_symlink(current, error);
+        if (error) break;
+        current = link.is_absolute() ? link : current.parent_path() / link;
+    }
+    return current.lexically_normal().string();
+}
+
+bool completePendingWrites(const std::string& path) {
+    const std::string main = resolveSaveTarget(path);
+    const std::string record = recordPathOf(main);
+    if (!statOf(record)) return false;
+    std::vector<std::string> folders;
+    for (const auto& [temporary, target] : parseRecord(readSmallFile(record))) {
+        // Only a temporary of its own target, beside it, is ever renamed.
+        if (folderOf(temporary) != folderOf(target) ||
+            !isTemporaryOf(leafOf(temporary), leafOf(target)))
+            continue;
+        struct stat info{};
+        if (::lstat(temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (std::rename(temporary.c_str(), target.c_str()) == 0)
+            folders.push_back(folderOf(target));
+    }
+    for (const std::string& folder : folders) syncFolder(folder);
+    ::unlink(record.c_str());
+    syncFolder(folderOf(record));
+    return true;
+}
+
+FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
+    if (files.empty()) return;
+    std::vector<std::string> targets;
+    for (const PendingWrite& file : files) {
+        targets.push_back(resolveSaveTarget(file.path));
+        if (!mayReplace(targets.back())) throw FileError(file.failText);
+    }
+    completePendingWrites(targets.front());
+    for (const std::string& target : targets) removeStaleTemporaries(target);
+    removeStaleTemporaries(recordPathOf(targets.front()));
+
+    auto removeAll = [this] {
+        for (const Entry& entry : m_entries) ::unlink(entry.temporary.c_str());
+        m_entries.clear();
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string temporary = writeTemporary(targets[i], files[i].bytes);
+        if (temporary.empty()) {
+            removeAll();
+            throw FileError(files[i].failText);
+        }
+        m_entries.push_back({std::move(temporary), targets[i], files[i].failText});
+    }
+    if (m_entries.size() < 2) return;
+
+    // The record goes in place whole (a temporary renamed), and is on disk
+    // before any target is replaced.
+    std::vector<std::pair<std::string, std::string>> renames;
+    for (const Entry& entry : m_entries) renames.emplace_back(entry.temporary, entry.target);
+    const std::string record = recordPathOf(targets.front());
+    const std::string recordTemporary = writeTemporary(record, recordText(renames));
+    if (recordTemporary.empty() || std::rename(recordTemporary.c_str(), record.c_str()) != 0) {
+        if (!recordTemporary.empty()) ::unlink(recordTemporary.c_str());
+        removeAll();
+        throw FileError(files.front().failText);
+    }
+    syncFolder(folderOf(record));
+    m_record = record;
+}
+
+FileSetWrite::~FileSetWrite() {
+    if (m_finished || m_placed > 0) return;
+    for (const Entry& entry : m_entries) ::unlink(entry.temporary.c_str());
+    if (!m_record.empty()) ::unlink(m_record.c_str());
+}
+
+bool FileSetWrite::placeNext() {
+    if (m_placed >= m_entries.size()) return false;
+    // The last file first: the main file of a pair is replaced last.
+    const Entry& entry = m_entries[m_entries.size() - 1 - m_placed];
+    if (std::rename(entry.temporary.c_str(), entry.target.c_str()) != 0)
+        throw FileError(entry.failText);
+    ++m_placed;
+    return true;
+}
+
+void FileSetWrite::finish() {
+    std::vector<std::string> folders;
+    for (const Entry& entry : m_entries) {
+        const std::string folder = folderOf(entry.target);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) syncFolder(folder);
+    if (!m_record.empty()) {
+        ::unlink(m_record.c_str());
+        syncFolder(folderOf(m_record));
+    }
+    m_finished = true;
+}
+
+void writeFilesAtomically(std::span<const PendingWrite> files) {
+    FileSetWrite set(files);
+    while (set.placeNext()) {
+    }
+    set.finish();
+}
+
+bool canReplaceInPlace(const std::string& path) {
+    const std::string target = resolveSaveTarget(path);
+    std::error_code error;
+    if (!fs::is_regular_file(target, error) || !mayReplace(target)) return false;
+    return ::access(folderOf(target).c_str(), W_OK | X_OK) == 0;
 }

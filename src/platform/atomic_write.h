@@ -3,9 +3,23 @@
 // temporary beside its target and renamed over the target only when every
 // file of the set was written, so a failure never leaves a half-written file
 // where the user's file was.
+//
+// A set of several files (a data file and its wave companion) is renamed
+// file by file. Before the first rename a small record of the pending
+// renames is placed beside the main file; the next open of that file (or
+// the next save of it) completes the renames the record lists, so a set cut
+// off between its renames (a killed program, a power loss) still opens as
+// the old set or the new one, never as a mix.
+//
+// What a save replaces is respected: a target that is a symbolic link is
+// written to the file it points to; a target the user may not write (or
+// that is write-protected) is refused; the new file keeps the mode, owner
+// and group of the file it replaces; temporaries that an earlier, killed
+// save of the same target left behind are removed.
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct PendingWrite {
     std::string path;           // target, UTF-8
@@ -13,11 +27,54 @@ struct PendingWrite {
     std::string_view failText;  // thrown when this file cannot be written
 };
 
-// Throws FileError with the failing file's text; temporaries are removed on
-// failure. Temporaries are written in the order given and renamed in the
-// reverse order, so the first file (the main one of a pair) is replaced last
-// and its failure messages come first.
+// Throws FileError with the failing file's text; nothing of the targets is
+// changed then. Temporaries are written in the order given and renamed in
+// the reverse order, so the first file (the main one of a pair) is replaced
+// last and its failure messages come first.
 void writeFilesAtomically(std::span<const PendingWrite> files);
+
+// The steps of writeFilesAtomically one by one.
+class FileSetWrite {
+public:
+    // Checks every target, completes an earlier set of the main file that
+    // was cut off, removes stale temporaries, writes every temporary and,
+    // for more than one file, the record of pending renames. Throws FileError
+    // with the failing file's text, leaving nothing behind.
+    explicit FileSetWrite(std::span<const PendingWrite> files);
+    // A set given up before its first rename leaves nothing; one given up
+    // after a rename keeps its record and temporaries for the next open.
+    ~FileSetWrite();
+    FileSetWrite(const FileSetWrite&) = delete;
+    FileSetWrite& operator=(const FileSetWrite&) = delete;
+
+    // Renames the next temporary over its target; false once none is left.
+    // Throws the file's FileError when the rename fails.
+    bool placeNext();
+    // After the last rename: syncs the folders and removes the record.
+    void finish();
+
+private:
+    struct Entry {
+        std::string temporary;
+        std::string target;  // symbolic links resolved
+        std::string_view failText;
+    };
+    std::vector<Entry> m_entries;
+    std::string m_record;  // empty for a single file
+    size_t m_placed = 0;
+    bool m_finished = false;
+};
+
+// Completes the renames of a set whose main file is `path` (its links
+// resolved) when a record of them is present: each temporary it lists that
+// still exists is renamed over its target, then the record goes. Returns
+// true when a record was found. Entries that do not name a temporary of
+// their own target beside it are ignored.
+bool completePendingWrites(const std::string& path);
+
+// The target a save of `path` writes: `path` with its symbolic links
+// followed (a link to nowhere gives the file it would create).
+std::string resolveSaveTarget(const std::string& path);
 
 // True when `path` names an existing regular file that the user may write
 // and whose folder takes the temporary a replacement is written to: a save

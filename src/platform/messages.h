@@ -38,6 +38,21 @@ inline constexpr std::string_view kCreateChdFailed = "创建CHD文件失败！";
 inline constexpr std::string_view kCreateChwFailed = "创建CHw文件失败！";
 inline constexpr std::string_view kFileSizeBad = "文件的大小异常!";
 inline constexpr std::string_view kReadFileFailed = "读取文件失败！";
+inline constexpr std::string_view kFileChangedWhileReading =
+    "文件在读取过程中被其他程序修改，读取失败！请稍后重新打开。";
+// Any reader: more points in one section than any depth grid may hold.
+inline constexpr std::string_view kTooManyPoints =
+    "文件异常：每个剖面的测点数不能超过100000，拒绝打开！";
+// Points a reader or the open dropped or completed: "文件中有" + count + reason.
+inline constexpr std::string_view kPointsCountBefore = "文件中有";
+inline constexpr std::string_view kPointsBelowPile = "个测点深于桩长，已舍去。";
+inline constexpr std::string_view kPointsOutOfOrder =
+    "个测点的深度不是由深到浅排列（与前一测点相同或更深），已舍去。";
+inline constexpr std::string_view kPointsBadSlot = "个测点的剖面号无效，已舍去。";
+inline constexpr std::string_view kPointsWaveCompleted =
+    "个测点的波形不完整（文件在波形中间结束），缺少的采样已补为零线。";
+inline constexpr std::string_view kPointsWithoutWave =
+    "个测点的波形长度超过1024个采样，无法读取其波形，已舍去。";
 // keyword text format
 inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
 inline constexpr std::string_view kSectNumBad =
@@ -60,20 +75,34 @@ inline constexpr std::string_view kZipOpenFailed = "打开压缩结果文件失�
 inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件失败！";
 inline constexpr std::string_view kZipMemberHasPath = "压缩结果文件中的文件名含有路径，拒绝读取！";
 inline constexpr std::string_view kZipTempFailed = "创建临时文件夹失败！";
+inline constexpr std::string_view kZipMemberTooLarge =
+    "压缩结果文件中的文件解压后超过256MB，超出任何桩的数据量，拒绝读取！";
+inline constexpr std::string_view kZipRatioTooHigh =
+    "压缩结果文件的压缩比超过200:1，不是正常的结果文件，拒绝读取！";
 // Opening a pile (doc_open.cpp); the unknown-kind text is kOpenKindUnknown.
 inline constexpr std::string_view kOpenUnknownPathBefore = "文件“";
 inline constexpr std::string_view kOpenUnknownPathAfter = "”为无法识别的文件类型！";
 inline constexpr std::string_view kOpenResultTitle = "打开结果文件 ";
 inline constexpr std::string_view kFilterOpenResult = "声波结果文件 (*.CHP;*.CHS)|*.CHP;*.CHS||";
 inline constexpr std::string_view kTitleSeparator = "    —    ";
+inline constexpr std::string_view kOpenNoPoints = "文件中没有可用的测点，打开文件失败！";
 // Binary writer, CT analysis file, RTX/RDA pair (binary_writer.cpp,
 // ct_analysis_file.cpp, rtx_rda.cpp).
-inline constexpr std::string_view kCreateBinaryFailed = "创建CHP文件失败 o_o ！";
+// "创建" + the kind written (CHP, CHZ, CT) + "文件失败 o_o ！".
+inline constexpr std::string_view kCreateBinaryFailedBefore = "创建";
+inline constexpr std::string_view kCreateBinaryFailedAfter = "文件失败 o_o ！";
 inline constexpr std::string_view kCtpCannotWrite = "Error 0002: Cannot write to file ";
 inline constexpr std::string_view kReadRdaFailed = "读取RDA文件异常!";
 // Saving a pile (doc_save.cpp).
 inline constexpr std::string_view kDuplicateTubePair = "该桩的剖面号有重复的！不能保存数据！";
 inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
+// No writer writes a pile the readers would refuse.
+inline constexpr std::string_view kNothingToSave = "没有含波形的测点，不能保存数据！";
+inline constexpr std::string_view kKeywordTextTubeCount =
+    "文本格式数据文件需要2至5根声测管，无法保存为此格式！";
+// Saving as x.CHS writes the container x.CHP: "保存为结果文件将写入“" + path + "”...".
+inline constexpr std::string_view kAskReplaceContainerBefore = "保存结果文件将写入“";
+inline constexpr std::string_view kAskReplaceContainerAfter = "”，该文件已存在，是否替换？";
 inline constexpr std::string_view kSaveResultTitle = "保存结果文件 ";
 inline constexpr std::string_view kFilterSaveResult = "声波结果文件 (*.CHP)|*.CHP||";
 inline constexpr std::string_view kFilterSaveModified =

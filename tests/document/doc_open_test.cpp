@@ -370,21 +370,80 @@ TEST_F(DocOpen, RefusalsLeaveTheOpenPileAsItWas) {
     }
 }
 
-// A file that reads but leaves no usable section (its points part missing
-// or unreadable) is refused with a message, never silently; the busy
-// window has ended before the message shows.
-TEST_F(DocOpen, FileWithoutUsableSectionOpensNothingAndSaysSo) {
+// An open that leaves no point with a wave fails, and says so and why,
+// never silently; the busy window has ended before the message shows, and
+// the open pile and its undo history stay.
+TEST_F(DocOpen, AnOpenThatLeavesNoPointFailsWithAMessage) {
     openPreviousPile();
     const std::string previousPath = doc().m_strFilePath;
     // Sections listed, but not one point recorded.
     binfix::SamplePile({0, 1, 2}, 0, 512).writeTo(at("empty.CHZ"));
-    EXPECT_FALSE(doc().OnOpenDocument(at("empty.CHZ")));
-    EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kReadFileFailed)});
-    EXPECT_EQ(m_port.progress,
-              (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
-    EXPECT_EQ(doc().m_strFilePath, previousPath);
-    EXPECT_EQ(doc().m_pSections[0]->GetCount(), kGridPoints);
-    EXPECT_TRUE(doc().m_undo.CanUndo());
+    // Waves longer than any point keeps (65536 samples): no wave is read.
+    binfix::SamplePile({0, 1}, 2, 65536).writeTo(at("long.CHZ"));
+    // A negative pile length puts every point below the pile.
+    auto pile = testpile::BuildPile(pileSpec());
+    pile->header.m_fPileLength = -3.0f;
+    const std::string below = writeRaw("below.CHT", *pile);
+    const int points = 3 * pile->sections[0].GetCount();
+
+    const auto lead = std::string(msg::kOpenNoPoints);
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {at("empty.CHZ"), lead},
+        {at("long.CHZ"), lead + "\n文件中有4" + std::string(msg::kPointsWithoutWave)},
+        {below, lead + "\n文件中有" + std::to_string(points) + std::string(msg::kPointsBelowPile)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_port.messages.clear();
+        m_port.progress.clear();
+        EXPECT_FALSE(doc().OnOpenDocument(c.path));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(m_port.progress,
+                  (std::vector<std::string>{"begin:" + std::string(msg::kBusyText), "end"}));
+        EXPECT_EQ(doc().m_strFilePath, previousPath);
+        EXPECT_EQ(doc().m_pSections[0]->GetCount(), kGridPoints);
+        EXPECT_TRUE(doc().m_undo.CanUndo());
+    }
+}
+
+// Points an open drops are counted, with the reason, once the pile is open.
+TEST_F(DocOpen, DroppedPointsAreCountedWithTheirReason) {
+    auto pile = testpile::BuildPile(pileSpec());
+    pile->header.m_fPileLength = 3.0f;  // the points at 3.2 .. 4.0 m lie below it
+    ASSERT_TRUE(doc().OnOpenDocument(writeRaw("short.CHT", *pile)));
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{"文件中有15" + std::string(msg::kPointsBelowPile)});
+
+    // Binary records that break the depth order, and a bad slot.
+    binfix::BinaryFixture fixture = binfix::SamplePile({0, 1}, 3, 512);
+    fixture.points[1].sourDepth = fixture.points[0].sourDepth;  // repeated depth
+    fixture.points[4].slot = 30;
+    fixture.writeTo(at("order.CHZ"));
+    m_port.messages.clear();
+    ASSERT_TRUE(doc().OnOpenDocument(at("order.CHZ")));
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{"文件中有1" +
+                                                        std::string(msg::kPointsOutOfOrder) +
+                                                        "\n文件中有1" +
+                                                        std::string(msg::kPointsBadSlot)});
+}
+
+// A number too long to be one is left out of the pile with the message the
+// number fields give, under its caption.
+TEST_F(DocOpen, AValueTooLongForANumberIsReported) {
+    auto pile = testpile::BuildPile(pileSpec());
+    const std::string path = writeRaw("long-value.CHT", *pile);
+    std::string text = readBytes(path);
+    const std::string key = "PILED   m:";
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + key.size(), std::string(130, '1'));
+    writeBytes(path, text);
+    ASSERT_TRUE(doc().OnOpenDocument(path));
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kNumberOutOfRange)});
+    EXPECT_EQ(m_port.captions, std::vector<std::string>{std::string(msg::kErrorCaption)});
 }
 
 TEST_F(DocOpen, ZeroPointSpacingBecomesFiveCentimetres) {

@@ -152,13 +152,16 @@ TEST_F(DocSave, FailedWriteLeavesTheOldFileAndTheDocument) {
     m_doc->SetModifiedFlag();
     const std::string openedPath = m_doc->m_strFilePath;
 
-    for (const Case& c : {Case{"f.CHZ", msg::kCreateBinaryFailed}, Case{"f.CHT", msg::kCreateChtFailed},
+    const std::string chzFailed = std::string(msg::kCreateBinaryFailedBefore) + "CHZ" +
+                                  std::string(msg::kCreateBinaryFailedAfter);
+    for (const Case& c : {Case{"f.CHZ", chzFailed}, Case{"f.CHT", msg::kCreateChtFailed},
                           Case{"f.CHS", msg::kCreateChpFailed}}) {
         SCOPED_TRACE(c.name);
         // The old file stays byte for byte when the write fails part-way.
         const std::string target = c.name == std::string("f.CHS") ? at("f.CHP") : at(c.name);
         testpile::WriteWholeFile(target, "old bytes");
         m_port.messages.clear();
+        m_port.answers = {PortAnswer::Yes};  // f.CHS replaces the f.CHP the user did not name
         bool saved = true;
         {
             testpile::FileSizeLimit limit(2048);

@@ -44,14 +44,15 @@ void putInt32(std::string& bytes, size_t at, int32_t value) {
 }
 
 // What must hold after any file was read: counts within their limits and
-// every wave built from bytes of the file.
+// every wave built from bytes of the file (only the last record, cut off by
+// the end of the file, may hold fewer bytes than a whole record).
 void checkSound(const Loaded& l, size_t fileSize) {
     EXPECT_GE(l.header.m_nTubeCount, 0);
     EXPECT_LE(l.header.m_nTubeCount, 5);
     EXPECT_GE(l.header.m_nSamples, 1);
     EXPECT_LE(l.header.m_nSamples, binary_layout::kMaxSamplesPerWave);
     const long long recordBytes = 2LL * l.header.m_nSamples + 45;
-    EXPECT_LE(l.points() * recordBytes, static_cast<long long>(fileSize));
+    EXPECT_LE(std::max(l.points() - 1, 0) * recordBytes, static_cast<long long>(fileSize));
     for (const CSamList& s : l.sections)
         for (const auto& n : s.m_nodes)
             if (n->HasWave()) {

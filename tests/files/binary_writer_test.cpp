@@ -69,16 +69,30 @@ float FloatAt(const std::string& bytes, size_t at) {
 
 }  // namespace
 
-TEST(BinaryWriter, NoShownSectionGivesThe1006ByteFileAndKeepsThePileLength) {
+// A file without a wave (the 1006 bytes of a pile with nothing shown) would
+// open as no pile at all: it is never written, least of all over a file.
+TEST(BinaryWriter, APileWithoutWavesIsNotWritten) {
     auto pile = PreparedPile();
+    const auto folder = testpile::FreshFolder("binary-empty");
+    const auto path = folder / "p.CHZ";
+    testpile::WriteWholeFile(path, "the previous file");
+    auto refusal = [&] {
+        try {
+            Save(*pile, path);
+        } catch (const FileError& e) {
+            return e.text();
+        }
+        return std::string("saved");
+    };
     for (CSamList& section : pile->sections) section.m_bShown = false;
-    pile->header.m_fPileLength = 17.5f;
-    const auto path = testpile::FreshFolder("binary-empty") / "p.CHZ";
-    Save(*pile, path);
-    EXPECT_EQ(std::filesystem::file_size(path), 1006u);
-    const auto loaded = Load(path);
-    EXPECT_FLOAT_EQ(loaded->header.m_fPileLength, 17.5f);
-    for (const CSamList& section : loaded->sections) EXPECT_FALSE(section.m_bShown);
+    EXPECT_EQ(refusal(), msg::kNothingToSave);
+    for (CSamList& section : pile->sections) {
+        section.m_bShown = section.GetCount() > 0;
+        for (auto& node : section.m_nodes) node->m_pWave.reset();
+    }
+    EXPECT_EQ(refusal(), msg::kNothingToSave);
+    EXPECT_EQ(testpile::ReadWholeFile(path), "the previous file");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
 TEST(BinaryWriter, RoundTripKeepsPointsDepthsPicksAndSamples) {
@@ -312,18 +326,22 @@ TEST(BinaryWriter, FailedWriteLeavesTheOldFileAndTheSections) {
             text = e.text();
         }
     }
+    // The text names the kind being written.
+    const std::string chzFailed = std::string(msg::kCreateBinaryFailedBefore) + "CHZ" +
+                                  std::string(msg::kCreateBinaryFailedAfter);
+    EXPECT_EQ(chzFailed, "创建CHZ文件失败 o_o ！");
     EXPECT_TRUE(thrown);
-    EXPECT_EQ(text, msg::kCreateBinaryFailed);
+    EXPECT_EQ(text, chzFailed);
     EXPECT_EQ(testpile::ReadWholeFile(path), "the previous file");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary left
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fVc, -5.0f);
 
     // A target whose folder is a regular file.
     try {
-        Save(*pile, path / "q.CHZ");
+        Save(*pile, path / "q.CT");
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(e.text(), msg::kCreateBinaryFailed);
+        EXPECT_EQ(e.text(), "创建CT文件失败 o_o ！");
     }
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fAc, -5.0f);
 }

@@ -178,7 +178,7 @@ TEST_F(FileCommandTest, FailedOpenFromTheMenuSaysWhy) {
     binfix::SamplePile({0, 1, 2}, 0, 512).writeTo(empty);  // points part holds nothing
     port.filePrompts.push_back(empty);
     pressKey(*frame, Qt::Key_O);
-    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kReadFileFailed)});
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kOpenNoPoints)});
     EXPECT_EQ(doc->m_strFilePath, PilePath());
 }
 
@@ -188,7 +188,7 @@ TEST_F(FileCommandTest, ACommandLineFileThatDoesNotOpenStillStartsTheWindow) {
     binfix::SamplePile({0}, 0, 512).writeTo(empty);
     startMainWindow(*frame, empty);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kReadFileFailed)});
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kOpenNoPoints)});
     EXPECT_EQ(doc->m_nCurSection, -1);
 
     startMainWindow(*frame, PilePath());  // a file that opens

@@ -1,0 +1,35 @@
+#pragma once
+// A whole file read into memory. Readers work on a copy, never on a mapping
+// of the file: a file cut or rewritten by someone else while it is read (a
+// sync tool, a copy over it, a network share changed elsewhere) must become
+// a failure of that read, not a fault that ends the program.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class FileBytes {
+public:
+    enum class Result {
+        Read,       // the whole file is in memory
+        CannotRead, // no regular file, or it cannot be opened or read
+        Changed,    // its size or time of change moved while it was read
+    };
+
+    FileBytes() = default;
+    FileBytes(FileBytes&&) noexcept = default;
+    FileBytes& operator=(FileBytes&&) noexcept = default;
+
+    // Reads the file at `path` whole; an empty file reads as empty. On any
+    // result but Read the object holds nothing.
+    Result read(const std::string& path);
+    void close();
+    bool isOpen() const { return m_open; }
+    std::string_view view() const { return {m_data.get(), m_size}; }
+
+private:
+    // Not zero-filled first: the read writes every byte.
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0;
+    bool m_open = false;
+};
