@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <bitset>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -132,9 +133,9 @@ WireValue decode(Wire wire, std::string_view bytes) {
 // 0 leaves it unread.
 template <class T>
 RowsRead readFields(PartReader& part, Table<T> table, T& target, RecordBudget* record = nullptr,
-                    long long samples = 0, size_t firstRow = 0) {
+                    long long samples = 0, size_t firstRow = 0, size_t endRow = SIZE_MAX) {
     RowsRead read;
-    for (size_t i = firstRow; i < table.size(); ++i) {
+    for (size_t i = firstRow; i < std::min(endRow, table.size()); ++i) {
         const Field<T>& field = table[i];
         if (record && record->used >= record->length) break;
         if (field.wire == Wire::Samples && samples <= 0) continue;
@@ -333,10 +334,13 @@ private:
         for (long long r = 0; r < maxRecords && reader.byteLeft(); ++r) {
             RecordBudget record{head.recordLength};
             point.slot = readSlot(reader, record, point.slot);
-            RowsRead rows = readFields(reader, table, point, &record, samples, kSlotRow + 1);
-            if (record.used == 0) break;  // nothing more can be read
+            RowsRead rows = readFields(reader, table, point, &record, samples, kSlotRow + 1,
+                                       waveRow + 1);
             if (!rows[waveRow] && takePartialWave(reader, record, rows, waveRow, samples, point))
-                rows.set(waveRow);
+                rows.set(waveRow);  // the file ended inside the wave: nothing follows it
+            else
+                rows |= readFields(reader, table, point, &record, samples, waveRow + 1);
+            if (record.used == 0) break;  // nothing more can be read
             if (!rows[waveRow]) continue;
             if (!validSlot(point.slot)) {
                 ++m_badSlot;

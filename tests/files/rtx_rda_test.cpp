@@ -211,3 +211,15 @@ TEST(RtxRda, WavePositionBeforeTheStartIsRefused) {
         EXPECT_EQ(e.text(), msg::kCreateChdFailed);
     }
 }
+
+// Files copied from other systems often change case: "t.RTX" finds "t.rda".
+TEST(RtxRda, TheWaveFileIsFoundWhateverTheCaseOfItsName) {
+    const auto folder = testpile::FreshFolder("rtx-case");
+    testpile::WriteWholeFile(folder / "t.RTX", Head() + Table({RowAt("12.4", "1")}));
+    testpile::WriteWholeFile(folder / "t.rda", Waves({2048, 2100, 2200, 2300, 1, 2, 3, 4}));
+    Read read;
+    CCrsHlFile file((folder / "t.RTX").string());
+    file.ReadRtxFile(read.header, read.pointers);
+    ASSERT_EQ(read.sections[1].GetCount(), 1);
+    EXPECT_EQ(WaveOf(*read.sections[1].GetNode(0)), (std::vector<uint16_t>{1, 2, 3, 4}));
+}
