@@ -2,7 +2,11 @@
 // the point count of a sampled range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -119,6 +123,90 @@ TEST(DepthOrder, PointsWithoutWaveStillMerge) {
     CAlgorithm::SortSamNodesByDepth(&section, 8);
     EXPECT_EQ(depths(section), (std::vector<float>{6.0f, 3.0f}));
     EXPECT_FALSE(section.m_nodes[1]->HasWave());
+}
+
+// The merge as written: every pair compared in list order, marked or not.
+// Kept here as the reference the merge must match exactly.
+void mergeEveryPair(std::vector<std::unique_ptr<CSamNode>>& nodes, int samples) {
+    std::vector<bool> merged(nodes.size(), false);
+    for (size_t i = 0; i < nodes.size(); ++i)
+        for (size_t j = i + 1; j < nodes.size(); ++j)
+            if (std::fabs(nodes[j]->m_fSourDepth - nodes[i]->m_fSourDepth) < 0.001f) {
+                CSamNode& into = *nodes[i];
+                const CSamNode& from = *nodes[j];
+                if (from.HasWave() && into.HasWave()) {
+                    const int n = std::min({samples, from.m_pWave.size(), into.m_pWave.size()});
+                    if (n > 0)
+                        std::copy(from.m_pWave.data(), from.m_pWave.data() + n,
+                                  into.m_pWave.mutableData());
+                }
+                merged[j] = true;
+            }
+    size_t kept = 0;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (!merged[i])
+            nodes[kept++] = std::move(nodes[i]);
+    nodes.resize(kept);
+}
+
+// Random sections of clustered depths (chains, exact repeats, waves of
+// several lengths, depths that are no number) merge exactly as comparing
+// every pair does; the merge itself runs in n log n.
+TEST(DepthOrder, MergesAsComparingEveryPairWould) {
+    std::mt19937 random(20171010);
+    const float specials[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), 0.0f, -0.0f};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const int count = 1 + static_cast<int>(random() % 60);
+        std::vector<std::unique_ptr<CSamNode>> mine, reference;
+        for (int k = 0; k < count; ++k) {
+            float depth = 3.0f + 0.0004f * static_cast<float>(random() % 40);
+            if (random() % 10 == 0) depth = specials[random() % std::size(specials)];
+            const int samples = 2 + static_cast<int>(random() % 6);
+            std::vector<uint16_t> wave(static_cast<size_t>(samples));
+            for (auto& sample : wave) sample = static_cast<uint16_t>(random() % 4096);
+            const uint16_t* data = random() % 8 ? wave.data() : nullptr;  // some without wave
+            for (auto* list : {&mine, &reference})
+                list->push_back(std::make_unique<CSamNode>(data, samples, depth, depth, 1.0f,
+                                                           static_cast<float>(k), 0.0f, 5, 5, 5,
+                                                           9, 0.0f));
+        }
+        const int pileSamples = 3 + static_cast<int>(random() % 4);
+        mergeEveryPair(reference, pileSamples);
+        CSamList section = sectionOf(std::move(mine));
+        CAlgorithm::SortSamNodesByDepth(&section, pileSamples);
+        std::stable_sort(reference.begin(), reference.end(), [](const auto& a, const auto& b) {
+            const auto key = [](const CSamNode& n) {
+                return std::isnan(n.m_fSourDepth) ? -std::numeric_limits<float>::infinity()
+                                                  : n.m_fSourDepth;
+            };
+            return key(*a) > key(*b);
+        });
+        ASSERT_EQ(section.GetCount(), static_cast<int>(reference.size()));
+        for (size_t i = 0; i < reference.size(); ++i) {
+            EXPECT_EQ(section.m_nodes[i]->m_fGain, reference[i]->m_fGain) << i;  // which point
+            EXPECT_EQ(samplesOf(*section.m_nodes[i]), samplesOf(*reference[i])) << i;
+        }
+    }
+}
+
+// A file whose rows repeat a few depths many times (300,000 points at 30
+// depths): one pass, each depth kept once with the wave of its last point.
+TEST(DepthOrder, ManyPointsAtFewDepthsMergeWithoutComparingEveryPair) {
+    constexpr int kPoints = 300000, kDepths = 30;
+    CSamList section;
+    for (int k = 0; k < kPoints; ++k)
+        section.AppendNode(point(1.0f + static_cast<float>(k % kDepths),
+                                 static_cast<uint16_t>(k / kDepths), 4, static_cast<float>(k)));
+    CAlgorithm::SortSamNodesByDepth(&section, 4);
+    ASSERT_EQ(section.GetCount(), kDepths);
+    for (int d = 0; d < kDepths; ++d) {
+        const CSamNode& kept = *section.m_nodes[static_cast<size_t>(d)];
+        EXPECT_EQ(kept.m_fSourDepth, static_cast<float>(kDepths - d));
+        EXPECT_EQ(kept.m_fGain, static_cast<float>(kDepths - 1 - d));  // the first at its depth
+        EXPECT_EQ(kept.m_pWave[0], kPoints / kDepths - 1);              // the last one's wave
+    }
 }
 
 TEST(DepthOrder, EmptyAndNullSections) {

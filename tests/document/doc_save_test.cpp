@@ -306,3 +306,47 @@ TEST_F(DocSave, CtAnalysisFileBesideTheOpenFile) {
               (std::vector<std::string>{std::string(msg::kCtpCannotWrite) + at("p1.CT") + "/p2.ctp",
                                         std::string(msg::kCtpFailed)}));
 }
+
+// Saving as x.CHS writes the container x.CHP: an x.CHP already there is a
+// file the user did not name, replaced only when the user says so.
+TEST_F(DocSave, SavingAsAResultTextAsksBeforeReplacingTheContainer) {
+    openPile();
+    testpile::WriteWholeFile(at("r.CHP"), "the user's own container");
+    m_port.answers = {PortAnswer::No};
+    EXPECT_FALSE(m_doc->OnSaveDocument(at("r.CHS")));
+    ASSERT_EQ(m_port.questions.size(), 1u);
+    EXPECT_EQ(m_port.questions[0], std::string(msg::kAskReplaceContainerBefore) + at("r.CHP") +
+                                       std::string(msg::kAskReplaceContainerAfter));
+    EXPECT_EQ(testpile::ReadWholeFile(at("r.CHP")), "the user's own container");
+    EXPECT_TRUE(m_port.messages.empty());
+    EXPECT_EQ(m_doc->m_strFilePath, at("p.CHT"));
+
+    m_port.answers = {PortAnswer::Yes};
+    EXPECT_TRUE(m_doc->OnSaveDocument(at("r.CHS")));
+    EXPECT_NE(testpile::ReadWholeFile(at("r.CHP")), "the user's own container");
+    // Without a container in the way nothing is asked.
+    m_port.questions.clear();
+    EXPECT_TRUE(m_doc->OnSaveDocument(at("s.CHS")));
+    EXPECT_TRUE(m_port.questions.empty());
+    EXPECT_FALSE(std::filesystem::exists(at("s.CHS")));
+}
+
+// No save writes a pile its readers would refuse: a pile that has lost its
+// waves is not written over the file it came from.
+TEST_F(DocSave, APileWithoutWavesIsNotSaved) {
+    openPile();
+    const std::string before = testpile::ReadWholeFile(at("p.CHT"));
+    for (const auto& section : m_doc->m_pSections)
+        for (auto& node : section->m_nodes) node->m_pWave.reset();
+    m_doc->SetModifiedFlag();
+    for (const char* name : {"p.CHT", "p.CHZ", "p.CHS"}) {
+        SCOPED_TRACE(name);
+        m_port.messages.clear();
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(name)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kNothingToSave)});
+    }
+    EXPECT_EQ(testpile::ReadWholeFile(at("p.CHT")), before);
+    EXPECT_FALSE(std::filesystem::exists(at("p.CHZ")));
+    EXPECT_FALSE(std::filesystem::exists(at("p.CHP")));
+    EXPECT_TRUE(m_doc->m_bModified);
+}

@@ -129,6 +129,21 @@ TEST_F(ZipResult, UsersFilesBesideTheArchiveStayAsTheyWere) {
     EXPECT_TRUE(tmpIsEmpty());
 }
 
+// A member inflating beyond what any pile needs, or packed tighter than any
+// real file packs, is refused before it is inflated, with its reason.
+TEST_F(ZipResult, MembersBeyondTheBoundsAreRefusedWithTheirReason) {
+    for (const auto& [name, text] : {std::pair{"ratio.CHP", msg::kZipRatioTooHigh},
+                                     std::pair{"large.CHP", msg::kZipMemberTooLarge}}) {
+        SCOPED_TRACE(name);
+        testpile::LoadedPile read;
+        EXPECT_EQ(readPacked(name, PackedMembers::ExactlyTwo, read), text);
+        EXPECT_FALSE(read.sections[0].m_bShown);
+        EXPECT_TRUE(tmpIsEmpty());
+    }
+    EXPECT_EQ(kMaxZipMemberBytes, 256u << 20);
+    EXPECT_EQ(kMaxZipRatio, 200u);
+}
+
 TEST_F(ZipResult, AFileThatIsNoArchiveIsRefused) {
     std::ofstream(m_folder / "junk.CHP") << "neither keyword text nor zip";
     testpile::LoadedPile read;

@@ -11,8 +11,13 @@ Writes into FOLDER:
                  collide.CHS and collide.CHR with other bytes
   three.CHP      members three.CHS, three.CHR and notes.txt; beside it the
                  user's own three.CHS and three.CHR
+  ratio.CHP      members ratio.CHS and ratio.CHR, the waves 16 MiB of one value
+                 (a packing ratio no real file has)
+  large.CHP      members large.CHS and large.CHR whose directory claims the
+                 waves inflate to 300 MiB
 """
 import os
+import struct
 import sys
 import zipfile
 
@@ -24,6 +29,21 @@ def pack(path, members, compression):
             info = zipfile.ZipInfo(name, date_time=(2017, 10, 10, 12, 0, 0))
             info.compress_type = compression
             archive.writestr(info, data)
+
+
+def claim_size(path, name, size):
+    """Rewrites the inflated size the local and central headers give `name`."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    encoded = name.encode()
+    for signature, size_at, name_at in ((b"PK\x03\x04", 22, 30), (b"PK\x01\x02", 24, 46)):
+        at = data.find(signature)
+        while at >= 0:
+            if data[at + name_at:at + name_at + len(encoded)] == encoded:
+                struct.pack_into("<I", data, at + size_at, size)
+            at = data.find(signature, at + 1)
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def main():
@@ -44,6 +64,11 @@ def main():
     pack(os.path.join(folder, "three.CHP"),
          [("three.CHS", text), ("three.CHR", waves), ("notes.txt", b"notes")],
          zipfile.ZIP_DEFLATED)
+    pack(os.path.join(folder, "ratio.CHP"),
+         [("ratio.CHS", text), ("ratio.CHR", bytes(16 << 20))], zipfile.ZIP_DEFLATED)
+    pack(os.path.join(folder, "large.CHP"),
+         [("large.CHS", text), ("large.CHR", waves)], zipfile.ZIP_DEFLATED)
+    claim_size(os.path.join(folder, "large.CHP"), "large.CHR", 300 << 20)
     for name in ("collide", "three"):
         with open(os.path.join(folder, name + ".CHS"), "wb") as f:
             f.write(b"the user's own result text\r\n")
