@@ -1,8 +1,9 @@
-// Writes the fuzz seeds into the folder given: small piles in the binary
-// instrument format, one keyword text file with its wave companion and a
-// table-heads file, each
-// framed as data_file_fuzz reads its input (two bytes of main-file length,
-// the main file, the companion).
+// Writes the fuzz seeds: into the first folder given, small piles in the
+// binary instrument format, one keyword text file with its wave companion
+// and a table-heads file, each framed as data_file_fuzz reads its input (two
+// bytes of main-file length, the main file, the companion); into the second,
+// when given, generated piles for every road of open_road_fuzz (its road
+// byte in front of that framing).
 #include <array>
 #include <cstdio>
 #include <exception>
@@ -11,10 +12,15 @@
 #include <iterator>
 #include <string>
 
+#include <minizip/zip.h>
+
+#include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/self_define_head_file.h"
 #include "support/binary_fixture.h"
 #include "support/pile_builder.h"
+#include "support/rtx_fixture.h"
 
 namespace {
 
@@ -53,9 +59,92 @@ void writeKeywordSeed(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::array<CSamList*, kSectionCount> pointersOf(testpile::BuiltPile& pile) {
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &pile.sections[i];
+    return pointers;
+}
+
+// A small generated pile, prepared as an opened pile is (curves built).
+std::unique_ptr<testpile::BuiltPile> smallPile(int tubes, float length) {
+    testpile::PileSpec spec;
+    spec.tubeCount = tubes;
+    spec.pileLength = length;
+    spec.samples = 512;
+    auto pile = testpile::BuildPile(spec);
+    CVeltorDoc::RecomputeSections(nullptr, pointersOf(*pile), pile->header);
+    return pile;
+}
+
+// A zip archive of the given members, deflated.
+std::string zipOf(const std::filesystem::path& path,
+                  const std::vector<std::pair<std::string, std::string>>& members) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    for (const auto& [name, bytes] : members) {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, 0);
+        zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(zip);
+    }
+    zipClose(zip, nullptr);
+    return readFile(path);
+}
+
+// Seeds of open_road_fuzz: the road byte (its index of roads), then the
+// readers' framing.
+void writeRoadSeeds(const std::filesystem::path& folder) {
+    const std::filesystem::path scratch = folder / "scratch";
+    std::filesystem::create_directories(scratch);
+    auto road = [&](const std::string& name, char index, const std::string& main,
+                    const std::string& companion = {}) {
+        writeSeed(folder, name, std::string(1, index) + frame(main, companion));
+    };
+    auto at = [&](const char* name) { return (scratch / name).string(); };
+
+    auto pile = smallPile(3, 1.0f);
+    auto sections = pointersOf(*pile);
+    CCrsHlFile(at("k.CHT")).SaveTextDataFile(sections, pile->header, 0);
+    road("keyword", 0, readFile(at("k.CHT")), readFile(at("k.CHD")));
+
+    auto algorithm = CreateAlgorithm(3);
+    CCrsHlFile::SaveBinaryDataFile(*algorithm, at("b.CHZ"), pile->header, sections, {}, true, 0);
+    road("binary-chz", 1, readFile(at("b.CHZ")));
+    road("binary-chz-fixture", 1, binfix::SamplePile({0, 3}, 3, 8).bytes());
+    auto ct = smallPile(4, 0.6f);
+    ct->header.m_strModel = "TKZ-MWCT";
+    CCrsHlFile::SaveBinaryDataFile(*algorithm, at("c.CT"), ct->header, pointersOf(*ct), {}, true,
+                                   0);
+    road("binary-ct", 2, readFile(at("c.CT")));
+
+    CCrsHlFile container(at("r.CHP"));
+    container.SaveResultFile(pile->header, sections, *algorithm, {});
+    road("container", 3, readFile(at("r.CHP")));
+    CCrsHlFile result(at("f.CHS"));
+    result.SaveResultParts(pile->header, sections, *algorithm, {});
+    result.CommitWrittenFiles("text", "waves");
+    road("result-text", 4, readFile(at("f.CHS")), readFile(at("f.CHR")));
+    road("zip", 3,
+         zipOf(at("z.zip"), {{"f.CHS", readFile(at("f.CHS"))}, {"f.CHR", readFile(at("f.CHR"))}}));
+
+    road("rtx", 5,
+         rtxfix::Head() + rtxfix::Table({rtxfix::RowAt("12.4", "1"), rtxfix::RowAt("12.2", "17")}),
+         rtxfix::Waves({2048, 2100, 2200, 2300, 2000, 1900, 1800, 1700, 1, 2, 3, 4, 4091, 4092,
+                        4093, 4094}));
+
+    // A single wave: the keyword pile with one point left.
+    for (int i = 1; i < kSectionCount; ++i) pile->sections[i].m_bShown = false;
+    pile->sections[0].m_nodes.resize(1);
+    pile->sections[0].m_nFirstPoint = pile->sections[0].m_nLastPoint = 0;
+    CCrsHlFile(at("w.CHT")).SaveTextDataFile(sections, pile->header, 0);
+    road("single-wave", 6, readFile(at("w.CHT")), readFile(at("w.CHD")));
+
+    std::filesystem::remove_all(scratch);
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds READERS_FOLDER [ROAD_FOLDER]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -70,6 +159,14 @@ int main(int argc, char** argv) {
         writeKeywordSeed(folder);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_fuzz_seeds: no keyword seed: %s\n", e.what());
+    }
+    if (argc == 3) {
+        try {
+            writeRoadSeeds(argv[2]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "make_fuzz_seeds: road seeds: %s\n", e.what());
+            return 1;
+        }
     }
     return 0;
 }

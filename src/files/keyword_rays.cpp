@@ -52,14 +52,20 @@ std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, f
     const float dt = section.m_fSampleInterval;
     const float arrival = static_cast<float>(node.m_nArrival) * dt + node.m_fDelay;
     const float peak = static_cast<float>(node.m_nPeak) * dt + node.m_fDelay;
-    std::string row = platform::formatC(
-        "%-2d%8.2f%8.2f%8.1f%8.1f%8.1f%8.1f%8.1f%8.1f%4d%12lld%8.0f%8.0f", sectionIndex,
-        double(node.m_fSourDepth - depthOffset), double(node.m_fDestDepth - depthOffset), double(arrival),
-        double(peak), double(node.m_fAmplitude), 0.0, 0.0, double(absMax), 0, seek, double(node.m_fGain),
-        double(node.m_fDelay));
+    std::string row = platform::formatC("%-2d", sectionIndex);
+    for (const double value : {double(node.m_fSourDepth - depthOffset),
+                               double(node.m_fDestDepth - depthOffset)})
+        row += realCell("%8.2f", value, 8);
+    for (const double value : {double(arrival), double(peak), double(node.m_fAmplitude), 0.0, 0.0,
+                               double(absMax)})
+        row += realCell("%8.1f", value, 8);
+    row += platform::formatC("%4d%12lld", 0, seek);
+    row += realCell("%8.0f", double(node.m_fGain), 8);
+    row += realCell("%8.0f", double(node.m_fDelay), 8);
     if (result) {
-        row += platform::formatC("%8.3f%8d%8.1f", double(node.m_fDistance), node.m_bAmpFromWave ? 1 : 0,
-                                 double(section.GetMainFrequency(&node)));
+        row += realCell("%8.3f", double(node.m_fDistance), 8);
+        row += platform::formatC("%8d", node.m_bAmpFromWave ? 1 : 0);
+        row += realCell("%8.1f", double(section.GetMainFrequency(&node)), 8);
         float psd = 0.0f;
         const auto at = static_cast<size_t>(pointIndex);
         if (!isLastPoint && at < section.m_pPsdCurve.size()) psd = section.m_pPsdCurve[at];
@@ -93,7 +99,7 @@ float appendWave(const CSamNode& node, int samples, std::string& waves) {
 }  // namespace
 
 std::string psdCell(float x) {
-    if (x >= 1000000.0f) return platform::formatC("%8.0f", double(x));
+    if (x >= 1000000.0f) return realCell("%8.0f", double(x), 8);
     if (x >= 100000.0f) return platform::formatC("%8.1f", double(x));
     if (x < 0.0f) return "    0.00";
     return platform::formatC("%8.2f", double(x));

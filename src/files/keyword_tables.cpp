@@ -138,14 +138,16 @@ std::string sectionParaText(const PileHeaderRecord& header, std::span<CSamList* 
                 case SectionCell::Index: text += platform::formatC(column.format, index); break;
                 case SectionCell::SectionReal:
                 case SectionCell::Delay:
-                    text += platform::formatC(column.format, double(section->*column.real));
+                    text += realCell(column.format, double(section->*column.real), column.width);
                     break;
                 case SectionCell::Spacing:
-                    text += platform::formatC(column.format, double(header.m_fPointSpacing));
+                    text += realCell(column.format, double(header.m_fPointSpacing), column.width);
                     break;
-                case SectionCell::Samples: text += platform::formatC(column.format, header.m_nSamples); break;
+                case SectionCell::Samples:
+                    text += intCell(column.format, header.m_nSamples, column.width);
+                    break;
                 case SectionCell::OutputState:
-                    text += platform::formatC(column.format, section->m_nOutputState);
+                    text += intCell(column.format, section->m_nOutputState, column.width);
                     break;
                 case SectionCell::Temp: text += kTempCell; break;
             }
@@ -168,7 +170,7 @@ std::string defectParaText(std::span<CSamList* const, 18> sections) {
         const int count = static_cast<int>(std::count_if(std::begin(section->m_fDefect), std::end(section->m_fDefect),
                                                          [](float depth) { return depth != kNoDefect; }));
         text += platform::formatC("%-2d  %8d", index, count);
-        for (float depth : section->m_fDefect) text += platform::formatC("%8.2f", double(depth));
+        for (float depth : section->m_fDefect) text += realCell("%8.2f", double(depth), 8);
         for (int i = 0; i < 4; ++i) text += kTempCell;
     }
     return text;
@@ -180,7 +182,8 @@ std::string xieceDefectText(const std::vector<Polylinenum>& areas) {
     text += kXieceHeader;
     for (const Polylinenum& area : areas) {
         text += "\r\n";
-        text += platform::formatC("%4d%8d%8d", area.m_nLeft, area.m_nRight, area.m_nChouyan);
+        text += intCell("%4d", area.m_nLeft, 4) + intCell("%8d", area.m_nRight, 8) +
+                intCell("%8d", area.m_nChouyan, 8);
     }
     return text;
 }

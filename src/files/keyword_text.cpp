@@ -39,6 +39,20 @@ std::u16string decodeKeywordText(std::string_view bytes) {
     return out;
 }
 
+std::string realCell(const char* format, double value, int width) {
+    std::string cell = platform::formatC(format, value);
+    for (int digits = width - 1; static_cast<int>(cell.size()) > width && digits > 0; --digits)
+        cell = platform::formatC("%*.*g", width, digits, value);
+    return cell;
+}
+
+std::string intCell(const char* format, long long value, int width) {
+    long long widest = 1;
+    for (int i = 0; i < width - 1; ++i) widest *= 10;
+    const long long clamped = std::clamp(value, -(widest - 1), widest * 10 - 1);
+    return platform::formatC(format, static_cast<int>(clamped));
+}
+
 int keywordInt(std::string_view value) {
     const long long number = platform::leadingInteger(value);
     return static_cast<int>(std::clamp<long long>(number, std::numeric_limits<int>::min(),

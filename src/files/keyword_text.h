@@ -16,6 +16,15 @@ inline constexpr std::string_view kUnsetCell = "********";
 // as GB18030) is decoded; bytes that do not decode become U+FFFD.
 std::u16string decodeKeywordText(std::string_view bytes);
 
+// A table cell of `width` characters: `value` in the printf `format` (as
+// "%8.2f"); a value too long for the cell is written in the shortest
+// exponent form that fits, which the readers take back as a number, so a
+// row never outgrows its fixed width.
+std::string realCell(const char* format, double value, int width);
+// The same for an integer ("%8d"): a value too long is clamped to the
+// widest one that fits.
+std::string intCell(const char* format, long long value, int width);
+
 // atoi of a value text (out-of-range values are clamped to int).
 int keywordInt(std::string_view value);
 // atof of a value text, rounded to float.

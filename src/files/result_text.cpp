@@ -126,9 +126,9 @@ std::string analysisRow(int index, std::span<CSamList* const, 18> sections, CAlg
     const float amin = CAlgorithm::MinSelected(amps.values, amps.count, &section, 0);
 
     std::string row = platform::formatC("%-2d  ", index);
-    for (float value : {mean, vc, stdDev, cv}) row += platform::formatC("%8.3f", double(value));
+    for (float value : {mean, vc, stdDev, cv}) row += realCell("%8.3f", double(value), 8);
     row += "       1       1";
-    for (float value : {vmin, aavg, ac, amin}) row += platform::formatC("%8.3f", double(value));
+    for (float value : {vmin, aavg, ac, amin}) row += realCell("%8.3f", double(value), 8);
     for (int i = 0; i < 5; ++i) row += kTempCell;
     return row;
 }

@@ -242,3 +242,34 @@ TEST(FileFaults, KeywordSavesTheReadersCouldNotTakeBackAreRefused) {
     EXPECT_EQ(testpile::ReadWholeFile(folder / "p.CHD"), "old waves");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
 }
+
+// The ray and section tables are rows of fixed width: a value too long for
+// its cell (a distance of a thousand kilometres, a gain of 1e9) is written
+// so that it fits, and every later row is still read where it stands.
+TEST(FileFaults, ValuesTooLongForTheirCellsKeepTheRowsInPlace) {
+    auto pile = testpile::BuildPile(smallSpec());
+    CSamNode& node = *pile->sections[0].GetNode(1);
+    node.m_fDistance = 1092616.25f;
+    node.m_fGain = 1.0e9f;
+    node.m_fAmplitude = -123456789.0f;
+    pile->sections[1].m_fGain = 3.0e12f;
+    pile->sections[1].m_nOutputState = 2000000000;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+    const fs::path folder = testpile::FreshFolder("long-cells");
+    CCrsHlFile result((folder / "r.CHS").string());
+    result.SaveResultParts(pile->header, sections, *CreateAlgorithm(3), {});
+    result.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+
+    testpile::LoadedPile read;
+    CCrsHlFile file((folder / "r.CHS").string());
+    file.ReadResultFile(read.header, read.pointers());
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(read.sections[s].GetCount(), pile->sections[s].GetCount());
+    const CSamNode& back = *read.sections[0].GetNode(1);
+    EXPECT_NEAR(back.m_fDistance, 1092616.25f, 1e4);
+    EXPECT_NEAR(back.m_fGain, 1.0e9f, 1e7);
+    EXPECT_NEAR(back.m_fAmplitude, -123456789.0f, 5e6);  // "-1.2e+08"
+    EXPECT_NEAR(read.sections[1].m_fGain, 3.0e12f, 1e11);
+    EXPECT_EQ(read.sections[1].m_nOutputState, 99999999);
+    EXPECT_EQ(read.sections[2].GetNode(2)->m_nArrival, pile->sections[2].GetNode(2)->m_nArrival);
+}
