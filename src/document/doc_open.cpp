@@ -237,9 +237,7 @@ Prepared prepareSection(CSamList& section, const PileHeaderRecord& header) {
     return prepared;
 }
 
-// Smallest point spacing (m) and sample interval (us) a pile may carry.
-constexpr float kMinPointSpacing = 0.0005f;
-constexpr float kFallbackPointSpacing = 0.05f;
+// Smallest sample interval (us) a pile may carry (the spacing's: sam_list.h).
 constexpr float kMinSampleInterval = 0.00005f;
 constexpr float kFallbackSampleInterval = 1.0f;
 

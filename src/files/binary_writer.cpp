@@ -13,6 +13,7 @@
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
+#include "files/written_pile_checks.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/atomic_write.h"
@@ -104,6 +105,7 @@ public:
     // writer until commit().
     std::string build() {
         prepareHeaderCopy();
+        checkDepthGridFits(m_copy);
         const auto offsets = partOffsets(static_cast<int>(m_shown.size()));
         std::string out;
         out.reserve(expectedSize(offsets.back()));

@@ -6,6 +6,7 @@
 #include "files/crs_hl_file.h"
 #include "files/keyword_header.h"
 #include "files/keyword_rays.h"
+#include "files/written_pile_checks.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/messages.h"
@@ -43,12 +44,12 @@ void CCrsHlFile::ReadTextDataFile(PileHeaderRecord& header, SectionPointers sect
 }
 
 void CCrsHlFile::SaveTextDataFile(SectionPointers sections, const PileHeaderRecord& header, int rangeOnly) {
-    checkKeywordTextCarries(header, sections);
+    PileHeaderRecord copy = header;
+    if (rangeOnly == 1) fitToAnalysedRange(copy, sections);
+    checkKeywordTextCarries(copy, sections);
     m_file.startWriting(m_strPath);
     m_fileCompanion.startWriting(replacePathTail(m_strCompanionPath, "D"));
 
-    PileHeaderRecord copy = header;
-    if (rangeOnly == 1) fitToAnalysedRange(copy, sections);
     const int tubes = copy.m_nTubeCount;
     WriteHeaderPara(copy);
     WriteSectionList(sections, (tubes - 1) * tubes / 2);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "files/crs_hl_file.h"
-#include "files/keyword_header.h"
 #include "files/keyword_text.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
@@ -109,13 +108,6 @@ bool holdsSectionsBeyondTen(std::span<CSamList* const, 18> sections) {
     for (size_t i = kFirstOtherSection; i < sections.size(); ++i)
         if (sections[i] && sections[i]->m_bShown && sections[i]->GetCount() > 0) return true;
     return false;
-}
-
-void checkKeywordTextCarries(const PileHeaderRecord& header,
-                             std::span<CSamList* const, 18> sections) {
-    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
-    if (header.m_nTubeCount < 2 || header.m_nTubeCount > kMaxTubes)
-        throw FileError(msg::kKeywordTextTubeCount);
 }
 
 RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* const, 18> sections,

@@ -43,9 +43,3 @@ std::string psdCell(float x);
 // True when a shown section 10..17 holds points, which a keyword text (ten
 // sections) cannot carry.
 bool holdsSectionsBeyondTen(std::span<CSamList* const, 18> sections);
-
-// Throws the FileError refusing a pile that a keyword text cannot carry so
-// that its readers take it back: data in sections 10..17, or a tube count
-// outside 2..5 (the section list needs 1..10 sections, the header 0..5 tubes).
-void checkKeywordTextCarries(const PileHeaderRecord& header,
-                             std::span<CSamList* const, 18> sections);

@@ -9,6 +9,7 @@
 
 #include "files/file_kind.h"
 #include "files/keyword_rays.h"
+#include "files/written_pile_checks.h"
 #include "files/zip_reader.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
@@ -59,7 +60,9 @@ std::filesystem::path makePrivateFolder() {
 void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
                                  CAlgorithm& algorithm,
                                  const std::vector<Polylinenum>& obliqueDefects) {
-    checkKeywordTextCarries(header, sections);
+    PileHeaderRecord copy = header;
+    fitPileLengthToRanges(copy, sections);
+    checkKeywordTextCarries(copy, sections);
     m_strCompanionPath = replacePathTail(m_strCompanionPath, "R");
     if (extensionKind(m_strResultPath) == ExtensionKind::Chp) {
         // The text part is written as x.CHq (a result text) and the waves as
@@ -74,8 +77,6 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
         file->isOpen = true;
     }
 
-    PileHeaderRecord copy = header;
-    fitPileLengthToRanges(copy, sections);
     const int tubes = copy.m_nTubeCount;
     WriteHeaderPara(copy);
     WriteSectionList(sections, tubes * (tubes - 1) / 2);

@@ -343,9 +343,12 @@ TEST_F(DocOpen, RefusalsLeaveTheOpenPileAsItWas) {
     const std::string chp = writeResult("trailer.CHP", *pile);
     std::string bytes = readBytes(chp);
     writeBytes(chp, bytes.substr(0, bytes.rfind("Begin:") + 6) + "99999999\r\n");
-    auto huge = testpile::BuildPile(pileSpec());
-    huge->header.m_fPileLength = 50000.0f;
-    writeRaw("huge.CHT", *huge);
+    // A pile length whose grid no writer writes: changed in the text.
+    std::string huge = readBytes(writeRaw("huge.CHT", *pile));
+    const size_t length = huge.find("PILELen m:    4.00");
+    ASSERT_NE(length, std::string::npos);
+    huge.replace(length, 18, "PILELen m:50000.00");
+    writeBytes(at("huge.CHT"), huge);
 
     const std::pair<std::string, std::string> cases[] = {
         {"zip.CHT", std::string(msg::kOpenKindUnknown)},

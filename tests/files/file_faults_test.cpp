@@ -243,6 +243,42 @@ TEST(FileFaults, KeywordSavesTheReadersCouldNotTakeBackAreRefused) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
 }
 
+// A save of the analysed range makes its span the pile length: a span whose
+// depth grid the open refuses (a point far above the top) is not written,
+// in any kind.
+TEST(FileFaults, SavesWhoseDepthGridTheOpenRefusesAreNotWritten) {
+    auto pile = testpile::BuildPile(smallSpec());
+    for (CSamList& section : pile->sections)
+        if (section.GetCount() > 0) section.GetNode(section.m_nLastPoint)->m_fSourDepth = -1.0e30f;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+    const fs::path folder = testpile::FreshFolder("grid-save");
+    auto failure = [](auto save) {
+        try {
+            save();
+        } catch (const FileError& error) {
+            return error.text();
+        }
+        return std::string("saved");
+    };
+    auto algorithm = CreateAlgorithm(3);
+    EXPECT_EQ(failure([&] { testpile::WriteKeywordPile(*pile, folder / "p.CHT", 1); }),
+              msg::kDepthGridTooLarge);
+    EXPECT_EQ(failure([&] {
+                  CCrsHlFile((folder / "p.CHS").string())
+                      .SaveResultFile(pile->header, sections, *algorithm, {});
+              }),
+              msg::kDepthGridTooLarge);
+    EXPECT_EQ(failure([&] {
+                  CCrsHlFile::SaveBinaryDataFile(*algorithm, (folder / "p.CHZ").string(),
+                                                 pile->header, sections, {}, true, 0);
+              }),
+              msg::kDepthGridTooLarge);
+    EXPECT_TRUE(fs::is_empty(folder));
+    // The whole train keeps the pile's own length: that file opens.
+    EXPECT_EQ(failure([&] { testpile::WriteKeywordPile(*pile, folder / "p.CHT", 0); }), "saved");
+}
+
 // The ray and section tables are rows of fixed width: a value too long for
 // its cell (a distance of a thousand kilometres, a gain of 1e9) is written
 // so that it fits, and every later row is still read where it stands.

@@ -1,0 +1,30 @@
+#include "files/written_pile_checks.h"
+
+#include <cmath>
+
+#include "files/keyword_header.h"
+#include "files/keyword_rays.h"
+#include "model/pile_header_record.h"
+#include "model/sam_list.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
+
+void checkDepthGridFits(const PileHeaderRecord& written) {
+    const float length = written.m_fPileLength;
+    // The open takes a spacing too small for any pile as its fallback.
+    const float spacing = written.m_fPointSpacing < kMinPointSpacing ? kFallbackPointSpacing
+                                                                       : written.m_fPointSpacing;
+    // A length at or above the surface makes no grid at all.
+    if (length <= 0.0f) return;
+    if (!std::isfinite(length) || !(spacing > 0.0f) ||
+        !(length / spacing + 1.0f <= static_cast<float>(kMaxGridPoints)))
+        throw FileError(msg::kDepthGridTooLarge);
+}
+
+void checkKeywordTextCarries(const PileHeaderRecord& header,
+                             std::span<CSamList* const, 18> sections) {
+    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
+    if (header.m_nTubeCount < 2 || header.m_nTubeCount > kMaxTubes)
+        throw FileError(msg::kKeywordTextTubeCount);
+    checkDepthGridFits(header);
+}

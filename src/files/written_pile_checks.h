@@ -1,0 +1,18 @@
+#pragma once
+// What the writers check before a file is placed, so that no save writes a
+// pile its readers would refuse to open.
+#include <span>
+
+class CSamList;
+class PileHeaderRecord;
+
+// Throws msg::kDepthGridTooLarge when the pile length and point spacing
+// the file will carry make a depth grid the open refuses (more than
+// kMaxGridPoints points, or a length that is no number).
+void checkDepthGridFits(const PileHeaderRecord& written);
+
+// Throws the FileError refusing a pile that a keyword text cannot carry so
+// that its readers take it back: data in sections 10..17, or a tube count
+// outside 2..5 (the section list needs 1..10 sections, the header 0..5 tubes).
+void checkKeywordTextCarries(const PileHeaderRecord& header,
+                             std::span<CSamList* const, 18> sections);
