@@ -15,10 +15,12 @@ namespace pilebench {
 namespace {
 
 // The silent port, except that the last message is kept: a refused stage
-// reports it instead of failing quietly.
+// reports it instead of failing quietly; a save may replace what the
+// previous run wrote (the container a *.CHS save writes).
 class BenchPort : public DocumentPort {
 public:
     void showMessage(std::string_view text) override { last = text; }
+    PortAnswer ask(std::string_view, PortButtons) override { return PortAnswer::Yes; }
     std::string last;
 };
 

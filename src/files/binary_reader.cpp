@@ -118,6 +118,7 @@ WireValue decode(Wire wire, std::string_view bytes) {
             // The bulk of the file: little-endian words, copied at once where
             // the machine's words are little-endian too.
             std::vector<std::int16_t> samples(bytes.size() / 2);
+            if (samples.empty()) return samples;  // a wave cut off before its first sample
             if constexpr (std::endian::native == std::endian::little)
                 std::memcpy(samples.data(), bytes.data(), 2 * samples.size());
             else

@@ -151,8 +151,12 @@ private:
 
     // Range fitting, point spacing, the tube-depth field and the enhance byte.
     void prepareHeaderCopy() {
-        if (m_rangeOnly && !m_shown.empty() && section(m_shown.front()).GetCount() > 0) {
-            const CSamList& first = section(m_shown.front());
+        // The span of the first shown section whose range holds a wave, so
+        // that its points are kept when the file is opened again.
+        const auto spanned = std::find_if(m_shown.begin(), m_shown.end(),
+                                          [this](int slot) { return rangeHoldsWave(section(slot)); });
+        if (m_rangeOnly && spanned != m_shown.end()) {
+            const CSamList& first = section(*spanned);
             const float span = first.GetNode(first.m_nFirstPoint)->m_fSourDepth -
                                first.GetNode(first.m_nLastPoint)->m_fSourDepth;
             if (span != m_copy.m_fPileLength) {

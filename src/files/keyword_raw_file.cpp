@@ -14,15 +14,16 @@
 namespace {
 
 // With rangeOnly the file describes only the analysed range of the first
-// shown section: its length becomes the pile length and every tube depth.
+// shown section (the first whose range holds a wave, so that its points are
+// kept when the file is opened again): its length becomes the pile length
+// and every tube depth.
 void fitToAnalysedRange(PileHeaderRecord& copy, SectionPointers sections) {
-    const auto shown = std::find_if(sections.begin(), sections.end(),
-                                    [](const CSamList* section) { return section && section->m_bShown; });
+    const auto shown = std::find_if(sections.begin(), sections.end(), [](const CSamList* section) {
+        return section && section->m_bShown && rangeHoldsWave(*section);
+    });
     // Without a shown section holding an analysed range the header's own
     // length and depths stand.
-    if (shown == sections.end() || (*shown)->GetCount() == 0 || (*shown)->m_nFirstPoint < 0 ||
-        (*shown)->m_nLastPoint < 0)
-        return;
+    if (shown == sections.end()) return;
     const CSamList& section = **shown;
     const float length =
         section.GetNode(section.m_nFirstPoint)->m_fSourDepth - section.GetNode(section.m_nLastPoint)->m_fSourDepth;

@@ -27,10 +27,11 @@ constexpr std::string_view kTrailerMarker = "SampleDataBinaryFileBegin:";
 constexpr int kObliqueCandidates = 10;
 
 // With the analysed ranges written alone, the pile length becomes the
-// length of the last shown section's range.
+// length of the last shown section's range (the last whose range holds a
+// wave, so that its points are kept when the file is opened again).
 void fitPileLengthToRanges(PileHeaderRecord& copy, SectionPointers sections) {
     for (const CSamList* section : sections) {
-        if (!section || !section->m_bShown || section->GetCount() == 0) continue;
+        if (!section || !section->m_bShown || !rangeHoldsWave(*section)) continue;
         const float length = section->GetNode(section->m_nFirstPoint)->m_fSourDepth -
                              section->GetNode(section->m_nLastPoint)->m_fSourDepth;
         if (length != copy.m_fPileLength) copy.m_fPileLength = length;

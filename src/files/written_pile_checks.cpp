@@ -1,5 +1,6 @@
 #include "files/written_pile_checks.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "files/keyword_header.h"
@@ -8,6 +9,13 @@
 #include "model/sam_list.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
+
+bool rangeHoldsWave(const CSamList& section) {
+    const int first = std::max(section.m_nFirstPoint, 0);
+    for (int i = first; i <= section.m_nLastPoint && i < section.GetCount(); ++i)
+        if (section.GetNode(i)->HasWave()) return true;
+    return false;
+}
 
 void checkDepthGridFits(const PileHeaderRecord& written) {
     const float length = written.m_fPileLength;

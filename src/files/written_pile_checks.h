@@ -6,6 +6,11 @@
 class CSamList;
 class PileHeaderRecord;
 
+// True when the section's analysed range holds a point with a wave: a save
+// of the ranges alone takes its pile length from such a section, whose
+// points then all lie within it when the file is opened again.
+bool rangeHoldsWave(const CSamList& section);
+
 // Throws msg::kDepthGridTooLarge when the pile length and point spacing
 // the file will carry make a depth grid the open refuses (more than
 // kMaxGridPoints points, or a length that is no number).

@@ -168,22 +168,26 @@ TEST(FileFaults, ABinaryPointCutOffInsideItsWaveKeepsItsPoint) {
     const std::string whole = fixture.bytes();
     // The last record's wave: 64 samples, then 13 bytes of fields.
     const size_t lastWave = whole.size() - 13 - 2 * 64;
-    const std::string cut = whole.substr(0, lastWave + 2 * 10 + 1);  // ten samples and a byte
-    testpile::LoadedPile read;
-    ReadWarnings warnings;
-    CCrsHlFile::ReadBinaryData(cut, "p.CHZ", read.header, read.pointers(), &warnings);
-    ASSERT_EQ(read.sections[0].GetCount(), 3);
-    const CSamNode& last = *read.sections[0].GetNode(2);
-    EXPECT_FLOAT_EQ(last.m_fSourDepth, fixture.points[2].sourDepth);
-    EXPECT_EQ(last.m_nArrival, read.sections[0].TimeToIndex(fixture.points[2].arrivalTime,
-                                                            fixture.points[2].delay));
-    ASSERT_EQ(last.m_pWave.size(), 64);
-    for (int i = 0; i < 64; ++i) {
-        const int expected = i < 10 ? fixture.points[2].samples[static_cast<size_t>(i)] + 2048 : 2048;
-        EXPECT_EQ(last.m_pWave[i], expected) << i;
+    for (const int present : {10, 0}) {  // ten samples and a byte; not one sample
+        SCOPED_TRACE(present);
+        const std::string cut = whole.substr(0, lastWave + 2 * present + 1);
+        testpile::LoadedPile read;
+        ReadWarnings warnings;
+        CCrsHlFile::ReadBinaryData(cut, "p.CHZ", read.header, read.pointers(), &warnings);
+        ASSERT_EQ(read.sections[0].GetCount(), 3);
+        const CSamNode& last = *read.sections[0].GetNode(2);
+        EXPECT_FLOAT_EQ(last.m_fSourDepth, fixture.points[2].sourDepth);
+        EXPECT_EQ(last.m_nArrival, read.sections[0].TimeToIndex(fixture.points[2].arrivalTime,
+                                                                fixture.points[2].delay));
+        ASSERT_EQ(last.m_pWave.size(), 64);
+        for (int i = 0; i < 64; ++i) {
+            const int expected =
+                i < present ? fixture.points[2].samples[static_cast<size_t>(i)] + 2048 : 2048;
+            EXPECT_EQ(last.m_pWave[i], expected) << i;
+        }
+        ASSERT_EQ(warnings.items.size(), 1u);
+        EXPECT_EQ(warnings.items[0].text, "文件中有1" + std::string(msg::kPointsWaveCompleted));
     }
-    ASSERT_EQ(warnings.items.size(), 1u);
-    EXPECT_EQ(warnings.items[0].text, "文件中有1" + std::string(msg::kPointsWaveCompleted));
 }
 
 // No section may hold more points than a depth grid may: a file with more
@@ -308,4 +312,28 @@ TEST(FileFaults, ValuesTooLongForTheirCellsKeepTheRowsInPlace) {
     EXPECT_NEAR(read.sections[1].m_fGain, 3.0e12f, 1e11);
     EXPECT_EQ(read.sections[1].m_nOutputState, 99999999);
     EXPECT_EQ(read.sections[2].GetNode(2)->m_nArrival, pile->sections[2].GetNode(2)->m_nArrival);
+}
+
+// A save of the analysed ranges takes the pile length from a section whose
+// range holds waves: a first section left without waves does not give a
+// length its neighbours' points lie below.
+TEST(FileFaults, ARangeSaveTakesItsLengthFromASectionWithWaves) {
+    testpile::PileSpec spec = smallSpec();
+    auto pile = testpile::BuildPile(spec);
+    CSamList& first = pile->sections[0];
+    for (auto& node : first.m_nodes) node->m_pWave.reset();
+    first.m_nFirstPoint = first.m_nLastPoint = 0;  // a range of one point without wave
+    const CSamList& second = pile->sections[1];
+    const float span = second.GetNode(second.m_nFirstPoint)->m_fSourDepth -
+                       second.GetNode(second.m_nLastPoint)->m_fSourDepth;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+    const fs::path folder = testpile::FreshFolder("range-length");
+    CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), (folder / "p.CHZ").string(), pile->header,
+                                   sections, {}, true, 0);
+    testpile::WriteKeywordPile(*pile, folder / "p.CHT", 1);
+    testpile::LoadedPile binary;
+    CCrsHlFile::ReadBinaryDataFile((folder / "p.CHZ").string(), binary.header, binary.pointers());
+    EXPECT_FLOAT_EQ(binary.header.m_fPileLength, span);
+    EXPECT_NEAR(testpile::ReadKeywordPile(folder / "p.CHT")->header.m_fPileLength, span, 0.005);
 }
