@@ -37,6 +37,11 @@ void overlayWaves(std::vector<std::unique_ptr<CSamNode>>& nodes, CSamNode& into,
         if (!from.HasWave() || !into.HasWave()) continue;
         const int n = std::min({samples, from.m_pWave.size(), into.m_pWave.size()});
         if (n <= covered) continue;
+        // A whole wave of the same length is taken by sharing its samples.
+        if (covered == 0 && n == into.m_pWave.size() && n == from.m_pWave.size()) {
+            into.m_pWave = from.m_pWave;
+            return;
+        }
         std::copy(from.m_pWave.data() + covered, from.m_pWave.data() + n,
                   into.m_pWave.mutableData() + covered);
         covered = n;
