@@ -1,10 +1,12 @@
 #include "platform/file_bytes.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 namespace {
 
@@ -34,7 +36,30 @@ long long readAt(int fd, char* into, std::size_t size, off_t offset) {
     return static_cast<long long>(done);
 }
 
+// Files from this size on are read into memory mapped in huge pages.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 }  // namespace
+
+void FileBytesRelease::operator()(char* data) const {
+    if (length > 0)
+        ::munmap(data, length);
+    else
+        delete[] data;
+}
+
+std::unique_ptr<char[], FileBytesRelease> FileBytes::allocate(std::size_t size) {
+    if (size >= kHugePage) {
+        const std::size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
+        void* data = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                            -1, 0);
+        if (data != MAP_FAILED) {
+            ::madvise(data, length, MADV_HUGEPAGE);  // advice only: small pages do too
+            return {static_cast<char*>(data), FileBytesRelease{length}};
+        }
+    }
+    return {new (std::nothrow) char[size > 0 ? size : 1], FileBytesRelease{}};
+}
 
 FileBytes::Result FileBytes::read(const std::string& path) {
     close();
@@ -44,7 +69,7 @@ FileBytes::Result FileBytes::read(const std::string& path) {
     if (::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode)) return Result::CannotRead;
 
     const auto size = static_cast<std::size_t>(before.st_size);
-    std::unique_ptr<char[]> data(new (std::nothrow) char[size > 0 ? size : 1]);
+    std::unique_ptr<char[], FileBytesRelease> data = allocate(size);
     if (!data) return Result::CannotRead;
     const long long got = readAt(file.fd, data.get(), size, 0);
     if (got < 0) return Result::CannotRead;

@@ -8,6 +8,13 @@
 #include <string>
 #include <string_view>
 
+// Frees the memory of a FileBytes: a mapping of `length` bytes, or (length
+// 0) memory from new[].
+struct FileBytesRelease {
+    std::size_t length = 0;
+    void operator()(char* data) const;
+};
+
 class FileBytes {
 public:
     enum class Result {
@@ -28,8 +35,13 @@ public:
     std::string_view view() const { return {m_data.get(), m_size}; }
 
 private:
-    // Not zero-filled first: the read writes every byte.
-    std::unique_ptr<char[]> m_data;
+    // Fresh memory for the bytes, not zero-filled first (the read writes
+    // every byte). A large file goes into huge pages where the system offers
+    // them: first touching tens of megabytes of small pages can cost more
+    // than the read itself.
+    static std::unique_ptr<char[], FileBytesRelease> allocate(std::size_t size);
+
+    std::unique_ptr<char[], FileBytesRelease> m_data;
     std::size_t m_size = 0;
     bool m_open = false;
 };
