@@ -20,8 +20,8 @@ CSamList sectionOf(int points, Layout layout) {
     CSamList section;
     const std::vector<uint16_t> wave(512, 2048);
     for (int k = 0; k < points; ++k) {
-        const float depth = layout == Spread      ? 0.002f * static_cast<float>(k % 50000) +
-                                                        0.0011f * static_cast<float>(k / 50000)
+        const float depth = layout == Spread ? 0.002f * static_cast<float>(k % 50000) +
+                                                   0.0011f * static_cast<float>(k / 50000)
                             : layout == FewDepths ? static_cast<float>(k % 30)
                                                   : 5.0f;
         section.AppendNode(std::make_unique<CSamNode>(wave.data(), 512, depth, depth, 1.0f, 1.0f,
@@ -34,7 +34,8 @@ void BM_SortAndMerge(benchmark::State& state) {
     const auto layout = static_cast<Layout>(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
-        auto section = std::make_unique<CSamList>(sectionOf(static_cast<int>(state.range(0)), layout));
+        auto section =
+            std::make_unique<CSamList>(sectionOf(static_cast<int>(state.range(0)), layout));
         state.ResumeTiming();
         CAlgorithm::SortSamNodesByDepth(section.get(), 512);
         benchmark::DoNotOptimize(section->GetCount());

@@ -4,6 +4,8 @@
 // bytes of main-file length, the main file, the companion); into the second,
 // when given, generated piles for every road of open_road_fuzz (its road
 // byte in front of that framing).
+#include <minizip/zip.h>
+
 #include <array>
 #include <cstdio>
 #include <exception>
@@ -11,8 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <minizip/zip.h>
 
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
@@ -129,8 +129,8 @@ void writeRoadSeeds(const std::filesystem::path& folder) {
 
     road("rtx", 5,
          rtxfix::Head() + rtxfix::Table({rtxfix::RowAt("12.4", "1"), rtxfix::RowAt("12.2", "17")}),
-         rtxfix::Waves({2048, 2100, 2200, 2300, 2000, 1900, 1800, 1700, 1, 2, 3, 4, 4091, 4092,
-                        4093, 4094}));
+         rtxfix::Waves(
+             {2048, 2100, 2200, 2300, 2000, 1900, 1800, 1700, 1, 2, 3, 4, 4091, 4092, 4093, 4094}));
 
     // A single wave: the keyword pile with one point left.
     for (int i = 1; i < kSectionCount; ++i) pile->sections[i].m_bShown = false;

@@ -34,16 +34,18 @@ struct Road {
     const char* companion;  // of the companion, or null
 };
 constexpr std::array kRoads = {
-    Road{"f.CHT", "f.CHD"}, Road{"f.CHZ", nullptr}, Road{"f.CT", nullptr},
-    Road{"f.CHP", nullptr}, Road{"f.CHS", "f.CHR"}, Road{"f.RTX", "f.RDA"},
-    Road{"w.CHT", "w.CHD"},  // the single-wave read
+    Road{"f.CHT", "f.CHD"}, Road{"f.CHZ", nullptr}, Road{"f.CT", nullptr},  Road{"f.CHP", nullptr},
+    Road{"f.CHS", "f.CHR"}, Road{"f.RTX", "f.RDA"}, Road{"w.CHT", "w.CHD"},  // the single-wave read
 };
 constexpr size_t kSingleWaveRoad = 6;
 constexpr size_t kRtxRoad = 5;
 
 // Every writable kind; a *.CHS save writes the container of its name.
-constexpr std::array<std::pair<const char*, const char*>, 5> kSaves = {{
-    {"s.CHT", "s.CHT"}, {"s.CHZ", "s.CHZ"}, {"s.CT", "s.CT"}, {"s.CHP", "s.CHP"}, {"t.CHS", "t.CHP"}}};
+constexpr std::array<std::pair<const char*, const char*>, 5> kSaves = {{{"s.CHT", "s.CHT"},
+                                                                        {"s.CHZ", "s.CHZ"},
+                                                                        {"s.CT", "s.CT"},
+                                                                        {"s.CHP", "s.CHP"},
+                                                                        {"t.CHS", "t.CHP"}}};
 
 // Silent, but hands the single-wave read its file and remembers the last
 // message for a report.

@@ -39,8 +39,8 @@ struct ReadPile {
     std::array<CSamList, kSectionCount> sections;
     std::vector<Polylinenum> polylines;
     int obliqueSections = 0;
-    int kind = 0;       // probed kind of the file
-    int fileClass = 0;  // 0 raw file, 1 result file
+    int kind = 0;           // probed kind of the file
+    int fileClass = 0;      // 0 raw file, 1 result file
     ReadWarnings warnings;  // what the readers and the preparation passed over
 
     std::array<CSamList*, kSectionCount> pointers() {

@@ -21,7 +21,7 @@ void checkDepthGridFits(const PileHeaderRecord& written) {
     const float length = written.m_fPileLength;
     // The open takes a spacing too small for any pile as its fallback.
     const float spacing = written.m_fPointSpacing < kMinPointSpacing ? kFallbackPointSpacing
-                                                                       : written.m_fPointSpacing;
+                                                                     : written.m_fPointSpacing;
     // A length at or above the surface makes no grid at all.
     if (length <= 0.0f) return;
     if (!std::isfinite(length) || !(spacing > 0.0f) ||

@@ -27,7 +27,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 long long readAt(int fd, char* into, std::size_t size, off_t offset) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t got = ::pread(fd, into + done, size - done, offset + static_cast<off_t>(done));
+        const ssize_t got =
+            ::pread(fd, into + done, size - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return -1;
         if (got == 0) break;
@@ -51,8 +52,8 @@ void FileBytesRelease::operator()(char* data) const {
 std::unique_ptr<char[], FileBytesRelease> FileBytes::allocate(std::size_t size) {
     if (size >= kHugePage) {
         const std::size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
-        void* data = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                            -1, 0);
+        void* data =
+            ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (data != MAP_FAILED) {
             ::madvise(data, length, MADV_HUGEPAGE);  // advice only: small pages do too
             return {static_cast<char*>(data), FileBytesRelease{length}};
@@ -65,7 +66,7 @@ FileBytes::Result FileBytes::read(const std::string& path) {
     close();
     const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) return Result::CannotRead;
-    struct stat before{};
+    struct stat before {};
     if (::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode)) return Result::CannotRead;
 
     const auto size = static_cast<std::size_t>(before.st_size);
@@ -75,7 +76,7 @@ FileBytes::Result FileBytes::read(const std::string& path) {
     if (got < 0) return Result::CannotRead;
     // Cut short, grown past its size, or rewritten while we read.
     char extra = 0;
-    struct stat after{};
+    struct stat after {};
     if (static_cast<std::size_t>(got) != size || readAt(file.fd, &extra, 1, before.st_size) != 0 ||
         ::fstat(file.fd, &after) != 0 || !sameFile(before, after))
         return Result::Changed;

@@ -18,9 +18,9 @@ struct FileBytesRelease {
 class FileBytes {
 public:
     enum class Result {
-        Read,       // the whole file is in memory
-        CannotRead, // no regular file, or it cannot be opened or read
-        Changed,    // its size or time of change moved while it was read
+        Read,        // the whole file is in memory
+        CannotRead,  // no regular file, or it cannot be opened or read
+        Changed,     // its size or time of change moved while it was read
     };
 
     FileBytes() = default;

@@ -427,10 +427,9 @@ TEST_F(DocOpen, DroppedPointsAreCountedWithTheirReason) {
     fixture.writeTo(at("order.CHZ"));
     m_port.messages.clear();
     ASSERT_TRUE(doc().OnOpenDocument(at("order.CHZ")));
-    EXPECT_EQ(m_port.messages, std::vector<std::string>{"文件中有1" +
-                                                        std::string(msg::kPointsOutOfOrder) +
-                                                        "\n文件中有1" +
-                                                        std::string(msg::kPointsBadSlot)});
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{"文件中有1" + std::string(msg::kPointsOutOfOrder) +
+                                       "\n文件中有1" + std::string(msg::kPointsBadSlot)});
 }
 
 // A number too long to be one is left out of the pile with the message the

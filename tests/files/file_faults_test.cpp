@@ -304,7 +304,8 @@ TEST(FileFaults, ValuesTooLongForTheirCellsKeepTheRowsInPlace) {
     testpile::LoadedPile read;
     CCrsHlFile file((folder / "r.CHS").string());
     file.ReadResultFile(read.header, read.pointers());
-    for (int s = 0; s < 3; ++s) EXPECT_EQ(read.sections[s].GetCount(), pile->sections[s].GetCount());
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(read.sections[s].GetCount(), pile->sections[s].GetCount());
     const CSamNode& back = *read.sections[0].GetNode(1);
     EXPECT_NEAR(back.m_fDistance, 1092616.25f, 1e4);
     EXPECT_NEAR(back.m_fGain, 1.0e9f, 1e7);

@@ -2,6 +2,8 @@
 // files, the mode, owner and group, symbolic links), temporaries of a killed
 // save are cleared, and a set of files cut off between its renames is
 // completed from its record, never left as a mix.
+#include "platform/atomic_write.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/atomic_write.h"
 #include "platform/file_error.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
@@ -47,7 +48,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 }
 
 mode_t modeOf(const fs::path& path) {
-    struct stat info{};
+    struct stat info {};
     EXPECT_EQ(::stat(path.c_str(), &info), 0);
     return info.st_mode & 07777;
 }
@@ -137,16 +138,15 @@ TEST(AtomicWrite, TemporariesOfAKilledSaveGoWithTheNextSaveOfTheTarget) {
         testpile::WriteWholeFile(folder / name, "left by a killed save");
     ASSERT_EQ(writeOne(folder / "p.CHT", "new"), "");
     // Only the six-letter temporaries of p.CHT itself.
-    EXPECT_EQ(namesIn(folder),
-              (std::vector<std::string>{".p.CHT.keep", ".q.CHT.a1B2c3", "p.CHT"}));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".p.CHT.keep", ".q.CHT.a1B2c3", "p.CHT"}));
 }
 
 // A pair cut off by a kill at each moment of its placing opens as the old
 // pair or the new one, and the next open completes what the record lists.
 TEST(AtomicWrite, APairKilledAtAnyMomentIsCompletedNeverMixed) {
     enum Moment { BeforeTheRecord, BeforeTheFirstRename, BetweenTheRenames, BeforeTheRecordGoes };
-    for (const Moment moment : {BeforeTheRecord, BeforeTheFirstRename, BetweenTheRenames,
-                                BeforeTheRecordGoes}) {
+    for (const Moment moment :
+         {BeforeTheRecord, BeforeTheFirstRename, BetweenTheRenames, BeforeTheRecordGoes}) {
         SCOPED_TRACE(moment);
         const fs::path folder = testpile::FreshFolder("killed");
         const fs::path main = folder / "p.CHT", companion = folder / "p.CHD";
@@ -190,9 +190,9 @@ TEST(AtomicWrite, ARecordRenamesOnlyTemporariesOfTheirOwnTargets) {
     testpile::WriteWholeFile(victim, "mine");
     testpile::WriteWholeFile(folder / "notes", "not a temporary");
     std::string record = "veltor pending renames 1\n";
-    for (const std::string& field : {(folder / "notes").string(), victim.string(),
-                                     (folder / ".p.CHT.abcdef").string(),
-                                     (folder / "other" / "p.CHT").string()}) {
+    for (const std::string& field :
+         {(folder / "notes").string(), victim.string(), (folder / ".p.CHT.abcdef").string(),
+          (folder / "other" / "p.CHT").string()}) {
         record += field;
         record += '\0';
     }

@@ -11,11 +11,11 @@ namespace {
 // characters each takes in a line (names that run into the next column, as
 // "AMP1    AMP2", are found that way by the reader).
 const std::vector<std::pair<std::string, int>> kLayout = {
-    {"NO      ", 8},  {"SOURL   ", 8},  {"DESTL1  ", 8}, {"DESTL2  ", 8},   {"L1(m)   ", 8},
-    {"L2(m)   ", 8},  {"AMP1    ", 8},  {"AMP2    ", 8}, {"FILTL1  ", 8},   {"FILTH1  ", 8},
-    {"FILTL2  ", 8},  {"FILTH2  ", 8},  {"T01     ", 8}, {"T02     ", 8},   {"dt(us)  ", 8},
-    {" DATLEN ", 8},  {"DELAYT  ", 8},  {"TP1(us) ", 8}, {"TS1(us) ", 8},   {"AP1(mV) ", 8},
-    {"TP2(us) ", 8},  {"TS2(us) ", 8},  {"AP2(mV) ", 8}, {"FIRSTDAT   ", 11},
+    {"NO      ", 8}, {"SOURL   ", 8}, {"DESTL1  ", 8}, {"DESTL2  ", 8},     {"L1(m)   ", 8},
+    {"L2(m)   ", 8}, {"AMP1    ", 8}, {"AMP2    ", 8}, {"FILTL1  ", 8},     {"FILTH1  ", 8},
+    {"FILTL2  ", 8}, {"FILTH2  ", 8}, {"T01     ", 8}, {"T02     ", 8},     {"dt(us)  ", 8},
+    {" DATLEN ", 8}, {"DELAYT  ", 8}, {"TP1(us) ", 8}, {"TS1(us) ", 8},     {"AP1(mV) ", 8},
+    {"TP2(us) ", 8}, {"TS2(us) ", 8}, {"AP2(mV) ", 8}, {"FIRSTDAT   ", 11},
 };
 
 std::string Line538(std::string text) {
@@ -59,12 +59,12 @@ std::string Head() {
 }
 
 Row RowAt(const std::string& depth, const std::string& firstByte) {
-    return {{"SOURL", depth},  {"DESTL1", depth}, {"DESTL2", depth}, {"L1(m)", "0.80"},
-            {"L2(m)", "1.10"}, {"AMP1", "2"},     {"AMP2", "3"},     {"FILTL1", "60000"},
-            {"FILTH1", "20000"}, {"FILTL2", "50000"}, {"FILTH2", "10000"}, {"T01", "1.5"},
-            {"T02", "2.5"},    {"dt(us)", "0.4"}, {"DATLEN", "4"},   {"DELAYT", "10"},
-            {"TP1(us)", "50"}, {"TS1(us)", "60"}, {"AP1(mV)", "98.5"}, {"TP2(us)", "70"},
-            {"TS2(us)", "80"}, {"AP2(mV)", "88.5"}, {"FIRSTDAT", firstByte}};
+    return {{"SOURL", depth},    {"DESTL1", depth},   {"DESTL2", depth},      {"L1(m)", "0.80"},
+            {"L2(m)", "1.10"},   {"AMP1", "2"},       {"AMP2", "3"},          {"FILTL1", "60000"},
+            {"FILTH1", "20000"}, {"FILTL2", "50000"}, {"FILTH2", "10000"},    {"T01", "1.5"},
+            {"T02", "2.5"},      {"dt(us)", "0.4"},   {"DATLEN", "4"},        {"DELAYT", "10"},
+            {"TP1(us)", "50"},   {"TS1(us)", "60"},   {"AP1(mV)", "98.5"},    {"TP2(us)", "70"},
+            {"TS2(us)", "80"},   {"AP2(mV)", "88.5"}, {"FIRSTDAT", firstByte}};
 }
 
 std::string Waves(std::initializer_list<int> samples) {
