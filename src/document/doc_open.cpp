@@ -319,7 +319,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
         return false;
     }
 
-    if (header.m_fPointSpacing < kMinPointSpacing) header.m_fPointSpacing = kFallbackPointSpacing;
+    if (header.m_fPointSpacing < kSmallestPointSpacing)
+        header.m_fPointSpacing = kFallbackPointSpacing;
     if (header.m_fSampleInterval < kMinSampleInterval)
         header.m_fSampleInterval = kFallbackSampleInterval;
     long long belowPile = 0;

@@ -20,8 +20,8 @@ bool rangeHoldsWave(const CSamList& section) {
 void checkDepthGridFits(const PileHeaderRecord& written) {
     const float length = written.m_fPileLength;
     // The open takes a spacing too small for any pile as its fallback.
-    const float spacing = written.m_fPointSpacing < kMinPointSpacing ? kFallbackPointSpacing
-                                                                     : written.m_fPointSpacing;
+    const float spacing = written.m_fPointSpacing < kSmallestPointSpacing ? kFallbackPointSpacing
+                                                                          : written.m_fPointSpacing;
     // A length at or above the surface makes no grid at all.
     if (length <= 0.0f) return;
     if (!std::isfinite(length) || !(spacing > 0.0f) ||

@@ -22,7 +22,7 @@ inline constexpr int kMaxGridPoints = 100000;
 
 // Smallest point spacing (m) a pile may carry; an opened file with less
 // takes the fallback.
-inline constexpr float kMinPointSpacing = 0.0005f;
+inline constexpr float kSmallestPointSpacing = 0.0005f;
 inline constexpr float kFallbackPointSpacing = 0.05f;
 
 // The section's own values (keyword-format column names in quotes), kept
