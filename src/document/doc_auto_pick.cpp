@@ -2,13 +2,12 @@
 // of the wave-train view's command. One undo step, the busy window for big
 // sections, the picking itself on every core, then the section's curves,
 // critical values and classes, and the views.
-#include <array>
 #include <cstddef>
 #include <vector>
 
-#include "analysis/algorithm.h"
 #include "analysis/auto_pick_section.h"
 #include "document/document_port.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "platform/messages.h"
 
@@ -62,39 +61,6 @@ void updatePickedCurves(CSamList& section) {
     section.BuildPsdCurve();
 }
 
-// A curve's length handed to the standards: the point count once built.
-int curveCount(const std::vector<float>& curve, const CSamList& section) {
-    return curve.empty() ? 0 : section.GetCount();
-}
-
-// Critical values in use of section `index` after its picks changed: the
-// stored ones where its velocity entry is manual, else the selected
-// standard's (velocity first: the amplitude evaluation reads its kept
-// flags). The class curve takes the velocity value the views use and the
-// standard's amplitude value. The other sections keep their values (a
-// result file's stored ones included).
-void judgeSection(CVeltorDoc& doc, int index) {
-    CSamList& section = *doc.m_pSections[at(index)];
-    std::array<CSamList*, kSectionCount> all{};
-    for (int i = 0; i < kSectionCount; ++i) all[at(i)] = doc.m_pSections[at(i)].get();
-    CAlgorithm& standard = *doc.m_pAlgorithm;
-    const float* speeds = section.m_pSpeedCurve.data();
-    const float* amplitudes = section.m_pAmpCurve.data();
-    const int speedCount = curveCount(section.m_pSpeedCurve, section);
-    const int ampCount = curveCount(section.m_pAmpCurve, section);
-
-    if (doc.m_header.m_velRange[at(index)].m_bManual) {
-        section.m_fSpeedCritical = section.m_fVc;
-        section.m_fAmpCritical = section.m_fAc;
-    } else {
-        section.m_fSpeedCritical = standard.CalcSpeedCritical(speeds, speedCount, all.data(), index, 0);
-        section.m_fAmpCritical = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
-    }
-    const float vc = doc.GetSpeedCritical(speeds, speedCount, all.data(), index, 0);
-    const float ac = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
-    section.BuildClassCurve(vc, ac);
-}
-
 }  // namespace
 
 void CVeltorDoc::OnAutoJudge() {
@@ -123,7 +89,7 @@ void CVeltorDoc::OnAutoJudge() {
     updatePickedCurves(section);
 
     SetModifiedFlag(true);
-    judgeSection(*this, index);
+    JudgeSection(*this, index);
 
     m_bTrainDirty = 1;
     Port().requestFullRedraw();

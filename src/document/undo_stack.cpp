@@ -8,6 +8,33 @@
 
 namespace {
 
+// A copy that undo puts back as the section was. The section's copy
+// constructor rebuilds every point from its working wave and drops what a
+// point was built with (third-pick reference, stored main frequency and
+// PSD, read delay, sample count, second wave copy); undo must not lose them.
+std::unique_ptr<CSamList> ExactCopy(const CSamList& source) {
+    auto copy = std::make_unique<CSamList>();
+    static_cast<CSamListFields&>(*copy) = source;
+    copy->m_pAmpCurve = source.m_pAmpCurve;
+    copy->m_pTimeCurve = source.m_pTimeCurve;
+    copy->m_pSpeedCurve = source.m_pSpeedCurve;
+    copy->m_pFreqCurve = source.m_pFreqCurve;
+    copy->m_pDepthCurve = source.m_pDepthCurve;
+    copy->m_pPsdCurve = source.m_pPsdCurve;
+    copy->m_pClassCurve = source.m_pClassCurve;
+    copy->m_pDelayCurve = source.m_pDelayCurve;
+    copy->m_nodes.reserve(source.m_nodes.size());
+    for (const auto& from : source.m_nodes) {
+        auto node = std::make_unique<CSamNode>();
+        *node = *from;  // every value
+        node->m_pWave = from->m_pWave;
+        node->m_pWaveCopy = from->m_pWaveCopy;
+        node->m_pWaveOrig = from->m_pWaveOrig;
+        copy->m_nodes.push_back(std::move(node));
+    }
+    return copy;
+}
+
 enum class Kind { Bool, Int, Float, String, Word, Section, Unknown };
 
 Kind kindOf(std::string_view text) {
@@ -164,9 +191,7 @@ bool CUndoStack::PushSamList(const CSamList& section, int index) {
 }
 
 std::shared_ptr<CSamList> CUndoStack::snapshotOf(const CSamList& section, int index) {
-    // Compared as copies: a copy does not keep everything of the working
-    // section (its copy and original waves), so the copy is taken first.
-    auto copy = std::make_shared<CSamList>(section);
+    auto copy = std::shared_ptr<CSamList>(ExactCopy(section));
     std::shared_ptr<CSamList>& last = m_lastSnapshot[static_cast<std::size_t>(index)];
     if (last && *last == *copy) return last;
     last = copy;
@@ -179,13 +204,16 @@ std::unique_ptr<CSamList> CUndoStack::takeSnapshot(std::shared_ptr<CSamList> sna
     std::shared_ptr<CSamList>& last = m_lastSnapshot[static_cast<std::size_t>(index)];
     if (last == snapshot) last.reset();
     if (snapshot.use_count() == 1) return std::make_unique<CSamList>(std::move(*snapshot));
-    return std::make_unique<CSamList>(*snapshot);
+    return ExactCopy(*snapshot);
 }
 
 void CUndoStack::putSection(int index, std::unique_ptr<CSamList> section) {
     // Curves of a section in use are rebuilt; any other section keeps the
     // curve arrays that came with the copy.
     if (section->m_bShown && section->GetCount() >= 1) {
+        // The classes follow from the critical values, not from the points
+        // alone: the recorded ones come back instead of an empty curve.
+        std::vector<float> classes = std::move(section->m_pClassCurve);
         section->ReallocCurves();
         section->BuildAmplitudeCurve();
         section->BuildTimeCurve();
@@ -194,6 +222,7 @@ void CUndoStack::putSection(int index, std::unique_ptr<CSamList> section) {
         section->BuildDepthCurve();
         section->BuildPsdCurve();
         section->BuildDelayCurve();
+        if (!classes.empty()) section->m_pClassCurve = std::move(classes);
     }
     m_sections[static_cast<std::size_t>(index)] = std::move(section);
 }

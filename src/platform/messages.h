@@ -229,6 +229,36 @@ inline constexpr std::string_view kHeaderTooHigh = "页眉高度不可以大于�
 inline constexpr std::string_view kFooterTooHigh = "页脚高度不可以大于下边距";
 inline constexpr std::string_view kTubeSymbolsBad = "管符类型设置值错误！";
 inline constexpr std::string_view kDirectionBad = "桩号方向设置值错误！";
+
+// --- wave-train editing: picks, the analysed range, copy and paste ---
+inline constexpr std::string_view kCopyDone = "复制成功";
+inline constexpr std::string_view kPasteDone = "粘贴成功";
+inline constexpr std::string_view kPasteNothing = "请先复制或单波读取后再粘贴";
+inline constexpr std::string_view kMarkerBeyondPile = "超出桩长";
+inline constexpr std::string_view kRangeTooShort = "请确定区间的间隔点不少于10个";
+
+// --- processing and range dialogs: captions and their validation texts ---
+inline constexpr std::string_view kFilterCaption = "数字滤波";
+inline constexpr std::string_view kHighPassRange = "高通范围为0.01-20kHz";
+inline constexpr std::string_view kLowPassRange = "低通范围为2-500kHz";
+inline constexpr std::string_view kHighPassAboveLowPass = "高通值必须小于低通值";
+inline constexpr std::string_view kSpeedRangeCaption = "设置声速的有效范围";
+inline constexpr std::string_view kSpeedMinRange = "最小声速范围为0.000-9.999km/s";
+inline constexpr std::string_view kSpeedMinAboveMax = "最小声速必须小于最大声速";
+inline constexpr std::string_view kSpeedMaxRange = "最大声速范围为0.000-9.999km/s";
+inline constexpr std::string_view kSpeedMaxBelowMin = "最大声速必须大于最小声速";
+inline constexpr std::string_view kAutoJudgeCaption = "自动判读设置";
+// The expected frequency must be a positive number of kHz: 0 would leave
+// the picker without a period to look for.
+inline constexpr std::string_view kExpectedFrequencyInvalid = "主频必须是大于0的整数（kHz）！";
+inline constexpr std::string_view kTimeCaption = "声时修正";
+inline constexpr std::string_view kRangeCaption = "修改截取范围";
+// printf format: the pile length in m.
+inline constexpr std::string_view kRangeBeyondPileLength =
+    "您输入的高度值超出桩长（0.00m~%.2fm）的范围！";
+inline constexpr std::string_view kRangeBeyondBounds = "您输入的高度值超出了范围！";
+inline constexpr std::string_view kRangeTooShortOrUpsideDown =
+    "请确定区间的间隔点不少于10个，并且上滑块在下滑块之上";
 // A number field whose text is not a number.
 inline constexpr std::string_view kEnterInteger = "请输入一个整数。";
 inline constexpr std::string_view kEnterNumber = "请输入一个数字。";

@@ -46,6 +46,7 @@ constexpr std::array kCommands = {
     CommandSpec{kFastDraw, "提高操作流畅度", "", "", true},
     CommandSpec{kDelayNormalize, "延迟归一", "", "", true},
     CommandSpec{kAutoPick, "自动判读(&E)...\tCtrl+E", "自动判读所有波形的首波", ""},
+    CommandSpec{kAutoPickSetup, "自动判读设置", "", ""},
     CommandSpec{kDigitalFilter, "数字滤波(&F)", "数字滤波", "数字滤波"},
     CommandSpec{kTimeCorrection, "声时修正(&T)", "声时修正", "声时修正"},
     CommandSpec{kAmpFollowsTime, "声幅线跟声时线联动(&T)\tCtrl+T", "在确定声时线时，声幅线随之改变",
@@ -55,6 +56,8 @@ constexpr std::array kCommands = {
     CommandSpec{kCurveAdjust, "曲线调整", "曲线调整", "曲线调整"},
     CommandSpec{kConfirmSlope, "确认管斜修正", "", ""},
     CommandSpec{kAutoSlope, "自动管斜修正", "", ""},
+    CommandSpec{kCutSelection, "截取选择", "", ""},
+    CommandSpec{kSetVelocityRange, "设置声速判读范围", "", ""},
     CommandSpec{kTestParameters, "检测参数状态", "", ""},
     CommandSpec{kDisplaySettings, "显示设置", "显示设置", ""},
     CommandSpec{kCriticalParameters, "临界值计算的中间参数值(&M)", "临界值计算的中间参数值", ""},
@@ -125,9 +128,9 @@ constexpr std::array kViewMenu = {kViewToolBar,
                                   kCurveSmooth,
                                   kFastDraw,
                                   kDelayNormalize};
-constexpr std::array kWaveMenu = {kAutoPick,       kDigitalFilter, kTimeCorrection, 0,
-                                  kAmpFollowsTime, kSoftFilter,    kWaveEnhance,    0,
-                                  kCurveAdjust,    kConfirmSlope,  kAutoSlope};
+constexpr std::array kWaveMenu = {kAutoPick, kAutoPickSetup,  kDigitalFilter, kTimeCorrection,
+                                  0,         kAmpFollowsTime, kSoftFilter,    kWaveEnhance,
+                                  0,         kCurveAdjust,    kConfirmSlope,  kAutoSlope};
 constexpr std::array kSettingsMenu = {kTestParameters, kDisplaySettings, 0, kStandardsSubmenu,
                                       kCriticalParameters};
 constexpr std::array kHelpMenu = {kHelpFile, kOnlineUpdate, kContactUs, 0, kAppAbout};

@@ -51,6 +51,7 @@ inline constexpr int kFastDraw = 32992;
 inline constexpr int kDelayNormalize = 32929;
 // Wave processing and settings.
 inline constexpr int kAutoPick = 32788;
+inline constexpr int kAutoPickSetup = 33006;
 inline constexpr int kDigitalFilter = 32820;
 inline constexpr int kTimeCorrection = 32846;
 inline constexpr int kAmpFollowsTime = 32962;
@@ -59,6 +60,9 @@ inline constexpr int kWaveEnhance = 32965;
 inline constexpr int kCurveAdjust = 32833;
 inline constexpr int kConfirmSlope = 32890;
 inline constexpr int kAutoSlope = 33008;
+// The depth-curve view's context menu.
+inline constexpr int kCutSelection = 32936;
+inline constexpr int kSetVelocityRange = 32937;
 inline constexpr int kTestParameters = 32801;
 inline constexpr int kDisplaySettings = 32803;
 inline constexpr int kCriticalParameters = 32988;

@@ -1,8 +1,5 @@
 #include "shell/frame_commands.h"
 
-#include <algorithm>
-#include <array>
-
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -11,8 +8,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
+#include <algorithm>
+#include <array>
 
 #include "analysis/algorithm.h"
+#include "dialogs/auto_judge_dialog.h"
+#include "dialogs/range_dialogs.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -168,7 +169,7 @@ void WaveTrainSet::OnCutSelection() {
         const CSamList* each = m_doc.m_pSections[static_cast<size_t>(i)].get();
         if (each && each->m_bHasData) m_doc.m_undo.PushSamList(*each, i);
     }
-    for (float* value : {&m_doc.m_header.m_fTopElevation, &m_doc.m_header.m_fBottomElevation,
+    for (float* value : {&m_doc.m_header.m_fBottomElevation, &m_doc.m_header.m_fTestedLength,
                          &m_doc.m_header.m_fPileLent})
         m_doc.m_undo.PushFloat(value);
     m_doc.m_undo.MarkStep(false);
@@ -219,6 +220,66 @@ void WaveTrainSet::OnCriticalParameters() {
                   standard) == std::end(kCriticalParametersStandards))
         return;
     if (criticalPopup) criticalPopup();
+}
+
+// The processing dialogs, picking and editing in the wave train: the
+// commands and what the view asks of the window.
+static void InstallEditingCommands(CMainFrame& frame, WaveTrainSet& set) {
+    CVeltorDoc& doc = frame.Doc();
+    const auto fileOpen = [&doc] { return doc.m_nCurSection >= 0; };
+    const auto bindDocument = [&frame, &doc](int id, void (CVeltorDoc::*command)()) {
+        frame.SetCommandHandler(id, [&frame, &doc, command] {
+            (doc.*command)();
+            frame.RefreshFromDocument();
+        });
+    };
+    bindDocument(cmd::kDigitalFilter, &CVeltorDoc::OnDigitalFilter);
+    bindDocument(cmd::kTimeCorrection, &CVeltorDoc::OnTimeCorrection);
+    bindDocument(cmd::kSetVelocityRange, &CVeltorDoc::OnSetVelocityRange);
+    frame.SetUpdateHandler(cmd::kSetVelocityRange, [] { return theApp.m_bAnalysisOutput == 0; });
+
+    frame.SetCommandHandler(cmd::kAutoPickSetup,
+                            [&frame, &doc] { RunAutoJudgeSetup(doc, &frame); });
+    frame.SetUpdateHandler(cmd::kAutoPickSetup, [] { return WaveTrainMode(); });
+    frame.SetCommandHandler(cmd::kEditCopy, [&set] {
+        if (WaveTrainMode()) set.view->OnEditCopy();
+    });
+    frame.SetUpdateHandler(cmd::kEditCopy, [fileOpen] { return WaveTrainMode() && fileOpen(); });
+    frame.SetCommandHandler(cmd::kEditPaste, [&set] {
+        if (WaveTrainMode()) set.view->OnEditPaste();
+    });
+    frame.SetUpdateHandler(cmd::kEditPaste, [fileOpen] { return WaveTrainMode() && fileOpen(); });
+
+    // The cut selection's dialog: absolute depths in the wave train,
+    // offsets in the data table (which it leaves for the wave train while
+    // it applies them).
+    set.rangeDialog = [&frame, &doc](bool waveTrain) {
+        DlgTopBottom dialog(doc, &frame);
+        dialog.SetMode(waveTrain, !waveTrain);
+        dialog.switchToWaveTrain = [&frame] { frame.OnViewWaveTrain(); };
+        dialog.switchToDataTable = [&frame] { frame.OnViewDataTable(); };
+        dialog.exec();
+    };
+    frame.SetCommandHandler(cmd::kCutSelection, [&set] { set.OnCutSelection(); });
+    frame.SetUpdateHandler(cmd::kCutSelection,
+                           [fileOpen] { return theApp.m_bAnalysisOutput == 0 && fileOpen(); });
+
+    // A double click on a range marker: that marker's depth typed in.
+    QObject::connect(set.view, &CMainView::rangeMarkerDoubleClicked, &set,
+                     [&frame, &doc](bool top) {
+                         if (top) {
+                             DlgTop dialog(doc, &frame);
+                             dialog.exec();
+                         } else {
+                             DlgBottom dialog(doc, &frame);
+                             dialog.exec();
+                         }
+                         frame.RefreshFromDocument();
+                     });
+    set.view->curvesChanged = [&frame] {
+        frame.Pane(PaneSlot::WaveCurve)->update();
+        frame.Pane(PaneSlot::TableCurve)->update();
+    };
 }
 
 WaveTrainSet* FindWaveTrainSet(const CMainFrame& frame) {
@@ -280,6 +341,7 @@ WaveTrainSet* InstallWaveTrainSet(CMainFrame& frame) {
     frame.SetCommandHandler(cmd::kOnlineUpdate, [set] { set->OnOnlineUpdate(); });
     frame.SetCommandHandler(cmd::kContactUs, [set] { set->OnContactUs(); });
     frame.SetCommandHandler(cmd::kHelpFile, [set] { set->OnHelpFile(); });
+    InstallEditingCommands(frame, *set);
     frame.SetCommandHandler(cmd::kCriticalParameters, [set] { set->OnCriticalParameters(); });
     frame.SetUpdateHandler(cmd::kCriticalParameters, [&frame] {
         const int standard = frame.Doc().m_header.m_nStandard;

@@ -12,6 +12,7 @@
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
 #include "views/section_form.h"
+#include "views/wave_train_view.h"
 
 void CMainFrame::SwitchToView(PaneSet set) {
     QWidget* target = set == PaneSet::WaveTrain   ? static_cast<QWidget*>(m_wndWaveSplitter)
@@ -51,6 +52,10 @@ void CMainFrame::OnViewWaveTrain() {
     m_pSectionForm->EnableDepthEdits(true);
     SwitchToView(PaneSet::WaveTrain);
     theApp.m_nViewKind = 0;
+    // The current point is the one at the depth the wave train showed,
+    // kept inside the analysed range.
+    if (auto* view = qobject_cast<CMainView*>(Pane(PaneSlot::MainView)))
+        view->SyncCurrentPointFromDepth();
 
     m_doc.m_bTrainDirty = 1;  // the wave train draws again from the data
     RefreshFromDocument();

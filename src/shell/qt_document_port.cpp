@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QUrl>
 
+#include "dialogs/filter_dialog.h"
+#include "dialogs/speed_range_dialog.h"
+#include "dialogs/time_dialog.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -418,4 +421,19 @@ void QtDocumentPort::showStatusText(std::string_view text) {
 void QtDocumentPort::showFileInFolder(const std::string& path) {
     const QString folder = QFileInfo(toQt(path)).absolutePath();
     onGuiThread([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+}
+
+bool QtDocumentPort::runFilterDialog(CVeltorDoc& doc) {
+    CDlgFilter dialog(doc, m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDocumentPort::runTimeDialog(CVeltorDoc& doc) {
+    CDlgTime dialog(doc, m_window);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDocumentPort::runSpeedRangeDialog(CVeltorDoc& doc) {
+    CDlgSetSpeedRange dialog(doc, m_window);
+    dialog.exec();
 }

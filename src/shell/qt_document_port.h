@@ -56,6 +56,10 @@ public:
     void refillSectionPanel(const SectionPanelData& data) override;
     std::string sectionPanelDepthCorrection() override;
     void showStatusText(std::string_view text) override;
+    // The processing dialogs, modal over the window.
+    bool runFilterDialog(CVeltorDoc& doc) override;
+    bool runTimeDialog(CVeltorDoc& doc) override;
+    void runSpeedRangeDialog(CVeltorDoc& doc) override;
     // Opens the file's folder in the desktop's file manager (the file itself
     // cannot be selected portably).
     void showFileInFolder(const std::string& path) override;

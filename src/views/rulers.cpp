@@ -1,9 +1,9 @@
 #include "views/rulers.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
-
-#include <QPainter>
 
 #include "document/veltor_doc.h"
 #include "drawing/gdi_adapter.h"
@@ -20,6 +20,14 @@ QString Text(const std::string& text) { return toQt(text); }
 
 // Sample values this small stand for a point without wave.
 constexpr float kNoWaveValue = 0.025f;
+
+// The time scale: labelled ticks every 100 samples, 10 px long, their labels
+// right-aligned above them in a band of this height.
+constexpr int kLabelUnit = 100;
+constexpr int kLabelTick = 10;
+constexpr int kLabelHeight = 14;
+// The readouts' font never shrinks below this character height (px).
+constexpr int kSmallestReadoutPixels = 8;
 
 const CSamList* CurrentSection(const CVeltorDoc& doc) {
     if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
@@ -43,47 +51,124 @@ void CRulerView::SetCursorInfo(const CursorInfo& info) {
     if (info.kind != 3) update();
 }
 
+bool CRulerView::TimeScaleShown() const {
+    return (delayNormalized && delayNormalized()) || (uniformDelay && uniformDelay());
+}
+
 void CRulerView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), Qt::white);
     if (m_bHorizontal) {
         PaintReadouts(painter);
-        const bool common = (delayNormalized && delayNormalized()) || (uniformDelay && uniformDelay());
-        if (common) PaintTimeScale(painter);
+        if (TimeScaleShown()) PaintTimeScale(painter);
     } else {
         PaintDepthScale(painter);
     }
 }
 
-void CRulerView::PaintReadouts(QPainter& painter) {
+std::vector<CRulerView::RulerText> CRulerView::ScaleLabels() const {
+    std::vector<RulerText> labels;
+    if (!TimeScaleShown()) return labels;
+    const CSamList* section = CurrentSection(m_doc);
+    int delay = 0;
+    if (section && section->GetCount() > 0)
+        delay = DelaySamples(section->GetNode(m_doc.m_nCurPoint)->m_fDelay,
+                             m_doc.m_header.m_fSampleInterval);
+    const QFont font = gdi::Font(QStringLiteral("Times New Roman"), -12);
+    const QFontMetrics metrics(font);
+    for (const TimeTick& tick :
+         TimeTicks(kLabelUnit, m_doc.m_fTrainPitch, delay, m_doc.m_header.m_nSamples,
+                   m_cursor.scrollX, m_doc.m_header.m_fSampleInterval)) {
+        const QString text = QString::number(tick.micros);
+        const int right = tick.x + TimeLabelOffset(tick.micros);
+        const int width = metrics.horizontalAdvance(text);
+        labels.push_back(
+            {text,
+             QRect(right - width, height() - kLabelTick - kLabelHeight, width, metrics.height()),
+             font});
+    }
+    return labels;
+}
+
+std::vector<CRulerView::RulerText> CRulerView::ReadoutTexts() const {
     const int W = width();
-    const int y = height() / 5;
-    painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), -14));
-    painter.setPen(Qt::black);
+    std::vector<QString> texts;
+    std::vector<int> preferred;
     const CSamList* section = CurrentSection(m_doc);
     if (section) {
-        if (m_doc.m_header.m_strModel == "TKZ-MW") {
-            gdi::TextOut(painter, 5, y, QStringLiteral("剖面"));
-            gdi::TextOut(painter, 30, y, Text(platform::formatC("%d―", section->m_nTube1 + 1)));
-            gdi::TextOut(painter, 47, y, Text(platform::formatC("%d", section->m_nTube2 + 1)));
-        } else if (m_doc.m_header.m_strModel == "TKZ-MWCT") {
-            const std::string& alias =
-                m_doc.m_header.m_strSecAlias[0][static_cast<size_t>(m_doc.m_nCurSection)];
-            gdi::TextOut(painter, 5, y, QStringLiteral("剖面") + Text(alias));
+        // The caption is one string, so that its glyphs cannot run into each other.
+        QString caption;
+        if (m_doc.m_header.m_strModel == "TKZ-MW")
+            caption =
+                QStringLiteral("剖面") +
+                Text(platform::formatC("%d―%d", section->m_nTube1 + 1, section->m_nTube2 + 1));
+        else if (m_doc.m_header.m_strModel == "TKZ-MWCT")
+            caption =
+                QStringLiteral("剖面") +
+                Text(m_doc.m_header.m_strSecAlias[0][static_cast<size_t>(m_doc.m_nCurSection)]);
+        if (!caption.isEmpty()) {
+            texts.push_back(caption);
+            preferred.push_back(5);
         }
     }
-    const bool normalized = delayNormalized && delayNormalized();
-    if (!normalized)
-        gdi::TextOut(painter, 4 * W / 24, y, Text(platform::formatC("Delay: %d", static_cast<int>(m_cursor.delay))));
-    gdi::TextOut(painter, 6 * W / 24 + 5, y, Text(platform::formatC("Amp: %d", static_cast<int>(m_cursor.gain))));
-    gdi::TextOut(painter, 9 * W / 24, y, Text(platform::formatC("Vp: %.3fkm/s", m_cursor.velocity)));
-    gdi::TextOut(painter, 12 * W / 24 + 7, y, Text(platform::formatC("dB: %.1fdB", m_cursor.amplitudeDb)));
-    gdi::TextOut(painter, 15 * W / 24, y, Text(platform::formatC("H: %.2fm", m_cursor.depth)));
-    gdi::TextOut(painter, 18 * W / 24, y, Text(platform::formatC("T: %.1fus", m_cursor.time)));
+    const auto add = [&](int x, const std::string& text) {
+        texts.push_back(Text(text));
+        preferred.push_back(x);
+    };
+    if (!(delayNormalized && delayNormalized()))
+        add(4 * W / 24, platform::formatC("Delay: %d", static_cast<int>(m_cursor.delay)));
+    add(6 * W / 24 + 5, platform::formatC("Amp: %d", static_cast<int>(m_cursor.gain)));
+    add(9 * W / 24, platform::formatC("Vp: %.3fkm/s", m_cursor.velocity));
+    add(12 * W / 24 + 7, platform::formatC("dB: %.1fdB", m_cursor.amplitudeDb));
+    add(15 * W / 24, platform::formatC("H: %.2fm", m_cursor.depth));
+    add(18 * W / 24, platform::formatC("T: %.1fus", m_cursor.time));
     const bool microvolts = m_cursor.sampleValue == kNoWaveValue;
-    gdi::TextOut(painter, 21 * W / 24, y,
-                 Text(platform::formatC(microvolts ? "A: %.3fuv" : "A: %.3fmv", m_cursor.sampleValue)));
+    add(21 * W / 24,
+        platform::formatC(microvolts ? "A: %.3fuv" : "A: %.3fmv", m_cursor.sampleValue));
+
+    // The lines end above the time scale's labels when the scale is shown;
+    // where not even one line of the usual font fits, the font shrinks.
+    const int bottom = TimeScaleShown() ? height() - kLabelTick - kLabelHeight : height();
+    int pixels = 14;
+    QFont font = gdi::Font(QStringLiteral("Times New Roman"), -pixels);
+    int top = height() / 5;
+    while (true) {
+        const int lineHeight = QFontMetrics(font).height();
+        if (top + lineHeight > bottom) top = std::max(0, bottom - lineHeight);
+        if (top + lineHeight <= bottom || pixels <= kSmallestReadoutPixels) break;
+        font = gdi::Font(QStringLiteral("Times New Roman"), -(--pixels));
+    }
+    const QFontMetrics metrics(font);
+    const int lineHeight = metrics.height();
+    // A ruler too low for even one line of the smallest font shows none.
+    const int lines = (bottom - top) / std::max(1, lineHeight);
+    if (lines < 1) return {};
+    std::vector<int> widths;
+    for (const QString& text : texts) widths.push_back(metrics.horizontalAdvance(text));
+    const std::vector<ReadoutPlace> places = LayoutReadouts(
+        widths, preferred, W, lines, 5, metrics.averageCharWidth(), 3 * metrics.averageCharWidth());
+
+    std::vector<RulerText> shown;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const ReadoutPlace& place = places[i];
+        if (!place.shown) continue;
+        QString text = texts[i];
+        if (place.width < widths[i]) text = metrics.elidedText(text, Qt::ElideRight, place.width);
+        const int textWidth = metrics.horizontalAdvance(text);
+        if (text.isEmpty() || textWidth > place.width) continue;
+        shown.push_back(
+            {text, QRect(place.x, top + place.line * lineHeight, textWidth, lineHeight), font});
+    }
+    return shown;
+}
+
+void CRulerView::PaintReadouts(QPainter& painter) {
+    painter.setPen(Qt::black);
+    for (const RulerText& text : ReadoutTexts()) {
+        painter.setFont(text.font);
+        gdi::TextOut(painter, text.box.left(), text.box.top(), text.text);
+    }
 }
 
 void CRulerView::PaintTimeScale(QPainter& painter) {
@@ -93,21 +178,18 @@ void CRulerView::PaintTimeScale(QPainter& painter) {
         delay = DelaySamples(section->GetNode(m_doc.m_nCurPoint)->m_fDelay,
                              m_doc.m_header.m_fSampleInterval);
     const int bottom = height();
-    painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), -12));
     struct Scale {
         int unit;
         int length;
-        bool labelled;
     };
-    for (const Scale scale : {Scale{100, 10, true}, Scale{20, 4, false}}) {
-        for (const TimeTick& tick : TimeTicks(scale.unit, m_doc.m_fTrainPitch, delay,
-                                              m_doc.m_header.m_nSamples, m_cursor.scrollX,
-                                              m_doc.m_header.m_fSampleInterval)) {
+    for (const Scale scale : {Scale{kLabelUnit, kLabelTick}, Scale{20, 4}})
+        for (const TimeTick& tick :
+             TimeTicks(scale.unit, m_doc.m_fTrainPitch, delay, m_doc.m_header.m_nSamples,
+                       m_cursor.scrollX, m_doc.m_header.m_fSampleInterval))
             gdi::FillRect(painter, tick.x, bottom - scale.length, tick.x + 1, bottom, Qt::black);
-            if (scale.labelled)
-                gdi::TextOut(painter, tick.x + TimeLabelOffset(tick.micros), bottom - scale.length - 14,
-                             QString::number(tick.micros), true);
-        }
+    for (const RulerText& label : ScaleLabels()) {
+        painter.setFont(label.font);
+        gdi::TextOut(painter, label.box.left(), label.box.top(), label.text);
     }
 }
 

@@ -4,9 +4,12 @@
 // scale) and the depth ruler at its left (depth ticks and labels), and the
 // empty corner where they meet. They draw from the document and the cursor
 // records the main window passes on.
-#include <functional>
-
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+#include <functional>
+#include <vector>
 
 #include "views/wave_train_cursor.h"
 
@@ -23,6 +26,18 @@ public:
     bool IsHorizontal() const { return m_bHorizontal; }
     const CursorInfo& LastCursor() const { return m_cursor; }
 
+    // The texts of the time ruler as they are drawn, each in its box (top
+    // left is where it is written): the section caption and the readouts,
+    // laid out so that none overlaps another or the time scale's labels,
+    // and those labels.
+    struct RulerText {
+        QString text;
+        QRect box;
+        QFont font;
+    };
+    std::vector<RulerText> ReadoutTexts() const;
+    std::vector<RulerText> ScaleLabels() const;
+
     // Whether delays are normalised (the main window's mark) and whether
     // the current section's delays are uniform.
     std::function<bool()> delayNormalized;
@@ -34,6 +49,7 @@ protected:
 private:
     void PaintReadouts(class QPainter& painter);
     void PaintTimeScale(class QPainter& painter);
+    bool TimeScaleShown() const;
     void PaintDepthScale(class QPainter& painter);
 
     CVeltorDoc& m_doc;

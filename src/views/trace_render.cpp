@@ -275,6 +275,7 @@ void DrawBandSpectrum(QPainter& painter, const CSamNode& node, const TraceStyle&
     const auto first = spectrum.begin();
     const float lo = *std::min_element(first, first + shown);
     const float hi = *std::max_element(first, first + shown);
+    // Scaled by the span of the values but not shifted by their minimum.
     const float h = hi - lo == 0.0f ? 1.0f : hi - lo;
     const int areaTop = top + 5;
     const int areaBottom = bottom - 5;
@@ -282,8 +283,9 @@ void DrawBandSpectrum(QPainter& painter, const CSamNode& node, const TraceStyle&
     const double height = areaBottom - areaTop;
     std::vector<QPoint> points(static_cast<size_t>(shown));
     for (int i = 0; i < shown; ++i)
-        points[static_cast<size_t>(i)] = {Trunc(left + i * width / shown),
-                                          Trunc(areaBottom - (spectrum[static_cast<size_t>(i)] - lo) * height / h)};
+        points[static_cast<size_t>(i)] = {
+            Trunc(left + i * width / shown),
+            Trunc(areaBottom - spectrum[static_cast<size_t>(i)] * height / h)};
     gdi::Polyline(painter, points.data(), shown);
     const int peakX = Trunc(width / shown * node.m_nSpectrumIdx) + left;
     painter.setPen(gdi::SolidPen(style.spectrumLine));

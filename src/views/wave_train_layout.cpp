@@ -82,6 +82,76 @@ int TrainLayout::RangeMarkerY(int listIndex, bool shallowEnd) const {
     return Trunc((k + 1) * s + s / 2 + bandHeight - s);
 }
 
+TrainLayout::Rows TrainLayout::BandRows() const {
+    Rows rows;
+    if (bandHeight <= 0) return rows;
+    switch (bandPosition) {
+        case kBandTop:
+            rows = {0, bandHeight};
+            break;
+        case kBandBottom:
+            rows = {Trunc(bandBottomY), Trunc(bandBottomY + bandHeight)};
+            break;
+        default: {
+            const float top = MiddleBandTop() - static_cast<float>(scrollY);
+            rows = {Trunc(top), Trunc(top + bandHeight)};
+        }
+    }
+    return rows;
+}
+
+int TrainLayout::OrdinalAtClientY(int clientY) const {
+    const float s = pxPerPoint;
+    if (s <= 0.0f || pointCount <= 0) return -1;
+    const Rows band = BandRows();
+    if (band.Contains(clientY)) return -1;
+    double y = static_cast<double>(scrollY) + clientY;
+    if (bandHeight > 0) {
+        switch (bandPosition) {
+            case kBandTop:
+                y -= bandHeight;
+                break;
+            case kBandBottom:
+                if (clientY >= band.top) return -1;
+                break;
+            default:
+                if (clientY > band.bottom) y -= bandHeight - s;
+        }
+    }
+    if (y <= 0.0) return -1;
+    const int k = Trunc(std::ceil(y / s)) - 1;
+    return k >= firstOrdinal && k < std::min(endOrdinal, pointCount) ? k : -1;
+}
+
+int TrainLayout::SampleAtClientX(int clientX) const {
+    if (pxPerSample <= 0.0f) return 0;
+    return Trunc(std::ceil((static_cast<double>(clientX) + scrollX) / pxPerSample));
+}
+
+bool TrainLayout::HitsMarker(const MarkerPlace& marker, int clientX, int clientY) const {
+    if (!marker.shown) return false;
+    const int y = marker.y - scrollY;
+    return clientX >= 0 && clientX < kMarkerWidth && clientY >= y - kMarkerHeight / 2 &&
+           clientY < y + kMarkerHeight / 2;
+}
+
+int AnchoredScrollY(const TrainLayout& before, const TrainLayout& after, int clientHeight) {
+    const int maximum = std::max(0, after.pictureHeight - clientHeight);
+    const int current = before.CurrentOrdinal0();
+    const float top = before.SlotTop(current) - static_cast<float>(before.scrollY);
+    const float bottom = before.Baseline(current) - static_cast<float>(before.scrollY);
+    int position = 0;
+    if (before.pointCount > 0 && bottom > 0.0f && top < static_cast<float>(clientHeight)) {
+        position = Trunc(after.SlotTop(current) - top);
+    } else {
+        // The depth at the centre, counted in slots below the first trace.
+        const float centre = static_cast<float>(before.scrollY + clientHeight / 2);
+        const float slots = (centre - before.SlotTop(0)) / std::max(before.pxPerPoint, 1.0f);
+        position = Trunc(after.SlotTop(0) + slots * after.pxPerPoint - clientHeight / 2);
+    }
+    return std::clamp(position, 0, maximum);
+}
+
 int FirstOrdinal(int scrollY, float s, bool middleBand, int bandHeight, int curOrdinal,
                  int pointCount, int endOrdinal, int clientHeight) {
     int first = Trunc(scrollY / s) - 1;

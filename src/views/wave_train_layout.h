@@ -115,6 +115,28 @@ struct TrainLayout {
     // with the band in the middle the current point's marker sits on the
     // band's top edge (shallow end) or bottom edge (deep end).
     int RangeMarkerY(int listIndex, bool shallowEnd) const;
+
+    // --- what lies under a client position (the mouse) ---
+
+    // The band's rows in client y, both inclusive; empty (top > bottom)
+    // while the band is hidden.
+    struct Rows {
+        int top = 0;
+        int bottom = -1;
+        bool Contains(int y) const { return y >= top && y <= bottom; }
+        bool StrictlyContains(int y) const { return y > top && y < bottom; }
+    };
+    Rows BandRows() const;
+    // The drawn trace (0-based ordinal) whose slot holds client y, outside
+    // the band; a y on a slot boundary belongs to the upper slot. -1 where no
+    // drawn trace is (and inside the band).
+    int OrdinalAtClientY(int clientY) const;
+    // The sample under client x: trunc(ceil((x + scroll x) / px per sample)),
+    // not limited to the wave.
+    int SampleAtClientX(int clientX) const;
+    // The range marker (16 x 8 px at the left edge of the client area,
+    // centred on its line) that holds the client point.
+    bool HitsMarker(const MarkerPlace& marker, int clientX, int clientY) const;
 };
 
 // Fits the scales when the zoom level is below 2, then lays the train out.
@@ -127,6 +149,12 @@ int EndOrdinal(int first, int pointCount, int scrollY, float pxPerPoint, int mid
                int pictureHeight);
 
 // --- scrolling ---
+
+// The vertical scroll position after the slot height changed from `before`
+// to `after` (a zoom step): the current point stays where it was in the
+// client area when it was in sight, else the depth at the centre of the
+// client area stays at the centre. Limited to the new picture.
+int AnchoredScrollY(const TrainLayout& before, const TrainLayout& after, int clientHeight);
 
 int VerticalLineUp(int position, int clientHeight, int bandHeight, float pxPerPoint);
 int VerticalLineDown(int position, int clientHeight, int bandHeight, float pxPerPoint);

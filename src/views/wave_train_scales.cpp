@@ -39,6 +39,46 @@ int TimeLabelOffset(int micros) {
     return 15;
 }
 
+std::vector<ReadoutPlace> LayoutReadouts(const std::vector<int>& widths,
+                                         const std::vector<int>& preferredX, int rulerWidth,
+                                         int lines, int left, int gap, int minWidth) {
+    const size_t n = widths.size();
+    std::vector<ReadoutPlace> places(n);
+    // One line: each text at its place or after the one before it, then
+    // moved left as far as the texts after it and the right edge ask.
+    std::vector<int> x(n);
+    int next = left;
+    for (size_t i = 0; i < n; ++i) {
+        x[i] = std::max(next, i < preferredX.size() ? preferredX[i] : next);
+        next = x[i] + std::max(0, widths[i]) + gap;
+    }
+    int limit = rulerWidth;
+    for (size_t i = n; i-- > 0;) {
+        x[i] = std::min(x[i], limit - std::max(0, widths[i]));
+        limit = x[i] - gap;
+    }
+    if (n == 0 || x[0] >= left) {
+        for (size_t i = 0; i < n; ++i) places[i] = {true, x[i], 0, std::max(0, widths[i])};
+        return places;
+    }
+    // Too wide for one line: packed from the left, line after line; on the
+    // last line a text gets what is left of the width, or is left out.
+    int line = 0;
+    next = left;
+    for (size_t i = 0; i < n; ++i) {
+        const int width = std::max(0, widths[i]);
+        if (next + width > rulerWidth && line + 1 < lines && next > left) {
+            ++line;
+            next = left;
+        }
+        const int granted = std::min(width, rulerWidth - next);
+        if (granted <= 0 || granted < std::min(width, minWidth)) continue;
+        places[i] = {true, next, line, granted};
+        next += granted + gap;
+    }
+    return places;
+}
+
 float RulerDepthStep(float p) {
     struct Band {
         float upTo;

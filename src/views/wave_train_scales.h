@@ -24,6 +24,26 @@ int DelaySamples(float delayMicros, float sampleInterval);
 // x offset of a time label right of its tick, by the label's size.
 int TimeLabelOffset(int micros);
 
+// --- the time ruler's readouts ---
+
+struct ReadoutPlace {
+    bool shown = false;
+    int x = 0;
+    int line = 0;   // 0 the first line
+    int width = 0;  // px granted; less than asked means the text is shortened
+};
+
+// Places texts of `widths` px: on one line when they fit, each at its
+// preferred x, or right after the one before it (`gap` px), or further left
+// where the texts after it and `rulerWidth` ask. When they do not fit on one
+// line they are packed from `left` over up to `lines` lines; on the last
+// line a text gets what is left of the width (shortened), or is left out
+// when that is under `minWidth`. Placed texts never overlap and never pass
+// the right edge.
+std::vector<ReadoutPlace> LayoutReadouts(const std::vector<int>& widths,
+                                         const std::vector<int>& preferredX, int rulerWidth,
+                                         int lines, int left, int gap, int minWidth);
+
 // --- depth ruler ---
 
 // The point spacing rounded up to a ruler step (m): 0.05, 0.1, 0.15, 0.2,

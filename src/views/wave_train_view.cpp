@@ -1,12 +1,11 @@
 #include "views/wave_train_view.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "document/veltor_doc.h"
 #include "drawing/gdi_adapter.h"
@@ -15,13 +14,6 @@
 #include "views/wave_train_scales.h"
 
 using namespace wavetrain;
-
-namespace {
-
-// A point without wave shows this sample value (mV) in the readouts.
-constexpr float kNoWaveValue = 0.025f;
-
-}  // namespace
 
 CMainView::CMainView(CVeltorDoc& doc, QWidget* parent) : QAbstractScrollArea(parent), m_doc(doc) {
     setObjectName(QStringLiteral("CMainView"));
@@ -110,7 +102,10 @@ void CMainView::OnInitialUpdate() {
     if (section && section->GetCount() > 0) {
         // A dense section is zoomed in so that its traces stay apart.
         const int usable = in.clientHeight + (fitted.fitsWidth ? 0 : 17);
-        const int doublings = m_layout.pxPerPoint <= 50.0f ? DenseDoublings(section->GetCount(), usable) : 0;
+        // Decided by this pile's own fitted spacing, so that a pile opens
+        // alike whatever was shown before it.
+        const int doublings =
+            fitted.pxPerPoint <= 50.0f ? DenseDoublings(section->GetCount(), usable) : 0;
         for (int i = 0; i < doublings; ++i) {
             m_doc.m_fDepthScale *= 2.0f;
             m_doc.m_nCurPointY *= 2;
@@ -166,9 +161,14 @@ QImage CMainView::Render() {
     if (pagesChanged) pagesChanged();
 
     // A file just opened or another section: the scales are fitted anew.
-    if (m_doc.m_bTrainPending || m_doc.m_nCurSection != m_nDrawnSection) {
+    const bool refitted = m_doc.m_bTrainPending || m_doc.m_nCurSection != m_nDrawnSection;
+    if (refitted) {
         m_nDrawnSection = m_doc.m_nCurSection;
         OnInitialUpdate();
+        // Until the user scrolls, the drawings that follow an open (the
+        // window still settling its size and scroll bars) keep the current
+        // point in sight.
+        if (m_doc.m_bTrainPending) m_bShowCurrentAfterOpen = true;
     }
     const bool dataChanged = m_doc.m_bTrainDirty != 0;
     const int mode = std::clamp(m_doc.m_nTrainMode, 1, 5);
@@ -190,7 +190,16 @@ QImage CMainView::Render() {
     if (m_doc.m_bShowCurWave && section->m_nFirstPoint >= 0 && section->m_nLastPoint >= section->m_nFirstPoint)
         m_doc.m_nCurPoint = std::clamp(m_doc.m_nCurPoint, section->m_nFirstPoint,
                                        std::min(section->m_nLastPoint, section->GetCount() - 1));
+    const TrainLayout before = m_layout;
     m_layout = ComputeLayout(Input());
+    if (!refitted && m_bDrawn && before.pointCount == m_layout.pointCount &&
+        before.pxPerPoint != m_layout.pxPerPoint) {
+        // A zoom step: the current point (or the depth at the centre) stays
+        // in sight instead of the scroll position in pixels.
+        const int position = AnchoredScrollY(before, m_layout, client.height());
+        SetVerticalPosition(position);
+        m_layout = ComputeLayout(Input());
+    }
     m_doc.m_fTrainPitch = m_layout.pxPerSample;
     m_doc.m_fDepthScale = m_layout.pxPerPoint;
     m_doc.m_nZoomLevel = m_layout.zoomLevel;
@@ -202,6 +211,19 @@ QImage CMainView::Render() {
     m_doc.m_nPreviewMark = 0;
     m_fBandBottomY = m_layout.bandBottomY;
     SetScrollRanges();
+    if (m_bShowCurrentAfterOpen && m_layout.zoomLevel >= 2) {
+        QScrollBar* bar = verticalScrollBar();
+        const int position =
+            EnsureVisible(bar->value(), bar->maximum(), client.height(), m_layout.bandHeight, 0,
+                          std::max(1.0f, m_layout.pxPerPoint), m_layout.curOrdinal);
+        if (position != bar->value()) {
+            SetVerticalPosition(position);
+            m_layout = ComputeLayout(Input());
+            m_doc.m_nTrainOffset = m_layout.scrollY;
+        }
+    }
+    KeepCurrentDepth();
+    m_bCrossDrawn = false;  // every drawing forgets the cross-hair
 
     const TrainScene scene = Scene();
     const QImage* cached = nullptr;
@@ -278,15 +300,22 @@ QImage CMainView::Render() {
     return image;
 }
 
-void CMainView::paintEvent(QPaintEvent* /*event*/) {
+void CMainView::paintEvent(QPaintEvent* event) {
+    // Only the cross-hair or the dragged marker moved: the last picture
+    // serves. Anything else asked for draws again.
+    const bool overlayOnly = !m_lastImage.isNull() && m_lastImage.size() == viewport()->size() &&
+                             !m_overlayDirty.isEmpty() &&
+                             event->region().subtracted(m_overlayDirty).isEmpty();
+    m_overlayDirty = QRegion();
     // A busy box shown from inside a drawing may let this view paint again.
-    if (!m_bPainting) {
+    if (!overlayOnly && !m_bPainting) {
         m_bPainting = true;
         m_lastImage = Render();
         m_bPainting = false;
     }
     QPainter painter(viewport());
     painter.drawImage(0, 0, m_lastImage);
+    PaintOverlay(painter);
 }
 
 void CMainView::resizeEvent(QResizeEvent* event) {
@@ -296,6 +325,8 @@ void CMainView::resizeEvent(QResizeEvent* event) {
 }
 
 void CMainView::scrollContentsBy(int dx, int /*dy*/) {
+    if (m_bSettingScroll) return;     // the drawing under way moved it itself
+    m_bShowCurrentAfterOpen = false;  // the user took over
     if (pagesChanged) pagesChanged();
     NotifyCursor(dx != 0 ? CursorInfo::kHorizontalScroll : CursorInfo::kVerticalScroll);
     m_doc.m_bTrainDirty = 0;
@@ -373,45 +404,4 @@ void CMainView::PageBy(int direction) {
     const int target = bar->value() + direction * GetPageScrollHeight();
     bar->setValue(std::clamp(target, bar->minimum(), bar->maximum()));
     Redraw(false);
-}
-
-void CMainView::NotifyCursor(int kind, int mouseX, int mouseY) {
-    if (!cursorSink) return;
-    CursorInfo info;
-    info.kind = kind;
-    info.scrollX = horizontalScrollBar()->value();
-    info.scrollY = verticalScrollBar()->value();
-    info.pointIndex = kind == CursorInfo::kCurrentPoint ? m_doc.m_nCurPoint
-                      : kind == CursorInfo::kReadouts   ? 0
-                                                        : -1;
-    info.mouseX = mouseX;
-    info.mouseY = mouseY;
-    info.pictureWidth = m_layout.trainWidth;
-    info.pictureHeight = m_layout.pictureHeight;
-    const CSamList* section = Section();
-    if (section) {
-        if (const CSamNode* current = section->NodeAt(m_doc.m_nCurPoint)) info.delay = current->m_fDelay;
-    }
-    if (kind == CursorInfo::kReadouts && section && m_layout.pxPerPoint > 0) {
-        // The trace under the cursor and the sample under its x.
-        const float pictureY = static_cast<float>(mouseY + info.scrollY);
-        int ordinal = 0;
-        while (ordinal + 1 < m_layout.pointCount && m_layout.Baseline(ordinal) < pictureY) ++ordinal;
-        if (const CSamNode* node = section->NodeAt(m_layout.ListIndexOf(ordinal))) {
-            const int sample = static_cast<int>((mouseX + info.scrollX) / std::max(0.01f, m_layout.pxPerSample));
-            info.gain = node->m_fGain;
-            info.velocity = section->GetVelocity(node);
-            info.amplitudeDb = section->GetAmplitudeDb(node);
-            info.depth = node->m_fSourDepth;
-            info.time = sample * m_doc.m_header.m_fSampleInterval + node->m_fDelay;
-            info.sampleValue = node->HasWave() ? section->GetSampleMillivolts(node, sample) : kNoWaveValue;
-        }
-    }
-    cursorSink(info);
-}
-
-void CMainView::mouseMoveEvent(QMouseEvent* event) {
-    if (m_bDrawn && !m_doc.m_bTrainPending)
-        NotifyCursor(CursorInfo::kReadouts, event->position().toPoint().x(), event->position().toPoint().y());
-    QAbstractScrollArea::mouseMoveEvent(event);
 }

@@ -5,10 +5,11 @@
 // from the document and the window, chooses the cached or the direct pass,
 // paints into an image and shows it; the document gets back the scales,
 // the zoom and the picture size the rulers and the magnifier read.
-#include <functional>
-
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QPoint>
+#include <QRegion>
+#include <functional>
 
 #include "views/trace_render.h"
 #include "views/wave_train_cursor.h"
@@ -43,6 +44,27 @@ public:
     // Moves the train one page up (-1) or down (+1) and redraws.
     void PageBy(int direction);
 
+    // --- editing (wave_train_input.cpp) ---
+
+    // Command 57634 "复制": the current point becomes the copied point.
+    void OnEditCopy();
+    // Command 57637 "粘贴": the copied point replaces the current point.
+    void OnEditPaste();
+    // Entering the wave-train mode: the current point becomes the point at
+    // the depth this view showed last (when it showed this section of this
+    // pile), then is kept inside the analysed range.
+    void SyncCurrentPointFromDepth();
+    // Depth (m) of the current point as this view showed it last.
+    float CurrentDepth() const { return m_fCurDepth; }
+    // Depth of the point under client y: the current point inside the band,
+    // -1 where no drawn trace is.
+    float YToDepth(int clientY) const;
+    // The 0-based ordinal of the drawn trace under client y, or of the
+    // current point inside the band; -1 where there is none.
+    int OrdinalUnder(int clientY) const;
+    bool Dragging() const { return m_bDragTop || m_bDragBottom; }
+    bool CrossDrawn() const { return m_bCrossDrawn; }
+
     // The whole drawing as an image of the viewport's size.
     QImage Render();
     const wavetrain::TrainLayout& Layout() const { return m_layout; }
@@ -61,6 +83,12 @@ public:
     std::function<void()> pagesChanged;
     std::function<bool()> timeScaleShown;
     std::function<bool()> delayNormalized;
+    // The depth-curve view repaints (after a pick, a new range or point).
+    std::function<void()> curvesChanged;
+
+signals:
+    // A range marker was double-clicked: the shell opens its range dialog.
+    void rangeMarkerDoubleClicked(bool topMarker);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,13 +96,30 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     const CSamList* Section() const;
     wavetrain::TrainInput Input() const;
     wavetrain::TrainScene Scene() const;
     void SetScrollRanges();
-    void NotifyCursor(int kind, int mouseX = 0, int mouseY = 0);
+    // Hands a cursor record to the main window; every record carries the
+    // readouts at the last mouse position inside the view (kept while the
+    // mouse is elsewhere).
+    void NotifyCursor(int kind);
+    void ComputeReadouts(QPoint position);
+    bool AcceptsMouse() const;
+    void SelectOrdinal(int ordinal, int sample, bool pick);
+    void MoveCurrentBy(int step);
+    void KeepCurrentDepth();
+    void RepaintOverlay(const QRegion& region);
+    void PaintOverlay(class QPainter& painter) const;
+    // A vertical scroll position set by the view itself: no scroll redraw.
+    void SetVerticalPosition(int position);
     bool CacheValid() const;
     void OnScrollAction(Qt::Orientation orientation, int action);
 
@@ -99,4 +144,21 @@ private:
     float m_fFittedDepthScale = 0.0f;
     int m_nStatisticsPoint = -1;  // current point of the last statistics
     QImage m_lastImage;
+
+    // Editing state: a range marker under drag and where its copy follows
+    // the mouse, the cross-hair, the readouts of the last mouse position.
+    bool m_bDragTop = false;
+    bool m_bDragBottom = false;
+    int m_nDragY = -1;  // client y of the dragged marker's copy; -1 none
+    bool m_bCrossDrawn = false;
+    QPoint m_crossPos;
+    QRegion m_overlayDirty;  // what overlay repaints asked for since the last paint
+    bool m_bMouseKnown = false;
+    QPoint m_lastMouse;
+    CursorInfo m_readouts;  // the readout words of the last computation
+    bool m_bReadoutsKnown = false;
+    float m_fCurDepth = 0.0f;
+    int m_nDepthSection = -1;  // section m_fCurDepth belongs to; -1 none
+    bool m_bSettingScroll = false;
+    bool m_bShowCurrentAfterOpen = false;
 };

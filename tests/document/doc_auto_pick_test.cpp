@@ -144,12 +144,12 @@ TEST_F(DocAutoPick, IsOneUndoStepThatGivesThePileBackAndRedoesIt) {
     EXPECT_EQ(doc->m_undo.m_undoSteps.size(), 1u);
 
     doc->OnEditUndo();
-    EXPECT_EQ(capturePile(*doc), asCopied(before)) << firstDifference(capturePile(*doc), asCopied(before));
+    EXPECT_EQ(capturePile(*doc), before) << firstDifference(capturePile(*doc), before);
     EXPECT_EQ(doc->m_nTimeCorr[0], -2);
     EXPECT_FALSE(doc->m_undo.CanUndo());
 
     doc->OnEditRedo();
-    EXPECT_EQ(capturePile(*doc), asCopied(picked)) << firstDifference(capturePile(*doc), asCopied(picked));
+    EXPECT_EQ(capturePile(*doc), picked) << firstDifference(capturePile(*doc), picked);
     EXPECT_EQ(doc->m_nTimeCorr[0], 0);
 }
 

@@ -57,14 +57,6 @@ inline PileState capturePile(const CVeltorDoc& doc) {
     return state;
 }
 
-// The picture as a section copy rebuilds it (every undo and redo entry is
-// one): a copied point takes its third pick as the third pick's reference.
-inline PileState asCopied(PileState state) {
-    for (auto& section : state.sections)
-        for (auto& point : section.points) point.readPick3 = point.pick3;
-    return state;
-}
-
 // Where two pile pictures first differ, for failure messages.
 inline std::string firstDifference(const PileState& a, const PileState& b) {
     if (a.timeCorrections != b.timeCorrections) return "time corrections";

@@ -344,7 +344,7 @@ TEST_F(DocWaveEdit, FilterStepUndoesEveryShownSectionAndTheFilterValues) {
     doc->OnEditRedo();
     PileState redone = capturePile(*doc);
     redone.timeCorrections = edited.timeCorrections;
-    EXPECT_EQ(firstDifference(redone, asCopied(edited)), "none");
+    EXPECT_EQ(firstDifference(redone, edited), "none");
 }
 
 TEST_F(DocWaveEdit, TimeCorrectionStepUndoesAndRedoesExactly) {
@@ -363,7 +363,7 @@ TEST_F(DocWaveEdit, TimeCorrectionStepUndoesAndRedoesExactly) {
     doc->OnEditUndo();
     EXPECT_EQ(firstDifference(capturePile(*doc), before), "none");
     doc->OnEditRedo();
-    EXPECT_EQ(firstDifference(capturePile(*doc), asCopied(edited)), "none");
+    EXPECT_EQ(firstDifference(capturePile(*doc), edited), "none");
     doc->OnEditUndo();
     EXPECT_EQ(firstDifference(capturePile(*doc), before), "none");
 }
@@ -470,11 +470,11 @@ TEST_F(DocWaveEdit, DialogsThatRefilterEverySectionAreUndoneWhole) {
     ASSERT_NE(firstDifference(corrected, filtered), "none");
 
     doc->OnEditUndo();
-    EXPECT_EQ(firstDifference(capturePile(*doc), asCopied(filtered)), "none");
+    EXPECT_EQ(firstDifference(capturePile(*doc), filtered), "none");
     doc->OnEditUndo();
     EXPECT_EQ(firstDifference(capturePile(*doc), before), "none");
     doc->OnEditRedo();
-    EXPECT_EQ(firstDifference(capturePile(*doc), asCopied(filtered)), "none");
+    EXPECT_EQ(firstDifference(capturePile(*doc), filtered), "none");
     doc->OnEditRedo();
-    EXPECT_EQ(firstDifference(capturePile(*doc), asCopied(corrected)), "none");
+    EXPECT_EQ(firstDifference(capturePile(*doc), corrected), "none");
 }

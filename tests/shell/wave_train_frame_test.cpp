@@ -86,7 +86,8 @@ TEST_F(WaveSetTest, CriticalValuePopupOnlyForStandardsTwoAndSeven) {
 TEST_F(WaveSetTest, CutSelectionKeepsAnUndoStepOnlyWhenTheRangeChanged) {
     OpenPile();
     const size_t steps = doc->m_undo.m_undoSteps.size();
-    set->OnCutSelection();  // the range dialog left the range alone
+    set->rangeDialog = [](bool) {};  // the range dialog left the range alone
+    set->OnCutSelection();
     EXPECT_EQ(doc->m_undo.m_undoSteps.size(), steps);
 
     CSamList& section = *doc->m_pSections[0];

@@ -69,9 +69,8 @@ TEST_F(RulerTest, ReadoutLineAndTimeScale) {
     ruler.SetCursorInfo(info);
 
     std::vector<QString> texts = Texts(ruler);
-    EXPECT_TRUE(Has(texts, QStringLiteral("剖面")));
-    EXPECT_TRUE(Has(texts, QStringLiteral("1―")));
-    EXPECT_TRUE(Has(texts, QStringLiteral("2")));
+    // The caption is written as one string (the painter splits it by script).
+    EXPECT_EQ(ruler.ReadoutTexts().front().text, QStringLiteral("剖面1―2"));
     EXPECT_TRUE(Has(texts, QStringLiteral("Delay: 10")));
     EXPECT_TRUE(Has(texts, QStringLiteral("Amp: 3")));
     EXPECT_TRUE(Has(texts, QStringLiteral("Vp: 4.200km/s")));
@@ -88,7 +87,8 @@ TEST_F(RulerTest, ReadoutLineAndTimeScale) {
     // The mark of a point without wave is shown in microvolts.
     info.sampleValue = 1e-10f;
     ruler.SetCursorInfo(info);
-    EXPECT_TRUE(Has(Texts(ruler), QStringLiteral("A: 0.025uv")));
+    texts = Texts(ruler);
+    EXPECT_TRUE(Has(texts, QStringLiteral("A: 0.025uv")));
 }
 
 TEST_F(RulerTest, DepthLabelsAtWholeMetres) {
@@ -100,4 +100,47 @@ TEST_F(RulerTest, DepthLabelsAtWholeMetres) {
     EXPECT_TRUE(Has(texts, QStringLiteral("  0")));
     EXPECT_TRUE(Has(texts, QStringLiteral("  5")));
     EXPECT_FALSE(StartsWith(texts, QStringLiteral("0.2")));
+}
+
+TEST_F(RulerTest, ReadoutsNeverOverlapEachOtherOrTheScaleLabels) {
+    CRulerView ruler(doc, true);
+    bool common = true;
+    ruler.uniformDelay = [&common] { return common; };
+    ruler.delayNormalized = [] { return false; };
+    CursorInfo info;  // the widest values a pile gives
+    info.kind = CursorInfo::kReadouts;
+    info.delay = 1234.0f;
+    info.gain = 99999.0f;
+    info.velocity = 9.999f;
+    info.amplitudeDb = 150.5f;
+    info.depth = 123.45f;
+    info.time = 12345.6f;
+    info.sampleValue = 1234.567f;
+    ruler.SetCursorInfo(info);
+    for (const bool scale : {true, false}) {
+        common = scale;
+        for (const int height : {12, 24, 39, 46, 58, 65}) {
+            for (int width = 60; width <= 2000; width += 23) {
+                SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+                ruler.resize(width, height);
+                const auto texts = ruler.ReadoutTexts();
+                const auto labels = ruler.ScaleLabels();
+                EXPECT_EQ(labels.empty(), !scale);
+                for (size_t i = 0; i < texts.size(); ++i) {
+                    EXPECT_GE(texts[i].box.left(), 0);
+                    EXPECT_LE(texts[i].box.right(), width - 1);
+                    for (size_t j = i + 1; j < texts.size(); ++j)
+                        EXPECT_FALSE(texts[i].box.intersects(texts[j].box))
+                            << texts[i].text.toStdString();
+                    for (const auto& label : labels)
+                        EXPECT_FALSE(texts[i].box.intersects(label.box))
+                            << texts[i].text.toStdString();
+                }
+                // Wide enough rulers show everything: the caption and seven readouts.
+                if (width >= 900 && height >= 39) {
+                    EXPECT_EQ(texts.size(), 8u);
+                }
+            }
+        }
+    }
 }

@@ -1,18 +1,20 @@
 // Painting of one trace and of the band: the five modes, enhancement and
 // software filtering on a display copy, gain normalisation and the pixel
 // values of the image modes.
-#include <gtest/gtest.h>
+#include "views/trace_render.h"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 #include "model/sam_node.h"
+#include "signal/spectrum.h"
 #include "support_gui/recording_paint_device.h"
-#include "views/trace_render.h"
 
 using namespace wavetrain;
 
@@ -243,4 +245,42 @@ TEST(TraceRender, CurveModePixelsEqualAPolylineThroughEverySample) {
         painter.drawPolyline(points.data(), static_cast<int>(points.size()));
     }
     EXPECT_EQ(drawn, reference);
+}
+
+TEST(TraceRender, BandSpectrumIsScaledByItsSpanButNotShifted) {
+    // A broad bump in the middle. Its spectrum's smallest line (the mean is
+    // taken out before the transform) is tiny but not 0; a very tall band
+    // makes a shift by it visible.
+    std::vector<uint16_t> wave(256);
+    for (size_t i = 0; i < wave.size(); ++i) {
+        const double d = (static_cast<double>(i) - 128.0) / 6.0;
+        wave[i] = static_cast<uint16_t>(2048 + 1500 * std::exp(-d * d / 2));
+    }
+    const CSamNode node = NodeWithWave(wave);
+    TraceStyle style = Style(1);
+    style.spectrumRefine = 32;  // the lowest 8 lines
+    const int left = 0, top = 0, right = 512, bottom = 4000010;
+    RecordingPaintDevice device(right, bottom);
+    {
+        QPainter painter(&device);
+        DrawBandSpectrum(painter, node, style, 256, 0.4f, left, top, right, bottom);
+    }
+    std::vector<float> spectrum(256, 0.0f);
+    int peak = 0;
+    MainFrequency(wave.data(), 256, 0.4f, spectrum.data(), &peak, -1);
+    const float lo = *std::min_element(spectrum.begin(), spectrum.begin() + 8);
+    const float hi = *std::max_element(spectrum.begin(), spectrum.begin() + 8);
+    const double height = (bottom - 5) - (top + 5);
+    ASSERT_GT(lo * height / (hi - lo), 3.0);  // a shift by lo would show
+    const auto polyline = std::find_if(
+        device.calls.begin(), device.calls.end(),
+        [](const RecordedCall& call) { return call.kind == RecordedCall::Kind::Polyline; });
+    ASSERT_NE(polyline, device.calls.end());
+    ASSERT_EQ(polyline->points.size(), 8u);
+    const double areaBottom = bottom - 5;
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(static_cast<int>(polyline->points[i].y()),
+                  static_cast<int>(areaBottom - spectrum[i] * height / (hi - lo)));
+    }
 }

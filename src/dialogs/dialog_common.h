@@ -1,0 +1,24 @@
+#pragma once
+// What the processing and range dialogs share: repainting the wave-train
+// set after they changed the waves, and reading whole numbers and numbers
+// the way their entry fields take them.
+#include <QString>
+#include <optional>
+
+class CVeltorDoc;
+class QWidget;
+
+// In the wave-train mode only: the wave train draws again from the data and
+// the depth-curve view repaints. The data table repaints nothing.
+void RepaintWaveTrainSet(CVeltorDoc& doc);
+
+// An entry taken as a whole number: blanks around it allowed, nothing else;
+// none for an empty or malformed text.
+std::optional<int> ParseWholeNumber(const QString& text);
+// An entry taken as a number (point, exponent): the same rules.
+std::optional<float> ParseNumber(const QString& text);
+// A number as the entry fields show it: up to six significant digits.
+QString NumberText(float value);
+
+// Dialog flags of the small modal dialogs: a caption without a close button.
+void UseCaptionWithoutClose(QWidget& dialog);

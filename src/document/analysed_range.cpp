@@ -1,0 +1,138 @@
+#include "document/analysed_range.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "document/document_port.h"
+#include "document/section_judgement.h"
+#include "document/veltor_doc.h"
+#include "platform/messages.h"
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// Standards that grade every point against the critical values.
+bool gradesPoints(int standard) { return standard == 7 || standard == 10; }
+
+CSamList* currentSection(CVeltorDoc& doc) {
+    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
+    return doc.m_pSections[at(doc.m_nCurSection)].get();
+}
+
+void moveCurrentPointIntoRange(CVeltorDoc& doc) {
+    const CSamList* section = currentSection(doc);
+    if (!section || section->GetCount() == 0 || section->m_nFirstPoint < 0) return;
+    const int last = std::min(section->m_nLastPoint, section->GetCount() - 1);
+    doc.m_nCurPoint =
+        std::clamp(doc.m_nCurPoint, section->m_nFirstPoint, std::max(section->m_nFirstPoint, last));
+}
+
+// The undo step of a range change: every section and the length words.
+void recordRangeStep(CVeltorDoc& doc) {
+    doc.m_undo.MarkStep(true);
+    for (int i = 0; i < kSectionCount; ++i) doc.m_undo.PushSamList(*doc.m_pSections[at(i)], i);
+    doc.m_undo.PushFloat(&doc.m_header.m_fBottomElevation);
+    doc.m_undo.PushFloat(&doc.m_header.m_fTestedLength);
+    doc.m_undo.PushFloat(&doc.m_header.m_fPileLent);
+    doc.m_undo.MarkStep(false);
+}
+
+// Critical values over the new range where they are not set by hand, then
+// the classes of the standards that grade points.
+void judgeRange(CVeltorDoc& doc, int index) {
+    CSamList& section = *doc.m_pSections[at(index)];
+    if (!doc.m_pAlgorithm) return;
+    const float speed = RangeSpeedCritical(doc, index, 0);
+    const float amplitude = RangeAmpCritical(doc, index, 0);
+    if (!doc.m_header.m_velRange[at(index)].m_bManual) section.m_fSpeedCritical = speed;
+    if (!doc.m_header.m_ampRange[at(index)].m_bManual) section.m_fAmpCritical = amplitude;
+    if (gradesPoints(doc.m_header.m_nStandard))
+        section.BuildClassCurve(section.m_fSpeedCritical, section.m_fAmpCritical);
+}
+
+}  // namespace
+
+int ShallowIndexNear(const CSamList& section, float depth) {
+    const int count = section.GetCount();
+    for (int i = 0; i < count - 1; ++i)
+        if (section.m_nodes[at(i)]->m_fSourDepth <= depth + 0.000005f) return count - i - 1;
+    return 0;
+}
+
+int ListIndexNear(const CSamList& section, float depth) {
+    return section.GetCount() - ShallowIndexNear(section, depth) - 1;
+}
+
+int RangeIndexForDepth(int count, float depth, float spacing) {
+    if (count <= 0) return -1;
+    const float index = spacing > 0.0f ? static_cast<float>(count) - depth / spacing - 1.0f : 0.0f;
+    if (!std::isfinite(index)) return 0;
+    return std::clamp(static_cast<int>(std::clamp(index, -1.0e9f, 1.0e9f)), 0, count - 1);
+}
+
+float AnalysedLength(const CSamList& section) {
+    const CSamNode* deep = section.GetNode(section.m_nFirstPoint);
+    const CSamNode* shallow = section.GetNode(section.m_nLastPoint);
+    return deep && shallow ? deep->m_fSourDepth - shallow->m_fSourDepth : 0.0f;
+}
+
+void ShowIntervalLength(CVeltorDoc& doc) {
+    const CSamList* section = currentSection(doc);
+    if (!section) return;
+    const float length = AnalysedLength(*section);
+    doc.m_header.m_fBottomElevation = length;
+    doc.m_header.m_fTestedLength = length;
+    doc.m_header.m_fPileLent = length;
+    doc.UpdateSectionPanel();
+}
+
+bool DropRangeMarker(CVeltorDoc& doc, bool topMarker, float depth) {
+    CSamList* current = currentSection(doc);
+    if (!current || current->GetCount() == 0) return false;
+    const int index = ListIndexNear(*current, depth);
+    const int start = topMarker ? current->m_nFirstPoint : index;
+    const int end = topMarker ? index : current->m_nLastPoint;
+    doc.m_bRangeEdited = true;
+    if (end - start < kMinRangeSteps) {
+        doc.Port().showMessage(msg::kRangeTooShort);
+        moveCurrentPointIntoRange(doc);
+        return false;
+    }
+    // Each section takes the range of the same two depths in its own points,
+    // so a section with fewer points never gets indices past its list.
+    const float deepDepth = current->GetNode(start)->m_fSourDepth;
+    const float shallowDepth = current->GetNode(end)->m_fSourDepth;
+    recordRangeStep(doc);
+    for (int i = 0; i < kSectionCount; ++i) {
+        for (CSamList* section : {doc.m_pSections[at(i)].get(), doc.m_pOutSections[at(i)].get()}) {
+            if (section->GetCount() == 0) continue;
+            section->m_nFirstPoint = ListIndexNear(*section, deepDepth);
+            section->m_nLastPoint = ListIndexNear(*section, shallowDepth);
+        }
+    }
+    for (int i = 0; i < kSectionCount; ++i)
+        if (doc.m_pSections[at(i)]->m_bShown && doc.m_pSections[at(i)]->GetCount() > 0)
+            judgeRange(doc, i);
+    ShowIntervalLength(doc);
+    moveCurrentPointIntoRange(doc);
+    return true;
+}
+
+void ApplyRangeDepths(CVeltorDoc& doc, std::optional<float> deepDepth,
+                      std::optional<float> shallowDepth) {
+    const float spacing = doc.m_header.m_fPointSpacing;
+    for (int i = 0; i < kSectionCount; ++i) {
+        if (!doc.m_pSections[at(i)]->m_bShown) continue;
+        for (CSamList* section : {doc.m_pSections[at(i)].get(), doc.m_pOutSections[at(i)].get()}) {
+            const int count = section->GetCount();
+            if (count == 0) continue;
+            if (deepDepth) section->m_nFirstPoint = RangeIndexForDepth(count, *deepDepth, spacing);
+            if (shallowDepth)
+                section->m_nLastPoint = RangeIndexForDepth(count, *shallowDepth, spacing);
+        }
+    }
+    ShowIntervalLength(doc);
+    doc.m_bRangeEdited = true;
+}

@@ -1,0 +1,78 @@
+#include "document/section_judgement.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+std::array<CSamList*, kSectionCount> allSections(CVeltorDoc& doc) {
+    std::array<CSamList*, kSectionCount> all{};
+    for (int i = 0; i < kSectionCount; ++i) all[at(i)] = doc.m_pSections[at(i)].get();
+    return all;
+}
+
+// A curve's length handed to the standards: the point count once built.
+int curveCount(const std::vector<float>& curve, const CSamList& section) {
+    return curve.empty() ? 0 : section.GetCount();
+}
+
+// The values of the analysed range (start..end within the list); none when
+// the range is unset or the curve not built.
+std::vector<float> rangeValues(const std::vector<float>& curve, const CSamList& section) {
+    const int count = std::min(section.GetCount(), static_cast<int>(curve.size()));
+    if (section.m_nLastPoint < 0 || count == 0) return {};
+    const int start = std::clamp(section.m_nFirstPoint, 0, count - 1);
+    const int end = std::min(section.m_nLastPoint, count - 1);
+    if (end < start) return {};
+    return {curve.begin() + start, curve.begin() + end + 1};
+}
+
+}  // namespace
+
+void JudgeSection(CVeltorDoc& doc, int index) {
+    CSamList& section = *doc.m_pSections[at(index)];
+    std::array<CSamList*, kSectionCount> all = allSections(doc);
+    CAlgorithm& standard = *doc.m_pAlgorithm;
+    const float* speeds = section.m_pSpeedCurve.data();
+    const float* amplitudes = section.m_pAmpCurve.data();
+    const int speedCount = curveCount(section.m_pSpeedCurve, section);
+    const int ampCount = curveCount(section.m_pAmpCurve, section);
+
+    if (doc.m_header.m_velRange[at(index)].m_bManual) {
+        section.m_fSpeedCritical = section.m_fVc;
+        section.m_fAmpCritical = section.m_fAc;
+    } else {
+        section.m_fSpeedCritical =
+            standard.CalcSpeedCritical(speeds, speedCount, all.data(), index, 0);
+        section.m_fAmpCritical = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
+    }
+    const float vc = doc.GetSpeedCritical(speeds, speedCount, all.data(), index, 0);
+    const float ac = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
+    section.BuildClassCurve(vc, ac);
+}
+
+float RangeSpeedCritical(CVeltorDoc& doc, int index, int step) {
+    const CSamList& section = *doc.m_pSections[at(index)];
+    std::vector<float> values = rangeValues(section.m_pSpeedCurve, section);
+    std::array<CSamList*, kSectionCount> all = allSections(doc);
+    return doc.GetSpeedCritical(values.data(), static_cast<int>(values.size()), all.data(), index,
+                                step);
+}
+
+float RangeAmpCritical(CVeltorDoc& doc, int index, int step) {
+    const CSamList& section = *doc.m_pSections[at(index)];
+    std::array<CSamList*, kSectionCount> all = allSections(doc);
+    std::vector<float> speeds = rangeValues(section.m_pSpeedCurve, section);
+    doc.m_pAlgorithm->CalcSpeedCritical(speeds.data(), static_cast<int>(speeds.size()), all.data(),
+                                        index, step);
+    std::vector<float> amplitudes = rangeValues(section.m_pAmpCurve, section);
+    return doc.m_pAlgorithm->CalcAmpCritical(amplitudes.data(), static_cast<int>(amplitudes.size()),
+                                             &section, step);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Critical values and classes of one section after its data changed: the
+// whole-curve judgement that picking uses, and the judgement over the
+// analysed range that a new range uses.
+class CVeltorDoc;
+
+// Critical values in use of section `index` after its picks changed: the
+// stored ones where its velocity entry is manual, else the selected
+// standard's over the whole curves (velocity first: the amplitude evaluation
+// reads its kept flags). The class curve is rebuilt with the velocity value
+// the views use and the standard's amplitude value. Other sections keep
+// their values.
+void JudgeSection(CVeltorDoc& doc, int index);
+
+// Velocity critical value of section `index` over its analysed range (the
+// document's rule: manual value, whole-pile standards) with decimation
+// `step`; what the standards answer for an empty range.
+float RangeSpeedCritical(CVeltorDoc& doc, int index, int step);
+// Amplitude critical value of section `index` over its analysed range. The
+// standard's velocity evaluation of the same range runs first, because the
+// amplitude evaluation reads the kept flags it leaves.
+float RangeAmpCritical(CVeltorDoc& doc, int index, int step);

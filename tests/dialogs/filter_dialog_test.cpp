@@ -1,0 +1,152 @@
+// "数字滤波" with real clicks and typing: the boundary values accepted and
+// refused with the exact captions, live filtering of every shown section,
+// both edges off giving back the waves as read without clearing the
+// modified mark, OK never leaving an invalid value behind, and Cancel
+// leaving the pile exactly as it was.
+#include "dialogs/filter_dialog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "dialogs/dialog_fixture.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
+
+namespace {
+
+class FilterDialogTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        doc.m_fHighPass = doc.m_fHighPassInit = 20.0f;
+        doc.m_fLowPass = doc.m_fLowPassInit = 60.0f;
+        doc.m_bHighPass = doc.m_bLowPass = false;
+    }
+    bool WavesAsRead(int section) {
+        for (const auto& node : doc.m_pSections[section]->m_nodes)
+            if (node->HasWave() && !(node->m_pWave == node->m_pWaveOrig)) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(FilterDialogTest, HighPassBoundariesAndCaptions) {
+    CDlgFilter dialog(doc);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), toQt(msg::kFilterCaption));
+    EXPECT_EQ(dialog.HighPassEdit()->text(), QStringLiteral("20.00"));
+    EXPECT_EQ(dialog.LowPassEdit()->text(), QStringLiteral("60"));
+    EXPECT_FALSE(dialog.HighPassEdit()->isEnabled());
+    QTest::mouseClick(dialog.HighPassCheck(), Qt::LeftButton);
+    EXPECT_TRUE(doc.m_bHighPass);
+    EXPECT_TRUE(dialog.HighPassEdit()->isEnabled());
+
+    struct Case {
+        const char* text;
+        std::string_view caption;
+    };
+    const Case cases[] = {
+        {"0.01", msg::kFilterCaption},  {"20", msg::kFilterCaption},
+        {"20.01", msg::kHighPassRange}, {"0.009", msg::kHighPassRange},
+        {"abc", msg::kHighPassRange},   {"15", msg::kFilterCaption},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Type(dialog.HighPassEdit(), QString::fromLatin1(c.text));
+        EXPECT_EQ(dialog.windowTitle(), toQt(c.caption));
+    }
+    EXPECT_FLOAT_EQ(doc.m_fHighPass, 15.0f);
+    EXPECT_FALSE(WavesAsRead(0));  // filtered while the dialog is open
+    EXPECT_FALSE(WavesAsRead(2));
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(FilterDialogTest, LowPassBoundariesAndTheOrderOfTheEdges) {
+    doc.m_bHighPass = doc.m_bLowPass = true;
+    doc.m_fHighPass = 10.0f;
+    CDlgFilter dialog(doc);
+    dialog.show();
+    struct Case {
+        const char* text;
+        std::string_view caption;
+    };
+    const Case cases[] = {
+        {"2", msg::kHighPassAboveLowPass},  // below the high-pass edge
+        {"500", msg::kFilterCaption},      {"500.5", msg::kLowPassRange},
+        {"1.99", msg::kLowPassRange},      {"10", msg::kFilterCaption},  // equal edges
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Type(dialog.LowPassEdit(), QString::fromLatin1(c.text));
+        EXPECT_EQ(dialog.windowTitle(), toQt(c.caption));
+    }
+    Type(dialog.HighPassEdit(), QStringLiteral("10"));  // a high-pass equal to the low-pass
+    EXPECT_EQ(dialog.windowTitle(), toQt(msg::kFilterCaption));
+}
+
+TEST_F(FilterDialogTest, BothEdgesOffGiveBackTheWavesAsReadAndKeepTheMark) {
+    CDlgFilter dialog(doc);
+    dialog.show();
+    QTest::mouseClick(dialog.LowPassCheck(), Qt::LeftButton);
+    Type(dialog.LowPassEdit(), QStringLiteral("30"));
+    ASSERT_FALSE(WavesAsRead(0));
+    QTest::mouseClick(dialog.LowPassCheck(), Qt::LeftButton);  // off again
+    EXPECT_FALSE(doc.m_bLowPass);
+    EXPECT_FLOAT_EQ(doc.m_fLowPass, doc.m_fLowPassInit);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(WavesAsRead(i)) << i;
+    // Putting the waves back is no reason to forget other unsaved edits.
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(FilterDialogTest, OkFallsBackToTheLastValidValue) {
+    CDlgFilter dialog(doc);
+    dialog.show();
+    QTest::mouseClick(dialog.HighPassCheck(), Qt::LeftButton);
+    Type(dialog.HighPassEdit(), QStringLiteral("12"));
+    QTest::keyClicks(dialog.HighPassEdit(), QStringLiteral("5"));  // 125
+    ASSERT_EQ(dialog.windowTitle(), toQt(msg::kHighPassRange));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(doc.m_fHighPass, 12.0f);
+}
+
+TEST_F(FilterDialogTest, CancelLeavesThePileExactlyAsItWas) {
+    doc.m_nTimeCorr[1] = 3;  // a correction the waves carry
+    doc.FilterAllSections();
+    doc.SetModifiedFlag(false);
+    const ExactPile before(doc);
+
+    CDlgFilter dialog(doc);
+    dialog.show();
+    QTest::mouseClick(dialog.HighPassCheck(), Qt::LeftButton);
+    Type(dialog.HighPassEdit(), QStringLiteral("5"));
+    QTest::mouseClick(dialog.LowPassCheck(), Qt::LeftButton);
+    Type(dialog.LowPassEdit(), QStringLiteral("80"));
+    QTest::mouseClick(dialog.LowPassCheck(), Qt::LeftButton);
+    ASSERT_NE(ExactPile(doc).FirstDifference(before), "none");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(ExactPile(doc).FirstDifference(before), "none");
+    EXPECT_FLOAT_EQ(doc.m_fHighPass, 20.0f);
+    EXPECT_FLOAT_EQ(doc.m_fLowPass, 60.0f);
+    EXPECT_FALSE(doc.m_bHighPass);
+    EXPECT_FALSE(doc.m_bLowPass);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(FilterDialogTest, TheWaveTrainSetRepaintsOnlyInTheWaveTrainMode) {
+    {
+        CDlgFilter dialog(doc);
+        dialog.show();
+        QTest::mouseClick(dialog.LowPassCheck(), Qt::LeftButton);
+        EXPECT_EQ(port.viewCalls,
+                  (std::vector<std::string>{"redrawView:WaveTrain", "redrawView:Curves"}));
+    }
+    port.viewCalls.clear();
+    port.viewKindValue = 1;  // the data table
+    CDlgFilter dialog(doc);
+    dialog.show();
+    QTest::mouseClick(dialog.HighPassCheck(), Qt::LeftButton);
+    EXPECT_TRUE(port.viewCalls.empty());
+}

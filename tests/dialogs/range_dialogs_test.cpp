@@ -1,0 +1,155 @@
+// "修改截取范围": depths accepted from 0 to the pile length and refused beyond
+// it with the pile length in the message, ten points at least with the
+// upper end above the lower one, every shown section set from its own
+// points, the header's three length words equal afterwards, the relative
+// mode of the data table with its switch to the wave train and back.
+#include "dialogs/range_dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "dialogs/dialog_fixture.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
+
+namespace {
+
+class RangeDialogTest : public DialogTest {
+protected:
+    void SetUp() override {
+        DialogTest::SetUp();
+        Load(22.0f);  // 111 points, 0.2 m apart, index 0 at 22 m
+    }
+    static void Confirm(QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->buttons().front(), Qt::LeftButton);
+    }
+    CSamList& Section(int i = 0) { return *doc.m_pSections[i]; }
+};
+
+}  // namespace
+
+TEST_F(RangeDialogTest, ShowsTheRangesDepthsAndTakesTheWholePile) {
+    Section().m_nFirstPoint = 10;  // 20 m
+    Section().m_nLastPoint = 100;  // 2 m
+    DlgTopBottom dialog(doc);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), toQt(msg::kRangeCaption));
+    EXPECT_EQ(dialog.TopEdit()->text(), QStringLiteral("2"));
+    EXPECT_EQ(dialog.BottomEdit()->text(), QStringLiteral("20"));
+    Type(dialog.TopEdit(), QStringLiteral("0"));
+    Type(dialog.BottomEdit(), QStringLiteral("22"));
+    Confirm(dialog);
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Section(i).m_nFirstPoint, 0);
+        EXPECT_EQ(Section(i).m_nLastPoint, 110);
+        EXPECT_EQ(doc.m_pOutSections[i]->m_nLastPoint, -1);  // no analysis copies yet
+    }
+    EXPECT_FLOAT_EQ(doc.m_header.m_fPileLent, 22.0f);
+    EXPECT_EQ(doc.m_header.m_fBottomElevation, doc.m_header.m_fPileLent);
+    EXPECT_EQ(doc.m_header.m_fTestedLength, doc.m_header.m_fPileLent);
+    EXPECT_TRUE(doc.m_bRangeEdited);
+}
+
+TEST_F(RangeDialogTest, DepthsBeyondThePileAreRefusedWithItsLength) {
+    DlgTopBottom dialog(doc);
+    dialog.show();
+    for (const char* bottom : {"22.5", "-0.1"}) {
+        SCOPED_TRACE(bottom);
+        port.messages.clear();
+        Type(dialog.BottomEdit(), QString::fromLatin1(bottom));
+        Confirm(dialog);
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0], "您输入的高度值超出桩长（0.00m~22.00m）的范围！");
+        EXPECT_EQ(port.captions.back(), "");
+    }
+}
+
+TEST_F(RangeDialogTest, TenPointsAtLeastAndTheUpperEndAbove) {
+    struct Case {
+        const char *top, *bottom;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"10", "11.8", true},   // nine spacings apart: ten points
+        {"10", "11.6", false},  // eight spacings apart
+        {"12", "10", false},    // upper end below the lower one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bottom);
+        port.messages.clear();
+        DlgTopBottom dialog(doc);
+        dialog.show();
+        Type(dialog.TopEdit(), QString::fromLatin1(c.top));
+        Type(dialog.BottomEdit(), QString::fromLatin1(c.bottom));
+        Confirm(dialog);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(port.messages.empty());
+            EXPECT_EQ(Section().m_nLastPoint, 60);
+            EXPECT_EQ(Section().m_nFirstPoint, 51);
+        } else {
+            ASSERT_EQ(port.messages.size(), 1u);
+            EXPECT_EQ(port.messages[0], msg::kRangeTooShortOrUpsideDown);
+        }
+    }
+}
+
+TEST_F(RangeDialogTest, OneEndAloneAndEverySectionFromItsOwnPoints) {
+    Section(2).m_nodes.erase(Section(2).m_nodes.begin(),
+                             Section(2).m_nodes.begin() + 11);  // to 19.8 m
+    DlgBottom bottom(doc);
+    bottom.show();
+    EXPECT_EQ(bottom.TopEdit(), nullptr);
+    Type(bottom.BottomEdit(), QStringLiteral("12"));
+    Confirm(bottom);
+    EXPECT_EQ(Section(0).m_nFirstPoint, 50);
+    EXPECT_EQ(Section(2).m_nFirstPoint, 39);  // the same depth in a shorter list
+    EXPECT_EQ(Section(0).m_nLastPoint, 110);  // the other end stays
+
+    DlgTop top(doc);
+    top.show();
+    EXPECT_EQ(top.BottomEdit(), nullptr);
+    Type(top.TopEdit(), QStringLiteral("10.4"));  // nine spacings above 12 m is 10.2 m
+    Confirm(top);
+    EXPECT_TRUE(top.isVisible());
+    Type(top.TopEdit(), QStringLiteral("10.2"));
+    Confirm(top);
+    EXPECT_FALSE(top.isVisible());
+    EXPECT_EQ(Section(0).m_nLastPoint, 59);
+    EXPECT_EQ(Section(0).m_nFirstPoint, 50);
+}
+
+TEST_F(RangeDialogTest, FromTheDataTableOffsetsFromTheShallowEnd) {
+    Section().m_nFirstPoint = 10;  // 20 m
+    Section().m_nLastPoint = 100;  // 2 m
+    port.viewKindValue = 1;
+    std::vector<std::string> switches;
+    DlgTopBottom dialog(doc);
+    dialog.SetMode(false, true);
+    dialog.switchToWaveTrain = [&] {
+        switches.push_back("wave");
+        port.viewKindValue = 0;
+    };
+    dialog.switchToDataTable = [&] {
+        switches.push_back("table");
+        port.viewKindValue = 1;
+    };
+    dialog.show();
+    EXPECT_EQ(dialog.TopEdit()->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.BottomEdit()->text(), QStringLiteral("18"));  // the range's length
+    Type(dialog.TopEdit(), QStringLiteral("1"));                   // 3 m
+    Type(dialog.BottomEdit(), QStringLiteral("30"));
+    Confirm(dialog);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0], msg::kRangeBeyondBounds);
+    Type(dialog.BottomEdit(), QStringLiteral("10"));  // 12 m
+    Confirm(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Section().m_nLastPoint, 95);
+    EXPECT_EQ(Section().m_nFirstPoint, 50);
+    EXPECT_EQ(switches, (std::vector<std::string>{"wave", "table", "wave", "table"}));
+}

@@ -1,0 +1,278 @@
+// Editing in the main window with the wave-train set and its own port:
+// the processing commands enabled where the modes offer them, their real
+// dialogs, the marker double click opening the range dialog, copy and paste
+// by their keys, zooming by Ctrl+D, the current point in sight after an
+// open, readouts right on the first move, and the wave-train mode taking
+// the current point from its own depth.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "dialogs/filter_dialog.h"
+#include "dialogs/range_dialogs.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "platform/messages.h"
+#include "shell/command_table.h"
+#include "shell/frame_commands.h"
+#include "shell/main_frame.h"
+#include "shell/veltor_app.h"
+#include "support/pile_files.h"
+#include "views/rulers.h"
+#include "views/wave_train_view.h"
+
+namespace {
+
+// Answers every modal window that opens while it lives with `handle`
+// (which closes it); what was opened is listed by class name or text.
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(QWidget*)> handle) : m_handle(std::move(handle)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                opened.push_back(toUtf8(box->text()));
+            else
+                opened.push_back(modal->metaObject()->className());
+            m_handle(modal);
+        });
+        m_timer.start(20);
+    }
+    std::vector<std::string> opened;
+
+private:
+    std::function<void(QWidget*)> m_handle;
+    QTimer m_timer;
+};
+
+void Reject(QWidget* modal) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+}
+
+class EditingFrameTest : public testing::Test {
+protected:
+    void SetUp() override { doc = std::make_unique<CVeltorDoc>(); }
+    void TearDown() override {
+        frame.reset();
+        doc.reset();
+    }
+
+    // A window of the given size with its own port and the wave-train set.
+    void MakeFrame(int width, int height, bool show = true) {
+        frame.reset();  // its end leaves the document on the silent port
+        frame = std::make_unique<CMainFrame>(*doc);
+        set = InstallWaveTrainSet(*frame);
+        frame->resize(width, height);
+        if (!show) return;
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    }
+    // Writes a generated pile (`length` m at `step` m) and opens it.
+    void OpenPile(float length, float step, int samples = 1024) {
+        testpile::PileSpec spec;
+        spec.pileLength = length;
+        spec.depthStep = step;
+        spec.topDepth = step;
+        spec.samples = samples;
+        auto pile = testpile::BuildPile(spec);
+        const std::filesystem::path path =
+            testpile::FreshFolder("editing") / ("P" + std::to_string(++m_files) + ".CHT");
+        testpile::WriteKeywordPile(*pile, path);
+        ASSERT_TRUE(frame->OpenFile(path.string()));
+        if (!frame->isVisible()) return;
+        // The busy box had the focus while the pile was read.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        Settle();
+    }
+    void Settle() {
+        frame->UpdateCommandStates();  // what the window's idle timer does
+        QApplication::processEvents();
+        set->view->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    CMainView& View() const { return *set->view; }
+    const wavetrain::TrainLayout& Layout() const { return set->view->Layout(); }
+    // The current point's slot in client y, top and baseline.
+    std::pair<float, float> CurrentSlot() const {
+        const int k = Layout().CurrentOrdinal0();
+        return {Layout().SlotTop(k) - Layout().scrollY, Layout().Baseline(k) - Layout().scrollY};
+    }
+    // The lowest client y traces show at: above the time strip when it is drawn.
+    int LowestTraceY() const {
+        const QScrollBar* bar = View().verticalScrollBar();
+        const bool strip =
+            Layout().fitsWidth && (Layout().zoomLevel <= 1 || bar->value() >= bar->maximum());
+        return View().viewport()->height() - (strip ? wavetrain::kScaleStripHeight : 0);
+    }
+    bool Enabled(int id) const { return frame->Action(id)->isEnabled(); }
+
+    std::unique_ptr<CVeltorDoc> doc;
+    std::unique_ptr<CMainFrame> frame;
+    WaveTrainSet* set = nullptr;
+    int m_files = 0;
+};
+
+}  // namespace
+
+TEST_F(EditingFrameTest, ProcessingCommandsFollowTheModes) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    frame->UpdateCommandStates();
+    const int waveOnly[] = {cmd::kDigitalFilter, cmd::kTimeCorrection, cmd::kAutoPick,
+                            cmd::kAutoPickSetup};
+    for (int id : waveOnly) EXPECT_TRUE(Enabled(id)) << id;
+    for (int id : {cmd::kCutSelection, cmd::kSetVelocityRange, cmd::kEditCopy, cmd::kEditPaste})
+        EXPECT_TRUE(Enabled(id)) << id;
+    frame->OnViewDataTable();
+    for (int id : waveOnly) EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(cmd::kCutSelection));
+    EXPECT_TRUE(Enabled(cmd::kSetVelocityRange));
+    frame->OnViewAnalysisOutput();
+    for (int id : {cmd::kDigitalFilter, cmd::kTimeCorrection, cmd::kAutoPickSetup,
+                   cmd::kCutSelection, cmd::kSetVelocityRange})
+        EXPECT_FALSE(Enabled(id)) << id;
+    frame->OnViewWaveTrain();
+}
+
+TEST_F(EditingFrameTest, FilterCommandRunsItsDialogAndCancelLeavesNoStep) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    ModalWatcher watcher(Reject);
+    frame->Action(cmd::kDigitalFilter)->trigger();
+    ASSERT_EQ(watcher.opened, (std::vector<std::string>{"CDlgFilter"}));
+    EXPECT_FALSE(doc->m_undo.CanUndo());
+}
+
+TEST_F(EditingFrameTest, AutoJudgeSetupStoresTheFrequency) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    ModalWatcher watcher([](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("edit_1402"));
+        edit->setText(QStringLiteral("38"));
+        static_cast<QDialog*>(modal)->accept();
+    });
+    frame->Action(cmd::kAutoPickSetup)->trigger();
+    ASSERT_EQ(watcher.opened, (std::vector<std::string>{"CDlgAutoJudgeSet"}));
+    EXPECT_EQ(doc->m_header.m_nExpectedFreq, 38);
+}
+
+TEST_F(EditingFrameTest, DoubleClickOnAMarkerOpensItsRangeDialog) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    ModalWatcher watcher(Reject);
+    const wavetrain::MarkerPlace top = Layout().topMarker;
+    ASSERT_TRUE(top.shown);
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, {8, top.y - Layout().scrollY});
+    Settle();
+    const wavetrain::MarkerPlace bottom = Layout().bottomMarker;
+    QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, {8, bottom.y - Layout().scrollY});
+    EXPECT_EQ(watcher.opened, (std::vector<std::string>{"DlgTop", "DlgBottom"}));
+}
+
+TEST_F(EditingFrameTest, CopyAndPasteByTheirKeys) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    CSamList& section = *doc->m_pSections[0];
+    doc->m_nCurPoint = 10;
+    Settle();
+    section.m_nodes[10]->m_nArrival = 77;
+    View().setFocus();
+    QTest::keyClick(&View(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), toQt(msg::kCopyDone));
+    QTest::keyClick(&View(), Qt::Key_Down);  // the next point down
+    ASSERT_EQ(doc->m_nCurPoint, 9);
+    const float depth = section.m_nodes[9]->m_fSourDepth;
+    QTest::keyClick(&View(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), toQt(msg::kPasteDone));
+    EXPECT_EQ(section.m_nodes[9]->m_nArrival, 77);
+    EXPECT_EQ(section.m_nodes[9]->m_fSourDepth, depth);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->m_undo.CanUndo());
+}
+
+TEST_F(EditingFrameTest, CtrlDKeepsTheCurrentPointInSight) {
+    MakeFrame(1366, 768);
+    OpenPile(20.0f, 0.2f);
+    doc->m_nCurPoint = 30;  // well down the train
+    Settle();
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        QTest::keyClick(frame.get(), Qt::Key_D, Qt::ControlModifier);
+        Settle();
+        ASSERT_GE(doc->m_nZoomLevel, 2);
+        const auto [top, baseline] = CurrentSlot();
+        EXPECT_GE(top, Layout().bandHeight);
+        EXPECT_LE(baseline, LowestTraceY());
+    }
+}
+
+TEST_F(EditingFrameTest, AfterOpeningTheCurrentPointIsFullyInSight) {
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080), QSize(900, 600)}) {
+        SCOPED_TRACE(size.width());
+        // Opened from the command line: before the window shows.
+        MakeFrame(size.width(), size.height(), false);
+        OpenPile(30.0f, 0.05f);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        Settle();
+        const auto [top, baseline] = CurrentSlot();
+        EXPECT_GE(top, Layout().bandHeight);
+        EXPECT_LE(baseline, LowestTraceY());
+        // Opened from the menu: a sparse and a dense pile.
+        for (const float step : {0.2f, 0.05f}) {
+            SCOPED_TRACE(step);
+            OpenPile(30.0f, step);
+            const auto [top, baseline] = CurrentSlot();
+            EXPECT_GE(top, Layout().bandHeight);
+            EXPECT_LE(baseline, LowestTraceY());
+        }
+    }
+}
+
+TEST_F(EditingFrameTest, ReadoutsAreRightOnTheFirstMoveAfterOpening) {
+    MakeFrame(1366, 768);
+    OpenPile(30.0f, 0.05f);
+    const int k = Layout().firstOrdinal + 5;
+    const QPoint at(
+        400, static_cast<int>(Layout().SlotTop(k) - Layout().scrollY + Layout().pxPerPoint / 2));
+    ASSERT_EQ(Layout().OrdinalAtClientY(at.y()), k);
+    QTest::mouseMove(View().viewport(), at);
+    const CSamNode& under = *doc->m_pSections[0]->NodeAt(Layout().ListIndexOf(k));
+    EXPECT_FLOAT_EQ(set->timeRuler->LastCursor().depth, under.m_fSourDepth);
+    EXPECT_NE(set->timeRuler->LastCursor().time, 0.0f);
+    // Anything drawn later keeps them.
+    Settle();
+    EXPECT_FLOAT_EQ(set->timeRuler->LastCursor().depth, under.m_fSourDepth);
+}
+
+TEST_F(EditingFrameTest, TheWaveTrainModeTakesThePointAtItsDepthInsideTheRange) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    CSamList& section = *doc->m_pSections[0];
+    doc->m_nCurPoint = 12;
+    Settle();
+    frame->OnViewDataTable();
+    doc->m_nCurPoint = 2;  // the data table moved on
+    section.m_nFirstPoint = 5;
+    frame->OnViewWaveTrain();
+    EXPECT_EQ(doc->m_nCurPoint, 12);  // the depth the wave train showed
+    frame->OnViewDataTable();
+    section.m_nFirstPoint = 15;
+    frame->OnViewWaveTrain();
+    EXPECT_EQ(doc->m_nCurPoint, 15);  // kept inside the range
+}
