@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_common.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -16,6 +17,7 @@
 CDlgAutoJudgeSet::CDlgAutoJudgeSet(CVeltorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc) {
     setObjectName(QStringLiteral("dialog_2032"));
     setWindowTitle(toQt(msg::kAutoJudgeCaption));
+    FitCaptions(*this, {msg::kAutoJudgeCaption});
     m_editFrequency = new QLineEdit(QString::number(m_doc.m_header.m_nExpectedFreq), this);
     m_editFrequency->setObjectName(QStringLiteral("edit_1402"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

@@ -1,12 +1,15 @@
 #include "dialogs/dialog_common.h"
 
+#include <QFontMetrics>
 #include <QLocale>
 #include <QWidget>
 #include <cmath>
+#include <algorithm>
 #include <limits>
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
 
 void RepaintWaveTrainSet(CVeltorDoc& doc) {
     DocumentPort& port = doc.Port();
@@ -36,4 +39,14 @@ QString NumberText(float value) {
 
 void UseCaptionWithoutClose(QWidget& dialog) {
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void FitCaptions(QWidget& dialog, std::initializer_list<std::string_view> captions) {
+    // The caption's font is the window frame's; the dialog's is close to it.
+    constexpr int kFrameButtons = 160;  // px for the frame's icon and buttons
+    const QFontMetrics metrics(dialog.font());
+    int widest = 0;
+    for (std::string_view caption : captions)
+        widest = std::max(widest, metrics.horizontalAdvance(toQt(caption)));
+    dialog.setMinimumWidth(widest + kFrameButtons);
 }

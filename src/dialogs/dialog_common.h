@@ -3,7 +3,9 @@
 // set after they changed the waves, and reading whole numbers and numbers
 // the way their entry fields take them.
 #include <QString>
+#include <initializer_list>
 #include <optional>
+#include <string_view>
 
 class CVeltorDoc;
 class QWidget;
@@ -22,3 +24,6 @@ QString NumberText(float value);
 
 // Dialog flags of the small modal dialogs: a caption without a close button.
 void UseCaptionWithoutClose(QWidget& dialog);
+// The dialog at least as wide as the longest of the captions it may show
+// (with room for the window frame's buttons), so that none is cut short.
+void FitCaptions(QWidget& dialog, std::initializer_list<std::string_view> captions);

@@ -35,6 +35,8 @@ CDlgFilter::CDlgFilter(CVeltorDoc& doc, QWidget* parent)
       m_fValidLow(doc.m_fLowPass) {
     setObjectName(QStringLiteral("dialog_143"));
     setWindowTitle(toQt(msg::kFilterCaption));
+    FitCaptions(*this, {msg::kFilterCaption, msg::kHighPassRange, msg::kLowPassRange,
+                        msg::kHighPassAboveLowPass});
     m_checkHigh = new QCheckBox(QStringLiteral("高通(kHz)"), this);
     m_checkHigh->setObjectName(QStringLiteral("check_1217"));
     m_checkLow = new QCheckBox(QStringLiteral("低通(kHz)"), this);

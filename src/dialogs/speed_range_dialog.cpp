@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "dialogs/dialog_common.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -29,6 +30,8 @@ CDlgSetSpeedRange::CDlgSetSpeedRange(CVeltorDoc& doc, QWidget* parent)
       m_fValidUpper(doc.m_fSpeedUpper) {
     setObjectName(QStringLiteral("dialog_2001"));
     setWindowTitle(toQt(msg::kSpeedRangeCaption));
+    FitCaptions(*this, {msg::kSpeedRangeCaption, msg::kSpeedMinRange, msg::kSpeedMinAboveMax,
+                        msg::kSpeedMaxRange, msg::kSpeedMaxBelowMin});
     m_checkMin = new QCheckBox(QStringLiteral("最低声速(km/s)"), this);
     m_checkMin->setObjectName(QStringLiteral("check_1217"));
     m_checkMax = new QCheckBox(QStringLiteral("最高声速(km/s)"), this);

@@ -26,6 +26,7 @@ int* currentCorrection(CVeltorDoc& doc) {
 CDlgTime::CDlgTime(CVeltorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_saved(doc) {
     setObjectName(QStringLiteral("dialog_151"));
     setWindowTitle(toQt(msg::kTimeCaption));
+    FitCaptions(*this, {msg::kTimeCaption});
     if (const int* correction = currentCorrection(m_doc)) m_nOldCorrection = *correction;
     m_editCorrection = new QLineEdit(QString::number(m_nOldCorrection), this);
     m_editCorrection->setObjectName(QStringLiteral("edit_1054"));
