@@ -256,15 +256,10 @@ void CMainView::mousePressEvent(QMouseEvent* event) {
 
     if (inBand) {
         const int point = m_doc.m_nCurPoint;
-        bool picked;
-        if (m_doc.m_bShowWaveform) {
-            picked = PickArrivalByHand(m_doc, point, sample, ArrivalClick::Band);
-        } else {
-            const double pitch =
-                std::max(1, m_doc.m_nSpectrumRefine) * static_cast<double>(m_layout.pxPerSample);
-            picked = PickSpectrumPeakByHand(
-                m_doc, point, Trunc(std::ceil((position.x() + m_layout.scrollX) / pitch)));
-        }
+        const bool picked =
+            m_doc.m_bShowWaveform
+                ? PickArrivalByHand(m_doc, point, sample, ArrivalClick::Band)
+                : PickSpectrumPeakByHand(m_doc, point, SpectrumLineAt(position.x()));
         if (picked) {
             Redraw(false);
             if (curvesChanged) curvesChanged();
@@ -272,12 +267,18 @@ void CMainView::mousePressEvent(QMouseEvent* event) {
     } else {
         const int ordinal = m_layout.OrdinalAtClientY(position.y());
         if (ordinal >= 0)
-            SelectOrdinal(ordinal, sample, (event->modifiers() & Qt::ControlModifier) != 0);
+            SelectOrdinal(ordinal, position.x(), (event->modifiers() & Qt::ControlModifier) != 0);
     }
     NotifyCursor(CursorInfo::kReadouts);
 }
 
-void CMainView::SelectOrdinal(int ordinal, int sample, bool pick) {
+int CMainView::SpectrumLineAt(int clientX) const {
+    const double pitch =
+        std::max(1, m_doc.m_nSpectrumRefine) * static_cast<double>(m_layout.pxPerSample);
+    return pitch > 0.0 ? Trunc(std::ceil((clientX + m_layout.scrollX) / pitch)) : 0;
+}
+
+void CMainView::SelectOrdinal(int ordinal, int clientX, bool pick) {
     const CSamList* section = Section();
     if (!section) return;
     const int count = section->GetCount();
@@ -293,15 +294,11 @@ void CMainView::SelectOrdinal(int ordinal, int sample, bool pick) {
     m_doc.m_nCurPointY = Trunc(i * s);
     m_doc.m_nCurPoint = count - i;
     KeepCurrentDepth();
-    if (pick) {
-        if (m_doc.m_bShowWaveform) {
-            PickArrivalByHand(m_doc, m_doc.m_nCurPoint, sample, ArrivalClick::Trace);
-        } else {
-            const int pitchSample =
-                Trunc(sample / static_cast<double>(std::max(1, m_doc.m_nSpectrumRefine)));
-            PickSpectrumPeakByHand(m_doc, m_doc.m_nCurPoint, pitchSample);
-        }
-    }
+    if (pick && m_doc.m_bShowWaveform)
+        PickArrivalByHand(m_doc, m_doc.m_nCurPoint, m_layout.SampleAtClientX(clientX),
+                          ArrivalClick::Trace);
+    else if (pick)
+        PickSpectrumPeakByHand(m_doc, m_doc.m_nCurPoint, SpectrumLineAt(clientX));
     if (pagesChanged) pagesChanged();
     NotifyCursor(CursorInfo::kVerticalScroll);
     NotifyCursor(CursorInfo::kCurrentPoint);

@@ -113,7 +113,10 @@ private:
     void NotifyCursor(int kind);
     void ComputeReadouts(QPoint position);
     bool AcceptsMouse() const;
-    void SelectOrdinal(int ordinal, int sample, bool pick);
+    // Makes the drawn trace current; with `pick` also picks it at client x.
+    void SelectOrdinal(int ordinal, int clientX, bool pick);
+    // The spectrum line under client x (spectrum mode).
+    int SpectrumLineAt(int clientX) const;
     void MoveCurrentBy(int step);
     void KeepCurrentDepth();
     void RepaintOverlay(const QRegion& region);
