@@ -36,13 +36,25 @@ int Trunc(double value) { return static_cast<int>(std::clamp(value, -1.0e9, 1.0e
 
 // --- state the handlers share ---
 
+QRect CMainView::GetBandRect() const {
+    const TrainLayout::Rows rows = m_layout.BandRows();
+    return QRect(QPoint(0, rows.top), QPoint(m_layout.trainWidth, rows.bottom));
+}
+
+bool CMainView::InBand(int clientY, bool strictly) const {
+    const QRect band = GetBandRect();
+    if (band.isEmpty()) return false;
+    return strictly ? clientY > band.top() && clientY < band.bottom()
+                    : clientY >= band.top() && clientY <= band.bottom();
+}
+
 bool CMainView::AcceptsMouse() const {
     const CSamList* section = Section();
     return section && section->m_bShown && m_bDrawn && !m_doc.m_bTrainPending;
 }
 
 int CMainView::OrdinalUnder(int clientY) const {
-    if (m_layout.BandRows().Contains(clientY)) return m_layout.CurrentOrdinal0();
+    if (InBand(clientY, false)) return m_layout.CurrentOrdinal0();
     return m_layout.OrdinalAtClientY(clientY);
 }
 
@@ -96,7 +108,7 @@ void CMainView::SetVerticalPosition(int position) {
 void CMainView::ComputeReadouts(QPoint position) {
     const CSamList* section = Section();
     if (!section || m_layout.pointCount == 0) return;
-    const bool inBand = m_layout.BandRows().Contains(position.y());
+    const bool inBand = InBand(position.y(), false);
     const int ordinal = OrdinalUnder(position.y());
     const int index = ordinal >= 0 ? m_layout.ListIndexOf(ordinal) : -1;
     const CSamNode* node = section->NodeAt(index);
@@ -224,7 +236,7 @@ void CMainView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const int sample = m_layout.SampleAtClientX(position.x());
-    const bool inBand = m_layout.BandRows().StrictlyContains(position.y());
+    const bool inBand = InBand(position.y(), true);
     if (event->button() == Qt::RightButton) {
         // The first peak, in the band of a waveform only.
         if (m_doc.m_bShowWaveform && inBand && PickPeakByHand(m_doc, m_doc.m_nCurPoint, sample)) {

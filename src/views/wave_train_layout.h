@@ -124,7 +124,6 @@ struct TrainLayout {
         int top = 0;
         int bottom = -1;
         bool Contains(int y) const { return y >= top && y <= bottom; }
-        bool StrictlyContains(int y) const { return y > top && y < bottom; }
     };
     Rows BandRows() const;
     // The drawn trace (0-based ordinal) whose slot holds client y, outside

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <functional>
 
@@ -62,6 +63,9 @@ public:
     // The 0-based ordinal of the drawn trace under client y, or of the
     // current point inside the band; -1 where there is none.
     int OrdinalUnder(int clientY) const;
+    // The band in client coordinates, its top and bottom rows included;
+    // empty while the band is hidden.
+    QRect GetBandRect() const;
     bool Dragging() const { return m_bDragTop || m_bDragBottom; }
     bool CrossDrawn() const { return m_bCrossDrawn; }
 
@@ -113,6 +117,8 @@ private:
     void NotifyCursor(int kind);
     void ComputeReadouts(QPoint position);
     bool AcceptsMouse() const;
+    // Client y inside the band (its edge rows excluded when `strictly`).
+    bool InBand(int clientY, bool strictly) const;
     // Makes the drawn trace current; with `pick` also picks it at client x.
     void SelectOrdinal(int ordinal, int clientX, bool pick);
     // The spectrum line under client x (spectrum mode).
