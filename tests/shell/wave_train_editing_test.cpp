@@ -1,9 +1,9 @@
 // Editing in the main window with the wave-train set and its own port:
 // the processing commands enabled where the modes offer them, their real
 // dialogs, the marker double click opening the range dialog, copy and paste
-// by their keys, zooming by Ctrl+D, the current point in sight after an
-// open, readouts right on the first move, and the wave-train mode taking
-// the current point from its own depth.
+// by their keys, zooming by Ctrl+D and Ctrl+B, the current point in sight
+// after an open, readouts right on the first move and after scrolling, and
+// the wave-train mode taking the current point from its own depth.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -205,19 +207,29 @@ TEST_F(EditingFrameTest, CopyAndPasteByTheirKeys) {
     EXPECT_TRUE(doc->m_undo.CanUndo());
 }
 
-TEST_F(EditingFrameTest, CtrlDKeepsTheCurrentPointInSight) {
+TEST_F(EditingFrameTest, CtrlDAndCtrlBKeepTheCurrentPointInSight) {
     MakeFrame(1366, 768);
     OpenPile(20.0f, 0.2f);
     doc->m_nCurPoint = 30;  // well down the train
     Settle();
+    const auto inSight = [this] {
+        const auto [top, baseline] = CurrentSlot();
+        EXPECT_GE(top, Layout().bandHeight);
+        EXPECT_LE(baseline, LowestTraceY());
+    };
     for (int step = 0; step < 3; ++step) {
         SCOPED_TRACE(step);
         QTest::keyClick(frame.get(), Qt::Key_D, Qt::ControlModifier);
         Settle();
-        ASSERT_GE(doc->m_nZoomLevel, 2);
-        const auto [top, baseline] = CurrentSlot();
-        EXPECT_GE(top, Layout().bandHeight);
-        EXPECT_LE(baseline, LowestTraceY());
+        ASSERT_EQ(doc->m_nZoomLevel, step + 2);
+        inSight();
+    }
+    for (int level = 3; level >= 1; --level) {
+        SCOPED_TRACE(level);
+        QTest::keyClick(frame.get(), Qt::Key_B, Qt::ControlModifier);
+        Settle();
+        ASSERT_EQ(doc->m_nZoomLevel, level);
+        inSight();
     }
 }
 
@@ -244,20 +256,56 @@ TEST_F(EditingFrameTest, AfterOpeningTheCurrentPointIsFullyInSight) {
     }
 }
 
-TEST_F(EditingFrameTest, ReadoutsAreRightOnTheFirstMoveAfterOpening) {
+TEST_F(EditingFrameTest, ReadoutsAreRightOnTheFirstMoveAfterOpeningAndAfterScrolling) {
     MakeFrame(1366, 768);
     OpenPile(30.0f, 0.05f);
+    const auto clientYOf = [this](int k) {
+        return static_cast<int>(Layout().SlotTop(k) - Layout().scrollY + Layout().pxPerPoint / 2);
+    };
+    const auto depthOf = [this](int k) {
+        return doc->m_pSections[0]->NodeAt(Layout().ListIndexOf(k))->m_fSourDepth;
+    };
     const int k = Layout().firstOrdinal + 5;
-    const QPoint at(
-        400, static_cast<int>(Layout().SlotTop(k) - Layout().scrollY + Layout().pxPerPoint / 2));
+    const QPoint at(400, clientYOf(k));
     ASSERT_EQ(Layout().OrdinalAtClientY(at.y()), k);
     QTest::mouseMove(View().viewport(), at);
-    const CSamNode& under = *doc->m_pSections[0]->NodeAt(Layout().ListIndexOf(k));
-    EXPECT_FLOAT_EQ(set->timeRuler->LastCursor().depth, under.m_fSourDepth);
+    EXPECT_FLOAT_EQ(set->timeRuler->LastCursor().depth, depthOf(k));
     EXPECT_NE(set->timeRuler->LastCursor().time, 0.0f);
     // Anything drawn later keeps them.
     Settle();
-    EXPECT_FLOAT_EQ(set->timeRuler->LastCursor().depth, under.m_fSourDepth);
+    EXPECT_FLOAT_EQ(set->timeRuler->LastCursor().depth, depthOf(k));
+
+    // Zoomed, then scrolled by the page key and by the wheel while the
+    // mouse stands still: the readouts are those of the trace now under it.
+    QTest::keyClick(frame.get(), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(frame.get(), Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(&View(), Qt::Key_Home);  // from the top, so that both scroll down
+    Settle();
+    ASSERT_EQ(View().verticalScrollBar()->value(), 0);
+    const int under = Layout().firstOrdinal + 8;
+    const QPoint still(400, clientYOf(under));
+    QTest::mouseMove(View().viewport(), still);
+    ASSERT_FLOAT_EQ(set->timeRuler->LastCursor().depth, depthOf(under));
+    const auto followsTheMouse = [&] {
+        const int now = Layout().OrdinalAtClientY(still.y());
+        ASSERT_GE(now, 0);
+        EXPECT_FLOAT_EQ(set->timeRuler->LastCursor().depth, depthOf(now));
+        EXPECT_NE(set->timeRuler->LastCursor().time, 0.0f);
+    };
+    const int before = View().verticalScrollBar()->value();
+    QTest::keyClick(&View(), Qt::Key_PageDown);
+    Settle();
+    ASSERT_GT(View().verticalScrollBar()->value(), before);
+    EXPECT_NE(Layout().OrdinalAtClientY(still.y()), under);
+    followsTheMouse();
+
+    const int paged = View().verticalScrollBar()->value();
+    QWheelEvent wheel(QPointF(still), QPointF(View().viewport()->mapToGlobal(still)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(View().viewport(), &wheel);
+    Settle();
+    ASSERT_GT(View().verticalScrollBar()->value(), paged);
+    followsTheMouse();
 }
 
 TEST_F(EditingFrameTest, TheWaveTrainModeTakesThePointAtItsDepthInsideTheRange) {
@@ -266,13 +314,22 @@ TEST_F(EditingFrameTest, TheWaveTrainModeTakesThePointAtItsDepthInsideTheRange) 
     CSamList& section = *doc->m_pSections[0];
     doc->m_nCurPoint = 12;
     Settle();
-    frame->OnViewDataTable();
+    // The two mode buttons of the toolbar.
+    const auto click = [this](int id) {
+        QWidget* button = frame->NormalToolBar()->widgetForAction(frame->Action(id));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        Settle();
+    };
+    click(cmd::kViewDataTable);
+    ASSERT_EQ(theApp.m_nViewKind, 1);
     doc->m_nCurPoint = 2;  // the data table moved on
     section.m_nFirstPoint = 5;
-    frame->OnViewWaveTrain();
+    click(cmd::kViewWaveTrain);
+    ASSERT_EQ(theApp.m_nViewKind, 0);
     EXPECT_EQ(doc->m_nCurPoint, 12);  // the depth the wave train showed
-    frame->OnViewDataTable();
+    click(cmd::kViewDataTable);
     section.m_nFirstPoint = 15;
-    frame->OnViewWaveTrain();
+    click(cmd::kViewWaveTrain);
     EXPECT_EQ(doc->m_nCurPoint, 15);  // kept inside the range
 }
