@@ -15,7 +15,8 @@ namespace {
 
 // Curve-menu commands that are also commands of the main window's menus.
 constexpr int kFrameCommands[] = {curvecmd::kCurveSmooth, curvecmd::kCurveAdjust,
-                                  curvecmd::kConfirmSlope, curvecmd::kAutoSlope};
+                                  curvecmd::kConfirmSlope, curvecmd::kAutoSlope,
+                                  curvecmd::kSpeedRange};
 
 bool IsFrameCommand(int id) {
     for (int command : kFrameCommands)
@@ -131,7 +132,7 @@ CurvePanes* InstallCurvePanes(CMainFrame& frame) {
         }
     }
 
-    // Cut selection runs with the analysed-range dialog, once that is there.
+    // Cut selection runs with the analysed-range dialog.
     panes->SetMenuHandler(
         curvecmd::kCutSelection,
         [&frame] {

@@ -102,9 +102,11 @@ TEST_F(CurvePanesTest, CurveMenuCommandsRunWhereTheirWorkExists) {
     EXPECT_EQ(frame->Action(cmd::kCurveSmooth)->isChecked(), doc->m_bCurveSmooth != 0);
     // Dialogs not built yet: greyed, and asking for them does nothing.
     for (int id : {curvecmd::kCurveAdjust, curvecmd::kConfirmSlope, curvecmd::kAutoSlope,
-                   curvecmd::kUndoLiftError, curvecmd::kSpeedRange, curvecmd::kCutSelection})
+                   curvecmd::kUndoLiftError})
         EXPECT_FALSE(panes->MenuAvailable(id)) << id;
-    // Cut selection once the analysed-range dialog is there.
+    // The velocity range is the main window's command.
+    EXPECT_TRUE(panes->MenuAvailable(curvecmd::kSpeedRange));
+    // Cut selection runs the analysed-range dialog.
     int dialogs = 0;
     set->rangeDialog = [&dialogs](bool) { ++dialogs; };
     ASSERT_TRUE(panes->MenuAvailable(curvecmd::kCutSelection));
