@@ -3,7 +3,8 @@
 // worker's, and the panes that draw from it must not read it. A guard set up
 // around the work answers their paint events with the picture they showed
 // when the work began (a plain background where there was none) and, when
-// the work is over, has them paint from the document again.
+// the work is over, has them paint from the document again. Their resize
+// events wait likewise and are delivered when the work is over.
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -31,4 +32,5 @@ private:
         QPixmap picture;
     };
     std::vector<Pane> m_panes;
+    std::vector<QPointer<QWidget>> m_resized;
 };

@@ -6,6 +6,7 @@
 // the worker writes.
 #include <QApplication>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -43,7 +44,8 @@ private:
     const std::atomic<int>& m_attempts;
 };
 
-// Counts the paint events that reach a widget inside `root` while work runs.
+// Counts the paint and resize events that reach a widget inside `root` while
+// work runs (the wave train's resize fits its pitch to the document).
 class PaintSpy : public QObject {
 public:
     explicit PaintSpy(QWidget* root) : m_root(root) { qApp->installEventFilter(this); }
@@ -52,7 +54,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && workIsRunning()) {
+        const bool counted = event->type() == QEvent::Paint || event->type() == QEvent::Resize;
+        if (counted && watched->isWidgetType() && workIsRunning()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget == m_root || m_root->isAncestorOf(widget)) ++reachedDuringWork;
         }
@@ -109,6 +112,7 @@ TEST_F(PaintDuringOpen, PanesShowTheirLastPictureAndDoNotReadTheDocument) {
         set->timeRuler->repaint();
         set->depthRuler->repaint();
         frame->SectionForm()->repaint();
+        frame->resize(attempts.load() % 2 ? 1180 : 1200, 800);  // the user drags the edge
         if (during.isNull()) during = set->view->viewport()->grab().toImage();
         attempts.fetch_add(1);
     });
@@ -122,6 +126,13 @@ TEST_F(PaintDuringOpen, PanesShowTheirLastPictureAndDoNotReadTheDocument) {
     EXPECT_EQ(drawnDuringWork, 0);
     EXPECT_EQ(panelSpy.reachedDuringWork, 0);
     EXPECT_EQ(during, before);  // the picture it had, not a blank pane
+
+    // The held-back resizes arrived with the end of the work: the pitch fits
+    // the wave train's present width.
+    const float pitch = doc->m_fTrainPitch;
+    QResizeEvent resize(set->view->size(), set->view->size());
+    QApplication::sendEvent(set->view, &resize);
+    EXPECT_EQ(doc->m_fTrainPitch, pitch);
 
     // Once the open is over the panes draw from the document again.
     drawnAfter = 0;
