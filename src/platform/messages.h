@@ -263,4 +263,81 @@ inline constexpr std::string_view kRangeTooShortOrUpsideDown =
 inline constexpr std::string_view kEnterInteger = "请输入一个整数。";
 inline constexpr std::string_view kEnterNumber = "请输入一个数字。";
 
+// --- upload: commands, per-file loading, worker, links ---
+// Commands and the setup check (upload_commands.cpp, upload_loader.cpp).
+inline constexpr std::string_view kUploadChooseTitle = "选择上传文件";
+inline constexpr std::string_view kFilterUpload =
+    "声波结果文件 (*.CHP)|*.CHP|声波原始文件 (*.CHT;*.CHZ;*.CT)|*.CHT;*.CHZ;*.CT||";
+inline constexpr std::string_view kUploadNoneChosen = "您没有选择上传的文件！";
+inline constexpr std::string_view kUploadNoneReadable = "您选择的文件都不能上传，请您重新选择！";
+// "读取文件" + path + "错误:" + the reader's text (the setup check).
+inline constexpr std::string_view kUploadCheckFailedBefore = "读取文件";
+inline constexpr std::string_view kUploadCheckFailedAfter = "错误:";
+inline constexpr std::string_view kUploadNoData = "无上传的数据，您需要添加上传文件！";
+inline constexpr std::string_view kUploadAskStop = "是否停止数据的上传！";
+inline constexpr std::string_view kUploadChooseSerialPort = "请先选择一个串口号";
+inline constexpr std::string_view kUploadSerialOpenFailed = "打开串口失败";
+inline constexpr std::string_view kUploadThreadFailed = "创建GPRS线程失败";
+// Loading one file of the list: "读取文件“" + path + "”错误:" + text, the
+// unknown-kind text (kOpenKindUnknown), "不能打开此类型的文件“" + path + "”！",
+// and the serial-number question "文件“" + path + "”的流水号与…".
+inline constexpr std::string_view kUploadReadFailedBefore = "读取文件“";
+inline constexpr std::string_view kUploadReadFailedAfter = "”错误:";
+inline constexpr std::string_view kUploadCannotOpenBefore = "不能打开此类型的文件“";
+inline constexpr std::string_view kUploadCannotOpenAfter = "”！";
+inline constexpr std::string_view kUploadSerialMismatchBefore = "文件“";
+inline constexpr std::string_view kUploadSerialMismatchAfter =
+    "”的流水号与您输入的不一致，是否上传该文件？";
+// The worker: message boxes and status texts ("%s" the file name, "%d" tube
+// numbers or packet numbers, "%.2f" depths and percentages).
+inline constexpr std::string_view kUploadAboutToStart = "即将上传列表中的文件！";
+inline constexpr std::string_view kUploadingFileBefore = "正在上传“";
+inline constexpr std::string_view kUploadingFileAfter = "”文件！";
+inline constexpr std::string_view kUploadHeadFailed = "发送包头失败！";
+inline constexpr std::string_view kUploadTableFailed = "发送数据表数据包失败！";
+inline constexpr std::string_view kUploadCriteriaFailed = "发送数据表判据和缺陷数据包失败！";
+inline constexpr std::string_view kUploadWavesFailed = "发送波列数据包失败！";
+inline constexpr std::string_view kUploadEndFailed = "发送结束包失败！";
+inline constexpr std::string_view kUploadSendingHead = "正在发送文件头包，请稍等……";
+inline constexpr std::string_view kUploadHeadPacketFailed = "发送文件头包%d失败，上传中止！";
+inline constexpr std::string_view kUploadHeadPacketDone = "发送文件头包%d成功，继续发送数据包！";
+inline constexpr std::string_view kUploadPaused = "上传暂停";
+inline constexpr std::string_view kUploadPausedPicture = "上传暂停！";
+inline constexpr std::string_view kUploadSendingRow =
+    "正在发送%s文件数据表深度为%.2fm的数据包(已完成%.2f%%)，请稍等……";
+inline constexpr std::string_view kUploadRowFailed =
+    "%s文件数据表深度为%.2fm的数据包发送失败(还有%.2f%%未完成)，上传停止！";
+inline constexpr std::string_view kUploadSendingCriteria =
+    "正在发送%s文件判据数据包(已完成%.2f%%)，请稍等……";
+inline constexpr std::string_view kUploadSendingDefects =
+    "正在发送%s文件缺陷数据包(已完成%.2f%%)，请稍等……";
+inline constexpr std::string_view kUploadCriteriaPacketFailed =
+    "%s文件判据数据包发送失败(还有%.2f%%未完成)，上传停止！";
+inline constexpr std::string_view kUploadDefectPacketFailed =
+    "%s文件缺陷数据包发送失败(还有%.2f%%未完成)，上传停止！";
+inline constexpr std::string_view kUploadSendingWave =
+    "正在发送%s文件波列深度为%.2fm的数据包(已完成%.2f%%)，请稍等……";
+inline constexpr std::string_view kUploadWaveFailed =
+    "%s文件波列深度为%.2fm的数据包发送失败(还有%.2f%%未完成)，上传停止！";
+inline constexpr std::string_view kUploadPictureDrawFailed = "剖面%d-%d的波列图绘制失败！";
+inline constexpr std::string_view kUploadPictureMissing = "剖面%d-%d的波列图文件“%s”不存在！";
+inline constexpr std::string_view kUploadPictureOpenFailed = "打开波列图文件文件失败 o_o ！";
+inline constexpr std::string_view kUploadPictureEmpty = "打开的波列图文件为空！";
+inline constexpr std::string_view kUploadSendingPicture =
+    "正在发送%s文件剖面%d-%d波列图的数据包(已完成%.2f%%)，请稍等……";
+inline constexpr std::string_view kUploadPictureFailed =
+    "%s文件剖面%d-%d波列图的数据包发送失败(还有%.2f%%未完成)，上传停止！";
+inline constexpr std::string_view kUploadSendingEnd = "正在发送结束包，请稍等……";
+inline constexpr std::string_view kUploadEndPacketFailed = "发送结束包失败，上传中止！";
+inline constexpr std::string_view kUploadEndDone = "发送结束包成功！";
+inline constexpr std::string_view kUploadPictureFile = "Veltor_UploadSegImage.png";
+// The TCP link's reports, written to the upload log (the program does not close).
+inline constexpr std::string_view kTcpConnectFailed = "错误：连接服务器失败，程序即将关闭（回车）！";
+inline constexpr std::string_view kTcpSendFailed = "send() failed: %d\n";
+inline constexpr std::string_view kUploadLogFile = "upload.log";
+// The settings dialog "设置GPRS参数": its refusals of a port or an address.
+inline constexpr std::string_view kUploadPortNotInteger = "请输入一个整数。";
+inline constexpr std::string_view kUploadPortRange = "请输入一个介于 1 和 65535 之间的整数。";
+inline constexpr std::string_view kUploadAddressInvalid = "请输入有效的IP地址。";
+
 }  // namespace msg

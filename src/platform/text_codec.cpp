@@ -85,6 +85,26 @@ std::string utf8ToGbk(std::string_view utf8) {
     return out;
 }
 
+std::vector<std::string> utf8ToGbkCharacters(std::string_view utf8) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < utf8.size()) {
+        size_t end = start + 1;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+        const std::string_view one = utf8.substr(start, end - start);
+        if (one.size() == 1 && static_cast<unsigned char>(one[0]) < 0x80) {
+            out.emplace_back(one);
+        } else {
+            thread_local Converter converter("GBK", "UTF-8");
+            std::string converted = converter.run(one, "\x01");
+            if (converted.empty() || converted.find('\x01') != std::string::npos) break;
+            out.push_back(std::move(converted));
+        }
+        start = end;
+    }
+    return out;
+}
+
 std::u16string utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());

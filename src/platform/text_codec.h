@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -14,6 +15,11 @@ std::string gbkToUtf8(std::string_view gbk);
 
 // Encodes to GBK; a character GBK cannot hold becomes '?'.
 std::string utf8ToGbk(std::string_view utf8);
+
+// The characters of a UTF-8 text in GBK, one entry per character, up to the
+// first character GBK cannot hold (that one and the rest are left out), for
+// fixed-width fields that must never split a double-byte character.
+std::vector<std::string> utf8ToGbkCharacters(std::string_view utf8);
 
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);

@@ -1,0 +1,31 @@
+#pragma once
+// What the worker sends its packets through: a link that sends one whole
+// packet and waits for the collection server's acknowledgement, and the
+// interrupt that breaks every wait of the links and the worker when the
+// program ends.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+class Interrupt {
+public:
+    void Trigger();
+    bool Triggered() const { return m_triggered.load(); }
+    // Waits `duration`; false when the interrupt was or becomes triggered.
+    bool SleepFor(std::chrono::milliseconds duration);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<bool> m_triggered{false};
+};
+
+class UploadLink {
+public:
+    virtual ~UploadLink() = default;
+    // Sends `length` bytes and waits for the acknowledgement: 1 when the
+    // packet was acknowledged, -1 when it was not (after the link's retries).
+    virtual int SendPacket(const std::uint8_t* buffer, int length) = 0;
+};

@@ -1,0 +1,209 @@
+// The four phases of one file and the gate every packet passes.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/data_folder.h"
+#include "platform/messages.h"
+#include "upload/message_format.h"
+#include "upload/upload_worker.h"
+
+UploadWorker::Step UploadWorker::RunPhase(int phase) {
+    switch (phase) {
+        case 0:
+            m_failureText = msg::kUploadHeadFailed;
+            return SendFileHead();
+        case 1: {
+            m_failureText = msg::kUploadTableFailed;
+            const Step table = SendDataTable();
+            if (table != Step::Done) return table;
+            m_failureText = msg::kUploadCriteriaFailed;
+            return SendCriteriaAndDefects();
+        }
+        case 2:
+            m_failureText = msg::kUploadWavesFailed;
+            return SendWaveTrains();
+        default:
+            m_failureText = msg::kUploadEndFailed;
+            return SendEndPacket();
+    }
+}
+
+UploadWorker::Step UploadWorker::Gate(bool pauseHere, std::string_view pauseText) {
+    bool told = false;
+    while (!m_control.Quitting()) {
+        const unsigned long seen = m_control.Version();
+        const UploadFlags flags = m_control.Flags();
+        if (flags.m_bHalted) {
+            m_control.Wait([](const UploadFlags& f) { return !f.m_bHalted; },
+                           std::chrono::hours(24));
+            RefreshSettings();
+            continue;
+        }
+        if (flags.m_bRestartRequest) return Step::Broken;
+        if (flags.m_bResumeRequest) {
+            m_control.Update([](UploadFlags& f) {
+                f.m_bResumeRequest = false;
+                f.m_bPaused = false;
+            });
+            m_tcpLink.Close();
+            continue;
+        }
+        if (pauseHere && flags.m_bPaused) {
+            // A pause waits here and the phase goes on with its next packet.
+            if (!told) Status(std::string(pauseText));
+            told = true;
+            m_control.Wait([](const UploadFlags&) { return false; }, m_timings.worker.pausePoll,
+                           &seen);
+            continue;
+        }
+        if (auto link = m_control.TakeSerialLink()) m_serialLink = std::move(link);
+        return Step::Done;
+    }
+    return Step::Broken;
+}
+
+int UploadWorker::Send(int length) {
+    UploadLink* link = m_settings.m_bUseSerial ? m_serialLink.get() : &m_tcpLink;
+    return link ? link->SendPacket(m_packet.data(), length) : -1;
+}
+
+UploadWorker::Step UploadWorker::SendFileHead() {
+    Status(std::string(msg::kUploadSendingHead));
+    for (int i = 1; i <= 2; ++i) {
+        if (Gate(false, {}) == Step::Broken) return Step::Broken;
+        const int length = i == 1 ? m_packets->BuildPileHeadPacket(m_packet)
+                                  : m_packets->BuildSectionHeadPacket(m_packet);
+        if (Send(length) < 0) {
+            Status(FormatMessage(msg::kUploadHeadPacketFailed, {i}));
+            MarkStopped();
+            return Step::Failed;
+        }
+        Status(FormatMessage(msg::kUploadHeadPacketDone, {i}));
+    }
+    return Step::Done;
+}
+
+UploadWorker::Step UploadWorker::SendDataTable() {
+    const int rows = m_packets->Rows();
+    const std::string_view name = m_file.fileName;
+    for (int r = 0; r < rows; ++r) {
+        if (Gate(true, msg::kUploadPaused) == Step::Broken) return Step::Broken;
+        const double x = r * 100.0 / rows;
+        const double depth = m_packets->RowDepth(r);
+        Status(FormatMessage(msg::kUploadSendingRow, {name, depth, x}));
+        if (Send(m_packets->BuildDataTablePacket(m_packet, r)) < 0) {
+            Status(FormatMessage(msg::kUploadRowFailed, {name, depth, 100.0 - x}));
+            MarkStopped();
+            return Step::Failed;
+        }
+        m_interrupt.SleepFor(m_timings.worker.packetWait);
+    }
+    return Step::Done;
+}
+
+UploadWorker::Step UploadWorker::SendCriteriaAndDefects() {
+    const std::string_view name = m_file.fileName;
+    for (const bool defects : {false, true}) {
+        for (int group = 0; group < 2; ++group) {
+            if (Gate(true, msg::kUploadPaused) == Step::Broken) return Step::Broken;
+            const double x = group * 50.0;
+            Status(FormatMessage(defects ? msg::kUploadSendingDefects : msg::kUploadSendingCriteria,
+                                 {name, x}));
+            const int length = defects ? m_packets->BuildDefectPacket(m_packet, group)
+                                       : m_packets->BuildCriteriaPacket(m_packet, group);
+            if (Send(length) < 0) {
+                Status(FormatMessage(
+                    defects ? msg::kUploadDefectPacketFailed : msg::kUploadCriteriaPacketFailed,
+                    {name, 100.0 - x}));
+                MarkStopped();
+                return Step::Failed;
+            }
+            m_interrupt.SleepFor(m_timings.worker.packetWait);
+        }
+    }
+    return Step::Done;
+}
+
+UploadWorker::Step UploadWorker::SendWaveTrains() {
+    const Step waves = SendWaves();
+    return waves == Step::Done ? SendPictures() : waves;
+}
+
+UploadWorker::Step UploadWorker::SendWaves() {
+    const int rows = m_packets->Rows();
+    const std::string_view name = m_file.fileName;
+    for (int r = 0; r < rows; ++r) {
+        const double depth = m_packets->RowDepth(r);
+        for (int s = 0; s < kUploadSlots; ++s) {
+            if (!m_packets->Present(s)) continue;
+            const int q = m_packets->ChunksPerPoint(s);
+            for (int k = 0; k < q; ++k) {
+                if (Gate(true, msg::kUploadPaused) == Step::Broken) return Step::Broken;
+                const double x = ((10.0 * r + s) * q + k + 1) * 100.0 / (10.0 * q * rows);
+                Status(FormatMessage(msg::kUploadSendingWave, {name, depth, x}));
+                if (Send(m_packets->BuildWavePacket(m_packet, r, s, k)) < 0) {
+                    Status(FormatMessage(msg::kUploadWaveFailed, {name, depth, 100.0 - x}));
+                    MarkStopped();
+                    return Step::Failed;
+                }
+                m_interrupt.SleepFor(m_timings.worker.packetWait);
+            }
+        }
+    }
+    return Step::Done;
+}
+
+UploadWorker::Step UploadWorker::SendPictures() {
+    const std::string_view name = m_file.fileName;
+    const std::string path = (platform::dataFolder() / msg::kUploadPictureFile).string();
+    const auto fail = [this](std::string text) {
+        Status(std::move(text));
+        MarkStopped();
+        return Step::Failed;
+    };
+    for (int s = 0; s < kUploadSlots; ++s) {
+        if (!m_packets->Present(s)) continue;
+        const auto [tube1, tube2] = m_packets->TubeNumbers(s);
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        if (!m_host.RenderSectionPng(s, m_file.header, m_file.Pointers(), path))
+            return fail(FormatMessage(msg::kUploadPictureDrawFailed, {tube1, tube2}));
+        if (!std::filesystem::exists(path, ignored))
+            return fail(FormatMessage(msg::kUploadPictureMissing, {tube1, tube2, path}));
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return fail(std::string(msg::kUploadPictureOpenFailed));
+        const std::vector<std::uint8_t> picture((std::istreambuf_iterator<char>(in)),
+                                                std::istreambuf_iterator<char>());
+        if (picture.empty()) return fail(std::string(msg::kUploadPictureEmpty));
+
+        const int bytes = static_cast<int>(picture.size());
+        const int parts = UploadPackets::PictureParts(bytes);
+        for (int p = 0; p < parts; ++p) {
+            if (Gate(true, msg::kUploadPausedPicture) == Step::Broken) return Step::Broken;
+            const double x = p * 100.0 / parts;
+            Status(FormatMessage(msg::kUploadSendingPicture, {name, tube1, tube2, x}));
+            const int at = p * kPicturePartBytes;
+            const int n = std::min(kPicturePartBytes, bytes - at);
+            if (Send(m_packets->BuildPicturePacket(m_packet, s, picture.data() + at, n, p)) < 0)
+                return fail(
+                    FormatMessage(msg::kUploadPictureFailed, {name, tube1, tube2, 100.0 - x}));
+            m_interrupt.SleepFor(m_timings.worker.packetWait);
+        }
+    }
+    return Step::Done;
+}
+
+UploadWorker::Step UploadWorker::SendEndPacket() {
+    if (Gate(false, {}) == Step::Broken) return Step::Broken;
+    Status(std::string(msg::kUploadSendingEnd));
+    if (Send(m_packets->BuildEndPacket(m_packet)) < 0) {
+        m_host.SetCaption(msg::kUploadEndPacketFailed);
+        Status(std::string(msg::kUploadEndPacketFailed));
+        MarkStopped();
+        return Step::Failed;
+    }
+    Status(std::string(msg::kUploadEndDone));
+    return Step::Done;
+}

@@ -1,0 +1,128 @@
+// Loading the files of the upload list: the reader by extension and kind,
+// the sections that take part, the serial-number question, and the setup
+// check that finds the first readable file.
+#include "upload/upload_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
+#include "support/pile_builder.h"
+#include "support/pile_files.h"
+#include "support/upload_kit.h"
+
+namespace {
+
+constexpr const char* kSerial = "201304161817";
+
+class UploadLoaderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = testpile::FreshFolder("upload-loader");
+        files = uploadkit::WriteThreePiles(folder, kSerial);
+    }
+    std::string At(const std::string& name) const { return (folder / name).string(); }
+    int Load(const std::string& path) { return LoadUploadFile(path, kSerial, host, file); }
+
+    std::filesystem::path folder;
+    std::vector<std::string> files;
+    uploadkit::RecordingHost host;
+    UploadFile file;
+};
+
+int PresentSections(const UploadFile& file) {
+    int count = 0;
+    for (const auto& section : file.sections) count += section && section->m_bShown ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(UploadLoaderTest, EachKindLoadsWithItsReader) {
+    for (const std::string& path : files) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(Load(path), 0) << testing::PrintToString(host.Messages());
+        EXPECT_EQ(PresentSections(file), 3);
+        EXPECT_TRUE(file.m_bUploadSectionsAllocated);
+        EXPECT_EQ(file.fileName, std::filesystem::path(path).filename().string());
+        EXPECT_GT(file.sections[0]->GetCount(), 0);
+    }
+    EXPECT_TRUE(host.Messages().empty());
+}
+
+TEST_F(UploadLoaderTest, ExtensionsCountInAnyCase) {
+    const std::string lower = At("p1.chp");
+    std::filesystem::copy_file(files[0], lower);
+    EXPECT_EQ(Load(lower), 0);
+    EXPECT_EQ(PresentSections(file), 3);
+}
+
+TEST_F(UploadLoaderTest, AResultFileSendsOnlyItsSectionsInOutput) {
+    testpile::PileSpec spec;
+    spec.pileLength = 2.0f;
+    spec.topDepth = 0.4f;
+    spec.depthStep = 0.4f;
+    spec.samples = 512;
+    auto pile = testpile::BuildPile(spec);
+    pile->header.m_strSerialNo = kSerial;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int s = 0; s < kSectionCount; ++s) sections[s] = &pile->sections[s];
+    CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
+    pile->sections[1].m_nOutputState = 0;  // excluded from output
+    CCrsHlFile container(At("R1.CHP"));
+    container.SaveResultFile(pile->header, sections, *CreateAlgorithm(3), {});
+
+    ASSERT_EQ(Load(At("R1.CHP")), 0);
+    EXPECT_TRUE(file.sections[0]->m_bShown);
+    EXPECT_EQ(file.sections[1]->m_nOutputState, 0);
+    EXPECT_FALSE(file.sections[1]->m_bShown);
+    EXPECT_TRUE(file.sections[2]->m_bShown);
+}
+
+TEST_F(UploadLoaderTest, RefusedFilesAreSkippedWithTheirMessage) {
+    const std::string textCt = At("T1.CT");
+    std::filesystem::copy_file(files[1], textCt);
+    const std::string other = At("T1.dat");
+    std::ofstream(other) << "PLTKZ";
+    const std::string broken = At("B1.CHP");
+    std::ofstream(broken) << "PLTKZ_CrsHlDat_DatFormat:\r\n";  // a container without its parts
+
+    EXPECT_EQ(Load(textCt), -1);
+    EXPECT_EQ(Load(other), -1);
+    EXPECT_EQ(Load(broken), -1);
+    EXPECT_FALSE(file.m_bUploadSectionsAllocated);
+    const auto messages = host.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0], "无法识别的文件类型！");
+    EXPECT_EQ(messages[1], "不能打开此类型的文件“" + other + "”！");
+    EXPECT_TRUE(messages[2].starts_with("读取文件“" + broken + "”错误:")) << messages[2];
+    EXPECT_GT(messages[2].size(), ("读取文件“" + broken + "”错误:").size());
+}
+
+TEST_F(UploadLoaderTest, AnotherSerialNumberIsSentOnlyWhenTheUserSaysYes) {
+    host.answers = {false, true};
+    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", host, file), -1);
+    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", host, file), 0);
+    const std::string question = "文件“" + files[0] + "”的流水号与您输入的不一致，是否上传该文件？";
+    EXPECT_EQ(host.Questions(), (std::vector<std::string>{question, question}));
+}
+
+TEST_F(UploadLoaderTest, TheSetupCheckFindsTheFirstFileWhoseHeaderReads) {
+    const std::string broken = At("B1.CHP");
+    std::ofstream(broken) << "PLTKZ_CrsHlDat_DatFormat:\r\n";  // a container without its parts
+    const std::string packed = At("Z1.CHP");
+    std::ofstream(packed) << "PK not a header";
+    std::vector<std::string> reports;
+    PileHeaderRecord header;
+    EXPECT_EQ(FindReadableUploadFile({broken, packed, files[1]}, header,
+                                     [&](const std::string& text) { reports.push_back(text); }),
+              2);
+    EXPECT_EQ(header.m_strSerialNo, kSerial);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].starts_with("读取文件" + broken + "错误:"));
+    EXPECT_EQ(FindReadableUploadFile({packed}, header, [](const std::string&) {}), -1);
+}

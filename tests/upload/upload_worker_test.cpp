@@ -1,0 +1,348 @@
+// The upload worker against the collection-server stand-in
+// (tests/tools/upload_server.py) over TCP on the loopback and over a
+// pseudo-terminal pair: whole runs of three generated files, each
+// misbehaviour of the server, the send choices and the commands.
+#include "upload/upload_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/messages.h"
+#include "support/pile_files.h"
+#include "support/upload_kit.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using uploadkit::ServerProcess;
+using uploadkit::WaitUntil;
+
+constexpr const char* kSerial = "201304161817";
+
+UploadTimings FastTimings() {
+    UploadTimings t;
+    t.worker.phaseWait = 1ms;
+    t.worker.packetWait = 0ms;
+    t.worker.pausePoll = 20ms;
+    t.tcp.connectTimeout = 3000ms;
+    t.tcp.sendRetryWait = 20ms;
+    t.tcp.receiveTimeout = 100ms;  // five receives: 500 ms
+    t.serial.pieceWait = 1ms;
+    t.serial.replyWait = 1ms;
+    t.serial.readTimeout = 100ms;
+    t.serial.shortReplyPause = 20ms;
+    t.serial.retryWait = 300ms;
+    return t;
+}
+
+// The packets of one file as the server logs them, from the file as the
+// loader reads it.
+std::vector<std::string> ExpectedPackets(const std::string& path, bool tables, bool waves) {
+    uploadkit::RecordingHost host;
+    UploadFile file;
+    EXPECT_EQ(LoadUploadFile(path, kSerial, host, file), 0);
+    const UploadPackets packets(
+        UploadPacketSource{"TKZ-MW7L", kSerial, path, &file.header, file.Pointers()});
+    const std::string pile = file.header.m_strPileNo;
+    std::vector<std::string> out = {"FH1 " + pile + " " + packets.FileStem(), "FH2"};
+    const int rows = packets.Rows();
+    if (tables) {
+        for (int r = 1; r <= rows; ++r) out.push_back("DT " + std::to_string(r));
+        for (const char* line : {"CR 1", "CR 2", "DF 1", "DF 2"}) out.push_back(line);
+    }
+    if (waves) {
+        for (int r = 0; r < rows; ++r)
+            for (int s = 0; s < kUploadSlots; ++s) {
+                if (!packets.Present(s)) continue;
+                const int q = packets.ChunksPerPoint(s);
+                for (int k = 0; k < q; ++k)
+                    out.push_back("WV " + std::to_string(q * (10 * r + s) + k + 1) + " " +
+                                  std::to_string(k + 1));
+            }
+        const int parts =
+            UploadPackets::PictureParts(static_cast<int>(uploadkit::PlainPng(562, 1090).size()));
+        for (int s = 0; s < kUploadSlots; ++s)
+            for (int p = 1; packets.Present(s) && p <= parts; ++p)
+                out.push_back("PIC " + packets.SectionName(s) + " " + std::to_string(p));
+    }
+    out.push_back("END");
+    return out;
+}
+
+class UploadWorkerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = testpile::FreshFolder("upload-worker");
+        files = uploadkit::WriteThreePiles(folder, kSerial);
+    }
+    void TearDown() override { worker.reset(); }
+
+    // A new host, control and worker for the next run.
+    void Fresh() {
+        worker.reset();
+        host = std::make_unique<uploadkit::RecordingHost>();
+        control = std::make_unique<UploadControl>();
+    }
+
+    // Starts the server and then the upload of `list` to it.
+    std::unique_ptr<ServerProcess> StartUpload(std::vector<std::string> serverArguments,
+                                               std::vector<std::string> list,
+                                               UploadSettings settings = {}) {
+        auto server = std::make_unique<ServerProcess>(serverArguments);
+        EXPECT_TRUE(server->Started());
+        const bool serial = serverArguments.front() == "--serial";
+        settings.m_uploadFiles = std::move(list);
+        settings.m_bUseSerial = serial;
+        settings.m_nServerPort = server->Port();
+        const UploadTimings timings = FastTimings();
+        worker = std::make_unique<UploadWorker>(*control, *host, timings);
+        std::unique_ptr<CSerialLink> link;
+        if (serial) {
+            link = std::make_unique<CSerialLink>(timings.serial, &worker->Stopping());
+            EXPECT_TRUE(link->Open(server->Pty()));
+        }
+        control->Start(settings, std::move(link));
+        worker->Launch();
+        return server;
+    }
+
+    // The run has ended: stopped, not uploading, back at the first file.
+    bool WaitForEnd(double seconds = 30.0) {
+        return WaitUntil(
+            [this] {
+                const UploadFlags f = control->Flags();
+                return f.m_bStopped && !f.m_bUploading && f.m_nCurFile == 0;
+            },
+            seconds);
+    }
+
+    size_t PacketCount(const ServerProcess& server) const { return server.Packets().size(); }
+
+    std::filesystem::path folder;
+    std::vector<std::string> files;
+    std::unique_ptr<uploadkit::RecordingHost> host = std::make_unique<uploadkit::RecordingHost>();
+    std::unique_ptr<UploadControl> control = std::make_unique<UploadControl>();
+    std::unique_ptr<UploadWorker> worker;
+};
+
+std::vector<std::string> Concatenated(const std::vector<std::string>& files, bool tables = true,
+                                      bool waves = true) {
+    std::vector<std::string> all;
+    for (const std::string& path : files) {
+        const auto one = ExpectedPackets(path, tables, waves);
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    return all;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
+}
+
+}  // namespace
+
+TEST_F(UploadWorkerTest, ThreeFilesGoOutInOrderOverTcpAndSerial) {
+    for (const char* transport : {"--tcp", "--serial"}) {
+        SCOPED_TRACE(transport);
+        Fresh();
+        auto server = StartUpload({transport}, files);
+        ASSERT_TRUE(WaitForEnd());
+        worker.reset();
+        ASSERT_EQ(server->Finish(), 0) << testing::PrintToString(server->Log());
+        const auto expected = Concatenated(files);
+        EXPECT_EQ(server->Packets(), expected);
+        EXPECT_GT(expected.size(), 3u * 40);
+        const auto log = server->Log();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "PNG 1-2 562x1090"), 3);
+        if (std::string(transport) == "--tcp") {
+            EXPECT_EQ(std::count(log.begin(), log.end(), "CONNECT"), 3);  // one per file
+        }
+        EXPECT_EQ(host->Messages(),
+                  std::vector<std::string>{std::string(msg::kUploadAboutToStart)});
+        const auto statuses = host->Statuses();
+        EXPECT_TRUE(Contains(statuses, "正在上传“" + files[2] + "”文件！"));
+        EXPECT_TRUE(Contains(statuses, "正在发送P2.CHT文件数据表深度为"));
+        EXPECT_TRUE(Contains(statuses, "正在发送P3.CHP文件剖面2-3波列图的数据包"));
+        EXPECT_EQ(statuses.back(), msg::kUploadEndDone);
+        EXPECT_FALSE(control->Flags().m_bUploading);
+    }
+}
+
+// Each misbehaviour of the server, at one packet: the run either ends whole
+// or stops with the failed phase's texts.
+TEST_F(UploadWorkerTest, MisbehavingServersGiveTheLinksOutcome) {
+    struct Case {
+        std::vector<std::string> server;
+        std::string failure;  // the phase's message box; empty: the run ends whole
+        std::string status;   // a status text of the failure
+        int resends;          // packets the serial link sent twice
+    };
+    const std::vector<Case> cases = {
+        {{"--tcp", "--fault", "silent", "--fault-at", "3"},
+         "发送数据表数据包失败！",
+         "数据包发送失败",
+         0},
+        {{"--tcp", "--fault", "late", "--fault-at", "3", "--late-ms", "250"}, "", "", 0},
+        {{"--tcp", "--fault", "late", "--fault-at", "3", "--late-ms", "1500"},
+         "发送数据表数据包失败！",
+         "",
+         0},
+        {{"--tcp", "--fault", "short", "--fault-at", "1"},
+         "发送包头失败！",
+         "发送文件头包1失败，上传中止！",
+         0},
+        {{"--tcp", "--fault", "close", "--fault-at", "9"},
+         "发送数据表判据和缺陷数据包失败！",
+         "判据数据包发送失败",
+         0},
+        {{"--serial", "--fault", "silent", "--fault-at", "2"},
+         "发送包头失败！",
+         "发送文件头包2失败，上传中止！",
+         1},
+        {{"--serial", "--fault", "short", "--fault-at", "4"}, "发送数据表数据包失败！", "", 1},
+        {{"--serial", "--fault", "late", "--fault-at", "3", "--late-ms", "400"}, "", "", 1},
+        {{"--serial", "--fault", "close", "--fault-at", "3"}, "发送数据表数据包失败！", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.server));
+        Fresh();
+        auto server = StartUpload(c.server, {files[0]});
+        ASSERT_TRUE(WaitForEnd());
+        worker.reset();
+        server->Finish();
+        const auto packets = server->Packets();
+        const auto expected = ExpectedPackets(files[0], true, true);
+        const long resends = std::count(packets.begin(), packets.end(), "RESEND");
+        EXPECT_EQ(resends, c.resends);
+        const auto messages = host->Messages();
+        if (c.failure.empty()) {
+            std::vector<std::string> taken;
+            std::copy_if(packets.begin(), packets.end(), std::back_inserter(taken),
+                         [](const std::string& p) { return p != "RESEND"; });
+            EXPECT_EQ(taken, expected);
+            EXPECT_EQ(messages.size(), 1u);
+        } else {
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_EQ(messages[1], c.failure);
+            const int at = std::stoi(c.server[4]);
+            EXPECT_EQ(packets.size(), static_cast<size_t>(at + resends));
+            EXPECT_NE(packets.back(), "END");
+            if (!c.status.empty()) {
+                EXPECT_TRUE(Contains(host->Statuses(), c.status));
+            }
+        }
+        const UploadFlags f = control->Flags();
+        EXPECT_TRUE(f.m_bStopped && f.m_bPaused && !f.m_bUploading);
+        EXPECT_EQ(f.m_nCurFile, 0);
+    }
+}
+
+TEST_F(UploadWorkerTest, SendChoicesLeaveOutTablesOrWaves) {
+    for (const auto& [tables, waves] : {std::pair{false, true}, {true, false}, {false, false}}) {
+        SCOPED_TRACE(std::to_string(tables) + std::to_string(waves));
+        Fresh();
+        UploadSettings settings;
+        settings.m_bSendDataTable = tables;
+        settings.m_bSendWaves = waves;
+        auto server = StartUpload({"--tcp"}, {files[1]}, settings);
+        ASSERT_TRUE(WaitForEnd());
+        worker.reset();
+        EXPECT_EQ(server->Finish(), 0);
+        EXPECT_EQ(server->Packets(), ExpectedPackets(files[1], tables, waves));
+    }
+}
+
+TEST_F(UploadWorkerTest, APauseInAPhaseWaitsAndResumeGoesOnWithTheNextPacket) {
+    auto server = StartUpload({"--tcp"}, {files[0]});
+    ASSERT_TRUE(host->WaitForStatus("波列深度", 20.0));
+    control->Pause();
+    ASSERT_TRUE(host->WaitForStatus(std::string(msg::kUploadPaused), 20.0));
+    const size_t paused = PacketCount(*server);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(PacketCount(*server), paused);
+    EXPECT_TRUE(control->Flags().m_bUploading);
+    control->Resume();
+    ASSERT_TRUE(WaitForEnd());
+    worker.reset();
+    EXPECT_EQ(server->Finish(), 0);
+    EXPECT_EQ(server->Packets(), ExpectedPackets(files[0], true, true));
+    EXPECT_EQ(host->Messages().size(), 1u);  // no failure box
+}
+
+TEST_F(UploadWorkerTest, RestartWhilePausedSendsTheFirstFileFromItsHead) {
+    auto server = StartUpload({"--tcp"}, {files[0], files[1]});
+    ASSERT_TRUE(host->WaitForStatus("P1.CHP文件波列深度", 20.0));
+    control->Pause();
+    ASSERT_TRUE(host->WaitForStatus(std::string(msg::kUploadPaused), 20.0));
+    control->Restart();
+    ASSERT_TRUE(WaitForEnd());
+    worker.reset();
+    EXPECT_EQ(server->Finish(), 0);
+    const auto packets = server->Packets();
+    const auto restart = std::find(packets.begin(), packets.end(), "RESTART");
+    ASSERT_NE(restart, packets.end());
+    const std::vector<std::string> after(restart + 1, packets.end());
+    EXPECT_EQ(after, Concatenated({files[0], files[1]}));
+}
+
+TEST_F(UploadWorkerTest, StopHaltsAtThePacketAndStartGoesOn) {
+    auto server = StartUpload({"--tcp"}, {files[0]});
+    ASSERT_TRUE(host->WaitForStatus("波列深度", 20.0));
+    control->Stop();
+    EXPECT_FALSE(control->Flags().m_bUploading);
+    std::this_thread::sleep_for(100ms);
+    const size_t halted = PacketCount(*server);
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(PacketCount(*server), halted);
+    UploadSettings settings = control->Settings();
+    control->Start(settings, nullptr);
+    ASSERT_TRUE(WaitForEnd());
+    worker.reset();
+    EXPECT_EQ(server->Finish(), 0);
+    EXPECT_EQ(server->Packets(), ExpectedPackets(files[0], true, true));
+}
+
+TEST_F(UploadWorkerTest, APictureThatCannotBeDrawnStopsTheWavePhase) {
+    host->refusePictures = {1};
+    auto server = StartUpload({"--tcp"}, {files[0], files[1]});
+    ASSERT_TRUE(WaitForEnd());
+    worker.reset();
+    EXPECT_EQ(server->Finish(), 0);
+    const auto packets = server->Packets();
+    EXPECT_TRUE(Contains(packets, "PIC 1-2 1"));
+    EXPECT_FALSE(Contains(packets, "PIC 1-3"));
+    EXPECT_FALSE(Contains(packets, "END"));
+    EXPECT_TRUE(Contains(host->Statuses(), "剖面1-3的波列图绘制失败！"));
+    EXPECT_EQ(host->Messages().back(), msg::kUploadWavesFailed);
+}
+
+TEST_F(UploadWorkerTest, SkippedFilesNeverStopTheUpload) {
+    // A .CT that is no binary instrument file, a file of another kind and a
+    // file whose serial number the user refuses; the last one goes out.
+    const std::string text = (folder / "T1.CT").string();
+    std::filesystem::copy_file(files[1], text);
+    const std::string other = (folder / "notes.txt").string();
+    std::ofstream(other) << "x";
+    const std::string foreign = (folder / "F1.CHP").string();
+    std::filesystem::copy_file(
+        uploadkit::WriteThreePiles(testpile::FreshFolder("foreign"), "999").front(), foreign);
+    host->answers = {false};
+    auto server = StartUpload({"--tcp"}, {text, other, foreign, files[2]});
+    ASSERT_TRUE(WaitForEnd());
+    worker.reset();
+    EXPECT_EQ(server->Finish(), 0);
+    EXPECT_EQ(server->Packets(), ExpectedPackets(files[2], true, true));
+    const auto messages = host->Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[1], msg::kOpenKindUnknown);
+    EXPECT_EQ(messages[2], "不能打开此类型的文件“" + other + "”！");
+    EXPECT_EQ(host->Questions(),
+              std::vector<std::string>{"文件“" + foreign +
+                                       "”的流水号与您输入的不一致，是否上传该文件？"});
+}
