@@ -134,16 +134,15 @@ constexpr std::array kWaveMenu = {kAutoPick, kAutoPickSetup,  kDigitalFilter, kT
 constexpr std::array kSettingsMenu = {kTestParameters, kDisplaySettings, 0, kStandardsSubmenu,
                                       kCriticalParameters};
 constexpr std::array kHelpMenu = {kHelpFile, kOnlineUpdate, kContactUs, 0, kAppAbout};
-// The two upload drop-downs keep an empty title until the hidden-menu key
-// shows them.
-constexpr std::array kUploadMenu = {kUploadSetup, kUploadStart, kUploadStop};
-constexpr std::array kUploadControlMenu = {kUploadPause, kUploadResume, kUploadRestart};
+// The upload drop-down keeps an empty title until the hidden-menu key shows it.
+constexpr std::array kUploadMenu = {kUploadSetup, kUploadStart,  kUploadStop,
+                                    kUploadPause, kUploadResume, kUploadRestart};
 
 constexpr std::array kMenus = {
     MenuSpec{"文件(&F)", kFileMenu}, MenuSpec{"编辑(&E)", kEditMenu},
     MenuSpec{"视图(&V)", kViewMenu}, MenuSpec{"波形处理", kWaveMenu},
     MenuSpec{"设置", kSettingsMenu}, MenuSpec{"帮助(&H)", kHelpMenu},
-    MenuSpec{"", kUploadMenu},       MenuSpec{"", kUploadControlMenu},
+    MenuSpec{"", kUploadMenu},
 };
 
 constexpr std::array kNormalToolbar = {

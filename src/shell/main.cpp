@@ -19,6 +19,7 @@
 #include "shell/point_table_set.h"
 #include "shell/shell_registration.h"
 #include "shell/start_up.h"
+#include "shell/upload_commands.h"
 #include "shell/veltor_app.h"
 
 namespace {
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     CMainFrame frame(doc);
     InstallWaveTrainSet(frame);  // the wave-train panes and their frame commands
     InstallPointTable(frame);    // the point table of the data-table mode
+    InstallUploadCommands(frame);
     startMainWindow(frame, command.file);
     return QApplication::exec();
 }

@@ -3,9 +3,7 @@
 // (which pane set is shown, whether analysis output is on, whether the
 // current section's delays are uniform) and the upload settings, which the
 // upload commands and their settings dialog read and write.
-#include <array>
-#include <string>
-#include <vector>
+#include "upload/upload_settings.h"
 
 class CVeltorApp {
 public:
@@ -22,15 +20,9 @@ public:
     bool m_bOutputFormReady = false;  // the output form has run its initial update
     int m_nOpenedFiles = 0;           // files opened since the start
 
-    // Upload settings.
-    int m_nUploadPort = 5007;
-    std::string m_strUploadServer = "192.168.1.100";
-    std::string m_strSerialNumber = "201710100001";  // twelve digits
-    std::string m_strTesterNumber = "TKZ-MW7L";
-    std::string m_strSerialPort = "1";
-    std::string m_strUploadFile;
-    std::vector<std::string> m_uploadFiles;
-    std::array<int, 3> m_nUploadChecks{1, 1, 0};  // the settings dialog's three boxes
+    // Upload settings and list, kept while the program runs (the upload
+    // commands and their settings dialog edit them).
+    UploadSettings m_upload;
 };
 
 // The one application object of the process.

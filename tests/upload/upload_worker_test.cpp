@@ -174,8 +174,8 @@ TEST_F(UploadWorkerTest, ThreeFilesGoOutInOrderOverTcpAndSerial) {
     }
 }
 
-// Each misbehaviour of the server, at one packet: the run either ends whole
-// or stops with the failed phase's texts.
+// Each misbehaviour of the server, at one packet of an upload of three
+// files: the run either ends whole or stops with the failed phase's texts.
 TEST_F(UploadWorkerTest, MisbehavingServersGiveTheLinksOutcome) {
     struct Case {
         std::vector<std::string> server;
@@ -212,12 +212,12 @@ TEST_F(UploadWorkerTest, MisbehavingServersGiveTheLinksOutcome) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.server));
         Fresh();
-        auto server = StartUpload(c.server, {files[0]});
+        auto server = StartUpload(c.server, files);
         ASSERT_TRUE(WaitForEnd());
         worker.reset();
         server->Finish();
         const auto packets = server->Packets();
-        const auto expected = ExpectedPackets(files[0], true, true);
+        const auto expected = Concatenated(files);
         const long resends = std::count(packets.begin(), packets.end(), "RESEND");
         EXPECT_EQ(resends, c.resends);
         const auto messages = host->Messages();

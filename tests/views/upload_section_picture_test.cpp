@@ -1,0 +1,113 @@
+// The section picture of the upload: its row pitch and trace height, the
+// time-ruler steps, the trace polyline, and the PNG file it is saved as
+// (written to a folder when VELTOR_SHOT_DIR is set).
+#include "views/upload_section_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <filesystem>
+
+#include "support/pile_builder.h"
+#include "support/pile_files.h"
+
+namespace {
+
+std::unique_ptr<testpile::BuiltPile> Pile(float pileLength, float step, int samples = 512) {
+    testpile::PileSpec spec;
+    spec.pileLength = pileLength;
+    spec.topDepth = step;
+    spec.depthStep = step;
+    spec.samples = samples;
+    spec.defects = {{pileLength * 0.4f, pileLength * 0.5f, 0.8f, 12.0f, {}}};
+    return testpile::BuildPile(spec);
+}
+
+std::array<const CSamList*, kSectionCount> Pointers(const testpile::BuiltPile& pile) {
+    return pile.pointers();
+}
+
+}  // namespace
+
+TEST(SectionPicture, RowsShareThePlotAndTracesStayWithin50Pixels) {
+    auto pile = Pile(4.0f, 0.2f);  // 20 points
+    CSamList& section = pile->sections[0];
+    sectionpicture::TraceRows rows;
+    ASSERT_TRUE(sectionpicture::RowsOf(section, rows));
+    EXPECT_EQ(rows.count, 20);
+    EXPECT_EQ(rows.pitch, 48.0);
+    EXPECT_EQ(rows.height, 50.0);
+    section.m_nFirstPoint = 0;
+    section.m_nLastPoint = 99;
+    auto deep = Pile(20.0f, 0.2f);
+    ASSERT_TRUE(sectionpicture::RowsOf(deep->sections[0], rows));
+    EXPECT_EQ(rows.count, 100);
+    EXPECT_DOUBLE_EQ(rows.pitch, 9.6);
+    EXPECT_DOUBLE_EQ(rows.height, 19.2);
+    // One point, or a range not set, cannot be drawn.
+    section.m_nFirstPoint = section.m_nLastPoint = 3;
+    EXPECT_FALSE(sectionpicture::RowsOf(section, rows));
+    section.m_nFirstPoint = -1;
+    EXPECT_FALSE(sectionpicture::RowsOf(section, rows));
+}
+
+TEST(SectionPicture, TimeRulerStepsArePowersOfTen) {
+    const struct {
+        double span, major, minor;
+    } cases[] = {{512, 100, 20}, {204.8, 100, 20}, {99, 10, 2}, {9.5, 1, 0.2}, {1000, 1000, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.span);
+        const sectionpicture::TimeSteps steps = sectionpicture::StepsOf(c.span);
+        EXPECT_EQ(steps.major, c.major);
+        EXPECT_DOUBLE_EQ(steps.minor, c.minor);
+    }
+}
+
+TEST(SectionPicture, TracesFollowTheirSamplesWithinTheirRow) {
+    auto pile = Pile(4.0f, 0.2f, 1024);
+    const CSamList& section = pile->sections[0];
+    CSamNode node = *section.m_nodes[0];
+    std::vector<uint16_t> wave(1024, 2048);
+    wave[2] = 4095;  // far above the row: limited to y0 - A/2
+    wave[4] = 2048 + 819;
+    node.m_pWave = WaveBuffer(wave);
+    const auto points = sectionpicture::TracePoints(node, section, pile->header, 500, 50.0);
+    ASSERT_EQ(points.size(), 1u + 512);  // the start and every second sample
+    EXPECT_EQ(points[0], std::make_pair(45, 500));
+    EXPECT_EQ(points[1], std::make_pair(45, 500));
+    EXPECT_EQ(points[2], std::make_pair(46, 475));  // sample 2 at 45 + 512 * 2 / 1024
+    EXPECT_EQ(points[3], std::make_pair(47, 490));  // 500 - 50 * 819 / 4095
+    node.m_fGain = 0;
+    EXPECT_TRUE(sectionpicture::TracePoints(node, section, pile->header, 500, 50.0).empty());
+}
+
+TEST(SectionPicture, IsSavedAsA562By1090Png) {
+    auto pile = Pile(4.0f, 0.2f);
+    const auto folder = testpile::FreshFolder("section-picture");
+    const std::string path = (folder / "Veltor_UploadSegImage.png").string();
+    ASSERT_TRUE(RenderSectionPng(1, pile->header, Pointers(*pile), path));
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(path), "PNG"));
+    EXPECT_EQ(image.size(), QSize(562, 1090));
+    // Black frame, white inside, and trace pixels in the plot.
+    EXPECT_EQ(image.pixelColor(0, 500), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(300, 2), QColor(Qt::white));
+    int dark = 0;
+    for (int y = 100; y < 1040; ++y)
+        for (int x = 50; x < 550; ++x) dark += image.pixelColor(x, y) == QColor(Qt::black) ? 1 : 0;
+    EXPECT_GT(dark, 2000);
+
+    EXPECT_FALSE(RenderSectionPng(5, pile->header, Pointers(*pile), path));  // absent
+    EXPECT_FALSE(RenderSectionPng(1, pile->header, Pointers(*pile), (folder / "a.bmp").string()));
+    pile->sections[1].m_nLastPoint = pile->sections[1].m_nFirstPoint;
+    EXPECT_FALSE(RenderSectionPng(1, pile->header, Pointers(*pile), path));
+
+    const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        auto shown = Pile(10.0f, 0.25f, 1024);
+        ASSERT_TRUE(RenderSectionPng(
+            0, shown->header, Pointers(*shown),
+            QDir(shots).filePath(QStringLiteral("upload-section-picture.png")).toStdString()));
+    }
+}
