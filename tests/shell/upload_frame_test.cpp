@@ -30,6 +30,7 @@ protected:
         theApp.m_upload = UploadSettings();
         theApp.m_bAnalysisOutput = 0;
         FrameTest::SetUp();
+        InstallWaveTrainSet(*frame);  // as the program does: the panes and the hidden-menu key
         commands = InstallUploadCommands(*frame);
         commands->timings.worker.phaseWait = 1ms;
         commands->timings.worker.packetWait = 0ms;
