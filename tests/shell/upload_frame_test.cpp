@@ -30,7 +30,6 @@ protected:
         theApp.m_upload = UploadSettings();
         theApp.m_bAnalysisOutput = 0;
         FrameTest::SetUp();
-        InstallWaveTrainSet(*frame);  // as the program does: the panes and the hidden-menu key
         commands = InstallUploadCommands(*frame);
         commands->timings.worker.phaseWait = 1ms;
         commands->timings.worker.packetWait = 0ms;
@@ -157,6 +156,8 @@ TEST_F(UploadFrameTest, TheMenuUploadsTheListAndTheStatusBarFollows) {
         {"--tcp", "--fault", "late", "--fault-at", "30", "--late-ms", "1500"});
     ASSERT_TRUE(server.Started());
     OpenPile();
+    // The panes come after the open: this test is about the upload alone.
+    InstallWaveTrainSet(*frame);
     theApp.m_upload.m_uploadFiles = GoodFiles();
     theApp.m_upload.m_nServerPort = server.Port();
     commands->timings.tcp.receiveTimeout = 500ms;  // the late answer is still taken
