@@ -45,12 +45,7 @@ struct Table {
             auto section = std::make_unique<CSamList>(pile->sections[static_cast<size_t>(i)]);
             section->UpdateMeanGain();
             section->ReallocCurves();
-            section->BuildAmplitudeCurve();
-            section->BuildTimeCurve();
-            section->BuildFrequencyCurve();
-            section->BuildVelocityCurve();
-            section->BuildDepthCurve();
-            section->BuildPsdCurve();
+            section->BuildPointCurves();
             doc.m_pSections[static_cast<size_t>(i)] = std::move(section);
         }
         doc.m_nFileClass = 0;

@@ -34,12 +34,7 @@ std::array<CSamList*, kSectionCount> pointersOf(const SectionSlots& sections) {
 
 void rebuildCurves(CSamList& section) {
     section.ReallocCurves();
-    section.BuildAmplitudeCurve();
-    section.BuildTimeCurve();
-    section.BuildFrequencyCurve();
-    section.BuildVelocityCurve();
-    section.BuildDepthCurve();
-    section.BuildPsdCurve();
+    section.BuildPointCurves();
 }
 
 // The wave train redrawn with its data marked as changed, the main window

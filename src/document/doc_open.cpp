@@ -224,12 +224,7 @@ Prepared prepareSection(CSamList& section, const PileHeaderRecord& header) {
     const long long waves = countWaves(section);
     section.TrimBelowDepth(header.m_fPileLength);
     prepared.belowPile = waves - countWaves(section);
-    section.BuildAmplitudeCurve();
-    section.BuildTimeCurve();
-    section.BuildFrequencyCurve();
-    section.BuildVelocityCurve();
-    section.BuildDepthCurve();
-    section.BuildPsdCurve();
+    section.BuildPointCurves();
     const float gain = section.m_fGain > 0.0f ? section.m_fGain : 1.0f;
     for (auto& node : section.m_nodes)
         if (node->m_fGain == 0.0f) node->m_fGain = gain;

@@ -68,15 +68,6 @@ void setAmplitude(const CSamList& section, CSamNode& node, float wanted) {
     node.m_nPeak = node.m_nReadPeak = PeakIndexForAmplitude(amplitudes, wanted);
 }
 
-void rebuildSectionCurves(CSamList& section) {
-    section.BuildTimeCurve();
-    section.BuildVelocityCurve();
-    section.BuildAmplitudeCurve();
-    section.BuildFrequencyCurve();
-    section.BuildDepthCurve();
-    section.BuildPsdCurve();
-}
-
 // The class of every changed point against the critical values of the
 // section's velocities and amplitudes: over its analysed range with
 // `overRange`, else over all its points.
@@ -225,7 +216,7 @@ int CVeltorDoc::TablePastePoints(std::span<const int> points) {
         m_tableSaved.nodes.push_back(std::exchange(slot, std::move(pasted)));
         m_nCurPoint = p;
     }
-    rebuildSectionCurves(*section);
+    section->BuildPointCurves();
     gradePoints(*this, *section, targets, false);
     followEdit(*this);
     const int pasted = static_cast<int>(targets.size());
@@ -252,7 +243,7 @@ int CVeltorDoc::TableDeletePoints(std::span<const int> points) {
         m_tableSaved.points.push_back(p);
         m_tableSaved.nodes.push_back(std::exchange(slot, std::move(emptied)));
     }
-    rebuildSectionCurves(*section);
+    section->BuildPointCurves();
     gradePoints(*this, *section, targets, false);
     followEdit(*this);
     showCount(*this, msg::kTableDeleted, static_cast<int>(targets.size()));
@@ -276,7 +267,7 @@ int CVeltorDoc::TableUndoPaste() {
         // first content back.
         for (int i = count - 1; i >= 0; --i)
             section->m_nodes[at(m_tableSaved.points[at(i)])] = std::move(m_tableSaved.nodes[at(i)]);
-        rebuildSectionCurves(*section);
+        section->BuildPointCurves();
         gradePoints(*this, *section, m_tableSaved.points, false);
         followEdit(*this);
     }

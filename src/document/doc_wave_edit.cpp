@@ -30,15 +30,6 @@ void recordShownSections(CVeltorDoc& doc) {
             doc.m_undo.PushSamList(*doc.m_pSections[at(i)], i);
 }
 
-void rebuildWaveCurves(CSamList& section) {
-    section.BuildTimeCurve();
-    section.BuildVelocityCurve();
-    section.BuildAmplitudeCurve();
-    section.BuildFrequencyCurve();
-    section.BuildDepthCurve();
-    section.BuildPsdCurve();
-}
-
 // After undo or redo: the curve view forgets its inclination choice in the
 // wave-train set, the wave train is rebuilt when something was put back,
 // then the panel and every view follow.
@@ -156,7 +147,7 @@ void CVeltorDoc::ApplyTimeCorrection() {
         CSamNode* node = section.GetNode(i);
         if (node && node->HasWave()) ShiftPointWave(node, shift, false);
     }
-    rebuildWaveCurves(section);
+    section.BuildPointCurves();
 }
 
 void CVeltorDoc::ShiftPointWave(CSamNode* node, int shift, bool keep) {
@@ -261,7 +252,7 @@ void CVeltorDoc::RestoreDelays() {
             }
         }
         section.m_fDelay = backup->m_fDelay;
-        rebuildWaveCurves(section);
+        section.BuildPointCurves();
     }
 }
 

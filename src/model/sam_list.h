@@ -145,6 +145,9 @@ public:
     void BuildPsdCurve();
     void BuildClassCurve(float speedCritical, float ampCritical);
     void BuildDelayCurve();
+    // Every curve that follows from the points alone: time, velocity,
+    // amplitude, frequency, depth and PSD.
+    void BuildPointCurves();
     // Recomputes amplitude, frequency, time and velocity of one point and the
     // PSD on both its sides (plain formula, no zero rules). The curves must
     // exist; an index outside the list does nothing.

@@ -84,8 +84,8 @@ void CSamList::BuildFrequencyCurve() {
     if (pending.empty()) return;
     std::vector<float> kHz(pending.size());
     std::vector<int> lines(pending.size(), -1);
-    MainFrequencies(static_cast<int>(pending.size()), waves.data(), m_nSamples,
-                                m_fSampleInterval, kHz.data(), lines.data());
+    MainFrequencies(static_cast<int>(pending.size()), waves.data(), m_nSamples, m_fSampleInterval,
+                    kHz.data(), lines.data());
     for (std::size_t k = 0; k < pending.size(); ++k) {
         m_pFreqCurve[static_cast<std::size_t>(pending[k])] = kHz[k];
         m_nodes[static_cast<std::size_t>(pending[k])]->m_nSpectrumIdx = lines[k];
@@ -95,6 +95,15 @@ void CSamList::BuildFrequencyCurve() {
 void CSamList::BuildDepthCurve() {
     ensureCurve(m_pDepthCurve, GetCount());
     for (int i = 0; i < GetCount(); ++i) m_pDepthCurve[i] = m_nodes[i]->m_fSourDepth;
+}
+
+void CSamList::BuildPointCurves() {
+    BuildTimeCurve();
+    BuildVelocityCurve();
+    BuildAmplitudeCurve();
+    BuildFrequencyCurve();
+    BuildDepthCurve();
+    BuildPsdCurve();
 }
 
 void CSamList::BuildDelayCurve() {
@@ -133,8 +142,8 @@ void CSamList::BuildPsdCurve() {
             m_pPsdCurve[j] = 0.0f;
             continue;
         }
-        m_pPsdCurve[j] = plainPsd(GetArrivalTime(above), GetArrivalTime(below),
-                                  above->m_fSourDepth, below->m_fSourDepth);
+        m_pPsdCurve[j] = plainPsd(GetArrivalTime(above), GetArrivalTime(below), above->m_fSourDepth,
+                                  below->m_fSourDepth);
     }
 }
 
@@ -175,8 +184,9 @@ void CSamList::UpdateMeanGain() {
 
 void CSamList::ReallocCurves() {
     const int count = GetCount();
-    for (std::vector<float>* curve : {&m_pAmpCurve, &m_pTimeCurve, &m_pSpeedCurve, &m_pFreqCurve,
-                                      &m_pDepthCurve, &m_pPsdCurve, &m_pClassCurve, &m_pDelayCurve}) {
+    for (std::vector<float>* curve :
+         {&m_pAmpCurve, &m_pTimeCurve, &m_pSpeedCurve, &m_pFreqCurve, &m_pDepthCurve, &m_pPsdCurve,
+          &m_pClassCurve, &m_pDelayCurve}) {
         if (count > 0)
             curve->assign(static_cast<std::size_t>(2 * count), 0.0f);
         else

@@ -6,7 +6,9 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "shell/command_table.h"
+#include "shell/frame_commands.h"
 #include "shell/main_frame.h"
+#include "shell/section_panel_link.h"
 #include "shell/veltor_app.h"
 #include "views/chart_view.h"
 #include "views/section_form.h"
@@ -36,18 +38,11 @@ CChartView* InstallPointTable(CMainFrame& frame) {
     chart->panelSink = [&frame](const TablePanelTexts& texts) {
         CSectionForm* form = frame.SectionForm();
         if (!form) return;
-        const std::pair<PanelField, const std::string*> fields[] = {
-            {PanelField::SpeedMean, &texts.speedMean},
-            {PanelField::SpeedCritical, &texts.speedCritical},
-            {PanelField::SpeedStdDev, &texts.speedStdDev},
-            {PanelField::AmpMean, &texts.ampMean},
-            {PanelField::AmpCritical, &texts.ampCritical},
-            {PanelField::AmpStdDev, &texts.ampStdDev},
-            {PanelField::Depth, &texts.depth},
-            {PanelField::Time, &texts.time},
-            {PanelField::Amplitude, &texts.amplitude},
-            {PanelField::Velocity, &texts.velocity},
-            {PanelField::Distance, &texts.distance},
+        ShowSectionStatistics(
+            *form, {texts.speedMean, texts.speedCritical, texts.speedStdDev, texts.ampMean,
+                    texts.ampCritical, texts.ampStdDev, texts.depth, texts.time, texts.amplitude,
+                    texts.velocity, texts.distance});
+        const std::pair<PanelField, const std::string*> cursorFields[] = {
             {PanelField::CurveDepth, &texts.cursorDepth},
             {PanelField::CurveTime, &texts.cursorTime},
             {PanelField::CurveAmplitude, &texts.cursorAmplitude},
@@ -55,7 +50,7 @@ CChartView* InstallPointTable(CMainFrame& frame) {
             {PanelField::CurvePsd, &texts.cursorPsd},
             {PanelField::CurveFrequency, &texts.cursorFrequency},
         };
-        for (const auto& [field, text] : fields) form->SetField(field, toQt(*text));
+        for (const auto& [field, text] : cursorFields) form->SetField(field, toQt(*text));
     };
 
     // Copy and paste of the main window act on the table while it is the
