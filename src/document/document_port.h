@@ -131,6 +131,9 @@ public:
     virtual void addRecentFile(const std::string& /*path*/) {}
     // Shows the file selected in the desktop's file manager.
     virtual void showFileInFolder(const std::string& /*path*/) {}
+    // Opens the file in the desktop's default program for its type (a
+    // written workbook in the spreadsheet program); false when none opened.
+    virtual bool openWithDesktop(const std::string& /*path*/) { return false; }
     // Draws the picture of point `point` of section `section` and writes it
     // as a 1-bit BMP at `path`; false (after its own message) when the point
     // holds no data.

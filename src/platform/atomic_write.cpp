@@ -96,6 +96,17 @@ int createTemporary(const std::string& target, std::string& name) {
     return -1;
 }
 
+// Gives the temporary open as `fd` the owner, group and mode of `target`
+// when it exists; false when the mode cannot be set.
+bool keepOwnerAndMode(int fd, const std::string& target) {
+    const std::optional<struct stat> old = statOf(target);
+    if (!old) return true;
+    // Keeping another owner needs rights we may lack; the group and the
+    // mode (set after, as a change of owner clears set-id bits) stay.
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, -1, old->st_gid);
+    return ::fchmod(fd, old->st_mode & 07777) == 0;
+}
+
 // Writes `bytes` to a new temporary beside `target`, with the mode, owner
 // and group of the file it will replace; its name, or empty on failure.
 std::string writeTemporary(const std::string& target, std::string_view bytes) {
@@ -103,12 +114,7 @@ std::string writeTemporary(const std::string& target, std::string_view bytes) {
     const int fd = createTemporary(target, name);
     if (fd < 0) return {};
     bool ok = writeAll(fd, bytes);
-    if (const std::optional<struct stat> old = statOf(target)) {
-        // Keeping another owner needs rights we may lack; the group and the
-        // mode (set after, as a change of owner clears set-id bits) stay.
-        if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, -1, old->st_gid);
-        ok = ok && ::fchmod(fd, old->st_mode & 07777) == 0;
-    }
+    ok = keepOwnerAndMode(fd, target) && ok;
     ok = ::fsync(fd) == 0 && ok;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
@@ -287,4 +293,35 @@ bool canReplaceInPlace(const std::string& path) {
     std::error_code error;
     if (!fs::is_regular_file(target, error) || !mayReplace(target)) return false;
     return ::access(folderOf(target).c_str(), W_OK | X_OK) == 0;
+}
+
+std::string createTemporaryBeside(const std::string& path) {
+    const std::string target = resolveSaveTarget(path);
+    if (!mayReplace(target)) return {};
+    removeStaleTemporaries(target);
+    std::string name;
+    const int fd = createTemporary(target, name);
+    if (fd < 0) return {};
+    if (::close(fd) != 0) {
+        ::unlink(name.c_str());
+        return {};
+    }
+    return name;
+}
+
+bool replaceWithTemporary(const std::string& temporary, const std::string& path) {
+    const std::string target = resolveSaveTarget(path);
+    bool ok = mayReplace(target);
+    if (ok) {
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
+        ok = fd >= 0 && keepOwnerAndMode(fd, target) && ::fsync(fd) == 0;
+        if (fd >= 0) ok = (::close(fd) == 0) && ok;
+    }
+    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folderOf(target));
+    return true;
 }

@@ -80,3 +80,16 @@ std::string resolveSaveTarget(const std::string& path);
 // and whose folder takes the temporary a replacement is written to: a save
 // in place can then succeed. A read-only or vanished file answers false.
 bool canReplaceInPlace(const std::string& path);
+
+// For writers that write a file by its name (libraries that open the file
+// themselves): an empty hidden temporary beside the file a save of `path`
+// writes (its links followed), after the temporaries of a killed save of it
+// are removed; an empty text when the target is refused or no temporary can
+// be made there.
+std::string createTemporaryBeside(const std::string& path);
+// Puts the written temporary in place of the file a save of `path` writes:
+// it takes the replaced file's mode, owner and group, goes to disk and is
+// renamed over the target, and the folder is synced. A target refused as by
+// writeFilesAtomically, or any failure, answers false: the target stays as
+// it was and the temporary is removed.
+bool replaceWithTemporary(const std::string& temporary, const std::string& path);

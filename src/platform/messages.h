@@ -174,6 +174,21 @@ inline constexpr std::string_view kManualCriticalNotBelowMean =
 // Thrown by CAlgorithm::MaxSelected when its working copy cannot be allocated.
 inline constexpr std::string_view kAllocFailed = "分配内存失败！";
 
+// --- office: Excel workbooks, the test ledger ---
+inline constexpr std::string_view kExcelNewFileFailed = "新建Excel文件失败!";
+inline constexpr std::string_view kExcelNewSheetFailed = "新建工作薄失败!";
+inline constexpr std::string_view kExcelGetSheetFailed = "获取sheet失败!";
+// Followed by the workbook's path.
+inline constexpr std::string_view kExcelWriteFailed = "写入Excel文件失败：";
+inline constexpr std::string_view kExcelOpenFailed = "Excel文件已写入，但无法用默认程序打开：";
+inline constexpr std::string_view kLedgerSheetName = "基桩声波透射法检测台账记录表";
+// Result files first; raw test files are taken too.
+inline constexpr std::string_view kFilterLedger =
+    "声波结果文件 (*.CHP;*.CHS)|*.CHP;*.CHS|声波原始文件 (*.CHT;*.CHZ;*.CT)|*.CHT;*.CHZ;*.CT||";
+// A file of a many-file command that fails: "读取文件" + path + "错误:" + text.
+inline constexpr std::string_view kReportReadFile = "读取文件";
+inline constexpr std::string_view kReportReadError = "错误:";
+
 // --- shell: start-up, main window, prompts, busy window ---
 inline constexpr std::string_view kAskSaveModified = "数据已经修改，是否保存";
 inline constexpr std::string_view kBusyText = "操作正在进行,请稍候……";

@@ -18,6 +18,7 @@ constexpr std::array kCommands = {
     CommandSpec{kReadSingleWave, "单波读取(&U)", "", ""},
     CommandSpec{kSaveSingleWave, "单波保存(&I)", "", ""},
     CommandSpec{kExportExcel, "导出到EXCEL(&E)", "导出到EXCEL", ""},
+    CommandSpec{kExportLedger, "基桩声波透射法检测台账记录表", "", ""},
     CommandSpec{kReportWord, "报告输出到WORD", "报告输出到WORD", ""},
     CommandSpec{kReportPicture, "报告输出到图片", "报告输出到图片", ""},
     CommandSpec{kContinuousPrint, "连续打印", "", ""},
@@ -100,6 +101,7 @@ constexpr std::array kFileMenu = {kFileNew,
                                   kSaveSingleWave,
                                   0,
                                   kExportExcel,
+                                  kInfoTableSubmenu,
                                   kReportWord,
                                   kReportPicture,
                                   kContinuousPrint,
@@ -111,6 +113,7 @@ constexpr std::array kFileMenu = {kFileNew,
                                   kPrintContent,
                                   0,
                                   kAppExit};
+constexpr std::array kInfoTableMenu = {kExportLedger};
 constexpr std::array kEditMenu = {kUndo, kRedo, 0, kEditCopy, kEditPaste};
 constexpr std::array kViewMenu = {kViewToolBar,
                                   kViewStatusBar,
@@ -179,6 +182,7 @@ std::span<const CommandSpec> allCommands() { return kCommands; }
 
 std::span<const StandardCommand> standardCommands() { return kStandards; }
 std::span<const MenuSpec> mainMenus() { return kMenus; }
+std::span<const int> infoTableMenu() { return kInfoTableMenu; }
 std::span<const int> normalToolbar() { return kNormalToolbar; }
 std::span<const int> outputToolbar() { return kOutputToolbar; }
 std::span<const Accelerator> accelerators() { return kAccelerators; }

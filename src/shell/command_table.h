@@ -29,6 +29,7 @@ inline constexpr int kExportPointWave = 32781;
 inline constexpr int kReadSingleWave = 32806;
 inline constexpr int kSaveSingleWave = 32808;
 inline constexpr int kExportExcel = 32791;
+inline constexpr int kExportLedger = 33014;
 inline constexpr int kReportWord = 32842;
 inline constexpr int kReportPicture = 32844;
 inline constexpr int kContinuousPrint = 33023;
@@ -94,8 +95,10 @@ struct StandardCommand {
 };
 
 // One drop-down of the menu bar: its title and its items (0 is a separator,
-// kStandardsSubmenu the submenu of the standards).
+// kStandardsSubmenu the submenu of the standards, kInfoTableSubmenu that of
+// the information-table exports).
 inline constexpr int kStandardsSubmenu = -1;
+inline constexpr int kInfoTableSubmenu = -2;
 struct MenuSpec {
     std::string_view title;
     std::span<const int> items;
@@ -105,6 +108,8 @@ std::span<const CommandSpec> allCommands();
 std::span<const StandardCommand> standardCommands();
 inline constexpr std::string_view kStandardsMenuTitle = "规范选择";
 std::span<const MenuSpec> mainMenus();
+inline constexpr std::string_view kInfoTableMenuTitle = "信息表导出(&W)";
+std::span<const int> infoTableMenu();
 // Toolbar 128 (normal modes) and 129 (analysis output), in button order.
 std::span<const int> normalToolbar();
 std::span<const int> outputToolbar();

@@ -24,6 +24,7 @@
 #include "shell/dock_width.h"
 #include "shell/file_commands.h"
 #include "shell/document_road.h"
+#include "shell/office_commands.h"
 #include "shell/placeholder_pane.h"
 #include "shell/print_setting_commands.h"
 #include "shell/qt_document_port.h"
@@ -180,6 +181,9 @@ void CMainFrame::CreateMenus() {
                 QMenu* standards = menu->addMenu(toQt(kStandardsMenuTitle));
                 for (const StandardCommand& standard : standardCommands())
                     standards->addAction(Action(standard.id));
+            } else if (id == kInfoTableSubmenu) {
+                QMenu* tables = menu->addMenu(toQt(kInfoTableMenuTitle));
+                for (int item : infoTableMenu()) tables->addAction(Action(item));
             } else {
                 menu->addAction(Action(id));
             }
@@ -369,6 +373,7 @@ void CMainFrame::ConnectFrameCommands() {
     SetCommandHandler(cmd::kSectionBar, [this] { OnToggleSectionBar(); });
     SetCommandHandler(cmd::kOutputBar, [this] { OnToggleOutputBar(); });
     SetCommandHandler(cmd::kCurveSmooth, [this] { OnCurveSmooth(); });
+    ConnectOfficeCommands(*this);
 
     // Document commands: the panes and the section panel follow the
     // document after each (the wave train rebuilds when the document marks

@@ -437,3 +437,9 @@ void QtDocumentPort::runSpeedRangeDialog(CVeltorDoc& doc) {
     CDlgSetSpeedRange dialog(doc, m_window);
     dialog.exec();
 }
+
+bool QtDocumentPort::openWithDesktop(const std::string& path) {
+    bool opened = false;
+    onGuiThread([&] { opened = QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path))); });
+    return opened;
+}

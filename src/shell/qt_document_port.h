@@ -63,6 +63,8 @@ public:
     // Opens the file's folder in the desktop's file manager (the file itself
     // cannot be selected portably).
     void showFileInFolder(const std::string& path) override;
+    // The desktop's default program for the file's type (xdg-open).
+    bool openWithDesktop(const std::string& path) override;
     // The frame's recent-file list and menu.
     void addRecentFile(const std::string& path) override;
 

@@ -16,6 +16,8 @@ public:
     // answers like the silent port.
     std::deque<PortAnswer> answers;
     std::deque<std::string> filePrompts;  // results of the prompt calls
+    std::deque<std::vector<std::string>> fileListPrompts;  // results of promptOpenFiles
+    std::vector<std::string> fileListFilters;              // filters promptOpenFiles was given
 
     std::vector<std::string> messages;   // showMessage texts
     std::vector<std::string> captions;   // captions of showCaptionedMessage, in order
@@ -42,6 +44,13 @@ public:
     }
     void progressEnd() override { progress.emplace_back("end"); }
     std::string promptOpenFile(std::string_view) override { return nextPrompt(); }
+    std::vector<std::string> promptOpenFiles(std::string_view filter) override {
+        fileListFilters.emplace_back(filter);
+        if (fileListPrompts.empty()) return {};
+        std::vector<std::string> next = fileListPrompts.front();
+        fileListPrompts.pop_front();
+        return next;
+    }
     std::string promptSaveFile(std::string_view filter, std::string_view proposedName) override {
         savePrompts.emplace_back(filter, proposedName);
         return nextPrompt();
@@ -100,6 +109,13 @@ public:
     std::vector<std::string> recentFiles;  // addRecentFile paths, in order
     void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     void showFileInFolder(const std::string& path) override { record("showFileInFolder", path); }
+    // Files handed to the desktop, in order; the answer is desktopOpens.
+    bool desktopOpens = true;
+    std::vector<std::string> openedFiles;
+    bool openWithDesktop(const std::string& path) override {
+        openedFiles.push_back(path);
+        return desktopOpens;
+    }
     bool exportWavePicture(const std::string& path, int section, int point) override {
         record("exportWavePicture",
                path + ":" + std::to_string(section) + ":" + std::to_string(point));

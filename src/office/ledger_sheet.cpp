@@ -1,0 +1,140 @@
+#include "office/ledger_sheet.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "model/helpers.h"
+#include "platform/numbers.h"
+#include "platform/xlsx_workbook.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr double kWideColumn = 9.25;
+constexpr double kNarrowColumn = 7.5;
+
+constexpr std::array<std::string_view, 7> kLeadingHeads = {
+    "测试日期", "测试部位", "试桩编号", "桩径", "成桩日期", "设计桩长", "测试孔深"};
+constexpr std::array<std::string_view, 3> kTrailingHeads = {"测试人员", "仪器编号", "桩类型"};
+constexpr std::array<std::string_view, 6> kStatisticsHeads = {"V平均",   "A平均",   "V标准差",
+                                                              "A标准差", "V临界", "A临界"};
+constexpr std::string_view kSpacingHead = "孔口间距(m)";
+
+// Heads of the identification columns that show red.
+bool redHead(int column) { return column == 0 || column == 1 || column == 4; }
+
+platform::XlsxCellStyle headStyle(bool red, bool text) {
+    platform::XlsxCellStyle style;
+    style.centred = true;
+    style.middle = true;
+    style.thinBorder = true;
+    if (red) style.fill = kRed;
+    if (text) style.numberFormat = "@";
+    return style;
+}
+
+platform::XlsxCellStyle rowStyle(const char* numberFormat) {
+    platform::XlsxCellStyle style;
+    style.centred = true;
+    style.thinBorder = true;
+    style.numberFormat = numberFormat;
+    return style;
+}
+
+enum class CellKind { Date, Text, Number };
+
+CellKind kindOfColumn(int column, const LedgerLayout& layout) {
+    if (column == 0 || column == 4) return CellKind::Date;
+    if (column == 1 || column == 2 || column >= layout.TrailingColumn()) return CellKind::Text;
+    return CellKind::Number;
+}
+
+// Excel's day number of a date text ("2017-10-09", "2017/10/09",
+// "2017.10.09", "2017年10月9日"); none for another text or a date before
+// 1900-03-01, where Excel's day numbers are not plain counts.
+std::optional<double> excelDay(std::string_view text) {
+    std::string unified(text);
+    std::replace(unified.begin(), unified.end(), '/', '-');
+    const CalendarDate date = ParseDateString(unified, CalendarDate{});
+    if (!date.valid) return std::nullopt;
+    using namespace std::chrono;
+    const sys_days day{year_month_day{year(date.year), month(static_cast<unsigned>(date.month)),
+                                      std::chrono::day(static_cast<unsigned>(date.day))}};
+    if (day < sys_days{1900y / March / 1d}) return std::nullopt;
+    return static_cast<double>((day - sys_days{1899y / December / 30d}).count());
+}
+
+void writeCell(platform::XlsxSheet& sheet, int row, int column, const std::string& text,
+               CellKind kind) {
+    static const platform::XlsxCellStyle dateStyle = rowStyle("yyyy/m/d");
+    static const platform::XlsxCellStyle textStyle = rowStyle("@");
+    static const platform::XlsxCellStyle numberStyle = rowStyle("0.00_ ");
+    const platform::XlsxCellStyle& style =
+        kind == CellKind::Date ? dateStyle : kind == CellKind::Text ? textStyle : numberStyle;
+    if (text.empty()) {
+        sheet.WriteBlank(row, column, style);
+        return;
+    }
+    std::optional<double> number;
+    if (kind == CellKind::Date) number = excelDay(text);
+    if (kind == CellKind::Number) number = platform::parseDouble(text);
+    if (number) {
+        sheet.WriteNumber(row, column, *number, style);
+    } else {
+        sheet.WriteText(row, column, text, style);
+    }
+}
+
+void writeHeads(platform::XlsxSheet& sheet, const LedgerLayout& layout,
+                const LedgerRecord& pattern) {
+    for (int c = 0; c < 7; ++c)
+        sheet.MergeRange(0, c, 1, c, kLeadingHeads[c], headStyle(redHead(c), false));
+    const int trailing = layout.TrailingColumn();
+    for (int c = 0; c < 3; ++c)
+        sheet.MergeRange(0, trailing + c, 1, trailing + c, kTrailingHeads[c],
+                         headStyle(true, false));
+    if (layout.sections == 0) return;
+    sheet.MergeRange(0, layout.SpacingColumn(0), 0, layout.SpacingColumn(layout.sections - 1),
+                     kSpacingHead, headStyle(false, false));
+    for (int k = 0; k < layout.sections; ++k) {
+        const std::string& name = pattern.m_sections[static_cast<size_t>(k)].name;
+        sheet.WriteText(1, layout.SpacingColumn(k), name, headStyle(false, true));
+        const int first = layout.StatisticsColumn(k);
+        sheet.MergeRange(0, first, 0, first + 5, name, headStyle(false, true));
+        for (int i = 0; i < 6; ++i)
+            sheet.WriteText(1, first + i, kStatisticsHeads[i], headStyle(false, true));
+    }
+}
+
+}  // namespace
+
+LedgerLayout PlanLedger(const std::vector<LedgerRecord>& rows) {
+    LedgerLayout layout;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int held = std::clamp(rows[r].m_nSections, 0, kSectionCount);
+        if (held > layout.sections) {
+            layout.sections = held;
+            layout.patternRow = static_cast<int>(r);
+        }
+    }
+    return layout;
+}
+
+void WriteLedgerSheet(platform::XlsxSheet& sheet, const std::vector<LedgerRecord>& rows) {
+    const LedgerLayout layout = PlanLedger(rows);
+    sheet.SetColumnWidth(0, 6, kWideColumn);
+    if (layout.sections > 0)
+        sheet.SetColumnWidth(layout.SpacingColumn(0), layout.TrailingColumn() - 1, kNarrowColumn);
+    sheet.SetColumnWidth(layout.TrailingColumn(), layout.TrailingColumn() + 2, kWideColumn);
+    writeHeads(sheet, layout, rows[static_cast<size_t>(layout.patternRow)]);
+
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<std::string> texts = rows[r].FormatCells(layout.sections);
+        const int row = static_cast<int>(r) + 2;
+        for (int c = 0; c < layout.Columns(); ++c)
+            writeCell(sheet, row, c, texts[static_cast<size_t>(c)], kindOfColumn(c, layout));
+    }
+}

@@ -1,0 +1,189 @@
+#include "office/section_table.h"
+
+#include <algorithm>
+
+#include "analysis/algorithm.h"
+#include "model/sam_list.h"
+#include "office/section_pair_name.h"
+#include "platform/numbers.h"
+#include "platform/xlsx_workbook.h"
+
+namespace {
+
+// Curve values from `first` on: `count` of them, fewer where the curve ends,
+// none when it was never built.
+struct CurveSpan {
+    const float* data = nullptr;
+    int count = 0;
+};
+CurveSpan curveFrom(const std::vector<float>& curve, int first, int count) {
+    if (first < 0 || first >= static_cast<int>(curve.size()) || count <= 0) return {};
+    return {curve.data() + first, std::min(count, static_cast<int>(curve.size()) - first)};
+}
+
+float curveValue(const std::vector<float>& curve, int index) {
+    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[index] : 0.0f;
+}
+
+std::array<const CSamList*, kSectionCount> constSections(SectionPointers sections) {
+    std::array<const CSamList*, kSectionCount> out{};
+    std::copy(sections.begin(), sections.end(), out.begin());
+    return out;
+}
+
+// Statistics column of one curve over the values Samlistpro keeps.
+void selectedStatistics(std::array<std::array<ShownNumber, 5>, 6>& rows, int column,
+                        CurveSpan values, const CSamList& section, int decimals,
+                        int percentDecimals) {
+    const float* v = values.data;
+    const int n = values.count;
+    rows[0][column] = ShownNumber::Fixed(CAlgorithm::MaxSelected(v, n, &section, 0), decimals);
+    rows[1][column] = ShownNumber::Fixed(CAlgorithm::MinSelected(v, n, &section, 0), decimals);
+    rows[2][column] = ShownNumber::Fixed(CAlgorithm::MeanSelected(v, n, &section, 0), decimals);
+    rows[4][column] = ShownNumber::Fixed(CAlgorithm::StdDevSelected(v, n, &section, 0), decimals);
+    rows[5][column] =
+        ShownNumber::Percent(CAlgorithm::CvSelected(v, n, &section, 0), percentDecimals);
+}
+
+ShownNumber criticalValue(float value, int decimals) {
+    return IsJudgementFailure(value) ? ShownNumber::Empty() : ShownNumber::Fixed(value, decimals);
+}
+
+// Cell looks of the table.
+platform::XlsxCellStyle numberStyle(const std::string& format) {
+    platform::XlsxCellStyle style;
+    style.numberFormat = format;
+    return style;
+}
+const platform::XlsxCellStyle& headStyle() {
+    static const platform::XlsxCellStyle style = [] {
+        platform::XlsxCellStyle wrapped;
+        wrapped.wrap = true;
+        return wrapped;
+    }();
+    return style;
+}
+
+constexpr std::array<const char*, 5> kStatisticsHeads = {"声速\nkm/s", "波幅\ndB", "声时\nus",
+                                                         "PSD\nus^2/m", "频率\nkHz"};
+constexpr std::array<const char*, 6> kStatisticsRows = {"最大值", "最小值", "平均值",
+                                                        "判定值", "标准差", "离差"};
+constexpr std::array<const char*, 7> kPointHeads = {"深度\nm",     "跨距\nmm",    "声速\nkm/s",
+                                                    "波幅\ndB",    "声时\nus",    "PSD\nus^2/m",
+                                                    "频率\nkHz"};
+// Decimals of the point columns, in the order of kPointHeads.
+constexpr std::array<int, 7> kPointDecimals = {2, 0, 3, 1, 1, 2, 3};
+
+void writeShown(platform::XlsxSheet& sheet, int row, int column, const ShownNumber& number) {
+    if (number.present) sheet.WriteNumber(row, column, number.value, numberStyle(number.format));
+}
+
+}  // namespace
+
+bool SectionHasResults(const CSamList& section) {
+    const int first = section.m_nFirstPoint;
+    const int last = section.m_nLastPoint;
+    return section.m_bShown && first >= 0 && first <= last && section.NodeAt(first) &&
+           section.NodeAt(last);
+}
+
+std::string SectionCaption(const CSamList& section, int index, int tubeSymbols,
+                           const PileHeaderRecord& header) {
+    if (!NamesSections(tubeSymbols, header)) return {};
+    // Digits and capitals with a full-width colon, small letters and CT names
+    // with an ASCII colon and a blank.
+    const bool fullWidth = header.m_strModel == "TKZ-MW" && tubeSymbols != 2;
+    return SectionPairName(section, index, tubeSymbols, header) +
+           platform::formatC(fullWidth ? "跨距：%.0fmm" : "跨距: %.0fmm",
+                             section.m_fSpacing * 1000.0f);
+}
+
+SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& algorithm,
+                               int tubeSymbols, const PileHeaderRecord& header, bool withWaves) {
+    const CSamList& section = *sections[index];
+    const int first = section.m_nFirstPoint;
+    const int n = section.m_nLastPoint - first + 1;
+    const auto all = constSections(sections);
+
+    SectionTable table;
+    table.caption = SectionCaption(section, index, tubeSymbols, header);
+    auto& rows = table.statistics;
+
+    // Velocity: its own maximum and minimum, then mean, deviation and Cv of
+    // the standard's evaluation, and the standard's critical value.
+    const CurveSpan speeds = curveFrom(section.m_pSpeedCurve, first, n);
+    rows[0][0] = ShownNumber::Fixed(
+        CAlgorithm::MaxSelected(speeds.data, speeds.count, &section, 0), 3);
+    rows[1][0] = ShownNumber::Fixed(
+        CAlgorithm::MinSelected(speeds.data, speeds.count, &section, 0), 3);
+    float mean = 0.0f, stdDev = 0.0f, cv = 0.0f;
+    algorithm.CalcSpeedCriticalEx(speeds.data, speeds.count, all.data(), index, mean, stdDev, cv,
+                                  0);
+    rows[2][0] = ShownNumber::Fixed(mean, 3);
+    rows[3][0] = criticalValue(
+        algorithm.CalcSpeedCritical(speeds.data, speeds.count, all.data(), index, 0), 3);
+    rows[4][0] = ShownNumber::Fixed(stdDev, 3);
+    rows[5][0] = ShownNumber::Percent(cv, 2);
+
+    const CurveSpan amps = curveFrom(section.m_pAmpCurve, first, n);
+    selectedStatistics(rows, 1, amps, section, 2, 2);
+    rows[3][1] = criticalValue(algorithm.CalcAmpCritical(amps.data, amps.count, &section, 0), 2);
+
+    selectedStatistics(rows, 2, curveFrom(section.m_pTimeCurve, first, n), section, 1, 1);
+    rows[3][2] = ShownNumber::Fixed(0.0, 1);
+
+    // The PSD curve has one entry per interval between neighbouring points.
+    const CurveSpan psd = curveFrom(section.m_pPsdCurve, first, n - 1);
+    rows[0][3] = ShownNumber::Fixed(CAlgorithm::MaxValue(psd.data, psd.count), 2);
+    rows[1][3] = ShownNumber::Fixed(CAlgorithm::MinValue(psd.data, psd.count), 2);
+    rows[2][3] = ShownNumber::Fixed(CAlgorithm::MeanValue(psd.data, psd.count), 2);
+
+    selectedStatistics(rows, 4, curveFrom(section.m_pFreqCurve, first, n), section, 3, 2);
+
+    table.points.reserve(static_cast<size_t>(n));
+    if (withWaves) {
+        table.waves.reserve(static_cast<size_t>(n));
+        table.samplesPerWave = std::max(section.m_nSamples, 0);
+    }
+    for (int i = first; i <= section.m_nLastPoint; ++i) {
+        const CSamNode& node = *section.m_nodes[static_cast<size_t>(i)];
+        table.points.push_back({node.m_fSourDepth, node.m_fDistance * 1000.0f,
+                                curveValue(section.m_pSpeedCurve, i),
+                                curveValue(section.m_pAmpCurve, i),
+                                curveValue(section.m_pTimeCurve, i),
+                                curveValue(section.m_pPsdCurve, i),
+                                curveValue(section.m_pFreqCurve, i)});
+        if (withWaves) table.waves.push_back(node.m_pWave);
+    }
+    return table;
+}
+
+void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table, int tableRow,
+                          int sheetRow, int leftColumn) {
+    const int L = leftColumn;
+    if (tableRow == 0) {
+        if (!table.caption.empty()) sheet.WriteText(sheetRow, L, table.caption);
+    } else if (tableRow == 1) {
+        for (int c = 0; c < 5; ++c) sheet.WriteText(sheetRow, L + 2 + c, kStatisticsHeads[c], headStyle());
+    } else if (tableRow < 8) {
+        const int r = tableRow - 2;
+        sheet.WriteText(sheetRow, L, kStatisticsRows[r]);
+        for (int c = 0; c < 5; ++c) writeShown(sheet, sheetRow, L + 2 + c, table.statistics[r][c]);
+    } else if (tableRow == 8) {
+        for (int c = 0; c < 7; ++c) sheet.WriteText(sheetRow, L + c, kPointHeads[c], headStyle());
+    } else {
+        const size_t p = static_cast<size_t>(tableRow - kSectionTableHeadRows);
+        if (p >= table.points.size()) return;
+        for (int c = 0; c < 7; ++c)
+            writeShown(sheet, sheetRow, L + c,
+                       ShownNumber::Fixed(table.points[p][c], kPointDecimals[c]));
+        if (p < table.waves.size()) {
+            // Samples relative to the zero line; a point without wave shows 0.
+            const WaveBuffer& wave = table.waves[p];
+            for (int i = 0; i < table.samplesPerWave; ++i) {
+                const double sample = i < wave.size() ? wave[i] - 2048.0 : 0.0;
+                sheet.WriteNumber(sheetRow, L + 8 + i, sample);
+            }
+        }
+    }
+}

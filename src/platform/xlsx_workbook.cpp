@@ -1,0 +1,152 @@
+#include "platform/xlsx_workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <unistd.h>
+
+#include "platform/atomic_write.h"
+#include "platform/text_codec.h"
+
+namespace platform {
+
+namespace {
+
+void check(lxw_error error, std::string_view what) {
+    if (error != LXW_NO_ERROR)
+        throw XlsxError(std::string(what) + ": " + lxw_strerror(error));
+}
+
+// The text without the control characters XML 1.0 cannot hold.
+std::string xmlSafe(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+        out += c;
+    }
+    return out;
+}
+
+lxw_row_t rowIndex(int row) {
+    if (row < 0 || row >= LXW_ROW_MAX) throw XlsxError("row outside the sheet");
+    return static_cast<lxw_row_t>(row);
+}
+
+lxw_col_t columnIndex(int column) {
+    if (column < 0 || column >= LXW_COL_MAX) throw XlsxError("column outside the sheet");
+    return static_cast<lxw_col_t>(column);
+}
+
+}  // namespace
+
+void XlsxSheet::SetColumnWidth(int first, int last, double width) {
+    check(worksheet_set_column(m_sheet, columnIndex(first), columnIndex(last), width, nullptr),
+          "column width");
+}
+
+void XlsxSheet::SetRowHeight(int row, double height) {
+    check(worksheet_set_row(m_sheet, rowIndex(row), height, nullptr), "row height");
+}
+
+void XlsxSheet::WriteNumber(int row, int column, double value, const XlsxCellStyle& style) {
+    check(worksheet_write_number(m_sheet, rowIndex(row), columnIndex(column), value,
+                                 m_book.Format(style)),
+          "number cell");
+}
+
+void XlsxSheet::WriteText(int row, int column, std::string_view text,
+                          const XlsxCellStyle& style) {
+    const std::string safe = xmlSafe(text);
+    check(worksheet_write_string(m_sheet, rowIndex(row), columnIndex(column), safe.c_str(),
+                                 m_book.Format(style)),
+          "text cell");
+}
+
+void XlsxSheet::WriteBlank(int row, int column, const XlsxCellStyle& style) {
+    check(worksheet_write_blank(m_sheet, rowIndex(row), columnIndex(column), m_book.Format(style)),
+          "blank cell");
+}
+
+void XlsxSheet::MergeRange(int firstRow, int firstColumn, int lastRow, int lastColumn,
+                           std::string_view text, const XlsxCellStyle& style) {
+    // A single cell cannot be merged; it simply holds the text.
+    if (firstRow == lastRow && firstColumn == lastColumn) {
+        WriteText(firstRow, firstColumn, text, style);
+        return;
+    }
+    const std::string safe = xmlSafe(text);
+    check(worksheet_merge_range(m_sheet, rowIndex(firstRow), columnIndex(firstColumn),
+                                rowIndex(lastRow), columnIndex(lastColumn), safe.c_str(),
+                                m_book.Format(style)),
+          "merged range");
+}
+
+XlsxWorkbook::XlsxWorkbook(std::string target, bool constantMemory)
+    : m_target(std::move(target)) {
+    m_temporary = createTemporaryBeside(m_target);
+    if (m_temporary.empty()) throw XlsxError("no temporary file beside " + m_target);
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    options.use_zip64 = LXW_TRUE;  // sheets of waves may pass 4 GB of XML
+    m_book = workbook_new_opt(m_temporary.c_str(), &options);
+    if (!m_book) {
+        ::unlink(m_temporary.c_str());
+        throw XlsxError("workbook not created");
+    }
+}
+
+XlsxWorkbook::~XlsxWorkbook() {
+    if (!m_book) return;
+    // Closing is the library's only way to free a workbook; its file is the
+    // temporary, which goes.
+    workbook_close(m_book);
+    ::unlink(m_temporary.c_str());
+}
+
+XlsxSheet& XlsxWorkbook::AddSheet(std::string_view name) {
+    const std::string text(name);
+    // The library would name an unnamed sheet itself.
+    if (text.empty()) throw XlsxError("sheet without a name");
+    for (const auto& sheet : m_sheets) {
+        if (asciiLower(sheet->m_sheet->name) == asciiLower(text))
+            throw XlsxError("sheet name used twice: " + text);
+    }
+    check(workbook_validate_sheet_name(m_book, text.c_str()), "sheet name " + text);
+    lxw_worksheet* sheet = workbook_add_worksheet(m_book, text.c_str());
+    if (!sheet) throw XlsxError("sheet not added: " + text);
+    m_sheets.push_back(std::unique_ptr<XlsxSheet>(new XlsxSheet(*this, sheet)));
+    return *m_sheets.back();
+}
+
+void XlsxWorkbook::Save() {
+    if (!m_book) throw XlsxError("workbook already closed");
+    const lxw_error closed = workbook_close(m_book);
+    m_book = nullptr;
+    if (closed != LXW_NO_ERROR) {
+        ::unlink(m_temporary.c_str());
+        check(closed, "writing " + m_target);
+    }
+    if (!replaceWithTemporary(m_temporary, m_target))
+        throw XlsxError("cannot replace " + m_target);
+}
+
+lxw_format* XlsxWorkbook::Format(const XlsxCellStyle& style) {
+    if (style == XlsxCellStyle{}) return nullptr;
+    const auto found = m_formats.find(style);
+    if (found != m_formats.end()) return found->second;
+    lxw_format* format = workbook_add_format(m_book);
+    if (!style.numberFormat.empty()) format_set_num_format(format, style.numberFormat.c_str());
+    if (style.centred) format_set_align(format, LXW_ALIGN_CENTER);
+    if (style.middle) format_set_align(format, LXW_ALIGN_VERTICAL_CENTER);
+    if (style.wrap) format_set_text_wrap(format);
+    if (style.thinBorder) format_set_border(format, LXW_BORDER_THIN);
+    if (style.fill != kNoFill) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, style.fill);
+    }
+    m_formats.emplace(style, format);
+    return format;
+}
+
+}  // namespace platform

@@ -1,0 +1,407 @@
+// The test ledger: records from piles and files of every kind, the row
+// texts, and the sheet as openpyxl and LibreOffice read it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "analysis/algorithm.h"
+#include "analysis/standard_classes.h"
+#include "files/crs_hl_file.h"
+#include "files/section_statistics.h"
+#include "office/excel_exports.h"
+#include "office/excel_fixture.h"
+#include "office/ledger_files.h"
+#include "office/ledger_record.h"
+#include "office/ledger_sheet.h"
+#include "office/office_excel.h"
+#include "platform/messages.h"
+#include "support/pile_files.h"
+#include "support/xlsx_dump.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A pile of `sections` sections (tubes enough for them), its identification
+// filled, prepared as opening prepares it.
+std::unique_ptr<testpile::BuiltPile> identifiedPile(int sections, const char* pileNo) {
+    testpile::PileSpec spec;
+    spec.tubeCount = sections > 3 ? 4 : 3;
+    spec.pileLength = 2.0f;
+    spec.samples = 128;
+    spec.sampleInterval = 1.0f;
+    spec.spacing = 0.7f;
+    spec.defects = {{0.8f, 1.2f, 0.8f, 12.0f, {}}};
+    auto pile = testpile::BuildPile(spec);
+    for (int i = sections; i < kSectionCount; ++i) pile->sections[i] = CSamList();
+    PileHeaderRecord& h = pile->header;
+    h.m_strPileNo = pileNo;
+    h.m_strDate = "2017-10-09";
+    h.m_strPourDate = "2017.08.20";
+    h.m_fDiameter = 1.2f;
+    h.m_fPileLength = 2.0f;
+    h.m_fPileLent = 1.8f;
+    h.m_strPerson = "张三";
+    h.m_strInstrument = "TKZ-07";
+    h.m_strPileType = "钻孔灌注桩";
+    h.m_nStandard = 3;
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &pile->sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, pointers, h);
+    return pile;
+}
+
+std::array<CSamList*, kSectionCount> pointersOf(testpile::BuiltPile& pile) {
+    std::array<CSamList*, kSectionCount> out{};
+    for (int i = 0; i < kSectionCount; ++i) out[i] = &pile.sections[i];
+    return out;
+}
+
+void saveResult(testpile::BuiltPile& pile, const fs::path& path) {
+    CCrsHlFile file(path.string());
+    file.SaveResultFile(pile.header, pointersOf(pile), *CreateAlgorithm(3), {});
+    file.CloseAndDeleteTemp();
+}
+
+class Ledger : public ExcelFixture {
+protected:
+    void SetUp() override {
+        ExcelFixture::SetUp();
+        algorithm = CreateAlgorithm(3);
+        settings = {algorithm.get(), 0, 0};
+    }
+
+    LedgerRecord recordOf(testpile::BuiltPile& pile) {
+        LedgerRecord record;
+        FillLedgerRecord(record, pile.header, pointersOf(pile), settings);
+        return record;
+    }
+
+    // The ledger of `paths` written with the command's writer; its dump.
+    WorkbookDump ledgerOf(const std::vector<LedgerRecord>& rows, std::string* path = nullptr) {
+        OfficeExcel excel(port);
+        const std::string target = NewWorkbookPath("ledger");
+        EXPECT_TRUE(excel.Create(target));
+        EXPECT_TRUE(excel.WriteLedgerTable("sheet1", rows));
+        EXPECT_TRUE(excel.Show());
+        if (path) *path = target;
+        return dumpWorkbook(target);
+    }
+
+    std::unique_ptr<CAlgorithm> algorithm;
+    LedgerSettings settings;
+};
+
+TEST_F(Ledger, RowTextsFollowTheColumnArithmetic) {
+    LedgerRecord record;
+    record.m_strTestDate = "2017-10-09";
+    record.m_strPileNo = "P7";
+    record.m_fDiameter = 1.2f;
+    record.m_fPileLength = 20.0f;
+    record.m_fTestedDepth = 19.456f;
+    record.m_strTester = "张三";
+    record.m_nSections = 2;
+    record.m_sections[0] = {"1-2", 0.6f, true, 4.1234f, 120.0f, 0.1f, 3.0f, 3.9f, 114.0f};
+    record.m_sections[1] = {"1-3", 0.8f, true, 4.0f, 118.0f, 0.2f, 2.0f, -998.0f, -999.0f};
+
+    // N = 3: spans in columns 8..10, blocks at 11, 17, 23, trailing 29..31.
+    const std::vector<std::string> texts = record.FormatCells(3);
+    ASSERT_EQ(texts.size(), 31u);
+    EXPECT_EQ(texts[0], "2017-10-09");
+    EXPECT_EQ(texts[1], "");
+    EXPECT_EQ(texts[3], "1.20");
+    EXPECT_EQ(texts[6], "19.46");
+    EXPECT_EQ(texts[7], "0.60");
+    EXPECT_EQ(texts[8], "0.80");
+    EXPECT_EQ(texts[9], "");
+    EXPECT_EQ(texts[10], "4.12");
+    EXPECT_EQ(texts[15], "114.00");
+    EXPECT_EQ(texts[20], "");  // the standard's failure codes are no values
+    EXPECT_EQ(texts[21], "");
+    EXPECT_EQ(texts[19], "2.00");
+    for (int c = 22; c < 28; ++c) EXPECT_EQ(texts[c], "") << c;
+    EXPECT_EQ(texts[28], "张三");
+
+    record.m_sections[1].hasStatistics = false;
+    EXPECT_EQ(record.FormatCells(2)[16], "");
+    EXPECT_EQ(record.FormatCells(2)[8], "0.80");  // its spacing stays
+}
+
+TEST_F(Ledger, EntriesAreTheSectionsInUseNamedBySetting) {
+    auto pile = identifiedPile(6, "P1");
+    for (int i : {1, 3, 5}) pile->sections[i].m_bShown = false;
+    struct Case {
+        const char* model;
+        int setting;
+        std::array<const char*, 3> names;
+    };
+    pile->header.m_strSecAlias[1] = {"A-BP", "A-BX", "A-CP", "A-CX", "A-DP"};
+    for (const Case& c : {Case{"TKZ-MW", 0, {"1-2", "1-4", "2-4"}},
+                          Case{"TKZ-MW", 1, {"A-B", "A-D", "B-D"}},
+                          Case{"TKZ-MW", 2, {"a-b", "a-d", "b-d"}},
+                          Case{"TKZ-MWCT", 1, {"A-BP", "A-CP", "A-DP"}},
+                          Case{"OTHER", 0, {"", "", ""}}}) {
+        SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.setting));
+        pile->header.m_strModel = c.model;
+        settings.tubeSymbols = c.setting;
+        const LedgerRecord record = recordOf(*pile);
+        ASSERT_EQ(record.m_nSections, 3);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(record.m_sections[k].name, c.names[k]);
+            EXPECT_TRUE(record.m_sections[k].hasStatistics);
+        }
+    }
+    EXPECT_EQ(recordOf(*pile).m_strTester, "张三");
+    EXPECT_FLOAT_EQ(recordOf(*pile).m_fTestedDepth, 1.8f);
+}
+
+TEST_F(Ledger, StatisticsAreTheFilesOwnWhateverPileIsOpen) {
+    auto pile = identifiedPile(3, "P1");
+    const LedgerRecord record = recordOf(*pile);
+    const CSamList& s = pile->sections[1];
+    const int n = s.m_nLastPoint - s.m_nFirstPoint + 1;
+    const float* v = s.m_pSpeedCurve.data() + s.m_nFirstPoint;
+    const float* a = s.m_pAmpCurve.data() + s.m_nFirstPoint;
+    auto pointers = pointersOf(*pile);
+    std::array<const CSamList*, kSectionCount> all{};
+    std::copy(pointers.begin(), pointers.end(), all.begin());
+    float mean = 0, sd = 0, cv = 0;
+    algorithm->CalcSpeedCriticalEx(v, n, all.data(), 1, mean, sd, cv, 0);
+    const float vc = algorithm->CalcSpeedCritical(v, n, all.data(), 1, 0);
+
+    const LedgerSection& entry = record.m_sections[1];
+    EXPECT_FLOAT_EQ(entry.speedMean, mean);
+    EXPECT_FLOAT_EQ(entry.speedStdDev, sd);
+    EXPECT_FLOAT_EQ(entry.speedCritical, vc);  // not 0, though no pile is open
+    EXPECT_GT(entry.speedCritical, 3.0f);
+    EXPECT_FLOAT_EQ(entry.ampMean, CAlgorithm::MeanSelected(a, n, &s, 0));
+    EXPECT_FLOAT_EQ(entry.ampStdDev, CAlgorithm::StdDevSelected(a, n, &s, 0));
+    EXPECT_FLOAT_EQ(entry.ampCritical, algorithm->CalcAmpCritical(a, n, &s, 0));
+
+    // A manual critical value of the file counts; a section without
+    // analysed points has a name and spacing, no statistics.
+    pile->header.m_velRange[1].m_bManual = 1;
+    pile->header.m_velRange[1].m_fCritical = 3.25f;
+    pile->sections[2].m_nFirstPoint = pile->sections[2].m_nLastPoint = -1;
+    const LedgerRecord manual = recordOf(*pile);
+    EXPECT_FLOAT_EQ(manual.m_sections[1].speedCritical, 3.25f);
+    EXPECT_FALSE(manual.m_sections[2].hasStatistics);
+    EXPECT_FLOAT_EQ(manual.m_sections[2].spacing, 0.7f);
+}
+
+TEST_F(Ledger, ReadsEveryKindOfTestFileByItsExtensionInAnyCase) {
+    const fs::path folder = testpile::FreshFolder("ledger-kinds");
+    auto pile = identifiedPile(3, "P1");
+    saveResult(*pile, folder / "P1.CHP");
+    saveResult(*pile, folder / "p5.chp");
+    testpile::WriteKeywordPile(*pile, folder / "raw.CHT");
+    CCrsHlFile::SaveBinaryDataFile(*algorithm, (folder / "raw.CHZ").string(), pile->header,
+                                   pointersOf(*pile), {}, false, 0);
+    fs::copy_file(folder / "raw.CHT", folder / "text.CT");
+    std::ofstream(folder / "notes.txt") << "no test file";
+
+    struct Case {
+        const char* name;
+        bool row;
+    };
+    for (const Case& c : {Case{"P1.CHP", true}, Case{"p5.chp", true}, Case{"raw.CHT", true},
+                          Case{"raw.CHZ", true}, Case{"text.CT", false},
+                          Case{"notes.txt", false}}) {
+        SCOPED_TRACE(c.name);
+        LedgerRecord record;
+        EXPECT_EQ(LoadLedgerFile((folder / c.name).string(), record, settings), c.row);
+        if (c.row) {
+            EXPECT_EQ(record.m_strPileNo, "P1");
+            EXPECT_EQ(record.m_nSections, 3);
+        }
+    }
+}
+
+TEST_F(Ledger, ZipPackedResultsLeaveTheUsersFilesAlone) {
+    const fs::path folder = testpile::FreshFolder("ledger-zip");
+    const fs::path source = testpile::FreshFolder("ledger-zip-source");
+    auto pile = identifiedPile(3, "Z9");
+    CCrsHlFile file((source / "pair.CHS").string());
+    file.SaveResultParts(pile->header, pointersOf(*pile), *algorithm, {});
+    file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
+                                "/make_zip_fixtures.py '" + folder.string() + "' '" +
+                                (source / "pair.CHS").string() + "' '" +
+                                (source / "pair.CHR").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string ownText = readBytes(folder / "collide.CHS");
+    const std::string ownWaves = readBytes(folder / "collide.CHR");
+
+    LedgerRecord record;
+    ASSERT_TRUE(LoadLedgerFile((folder / "collide.CHP").string(), record, settings));
+    EXPECT_EQ(record.m_strPileNo, "Z9");
+    EXPECT_EQ(record.m_nSections, 3);
+    EXPECT_EQ(readBytes(folder / "collide.CHS"), ownText);
+    EXPECT_EQ(readBytes(folder / "collide.CHR"), ownWaves);
+}
+
+TEST_F(Ledger, AFailingFileGivesOneMessageAndTheOthersGoOn) {
+    const fs::path folder = testpile::FreshFolder("ledger-failing");
+    auto pile = identifiedPile(3, "P1");
+    saveResult(*pile, folder / "A.CHP");
+    saveResult(*pile, folder / "C.CHP");
+    std::ofstream(folder / "B.CHP") << "damaged: neither text, binary nor zip";
+    const std::string damaged = (folder / "B.CHP").string();
+
+    const std::vector<LedgerRecord> rows = BuildLedgerRecords(
+        {(folder / "A.CHP").string(), damaged, (folder / "C.CHP").string(),
+         (folder / "missing.CHP").string()},
+        settings, port);
+    EXPECT_EQ(rows.size(), 2u);
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[0], std::string(msg::kReportReadFile) + damaged +
+                                    std::string(msg::kReportReadError) +
+                                    std::string(msg::kZipOpenFailed));
+    EXPECT_EQ(port.messages[1], std::string(msg::kReportReadFile) +
+                                    (folder / "missing.CHP").string() +
+                                    std::string(msg::kReportReadError) +
+                                    std::string(msg::kProbeOpenFailed));
+}
+
+TEST_F(Ledger, SheetHasMergedHeadsRedFillsAndTypedRows) {
+    auto three = identifiedPile(3, "P3");
+    auto six = identifiedPile(6, "P6");
+    six->header.m_strModel = "TKZ-MW";
+    std::vector<LedgerRecord> rows = {recordOf(*three), recordOf(*six), recordOf(*six)};
+    rows[2].m_sections[0].name = "not the pattern";
+    ASSERT_EQ(PlanLedger(rows).sections, 6);
+    EXPECT_EQ(PlanLedger(rows).patternRow, 1);
+
+    const WorkbookDump dump = ledgerOf(rows);
+    ASSERT_TRUE(dump.ok);
+    const std::string sheet(msg::kLedgerSheetName);
+    EXPECT_EQ(dump.sheets, (std::vector<std::string>{sheet, "Sheet1"}));
+
+    // 7 * 6 + 10 = 52 columns: A..G, spans H..M, blocks from N, AX..AZ.
+    for (const char* range : {"A1:A2", "B1:B2", "G1:G2", "AX1:AX2", "AZ1:AZ2", "H1:M1", "N1:S1",
+                              "AR1:AW1"})
+        EXPECT_TRUE(dump.merged(sheet, range)) << range;
+    struct Head {
+        const char* cell;
+        const char* text;
+        bool red;
+    };
+    for (const Head& h : {Head{"A1", "测试日期", true}, Head{"B1", "测试部位", true},
+                          Head{"C1", "试桩编号", false}, Head{"E1", "成桩日期", true},
+                          Head{"G1", "测试孔深", false}, Head{"H1", "孔口间距(m)", false},
+                          Head{"H2", "1-2", false}, Head{"M2", "3-4", false},
+                          Head{"N1", "1-2", false}, Head{"N2", "V平均", false},
+                          Head{"S2", "A临界", false}, Head{"AR1", "3-4", false},
+                          Head{"AX1", "测试人员", true}, Head{"AY1", "仪器编号", true},
+                          Head{"AZ1", "桩类型", true}}) {
+        SCOPED_TRACE(h.cell);
+        const DumpedCell* cell = dump.cell(sheet, h.cell);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->value, h.text);
+        EXPECT_EQ(cell->fill, h.red ? "FF0000" : "-");
+        EXPECT_TRUE(cell->border);
+        EXPECT_EQ(cell->horizontal, "center");
+    }
+    EXPECT_EQ(dump.cell(sheet, "N2")->format, "@");
+    for (int column : {1, 7, 50, 52})
+        EXPECT_NEAR(dump.widthOf(sheet, column), storedColumnWidth(9.25), 0.01) << column;
+    for (int column : {8, 13, 14, 49})
+        EXPECT_NEAR(dump.widthOf(sheet, column), storedColumnWidth(7.5), 0.01) << column;
+
+    // Rows: the date as a date, numbers as numbers equal to the record's,
+    // the pile number as text; the three-section pile leaves groups 4..6 empty.
+    const DumpedCell* date = dump.cell(sheet, "A3");
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->type, "d");
+    EXPECT_EQ(date->value.substr(0, 10), "2017-10-09");
+    EXPECT_EQ(date->format, "yyyy/m/d");
+    EXPECT_EQ(dump.cell(sheet, "E3")->value.substr(0, 10), "2017-08-20");
+    EXPECT_EQ(dump.cell(sheet, "C3")->type, "s");
+    EXPECT_EQ(dump.cell(sheet, "C3")->value, "P3");
+    const DumpedCell* speed = dump.cell(sheet, "N4");
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(speed->type, "n");
+    EXPECT_EQ(speed->format, "0.00_ ");
+    EXPECT_NEAR(speed->number(), rows[1].m_sections[0].speedMean, 0.005);
+    EXPECT_NEAR(dump.cell(sheet, "H3")->number(), 0.7, 1e-9);
+    EXPECT_EQ(dump.cell(sheet, "K3")->value, "");  // section 4 of a three-section pile
+    EXPECT_TRUE(dump.cell(sheet, "K3")->border);
+    EXPECT_EQ(dump.cell(sheet, "AF3")->value, "");
+    EXPECT_EQ(dump.cell(sheet, "B3")->value, "");
+    EXPECT_EQ(dump.cell(sheet, "AX5")->value, "张三");
+}
+
+TEST_F(Ledger, NoRowsWritesNoLedgerSheet) {
+    OfficeExcel excel(port);
+    ASSERT_TRUE(excel.Create(NewWorkbookPath("empty")));
+    EXPECT_FALSE(excel.WriteLedgerTable("Sheet1", {}));
+    EXPECT_EQ(excel.SheetNames(), std::vector<std::string>{"Sheet1"});
+}
+
+TEST_F(Ledger, CommandOrdersTheFilesAndLeavesTheOpenPileAlone) {
+    const fs::path folder = testpile::FreshFolder("ledger-command");
+    auto pile = identifiedPile(3, "P2");
+    saveResult(*pile, folder / "P2.CHP");
+    pile->header.m_strPileNo = "P10";
+    saveResult(*pile, folder / "P10.CHP");
+
+    load(smallSpec());
+    const std::string openPile = doc->m_header.m_strPileNo;
+    port.fileListPrompts.push_back({(folder / "P2.CHP").string(), (folder / "P10.CHP").string()});
+    OnExportLedger(*doc);
+    EXPECT_EQ(port.fileListFilters, std::vector<std::string>{std::string(msg::kFilterLedger)});
+    EXPECT_TRUE(port.messages.empty());
+    ASSERT_EQ(port.openedFiles.size(), 1u);
+    const WorkbookDump dump = dumpWorkbook(port.openedFiles[0]);
+    const std::string sheet(msg::kLedgerSheetName);
+    ASSERT_TRUE(dump.cell(sheet, "C4"));
+    EXPECT_EQ(dump.cell(sheet, "C3")->value, "P10");
+    EXPECT_EQ(dump.cell(sheet, "C4")->value, "P2");
+    EXPECT_EQ(doc->m_header.m_strPileNo, openPile);
+
+    // Cancelling the choice does nothing.
+    port.openedFiles.clear();
+    OnExportLedger(*doc);
+    EXPECT_TRUE(port.openedFiles.empty());
+    EXPECT_TRUE(port.messages.empty());
+}
+
+// LibreOffice, a second independent reader, prints the ledger; with
+// VELTOR_SHOT_DIR set its first page becomes that folder's ledger.png.
+TEST_F(Ledger, LibreOfficeConvertsTheLedgerToPdf) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/setup installs it";
+    auto three = identifiedPile(3, "P3");
+    auto six = identifiedPile(6, "P6");
+    std::string path;
+    ledgerOf({recordOf(*three), recordOf(*six)}, &path);
+    const fs::path out = testpile::FreshFolder("ledger-pdf");
+    const fs::path profile = testpile::FreshFolder("ledger-office-profile");
+    const std::string convert = "soffice -env:UserInstallation=file://" + profile.string() +
+                                " --headless --convert-to pdf --outdir '" + out.string() + "' '" +
+                                path + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(convert.c_str()), 0) << convert;
+    const fs::path pdf = out / (fs::path(path).stem().string() + ".pdf");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
+        const fs::path text = out / "ledger.txt";
+        ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + text.string() + "'").c_str()), 0);
+        EXPECT_NE(readBytes(text).find("测试日期"), std::string::npos);
+    }
+    if (const char* shots = std::getenv("VELTOR_SHOT_DIR")) {
+        const std::string picture = "pdftoppm -png -r 110 -f 1 -l 1 -singlefile '" + pdf.string() +
+                                    "' '" + (fs::path(shots) / "ledger").string() + "'";
+        EXPECT_EQ(std::system(picture.c_str()), 0);
+    }
+}
+
+}  // namespace

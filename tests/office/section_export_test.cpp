@@ -1,0 +1,230 @@
+// "导出到EXCEL": the open pile's section tables as openpyxl reads them back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "analysis/algorithm.h"
+#include "office/excel_exports.h"
+#include "office/excel_fixture.h"
+#include "office/office_excel.h"
+#include "platform/messages.h"
+#include "support/xlsx_dump.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SectionExport : public ExcelFixture {
+protected:
+    // Runs the command; the workbook handed to the desktop.
+    std::string exportWorkbook() {
+        const size_t before = port.openedFiles.size();
+        OnExportExcel(*doc);
+        EXPECT_EQ(port.openedFiles.size(), before + 1);
+        return port.openedFiles.size() > before ? port.openedFiles.back() : std::string();
+    }
+
+    // Sections 1, 4 and 7 hold data; section 5 is in use but its range runs
+    // past its points.
+    void loadSectionsOneFourSeven() {
+        testpile::PileSpec spec = smallSpec();
+        spec.pairs = {{0, 1}, {0, 2}, {1, 2}, {0, 2}, {1, 2}, {0, 1}, {1, 2}};
+        load(spec);
+        for (int i : {1, 2, 5}) section(i).m_bShown = false;
+        section(4).m_nLastPoint = section(4).GetCount() + 3;
+    }
+
+    std::array<const CSamList*, kSectionCount> constSections() {
+        std::array<const CSamList*, kSectionCount> out{};
+        for (int i = 0; i < kSectionCount; ++i) out[i] = doc->m_pSections[i].get();
+        return out;
+    }
+};
+
+TEST_F(SectionExport, SideBySideBlocksStartAtColumnsAHO) {
+    loadSectionsOneFourSeven();
+    doc->m_printSetup.sectionsPerPage = 3;
+    const std::string path = exportWorkbook();
+    EXPECT_EQ(fs::path(path).parent_path(), exportFolder());
+    EXPECT_EQ(fs::path(path).filename(), "P7.xlsx");
+    EXPECT_TRUE(port.messages.empty());
+
+    const WorkbookDump dump = dumpWorkbook(path);
+    ASSERT_TRUE(dump.ok);
+    EXPECT_EQ(dump.sheets, std::vector<std::string>{"Sheet1"});
+    const char* captions[] = {"A1", "H1", "O1"};
+    const char* expected[] = {"1-2跨距：600mm", "1-3跨距：600mm", "2-3跨距：600mm"};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(captions[k]);
+        ASSERT_TRUE(dump.cell("Sheet1", captions[k]));
+        EXPECT_EQ(dump.cell("Sheet1", captions[k])->value, expected[k]);
+    }
+    EXPECT_FALSE(dump.cell("Sheet1", "V1"));  // the fourth block never started
+    ASSERT_TRUE(dump.cell("Sheet1", "J2"));
+    EXPECT_EQ(dump.cell("Sheet1", "J2")->value, "声速\nkm/s");
+    EXPECT_TRUE(dump.cell("Sheet1", "J2")->wrap);
+    EXPECT_EQ(dump.cell("Sheet1", "H9")->value, "深度\nm");
+    EXPECT_EQ(dump.cell("Sheet1", "H8")->value, "离差");
+    for (int column : {1, 7, 8, 21, 200})
+        EXPECT_NEAR(dump.widthOf("Sheet1", column), storedColumnWidth(7.0), 0.01) << column;
+    EXPECT_DOUBLE_EQ(dump.heights.at("Sheet1").at(2), 30.0);
+}
+
+TEST_F(SectionExport, NumbersAreTheCoreStatisticsOfThePile) {
+    loadSectionsOneFourSeven();
+    const WorkbookDump dump = dumpWorkbook(exportWorkbook());
+    ASSERT_TRUE(dump.ok);
+
+    // The third block (column O) is section 7.
+    const CSamList& s = section(6);
+    const int n = s.m_nLastPoint - s.m_nFirstPoint + 1;
+    const float* v = s.m_pSpeedCurve.data() + s.m_nFirstPoint;
+    const float* a = s.m_pAmpCurve.data() + s.m_nFirstPoint;
+    const float* f = s.m_pFreqCurve.data() + s.m_nFirstPoint;
+    const auto all = constSections();
+    CAlgorithm& standard = *doc->m_pAlgorithm;
+    float mean = 0, sd = 0, cv = 0;
+    standard.CalcSpeedCriticalEx(v, n, all.data(), 6, mean, sd, cv, 0);
+    const float vc = standard.CalcSpeedCritical(v, n, all.data(), 6, 0);
+    const float ac = standard.CalcAmpCritical(a, n, &s, 0);
+    struct Expected {
+        const char* cell;
+        double value;
+        double tolerance;
+        const char* format;
+    };
+    for (const Expected& e : {
+             Expected{"Q3", CAlgorithm::MaxSelected(v, n, &s, 0), 5e-4, "0.000"},
+             Expected{"Q4", CAlgorithm::MinSelected(v, n, &s, 0), 5e-4, "0.000"},
+             Expected{"Q5", mean, 5e-4, "0.000"},
+             Expected{"Q6", vc, 5e-4, "0.000"},
+             Expected{"Q7", sd, 5e-4, "0.000"},
+             Expected{"Q8", cv, 5e-5, "0.00%"},
+             Expected{"R5", CAlgorithm::MeanSelected(a, n, &s, 0), 5e-3, "0.00"},
+             Expected{"R6", ac, 5e-3, "0.00"},
+             Expected{"S6", 0.0, 0.0, "0.0"},
+             Expected{"U5", CAlgorithm::MeanSelected(f, n, &s, 0), 5e-4, "0.000"},
+             // First point row: depth, spacing, velocity, amplitude of point 0.
+             Expected{"O10", s.m_nodes[0]->m_fSourDepth, 5e-3, "0.00"},
+             Expected{"P10", 600.0, 0.5, "0"},
+             Expected{"Q10", s.m_pSpeedCurve[0], 5e-4, "0.000"},
+             Expected{"R10", s.m_pAmpCurve[0], 5e-2, "0.0"},
+             Expected{"U20", s.m_pFreqCurve[10], 5e-4, "0.000"},
+         }) {
+        SCOPED_TRACE(e.cell);
+        const DumpedCell* cell = dump.cell("Sheet1", e.cell);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->type, "n");
+        EXPECT_NEAR(cell->number(), e.value, e.tolerance);
+        EXPECT_EQ(cell->format, e.format);
+    }
+    // The PSD column has no critical value, deviation or dispersion; the
+    // table ends with the last analysed point.
+    EXPECT_FALSE(dump.cell("Sheet1", "T6"));
+    EXPECT_FALSE(dump.cell("Sheet1", "T7"));
+    EXPECT_TRUE(dump.cell("Sheet1", "O" + std::to_string(9 + n)));
+    EXPECT_FALSE(dump.cell("Sheet1", "O" + std::to_string(10 + n)));
+}
+
+TEST_F(SectionExport, OneSectionPerPageGivesSheetsWithWaves) {
+    load(smallSpec());
+    doc->m_printSetup.sectionsPerPage = 1;
+    const WorkbookDump dump = dumpWorkbook(exportWorkbook());
+    ASSERT_TRUE(dump.ok);
+    EXPECT_EQ(dump.sheets, (std::vector<std::string>{"1-2剖面", "1-3剖面", "2-3剖面", "Sheet1"}));
+    EXPECT_FALSE(dump.cells.count("Sheet1"));  // stays as the workbook began
+
+    const CSamList& s = section(1);
+    EXPECT_EQ(dump.cell("1-3剖面", "A1")->value, "1-3跨距：600mm");
+    EXPECT_EQ(dump.cell("1-3剖面", "A9")->value, "深度\nm");
+    // Point row 10 onward; its wave from column I, relative to the zero line.
+    const CSamNode& point = *s.m_nodes[3];
+    EXPECT_NEAR(dump.cell("1-3剖面", "A13")->number(), point.m_fSourDepth, 5e-3);
+    for (int i : {0, 40, 127}) {
+        SCOPED_TRACE(i);
+        const DumpedCell* sample = dump.cell("1-3剖面", columnLetters(9 + i) + "13");
+        ASSERT_TRUE(sample);
+        EXPECT_EQ(sample->number(), point.m_pWave[i] - 2048.0);
+    }
+    EXPECT_FALSE(dump.cell("1-3剖面", columnLetters(9 + 128) + "13"));
+}
+
+TEST_F(SectionExport, CtSheetsKeepTheirSectionsApart) {
+    testpile::PileSpec spec = smallSpec();
+    spec.tubeCount = 4;
+    spec.pairs = {{0, 1}, {0, 1}, {0, 2}};
+    load(spec, "TKZ-MWCT");
+    doc->m_printSetup.sectionsPerPage = 1;
+    const WorkbookDump dump = dumpWorkbook(exportWorkbook());
+    EXPECT_EQ(dump.sheets,
+              (std::vector<std::string>{"1-2P剖面", "1-2X剖面", "1-3P剖面", "Sheet1"}));
+}
+
+TEST_F(SectionExport, ATubePairTwiceGetsASecondName) {
+    testpile::PileSpec spec = smallSpec();
+    spec.pairs = {{0, 1}, {0, 1}};
+    load(spec);
+    doc->m_printSetup.sectionsPerPage = 1;
+    const WorkbookDump dump = dumpWorkbook(exportWorkbook());
+    EXPECT_EQ(dump.sheets, (std::vector<std::string>{"1-2剖面", "1-2剖面(2)", "Sheet1"}));
+}
+
+TEST_F(SectionExport, RefusedWithoutAPileOrPrintContent) {
+    OnExportExcel(*doc);
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kOpenFileFirst)});
+
+    load(smallSpec());
+    port.messages.clear();
+    doc->m_printSetup.printCurves = 0;
+    OnExportExcel(*doc);
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kNoPrintContent)});
+    EXPECT_TRUE(port.openedFiles.empty());
+    EXPECT_FALSE(fs::exists(exportFolder()) && !fs::is_empty(exportFolder()));
+}
+
+TEST_F(SectionExport, EachExportIsANewFile) {
+    load(smallSpec());
+    const std::string first = exportWorkbook();
+    const std::string second = exportWorkbook();
+    EXPECT_EQ(fs::path(second).filename(), "P7(2).xlsx");
+    EXPECT_TRUE(fs::exists(first));
+}
+
+TEST_F(SectionExport, AFolderThatCannotBeMadeStopsTheExport) {
+    load(smallSpec());
+    std::ofstream(exportFolder()) << "a file where the folder should be";
+    OnExportExcel(*doc);
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kExcelNewFileFailed)});
+    EXPECT_TRUE(port.openedFiles.empty());
+    fs::remove(exportFolder());
+}
+
+TEST_F(SectionExport, AWorkbookTheDesktopCannotOpenIsReportedButKept) {
+    load(smallSpec());
+    port.desktopOpens = false;
+    OnExportExcel(*doc);
+    ASSERT_EQ(port.openedFiles.size(), 1u);
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{std::string(msg::kExcelOpenFailed) + port.openedFiles[0]});
+    EXPECT_TRUE(fs::exists(port.openedFiles[0]));
+}
+
+TEST_F(SectionExport, WritersNeedTheNamedSheet) {
+    load(smallSpec());
+    OfficeExcel excel(port);
+    ASSERT_TRUE(excel.Create((exportFolder().parent_path() / "direct.xlsx").string()));
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = doc->m_pSections[i].get();
+    excel.WriteSectionTables("Sheet9", sections, 0, *doc->m_pAlgorithm, 1, 1, 0, doc->m_header);
+    excel.WriteSectionSheet("Sheet9", sections, 0, *doc->m_pAlgorithm, 0, doc->m_header);
+    EXPECT_EQ(port.messages, (std::vector<std::string>{std::string(msg::kExcelGetSheetFailed),
+                                                       std::string(msg::kExcelNewSheetFailed)}));
+    // "sheet1" names the first sheet in any case.
+    excel.WriteSectionTables("sheet1", sections, 0, *doc->m_pAlgorithm, 1, 1, 0, doc->m_header);
+    EXPECT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(excel.SheetNames(), std::vector<std::string>{"Sheet1"});
+}
+
+}  // namespace
