@@ -75,12 +75,11 @@ void exportReference(benchmark::State& state, bool withWaves) {
         }
         for (int i = 0; i < kSectionCount; ++i) {
             if (withWaves) {
-                excel.WriteSectionSheet("sheet1", reference.sections, i, *reference.standard,
-                                        0, reference.pile->header);
+                excel.WriteSectionSheet("sheet1", reference.sections, i, *reference.standard, 0,
+                                        reference.pile->header);
             } else {
-                excel.WriteSectionTables("sheet1", reference.sections, i,
-                                         *reference.standard, 1, 1 + 7 * i, 0,
-                                         reference.pile->header);
+                excel.WriteSectionTables("sheet1", reference.sections, i, *reference.standard, 1,
+                                         1 + 7 * i, 0, reference.pile->header);
             }
         }
         if (!excel.Show()) {

@@ -94,8 +94,7 @@ bool readFile(const std::string& path, WorkingSet& set) {
 
 }  // namespace
 
-bool LoadLedgerFile(const std::string& path, LedgerRecord& record,
-                    const LedgerSettings& settings) {
+bool LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings) {
     auto set = std::make_unique<WorkingSet>();
     if (!readFile(path, *set)) return false;
     FillLedgerRecord(record, set->header, set->pointers(), settings);

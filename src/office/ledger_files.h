@@ -16,8 +16,7 @@ class DocumentPort;
 // a *.CHZ/*.CT that is not binary. Throws FileError (or another
 // std::exception) with the text the user is shown when the file cannot be
 // read.
-bool LoadLedgerFile(const std::string& path, LedgerRecord& record,
-                    const LedgerSettings& settings);
+bool LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings);
 
 // One record per file that gives one, in the order of `paths`. A file that
 // fails shows "读取文件" + its path + "错误:" + the failure text through

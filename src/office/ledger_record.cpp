@@ -92,9 +92,9 @@ void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
 std::vector<std::string> LedgerRecord::FormatCells(int n) const {
     std::vector<std::string> texts;
     texts.reserve(static_cast<size_t>(7 * n + 10));
-    texts.insert(texts.end(), {m_strTestDate, std::string(), m_strPileNo, twoDecimals(m_fDiameter),
-                               m_strPourDate, twoDecimals(m_fPileLength),
-                               twoDecimals(m_fTestedDepth)});
+    texts.insert(texts.end(),
+                 {m_strTestDate, std::string(), m_strPileNo, twoDecimals(m_fDiameter),
+                  m_strPourDate, twoDecimals(m_fPileLength), twoDecimals(m_fTestedDepth)});
     const int held = std::clamp(m_nSections, 0, kSectionCount);
     for (int i = 0; i < n; ++i)
         texts.push_back(i < held ? twoDecimals(m_sections[static_cast<size_t>(i)].spacing)
@@ -105,7 +105,9 @@ std::vector<std::string> LedgerRecord::FormatCells(int n) const {
             continue;
         }
         const LedgerSection& s = m_sections[static_cast<size_t>(i)];
-        auto critical = [](float v) { return IsJudgementFailure(v) ? std::string() : twoDecimals(v); };
+        auto critical = [](float v) {
+            return IsJudgementFailure(v) ? std::string() : twoDecimals(v);
+        };
         texts.insert(texts.end(), {twoDecimals(s.speedMean), twoDecimals(s.ampMean),
                                    twoDecimals(s.speedStdDev), twoDecimals(s.ampStdDev),
                                    critical(s.speedCritical), critical(s.ampCritical)});

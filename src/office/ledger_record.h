@@ -33,16 +33,16 @@ struct LedgerSettings {
 
 class LedgerRecord {
 public:
-    std::string m_strTestDate;     // "测试日期", as stored
-    std::string m_strPileNo;       // "试桩编号"
-    float m_fDiameter = 0.0f;      // "桩径"
-    std::string m_strPourDate;     // "成桩日期", as stored
-    float m_fPileLength = 0.0f;    // m, "设计桩长"
-    float m_fTestedDepth = 0.0f;   // m, "测试孔深" (the tested hole depth)
-    std::string m_strTester;       // "测试人员"
-    std::string m_strInstrument;   // "仪器编号"
-    std::string m_strPileType;     // "桩类型"
-    int m_nSections = 0;           // entries in use, 0..18
+    std::string m_strTestDate;    // "测试日期", as stored
+    std::string m_strPileNo;      // "试桩编号"
+    float m_fDiameter = 0.0f;     // "桩径"
+    std::string m_strPourDate;    // "成桩日期", as stored
+    float m_fPileLength = 0.0f;   // m, "设计桩长"
+    float m_fTestedDepth = 0.0f;  // m, "测试孔深" (the tested hole depth)
+    std::string m_strTester;      // "测试人员"
+    std::string m_strInstrument;  // "仪器编号"
+    std::string m_strPileType;    // "桩类型"
+    int m_nSections = 0;          // entries in use, 0..18
     std::array<LedgerSection, kSectionCount> m_sections;
 
     // The texts of the row's 7n + 10 cells in column order: identification,

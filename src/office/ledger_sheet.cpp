@@ -19,7 +19,7 @@ constexpr double kNarrowColumn = 7.5;
 constexpr std::array<std::string_view, 7> kLeadingHeads = {
     "测试日期", "测试部位", "试桩编号", "桩径", "成桩日期", "设计桩长", "测试孔深"};
 constexpr std::array<std::string_view, 3> kTrailingHeads = {"测试人员", "仪器编号", "桩类型"};
-constexpr std::array<std::string_view, 6> kStatisticsHeads = {"V平均",   "A平均",   "V标准差",
+constexpr std::array<std::string_view, 6> kStatisticsHeads = {"V平均",   "A平均", "V标准差",
                                                               "A标准差", "V临界", "A临界"};
 constexpr std::string_view kSpacingHead = "孔口间距(m)";
 
@@ -72,8 +72,9 @@ void writeCell(platform::XlsxSheet& sheet, int row, int column, const std::strin
     static const platform::XlsxCellStyle dateStyle = rowStyle("yyyy/m/d");
     static const platform::XlsxCellStyle textStyle = rowStyle("@");
     static const platform::XlsxCellStyle numberStyle = rowStyle("0.00_ ");
-    const platform::XlsxCellStyle& style =
-        kind == CellKind::Date ? dateStyle : kind == CellKind::Text ? textStyle : numberStyle;
+    const platform::XlsxCellStyle& style = kind == CellKind::Date   ? dateStyle
+                                           : kind == CellKind::Text ? textStyle
+                                                                    : numberStyle;
     if (text.empty()) {
         sheet.WriteBlank(row, column, style);
         return;

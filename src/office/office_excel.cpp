@@ -1,9 +1,9 @@
 #include "office/office_excel.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <exception>
-
-#include <unistd.h>
 
 #include "document/document_port.h"
 #include "model/pile_header_record.h"
@@ -92,8 +92,7 @@ private:
 std::string sectionSheetTitle(const CSamList& section, int index, const PileHeaderRecord& header) {
     // A CT pile has a straight and two oblique sections per tube pair: its
     // fixed section names tell them apart.
-    if (header.m_strModel == "TKZ-MWCT")
-        return std::string(sectionAlias(0, index)) + "剖面";
+    if (header.m_strModel == "TKZ-MWCT") return std::string(sectionAlias(0, index)) + "剖面";
     return platform::formatC("%d-%d剖面", section.m_nTube1 + 1, section.m_nTube2 + 1);
 }
 
@@ -146,8 +145,10 @@ OfficeExcel::PlannedSheet* OfficeExcel::InsertSheet(std::string_view before,
         m_port.showMessage(msg::kExcelNewSheetFailed);
         return nullptr;
     }
-    const auto at = std::ranges::find_if(m_sheets, [next](const auto& s) { return s.get() == next; });
-    return m_sheets.insert(at, std::make_unique<PlannedSheet>(PlannedSheet{UniqueTitle(title), nullptr}))
+    const auto at =
+        std::ranges::find_if(m_sheets, [next](const auto& s) { return s.get() == next; });
+    return m_sheets
+        .insert(at, std::make_unique<PlannedSheet>(PlannedSheet{UniqueTitle(title), nullptr}))
         ->get();
 }
 
@@ -169,10 +170,11 @@ void OfficeExcel::WriteSectionTables(std::string_view sheetName, SectionPointers
          leftColumn - 1});
 }
 
-void OfficeExcel::WriteSectionSheet(std::string_view sheetName, SectionPointers sections,
-                                    int index, CAlgorithm& algorithm, int tubeSymbols,
+void OfficeExcel::WriteSectionSheet(std::string_view sheetName, SectionPointers sections, int index,
+                                    CAlgorithm& algorithm, int tubeSymbols,
                                     const PileHeaderRecord& header) {
-    const std::string title = sectionSheetTitle(*sections[static_cast<size_t>(index)], index, header);
+    const std::string title =
+        sectionSheetTitle(*sections[static_cast<size_t>(index)], index, header);
     PlannedSheet* sheet = InsertSheet(sheetName, title);
     if (!sheet) return;
     auto content = std::make_unique<SectionTablesContent>();

@@ -68,9 +68,8 @@ constexpr std::array<const char*, 5> kStatisticsHeads = {"声速\nkm/s", "波幅
                                                          "PSD\nus^2/m", "频率\nkHz"};
 constexpr std::array<const char*, 6> kStatisticsRows = {"最大值", "最小值", "平均值",
                                                         "判定值", "标准差", "离差"};
-constexpr std::array<const char*, 7> kPointHeads = {"深度\nm",     "跨距\nmm",    "声速\nkm/s",
-                                                    "波幅\ndB",    "声时\nus",    "PSD\nus^2/m",
-                                                    "频率\nkHz"};
+constexpr std::array<const char*, 7> kPointHeads = {
+    "深度\nm", "跨距\nmm", "声速\nkm/s", "波幅\ndB", "声时\nus", "PSD\nus^2/m", "频率\nkHz"};
 // Decimals of the point columns, in the order of kPointHeads.
 constexpr std::array<int, 7> kPointDecimals = {2, 0, 3, 1, 1, 2, 3};
 
@@ -112,10 +111,10 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
     // Velocity: its own maximum and minimum, then mean, deviation and Cv of
     // the standard's evaluation, and the standard's critical value.
     const CurveSpan speeds = curveFrom(section.m_pSpeedCurve, first, n);
-    rows[0][0] = ShownNumber::Fixed(
-        CAlgorithm::MaxSelected(speeds.data, speeds.count, &section, 0), 3);
-    rows[1][0] = ShownNumber::Fixed(
-        CAlgorithm::MinSelected(speeds.data, speeds.count, &section, 0), 3);
+    rows[0][0] =
+        ShownNumber::Fixed(CAlgorithm::MaxSelected(speeds.data, speeds.count, &section, 0), 3);
+    rows[1][0] =
+        ShownNumber::Fixed(CAlgorithm::MinSelected(speeds.data, speeds.count, &section, 0), 3);
     float mean = 0.0f, stdDev = 0.0f, cv = 0.0f;
     algorithm.CalcSpeedCriticalEx(speeds.data, speeds.count, all.data(), index, mean, stdDev, cv,
                                   0);
@@ -147,12 +146,10 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
     }
     for (int i = first; i <= section.m_nLastPoint; ++i) {
         const CSamNode& node = *section.m_nodes[static_cast<size_t>(i)];
-        table.points.push_back({node.m_fSourDepth, node.m_fDistance * 1000.0f,
-                                curveValue(section.m_pSpeedCurve, i),
-                                curveValue(section.m_pAmpCurve, i),
-                                curveValue(section.m_pTimeCurve, i),
-                                curveValue(section.m_pPsdCurve, i),
-                                curveValue(section.m_pFreqCurve, i)});
+        table.points.push_back(
+            {node.m_fSourDepth, node.m_fDistance * 1000.0f, curveValue(section.m_pSpeedCurve, i),
+             curveValue(section.m_pAmpCurve, i), curveValue(section.m_pTimeCurve, i),
+             curveValue(section.m_pPsdCurve, i), curveValue(section.m_pFreqCurve, i)});
         if (withWaves) table.waves.push_back(node.m_pWave);
     }
     return table;
@@ -164,7 +161,8 @@ void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table,
     if (tableRow == 0) {
         if (!table.caption.empty()) sheet.WriteText(sheetRow, L, table.caption);
     } else if (tableRow == 1) {
-        for (int c = 0; c < 5; ++c) sheet.WriteText(sheetRow, L + 2 + c, kStatisticsHeads[c], headStyle());
+        for (int c = 0; c < 5; ++c)
+            sheet.WriteText(sheetRow, L + 2 + c, kStatisticsHeads[c], headStyle());
     } else if (tableRow < 8) {
         const int r = tableRow - 2;
         sheet.WriteText(sheetRow, L, kStatisticsRows[r]);

@@ -1,8 +1,7 @@
 #include "platform/xlsx_workbook.h"
 
-#include <xlsxwriter.h>
-
 #include <unistd.h>
+#include <xlsxwriter.h>
 
 #include "platform/atomic_write.h"
 #include "platform/text_codec.h"
@@ -12,8 +11,7 @@ namespace platform {
 namespace {
 
 void check(lxw_error error, std::string_view what) {
-    if (error != LXW_NO_ERROR)
-        throw XlsxError(std::string(what) + ": " + lxw_strerror(error));
+    if (error != LXW_NO_ERROR) throw XlsxError(std::string(what) + ": " + lxw_strerror(error));
 }
 
 // The text without the control characters XML 1.0 cannot hold.
@@ -55,8 +53,7 @@ void XlsxSheet::WriteNumber(int row, int column, double value, const XlsxCellSty
           "number cell");
 }
 
-void XlsxSheet::WriteText(int row, int column, std::string_view text,
-                          const XlsxCellStyle& style) {
+void XlsxSheet::WriteText(int row, int column, std::string_view text, const XlsxCellStyle& style) {
     const std::string safe = xmlSafe(text);
     check(worksheet_write_string(m_sheet, rowIndex(row), columnIndex(column), safe.c_str(),
                                  m_book.Format(style)),
@@ -82,8 +79,7 @@ void XlsxSheet::MergeRange(int firstRow, int firstColumn, int lastRow, int lastC
           "merged range");
 }
 
-XlsxWorkbook::XlsxWorkbook(std::string target, bool constantMemory)
-    : m_target(std::move(target)) {
+XlsxWorkbook::XlsxWorkbook(std::string target, bool constantMemory) : m_target(std::move(target)) {
     m_temporary = createTemporaryBeside(m_target);
     if (m_temporary.empty()) throw XlsxError("no temporary file beside " + m_target);
     lxw_workbook_options options{};
@@ -127,8 +123,7 @@ void XlsxWorkbook::Save() {
         ::unlink(m_temporary.c_str());
         check(closed, "writing " + m_target);
     }
-    if (!replaceWithTemporary(m_temporary, m_target))
-        throw XlsxError("cannot replace " + m_target);
+    if (!replaceWithTemporary(m_temporary, m_target)) throw XlsxError("cannot replace " + m_target);
 }
 
 lxw_format* XlsxWorkbook::Format(const XlsxCellStyle& style) {

@@ -1,12 +1,18 @@
 #include "shell/office_commands.h"
 
 #include "office/excel_exports.h"
+#include "shell/busy_dialog.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
 
 void ConnectOfficeCommands(CMainFrame& frame) {
     CVeltorDoc& doc = frame.Doc();
-    frame.SetCommandHandler(cmd::kExportExcel, [&doc] { OnExportExcel(doc); });
+    // A sheet per section carries every wave: that workbook takes a while,
+    // so the export runs off the window's thread under the busy box.
+    frame.SetCommandHandler(cmd::kExportExcel, [&frame, &doc] {
+        runWithBusyBox(&frame, [&doc] { OnExportExcel(doc); });
+    });
+    // The ledger asks for its files first; its workbook is small.
     frame.SetCommandHandler(cmd::kExportLedger, [&doc] { OnExportLedger(doc); });
     frame.SetUpdateHandler(cmd::kExportLedger, [] { return true; });
 }

@@ -17,6 +17,7 @@
 #include "office/ledger_record.h"
 #include "office/ledger_sheet.h"
 #include "office/office_excel.h"
+#include "office/office_pdf.h"
 #include "platform/messages.h"
 #include "support/pile_files.h"
 #include "support/xlsx_dump.h"
@@ -144,11 +145,10 @@ TEST_F(Ledger, EntriesAreTheSectionsInUseNamedBySetting) {
         std::array<const char*, 3> names;
     };
     pile->header.m_strSecAlias[1] = {"A-BP", "A-BX", "A-CP", "A-CX", "A-DP"};
-    for (const Case& c : {Case{"TKZ-MW", 0, {"1-2", "1-4", "2-4"}},
-                          Case{"TKZ-MW", 1, {"A-B", "A-D", "B-D"}},
-                          Case{"TKZ-MW", 2, {"a-b", "a-d", "b-d"}},
-                          Case{"TKZ-MWCT", 1, {"A-BP", "A-CP", "A-DP"}},
-                          Case{"OTHER", 0, {"", "", ""}}}) {
+    for (const Case& c :
+         {Case{"TKZ-MW", 0, {"1-2", "1-4", "2-4"}}, Case{"TKZ-MW", 1, {"A-B", "A-D", "B-D"}},
+          Case{"TKZ-MW", 2, {"a-b", "a-d", "b-d"}}, Case{"TKZ-MWCT", 1, {"A-BP", "A-CP", "A-DP"}},
+          Case{"OTHER", 0, {"", "", ""}}}) {
         SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.setting));
         pile->header.m_strModel = c.model;
         settings.tubeSymbols = c.setting;
@@ -212,9 +212,9 @@ TEST_F(Ledger, ReadsEveryKindOfTestFileByItsExtensionInAnyCase) {
         const char* name;
         bool row;
     };
-    for (const Case& c : {Case{"P1.CHP", true}, Case{"p5.chp", true}, Case{"raw.CHT", true},
-                          Case{"raw.CHZ", true}, Case{"text.CT", false},
-                          Case{"notes.txt", false}}) {
+    for (const Case& c :
+         {Case{"P1.CHP", true}, Case{"p5.chp", true}, Case{"raw.CHT", true}, Case{"raw.CHZ", true},
+          Case{"text.CT", false}, Case{"notes.txt", false}}) {
         SCOPED_TRACE(c.name);
         LedgerRecord record;
         EXPECT_EQ(LoadLedgerFile((folder / c.name).string(), record, settings), c.row);
@@ -256,19 +256,18 @@ TEST_F(Ledger, AFailingFileGivesOneMessageAndTheOthersGoOn) {
     std::ofstream(folder / "B.CHP") << "damaged: neither text, binary nor zip";
     const std::string damaged = (folder / "B.CHP").string();
 
-    const std::vector<LedgerRecord> rows = BuildLedgerRecords(
-        {(folder / "A.CHP").string(), damaged, (folder / "C.CHP").string(),
-         (folder / "missing.CHP").string()},
-        settings, port);
+    const std::vector<LedgerRecord> rows =
+        BuildLedgerRecords({(folder / "A.CHP").string(), damaged, (folder / "C.CHP").string(),
+                            (folder / "missing.CHP").string()},
+                           settings, port);
     EXPECT_EQ(rows.size(), 2u);
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_EQ(port.messages[0], std::string(msg::kReportReadFile) + damaged +
                                     std::string(msg::kReportReadError) +
                                     std::string(msg::kZipOpenFailed));
-    EXPECT_EQ(port.messages[1], std::string(msg::kReportReadFile) +
-                                    (folder / "missing.CHP").string() +
-                                    std::string(msg::kReportReadError) +
-                                    std::string(msg::kProbeOpenFailed));
+    EXPECT_EQ(port.messages[1],
+              std::string(msg::kReportReadFile) + (folder / "missing.CHP").string() +
+                  std::string(msg::kReportReadError) + std::string(msg::kProbeOpenFailed));
 }
 
 TEST_F(Ledger, SheetHasMergedHeadsRedFillsAndTypedRows) {
@@ -286,22 +285,21 @@ TEST_F(Ledger, SheetHasMergedHeadsRedFillsAndTypedRows) {
     EXPECT_EQ(dump.sheets, (std::vector<std::string>{sheet, "Sheet1"}));
 
     // 7 * 6 + 10 = 52 columns: A..G, spans H..M, blocks from N, AX..AZ.
-    for (const char* range : {"A1:A2", "B1:B2", "G1:G2", "AX1:AX2", "AZ1:AZ2", "H1:M1", "N1:S1",
-                              "AR1:AW1"})
+    for (const char* range :
+         {"A1:A2", "B1:B2", "G1:G2", "AX1:AX2", "AZ1:AZ2", "H1:M1", "N1:S1", "AR1:AW1"})
         EXPECT_TRUE(dump.merged(sheet, range)) << range;
     struct Head {
         const char* cell;
         const char* text;
         bool red;
     };
-    for (const Head& h : {Head{"A1", "测试日期", true}, Head{"B1", "测试部位", true},
-                          Head{"C1", "试桩编号", false}, Head{"E1", "成桩日期", true},
-                          Head{"G1", "测试孔深", false}, Head{"H1", "孔口间距(m)", false},
-                          Head{"H2", "1-2", false}, Head{"M2", "3-4", false},
-                          Head{"N1", "1-2", false}, Head{"N2", "V平均", false},
-                          Head{"S2", "A临界", false}, Head{"AR1", "3-4", false},
-                          Head{"AX1", "测试人员", true}, Head{"AY1", "仪器编号", true},
-                          Head{"AZ1", "桩类型", true}}) {
+    for (const Head& h :
+         {Head{"A1", "测试日期", true}, Head{"B1", "测试部位", true}, Head{"C1", "试桩编号", false},
+          Head{"E1", "成桩日期", true}, Head{"G1", "测试孔深", false},
+          Head{"H1", "孔口间距(m)", false}, Head{"H2", "1-2", false}, Head{"M2", "3-4", false},
+          Head{"N1", "1-2", false}, Head{"N2", "V平均", false}, Head{"S2", "A临界", false},
+          Head{"AR1", "3-4", false}, Head{"AX1", "测试人员", true}, Head{"AY1", "仪器编号", true},
+          Head{"AZ1", "桩类型", true}}) {
         SCOPED_TRACE(h.cell);
         const DumpedCell* cell = dump.cell(sheet, h.cell);
         ASSERT_TRUE(cell);
@@ -375,33 +373,30 @@ TEST_F(Ledger, CommandOrdersTheFilesAndLeavesTheOpenPileAlone) {
 }
 
 // LibreOffice, a second independent reader, prints the ledger; with
-// VELTOR_SHOT_DIR set its first page becomes that folder's ledger.png.
+// VELTOR_SHOT_DIR set its pages become that folder's ledger.png.
 TEST_F(Ledger, LibreOfficeConvertsTheLedgerToPdf) {
-    if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+    if (!libreOfficePresent())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/setup installs it";
-    auto three = identifiedPile(3, "P3");
-    auto six = identifiedPile(6, "P6");
+    std::vector<LedgerRecord> rows;
+    int n = 0;
+    for (int sections : {3, 6, 6, 3, 3, 6, 3, 3}) {
+        auto pile = identifiedPile(sections, "");
+        pile->header.m_strPileNo = "ZH-" + std::to_string(++n);
+        rows.push_back(recordOf(*pile));
+    }
     std::string path;
-    ledgerOf({recordOf(*three), recordOf(*six)}, &path);
-    const fs::path out = testpile::FreshFolder("ledger-pdf");
-    const fs::path profile = testpile::FreshFolder("ledger-office-profile");
-    const std::string convert = "soffice -env:UserInstallation=file://" + profile.string() +
-                                " --headless --convert-to pdf --outdir '" + out.string() + "' '" +
-                                path + "' > /dev/null 2>&1";
-    ASSERT_EQ(std::system(convert.c_str()), 0) << convert;
-    const fs::path pdf = out / (fs::path(path).stem().string() + ".pdf");
-    ASSERT_TRUE(fs::exists(pdf));
+    ledgerOf(rows, &path);
+    const fs::path pdf = convertToPdf(path);
+    ASSERT_FALSE(pdf.empty());
     EXPECT_GT(fs::file_size(pdf), 1000u);
     if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
-        const fs::path text = out / "ledger.txt";
-        ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + text.string() + "'").c_str()), 0);
+        const fs::path text = pdf.parent_path() / "ledger.txt";
+        ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + text.string() + "'").c_str()),
+                  0);
         EXPECT_NE(readBytes(text).find("测试日期"), std::string::npos);
+        EXPECT_NE(readBytes(text).find("ZH-4"), std::string::npos);
     }
-    if (const char* shots = std::getenv("VELTOR_SHOT_DIR")) {
-        const std::string picture = "pdftoppm -png -r 110 -f 1 -l 1 -singlefile '" + pdf.string() +
-                                    "' '" + (fs::path(shots) / "ledger").string() + "'";
-        EXPECT_EQ(std::system(picture.c_str()), 0);
-    }
+    savePagesPicture(pdf, "ledger", 20, 4);
 }
 
 }  // namespace

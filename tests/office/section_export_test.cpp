@@ -9,6 +9,7 @@
 #include "office/excel_exports.h"
 #include "office/excel_fixture.h"
 #include "office/office_excel.h"
+#include "office/office_pdf.h"
 #include "platform/messages.h"
 #include "support/xlsx_dump.h"
 
@@ -225,6 +226,22 @@ TEST_F(SectionExport, WritersNeedTheNamedSheet) {
     excel.WriteSectionTables("sheet1", sections, 0, *doc->m_pAlgorithm, 1, 1, 0, doc->m_header);
     EXPECT_EQ(port.messages.size(), 2u);
     EXPECT_EQ(excel.SheetNames(), std::vector<std::string>{"Sheet1"});
+}
+
+// LibreOffice prints the side-by-side sheet; with VELTOR_SHOT_DIR set its
+// pages become that folder's excel-section-results.png.
+TEST_F(SectionExport, LibreOfficePrintsTheSectionTables) {
+    if (!libreOfficePresent())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/setup installs it";
+    testpile::PileSpec spec;  // 20 points of 1024 samples, a weak zone at 2.0-2.6 m
+    spec.tubeCount = 3;
+    spec.pileLength = 4.0f;
+    spec.spacing = 0.6f;
+    spec.defects = {{2.0f, 2.6f, 0.8f, 12.0f, {}}};
+    load(spec);
+    const fs::path pdf = convertToPdf(exportWorkbook());
+    ASSERT_FALSE(pdf.empty());
+    savePagesPicture(pdf, "excel-section-results", 2, 2);
 }
 
 }  // namespace

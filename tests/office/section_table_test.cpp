@@ -20,8 +20,8 @@ protected:
         return out;
     }
     SectionTable build(int index, int tubeSymbols = 0) {
-        return BuildSectionTable(pointers(), index, *doc->m_pAlgorithm, tubeSymbols,
-                                 doc->m_header, false);
+        return BuildSectionTable(pointers(), index, *doc->m_pAlgorithm, tubeSymbols, doc->m_header,
+                                 false);
     }
 };
 
@@ -56,10 +56,10 @@ TEST_F(SectionTableTest, OnlySectionsInUseWithAWholeAnalysedRangeGoOut) {
         int first, last;
         bool out;
     };
-    for (const Case& c : {Case{true, 0, count - 1, true}, Case{true, 3, 3, true},
-                          Case{false, 0, count - 1, false}, Case{true, -1, -1, false},
-                          Case{true, 0, count, false}, Case{true, 5, 4, false},
-                          Case{true, -1, 4, false}}) {
+    for (const Case& c :
+         {Case{true, 0, count - 1, true}, Case{true, 3, 3, true}, Case{false, 0, count - 1, false},
+          Case{true, -1, -1, false}, Case{true, 0, count, false}, Case{true, 5, 4, false},
+          Case{true, -1, 4, false}}) {
         SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
         s.m_bShown = c.shown;
         s.m_nFirstPoint = c.first;

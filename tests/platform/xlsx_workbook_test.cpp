@@ -104,7 +104,8 @@ TEST(XlsxWorkbook, RefusesSheetNamesTheFormatCannotHold) {
         SCOPED_TRACE(name);
         EXPECT_THROW(book.AddSheet(name), XlsxError);
     }
-    EXPECT_NO_THROW(book.AddSheet("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一"));
+    EXPECT_NO_THROW(
+        book.AddSheet("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一"));
 }
 
 TEST(XlsxWorkbook, ReplacesTheTargetOnlyWhenWholeAndLeavesNoTemporary) {
@@ -147,7 +148,8 @@ TEST(XlsxWorkbook, ConstantMemoryWritesRowsInOrder) {
         platform::XlsxSheet& sheet = book.AddSheet("Sheet1");
         for (int row = 0; row < 40; ++row) {
             sheet.SetRowHeight(row, 20.0);
-            for (int column = 0; column < 1030; column += 7) sheet.WriteNumber(row, column, row * 10000 + column);
+            for (int column = 0; column < 1030; column += 7)
+                sheet.WriteNumber(row, column, row * 10000 + column);
         }
         book.Save();
     }

@@ -2,9 +2,10 @@
 // output and the ledger item under "信息表导出", clicked for real.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTest>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <filesystem>
 
@@ -13,6 +14,17 @@
 #include "shell/frame_fixture.h"
 
 namespace {
+
+// A left click (press and release) in the middle of the widget.
+void click(QWidget* widget) {
+    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
 
 QMenu* subMenu(QMenu* menu, const QString& title) {
     for (QAction* action : menu->actions())
@@ -29,7 +41,7 @@ TEST_F(FrameTest, ExcelButtonOfAnalysisOutputOpensTheWorkbook) {
     ASSERT_TRUE(excel->isEnabled());
     QWidget* button = frame->OutputToolBar()->widgetForAction(excel);
     ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    click(button);
     ASSERT_EQ(port.openedFiles.size(), 1u) << Messages();
     EXPECT_TRUE(std::filesystem::exists(port.openedFiles[0]));
     EXPECT_EQ(std::filesystem::path(port.openedFiles[0]).extension(), ".xlsx");

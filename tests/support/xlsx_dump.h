@@ -91,8 +91,8 @@ inline std::string unescapeDumped(const std::string& text) {
 // Reads the workbook; rows and columns past the limits (0: none) are not
 // listed, which keeps sheets of waves quick to check.
 inline WorkbookDump dumpWorkbook(const std::string& path, int maxRows = 0, int maxColumns = 0) {
-    std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
-                          "/xlsx_dump.py '" + path + "'";
+    std::string command =
+        std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS + "/xlsx_dump.py '" + path + "'";
     if (maxRows > 0) command += " " + std::to_string(maxRows) + " " + std::to_string(maxColumns);
     WorkbookDump dump;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -114,8 +114,8 @@ inline WorkbookDump dumpWorkbook(const std::string& path, int maxRows = 0, int m
         if (f[0] == "sheet" && f.size() == 2) {
             dump.sheets.push_back(f[1]);
         } else if (f[0] == "width" && f.size() == 5) {
-            dump.widths[f[1]].push_back({std::stoi(f[2]), std::stoi(f[3]),
-                                         platform::parseDouble(f[4]).value_or(-1.0)});
+            dump.widths[f[1]].push_back(
+                {std::stoi(f[2]), std::stoi(f[3]), platform::parseDouble(f[4]).value_or(-1.0)});
         } else if (f[0] == "height" && f.size() == 4) {
             dump.heights[f[1]][std::stoi(f[2])] = platform::parseDouble(f[3]).value_or(-1.0);
         } else if (f[0] == "merge" && f.size() == 3) {
