@@ -89,6 +89,12 @@ private:
     DocumentPort& m_port;
 };
 
+// Only a section with an analysed range of existing points has a table.
+bool hasResults(SectionPointers sections, int index) {
+    return index >= 0 && index < kSectionCount && sections[static_cast<size_t>(index)] &&
+           SectionHasResults(*sections[static_cast<size_t>(index)]);
+}
+
 std::string sectionSheetTitle(const CSamList& section, int index, const PileHeaderRecord& header) {
     // A CT pile has a straight and two oblique sections per tube pair: its
     // fixed section names tell them apart.
@@ -148,7 +154,8 @@ OfficeExcel::PlannedSheet* OfficeExcel::InsertSheet(std::string_view before,
     const auto at =
         std::ranges::find_if(m_sheets, [next](const auto& s) { return s.get() == next; });
     return m_sheets
-        .insert(at, std::make_unique<PlannedSheet>(PlannedSheet{UniqueTitle(title), nullptr}))
+        .insert(at, std::make_unique<PlannedSheet>(
+                        PlannedSheet{UniqueTitle(title), std::make_unique<SectionTablesContent>()}))
         ->get();
 }
 
@@ -165,6 +172,7 @@ void OfficeExcel::WriteSectionTables(std::string_view sheetName, SectionPointers
         m_port.showMessage(msg::kExcelGetSheetFailed);
         return;
     }
+    if (!hasResults(sections, index)) return;
     content->tables.push_back(
         {BuildSectionTable(sections, index, algorithm, tubeSymbols, header, false), topRow - 1,
          leftColumn - 1});
@@ -173,6 +181,7 @@ void OfficeExcel::WriteSectionTables(std::string_view sheetName, SectionPointers
 void OfficeExcel::WriteSectionSheet(std::string_view sheetName, SectionPointers sections, int index,
                                     CAlgorithm& algorithm, int tubeSymbols,
                                     const PileHeaderRecord& header) {
+    if (!hasResults(sections, index)) return;
     const std::string title =
         sectionSheetTitle(*sections[static_cast<size_t>(index)], index, header);
     PlannedSheet* sheet = InsertSheet(sheetName, title);
@@ -207,8 +216,7 @@ bool OfficeExcel::Show() {
         const BusyWindow busy(m_port);
         platform::XlsxWorkbook book(m_path, inOrder);
         for (const auto& planned : m_sheets) {
-            platform::XlsxSheet& sheet = book.AddSheet(planned->name);
-            if (planned->content) planned->content->Write(sheet);
+            planned->content->Write(book.AddSheet(planned->name));
         }
         book.Save();
     } catch (const std::exception&) {

@@ -41,6 +41,8 @@ public:
     // Section `index`'s result table with its top-left cell at (topRow,
     // leftColumn), both 1-based as the sheet counts them, on the named sheet;
     // "获取sheet失败!" when there is none. Every column of that sheet is 7 wide.
+    // Both writers write nothing for a section without results
+    // (SectionHasResults).
     void WriteSectionTables(std::string_view sheetName, SectionPointers sections, int index,
                             CAlgorithm& algorithm, int topRow, int leftColumn, int tubeSymbols,
                             const PileHeaderRecord& header);
