@@ -69,10 +69,10 @@ void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
     record.m_strInstrument = header.m_strInstrument;
     record.m_strPileType = header.m_strPileType;
 
-    // Every section's curves first: a whole-pile standard judges all of
-    // them while it answers for one.
+    // Every section's curves first: a whole-pile standard judges all the
+    // sections holding data (shown or not) while it answers for one.
     for (CSamList* section : sections) {
-        if (!section->m_bShown) continue;
+        if (section->GetCount() == 0) continue;
         section->BuildVelocityCurve();
         section->BuildAmplitudeCurve();
     }

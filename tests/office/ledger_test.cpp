@@ -197,6 +197,29 @@ TEST_F(Ledger, StatisticsAreTheFilesOwnWhateverPileIsOpen) {
     EXPECT_FLOAT_EQ(manual.m_sections[2].spacing, 0.7f);
 }
 
+TEST_F(Ledger, WholePileStandardsJudgeTheFilesOwnSections) {
+    auto pile = identifiedPile(6, "P1");
+    pile->header.m_nStandard = 2;
+    pile->sections[4].m_bShown = false;  // holds data, not in output
+    for (CSamList& section : pile->sections)
+        if (section.m_bHasData) section.m_nReadOutputState = 1;
+    algorithm = CreateAlgorithm(2);
+    settings.algorithm = algorithm.get();
+    // The whole-pile value as the open document computes it, every curve built.
+    const float expected =
+        ComputeSectionStatistics(*algorithm, pointersOf(*pile), 0, 0, pile->header).vc;
+    ASSERT_GT(expected, 0.0f);
+
+    // A file as it is read holds no curves yet, the hidden section's included.
+    for (CSamList& section : pile->sections) {
+        section.m_pSpeedCurve.clear();
+        section.m_pAmpCurve.clear();
+    }
+    const LedgerRecord record = recordOf(*pile);
+    ASSERT_EQ(record.m_nSections, 5);
+    for (int k = 0; k < 5; ++k) EXPECT_FLOAT_EQ(record.m_sections[k].speedCritical, expected) << k;
+}
+
 TEST_F(Ledger, ReadsEveryKindOfTestFileByItsExtensionInAnyCase) {
     const fs::path folder = testpile::FreshFolder("ledger-kinds");
     auto pile = identifiedPile(3, "P1");
