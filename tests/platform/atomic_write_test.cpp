@@ -223,3 +223,40 @@ TEST(AtomicWrite, AFailedSetLeavesTheOldFilesAndNothingElse) {
     EXPECT_EQ(read(folder / "p.CHT"), "old text");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
 }
+
+// Writers that fill a temporary by its name (the workbook library) place it
+// under the same rules as a save: the old file's mode stays, links are
+// followed, a refused target keeps its file and no temporary is left.
+TEST(AtomicWrite, ATemporaryFilledByNameReplacesItsTargetAsASaveDoes) {
+    const fs::path folder = testpile::FreshFolder("by-name");
+    fs::create_directory(folder / "real");
+    const fs::path target = folder / "real" / "p.xlsx";
+    testpile::WriteWholeFile(target, "old");
+    ::chmod(target.c_str(), 0640);
+    fs::create_symlink("real/p.xlsx", folder / "link.xlsx");
+    testpile::WriteWholeFile(folder / "real" / ".p.xlsx.a1B2c3", "left by a killed save");
+
+    const std::string temporary = createTemporaryBeside((folder / "link.xlsx").string());
+    ASSERT_FALSE(temporary.empty());
+    EXPECT_EQ(fs::path(temporary).parent_path(), folder / "real");
+    testpile::WriteWholeFile(temporary, "new");
+    ASSERT_TRUE(replaceWithTemporary(temporary, (folder / "link.xlsx").string()));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.xlsx"));
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(modeOf(target), 0640u);
+    EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.xlsx"});
+
+    // Write-protected while the temporary was being filled: refused.
+    const std::string late = createTemporaryBeside(target.string());
+    ASSERT_FALSE(late.empty());
+    testpile::WriteWholeFile(late, "newer");
+    ::chmod(target.c_str(), 0444);
+    EXPECT_FALSE(replaceWithTemporary(late, target.string()));
+    EXPECT_EQ(read(target), "new");
+    EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.xlsx"});
+    // Refused from the start: no temporary is made at all, nor for a folder.
+    EXPECT_EQ(createTemporaryBeside(target.string()), "");
+    fs::create_directory(folder / "d.xlsx");
+    EXPECT_EQ(createTemporaryBeside((folder / "d.xlsx").string()), "");
+    EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.xlsx"});
+}

@@ -132,6 +132,17 @@ TEST(XlsxWorkbook, ReplacesTheTargetOnlyWhenWholeAndLeavesNoTemporary) {
     ASSERT_TRUE(dump.cell("Sheet1", "A1"));
     EXPECT_DOUBLE_EQ(dump.cell("Sheet1", "A1")->number(), 2.0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    // Write-protected before the save: refused, the earlier workbook stays.
+    const std::string earlier = readAll(target);
+    {
+        XlsxWorkbook book(target.string(), true);
+        book.AddSheet("Sheet1").WriteNumber(0, 0, 3.0);
+        fs::permissions(target, fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_THROW(book.Save(), XlsxError);
+    }
+    EXPECT_EQ(readAll(target), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST(XlsxWorkbook, AFolderThatTakesNoFileIsAnError) {
