@@ -10,9 +10,7 @@
 
 #include "support/pile_files.h"
 
-inline bool libreOfficePresent() {
-    return std::system("command -v soffice > /dev/null 2>&1") == 0;
-}
+inline bool libreOfficePresent() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
 
 // The PDF LibreOffice makes of the workbook; empty when it failed.
 inline std::filesystem::path convertToPdf(const std::string& workbook) {
