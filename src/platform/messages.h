@@ -194,6 +194,7 @@ inline constexpr std::string_view kAskSaveModified = "数据已经修改，是�
 inline constexpr std::string_view kBusyText = "操作正在进行,请稍候……";
 inline constexpr std::string_view kSectionBarTitle = "剖面信息栏";
 inline constexpr std::string_view kOutputBarTitle = "分析输出信息栏";
+inline constexpr std::string_view kTooFewOutputSections = "选取的剖面数不能少于1个！";
 inline constexpr std::string_view kAboutCaption = "关于 TKZ声波透射分析软件";
 inline constexpr std::string_view kPromptOpenTitle = "打开";
 inline constexpr std::string_view kPromptSaveAsTitle = "另存为";

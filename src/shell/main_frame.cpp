@@ -17,12 +17,14 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
+#include "print/print_view.h"
 #include "shell/about_dialog.h"
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
 #include "shell/curve_panes.h"
 #include "shell/dock_width.h"
 #include "shell/file_commands.h"
+#include "shell/output_panes.h"
 #include "shell/document_road.h"
 #include "shell/office_commands.h"
 #include "shell/placeholder_pane.h"
@@ -65,6 +67,7 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
     ConnectFrameCommands();
     InstallFileCommands(*this);
     InstallCurvePanes(*this);
+    InstallOutputPanes(*this);
 
     Action(cmd::kSectionBar)->setChecked(true);
     UpdateMenuState();
@@ -310,6 +313,13 @@ void CMainFrame::CreatePaneSets() {
     setCentralWidget(m_stack);
 }
 
+void CMainFrame::ReplaceOutputForm(QWidget* form) {
+    QWidget* old = m_pOutputForm;
+    m_wndOutputBar->setWidget(form);
+    m_pOutputForm = form;
+    if (old) old->deleteLater();
+}
+
 QWidget* CMainFrame::Pane(PaneSlot slot) const { return m_panes.at(slot); }
 
 void CMainFrame::ReplacePane(PaneSlot slot, QWidget* widget) {
@@ -461,6 +471,8 @@ void CMainFrame::ShowBar(QDockWidget* bar, bool show) {
 void CMainFrame::OnCurveSmooth() {
     m_doc.m_bCurveSmooth = m_doc.m_bCurveSmooth ? 0 : 1;
     Action(cmd::kCurveSmooth)->setChecked(m_doc.m_bCurveSmooth != 0);
+    if (CPrintView* view = FindPrintView(*this); view && theApp.m_bAnalysisOutput)
+        view->ResetScroll();
     for (PaneSlot slot : {PaneSlot::WaveCurve, PaneSlot::TableCurve, PaneSlot::PrintView})
         Pane(slot)->update();
 }

@@ -103,6 +103,8 @@ public:
     void ReplacePane(PaneSlot slot, QWidget* widget);
     CSectionForm* SectionForm() const { return m_pSectionForm; }
     QWidget* OutputForm() const { return m_pOutputForm; }
+    // Puts `form` into the "分析输出信息栏" bar in place of the one there.
+    void ReplaceOutputForm(QWidget* form);
     QDockWidget* SectionBar() const { return m_wndSectionBar; }
     QDockWidget* OutputBar() const { return m_wndOutputBar; }
     QToolBar* NormalToolBar() const { return m_wndToolBar; }

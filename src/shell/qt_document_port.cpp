@@ -23,7 +23,10 @@
 #include "shell/file_prompts.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
+#include "shell/output_panes.h"
 #include "shell/point_table_set.h"
+#include "print/print_out_form.h"
+#include "print/print_view.h"
 #include "shell/veltor_app.h"
 #include "views/analysis_view.h"
 #include "views/chart_view.h"
@@ -399,6 +402,31 @@ void QtDocumentPort::runCurveSmoothing() {
 void QtDocumentPort::refillSectionPanel(const SectionPanelData& data) {
     onGuiThread([&] {
         if (m_frame) m_frame->SectionForm()->Refill(data);
+    });
+}
+
+void QtDocumentPort::refillOutputForm() {
+    onGuiThread([&] {
+        if (CPrintOutForm* form = m_frame ? FindOutputForm(*m_frame) : nullptr) {
+            form->OnInitialUpdate();
+            theApp.m_bOutputFormReady = true;
+        }
+    });
+}
+
+void QtDocumentPort::selectStandardItem(int item) {
+    onGuiThread([&] {
+        if (CPrintOutForm* form = m_frame ? FindOutputForm(*m_frame) : nullptr)
+            form->SelectStandardItem(item);
+    });
+}
+
+void QtDocumentPort::invalidateOutputView() {
+    onGuiThread([&] {
+        if (CPrintView* view = m_frame ? FindPrintView(*m_frame) : nullptr) {
+            view->SetClearPending();
+            view->viewport()->update();
+        }
     });
 }
 

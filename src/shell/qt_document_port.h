@@ -54,6 +54,9 @@ public:
     void pileOpened(bool uniformDelay) override;
     void runCurveSmoothing() override;
     void refillSectionPanel(const SectionPanelData& data) override;
+    void refillOutputForm() override;
+    void selectStandardItem(int item) override;
+    void invalidateOutputView() override;
     std::string sectionPanelDepthCorrection() override;
     void showStatusText(std::string_view text) override;
     // The processing dialogs, modal over the window.

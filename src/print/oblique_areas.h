@@ -1,0 +1,20 @@
+#pragma once
+// The areas of an oblique pair's ray schematic: the rays of section 0 run
+// down from the left tube to the right one, those of section 1 up; the strip
+// between two neighbouring rays of one section is a band, and area (a, b) is
+// the part of the plot in band a of section 0 and band b of section 1. Band
+// -1 is the part before ray 0. A marked oblique defect area is such a pair.
+#include <QPolygon>
+
+#include "drawing/gdi_adapter.h"
+
+class CVeltorDoc;
+
+// The polygon of area (a, b) in plot-relative coordinates (x from the left
+// edge, y from the top edge times `verticalFactor`: 1 on screen, negative
+// on a page whose y runs upward). False, with the polygon emptied, when
+// section 0 cannot be drawn, the geometry is degenerate (no depth span,
+// height difference or point spacing) or the area has fewer than three
+// corners inside the plot.
+bool BuildClipPolygon(const CVeltorDoc& doc, QPolygon& polygon, int a, int b, int verticalFactor,
+                      const gdi::Rect& plot);

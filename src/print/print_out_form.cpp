@@ -1,0 +1,386 @@
+// The output form's header half: the report texts, recent lists and lock,
+// the standard, print mode, strength and integrity lists, the dates, and
+// the buttons.
+#include "print/print_out_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolTip>
+#include <cstdio>
+
+#include "document/document_port.h"
+#include "document/number_input.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "print/out_form_logic.h"
+#include "print/print_view.h"
+
+namespace {
+
+constexpr int kCustomHeadMode = 5;  // the print mode of the head being edited
+constexpr const char* kBuiltInModes[6] = {"通版格式",     "高铁格式",     "四川公路格式",
+                                          "甘肃岳衡格式", "岚汐交通格式", "自定义模式"};
+constexpr const char* kIntegrity[4] = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ"};
+
+QString Fixed(const char* format, float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    return QString::fromLatin1(text);
+}
+
+QDate ToQDate(const CalendarDate& date) { return QDate(date.year, date.month, date.day); }
+
+CalendarDate FromQDate(const QDate& date) {
+    return {date.year(), date.month(), date.day(), date.isValid()};
+}
+
+// The header field of each recent-list combo.
+std::string PileHeaderRecord::*const kTextFields[5] = {
+    &PileHeaderRecord::m_strSite, &PileHeaderRecord::m_strUnit, &PileHeaderRecord::m_strPerson,
+    &PileHeaderRecord::m_strClient, &PileHeaderRecord::m_strSupervisor};
+std::string CVeltorDoc::*const kLockedTexts[5] = {
+    &CVeltorDoc::m_strPerson1, &CVeltorDoc::m_strPerson2, &CVeltorDoc::m_strPerson3,
+    &CVeltorDoc::m_strPerson4, &CVeltorDoc::m_strPerson5};
+
+}  // namespace
+
+CPrintOutForm::CPrintOutForm(CVeltorDoc& doc, CPrintView* view, QWidget* parent)
+    : QWidget(parent), m_doc(doc), m_view(view) {
+    setObjectName(QStringLiteral("printOutForm"));
+    BuildHeaderControls();
+    BuildSectionRows();
+}
+
+void CPrintOutForm::BuildHeaderControls() {
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setVerticalSpacing(4);
+    int row = 0;
+    const auto add = [&](const char* label, QWidget* control) {
+        grid->addWidget(new QLabel(QString::fromUtf8(label)), row, 0);
+        grid->addWidget(control, row++, 1, 1, 2);
+        control->installEventFilter(this);
+    };
+    static constexpr const char* kTextLabels[5] = {"工程名称", "检测单位", "检测人员", "委托单位",
+                                                   "监理单位"};
+    for (int k = 0; k < 5; ++k) {
+        auto* combo = new QComboBox;
+        combo->setEditable(true);
+        combo->setMaxVisibleItems(10);
+        m_textCombos[static_cast<size_t>(k)] = combo;
+        add(kTextLabels[k], combo);
+        connect(combo, &QComboBox::editTextChanged, this, [this] { OnHeaderFieldChange(); });
+        connect(combo, &QComboBox::activated, this,
+                [this, k](int index) { OnTextSelected(static_cast<TextCombo>(k), index); });
+    }
+    m_lock = new QCheckBox(QStringLiteral("锁定"));
+    grid->addWidget(m_lock, row++, 1);
+    connect(m_lock, &QCheckBox::clicked, this, &CPrintOutForm::OnLock);
+
+    const auto edit = [&](const char* label, bool elevation) {
+        auto* line = new QLineEdit;
+        add(label, line);
+        connect(line, &QLineEdit::textEdited, this,
+                [this, elevation] { elevation ? OnElevationChange() : OnHeaderFieldChange(); });
+        return line;
+    };
+    m_pileNo = edit("桩　号", false);
+    m_pileType = edit("桩类型", true);
+    m_intervalLength = edit("桩　长(m)", false);
+    m_diameter = edit("设计桩径(mm)", false);
+    m_topLevel = edit("桩顶标高(m)", true);
+    m_bottomLevel = edit("桩底标高(m)", true);
+    m_testedLength = edit("检测长度(m)", true);
+
+    const auto list = [&](const char* label) {
+        auto* combo = new QComboBox;
+        add(label, combo);
+        return combo;
+    };
+    m_strength = list("设计强度");
+    connect(m_strength, &QComboBox::activated, this, [this] {
+        if (!FileOpen()) return;
+        m_doc.m_header.m_strStrength = toUtf8(m_strength->currentText());
+        Changed();
+    });
+    const auto date = [&](const char* label, bool pour) {
+        auto* picker = new QDateEdit;
+        picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+        picker->setCalendarPopup(true);
+        add(label, picker);
+        connect(picker, &QDateEdit::dateChanged, this, [this, pour] { OnDateChanged(pour); });
+        return picker;
+    };
+    m_pourDate = date("灌注日期", true);
+    m_testDate = date("检测日期", false);
+    m_standard = list("检测标准");
+    connect(m_standard, &QComboBox::activated, this, &CPrintOutForm::OnStandardSelected);
+    m_printMode = list("打印模式");
+    connect(m_printMode, &QComboBox::activated, this, [this] { OnHeaderFieldChange(); });
+    m_integrity = list("完整性类别");
+    connect(m_integrity, &QComboBox::activated, this, [this] {
+        if (!FileOpen()) return;
+        m_doc.m_header.m_strIntegrity = toUtf8(m_integrity->currentText());
+        Changed();
+    });
+
+    m_customHead = new QPushButton(QStringLiteral("表头自定义"));
+    m_undoDefects = new QPushButton(QStringLiteral("撤销缺陷点"));
+    grid->addWidget(m_customHead, row, 1);
+    grid->addWidget(m_undoDefects, row++, 2);
+    connect(m_customHead, &QPushButton::clicked, this, &CPrintOutForm::OnCustomHeader);
+    connect(m_undoDefects, &QPushButton::clicked, this, &CPrintOutForm::OnUndoDefectPoints);
+
+    m_displayMode = list("显示模式");
+    connect(m_displayMode, &QComboBox::activated, this, &CPrintOutForm::OnDisplayModeSelected);
+    m_displayChoice = new QComboBox;
+    m_displayChoiceLabel = new QLabel(QStringLiteral("显示方式"));
+    grid->addWidget(m_displayChoiceLabel, row, 0);
+    grid->addWidget(m_displayChoice, row++, 1, 1, 2);
+    connect(m_displayChoice, &QComboBox::activated, this, &CPrintOutForm::OnDisplayChoiceSelected);
+
+    m_rowArea = new QWidget;
+    m_rowArea->setObjectName(QStringLiteral("sectionRows"));
+    grid->addWidget(m_rowArea, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+}
+
+bool CPrintOutForm::FileOpen() const { return m_doc.m_nCurSection >= 0; }
+
+// What the form writes is stored with the pile: closing must ask to save.
+void CPrintOutForm::Changed() { m_doc.SetModifiedFlag(true); }
+
+std::string CPrintOutForm::ShortDateText(const std::string& text, bool& parsed) {
+    const std::optional<CalendarDate> date = outform::ParseHeaderDate(text);
+    parsed = date.has_value();
+    return parsed ? outform::FormatDateText(*date) : text;
+}
+
+void CPrintOutForm::FillPrintModes() {
+    const QSignalBlocker blocker(m_printMode);
+    m_printMode->clear();
+    for (const char* mode : kBuiltInModes) m_printMode->addItem(QString::fromUtf8(mode));
+    for (const SelfDefineHead& head : m_doc.m_savedHeads)
+        m_printMode->addItem(toQt(head.m_strName));
+    m_printMode->setCurrentIndex(m_doc.m_nPrintMode);
+    m_customHead->setEnabled(m_doc.m_nPrintMode == kCustomHeadMode);
+}
+
+void CPrintOutForm::OnInitialUpdate() {
+    m_bFilling = true;
+    {
+        const QSignalBlocker strength(m_strength), integrity(m_integrity), standard(m_standard);
+        m_strength->clear();
+        for (int grade = 10; grade <= 80; grade += 5)
+            m_strength->addItem(QStringLiteral("C%1").arg(grade));
+        m_integrity->clear();
+        for (const char* klass : kIntegrity) m_integrity->addItem(QString::fromUtf8(klass));
+        m_standard->clear();
+        for (std::string_view item : outform::kStandardItems) m_standard->addItem(toQt(item));
+    }
+    // A mode beyond the list (a negative one too) falls back to the first.
+    const unsigned modes = 5u + static_cast<unsigned>(m_doc.m_savedHeads.size());
+    if (static_cast<unsigned>(m_doc.m_nPrintMode) > modes) m_doc.m_nPrintMode = 0;
+    FillPrintModes();
+    ResetSectionRows();
+    if (FileOpen()) FillHeaderFields();
+    if (!analysisOutput || analysisOutput()) FillDisplayChoices();
+    m_bFilling = false;
+    m_doc.SetStandard(m_doc.m_header.m_nStandard);
+}
+
+void CPrintOutForm::FillHeaderFields() {
+    PileHeaderRecord& header = m_doc.m_header;
+    const auto select = [](QComboBox* combo, const std::string& text) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(combo->findText(toQt(text), Qt::MatchFixedString));
+    };
+    select(m_strength, header.m_strStrength);
+    select(m_integrity, header.m_strIntegrity);
+    SelectStandardItem(outform::ItemOfStandard(header.m_nStandard));
+
+    for (size_t k = 0; k < 5; ++k) {
+        QComboBox* combo = m_textCombos[k];
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        for (const std::string& text : m_doc.m_recentTexts[k]) combo->addItem(toQt(text));
+        if (m_doc.m_bHeadLocked) header.*kTextFields[k] = m_doc.*kLockedTexts[k];
+        combo->setEditText(toQt(header.*kTextFields[k]));
+    }
+    ApplyLockState(m_doc.m_bHeadLocked);
+
+    const auto set = [](QLineEdit* line, const QString& text) {
+        const QSignalBlocker blocker(line);
+        line->setText(text);
+    };
+    set(m_pileNo, toQt(header.m_strPileNo));
+    set(m_diameter, Fixed("%.0f", header.m_fDiameter));
+    set(m_intervalLength, Fixed("%.2f", header.m_fPileLent));
+    set(m_topLevel, Fixed("%.2f", header.m_fTopElevation));
+    set(m_bottomLevel, Fixed("%.2f", header.m_fBottomElevation));
+    set(m_pileType, toQt(header.m_strPileType));
+
+    // Dates: a text that parses is written back in its short form; one that
+    // does not stays as it is (the picker then shows today).
+    const auto loadDate = [](QDateEdit* picker, std::string& text) {
+        bool parsed = false;
+        const std::string shortText = ShortDateText(text, parsed);
+        const QSignalBlocker blocker(picker);
+        picker->setDate(parsed ? ToQDate(*outform::ParseHeaderDate(text)) : QDate::currentDate());
+        text = shortText;
+    };
+    loadDate(m_testDate, header.m_strDate);
+    m_strTestDate = header.m_strDate;
+    loadDate(m_pourDate, header.m_strPourDate);
+
+    const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
+    float deepest = 0.0f, shallowest = 0.0f;
+    if (section && outform::TestedDepths(*section, deepest, shallowest)) {
+        if (const CSamNode* start = section->GetNode(section->m_nFirstPoint)) {
+            header.m_fPileLength = start->m_fSourDepth;
+            header.m_fTestDepth = start->m_fSourDepth;
+        }
+        header.m_fTestedLength = deepest - shallowest;
+    }
+    set(m_testedLength, Fixed("%.2f", header.m_fTestedLength));
+}
+
+void CPrintOutForm::SelectStandardItem(int item) {
+    const QSignalBlocker blocker(m_standard);
+    m_standard->setCurrentIndex(item >= 0 && item < m_standard->count() ? item : -1);
+}
+
+void CPrintOutForm::ApplyLockState(bool locked) {
+    const QSignalBlocker blocker(m_lock);
+    m_lock->setChecked(locked);
+    for (QComboBox* combo : m_textCombos) combo->setEnabled(!locked);
+}
+
+void CPrintOutForm::OnHeaderFieldChange() {
+    if (m_bFilling || !FileOpen()) return;
+    PileHeaderRecord& header = m_doc.m_header;
+    DocumentPort& port = m_doc.Port();
+    for (size_t k = 0; k < 5; ++k) header.*kTextFields[k] = toUtf8(m_textCombos[k]->currentText());
+    StrToFloatChecked(header.m_fTopElevation, toUtf8(m_topLevel->text()), port);
+    StrToFloatChecked(header.m_fBottomElevation, toUtf8(m_bottomLevel->text()), port);
+    StrToFloatChecked(header.m_fPileLent, toUtf8(m_intervalLength->text()), port);
+    const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
+    float deepest = 0.0f, shallowest = 0.0f;
+    if (section && outform::TestedDepths(*section, deepest, shallowest)) {
+        header.m_fTestedLength = std::min(header.m_fTestDepth, deepest) - shallowest;
+        const QSignalBlocker blocker(m_testedLength);
+        m_testedLength->setText(Fixed("%.2f", header.m_fTestedLength));
+    }
+    header.m_strPileNo = toUtf8(m_pileNo->text());
+    m_doc.m_nPrintMode = m_printMode->currentIndex();
+    m_customHead->setEnabled(m_doc.m_nPrintMode == kCustomHeadMode);
+    StrToFloatChecked(header.m_fDiameter, toUtf8(m_diameter->text()), port);
+    Changed();
+}
+
+void CPrintOutForm::OnElevationChange() {
+    if (m_bFilling || !FileOpen()) return;
+    PileHeaderRecord& header = m_doc.m_header;
+    DocumentPort& port = m_doc.Port();
+    StrToFloatChecked(header.m_fTopElevation, toUtf8(m_topLevel->text()), port);
+    StrToFloatChecked(header.m_fBottomElevation, toUtf8(m_bottomLevel->text()), port);
+    StrToFloatChecked(header.m_fTestedLength, toUtf8(m_testedLength->text()), port);
+    StrToFloatChecked(header.m_fPileLent, toUtf8(m_intervalLength->text()), port);
+    header.m_strPileType = toUtf8(m_pileType->text());
+    Changed();
+}
+
+void CPrintOutForm::OnTextSelected(TextCombo which, int index) {
+    if (!FileOpen() || index < 0) return;
+    m_doc.m_header.*kTextFields[which] = toUtf8(m_textCombos[which]->itemText(index));
+    Changed();
+}
+
+void CPrintOutForm::OnStandardSelected(int index) {
+    const int standard = outform::StandardOfItem(index);
+    if (standard == 0) return;
+    m_doc.SetStandard(standard);
+    m_doc.RedrawActiveViews();
+}
+
+void CPrintOutForm::OnLock(bool checked) {
+    for (QComboBox* combo : m_textCombos) combo->setEnabled(!checked);
+    if (!FileOpen()) return;
+    m_doc.m_bHeadLocked = checked;
+    for (size_t k = 0; k < 5; ++k) {
+        if (checked) {
+            m_doc.*kLockedTexts[k] = toUtf8(m_textCombos[k]->currentText());
+        } else {
+            const QSignalBlocker blocker(m_textCombos[k]);
+            m_textCombos[k]->setEditText(toQt(m_doc.m_header.*kTextFields[k]));
+        }
+    }
+}
+
+void CPrintOutForm::OnDateChanged(bool pour) {
+    if (m_bFilling || !FileOpen()) return;
+    const std::string text =
+        outform::FormatDateText(FromQDate((pour ? m_pourDate : m_testDate)->date()));
+    if (pour) {
+        m_doc.m_header.m_strPourDate = text;
+    } else {
+        m_doc.m_header.m_strDate = text;
+        m_strTestDate = text;
+    }
+    Changed();
+}
+
+void CPrintOutForm::OnCustomHeader() {
+    if (!customHead || !customHead()) return;
+    FillPrintModes();
+}
+
+void CPrintOutForm::OnUndoDefectPoints() {
+    if (!FileOpen()) return;
+    for (const auto& section : m_doc.m_pSections)
+        if (section) std::fill(std::begin(section->m_fDefect), std::end(section->m_fDefect), -1.0f);
+    if (m_view) m_view->ClearDefectMarks();
+    Changed();
+    m_doc.UpdateActiveViews();
+}
+
+void CPrintOutForm::OnReturnToMain() {
+    m_doc.m_header.m_strDate = m_strTestDate;
+    if (returnToMainMode) returnToMainMode();
+    for (size_t k = 0; k < 5; ++k)
+        outform::PushRecent(m_doc.m_recentTexts[k], toUtf8(m_textCombos[k]->currentText()));
+}
+
+bool CPrintOutForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A control's tooltip is its own text.
+        QString text;
+        if (const auto* line = qobject_cast<QLineEdit*>(watched))
+            text = line->text();
+        else if (const auto* combo = qobject_cast<QComboBox*>(watched))
+            text = combo->currentText();
+        else if (const auto* picker = qobject_cast<QDateEdit*>(watched))
+            text = picker->text();
+        if (!text.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text.left(79));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_topLevel) return true;  // consumed
+            for (int row = 0; row < 18; ++row)
+                if (watched == m_rows[static_cast<size_t>(row)].spacing) OnSpacingEnter(row);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

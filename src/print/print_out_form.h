@@ -1,0 +1,118 @@
+#pragma once
+// CPrintOutForm: the panel beside the output view ("分析输出信息栏"). Its
+// upper half holds the report header's texts, written into the open pile's
+// header at every change, five of them with ten recent entries each and a
+// lock that carries them to the next pile; the standard, the print mode, the
+// strength and integrity lists and the two dates. Its lower half
+// (print_out_rows.cpp) holds the display mode and choice of a CT pile and
+// the 18 section rows with their "参与打印" boxes and spacings.
+//
+// The shell gives it its document and the output view, and tells it how to
+// leave the output screen (returnToMainMode) and how to run the table-head
+// dialog (customHead).
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "model/helpers.h"
+
+class CVeltorDoc;
+class CPrintView;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CPrintOutForm : public QWidget {
+    Q_OBJECT
+public:
+    CPrintOutForm(CVeltorDoc& doc, CPrintView* view, QWidget* parent = nullptr);
+
+    // Fills every control from the document (entering the output screen,
+    // and after anything else changed what it shows). Header dates that
+    // parse are written back in their short form; the pile length and
+    // tested length follow the current section.
+    void OnInitialUpdate();
+    // Leaves the output screen: the main mode comes back, then the five
+    // recent lists take the combos' texts.
+    void OnReturnToMain();
+    // Selects item 0..9 of the standard list without choosing it again.
+    void SelectStandardItem(int item);
+    // The number of sections the output shows (0 while no file is open).
+    int CountShownSections() const;
+
+    // Set by the shell.
+    std::function<void()> returnToMainMode;  // the wave-train or data-table mode
+    std::function<bool()> customHead;        // the table-head dialog; true on OK
+    std::function<bool()> analysisOutput;    // the output screen is shown
+
+    // Parses a header date as the form does: nothing is written back for a
+    // text without a valid date.
+    static std::string ShortDateText(const std::string& text, bool& parsed);
+
+    // --- Controls, named for the tests ---
+    enum TextCombo { Project, TestUnit, Tester, Client, Supervisor };
+    QComboBox* TextBox(TextCombo which) const { return m_textCombos[which]; }
+    QCheckBox* m_lock = nullptr;
+    QLineEdit *m_pileNo = nullptr, *m_pileType = nullptr, *m_intervalLength = nullptr,
+              *m_diameter = nullptr, *m_topLevel = nullptr, *m_bottomLevel = nullptr,
+              *m_testedLength = nullptr;
+    QComboBox *m_strength = nullptr, *m_standard = nullptr, *m_printMode = nullptr,
+              *m_integrity = nullptr;
+    QDateEdit *m_pourDate = nullptr, *m_testDate = nullptr;
+    QPushButton *m_customHead = nullptr, *m_undoDefects = nullptr;
+    QComboBox *m_displayMode = nullptr, *m_displayChoice = nullptr;
+    QLabel* m_displayChoiceLabel = nullptr;
+    struct SectionRow {
+        QCheckBox* print = nullptr;
+        QLineEdit* name = nullptr;
+        QLineEdit* spacing = nullptr;
+    };
+    std::array<SectionRow, 18> m_rows;
+    int m_nDisplayMode = -1;
+    int m_nDisplayChoice = -1;
+    std::string m_strTestDate;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildHeaderControls();
+    void BuildSectionRows();
+    void FillPrintModes();
+    void FillHeaderFields();
+    void ApplyLockState(bool locked);
+    bool FileOpen() const;
+    void Changed();
+
+    // Handlers of the header controls.
+    void OnHeaderFieldChange();
+    void OnElevationChange();
+    void OnTextSelected(TextCombo which, int index);
+    void OnStandardSelected(int index);
+    void OnLock(bool checked);
+    void OnDateChanged(bool pour);
+    void OnCustomHeader();
+    void OnUndoDefectPoints();
+
+    // The section rows (print_out_rows.cpp).
+    void ResetSectionRows();
+    void FillDisplayChoices();
+    void ApplySectionRows(std::span<const int> listed);
+    void ClearRow(int row);
+    void LayoutSectionRows();
+    void OnSectionCheck(int row);
+    void OnSpacingEnter(int row);
+    void OnDisplayModeSelected(int index);
+    void OnDisplayChoiceSelected(int index);
+
+    CVeltorDoc& m_doc;
+    CPrintView* m_view;
+    std::array<QComboBox*, 5> m_textCombos{};
+    QWidget* m_rowArea = nullptr;
+    bool m_bFilling = false;  // controls are being filled: their signals change nothing
+};

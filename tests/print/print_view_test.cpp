@@ -1,0 +1,277 @@
+// The output view's pages on generated piles: white without a file, one
+// column per section with its title, the oblique pair's shared ray column
+// with its marked areas, the defect marks, the CT pairs and projection
+// plots, and the oblique areas' polygons. Pictures for the README when
+// VELTOR_SHOT_DIR is set (see out_form_test.cpp).
+#include "print/print_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "print/oblique_areas.h"
+#include "print_piles.h"
+#include "support_gui/recording_paint_device.h"
+
+namespace {
+
+constexpr QSize kClient(1200, 800);
+
+class PrintViewTest : public testing::Test {
+protected:
+    CPrintView& View() {
+        view = std::make_unique<CPrintView>(doc);
+        view->resize(kClient);
+        return *view;
+    }
+    QImage Page(int scroll = 0) {
+        QImage image(kClient, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        view->OnDraw(painter, kClient, scroll);
+        return image;
+    }
+    std::vector<RecordedCall> Record(int scroll = 0) {
+        RecordingPaintDevice device(kClient.width(), kClient.height());
+        {
+            QPainter painter(&device);
+            view->OnDraw(painter, kClient, scroll);
+        }
+        return device.calls;
+    }
+    static const RecordedCall* FindText(const std::vector<RecordedCall>& calls,
+                                        const QString& text) {
+        for (const RecordedCall& call : calls)
+            if (call.kind == RecordedCall::Kind::Text && call.text == text) return &call;
+        return nullptr;
+    }
+    // A title "剖面 <name>": the painter draws the Chinese and the Latin run
+    // as two texts, the title's position is the first one's.
+    static const RecordedCall* FindTitle(const std::vector<RecordedCall>& calls, const char* name) {
+        for (size_t i = 0; i + 1 < calls.size(); ++i)
+            if (calls[i].text == QStringLiteral("剖面") &&
+                calls[i + 1].text == QStringLiteral(" ") + QString::fromUtf8(name))
+                return &calls[i];
+        return nullptr;
+    }
+    static int CountTexts(const std::vector<RecordedCall>& calls, const QString& text) {
+        int count = 0;
+        for (const RecordedCall& call : calls)
+            if (call.kind == RecordedCall::Kind::Text && call.text == text) ++count;
+        return count;
+    }
+    static int CountPixels(const QImage& image, QRgb colour, QRect area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (image.pixel(x, y) == colour) ++count;
+        return count;
+    }
+
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+    std::unique_ptr<CPrintView> view;
+};
+
+}  // namespace
+
+TEST_F(PrintViewTest, WhiteWithoutAFile) {
+    View();
+    const QImage image = Page();
+    EXPECT_EQ(CountPixels(image, qRgb(255, 255, 255), image.rect()),
+              kClient.width() * kClient.height());
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(PrintViewTest, OneColumnPerSectionWithTitlesStatisticsAndLegend) {
+    pile = printpiles::LoadThreeTube(doc);
+    doc.m_nCurSection = 1;
+    View();
+    const std::vector<RecordedCall> calls = Record(0);
+    const int W = kClient.width(), H = kClient.height(), u = W / 25;
+    ASSERT_EQ(view->m_nListedCount, 3);
+    EXPECT_EQ(view->m_bObliquePair, 0);
+    const char* names[3] = {"1-2", "1-3", "2-3"};
+    for (int k = 0; k < 3; ++k) {
+        const RecordedCall* title = FindTitle(calls, names[k]);
+        ASSERT_NE(title, nullptr) << names[k];
+        EXPECT_EQ(title->points[0].x(), static_cast<int>((k + 1) * W / 3 - (W / 3) / 1.8));
+        EXPECT_EQ(title->pen, k == 1 ? QColor(Qt::red) : QColor(Qt::black)) << names[k];
+    }
+    EXPECT_EQ(view->m_nCurrentColumn, 1);
+    // The page is three columns of W/3: it scrolls by what passes the client.
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);  // 3 x W/3 fits
+    EXPECT_EQ(view->m_rcLegend,
+              (gdi::Rect{3, static_cast<int>(0.815 * H), u + 20, static_cast<int>(0.985 * H)}));
+    EXPECT_EQ(view->m_rcStatistics, (gdi::Rect{2 * W / 3 + u + 20, static_cast<int>(0.815 * H),
+                                               static_cast<int>(2 * W / 3 + 8 * u + 0.015 * W),
+                                               static_cast<int>(0.985 * H)}));
+    EXPECT_EQ(CountTexts(calls, QStringLiteral("临界值")), 3);
+    EXPECT_NE(FindText(calls, QStringLiteral("V(km/s)")), nullptr);
+
+    // Scrolled, every column moves left by the scroll position.
+    const std::vector<RecordedCall> scrolled = Record(100);
+    ASSERT_NE(FindTitle(scrolled, names[0]), nullptr);
+    EXPECT_EQ(FindTitle(scrolled, names[0])->points[0].x(),
+              static_cast<int>(W / 3 - (W / 3) / 1.8 - 100));
+}
+
+TEST_F(PrintViewTest, ManySectionsScrollAndTheClassColumnFollowsTheStandard) {
+    testpile::PileSpec spec = testpile::ZonedPileSpec(10.0f, 0.02f);
+    spec.tubeCount = 4;  // six sections: twice the client's width
+    pile = testpile::BuildPile(spec);
+    testpile::LoadIntoDocument(doc, *pile, 7);
+    View();
+    const QImage page = Page();
+    EXPECT_EQ(view->m_nListedCount, 6);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 6 * (kClient.width() / 3) - kClient.width());
+    // Standard 7 with six sections: the class column left of the first column.
+    const int u = kClient.width() / 25;
+    const QRect classColumn(3, static_cast<int>(0.036 * 800) + 25, u - 5, 400);
+    EXPECT_GT(CountPixels(page, qRgb(0, 0, 0), classColumn), 20);
+    doc.SetStandard(3);
+    EXPECT_EQ(CountPixels(Page(), qRgb(0, 0, 0), classColumn), 0);
+}
+
+TEST_F(PrintViewTest, ObliquePairSharesTheMiddleColumnWithItsRaysAndMarkedAreas) {
+    pile = printpiles::LoadObliquePair(doc);
+    doc.m_polylines = {{10, 10, 0}, {20, 21, 0}};
+    View();
+    const std::vector<RecordedCall> calls = Record(50);  // scrolling does not apply
+    ASSERT_EQ(view->m_bObliquePair, 1);
+    const int W = kClient.width();
+    ASSERT_NE(FindTitle(calls, "1-2"), nullptr);
+    ASSERT_NE(FindTitle(calls, "2-1"), nullptr);
+    EXPECT_EQ(FindTitle(calls, "1-2")->points[0].x(), static_cast<int>(W / 3 - (W / 3) / 1.8));
+    EXPECT_EQ(FindTitle(calls, "2-1")->points[0].x(), static_cast<int>(3 * W / 3 - (W / 3) / 1.8));
+    EXPECT_EQ(view->m_strSectionCaption, "1-2");
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+
+    const QImage page = Page();
+    const gdi::Rect& area = view->m_rcObliqueArea;
+    EXPECT_EQ(area.left, W / 3 + W / 25 + 20);
+    for (const Polylinenum& marked : doc.m_polylines) {
+        QPolygon polygon;
+        ASSERT_TRUE(BuildClipPolygon(doc, polygon, marked.m_nLeft, marked.m_nRight, 1, area));
+        const QPoint inside = polygon.boundingRect().center() + QPoint(area.left, area.top);
+        EXPECT_EQ(page.pixel(inside), qRgb(255, 0, 0));
+    }
+    // No defect frames in the pair's layout: the rays take the middle column.
+    EXPECT_EQ(CountTexts(calls, QStringLiteral("|")), 0);
+}
+
+TEST_F(PrintViewTest, ObliqueAreaPolygonsFollowTheBands) {
+    pile = printpiles::LoadObliquePair(doc);
+    const gdi::Rect plot{0, 0, 300, 600};
+    QPolygon polygon;
+    ASSERT_TRUE(BuildClipPolygon(doc, polygon, 5, 7, 1, plot));
+    // Every corner lies in the plot; the mirror polygon has the negated rows.
+    for (const QPoint& corner : polygon) {
+        EXPECT_GE(corner.x(), 0);
+        EXPECT_LE(corner.x(), 300);
+        EXPECT_GE(corner.y(), 0);
+        EXPECT_LE(corner.y(), 600);
+    }
+    QPolygon mirror;
+    ASSERT_TRUE(BuildClipPolygon(doc, mirror, 5, 7, -1, plot));
+    ASSERT_EQ(mirror.size(), polygon.size());
+    for (int i = 0; i < polygon.size(); ++i)
+        EXPECT_EQ(mirror[i], QPoint(polygon[i].x(), -polygon[i].y()));
+    // Band -1 of section 0 is bounded by the plot's edges and ray 0.
+    EXPECT_TRUE(BuildClipPolygon(doc, polygon, -1, 0, 1, plot));
+    EXPECT_FALSE(BuildClipPolygon(doc, polygon, -1, 3, 1, plot));  // beyond the plot's right edge
+    // Far beyond the rays there is nothing; a flat geometry gives nothing.
+    EXPECT_FALSE(BuildClipPolygon(doc, polygon, 5, 500, 1, plot));
+    EXPECT_TRUE(polygon.isEmpty());
+    doc.m_pSections[0]->m_fHeightDiff = 0.0f;
+    EXPECT_FALSE(BuildClipPolygon(doc, polygon, 5, 7, 1, plot));
+    doc.m_pSections[0]->m_fHeightDiff = 0.6f;
+    doc.m_header.m_fPointSpacing = 0.0f;
+    EXPECT_FALSE(BuildClipPolygon(doc, polygon, 5, 7, 1, plot));
+}
+
+TEST_F(PrintViewTest, AtMostThreeDefectMarksAndNoBracketForAnOpenEnd) {
+    pile = printpiles::LoadThreeTube(doc);
+    CSamList& section = *doc.m_pSections[0];
+    const float defects[10] = {2.0f, 5.0f, 8.0f, 12.0f, -1.0f, 3.0f, 6.0f, 9.0f, 13.0f, -1.0f};
+    std::copy(std::begin(defects), std::end(defects), section.m_fDefect);
+    CSamList& second = *doc.m_pSections[1];
+    second.m_fDefect[0] = 4.0f;
+    second.m_fDefect[5] = 0.0f;  // an interval without its end
+    View();
+    const QImage page = Page();
+    const std::vector<RecordedCall> calls = Record();
+    EXPECT_EQ(view->m_nDefectLabels[0], 3);
+    EXPECT_EQ(view->m_nDefectLabels[1], 1);
+    EXPECT_EQ(view->m_nDefectLabels[2], 0);
+    EXPECT_EQ(CountTexts(calls, QStringLiteral("|")), 4);
+    EXPECT_EQ(CountTexts(calls, QStringLiteral(")")) + CountTexts(calls, QStringLiteral("]")) +
+                  CountTexts(calls, QStringLiteral("}")),
+              3);
+    // The bars: inside the first section's frame at 8.5 m, none in the second's.
+    const int W = kClient.width(), H = kClient.height(), u = W / 25;
+    const int top = static_cast<int>(20 + 0.036 * H), bottom = static_cast<int>(0.8 * H - 20);
+    const int y = top + static_cast<int>(8.5f / 20.0f * (bottom - top));
+    EXPECT_EQ(page.pixel(8 * u + 3, y), qRgb(0, 0, 0));
+    const int secondFrame = W / 3 + 8 * u + 3;
+    const int y4 = top + static_cast<int>(4.0f / 20.0f * (bottom - top)) + 10;
+    EXPECT_EQ(page.pixel(secondFrame, y4), qRgb(255, 255, 255));
+}
+
+TEST_F(PrintViewTest, CtPairsInTheirFixedOrderAndNamedFromTheForwardSection) {
+    pile = printpiles::LoadCtPile(doc);
+    SectionArray sections = WorkingSections(doc);
+    std::vector<CtPair> pairs;
+    int count = 0;
+    CPrintView::GetCtSectionList(sections, pairs, count);
+    EXPECT_EQ(count, 18);
+    const std::vector<CtPair> expected = {{1, 6}, {3, 11}, {5, 15}, {8, 12}, {10, 16}, {14, 17}};
+    EXPECT_EQ(pairs, expected);
+
+    // Only the reverse section of 1-2 left: still listed, named "1-2".
+    for (int s : {1, 3, 11, 5, 15, 8, 12, 10, 16, 14, 17})
+        doc.m_pSections[static_cast<size_t>(s)]->m_bShown = false;
+    doc.m_pSections[static_cast<size_t>(6)]->m_nLastPoint = -1;  // no analysed range: not drawable
+    pairs.clear();
+    CPrintView::GetCtSectionList(WorkingSections(doc), pairs, count);
+    EXPECT_TRUE(pairs.empty());
+    EXPECT_EQ(count, 6);
+    doc.m_pSections[static_cast<size_t>(6)]->m_nLastPoint = doc.m_pSections[6]->GetCount() - 1;
+    pairs.clear();
+    CPrintView::GetCtSectionList(WorkingSections(doc), pairs, count);
+    EXPECT_EQ(pairs, (std::vector<CtPair>{{-1, 6}}));
+    doc.m_header.m_nCtDisplayMode = 1;
+    doc.m_nCurSection = 6;
+    View();
+    const std::vector<RecordedCall> calls = Record();
+    const RecordedCall* title = FindTitle(calls, "1-2");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->pen, QColor(Qt::red));
+    EXPECT_EQ(view->m_strSectionCaption, "1-2");
+}
+
+TEST_F(PrintViewTest, CtProjectionDrawsAllRaysOrOnlyTheLowOnes) {
+    pile = printpiles::LoadCtPile(doc);
+    doc.m_nCurSection = 1;
+    View();
+    const int W = kClient.width(), H = kClient.height(), u = W / 25;
+    // Inside the first pair's plot, away from its frame.
+    const QRect inside(u + 35, static_cast<int>(0.036 * H) + 25, 7 * u - 40,
+                       static_cast<int>(0.98 * H) - static_cast<int>(0.036 * H) - 30);
+    doc.m_header.m_nCtDisplayMode = 1;
+    const QImage all = Page();
+    doc.m_header.m_nCtDisplayMode = 2;
+    const QImage suspect = Page();
+    if (const QString folder = qEnvironmentVariable("VELTOR_DEBUG_DIR"); !folder.isEmpty())
+        suspect.save(folder + QStringLiteral("/suspect.png"));
+    EXPECT_GT(CountPixels(all, qRgb(0, 0, 0), inside), 1000);
+    EXPECT_EQ(CountPixels(suspect, qRgb(0, 0, 0), inside), 0);
+    // The slow zone at 5-6 m: red rays and the crossing zones of both directions.
+    EXPECT_GT(CountPixels(suspect, qRgb(255, 0, 0), inside), 200);
+    // The screen page of curves in mode 0.
+    doc.m_header.m_nCtDisplayMode = 0;
+    Page();
+    EXPECT_EQ(view->m_nListedCount, 18);
+}
