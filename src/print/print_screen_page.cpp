@@ -93,7 +93,7 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
     }
     m_rcLegend = {3 - s, Trunc(0.815 * H), u + 20 - s, Trunc(0.985 * H)};
     painter.save();
-    painter.setFont(tableFont);
+    painter.setFont(m_font);  // the legend column is narrower than a table's
     DrawScreenLegend(painter, m_rcLegend);
     painter.restore();
 

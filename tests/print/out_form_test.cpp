@@ -1,16 +1,13 @@
 // The output form on generated piles: its fields from the header, the
 // print modes, the standard list, the recent lists and the lock, the dates,
 // the section rows of plain and CT piles with their boxes and spacings, the
-// count of shown sections and "撤销缺陷点". With VELTOR_SHOT_DIR set, the
-// pictures of the output mode with the form docked.
+// count of shown sections and "撤销缺陷点".
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,31 +285,4 @@ TEST_F(OutFormTest, NoFileLeavesTheFixedListsAndEmptyRows) {
     EXPECT_FALSE(Row(0).print->isEnabled());
     QTest::keyClicks(form->m_pileNo, QStringLiteral("X"));
     EXPECT_EQ(doc.m_header.m_strPileNo, pileNo);
-}
-
-// Pictures of the output mode: the view beside the docked form.
-TEST_F(OutFormTest, Pictures) {
-    const QString folder = qEnvironmentVariable("VELTOR_SHOT_DIR");
-    if (folder.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
-    const auto shoot = [&](const char* name, int displayMode) {
-        QWidget window;
-        auto* layout = new QHBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* dock = new CPrintOutForm(doc, nullptr);
-        auto* page = new CPrintView(doc);
-        layout->addWidget(dock);
-        layout->addWidget(page, 1);
-        dock->m_nDisplayMode = displayMode;
-        dock->OnInitialUpdate();
-        window.resize(1500, 900);
-        window.show();
-        QApplication::processEvents();
-        ASSERT_TRUE(window.grab().save(QDir(folder).filePath(QString::fromUtf8(name))));
-    };
-    pile = printpiles::LoadThreeTube(doc);
-    doc.m_pSections[0]->m_fDefect[0] = 8.0f;
-    doc.m_pSections[0]->m_fDefect[5] = 9.0f;
-    shoot("output-three-tube.png", 0);
-    pile = printpiles::LoadCtPile(doc);
-    shoot("output-ct-projection.png", 1);
 }

@@ -264,8 +264,6 @@ TEST_F(PrintViewTest, CtProjectionDrawsAllRaysOrOnlyTheLowOnes) {
     const QImage all = Page();
     doc.m_header.m_nCtDisplayMode = 2;
     const QImage suspect = Page();
-    if (const QString folder = qEnvironmentVariable("VELTOR_DEBUG_DIR"); !folder.isEmpty())
-        suspect.save(folder + QStringLiteral("/suspect.png"));
     EXPECT_GT(CountPixels(all, qRgb(0, 0, 0), inside), 1000);
     EXPECT_EQ(CountPixels(suspect, qRgb(0, 0, 0), inside), 0);
     // The slow zone at 5-6 m: red rays and the crossing zones of both directions.
