@@ -31,6 +31,9 @@ public:
     void UpdateCellStates();
 
     const HeadLayout& Layout() const { return m_layout; }
+    // The ticked cells' captions and values, row by row, as OK left them.
+    const std::vector<std::string>& ItemCaptions() const { return m_itemCaptions; }
+    const std::vector<std::string>& ItemValues() const { return m_itemValues; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -20,6 +20,7 @@
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "print/dlg_table_head_custom.h"
 #include "print/out_form_logic.h"
 #include "print/print_view.h"
 
@@ -186,6 +187,8 @@ void CPrintOutForm::OnInitialUpdate() {
         m_standard->clear();
         for (std::string_view item : outform::kStandardItems) m_standard->addItem(toQt(item));
     }
+    m_doc.m_savedHeads.clear();
+    m_doc.LoadSelfDefineHeads();
     // A mode beyond the list (a negative one too) falls back to the first.
     const unsigned modes = 5u + static_cast<unsigned>(m_doc.m_savedHeads.size());
     if (static_cast<unsigned>(m_doc.m_nPrintMode) > modes) m_doc.m_nPrintMode = 0;
@@ -338,8 +341,14 @@ void CPrintOutForm::OnDateChanged(bool pour) {
     Changed();
 }
 
+// The head editor on a copy of the pile's header; OK makes its ticked cells
+// the head the pages draw.
 void CPrintOutForm::OnCustomHeader() {
-    if (!customHead || !customHead()) return;
+    CDLGTableHeadCustom dialog(m_doc, m_doc.m_header, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    m_doc.m_headCaptions = dialog.ItemCaptions();
+    m_doc.m_headValues = dialog.ItemValues();
+    m_doc.m_headLayout = dialog.Layout();
     FillPrintModes();
 }
 

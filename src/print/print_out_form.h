@@ -8,8 +8,7 @@
 // the 18 section rows with their "参与打印" boxes and spacings.
 //
 // The shell gives it its document and the output view, and tells it how to
-// leave the output screen (returnToMainMode) and how to run the table-head
-// dialog (customHead).
+// leave the output screen (returnToMainMode).
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -47,7 +46,6 @@ public:
 
     // Set by the shell.
     std::function<void()> returnToMainMode;  // the wave-train or data-table mode
-    std::function<bool()> customHead;        // the table-head dialog; true on OK
     std::function<bool()> analysisOutput;    // the output screen is shown
 
     // Parses a header date as the form does: nothing is written back for a

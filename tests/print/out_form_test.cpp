@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "modal.h"
 #include "platform/messages.h"
+#include "print/dlg_table_head_custom.h"
 #include "print/print_out_form.h"
 #include "print/print_view.h"
 #include "print_piles.h"
@@ -79,9 +81,17 @@ TEST_F(OutFormTest, FieldsShowTheHeaderAndThePrintModes) {
     header.m_fTopElevation = 3.456f;
     header.m_strStrength = "c30";
     header.m_strIntegrity = "Ⅱ";
+    // Two saved heads in seldefhead.dat: the form reads them again.
     doc.m_savedHeads.resize(2);
     doc.m_savedHeads[0].m_strName = "甲方表头";
     doc.m_savedHeads[1].m_strName = "乙方表头";
+    for (SelfDefineHead& head : doc.m_savedHeads) {
+        head.m_captions = {"工程名称"};
+        head.m_values = {"滨江大桥"};
+        head.m_layout = {{{1, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}};
+    }
+    ASSERT_TRUE(doc.SaveSelfDefineHeads());
+    doc.m_savedHeads.clear();
     doc.m_nPrintMode = 9;  // beyond 5 + 2 saved heads
     Form();
     EXPECT_EQ(form->TextBox(CPrintOutForm::Project)->currentText(), QStringLiteral("滨江大桥"));
@@ -101,6 +111,18 @@ TEST_F(OutFormTest, FieldsShowTheHeaderAndThePrintModes) {
     Choose(form->m_printMode, 5);
     EXPECT_EQ(doc.m_nPrintMode, 5);
     EXPECT_TRUE(form->m_customHead->isEnabled());
+    // "表头自定义" opens the head editor on the pile; Cancel keeps the head.
+    doc.m_headCaptions = {"桩号"};
+    bool opened = false;
+    OnNextModal<CDLGTableHeadCustom>([&opened](CDLGTableHeadCustom& editor) {
+        opened = true;
+        editor.reject();
+    });
+    form->m_customHead->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(doc.m_headCaptions, (std::vector<std::string>{"桩号"}));
+    EXPECT_EQ(form->m_printMode->count(), 8);
+    EXPECT_EQ(form->m_printMode->currentIndex(), 5);
     Choose(form->m_printMode, 6);
     EXPECT_FALSE(form->m_customHead->isEnabled());
     // The tested length: deepest minus shallowest analysed point with a wave.
