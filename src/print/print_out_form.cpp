@@ -66,6 +66,11 @@ void CPrintOutForm::BuildHeaderControls() {
     grid->setVerticalSpacing(4);
     int row = 0;
     const auto add = [&](const char* label, QWidget* control) {
+        // Long entries (the standards) must not widen the docked bar.
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            combo->setMinimumContentsLength(8);
+        }
         grid->addWidget(new QLabel(QString::fromUtf8(label)), row, 0);
         grid->addWidget(control, row++, 1, 1, 2);
         control->installEventFilter(this);
@@ -135,14 +140,16 @@ void CPrintOutForm::BuildHeaderControls() {
 
     m_customHead = new QPushButton(QStringLiteral("表头自定义"));
     m_undoDefects = new QPushButton(QStringLiteral("撤销缺陷点"));
-    grid->addWidget(m_customHead, row, 1);
-    grid->addWidget(m_undoDefects, row++, 2);
+    grid->addWidget(m_customHead, row, 0);
+    grid->addWidget(m_undoDefects, row++, 1, 1, 2);
     connect(m_customHead, &QPushButton::clicked, this, &CPrintOutForm::OnCustomHeader);
     connect(m_undoDefects, &QPushButton::clicked, this, &CPrintOutForm::OnUndoDefectPoints);
 
     m_displayMode = list("显示模式");
     connect(m_displayMode, &QComboBox::activated, this, &CPrintOutForm::OnDisplayModeSelected);
     m_displayChoice = new QComboBox;
+    m_displayChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_displayChoice->setMinimumContentsLength(8);
     m_displayChoiceLabel = new QLabel(QStringLiteral("显示方式"));
     grid->addWidget(m_displayChoiceLabel, row, 0);
     grid->addWidget(m_displayChoice, row++, 1, 1, 2);
