@@ -480,7 +480,7 @@ public:
     std::vector<Polylinenum> m_polylines;          // oblique defect areas of a result file
     int m_bObliqueView = 0;                        // the oblique-measurement schematic is available
     int m_nPreviewMark = 0;                        // output-view mark (pagination, preview)
-    std::string m_strSetting1 = "1";               // stored and restored only; persisted
+    std::string m_strSetting1 = "1";               // pile-top text confirmed in the output form; persisted
     std::string m_strFilePath{msg::kUntitled};     // "\无标题" while no file is open
     std::string m_strPathName;  // file a quick save writes; empty after 新建 (SetPathName)
     bool m_bModified = false;  // the pile changed since it was opened or saved

@@ -308,6 +308,13 @@ void CPrintOutForm::OnElevationChange() {
     Changed();
 }
 
+// The pile-top text as typed is kept in the settings file (veltor.ini), not
+// with the pile, so it marks nothing modified; the number itself already
+// went into the header while it was typed.
+void CPrintOutForm::OnTopLevelEnter() {
+    if (FileOpen()) m_doc.m_strSetting1 = toUtf8(m_topLevel->text());
+}
+
 void CPrintOutForm::OnTextSelected(TextCombo which, int index) {
     if (!FileOpen() || index < 0) return;
     m_doc.m_header.*kTextFields[which] = toUtf8(m_textCombos[which]->itemText(index));
@@ -393,7 +400,10 @@ bool CPrintOutForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_topLevel) return true;  // consumed
+            if (watched == m_topLevel) {
+                OnTopLevelEnter();
+                return true;  // consumed
+            }
             for (int row = 0; row < 18; ++row)
                 if (watched == m_rows[static_cast<size_t>(row)].spacing) OnSpacingEnter(row);
         }

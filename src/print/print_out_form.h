@@ -90,6 +90,7 @@ private:
     // Handlers of the header controls.
     void OnHeaderFieldChange();
     void OnElevationChange();
+    void OnTopLevelEnter();
     void OnTextSelected(TextCombo which, int index);
     void OnStandardSelected(int index);
     void OnLock(bool checked);

@@ -138,6 +138,13 @@ TEST_F(OutFormTest, TypedFieldsGoStraightIntoTheHeader) {
     form->m_topLevel->clear();
     QTest::keyClicks(form->m_topLevel, QStringLiteral("12.5"));
     EXPECT_FLOAT_EQ(doc.m_header.m_fTopElevation, 12.5f);
+    // Enter keeps the typed text as the pile-top setting (veltor.ini, not
+    // the pile: nothing more to save with it).
+    EXPECT_EQ(doc.m_strSetting1, "1");
+    doc.SetModifiedFlag(false);
+    QTest::keyClick(form->m_topLevel, Qt::Key_Return);
+    EXPECT_EQ(doc.m_strSetting1, "12.5");
+    EXPECT_FALSE(doc.IsModified());
     form->m_pileType->clear();
     Type(form->m_pileType, QStringLiteral("钻孔灌注桩"));
     EXPECT_EQ(doc.m_header.m_strPileType, "钻孔灌注桩");

@@ -93,6 +93,7 @@ TEST_F(OutputPanesTest, Pictures) {
     Load(&OutputPanesTest::ThreeTube);
     doc->m_header.m_strPileNo = "P3";
     doc->m_header.m_strSite = "滨江大桥";
+    doc->m_header.m_fDiameter = 1200.0f;
     doc->m_pSections[0]->m_fDefect[0] = 8.0f;
     doc->m_pSections[0]->m_fDefect[5] = 9.0f;
     frame->OnViewAnalysisOutput();
@@ -109,4 +110,16 @@ TEST_F(OutputPanesTest, Pictures) {
     QApplication::processEvents();
     ASSERT_TRUE(
         frame->grab().save(QDir(shots).filePath(QStringLiteral("output-ct-projection.png"))));
+
+    frame->Action(cmd::kViewReturnMain)->trigger();
+    Load(+[](CVeltorDoc& doc) { return printpiles::LoadObliquePair(doc); });
+    doc->m_header.m_strPileNo = "OBL2";
+    doc->m_polylines = {{10, 10, 0}, {20, 21, 0}};
+    frame->OnViewAnalysisOutput();
+    // The paint drops the scroll bar the six CT pairs needed; the next
+    // pass lays the viewport out without it.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(
+        frame->grab().save(QDir(shots).filePath(QStringLiteral("output-oblique-pair.png"))));
 }
