@@ -119,6 +119,17 @@ inline constexpr std::string_view kSingleWaveTooShort = "采样长度小于当�
 inline constexpr std::string_view kSingleWaveOtherInterval = "采样频率与当前波形不一致，是否打开！";
 inline constexpr std::string_view kSingleWaveMany = "文件中包含多个波形！";
 inline constexpr std::string_view kSingleWaveNoWave = "该高度没有波形!";
+// File merge (the "合并文件" dialog).
+inline constexpr std::string_view kMergeOtherSamples = "请选择采样长度一致的文件！";
+inline constexpr std::string_view kMergeOtherInterval = "请选择采样频率一致的文件！";
+inline constexpr std::string_view kMergeOtherSpacing = "请选择移距一致的文件！";
+inline constexpr std::string_view kMergeOtherFamily = "请选择文件类型一致的文件！";
+inline constexpr std::string_view kMergeTubeCountBad = "管数错误！";
+inline constexpr std::string_view kMergeNotMerged = "不并入";
+inline constexpr std::string_view kMergeTransmitterAbove = "发射在上";
+inline constexpr std::string_view kMergeTransmitterBelow = "发射在下";
+inline constexpr std::string_view kFilterMergedCrossHole = "声波原始文件 (*.CHZ)|*.CHZ||";
+inline constexpr std::string_view kFilterMergedCt = "声波原始文件 (*.CT)|*.CT||";
 inline constexpr std::string_view kSingleWaveSaved = "单波保存完成，是否在文件夹中显示该文件！";
 inline constexpr std::string_view kExportNeedsFile = "请打开文件后再导出BMP图片!";
 inline constexpr std::string_view kExportTitle = "导出测点波形";

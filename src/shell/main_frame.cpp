@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "analysis/standard_classes.h"
+#include "dialogs/dlg_combin_file.h"
 #include "dialogs/dlg_seg_sel.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -404,6 +405,13 @@ void CMainFrame::ConnectFrameCommands() {
         if (!AskSaveModified()) return;
         m_doc.OnFileOpenResult();
         RefreshFromDocument();
+    });
+    // The merge dialog keeps its piles apart from the open one; the open
+    // file is selected in its tree.
+    SetCommandHandler(cmd::kCombineFiles, [this] {
+        const bool named = m_doc.m_strFilePath != msg::kUntitled;
+        CDlgCombinFile merge(m_doc, named ? toQt(m_doc.m_strFilePath) : QString(), this);
+        merge.exec();
     });
     bindDocument(cmd::kSaveResult, &CVeltorDoc::OnFileSaveResult);
     bindDocument(cmd::kSaveCtAnalysis, &CVeltorDoc::OnSaveCtpFile);

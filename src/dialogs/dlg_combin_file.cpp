@@ -1,0 +1,312 @@
+#include "dialogs/dlg_combin_file.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "dialogs/combin_curve.h"
+#include "dialogs/dir_tree_ctrl.h"
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "platform/numbers.h"
+#include "views/section_map.h"
+
+namespace {
+
+constexpr int kTreeWidth = 230;
+constexpr int kPreviewWidth = 300;
+constexpr int kNameWidth = 64;
+
+void selectOrAddComboString(QComboBox* combo, const std::string& text) {
+    const QString shown = toQt(text);
+    int index = combo->findText(shown);
+    if (index < 0) {
+        combo->addItem(shown);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+}
+
+QLineEdit* readOnlyEdit(int width) {
+    auto* edit = new QLineEdit;
+    edit->setReadOnly(true);
+    edit->setFixedWidth(width);
+    return edit;
+}
+
+}  // namespace
+
+CDlgCombinFile::CDlgCombinFile(CVeltorDoc& doc, const QString& path, QWidget* parent)
+    : QDialog(parent), m_doc(doc) {
+    setWindowTitle(QStringLiteral("合并文件"));
+    BuildLayout();
+    if (!path.isEmpty()) m_tree->SelectPath(path);
+    m_checkAutoTubeCount->setChecked(true);
+    m_comboTubeCount->setEnabled(false);
+    m_comboTubeCount->setCurrentIndex(-1);
+    ShowRows();
+}
+
+void CDlgCombinFile::BuildLayout() {
+    auto* columns = new QHBoxLayout(this);
+    m_tree = new CDirTreeCtrl;
+    m_tree->setFixedWidth(kTreeWidth);
+    columns->addWidget(m_tree);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const QString path = CDirTreeCtrl::GetItemPath(item);
+        if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) OnTreeDblClk(path);
+    });
+
+    auto* middle = new QVBoxLayout;
+    columns->addLayout(middle);
+
+    // "检测信息"
+    auto* info = new QGroupBox(QStringLiteral("检测信息"));
+    auto* infoGrid = new QGridLayout(info);
+    const auto combo = [] {
+        auto* box = new QComboBox;
+        box->setEditable(true);
+        return box;
+    };
+    m_comboUnit = combo();
+    m_comboProject = combo();
+    m_comboTester = combo();
+    m_editDate = new QLineEdit;
+    m_editInstrument = new QLineEdit;
+    m_editPileNo = new QLineEdit;
+    m_editPileLength = new QLineEdit;
+    m_editDiameter = new QLineEdit;
+    m_editOffsetAngle = new QLineEdit;
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"检测单位", m_comboUnit},     {"项目名称", m_comboProject}, {"检测人员", m_comboTester},
+        {"日期", m_editDate},          {"仪器", m_editInstrument},   {"桩号", m_editPileNo},
+        {"桩长(m)", m_editPileLength}, {"桩径(mm)", m_editDiameter}, {"偏移角", m_editOffsetAngle},
+    };
+    int place = 0;
+    for (const auto& [label, widget] : fields) {
+        const int row = place < 3 ? place : 3 + (place - 3) / 2;
+        const int column = place < 3 ? 0 : 2 * ((place - 3) % 2);
+        infoGrid->addWidget(new QLabel(QString::fromUtf8(label)), row, column);
+        infoGrid->addWidget(widget, row, column + 1, 1, place < 3 ? 3 : 1);
+        ++place;
+    }
+    m_comboTubeCount = new QComboBox;
+    for (const char* count : {"2", "3", "4", "5"})
+        m_comboTubeCount->addItem(QString::fromLatin1(count));
+    m_checkAutoTubeCount = new QCheckBox(QStringLiteral("自动设定管数"));
+    infoGrid->addWidget(new QLabel(QStringLiteral("管数")), 6, 2);
+    infoGrid->addWidget(m_comboTubeCount, 6, 3);
+    infoGrid->addWidget(m_checkAutoTubeCount, 7, 0, 1, 2);
+    m_map = new CSectionMap;
+    m_map->setFixedSize(130, 130);
+    infoGrid->addWidget(m_map, 0, 4, 8, 1);
+    middle->addWidget(info);
+    connect(m_checkAutoTubeCount, &QCheckBox::clicked, this, [this] { OnAutoTubeCount(); });
+    connect(m_comboTubeCount, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_bShowing) OnTubeCountChange();
+    });
+    connect(m_editOffsetAngle, &QLineEdit::textEdited, this, [this] { OnOffsetAngleChange(); });
+
+    // "当前打开" and "合并": one line per section slot.
+    auto* rows = new QHBoxLayout;
+    auto* current = new QGroupBox(QStringLiteral("当前打开"));
+    auto* currentGrid = new QGridLayout(current);
+    currentGrid->setVerticalSpacing(2);
+    currentGrid->addWidget(new QLabel(QStringLiteral("并入")), 0, 1);
+    auto* merged = new QGroupBox(QStringLiteral("合并"));
+    auto* mergedGrid = new QGridLayout(merged);
+    mergedGrid->setVerticalSpacing(2);
+    mergedGrid->addWidget(new QLabel(QString()), 0, 0);
+    for (int row = 0; row < kSectionCount; ++row) {
+        m_srcNameEdits[row] = readOnlyEdit(kNameWidth);
+        m_srcNameEdits[row]->installEventFilter(this);
+        m_targetCombos[row] = new QComboBox;
+        m_targetCombos[row]->setMinimumWidth(90);
+        m_mergedNameEdits[row] = readOnlyEdit(kNameWidth);
+        currentGrid->addWidget(m_srcNameEdits[row], row + 1, 0);
+        currentGrid->addWidget(m_targetCombos[row], row + 1, 1);
+        mergedGrid->addWidget(m_mergedNameEdits[row], row + 1, 0);
+        connect(m_targetCombos[row], &QComboBox::currentIndexChanged, this, [this, row] {
+            if (!m_bShowing) OnTargetChange(row);
+        });
+    }
+    rows->addWidget(current);
+    rows->addWidget(merged);
+    middle->addLayout(rows);
+
+    auto* buttons = new QHBoxLayout;
+    m_btnMerge = new QPushButton(QStringLiteral("合并"));
+    m_btnClear = new QPushButton(QStringLiteral("清除"));
+    m_btnSave = new QPushButton(QStringLiteral("保存"));
+    m_btnExit = new QPushButton(QStringLiteral("退出"));
+    for (QPushButton* button : {m_btnMerge, m_btnClear, m_btnSave, m_btnExit}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    middle->addLayout(buttons);
+    connect(m_btnMerge, &QPushButton::clicked, this, [this] { OnMerge(); });
+    connect(m_btnClear, &QPushButton::clicked, this, [this] { OnClear(); });
+    connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSaveMerged(); });
+    connect(m_btnExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_pPreview = new CCombinCurve(m_doc);
+    m_pPreview->setFixedWidth(kPreviewWidth);
+    columns->addWidget(m_pPreview);
+}
+
+bool CDlgCombinFile::OnTreeDblClk(const QString& path) {
+    if (path.isEmpty()) return false;
+    const std::string refusal = m_session.LoadSourceFile(toUtf8(path));
+    if (!refusal.empty()) {
+        ShowMessage(refusal);
+        return false;
+    }
+    const PileHeaderRecord& header = m_session.m_srcHeader;
+    m_bShowing = true;
+    selectOrAddComboString(m_comboProject, header.m_strSite);
+    selectOrAddComboString(m_comboUnit, header.m_strUnit);
+    selectOrAddComboString(m_comboTester, header.m_strPerson);
+    m_editInstrument->setText(toQt(header.m_strInstrument));
+    m_editDate->setText(toQt(header.m_strDate));
+    m_editPileNo->setText(toQt(header.m_strPileNo));
+    m_editPileLength->setText(toQt(platform::formatC("%.2f", header.m_fPileLength)));
+    m_editDiameter->setText(toQt(platform::formatC("%.0f", header.m_fDiameter)));
+    m_session.ApplyTubeCount();
+    m_comboTubeCount->setCurrentIndex(std::max(-1, m_session.m_nTubeCountChoice - 2));
+    if (!m_session.m_bMergeStarted)
+        m_editOffsetAngle->setText(QString::number(m_session.m_srcHeader.m_nAzimuth));
+    m_bShowing = false;
+    ShowRows();
+    ShowMap();
+    ShowPreview(true);
+    return true;
+}
+
+void CDlgCombinFile::OnMerge() {
+    const std::string refusal = m_session.OnMerge();
+    if (!refusal.empty()) ShowMessage(refusal);
+    ShowRows();
+    ShowMap();
+    if (refusal.empty()) ShowPreview(false);
+}
+
+void CDlgCombinFile::OnClear() {
+    m_session.OnClear();
+    ShowRows();
+    ShowMap();
+    ShowPreview(false);
+}
+
+void CDlgCombinFile::OnSaveMerged() {
+    const std::string path = m_doc.Port().promptSaveFile(m_session.SaveFilter(), "");
+    if (path.empty()) return;
+    MergedHeaderTexts texts;
+    texts.instrument = toUtf8(m_editInstrument->text());
+    texts.date = toUtf8(m_editDate->text());
+    texts.pileNo = toUtf8(m_editPileNo->text());
+    texts.unit = toUtf8(m_comboUnit->currentText());
+    texts.project = toUtf8(m_comboProject->currentText());
+    texts.tester = toUtf8(m_comboTester->currentText());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::string failure;
+    try {
+        m_session.SaveMerged(path, texts);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!failure.empty()) {
+        ShowMessage(failure);
+        return;
+    }
+    ShowRows();
+    ShowMap();
+    ShowPreview(false);
+}
+
+void CDlgCombinFile::OnAutoTubeCount() {
+    m_session.OnAutoTubeCount();
+    m_checkAutoTubeCount->setChecked(m_session.m_bAutoTubeCount);
+    m_comboTubeCount->setEnabled(!m_session.m_bAutoTubeCount);
+}
+
+void CDlgCombinFile::OnTubeCountChange() {
+    if (m_comboTubeCount->currentIndex() < 0) return;
+    m_session.OnTubeCountChange(m_comboTubeCount->currentIndex() + 2);
+    m_bShowing = true;
+    m_comboTubeCount->setCurrentIndex(std::max(-1, m_session.m_nTubeCountChoice - 2));
+    m_bShowing = false;
+    ShowRows();
+    ShowMap();
+    ShowPreview(false);
+}
+
+void CDlgCombinFile::OnOffsetAngleChange() {
+    m_session.m_srcHeader.m_nAzimuth = m_editOffsetAngle->text().trimmed().toInt();
+    ShowMap();
+}
+
+void CDlgCombinFile::OnTargetChange(int row) {
+    m_session.m_targetCombos[row].selection = m_targetCombos[row]->currentIndex();
+    m_session.OnTargetChange(row);
+    ShowRows();
+}
+
+void CDlgCombinFile::PreviewRow(int row) {
+    if (m_session.m_srcSections[row]->m_bShown) m_pPreview->m_nCurrent = row;
+    m_pPreview->update();
+}
+
+bool CDlgCombinFile::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        for (int row = 0; row < kSectionCount; ++row)
+            if (watched == m_srcNameEdits[row]) PreviewRow(row);
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgCombinFile::ShowRows() {
+    m_bShowing = true;
+    for (int row = 0; row < kSectionCount; ++row) {
+        const MergeTargetRow& target = m_session.m_targetCombos[row];
+        QComboBox* combo = m_targetCombos[row];
+        combo->clear();
+        for (const std::string& item : target.items) combo->addItem(toQt(item));
+        combo->setCurrentIndex(target.selection);
+        combo->setEnabled(target.enabled);
+        m_srcNameEdits[row]->setText(toQt(m_session.m_srcNames[row]));
+        m_mergedNameEdits[row]->setText(toQt(m_session.m_mergedNames[row]));
+    }
+    m_bShowing = false;
+}
+
+void CDlgCombinFile::ShowMap() {
+    SectionMapState& state = m_map->State();
+    state.SetTubeCount(m_session.m_srcHeader.m_nTubeCount);
+    state.startAngle = m_session.m_srcHeader.m_nAzimuth;
+    for (int pair : m_session.m_mapPairs)
+        if (pair >= 0 && pair < static_cast<int>(state.pairFlags.size()))
+            state.pairFlags[static_cast<size_t>(pair)] = 1;
+    m_map->update();
+}
+
+void CDlgCombinFile::ShowPreview(bool withSections) {
+    m_pPreview->m_pPreviewSections = {};
+    m_pPreview->m_nCurrent = 0;
+    if (withSections) {
+        for (int i = 0; i < kSectionCount; ++i)
+            m_pPreview->m_pPreviewSections[i] = m_session.m_srcSections[i].get();
+        for (int i = kSectionCount - 1; i >= 0; --i)
+            if (m_session.m_srcSections[i]->m_bShown) m_pPreview->m_nCurrent = i;
+    }
+    m_pPreview->update();
+}
+
+void CDlgCombinFile::ShowMessage(const std::string& text) { m_doc.Port().showMessage(text); }
