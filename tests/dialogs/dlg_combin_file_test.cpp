@@ -97,7 +97,12 @@ TEST(CombinFileDialog, LoadsMergesAndSavesWithClicks) {
     // A double click on the selected file in the tree loads it.
     QTreeWidgetItem* item = dialog.m_tree->currentItem();
     ASSERT_NE(item, nullptr);
+    dialog.m_tree->scrollToItem(item);
     const QRect box = dialog.m_tree->visualItemRect(item);
+    ASSERT_TRUE(dialog.m_tree->viewport()->rect().contains(box.center()))
+        << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    // The view takes a double click only on the item the button went down on.
+    QTest::mousePress(dialog.m_tree->viewport(), Qt::LeftButton, {}, box.center());
     QTest::mouseDClick(dialog.m_tree->viewport(), Qt::LeftButton, {}, box.center());
     EXPECT_EQ(dialog.m_srcNameEdits[0]->text(), QStringLiteral("1-2"));
     EXPECT_EQ(dialog.m_editPileNo->text(), QStringLiteral("P3"));
