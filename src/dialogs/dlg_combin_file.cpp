@@ -124,13 +124,22 @@ void CDlgCombinFile::BuildLayout() {
     auto* merged = new QGroupBox(QStringLiteral("合并"));
     auto* mergedGrid = new QGridLayout(merged);
     mergedGrid->setVerticalSpacing(2);
-    mergedGrid->addWidget(new QLabel(QString()), 0, 0);
+    mergedGrid->addWidget(new QLabel(QStringLiteral(" ")), 0, 0);
+    // Both columns of rows top-aligned with one row height, so that each
+    // merged name stands beside the row of the same slot.
+    currentGrid->setAlignment(Qt::AlignTop);
+    mergedGrid->setAlignment(Qt::AlignTop);
     for (int row = 0; row < kSectionCount; ++row) {
         m_srcNameEdits[row] = readOnlyEdit(kNameWidth);
         m_srcNameEdits[row]->installEventFilter(this);
         m_targetCombos[row] = new QComboBox;
         m_targetCombos[row]->setMinimumWidth(90);
         m_mergedNameEdits[row] = readOnlyEdit(kNameWidth);
+        const int rowHeight = m_targetCombos[row]->sizeHint().height();
+        for (QWidget* cell : {static_cast<QWidget*>(m_srcNameEdits[row]),
+                              static_cast<QWidget*>(m_targetCombos[row]),
+                              static_cast<QWidget*>(m_mergedNameEdits[row])})
+            cell->setFixedHeight(rowHeight);
         currentGrid->addWidget(m_srcNameEdits[row], row + 1, 0);
         currentGrid->addWidget(m_targetCombos[row], row + 1, 1);
         mergedGrid->addWidget(m_mergedNameEdits[row], row + 1, 0);
