@@ -290,6 +290,12 @@ inline constexpr std::string_view kRangeTooShortOrUpsideDown =
 inline constexpr std::string_view kEnterInteger = "请输入一个整数。";
 inline constexpr std::string_view kEnterNumber = "请输入一个数字。";
 
+// The display settings "显示设置": the grey range of the image modes.
+inline constexpr std::string_view kGreyRangeInvalid = "灰度范围不正确，最小值不能大于最大值，请检查";
+inline constexpr std::string_view kGreyValueRange = "请输入一个介于 0 和 255 之间的整数。";
+// The curve adjustment "曲线调整".
+inline constexpr std::string_view kFreqPsdExclusive = "PSD曲线和主频—深度曲线只能选一个";
+
 // --- upload: commands, per-file loading, worker, links ---
 // Commands and the setup check (upload_commands.cpp, upload_loader.cpp).
 inline constexpr std::string_view kUploadChooseTitle = "选择上传文件";

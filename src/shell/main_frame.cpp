@@ -424,6 +424,9 @@ void CMainFrame::ConnectFrameCommands() {
     bindDocument(cmd::kAmpFollowsTime, &CVeltorDoc::OnAmplitudeFollowsTime);
     bindDocument(cmd::kSoftFilter, &CVeltorDoc::OnSoftwareFilter);
     bindDocument(cmd::kWaveEnhance, &CVeltorDoc::OnWaveEnhance);
+    bindDocument(cmd::kDisplaySettings, &CVeltorDoc::OnDisplaySettings);
+    SetUpdateHandler(cmd::kDisplaySettings, [this] { return m_doc.OnUpdateDisplaySettings(); });
+    bindDocument(cmd::kCurveAdjust, &CVeltorDoc::OnCurveAdjust);
     SetUpdateHandler(cmd::kUndo, [this] { return m_doc.m_undo.CanUndo(); });
     SetUpdateHandler(cmd::kRedo, [this] { return m_doc.m_undo.CanRedo(); });
     SetUpdateHandler(cmd::kSaveCtAnalysis, [this] { return m_doc.OnUpdateSaveCtpFile(); });

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include "dialogs/dialog_adjust.h"
+#include "dialogs/dlg_view_set.h"
 #include "dialogs/filter_dialog.h"
 #include "dialogs/speed_range_dialog.h"
 #include "dialogs/time_dialog.h"
@@ -470,4 +472,14 @@ bool QtDocumentPort::openWithDesktop(const std::string& path) {
     bool opened = false;
     onGuiThread([&] { opened = QDesktopServices::openUrl(QUrl::fromLocalFile(toQt(path))); });
     return opened;
+}
+
+void QtDocumentPort::runDisplaySettingsDialog(CVeltorDoc& doc) {
+    CDlgViewSet dialog(doc, m_window);
+    dialog.exec();
+}
+
+void QtDocumentPort::runCurveAdjustDialog(CVeltorDoc& doc) {
+    CDialogAdjust dialog(doc, doc.m_header, m_window);
+    dialog.exec();
 }

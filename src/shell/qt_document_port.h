@@ -63,6 +63,8 @@ public:
     bool runFilterDialog(CVeltorDoc& doc) override;
     bool runTimeDialog(CVeltorDoc& doc) override;
     void runSpeedRangeDialog(CVeltorDoc& doc) override;
+    void runDisplaySettingsDialog(CVeltorDoc& doc) override;
+    void runCurveAdjustDialog(CVeltorDoc& doc) override;
     // Opens the file's folder in the desktop's file manager (the file itself
     // cannot be selected portably).
     void showFileInFolder(const std::string& path) override;

@@ -14,7 +14,9 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "platform/messages.h"
+#include "support/failing_writes.h"
 #include "support/pile_files.h"
+#include "support/rtx_fixture.h"
 
 namespace {
 
@@ -230,6 +232,30 @@ TEST_F(FileMerge, PackedResultsAreReadWithoutTouchingTheirNeighbours) {
     EXPECT_EQ(load(at("traversal.CHP")), msg::kZipMemberHasPath);
     EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
     EXPECT_EQ(m_session.m_srcNames[2], "2-3");
+}
+
+// An RTX/RDA pair is read like any data file: its sections get rows with
+// their pairs and merge with their waves.
+TEST_F(FileMerge, RtxPairsAreReadAndMerged) {
+    using namespace rtxfix;
+    const auto folder = testpile::FreshFolder("file-merge-rtx");
+    testpile::WriteWholeFile(folder / "t.RTX",
+                             Head() + Table({RowAt("12.4", "1"), RowAt("12.2", "17")}));
+    testpile::WriteWholeFile(folder / "t.RDA",
+                             Waves({2048, 2100, 2200, 2300, 2000, 1900, 1800, 1700}) +
+                                 Waves({1, 2, 3, 4, 4091, 4092, 4093, 4094}));
+    ASSERT_EQ(load((folder / "t.RTX").string()), "");
+    EXPECT_EQ(m_session.m_srcNames[0], "1-2");
+    EXPECT_EQ(m_session.m_srcNames[1], "1-3");
+    EXPECT_EQ(m_session.m_targetCombos[0].SelectedText(), "1-2");
+    EXPECT_EQ(m_session.m_targetCombos[1].SelectedText(), "1-3");
+    const auto first = wavesInDepthOrder(*m_session.m_srcSections[0]);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(m_session.OnMerge(), "");
+    EXPECT_EQ(m_session.m_mergedNames[0], "1-2");
+    EXPECT_EQ(m_session.m_mergedNames[1], "1-3");
+    EXPECT_EQ(wavesInDepthOrder(*m_session.m_mergedSections[0]), first);
+    EXPECT_EQ(first.back(), (std::vector<uint16_t>{2048, 2100, 2200, 2300}));  // 12.4 m
 }
 
 }  // namespace

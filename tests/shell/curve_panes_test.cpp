@@ -101,11 +101,11 @@ TEST_F(CurvePanesTest, CurveMenuCommandsRunWhereTheirWorkExists) {
     EXPECT_NE(doc->m_bCurveSmooth, smooth);
     EXPECT_EQ(frame->Action(cmd::kCurveSmooth)->isChecked(), doc->m_bCurveSmooth != 0);
     // Dialogs not built yet: greyed, and asking for them does nothing.
-    for (int id : {curvecmd::kCurveAdjust, curvecmd::kConfirmSlope, curvecmd::kAutoSlope,
-                   curvecmd::kUndoLiftError})
+    for (int id : {curvecmd::kConfirmSlope, curvecmd::kAutoSlope, curvecmd::kUndoLiftError})
         EXPECT_FALSE(panes->MenuAvailable(id)) << id;
-    // The velocity range is the main window's command.
+    // The velocity range and the curve adjustment are the main window's commands.
     EXPECT_TRUE(panes->MenuAvailable(curvecmd::kSpeedRange));
+    EXPECT_TRUE(panes->MenuAvailable(curvecmd::kCurveAdjust));
     // Cut selection runs the analysed-range dialog.
     int dialogs = 0;
     set->rangeDialog = [&dialogs](bool) { ++dialogs; };
