@@ -69,6 +69,8 @@ protected:
     // Runs command `id`, answering its dialog of type D with `answer`.
     template <class D>
     void RunWithDialog(int id, std::function<void(D&)> answer) {
+        frame->UpdateCommandStates();
+        ASSERT_TRUE(frame->Action(id)->isEnabled());
         bool seen = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
@@ -76,8 +78,6 @@ protected:
             seen = true;
             answer(*dialog);
         });
-        frame->UpdateCommandStates();
-        ASSERT_TRUE(frame->Action(id)->isEnabled());
         frame->Action(id)->trigger();
         EXPECT_TRUE(seen);
     }
