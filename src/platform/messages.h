@@ -79,6 +79,9 @@ inline constexpr std::string_view kZipMemberTooLarge =
     "压缩结果文件中的文件解压后超过256MB，超出任何桩的数据量，拒绝读取！";
 inline constexpr std::string_view kZipRatioTooHigh =
     "压缩结果文件的压缩比超过200:1，不是正常的结果文件，拒绝读取！";
+// Word documents and their pictures (platform/docx_package.cpp, picture_file.cpp).
+inline constexpr std::string_view kDocxWriteFailed = "保存Word文档失败！";
+inline constexpr std::string_view kPictureUnreadable = "图片文件无法读取或已损坏！";
 // Opening a pile (doc_open.cpp); the unknown-kind text is kOpenKindUnknown.
 inline constexpr std::string_view kOpenUnknownPathBefore = "文件“";
 inline constexpr std::string_view kOpenUnknownPathAfter = "”为无法识别的文件类型！";

@@ -1,0 +1,195 @@
+#pragma once
+// An in-memory word-processing document, written out as .docx (see
+// docx_package.h). It holds what the program's reports need: paragraphs of
+// runs (text, tabs, breaks, inline pictures) with their fonts, bookmarks,
+// tables in their final layout (cell widths, column spans, vertical merges,
+// row heights, borders), page setup per section and section breaks.
+//
+// A document built from nothing starts as a word processor's new document:
+// one empty paragraph on an A4 page. Later work may fill the same model from
+// a template file (its body, bookmarks, media and relationships), so nothing
+// here assumes the document was made by this program.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace docx {
+
+inline constexpr int kTwipsPerPoint = 20;
+inline constexpr long long kEmuPerTwip = 635;
+// A word processor's default left and right padding inside a table cell.
+inline constexpr int kCellPaddingTwips = 108;
+
+enum class Alignment { Left, Center, Right, Justify };
+
+// A run's font. Latin text takes `latinFont`, Chinese text `eastAsiaFont`.
+struct RunFormat {
+    std::string latinFont = "Times New Roman";
+    std::string eastAsiaFont = "宋体";
+    int halfPoints = 21;  // 10.5 pt
+    bool bold = false;
+
+    // As a word processor's font box takes a name: a Latin face sets the
+    // Latin font only, a face named in Chinese sets both.
+    void setFontName(std::string_view name);
+    void setSizePoints(double points);
+    bool operator==(const RunFormat&) const = default;
+};
+
+// An inline picture: a media part of the document and its size. Without an
+// explicit extent it shows at its natural size, shrunk (never enlarged) to
+// the width of the cell or the text column that holds it.
+struct PictureRef {
+    int media = -1;           // index into Document::media
+    long long naturalCx = 0;  // EMU
+    long long naturalCy = 0;
+    long long extentCx = 0;  // EMU; 0: fitted as above
+    long long extentCy = 0;
+};
+
+struct Run {
+    enum class Kind { Text, Tab, LineBreak, PageBreak, Picture };
+    Kind kind = Kind::Text;
+    std::string text;
+    RunFormat format;
+    PictureRef picture;
+};
+
+struct BookmarkMark {
+    bool isStart = true;
+    int id = 0;
+    std::string name;  // on the start mark
+};
+
+using Inline = std::variant<Run, BookmarkMark>;
+
+struct PageSetup {
+    int widthTwips = 11906;  // A4 portrait
+    int heightTwips = 16838;
+    bool landscape = false;
+    int marginTop = 1440;  // 2.54 cm
+    int marginBottom = 1440;
+    int marginLeft = 1800;  // 3.17 cm
+    int marginRight = 1800;
+    int headerDistance = 851;
+    int footerDistance = 992;
+
+    int textWidth() const { return widthTwips - marginLeft - marginRight; }
+    bool operator==(const PageSetup&) const = default;
+};
+
+struct ParagraphFormat {
+    Alignment alignment = Alignment::Left;
+    bool operator==(const ParagraphFormat&) const = default;
+};
+
+struct Paragraph {
+    ParagraphFormat format;
+    RunFormat markFormat;  // the paragraph mark's font: the height of an empty line
+    std::vector<Inline> content;
+    // Set on the last paragraph of every section but the last: the page
+    // setup of the section this paragraph ends.
+    std::optional<PageSetup> sectionEnd;
+
+    bool hasRuns() const;
+    // Appends text in `format`: tabs become tab runs; line ends are the
+    // caller's (see TableCell::setText and Cursor::typeText).
+    void appendText(std::string_view text, const RunFormat& format);
+};
+
+enum class VerticalMerge { None, Restart, Continue };
+enum class BorderStyle { None, Single, Double };
+
+struct TableCell {
+    std::vector<Paragraph> paragraphs;  // never empty
+    int widthTwips = 0;
+    // The row's columns as the row was created that this cell covers; a
+    // horizontal merge joins them, widths never change them.
+    int firstColumn = 0;
+    int columnCount = 1;
+    VerticalMerge verticalMerge = VerticalMerge::None;
+    bool centreVertically = false;
+
+    // Replaces the content: each CR, LF or CR LF starts a new paragraph; the
+    // paragraphs keep the first paragraph's format and mark font.
+    void setText(std::string_view text);
+    // A new empty paragraph at the end, formatted as the last one.
+    void appendParagraph();
+    // Text added to the last paragraph (line ends start paragraphs).
+    void appendText(std::string_view text);
+    void setAlignment(Alignment alignment);
+    bool hasRuns() const;
+};
+
+struct TableRow {
+    std::vector<TableCell> cells;
+    int columnsAtCreation = 0;
+    int minHeightTwips = 0;  // 0: as the content needs
+};
+
+// A table addressed as a word processor addresses one: rows and cells count
+// from 1; a horizontal merge renumbers the cells right of it, a vertical
+// merge keeps every row's cell numbers (the numbering of later word
+// processor versions). Operations on cells outside the table throw
+// std::out_of_range; a merge that does not form a rectangle of whole cells
+// throws std::logic_error.
+struct Table {
+    std::vector<TableRow> rows;
+    Alignment alignment = Alignment::Center;
+    BorderStyle insideBorders = BorderStyle::Single;
+    BorderStyle outsideBorders = BorderStyle::Single;
+
+    int rowCount() const { return static_cast<int>(rows.size()); }
+    // Appends `count` rows of `columns` cells `widthTwips` wide whose
+    // paragraphs take `format` and `markFormat`; returns the first new row.
+    int appendRows(int count, int columns, int widthTwips, const ParagraphFormat& format,
+                   const RunFormat& markFormat);
+    TableCell& cell(int row, int column);
+    int cellCount(int row) const;
+    // Merges the rectangle from cell (row1, column1) to cell (row2, column2)
+    // into one cell: the cells of each row become one cell, rows below the
+    // first continue it; non-empty contents are gathered in the first cell.
+    void merge(int row1, int column1, int row2, int column2);
+    // Width of the cell, with every row of its vertical merge.
+    void setCellWidth(int row, int column, int widthTwips);
+    void changeCellWidth(int row, int column, int deltaTwips);
+    void setMinRowHeight(int row, int heightTwips);
+    // Vertical alignment of every cell.
+    void centreCellsVertically();
+
+private:
+    // Index of the vertical merge's rows (first, last) holding cell (row, column).
+    std::pair<int, int> mergedRows(int row, int column) const;
+    int cellIndexAt(int row, int firstColumn, int columnCount) const;
+};
+
+using Block = std::variant<Paragraph, Table>;
+
+struct MediaPart {
+    std::string name;  // file name inside the package's media folder
+    std::string contentType;
+    std::string bytes;
+};
+
+struct Picture;
+
+struct Document {
+    // Never empty; ends with a paragraph, as a word processor's body does.
+    std::vector<Block> body{Paragraph{}};
+    PageSetup lastSection;
+    std::vector<MediaPart> media;
+    // Ask the word processor to update fields (tables of contents) on opening.
+    bool updateFieldsOnOpen = false;
+    int nextBookmarkId = 0;
+
+    // Registers the picture's PNG as a media part; the reference shows it
+    // at its natural size (its pixels at its resolution).
+    PictureRef addPicture(const Picture& picture);
+    // Index in `body` of the top-level paragraph holding the start of the
+    // bookmark, or nullopt.
+    std::optional<size_t> findBookmark(std::string_view name) const;
+};
+
+}  // namespace docx

@@ -1,0 +1,20 @@
+#pragma once
+// A document (docx_document.h) as a .docx package: the main part, styles,
+// settings, media and relationships, zipped with minizip.
+#include <string>
+
+#include "platform/docx_document.h"
+
+namespace docx {
+
+// The main part (word/document.xml).
+std::string documentXml(const Document& document);
+
+// The whole package as bytes.
+std::string packageBytes(const Document& document);
+
+// Writes the package to `path` through a temporary beside it that replaces
+// the target only when whole. Throws FileError(msg::kDocxWriteFailed).
+void writeDocx(const Document& document, const std::string& path);
+
+}  // namespace docx

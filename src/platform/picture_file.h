@@ -1,0 +1,27 @@
+#pragma once
+// Pictures for the documents the program writes: a PNG is taken as it is, a
+// BMP (the tube maps and page pictures are drawn as BMP) is converted to
+// PNG by a small converter of our own. Both are read from outside, so every
+// size and offset is checked against the bytes present.
+#include <string>
+
+namespace docx {
+
+struct Picture {
+    std::string png;  // the whole PNG file
+    int widthPx = 0;
+    int heightPx = 0;
+    double dpiX = 96.0;  // the file's resolution; 96 where it names none
+    double dpiY = 96.0;
+};
+
+// PNG or uncompressed BMP (1, 4, 8, 24 or 32 bits per pixel) bytes as a
+// picture. Throws FileError (msg::kPictureUnreadable) for anything else,
+// truncated or damaged data, or sides outside 1..kMaxPictureSide.
+Picture pictureFromBytes(std::string bytes);
+// The same from a file; a file that cannot be read throws the same text.
+Picture loadPictureFile(const std::string& path);
+
+inline constexpr int kMaxPictureSide = 30000;
+
+}  // namespace docx

@@ -1,0 +1,183 @@
+// The .docx layer: the table model's cell numbering and merges, and whole
+// documents read back by python-docx and converted by LibreOffice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/docx_cursor.h"
+#include "platform/docx_package.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
+#include "platform/picture_file.h"
+#include "support/docx_readback.h"
+#include "support/pile_files.h"
+
+namespace {
+
+using docx::Alignment;
+using docx::Cursor;
+using docx::Document;
+using docx::Table;
+
+// An uncompressed 24-bit BMP of `width` x `height` pixels at 3780 px/m.
+std::string makeBmp(int width, int height) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + stride * height;
+    std::string bmp(size, '\0');
+    const auto put = [&](int at, unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
+    put(26, 1, 2), put(28, 24, 2), put(38, 3780, 4), put(42, 3780, 4);
+    for (int i = 54; i < size; ++i) bmp[i] = static_cast<char>(i * 7);
+    return bmp;
+}
+
+Table threeByThree() {
+    Table table;
+    table.appendRows(3, 3, 1000, {}, {});
+    return table;
+}
+
+TEST(DocxTable, MergesRenumberRowsAcrossButNotDown) {
+    Table table = threeByThree();
+    table.cell(1, 1).setText("a");
+    table.cell(1, 2).setText("b");
+    table.merge(1, 1, 1, 2);  // horizontal: row 1 now has two cells
+    EXPECT_EQ(table.cellCount(1), 2);
+    EXPECT_EQ(table.cell(1, 1).widthTwips, 2000);
+    EXPECT_EQ(table.cell(1, 1).paragraphs.size(), 2u);  // both texts kept
+
+    table.cell(3, 3).setText("low");
+    table.merge(2, 3, 3, 3);  // vertical: rows keep three cells
+    EXPECT_EQ(table.cellCount(3), 3);
+    EXPECT_EQ(table.cell(2, 3).verticalMerge, docx::VerticalMerge::Restart);
+    EXPECT_EQ(table.cell(3, 3).verticalMerge, docx::VerticalMerge::Continue);
+    EXPECT_EQ(table.cell(2, 3).paragraphs.front().hasRuns(), true);  // "low" moved up
+    EXPECT_FALSE(table.cell(3, 3).hasRuns());
+
+    table.setCellWidth(3, 3, 1500);  // the whole merge follows
+    EXPECT_EQ(table.cell(2, 3).widthTwips, 1500);
+
+    EXPECT_THROW(table.cell(4, 1), std::out_of_range);
+    EXPECT_THROW(table.cell(1, 3), std::out_of_range);
+    EXPECT_THROW(table.merge(1, 2, 2, 2), std::logic_error);  // would split the wide cell
+}
+
+TEST(DocxCursor, RowsAddedBelowATableJoinIt) {
+    Document document;
+    Cursor cursor(document);
+    cursor.typeText("title");
+    cursor.typeParagraph();
+    auto first = cursor.addTable(1, 4);
+    EXPECT_EQ(first.firstRow, 1);
+    auto more = cursor.addTable(2, 4);
+    EXPECT_EQ(&more.table, &first.table);
+    EXPECT_EQ(more.firstRow, 2);
+    EXPECT_EQ(more.table.rowCount(), 3);
+    cursor.typeText("after");
+    auto separate = cursor.addTable(1, 2);
+    EXPECT_NE(&separate.table, &first.table);
+    EXPECT_THROW(cursor.addTable(0, 2), std::invalid_argument);
+    EXPECT_TRUE(std::holds_alternative<docx::Paragraph>(document.body.back()));
+}
+
+class DocxFile : public testing::Test {
+protected:
+    std::filesystem::path folder = testpile::FreshFolder("docx-layer");
+};
+
+TEST_F(DocxFile, ReadsBackWithMergesPictureAndBreaks) {
+    Document document;
+    Cursor cursor(document);
+    docx::RunFormat title;
+    title.setSizePoints(16);
+    title.bold = true;
+    cursor.setFont(title);
+    cursor.setAlignment(Alignment::Center);
+    cursor.typeText("\t标题 <A&B>\x01\"q\"\t");
+    cursor.typeParagraph();
+    cursor.setFont({});
+
+    auto head = cursor.addTable(1, 3);
+    head.table.cell(1, 1).setText("序号");
+    head.table.cell(1, 2).setText("两行\r\n文字");
+    head.table.cell(1, 3).setText("宽");
+    head.table.changeCellWidth(1, 3, 400);
+    auto rows = cursor.addTable(3, 3);
+    Table& table = rows.table;
+    for (int r = rows.firstRow; r < rows.firstRow + 3; ++r) {
+        table.changeCellWidth(r, 3, 400);
+        table.cell(r, 2).setText("r" + std::to_string(r));
+    }
+    table.cell(rows.firstRow, 1).setText("1");
+    table.merge(rows.firstRow, 1, rows.firstRow + 2, 1);
+    table.merge(rows.firstRow, 3, rows.firstRow + 2, 3);
+    table.cell(rows.firstRow, 3).setText("merged");
+
+    const auto picture = document.addPicture(docx::pictureFromBytes(makeBmp(30, 20)));
+    table.cell(rows.firstRow, 3)
+        .paragraphs.back()
+        .content.push_back(docx::Run{docx::Run::Kind::Picture, {}, {}, picture});
+    cursor.typeText("end");
+    cursor.insertPageBreak();
+    cursor.typeParagraph();
+    cursor.typeText("next page");
+
+    const auto path = folder / "layer.docx";
+    docx::writeDocx(document, path.string());
+    const auto dump = testdocx::readBack(path);
+    ASSERT_TRUE(dump.ok);
+    ASSERT_GE(dump.paragraphs.size(), 3u);
+    EXPECT_EQ(dump.paragraphs[0], "\\t标题 <A&B>\"q\"\\t");  // the control character is dropped
+    ASSERT_EQ(dump.tables.size(), 1u);
+    const auto& t = dump.tables[0];
+    EXPECT_EQ(t.rows, 4);
+    EXPECT_EQ(t.columns, 3);
+    EXPECT_EQ(t.cells[0][1].text, "两行|文字");
+    EXPECT_EQ(t.cells[1][0].element, t.cells[3][0].element);
+    EXPECT_EQ(t.cells[1][2].element, t.cells[3][2].element);
+    EXPECT_NE(t.cells[1][1].element, t.cells[2][1].element);
+    EXPECT_EQ(t.cells[1][0].text, "1");
+    EXPECT_EQ(t.cells[2][1].text, "r3");
+    EXPECT_EQ(t.cells[1][2].text, "merged");
+    EXPECT_EQ(dump.pictures, 1);
+    EXPECT_EQ(dump.pageBreaks, 1);
+
+    EXPECT_FALSE(testdocx::convertToPdf(path, folder).empty());
+}
+
+TEST_F(DocxFile, AFailedWriteThrowsAndLeavesNoFile) {
+    const auto path = folder / "missing-folder" / "x.docx";
+    try {
+        docx::writeDocx(Document{}, path.string());
+        FAIL() << "the write should fail";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.text(), msg::kDocxWriteFailed);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(PictureFile, BmpBecomesPngAndDamagedPicturesAreRefused) {
+    const auto picture = docx::pictureFromBytes(makeBmp(5, 3));
+    EXPECT_EQ(picture.widthPx, 5);
+    EXPECT_EQ(picture.heightPx, 3);
+    EXPECT_NEAR(picture.dpiX, 96.0, 0.1);
+    EXPECT_TRUE(picture.png.starts_with("\x89PNG"));
+    EXPECT_EQ(docx::pictureFromBytes(picture.png).widthPx, 5);  // a PNG is taken as it is
+
+    const std::string whole = makeBmp(5, 3);
+    for (const std::string& bad : {whole.substr(0, whole.size() - 1), whole.substr(0, 20),
+                                   std::string("GIF89a"), std::string()}) {
+        EXPECT_THROW(docx::pictureFromBytes(bad), FileError);
+    }
+    std::string huge = whole;
+    huge[18] = '\xFF', huge[19] = '\xFF', huge[20] = '\xFF', huge[21] = '\x7F';
+    EXPECT_THROW(docx::pictureFromBytes(huge), FileError);
+    EXPECT_THROW(docx::loadPictureFile("/nonexistent/picture.bmp"), FileError);
+}
+
+}  // namespace

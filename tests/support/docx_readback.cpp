@@ -1,0 +1,70 @@
+#include "support/docx_readback.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace testdocx {
+namespace {
+
+std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+}  // namespace
+
+DocxDump readBack(const std::filesystem::path& docx) {
+    DocxDump dump;
+    const std::filesystem::path out = docx.string() + ".dump";
+    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
+                                "/docx_dump.py " + quoted(docx) + " > " + quoted(out);
+    if (std::system(command.c_str()) != 0) return dump;
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "P") {
+            dump.paragraphs.push_back(line.size() > 2 ? line.substr(2) : "");
+        } else if (kind == "T") {
+            TableDump table;
+            int index = 0;
+            words >> index >> table.rows >> table.columns;
+            table.cells.assign(table.rows, std::vector<Cell>(table.columns));
+            dump.tables.push_back(std::move(table));
+        } else if (kind == "C") {
+            int t = 0, r = 0, c = 0;
+            Cell cell;
+            words >> t >> r >> c >> cell.element;
+            words.get();
+            std::getline(words, cell.text);
+            dump.tables.at(t).cells.at(r).at(c) = cell;
+        } else if (kind == "PICTURES") {
+            words >> dump.pictures;
+        } else if (kind == "PAGEBREAKS") {
+            words >> dump.pageBreaks;
+        }
+    }
+    std::filesystem::remove(out);
+    dump.ok = true;
+    return dump;
+}
+
+std::filesystem::path convertToPdf(const std::filesystem::path& docx,
+                                   const std::filesystem::path& outFolder) {
+    // A private profile, so parallel test programs do not share one.
+    const std::filesystem::path profile =
+        std::filesystem::temp_directory_path() / ("veltor-lo-" + std::to_string(::getpid()));
+    const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
+                                " --headless --convert-to pdf --outdir " + quoted(outFolder) + " " +
+                                quoted(docx) + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(profile, ignored);
+    const std::filesystem::path pdf = outFolder / (docx.stem().string() + ".pdf");
+    if (status != 0 || !std::filesystem::exists(pdf)) return {};
+    return pdf;
+}
+
+}  // namespace testdocx

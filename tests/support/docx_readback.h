@@ -1,0 +1,39 @@
+#pragma once
+// Reading written .docx files back with independent programs: python-docx
+// (tests/tools/docx_dump.py) for the content, LibreOffice headless for a
+// conversion to PDF.
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testdocx {
+
+struct Cell {
+    int element = -1;  // equal for the grid positions of one merged cell
+    std::string text;  // paragraphs joined by '|'
+};
+
+struct TableDump {
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::vector<Cell>> cells;  // [row][grid column]
+};
+
+struct DocxDump {
+    bool ok = false;
+    std::vector<std::string> paragraphs;
+    std::vector<TableDump> tables;
+    int pictures = 0;
+    int pageBreaks = 0;
+};
+
+// The document as python-docx reads it; ok is false when it cannot.
+DocxDump readBack(const std::filesystem::path& docx);
+
+// Converts with LibreOffice headless into `outFolder`; the PDF's path, or
+// empty when the conversion failed.
+std::filesystem::path convertToPdf(const std::filesystem::path& docx,
+                                   const std::filesystem::path& outFolder);
+
+}  // namespace testdocx

@@ -1,0 +1,46 @@
+#!/usr/bin/python3
+"""Reads a .docx with python-docx and prints what the tests compare, one
+fact a line:
+  P <text>                       a body paragraph (tabs as \\t)
+  T <table> <rows> <columns>     a table and its grid
+  C <table> <row> <col> <cell> <text>
+                                 a cell by grid position; <cell> numbers the
+                                 distinct cell elements of the table, so
+                                 merged positions share one number; the
+                                 paragraphs of a cell are joined by '|'
+  PICTURES <n>                   inline pictures of the whole document
+  PAGEBREAKS <n>                 page breaks of the whole document
+"""
+import sys
+
+import docx
+from docx.oxml.ns import qn
+
+
+def cell_text(cell):
+    return "|".join(p.text for p in cell.paragraphs)
+
+
+def main(path):
+    document = docx.Document(path)
+    for paragraph in document.paragraphs:
+        print("P " + paragraph.text.replace("\t", "\\t"))
+    for t, table in enumerate(document.tables):
+        rows, columns = len(table.rows), len(table.columns)
+        print(f"T {t} {rows} {columns}")
+        ids = {}
+        alive = []  # lxml reuses ids of freed proxies: keep every cell element alive
+        for r in range(rows):
+            for c in range(columns):
+                cell = table.cell(r, c)
+                alive.append(cell._tc)
+                number = ids.setdefault(id(cell._tc), len(ids))
+                print(f"C {t} {r} {c} {number} {cell_text(cell)}")
+    body = document.element.body
+    print(f"PICTURES {len(body.findall('.//' + qn('wp:inline')))}")
+    breaks = [b for b in body.iter(qn("w:br")) if b.get(qn("w:type")) == "page"]
+    print(f"PAGEBREAKS {len(breaks)}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
