@@ -73,6 +73,15 @@ std::vector<std::string> defectParagraphs(const PileHeaderRecord& header,
     return paragraphs;
 }
 
+std::string joinLines(const std::vector<std::string>& paragraphs) {
+    std::string out;
+    for (const std::string& paragraph : paragraphs) {
+        if (&paragraph != &paragraphs.front()) out += '\n';
+        out += paragraph;
+    }
+    return out;
+}
+
 std::string upperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)

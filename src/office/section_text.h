@@ -48,6 +48,9 @@ std::vector<std::string> defectParagraphs(const PileHeaderRecord& header,
                                           const SectionArray& sections, int tubeSymbolStyle,
                                           bool defectColumn);
 
+// The paragraphs as one cell text (joined by line ends).
+std::string joinLines(const std::vector<std::string>& paragraphs);
+
 // Letters a to z upper-cased, every other byte kept (class texts "ii" → "II").
 std::string upperAscii(std::string_view text);
 // The pile number without its first '#' ("A#12" → "A12").
