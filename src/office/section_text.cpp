@@ -82,6 +82,10 @@ std::string joinLines(const std::vector<std::string>& paragraphs) {
     return out;
 }
 
+std::string gradeLetter(int grade) {
+    return grade >= 0 && grade < 26 ? std::string(1, static_cast<char>('A' + grade)) : "";
+}
+
 std::string upperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -51,6 +51,9 @@ std::vector<std::string> defectParagraphs(const PileHeaderRecord& header,
 // The paragraphs as one cell text (joined by line ends).
 std::string joinLines(const std::vector<std::string>& paragraphs);
 
+// The uniformity grade as its letter: 0 "A", 1 "B", …; nothing outside A..Z.
+std::string gradeLetter(int grade);
+
 // Letters a to z upper-cased, every other byte kept (class texts "ii" → "II").
 std::string upperAscii(std::string_view text);
 // The pile number without its first '#' ("A#12" → "A12").
