@@ -1,8 +1,8 @@
 #include "office/result_table_1.h"
 
-#include <algorithm>
 #include <string>
 
+#include "office/pile_block.h"
 #include "platform/numbers.h"
 
 namespace office {
@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kColumns = 13;
 constexpr int kDefectColumn = 10;
-constexpr int kDefectWidth = 80 * kTwipsPerPoint;
-constexpr std::string_view kTitle = "声波透射法基桩桩身质量完整性检测结果表";
 constexpr std::string_view kCaptions[kColumns] = {"序号",
                                                   "桩号(#)",
                                                   "桩径(mm)",
@@ -25,8 +23,6 @@ constexpr std::string_view kCaptions[kColumns] = {"序号",
                                                   "均匀性等级",
                                                   "类别",
                                                   "综合评判类别"};
-// The columns that hold one value per pile, merged over its rows.
-constexpr int kPileColumns[] = {1, 2, 3, 4, kDefectColumn, 13};
 
 }  // namespace
 
@@ -35,12 +31,12 @@ void writeResultHeader1(WordReport& report) {
     cursor.typeParagraph();
     cursor.setFont(reportFont(16, true));
     cursor.setAlignment(docx::Alignment::Center);
-    cursor.typeText("\t\t" + std::string(kTitle) + "\t\t");
+    cursor.typeText("\t\t" + std::string(kResultTableTitle) + "\t\t");
     cursor.typeParagraph();
     cursor.setFont(reportFont(10));
     auto added = cursor.addTable(1, kColumns);
     added.table.centreCellsVertically();
-    added.table.setCellWidth(added.firstRow, kDefectColumn, kDefectWidth);
+    added.table.setCellWidth(added.firstRow, kDefectColumn, kDefectCellWidth);
     for (int column = 1; column <= kColumns; ++column)
         added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
 }
@@ -50,17 +46,15 @@ void writeResultRows1(WordReport& report, const PileHeaderRecord& pile, int rowN
                       std::string_view integrity, const SectionArray& sections) {
     const std::string pileClass = upperAscii(integrity);
     const std::vector<int> included = includedSections(sections);
-    const int rows = std::max<int>(static_cast<int>(included.size()), 1);
-    auto added = report.cursor.addTable(rows, kColumns);
-    docx::Table& table = added.table;
-    table.centreCellsVertically();
-    const int top = added.firstRow, bottom = top + rows - 1;
+    const PileBlock block = addPileBlock(report, kColumns, static_cast<int>(included.size()),
+                                         {1, 2, 3, 4, kDefectColumn, 13});
+    docx::Table& table = block.table;
 
     for (size_t i = 0; i < included.size(); ++i) {
         const int index = included[i];
         const CSamList& section = *sections[index];
         const auto cell = [&](int column) -> docx::TableCell& {
-            return table.cell(top + static_cast<int>(i), column);
+            return table.cell(block.top + static_cast<int>(i), column);
         };
         cell(5).setText(sectionName(pile, section, index, report.tubeSymbolStyle));
         cell(6).setText(platform::formatC("%.3f", section.m_fVavg));
@@ -71,18 +65,12 @@ void writeResultRows1(WordReport& report, const PileHeaderRecord& pile, int rowN
         cell(12).setText(pileClass);
     }
 
-    for (int column : kPileColumns)
-        if (bottom > top) table.merge(top, column, bottom, column);
-    table.cell(top, 1).setText(platform::formatC("%d", rowNumber));
-    table.cell(top, 2).setText(pileNumber);
-    table.cell(top, 3).setText(platform::formatC("%.0f", diameter));
-    table.cell(top, 4).setText(platform::formatC("%.2f", testDepth));
-    table.setCellWidth(top, kDefectColumn, kDefectWidth);
-    docx::TableCell& defects = table.cell(top, kDefectColumn);
-    defects.setAlignment(docx::Alignment::Left);
-    defects.setText(
-        joinLines(defectParagraphs(pile, sections, report.tubeSymbolStyle, report.defectColumn)));
-    table.cell(top, 13).setText(pileClass);
+    table.cell(block.top, 1).setText(platform::formatC("%d", rowNumber));
+    table.cell(block.top, 2).setText(pileNumber);
+    table.cell(block.top, 3).setText(platform::formatC("%.0f", diameter));
+    table.cell(block.top, 4).setText(platform::formatC("%.2f", testDepth));
+    writeDefectCell(report, block, kDefectColumn, pile, sections);
+    table.cell(block.top, 13).setText(pileClass);
 }
 
 }  // namespace office

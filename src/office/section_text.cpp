@@ -1,5 +1,7 @@
 #include "office/section_text.h"
 
+#include <algorithm>
+
 #include "platform/numbers.h"
 
 namespace office {
@@ -59,17 +61,26 @@ std::optional<std::string> sectionDefectText(std::string_view name, const CSamLi
     return std::string(name) + std::string(kFromTop) + ranges + std::string(kHasDefect);
 }
 
-std::vector<std::string> defectParagraphs(const PileHeaderRecord& header,
-                                          const SectionArray& sections, int tubeSymbolStyle,
-                                          bool defectColumn) {
-    std::vector<std::string> paragraphs;
+std::vector<std::string> defectTexts(const PileHeaderRecord& header, const SectionArray& sections,
+                                     int tubeSymbolStyle) {
+    std::vector<std::string> texts;
     for (int index : includedSections(sections)) {
         const CSamList& section = *sections[index];
         auto text =
             sectionDefectText(sectionName(header, section, index, tubeSymbolStyle), section);
-        if (text) paragraphs.push_back(defectColumn ? std::move(*text) : std::string());
+        if (text) texts.push_back(std::move(*text));
     }
-    if (paragraphs.empty()) paragraphs.emplace_back(kPileIntact);
+    return texts;
+}
+
+std::vector<std::string> defectParagraphs(const PileHeaderRecord& header,
+                                          const SectionArray& sections, int tubeSymbolStyle,
+                                          bool defectColumn) {
+    std::vector<std::string> paragraphs = defectTexts(header, sections, tubeSymbolStyle);
+    if (paragraphs.empty())
+        paragraphs.emplace_back(kPileIntact);
+    else if (!defectColumn)
+        std::ranges::fill(paragraphs, std::string());
     return paragraphs;
 }
 
@@ -84,6 +95,14 @@ std::string joinLines(const std::vector<std::string>& paragraphs) {
 
 std::string gradeLetter(int grade) {
     return grade >= 0 && grade < 26 ? std::string(1, static_cast<char>('A' + grade)) : "";
+}
+
+std::string meanGradeLetter(const SectionArray& sections) {
+    const std::vector<int> included = includedSections(sections);
+    if (included.empty()) return gradeLetter(0);
+    int sum = 0;
+    for (int index : included) sum += sections[index]->m_nLevel;
+    return gradeLetter(sum / static_cast<int>(included.size()));
 }
 
 std::string upperAscii(std::string_view text) {

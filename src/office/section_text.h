@@ -41,6 +41,11 @@ std::string sectionName(const PileHeaderRecord& header, const CSamList& section,
 // slot is used (a slot's start of exactly -1 marks it empty).
 std::optional<std::string> sectionDefectText(std::string_view name, const CSamList& section);
 
+// The defect texts of the pile's defective included sections, in array
+// order; empty when the pile has no defect.
+std::vector<std::string> defectTexts(const PileHeaderRecord& header, const SectionArray& sections,
+                                     int tubeSymbolStyle);
+
 // The paragraphs of a pile's defect cell: one per defective included
 // section, in array order, empty when the defect-column option is off;
 // "桩身完整" alone when no included section has a defect.
@@ -53,6 +58,10 @@ std::string joinLines(const std::vector<std::string>& paragraphs);
 
 // The uniformity grade as its letter: 0 "A", 1 "B", …; nothing outside A..Z.
 std::string gradeLetter(int grade);
+
+// The pile's uniformity grade: the letter of the integer mean of its
+// included sections' grade numbers; "A" when none is included.
+std::string meanGradeLetter(const SectionArray& sections);
 
 // Letters a to z upper-cased, every other byte kept (class texts "ii" → "II").
 std::string upperAscii(std::string_view text);

@@ -68,6 +68,22 @@ TEST(SectionText, PileDescriptionHasAParagraphPerDefectiveIncludedSection) {
               (std::vector<std::string>{"", ""}));
 }
 
+TEST(SectionText, MeanGradeIsTheIntegerMeanOfTheIncludedSections) {
+    const struct {
+        std::vector<int> grades;
+        const char* letter;
+    } cases[] = {{{}, "A"}, {{0, 1, 1}, "A"}, {{1, 1, 2}, "B"}, {{2, 3}, "C"}};
+    for (const auto& c : cases) {
+        Pile pile;
+        for (size_t i = 0; i < c.grades.size(); ++i) {
+            pile.include(static_cast<int>(i), 0, 1);
+            pile.sections[i].m_nLevel = c.grades[i];
+        }
+        pile.sections[9].m_nLevel = 5;  // not included: not counted
+        EXPECT_EQ(office::meanGradeLetter(pile.pointers()), c.letter) << c.grades.size();
+    }
+}
+
 TEST(SectionText, PileNumbersAndClasses) {
     EXPECT_EQ(office::withoutFirstHash("A#12"), "A12");
     EXPECT_EQ(office::withoutFirstHash("12##"), "12#");

@@ -1,0 +1,59 @@
+#include "office/design_data_table.h"
+
+#include "platform/numbers.h"
+#include "platform/text_codec.h"
+
+namespace office {
+namespace {
+
+constexpr int kColumns = 9;
+constexpr std::string_view kTitle = "\t\t\t\t检测桩的设计施工资料\t\t\t\t";
+constexpr std::string_view kCaptions[kColumns] = {"序号",
+                                                  "桩号(#)",
+                                                  "桩径(mm)",
+                                                  "桩长(m)",
+                                                  "桩顶标高(m)",
+                                                  "设计砼强度等级",
+                                                  "单桩承载力设计值(kN)",
+                                                  "灌砼日期",
+                                                  "检测日期"};
+constexpr std::size_t kDateCharacters = 10;
+
+docx::Cursor::AddedRows addRow(WordReport& report) {
+    auto added = report.cursor.addTable(1, kColumns);
+    added.table.centreCellsVertically();
+    return added;
+}
+
+}  // namespace
+
+void writeDesignDataHeader(WordReport& report) {
+    docx::Cursor& cursor = report.cursor;
+    cursor.typeParagraph();
+    cursor.setFont(reportFont(16, true));
+    cursor.setAlignment(docx::Alignment::Center);
+    cursor.typeText(kTitle);
+    cursor.typeParagraph();
+    // The alignment stays centred: the captions are centred with it.
+    cursor.setFont(reportFont(10));
+    const auto added = addRow(report);
+    for (int column = 1; column <= kColumns; ++column)
+        added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+}
+
+void writeDesignDataRow(WordReport& report, int rowNumber, std::string_view pileNumber,
+                        float diameter, float pileLength, std::string_view pourDate,
+                        std::string_view testDate) {
+    const auto added = addRow(report);
+    const auto cell = [&](int column) -> docx::TableCell& {
+        return added.table.cell(added.firstRow, column);
+    };
+    cell(1).setText(platform::formatC("%d", rowNumber));
+    cell(2).setText(pileNumber);
+    cell(3).setText(platform::formatC("%.0f", diameter));
+    cell(4).setText(platform::formatC("%.2f", pileLength));
+    cell(8).setText(pourDate);
+    cell(9).setText(platform::utf8Left(testDate, kDateCharacters));
+}
+
+}  // namespace office

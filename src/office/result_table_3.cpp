@@ -1,0 +1,77 @@
+#include "office/result_table_3.h"
+
+#include "office/pile_block.h"
+#include "platform/numbers.h"
+
+namespace office {
+namespace {
+
+constexpr int kColumns = 13;
+constexpr int kDefectColumn = 12;
+constexpr std::string_view kStatistics[] = {"平均", "临界", "最小"};
+
+}  // namespace
+
+void writeResultHeader3(WordReport& report, std::string_view project) {
+    writeProjectTitle(report, project, kResultTableTitle);
+    docx::Cursor& cursor = report.cursor;
+    // The table follows the title directly, at a left-aligned paragraph.
+    cursor.setAlignment(docx::Alignment::Left);
+    cursor.setFont(reportFont(10));
+
+    auto added = cursor.addTable(2, kColumns);
+    docx::Table& table = added.table;
+    table.centreCellsVertically();
+    const int r1 = added.firstRow, r2 = r1 + 1;
+    // Cell numbers of a row move left after a horizontal merge in it; the
+    // steps below address the cells as they stand at each step.
+    const std::string_view spanning[] = {"序号", "桩号", "桩径(mm)", "测试深度(m)", "剖面"};
+    for (int column = 1; column <= 5; ++column) {
+        table.merge(r1, column, r2, column);
+        table.cell(r1, column).setText(spanning[column - 1]);
+    }
+    table.merge(r1, 6, r1, 8);
+    table.cell(r1, 6).setText("实测声速(km/s)");
+    table.merge(r1, 7, r1, 9);
+    table.cell(r1, 7).setText("实测声幅(dB)");
+    for (int i = 0; i < 6; ++i) table.cell(r2, 6 + i).setText(kStatistics[i % 3]);
+    table.setCellWidth(r2, 12, kDefectCellWidth);
+    table.setCellWidth(r1, 8, kDefectCellWidth);
+    table.merge(r1, 8, r2, 12);
+    table.cell(r1, 8).setText("桩身主要缺陷描述");
+    table.merge(r1, 9, r2, 13);
+    table.cell(r1, 9).setText("类别");
+}
+
+void writeResultRows3(WordReport& report, const PileHeaderRecord& pile, int rowNumber,
+                      std::string_view pileNumber, float diameter, float testDepth,
+                      std::string_view integrity, const SectionArray& sections) {
+    const std::vector<int> included = includedSections(sections);
+    const PileBlock block = addPileBlock(report, kColumns, static_cast<int>(included.size()),
+                                         {1, 2, 3, 4, kDefectColumn, 13});
+    docx::Table& table = block.table;
+
+    for (size_t i = 0; i < included.size(); ++i) {
+        const int index = included[i];
+        const CSamList& section = *sections[index];
+        const auto cell = [&](int column) -> docx::TableCell& {
+            return table.cell(block.top + static_cast<int>(i), column);
+        };
+        cell(5).setText(sectionName(pile, section, index, report.tubeSymbolStyle));
+        cell(6).setText(platform::formatC("%.3f", section.m_fVavg));
+        cell(7).setText(platform::formatC("%.3f", section.m_fVc));
+        cell(8).setText(platform::formatC("%.3f", section.m_fVmin));
+        cell(9).setText(platform::formatC("%.1f", section.m_fAavg));
+        cell(10).setText(platform::formatC("%.1f", section.m_fAc));
+        cell(11).setText(platform::formatC("%.1f", section.m_fAmin));
+    }
+
+    table.cell(block.top, 1).setText(platform::formatC("%d", rowNumber));
+    table.cell(block.top, 2).setText(pileNumber);
+    table.cell(block.top, 3).setText(platform::formatC("%.0f", diameter));
+    table.cell(block.top, 4).setText(platform::formatC("%.2f", testDepth));
+    writeDefectCell(report, block, kDefectColumn, pile, sections);
+    table.cell(block.top, 13).setText(upperAscii(integrity));
+}
+
+}  // namespace office
