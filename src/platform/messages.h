@@ -57,7 +57,8 @@ inline constexpr std::string_view kPointsWithoutWave =
 inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
 inline constexpr std::string_view kSectNumBad =
     "文件中PLTKZ_CrsHlDat_Section:数据中，剖面数目（secNum）错误!";
-inline constexpr std::string_view kSectionParaSiBad = "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
+inline constexpr std::string_view kSectionParaSiBad =
+    "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
 inline constexpr std::string_view kDefectParaSiBad = "读取PLTKZ_CrsHlDat_DefectPara:段中的SI异常！";
 inline constexpr std::string_view kCreateChtFailed = "创建CHT/CHS文件失败！";
 inline constexpr std::string_view kReadChdFailed = "读取CHD文件异常!";
@@ -138,6 +139,15 @@ inline constexpr std::string_view kExportNeedsFile = "请打开文件后再导�
 inline constexpr std::string_view kExportTitle = "导出测点波形";
 inline constexpr std::string_view kFilterBmp = "(*.bmp)|*.bmp||";
 inline constexpr std::string_view kExportDone = "导出测点波形完成，是否在文件夹中显示该文件！";
+// Tube-inclination correction (views/analysis_view_slope.cpp).
+inline constexpr std::string_view kSlopeEndsSameDepth =
+    "所选两个测点的深度相同，无法进行管斜修正，请向下拖动重新选择！";
+inline constexpr std::string_view kSlopeLimitRange = "请输入范围为-999999~999999km/s的值！";
+inline constexpr std::string_view kSlopeLimitOrder = "请输入最大值大于最小值的值！";
+// Wave and table pictures and their BMP files (drawing/bmp_out.cpp).
+inline constexpr std::string_view kPointWaveEmpty = "该点数据为空";
+inline constexpr std::string_view kMonoBmpFailed = "error!";
+inline constexpr std::string_view kColorBmpFailed = "打开bmp文件失败";
 // Wave editing, section and display commands (doc_wave_edit.cpp, doc_display.cpp).
 inline constexpr std::string_view kFilterNeedsFile = "请先打开文件再进行滤波!";
 inline constexpr std::string_view kOpenFileFirstFull = "请先打开文件！";
@@ -166,7 +176,8 @@ inline constexpr std::string_view kDepthOutOfRange = "您输入的深度值超�
 inline constexpr std::string_view kSectionAllEmpty =
     "您设置的参数有误，造成某一剖面的所有节点的数据都为空，此次操作失败！";
 inline constexpr std::string_view kLiftEmptyCountsDiffer =
-    "%d-%d剖面与%d-%d剖面的空数据的测点数不等，不能进行“提升误差修正”！\n请将其它的剖面也一并检查一下。";
+    "%d-%d剖面与%d-%"
+    "d剖面的空数据的测点数不等，不能进行“提升误差修正”！\n请将其它的剖面也一并检查一下。";
 inline constexpr std::string_view kLiftTooFewPoints =
     "%d-%d剖面有波形的测点少于2个，不能进行“提升误差修正”！";
 // "移距不能小于0.01m,操作" + '"' + the command's text + '"' + "无效!!!"

@@ -6,6 +6,7 @@
 #include "drawing/qt_text.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
+#include "shell/tube_slope_commands.h"
 #include "shell/veltor_app.h"
 #include "views/analysis_view.h"
 #include "views/section_form.h"
@@ -97,6 +98,11 @@ CurvePanes* InstallCurvePanes(CMainFrame& frame) {
             set->view->EnsureCurrentPointVisible();
             set->view->Redraw(false);
         });
+        QObject::connect(view, &CAnalysisView::tubeDistanceChanged, panes,
+                         [&frame](const QString& text) {
+                             if (CSectionForm* form = frame.SectionForm())
+                                 form->SetField(PanelField::Distance, text);
+                         });
         frame.ReplacePane(slot, view);
         return view;
     };
@@ -121,7 +127,8 @@ CurvePanes* InstallCurvePanes(CMainFrame& frame) {
         fileOpen);
     for (int power = 1; power <= 3; ++power) {
         for (bool increase : {true, false}) {
-            const int id = (increase ? curvecmd::kShiftIncrease1 : curvecmd::kShiftDecrease1) + power - 1;
+            const int id =
+                (increase ? curvecmd::kShiftIncrease1 : curvecmd::kShiftDecrease1) + power - 1;
             panes->SetMenuHandler(
                 id,
                 [&doc, followGrid, power, increase] {
@@ -142,5 +149,6 @@ CurvePanes* InstallCurvePanes(CMainFrame& frame) {
             const WaveTrainSet* set = FindWaveTrainSet(frame);
             return set && set->rangeDialog && !theApp.m_bAnalysisOutput;
         });
+    InstallTubeSlopeCommands(frame, *panes);
     return panes;
 }

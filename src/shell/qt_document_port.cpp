@@ -17,6 +17,7 @@
 #include "dialogs/speed_range_dialog.h"
 #include "dialogs/time_dialog.h"
 #include "document/veltor_doc.h"
+#include "drawing/point_wave_export.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "print/print_out_form.h"
@@ -355,6 +356,10 @@ void QtDocumentPort::clearTubeSlopeSelection() {
     onGuiThread([&] {
         if (CAnalysisView* view = activeCurveView(m_frame)) view->ClearTubeSlopeSelection();
     });
+}
+
+bool QtDocumentPort::exportWavePicture(const std::string& path, int section, int point) {
+    return m_frame && WritePointWavePicture(m_frame->Doc(), path, section, point, *this);
 }
 
 void QtDocumentPort::setCurveViewOffset(float pixels) {

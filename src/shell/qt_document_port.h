@@ -72,6 +72,7 @@ public:
     bool openWithDesktop(const std::string& path) override;
     // The frame's recent-file list and menu.
     void addRecentFile(const std::string& path) override;
+    bool exportWavePicture(const std::string& path, int section, int point) override;
 
     // Where a file prompt starts: the folder of the open pile, else the
     // folder last chosen in a prompt, else that of the newest recent file;
@@ -84,7 +85,7 @@ private:
     QWidget* m_window;
     CMainFrame* m_frame = nullptr;
     int m_nProgressDepth = 0;
-    QString m_lastFolder;  // folder of the file last chosen or bound
+    QString m_lastFolder;                   // folder of the file last chosen or bound
     class BusyDialog* m_ownBusy = nullptr;  // shown by progressBegin on the GUI thread
 };
 

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "document/veltor_doc.h"
 
@@ -105,6 +106,7 @@ void CAnalysisView::DrawCurvesBuffered(QPainter& painter) {
     if (m_cache.isNull() || m_bStale || m_cache.size() != size()) RenderPage();
     painter.drawImage(0, 0, m_cache);
     DrawReadoutBox(painter, CurrentRow());
+    if (m_bSelShown) DrawSlopeSelectionLine(painter, m_nSelUpper, m_nSelLower);
     m_bStale = true;
     if (m_bCrossDrawn) DrawCrossHair(painter);
 }
@@ -214,6 +216,16 @@ void CAnalysisView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
+    if (m_bRightDown && m_pPressPoint && at.y() != m_pPressPoint->y()) {
+        // A right-button drag chooses the chord of the tube-inclination
+        // correction; it restarts from the press on every move.
+        if (m_bPressValid)
+            m_nSelUpper = m_nSelLower = std::min(m_nPressIndex, section->m_nLastPoint);
+        ExtendSlopeSelection(at.x(), at.y());
+        RepaintOverlays();
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
     const bool inside = curveview::CurveArea(width(), height()).Contains(at.x(), at.y());
     if (inside) {
         m_ptCross = at;
@@ -254,6 +266,11 @@ void CAnalysisView::mousePressEvent(QMouseEvent* event) {
 void CAnalysisView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::RightButton) return;
     const QPoint at = event->position().toPoint();
+    if (FileOpen() && m_bDragMoved) {
+        ExtendSlopeSelection(at.x(), at.y());
+        m_bDragMoved = 0;
+        RepaintOverlays();
+    }
     // A press and release at one pixel opens the menu; a drag does not.
     if (m_pPressPoint && *m_pPressPoint == at) ShowContextMenu(mapToGlobal(at));
     m_bRightDown = 0;

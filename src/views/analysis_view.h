@@ -72,6 +72,22 @@ public:
     void ResetCursor();
     // Forgets the tube-inclination selection (its flag and two points).
     void ClearTubeSlopeSelection();
+    // --- Tube-inclination correction (analysis_view_slope.cpp) ---
+
+    // Command 32890: the linear correction between the selection's two
+    // points, one undo step with the section and the selection; the
+    // selection is then cleared. Nothing without a shown selection; a
+    // selection whose ends lie at one depth is refused with a message.
+    void ConfirmTubeSlopeCorrection();
+    // The template correction with the document's three parameters, one
+    // undo step with the section; the statistics go to the document.
+    void ApplyTubeSlopeTemplate();
+    // The largest, smallest and critical velocity of the analysed range by
+    // the selected standard, into the document's m_fSlopeStat... members.
+    void ComputeSlopeStatistics();
+    int SelectionUpper() const { return m_nSelUpper; }
+    int SelectionLower() const { return m_nSelLower; }
+
     // Set by the zoom-out command; kept for the view's vertical placement.
     void SetVerticalOffset(float pixels) { m_fVerticalOffset = pixels; }
 
@@ -100,6 +116,9 @@ signals:
     void readoutsChanged(const curveview::CurveReadouts& readouts);
     // A click or key made `point` the document's current point.
     void currentPointPicked(int point);
+    // A correction changed the tube distance of the current point: the
+    // section panel's "跨距" shows `text`.
+    void tubeDistanceChanged(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,6 +145,17 @@ private:
     // Repaints the overlays only.
     void RepaintOverlays();
     void ShowContextMenu(const QPoint& at);
+    // The selection grows downward from its upper end to the point under
+    // (x, y) (the analysed range's shallow end outside the curve area).
+    void ExtendSlopeSelection(int x, int y);
+    // The chord between two points of the velocity curve, inverting.
+    void DrawSlopeSelectionLine(QPainter& painter, int upper, int lower);
+    // Undo step holding the current section (and, with `withSelection`,
+    // the selection members) as they are now.
+    void RecordSlopeUndoStep(bool withSelection);
+    // After a correction: the critical value unless manual, the tube
+    // distance shown, the page rendered again.
+    void FinishSlopeCorrection();
 
     QPoint m_ptCross;                     // cross-hair position last drawn
     int m_bCrossDrawn = 0;                // a cross-hair is shown at m_ptCross

@@ -1,0 +1,133 @@
+#include "drawing/bmp_file.h"
+
+#include <cstdint>
+
+#include "platform/atomic_write.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
+
+namespace bmp {
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kPaletteSize = 8;  // two entries of blue, green, red, 0
+
+void put16(std::string& out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void put32(std::string& out, std::uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// The 14-byte file header and the 40-byte info header of an uncompressed
+// bottom-up file.
+void putHeaders(std::string& out, int width, int height, int bits, std::uint32_t imageSize,
+                std::uint32_t dataOffset, std::uint32_t coloursUsed) {
+    out += "BM";
+    put32(out, imageSize + dataOffset);
+    put16(out, 0);
+    put16(out, 0);
+    put32(out, dataOffset);
+    put32(out, kInfoHeaderSize);
+    put32(out, static_cast<std::uint32_t>(width));
+    put32(out, static_cast<std::uint32_t>(height));
+    put16(out, 1);  // planes
+    put16(out, static_cast<std::uint32_t>(bits));
+    put32(out, 0);  // no compression
+    put32(out, imageSize);
+    put32(out, 0);  // resolutions
+    put32(out, 0);
+    put32(out, coloursUsed);
+    put32(out, 0);  // important colours
+}
+
+// The nearer of the two palette colours.
+bool isWhite(QRgb pixel) { return qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 382; }
+
+}  // namespace
+
+std::string MonoBytes(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const int rowBytes = ((width + 7) / 8 + 3) / 4 * 4;
+    const int paddedRows = (height + 3) / 4 * 4;
+    const auto imageSize =
+        static_cast<std::uint32_t>(rowBytes) * static_cast<std::uint32_t>(paddedRows);
+    const std::uint32_t dataOffset = kFileHeaderSize + kInfoHeaderSize + kPaletteSize;
+
+    std::string out;
+    out.reserve(dataOffset + imageSize);
+    putHeaders(out, width, height, 1, imageSize, dataOffset, 2);
+    put32(out, 0x00000000);  // black
+    put32(out, 0x00FFFFFF);  // white
+    for (int row = height - 1; row >= 0; --row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        std::string bytes(static_cast<std::size_t>(rowBytes), '\0');
+        for (int x = 0; x < width; ++x)
+            if (isWhite(pixels[x]))
+                bytes[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+        out += bytes;
+    }
+    out.append(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(paddedRows - height),
+               '\0');
+    return out;
+}
+
+std::string ColorBytes(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const int rowBytes = (width * 24 + 31) / 32 * 4;
+    const auto imageSize =
+        static_cast<std::uint32_t>(rowBytes) * static_cast<std::uint32_t>(height);
+    const std::uint32_t dataOffset = kFileHeaderSize + kInfoHeaderSize;
+
+    std::string out;
+    out.reserve(dataOffset + imageSize);
+    putHeaders(out, width, height, 24, imageSize, dataOffset, 0);
+    for (int row = height - 1; row >= 0; --row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        std::string bytes(static_cast<std::size_t>(rowBytes), '\0');
+        for (int x = 0; x < width; ++x) {
+            bytes[static_cast<std::size_t>(3 * x)] = static_cast<char>(qBlue(pixels[x]));
+            bytes[static_cast<std::size_t>(3 * x + 1)] = static_cast<char>(qGreen(pixels[x]));
+            bytes[static_cast<std::size_t>(3 * x + 2)] = static_cast<char>(qRed(pixels[x]));
+        }
+        out += bytes;
+    }
+    return out;
+}
+
+}  // namespace bmp
+
+namespace {
+
+bool writeBmp(const std::string& path, const std::string& bytes, const BmpFinish& finish,
+              std::string_view failText, std::string_view failCaption) {
+    bool written = true;
+    try {
+        const PendingWrite file{path, bytes, failText};
+        writeFilesAtomically({&file, 1});
+    } catch (const FileError&) {
+        written = false;
+    }
+    // The busy indicator stops before any message can appear under it.
+    if (finish.endProgress) finish.endProgress();
+    if (!written && finish.showMessage) finish.showMessage(failText, failCaption);
+    return written;
+}
+
+}  // namespace
+
+bool SaveMonoBmp(const std::string& path, const QImage& image, const BmpFinish& finish) {
+    return writeBmp(path, bmp::MonoBytes(image), finish, msg::kMonoBmpFailed, msg::kProductTitle);
+}
+
+bool SaveColorBmp(const std::string& path, const QImage& image, const BmpFinish& finish) {
+    return writeBmp(path, bmp::ColorBytes(image), finish, msg::kColorBmpFailed, msg::kErrorCaption);
+}
