@@ -57,8 +57,7 @@ inline constexpr std::string_view kPointsWithoutWave =
 inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
 inline constexpr std::string_view kSectNumBad =
     "文件中PLTKZ_CrsHlDat_Section:数据中，剖面数目（secNum）错误!";
-inline constexpr std::string_view kSectionParaSiBad =
-    "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
+inline constexpr std::string_view kSectionParaSiBad = "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
 inline constexpr std::string_view kDefectParaSiBad = "读取PLTKZ_CrsHlDat_DefectPara:段中的SI异常！";
 inline constexpr std::string_view kCreateChtFailed = "创建CHT/CHS文件失败！";
 inline constexpr std::string_view kReadChdFailed = "读取CHD文件异常!";
@@ -176,8 +175,7 @@ inline constexpr std::string_view kDepthOutOfRange = "您输入的深度值超�
 inline constexpr std::string_view kSectionAllEmpty =
     "您设置的参数有误，造成某一剖面的所有节点的数据都为空，此次操作失败！";
 inline constexpr std::string_view kLiftEmptyCountsDiffer =
-    "%d-%d剖面与%d-%"
-    "d剖面的空数据的测点数不等，不能进行“提升误差修正”！\n请将其它的剖面也一并检查一下。";
+    "%d-%d剖面与%d-%d剖面的空数据的测点数不等，不能进行“提升误差修正”！\n请将其它的剖面也一并检查一下。";
 inline constexpr std::string_view kLiftTooFewPoints =
     "%d-%d剖面有波形的测点少于2个，不能进行“提升误差修正”！";
 // "移距不能小于0.01m,操作" + '"' + the command's text + '"' + "无效!!!"

@@ -127,8 +127,7 @@ CurvePanes* InstallCurvePanes(CMainFrame& frame) {
         fileOpen);
     for (int power = 1; power <= 3; ++power) {
         for (bool increase : {true, false}) {
-            const int id =
-                (increase ? curvecmd::kShiftIncrease1 : curvecmd::kShiftDecrease1) + power - 1;
+            const int id = (increase ? curvecmd::kShiftIncrease1 : curvecmd::kShiftDecrease1) + power - 1;
             panes->SetMenuHandler(
                 id,
                 [&doc, followGrid, power, increase] {

@@ -85,7 +85,7 @@ private:
     QWidget* m_window;
     CMainFrame* m_frame = nullptr;
     int m_nProgressDepth = 0;
-    QString m_lastFolder;                   // folder of the file last chosen or bound
+    QString m_lastFolder;  // folder of the file last chosen or bound
     class BusyDialog* m_ownBusy = nullptr;  // shown by progressBegin on the GUI thread
 };
 
