@@ -101,11 +101,14 @@ TEST_F(CurvePanesTest, CurveMenuCommandsRunWhereTheirWorkExists) {
     EXPECT_NE(doc->m_bCurveSmooth, smooth);
     EXPECT_EQ(frame->Action(cmd::kCurveSmooth)->isChecked(), doc->m_bCurveSmooth != 0);
     // Dialogs not built yet: greyed, and asking for them does nothing.
-    for (int id : {curvecmd::kConfirmSlope, curvecmd::kAutoSlope, curvecmd::kUndoLiftError})
-        EXPECT_FALSE(panes->MenuAvailable(id)) << id;
+    EXPECT_FALSE(panes->MenuAvailable(curvecmd::kUndoLiftError));
     // The velocity range and the curve adjustment are the main window's commands.
     EXPECT_TRUE(panes->MenuAvailable(curvecmd::kSpeedRange));
     EXPECT_TRUE(panes->MenuAvailable(curvecmd::kCurveAdjust));
+    // The tube-inclination template is offered with a file open; the
+    // confirmation only while the curve view shows a chord.
+    EXPECT_TRUE(panes->MenuAvailable(curvecmd::kAutoSlope));
+    EXPECT_FALSE(panes->MenuAvailable(curvecmd::kConfirmSlope));
     // Cut selection runs the analysed-range dialog.
     int dialogs = 0;
     set->rangeDialog = [&dialogs](bool) { ++dialogs; };
