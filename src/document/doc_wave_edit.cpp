@@ -30,17 +30,21 @@ void recordShownSections(CVeltorDoc& doc) {
             doc.m_undo.PushSamList(*doc.m_pSections[at(i)], i);
 }
 
-// After undo or redo: the curve view forgets its inclination choice in the
-// wave-train set, the wave train is rebuilt when something was put back,
-// then the panel and every view follow.
+// Before undo or redo in the wave-train set the curve view forgets its
+// inclination choice: a step that recorded the choice (the linear
+// correction) then puts it back, any other step leaves none that could
+// point past the section it restores.
+void forgetSlopeChoice(CVeltorDoc& doc) {
+    if (doc.Port().viewKind() == 0) doc.Port().clearTubeSlopeSelection();
+}
+
+// After undo or redo: the wave train is rebuilt when something was put
+// back, then the panel and every view follow.
 void followHistory(CVeltorDoc& doc, bool changed) {
     DocumentPort& port = doc.Port();
-    if (port.viewKind() == 0) {
-        port.clearTubeSlopeSelection();
-        if (changed) {
-            doc.m_bTrainDirty = 1;
-            port.initialUpdateAndDraw(PortView::WaveTrain);
-        }
+    if (port.viewKind() == 0 && changed) {
+        doc.m_bTrainDirty = 1;
+        port.initialUpdateAndDraw(PortView::WaveTrain);
     }
     doc.UpdateSectionPanel();
     port.refreshViews();
@@ -93,9 +97,15 @@ void CVeltorDoc::OnTimeCorrection() {
     if (!Port().runTimeDialog(*this)) m_undo.DiscardLastStep();
 }
 
-void CVeltorDoc::OnEditUndo() { followHistory(*this, m_undo.Undo(true)); }
+void CVeltorDoc::OnEditUndo() {
+    forgetSlopeChoice(*this);
+    followHistory(*this, m_undo.Undo(true));
+}
 
-void CVeltorDoc::OnEditRedo() { followHistory(*this, m_undo.Redo()); }
+void CVeltorDoc::OnEditRedo() {
+    forgetSlopeChoice(*this);
+    followHistory(*this, m_undo.Redo());
+}
 
 // --- original waves ---
 

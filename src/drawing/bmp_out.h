@@ -6,14 +6,23 @@
 // drawing/bmp_file.h.
 #include <QFont>
 #include <QImage>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "drawing/gdi_adapter.h"
 
 class CSamList;
 class CSamNode;
+class CVeltorDoc;
 class PileHeaderRecord;
 struct PrintSettings;
 class QPainter;
+
+// One quantity's cells of the statistics table, one text per shown section
+// in section order for each row: mean, standard deviation, critical value,
+// deviation, maximum, minimum.
+using StatColumnTexts = std::array<std::vector<std::string>, 6>;
 
 // The ticks of one axis: values and their distances in pixels.
 struct AxisSteps {
@@ -53,6 +62,29 @@ public:
     static AxisSteps CalcAxisSteps(int rangeEnd, int start, int pixelStart, int pixelEnd);
 
     const QFont& LargeFont() const { return m_fontLarge; }
+
+    // --- Section statistics tables (bmp_stat_tables.cpp) ---
+    //
+    // Both read the sections the document shows, over each section's
+    // analysed range with the print settings' point step, through the
+    // standard in use (whose per-section V01, V02 and Vc(j) they refill).
+
+    // Travel time, velocity, amplitude and frequency statistics of every
+    // shown section in blocks of the print settings' sections per page,
+    // with the pile's mean velocity and amplitude below: 630 px high, on
+    // cyan.
+    void DrawStatisticsTable(QImage& out, CVeltorDoc& doc) const;
+    // Mean, deviation, coefficient of variation, V01, V02 and Vc(j) of every
+    // shown section, one 100 px column each: 240 px high, on cyan.
+    void DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const;
+    // The cells of one quantity for the shown sections.
+    static StatColumnTexts FormatTimeStats(CVeltorDoc& doc);
+    static StatColumnTexts FormatSpeedStats(CVeltorDoc& doc);
+    static StatColumnTexts FormatAmpStats(CVeltorDoc& doc);
+    static StatColumnTexts FormatFreqStats(CVeltorDoc& doc);
+    // Sections per block of the statistics table: the print setting, 5
+    // drawn as 6, a setting outside 1..5 (an old settings file) as 3.
+    static int SectionsPerBlock(int setting);
 
 private:
     void DrawHeaderGrid(QPainter& painter, const CSamList& section, int sectionSlot,

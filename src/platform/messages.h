@@ -143,6 +143,8 @@ inline constexpr std::string_view kSlopeEndsSameDepth =
     "所选两个测点的深度相同，无法进行管斜修正，请向下拖动重新选择！";
 inline constexpr std::string_view kSlopeLimitRange = "请输入范围为-999999~999999km/s的值！";
 inline constexpr std::string_view kSlopeLimitOrder = "请输入最大值大于最小值的值！";
+// Critical-value popup (dialogs/dialog_view_dlg_mid.cpp).
+inline constexpr std::string_view kKeepOneSection = "选取的剖面数不能少于1个！";
 // Wave and table pictures and their BMP files (drawing/bmp_out.cpp).
 inline constexpr std::string_view kPointWaveEmpty = "该点数据为空";
 inline constexpr std::string_view kMonoBmpFailed = "error!";

@@ -13,6 +13,7 @@
 
 #include "analysis/algorithm.h"
 #include "dialogs/auto_judge_dialog.h"
+#include "dialogs/dialog_view_dlg_mid.h"
 #include "dialogs/range_dialogs.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
@@ -258,6 +259,10 @@ static void InstallEditingCommands(CMainFrame& frame, WaveTrainSet& set) {
         dialog.SetMode(waveTrain, !waveTrain);
         dialog.switchToWaveTrain = [&frame] { frame.OnViewWaveTrain(); };
         dialog.switchToDataTable = [&frame] { frame.OnViewDataTable(); };
+        dialog.exec();
+    };
+    set.criticalPopup = [&frame, &doc] {
+        CDialogViewDlgMid dialog(doc, &frame);
         dialog.exec();
     };
     frame.SetCommandHandler(cmd::kCutSelection, [&set] { set.OnCutSelection(); });

@@ -12,8 +12,10 @@
 #include <QUrl>
 
 #include "dialogs/dialog_adjust.h"
+#include "dialogs/dialog_view_dlg.h"
 #include "dialogs/dlg_view_set.h"
 #include "dialogs/filter_dialog.h"
+#include "dialogs/parameter_dialog.h"
 #include "dialogs/speed_range_dialog.h"
 #include "dialogs/time_dialog.h"
 #include "document/veltor_doc.h"
@@ -486,5 +488,16 @@ void QtDocumentPort::runDisplaySettingsDialog(CVeltorDoc& doc) {
 
 void QtDocumentPort::runCurveAdjustDialog(CVeltorDoc& doc) {
     CDialogAdjust dialog(doc, doc.m_header, m_window);
+    dialog.exec();
+}
+
+void QtDocumentPort::runTestParametersDialog(CVeltorDoc& doc) {
+    Parameter dialog(doc, m_window);
+    dialog.exec();
+}
+
+void QtDocumentPort::showAllSectionsPopup() {
+    if (!m_frame) return;
+    CDialogViewDlg dialog(m_frame->Doc(), m_window);
     dialog.exec();
 }

@@ -65,6 +65,8 @@ public:
     void runSpeedRangeDialog(CVeltorDoc& doc) override;
     void runDisplaySettingsDialog(CVeltorDoc& doc) override;
     void runCurveAdjustDialog(CVeltorDoc& doc) override;
+    void runTestParametersDialog(CVeltorDoc& doc) override;
+    void showAllSectionsPopup() override;
     // Opens the file's folder in the desktop's file manager (the file itself
     // cannot be selected portably).
     void showFileInFolder(const std::string& path) override;

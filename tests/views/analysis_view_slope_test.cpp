@@ -26,6 +26,16 @@ void InclineTubes(CSamList& section) {
     section.BuildVelocityCurve();
 }
 
+// The window's answer to the document: in the wave-train set undo and redo
+// make the curve view forget its chord first.
+struct CurveViewPort : RecordingPort {
+    CAnalysisView* view = nullptr;
+    void clearTubeSlopeSelection() override {
+        RecordingPort::clearTubeSlopeSelection();
+        if (view) view->ClearTubeSlopeSelection();
+    }
+};
+
 class SlopeTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -38,6 +48,7 @@ protected:
         view->show();
         QApplication::processEvents();
         view->ComposeFrame();
+        port.view = view.get();
     }
 
     CSamList& Section() { return *doc.m_pSections[0]; }
@@ -71,7 +82,7 @@ protected:
             EXPECT_EQ(a.GetNode(i)->m_fDistance, b.GetNode(i)->m_fDistance) << i;
     }
 
-    RecordingPort port;
+    CurveViewPort port;
     CVeltorDoc doc{DocumentRole::Private};
     std::unique_ptr<testpile::BuiltPile> pile;
     std::unique_ptr<CAnalysisView> view;
@@ -130,14 +141,26 @@ TEST_F(SlopeTest, LinearCorrectionFollowsTheFormulaAndUndoBringsSectionAndChordB
     EXPECT_NEAR(Section().m_pSpeedCurve[a], Section().m_pSpeedCurve[b], 1e-4);
     EXPECT_TRUE(doc.IsModified());
 
-    // The step holds the section and the chord (the document's undo
-    // command, which runs the step, then forgets the chord in the wave-train
-    // mode).
-    doc.m_undo.Undo(true);
-    ExpectSameData(Section(), before);
+    // The step holds the section and the chord: the undo command of the
+    // wave-train set forgets the chord in use, then the step puts the
+    // confirmed one back; redo corrects again and the chord is gone.
+    const CSamList corrected = Section();
+    Drag(30, 50);  // a later choice the undo replaces
+    doc.OnEditUndo();
+    {
+        SCOPED_TRACE("undo");
+        ExpectSameData(Section(), before);
+    }
     EXPECT_TRUE(view->SelectionShown());
     EXPECT_EQ(view->SelectionUpper(), a);
     EXPECT_EQ(view->SelectionLower(), b);
+    doc.OnEditRedo();
+    // Redo puts the corrected velocities back to within a unit in the last
+    // place (its copy of the section is taken anew at undo time).
+    ASSERT_EQ(Section().m_pSpeedCurve.size(), corrected.m_pSpeedCurve.size());
+    for (size_t i = 0; i < corrected.m_pSpeedCurve.size(); ++i)
+        ASSERT_NEAR(Section().m_pSpeedCurve[i], corrected.m_pSpeedCurve[i], 1e-5) << i;
+    EXPECT_FALSE(view->SelectionShown());
 }
 
 TEST_F(SlopeTest, SelectionOfOnePointIsRefusedAndNothingWithoutSelection) {
@@ -180,7 +203,10 @@ TEST_F(SlopeTest, TemplateCorrectionIsOneUndoStepWithItsStatistics) {
     EXPECT_GT(doc.m_fSlopeStatMin, 0.0f);
     EXPECT_GT(doc.m_fSlopeStatCritical, 0.0f);
     doc.OnEditUndo();
-    ExpectSameData(Section(), before);
+    {
+        SCOPED_TRACE("undo");
+        ExpectSameData(Section(), before);
+    }
 }
 
 // The chord on the drifting velocity curve, and the curve straightened once

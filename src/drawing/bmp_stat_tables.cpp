@@ -1,0 +1,311 @@
+// The section statistics tables of the analysis popups: every shown
+// section's travel time, velocity, amplitude and frequency statistics, and
+// the per-section values behind a whole-pile velocity critical value.
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "analysis/algorithm.h"
+#include "document/document_port.h"
+#include "document/number_input.h"
+#include "document/veltor_doc.h"
+#include "drawing/bmp_out.h"
+#include "drawing/qt_text.h"
+
+namespace {
+
+constexpr QColor kBackground(0, 255, 255);
+constexpr int kTableHeight = 630;
+constexpr int kColumnPitch = 54;
+constexpr int kRowHeight = 20;
+constexpr const char* kQuantityLetters[] = {"T", "V", "A", "F"};
+constexpr const char* kRowNames[] = {"平均值", "标准差", "临界值", "离差值", "最大值", "最小值"};
+
+constexpr int kCriticalColumn = 100;
+constexpr int kCriticalRow = 30;
+constexpr const char* kCriticalCaptions[] = {"剖面号",      "平均值(km/s)", "标准差(km/s)",
+                                             "变异系数",    "V01 (km/s)",   "V02 (km/s)",
+                                             "Vc(j) (km/s)"};
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+std::vector<int> ShownSlots(const CVeltorDoc& doc) {
+    std::vector<int> slotList;
+    for (int i = 0; i < kSectionCount; ++i)
+        if (doc.m_pSections[at(i)]->m_bShown) slotList.push_back(i);
+    return slotList;
+}
+
+// The analysed values of one curve (none when the curve is not built).
+std::vector<float> RangeValues(const CSamList& section, const std::vector<float>& curve) {
+    const int first = std::max(section.m_nFirstPoint, 0);
+    const int last = section.m_nLastPoint;
+    if (last < first || last >= static_cast<int>(curve.size())) return {};
+    return std::vector<float>(curve.begin() + first, curve.begin() + last + 1);
+}
+
+std::array<CSamList*, kSectionCount> Sections(CVeltorDoc& doc) {
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[at(i)] = doc.m_pSections[at(i)].get();
+    return sections;
+}
+
+// A section's name above its column: the tube pair in the tube-symbol style
+// for cross-hole piles, the section's alias for CT piles, nothing else.
+std::optional<std::string> SectionCaption(const CVeltorDoc& doc, int slot) {
+    const int style = doc.m_printSetup.tubeSymbols;
+    const CSamList& section = *doc.m_pSections[at(slot)];
+    if (doc.m_header.m_strModel == "TKZ-MW") {
+        const char first = style == 1 ? 'A' : style == 2 ? 'a' : '1';
+        return std::string{static_cast<char>(first + section.m_nTube1), '-',
+                           static_cast<char>(first + section.m_nTube2)};
+    }
+    if (doc.m_header.m_strModel == "TKZ-MWCT")
+        return doc.m_header.m_strSecAlias[at(std::clamp(style, 0, kAliasTableCount - 1))][at(slot)];
+    return std::nullopt;
+}
+
+struct SelectedStats {
+    float mean, sd, cv, max, min;
+};
+
+SelectedStats Statistics(const std::vector<float>& values, const CSamList& section, int step) {
+    const int n = static_cast<int>(values.size());
+    const float* v = values.data();
+    return {CAlgorithm::MeanSelected(v, n, &section, step),
+            CAlgorithm::StdDevSelected(v, n, &section, step),
+            CAlgorithm::CvSelected(v, n, &section, step),
+            CAlgorithm::MaxSelected(v, n, &section, step),
+            CAlgorithm::MinSelected(v, n, &section, step)};
+}
+
+void Append(StatColumnTexts& texts, std::initializer_list<std::string> row) {
+    std::size_t k = 0;
+    for (const std::string& text : row) texts[k++].push_back(text);
+}
+
+// Text width in multiples of the width of "0", as the table centres it.
+int Length(const char* text) { return static_cast<int>(QString::fromUtf8(text).size()); }
+
+}  // namespace
+
+int CBMPOut::SectionsPerBlock(int setting) {
+    if (setting == 5) return 6;
+    return setting >= 1 && setting <= 4 ? setting : 3;
+}
+
+StatColumnTexts CBMPOut::FormatTimeStats(CVeltorDoc& doc) {
+    StatColumnTexts texts;
+    for (int slot : ShownSlots(doc)) {
+        const CSamList& section = *doc.m_pSections[at(slot)];
+        const SelectedStats s = Statistics(RangeValues(section, section.m_pTimeCurve), section,
+                                           doc.m_printSetup.decimation);
+        Append(texts,
+               {format("%.1f", s.mean), format("%.1f", s.sd), format("%.1f", 0.0),
+                format("%.1f%%", s.cv * 100.0), format("%.1f", s.max), format("%.1f", s.min)});
+    }
+    return texts;
+}
+
+StatColumnTexts CBMPOut::FormatSpeedStats(CVeltorDoc& doc) {
+    StatColumnTexts texts;
+    auto sections = Sections(doc);
+    const int step = doc.m_printSetup.decimation;
+    for (int slot : ShownSlots(doc)) {
+        const CSamList& section = *sections[at(slot)];
+        std::vector<float> values = RangeValues(section, section.m_pSpeedCurve);
+        const int n = static_cast<int>(values.size());
+        float mean = 0, sd = 0, cv = 0;
+        if (doc.m_pAlgorithm)
+            doc.m_pAlgorithm->CalcSpeedCriticalEx(values.data(), n, sections.data(), slot, mean, sd,
+                                                  cv, step);
+        const float critical = doc.GetSpeedCritical(values.data(), n, sections.data(), slot, step);
+        const SelectedStats s = Statistics(values, section, step);
+        Append(texts, {format("%.3f", mean), format("%.3f", sd), format("%.3f", critical),
+                       format("%.2f%%", cv * 100.0), format("%.3f", s.max), format("%.3f", s.min)});
+    }
+    return texts;
+}
+
+StatColumnTexts CBMPOut::FormatAmpStats(CVeltorDoc& doc) {
+    StatColumnTexts texts;
+    const int step = doc.m_printSetup.decimation;
+    for (int slot : ShownSlots(doc)) {
+        const CSamList& section = *doc.m_pSections[at(slot)];
+        std::vector<float> values = RangeValues(section, section.m_pAmpCurve);
+        const float critical =
+            doc.m_pAlgorithm ? doc.m_pAlgorithm->CalcAmpCritical(
+                                   values.data(), static_cast<int>(values.size()), &section, step)
+                             : 0.0f;
+        const SelectedStats s = Statistics(values, section, step);
+        Append(texts,
+               {format("%.2f", s.mean), format("%.2f", s.sd), format("%.2f", critical),
+                format("%.2f%%", s.cv * 100.0), format("%.2f", s.max), format("%.2f", s.min)});
+    }
+    return texts;
+}
+
+StatColumnTexts CBMPOut::FormatFreqStats(CVeltorDoc& doc) {
+    StatColumnTexts texts;
+    for (int slot : ShownSlots(doc)) {
+        const CSamList& section = *doc.m_pSections[at(slot)];
+        const SelectedStats s = Statistics(RangeValues(section, section.m_pFreqCurve), section,
+                                           doc.m_printSetup.decimation);
+        Append(texts,
+               {format("%.3f", s.mean), format("%.3f", s.sd), std::string(),
+                format("%.2f%%", s.cv * 100.0), format("%.3f", s.max), format("%.3f", s.min)});
+    }
+    return texts;
+}
+
+void CBMPOut::DrawStatisticsTable(QImage& out, CVeltorDoc& doc) const {
+    const std::vector<int> slotList = ShownSlots(doc);
+    const int n = static_cast<int>(slotList.size());
+    const int perBlock = SectionsPerBlock(doc.m_printSetup.sectionsPerPage);
+    const int blocks = (n + perBlock - 1) / perBlock;
+    const int pitch = perBlock * kColumnPitch + 72;
+    const int right = blocks * pitch;
+
+    out = QImage(right + 5, kTableHeight, QImage::Format_RGB32);
+    out.fill(kBackground);
+    QPainter painter(&out);
+    painter.setPen(gdi::SolidPen(Qt::black));
+    painter.setFont(m_fontLarge);
+    const QFontMetrics metrics(m_fontLarge);
+    const int cx = metrics.horizontalAdvance(QLatin1Char('0'));
+    const int cy = metrics.height();
+
+    gdi::Rectangle(painter, {5, 5, right, 625});
+    gdi::LineTo(painter, {5, 25}, {right, 25});
+    gdi::TextOut(painter, 8, 6, QStringLiteral("PileID:") + toQt(doc.m_header.m_strPileNo));
+
+    const auto rowTop = [](int group, int row) {
+        return 35 + static_cast<int>(kRowHeight * (6.5 * group + row + 1));
+    };
+    using Formatter = StatColumnTexts (*)(CVeltorDoc&);
+    constexpr Formatter kFormatters[] = {&FormatTimeStats, &FormatSpeedStats, &FormatAmpStats,
+                                         &FormatFreqStats};
+    std::array<StatColumnTexts, 4> groups;
+    for (int g = 0; g < 4 && n > 0; ++g) groups[at(g)] = kFormatters[g](doc);
+    for (int block = 0; block < blocks; ++block) {
+        const int dx = block * pitch;
+        gdi::Rectangle(painter, {5 + dx, 35, pitch + dx, 575});
+        gdi::TextOut(painter, 13 + dx, 26, QStringLiteral("检测结果"));
+        const int first = block * perBlock;
+        const int columns = std::min(perBlock, n - first);
+        for (int g = 0; g < 4; ++g) {
+            for (int k = 0; k < 6; ++k)
+                gdi::TextOut(
+                    painter, 13 + dx, rowTop(g, k) + 1,
+                    QString::fromUtf8(kQuantityLetters[g]) + QString::fromUtf8(kRowNames[k]));
+            for (int m = 1; m <= 7; ++m)
+                gdi::LineTo(painter, {70 + dx, rowTop(g, m - 1) - 1},
+                            {pitch - 5 + dx, rowTop(g, m - 1) - 1});
+            const StatColumnTexts& texts = groups[at(g)];
+            for (int v = 0; v < columns; ++v) {
+                const int x = 70 + dx + kColumnPitch * v;
+                gdi::LineTo(painter, {x, rowTop(g, 0) - 1}, {x, rowTop(g, 6) - 1});
+                gdi::LineTo(painter, {x + 50, rowTop(g, 0) - 1}, {x + 50, rowTop(g, 6) - 1});
+                const int slot = slotList[at(first + v)];
+                if (g == 0) {
+                    const bool ct = doc.m_header.m_strModel == "TKZ-MWCT";
+                    if (const auto name = SectionCaption(doc, slot))
+                        gdi::TextOut(painter, x + 1 + (ct ? cx : 3 * cx / 2), 54 - cy, toQt(*name));
+                }
+                for (int k = 0; k < 6; ++k)
+                    gdi::TextOut(painter, x + 1, rowTop(g, k) + 1,
+                                 toQt(texts[at(k)][at(first + v)]));
+            }
+        }
+    }
+
+    // The pile's means under the first block; none without a shown section.
+    gdi::LineTo(painter, {5, 580}, {pitch, 580});
+    gdi::LineTo(painter, {5, 600}, {pitch, 600});
+    gdi::LineTo(painter, {5, 620}, {pitch, 620});
+    gdi::LineTo(painter, {pitch, 580}, {pitch, 620});
+    if (n == 0) return;
+    const auto meanOf = [&](const std::vector<std::string>& cells) {
+        double sum = 0;
+        for (const std::string& text : cells) {
+            float value = 0;
+            StrToFloatChecked(value, text, silentPort());
+            sum += value;
+        }
+        return sum / n;
+    };
+    const StatColumnTexts& speed = groups[1];
+    const StatColumnTexts& amp = groups[2];
+    gdi::TextOut(painter, 5, 581,
+                 toQt("声速：平均=" + format("%2.3f", meanOf(speed[0])) +
+                      "km/s 离散=" + format("%2.2f", meanOf(speed[3]))));
+    gdi::TextOut(painter, 5, 601,
+                 toQt("声幅：平均=" + std::to_string(static_cast<int>(meanOf(amp[0]) + 0.5)) +
+                      "dB 离散=" + format("%2.2f", meanOf(amp[3]))));
+}
+
+void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {
+    const std::vector<int> slotList = ShownSlots(doc);
+    const int n = static_cast<int>(slotList.size());
+    const int g = kCriticalColumn * n + kCriticalColumn;
+
+    out = QImage(g + 30, 240, QImage::Format_RGB32);
+    out.fill(kBackground);
+    QPainter painter(&out);
+    painter.setPen(gdi::SolidPen(Qt::black));
+    painter.setFont(m_fontLarge);
+    const QFontMetrics metrics(m_fontLarge);
+    const int cx = metrics.horizontalAdvance(QLatin1Char('0'));
+    const int cy = metrics.height();
+
+    gdi::FillRect(painter, 5, 5, g + 25, 235, Qt::white);
+    gdi::Rectangle(painter, {15, 15, g + 15, 225});
+    for (int y = 45; y <= 195; y += kCriticalRow) gdi::LineTo(painter, {15, y}, {g + 15, y});
+    const int t = (kCriticalRow - cy) / 2 + 15;
+
+    for (int i = 0; i < 7; ++i) {
+        const int length = Length(kCriticalCaptions[i]);
+        const int x = i == 0 || i == 3   ? 15 + (kCriticalColumn - 2 * length * cx) / 2
+                      : i == 1 || i == 2 ? 15 + (94 - length * cx) / 2
+                                         : 15 + (kCriticalColumn - length * cx) / 2;
+        gdi::TextOut(painter, x, t + kCriticalRow * i, QString::fromUtf8(kCriticalCaptions[i]));
+    }
+
+    auto sections = Sections(doc);
+    const int step = doc.m_printSetup.decimation;
+    std::string name;
+    for (int c = 0; c < n; ++c) {
+        const int slot = slotList[at(c)];
+        const CSamList& section = *sections[at(slot)];
+        std::vector<float> values = RangeValues(section, section.m_pSpeedCurve);
+        float mean = 0, sd = 0, cv = 0;
+        if (doc.m_pAlgorithm)
+            doc.m_pAlgorithm->CalcSpeedCriticalEx(values.data(), static_cast<int>(values.size()),
+                                                  sections.data(), slot, mean, sd, cv, step);
+        if (const auto caption = SectionCaption(doc, slot)) name = *caption;
+        const CAlgorithm* algorithm = doc.m_pAlgorithm.get();
+        const std::string texts[7] = {name,
+                                      format("%.3f", mean),
+                                      format("%.3f", sd),
+                                      format("%.4f", cv),
+                                      format("%.3f", algorithm ? algorithm->m_fV01[slot] : 0.0f),
+                                      format("%.3f", algorithm ? algorithm->m_fV02[slot] : 0.0f),
+                                      format("%.3f", algorithm ? algorithm->m_fVcj[slot] : 0.0f)};
+        const int x0 = 115 + kCriticalColumn * c;
+        gdi::LineTo(painter, {x0, 15}, {x0, 225});
+        for (int i = 0; i < 7; ++i) {
+            const QString text = toQt(texts[i]);
+            gdi::TextOut(painter, x0 + (kCriticalColumn - static_cast<int>(text.size()) * cx) / 2,
+                         t + kCriticalRow * i, text);
+        }
+    }
+}

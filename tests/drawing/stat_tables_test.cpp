@@ -1,0 +1,139 @@
+// The section statistics tables of the analysis popups: their sizes from the
+// shown sections and the sections per page, the column grid of the velocity
+// table, the cells of each quantity, and the statistics picture as a 24-bit
+// BMP read back by ImageMagick (converted to PNG for the README when
+// VELTOR_SHOT_DIR is set).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "analysis/algorithm.h"
+#include "drawing/bmp_file.h"
+#include "drawing/bmp_out.h"
+#include "support/pile_document.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StatTables : public testing::Test {
+protected:
+    // A four-tube pile (six sections) of which `shown` are shown.
+    void Load(int shown, int standard = 3) {
+        testpile::PileSpec spec = testpile::ZonedPileSpec(12.0f, 0.03f);
+        spec.tubeCount = 4;
+        pile = testpile::BuildPile(spec);
+        testpile::LoadIntoDocument(doc, *pile, standard);
+        for (int i = shown; i < kSectionCount; ++i) doc.m_pSections[i]->m_bShown = false;
+    }
+
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+    CBMPOut renderer;
+};
+
+bool IsBlack(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }
+
+}  // namespace
+
+TEST_F(StatTables, StatisticsTableSizeFollowsShownSectionsAndSectionsPerPage) {
+    struct Case {
+        int shown, setting, width;
+    };
+    // Pitch 54 per section + 72 per block; 5 counts as 6, 0 (an old
+    // settings file) as 3; no shown section leaves the 5 px margin.
+    for (const Case c : {Case{4, 3, 2 * 234 + 5}, Case{4, 5, 396 + 5}, Case{4, 0, 2 * 234 + 5},
+                         Case{6, 2, 3 * 180 + 5}, Case{0, 3, 5}}) {
+        SCOPED_TRACE(testing::Message() << c.shown << " shown, setting " << c.setting);
+        Load(c.shown);
+        doc.m_printSetup.sectionsPerPage = c.setting;
+        QImage picture;
+        renderer.DrawStatisticsTable(picture, doc);
+        EXPECT_EQ(picture.size(), QSize(c.width, 630));
+        EXPECT_EQ(picture.pixel(2, 2), qRgb(0, 255, 255));
+    }
+}
+
+TEST_F(StatTables, StatisticsTableGridAndBlocks) {
+    Load(4);
+    QImage picture;
+    renderer.DrawStatisticsTable(picture, doc);
+    // Second block framed from x = 5 + 234; its one column between 70 and
+    // 120 past the block's start; the summary box ends at the first pitch.
+    EXPECT_TRUE(IsBlack(picture, 239, 300));
+    EXPECT_TRUE(IsBlack(picture, 234 + 70, 100));
+    EXPECT_TRUE(IsBlack(picture, 234 + 120, 100));
+    EXPECT_FALSE(IsBlack(picture, 234 + 124, 100));  // no second column there
+    EXPECT_TRUE(IsBlack(picture, 234, 590));
+    EXPECT_TRUE(IsBlack(picture, 100, 580));
+}
+
+TEST_F(StatTables, CellsOfEachQuantity) {
+    Load(3);
+    const StatColumnTexts time = CBMPOut::FormatTimeStats(doc);
+    const StatColumnTexts speed = CBMPOut::FormatSpeedStats(doc);
+    const StatColumnTexts amp = CBMPOut::FormatAmpStats(doc);
+    const StatColumnTexts freq = CBMPOut::FormatFreqStats(doc);
+    for (const StatColumnTexts* texts : {&time, &speed, &amp, &freq})
+        for (const auto& row : *texts) EXPECT_EQ(row.size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(time[2][s], "0.0");
+        EXPECT_EQ(freq[2][s], "");
+        EXPECT_EQ(time[3][s].back(), '%');
+        // The velocity critical value is the document's, the section's mean
+        // that of the standard's whole evaluation.
+        CSamList& section = *doc.m_pSections[s];
+        std::vector<float> v(section.m_pSpeedCurve.begin() + section.m_nFirstPoint,
+                             section.m_pSpeedCurve.begin() + section.m_nLastPoint + 1);
+        std::array<CSamList*, kSectionCount> all{};
+        for (int i = 0; i < kSectionCount; ++i) all[i] = doc.m_pSections[i].get();
+        float mean = 0, sd = 0, cv = 0;
+        doc.m_pAlgorithm->CalcSpeedCriticalEx(v.data(), int(v.size()), all.data(), s, mean, sd, cv,
+                                              0);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", mean);
+        EXPECT_EQ(speed[0][s], text);
+        std::snprintf(text, sizeof text, "%.3f",
+                      doc.GetSpeedCritical(v.data(), int(v.size()), all.data(), s, 0));
+        EXPECT_EQ(speed[2][s], text);
+        EXPECT_NE(std::stof(speed[0][s]), 0.0f);
+        EXPECT_NE(std::stof(amp[0][s]), 0.0f);
+    }
+}
+
+TEST_F(StatTables, SpeedCriticalTableOfThreeSections) {
+    Load(3, 2);
+    QImage picture;
+    renderer.DrawSpeedCriticalTable(picture, doc);
+    EXPECT_EQ(picture.size(), QSize(430, 240));
+    for (int x : {15, 115, 215, 315, 414})
+        for (int y = 16; y < 224; y += 7) ASSERT_TRUE(IsBlack(picture, x, y)) << x << "," << y;
+    for (int y : {15, 45, 75, 105, 135, 165, 195, 224}) EXPECT_TRUE(IsBlack(picture, 60, y)) << y;
+    EXPECT_EQ(picture.pixel(2, 2), qRgb(0, 255, 255));
+    EXPECT_EQ(picture.pixel(8, 8), qRgb(255, 255, 255));
+    // The whole-pile run filled every section's V01, V02 and Vc(j).
+    for (int s = 0; s < 3; ++s) EXPECT_GT(doc.m_pAlgorithm->m_fVcj[s], 0.0f) << s;
+}
+
+TEST_F(StatTables, StatisticsPictureAsA24BitFile) {
+    Load(6);
+    QImage picture;
+    renderer.DrawStatisticsTable(picture, doc);
+    const fs::path path = fs::path(std::getenv("VELTOR_HOME")) / "statistics.bmp";
+    ASSERT_TRUE(SaveColorBmp(path.string(), picture, {}));
+    const fs::path ppm = path.parent_path() / "statistics.ppm";
+    ASSERT_EQ(
+        std::system(("convert '" + path.string() + "' -depth 8 '" + ppm.string() + "'").c_str()),
+        0);
+    QImage decoded(QString::fromStdString(ppm.string()));
+    EXPECT_TRUE(decoded.convertToFormat(QImage::Format_RGB32) ==
+                picture.convertToFormat(QImage::Format_RGB32));
+    if (const char* shots = std::getenv("VELTOR_SHOT_DIR")) {
+        EXPECT_EQ(std::system(("convert '" + path.string() + "' '" +
+                               (fs::path(shots) / "statistics-table.png").string() + "'")
+                                  .c_str()),
+                  0);
+    }
+}
