@@ -24,9 +24,10 @@ void checkBounds(std::uint64_t inflated, std::uint64_t packed) {
     if (inflated > inflatedBound(packed)) throw FileError(msg::kZipRatioTooHigh);
 }
 
-// Inflates the member the archive is positioned on into `out`, chunk by
-// chunk, within the bounds.
-void inflateCurrentMember(unzFile zip, std::uint64_t packed, std::FILE* out) {
+// Inflates the member the archive is positioned on, chunk by chunk, within
+// the bounds, handing each chunk to `sink`.
+template <class Sink>
+void inflateCurrentMember(unzFile zip, std::uint64_t packed, Sink sink) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) throw FileError(msg::kZipReadFailed);
     std::uint64_t inflated = 0;
     char chunk[65536];
@@ -35,8 +36,7 @@ void inflateCurrentMember(unzFile zip, std::uint64_t packed, std::FILE* out) {
         while ((got = unzReadCurrentFile(zip, chunk, sizeof chunk)) > 0) {
             inflated += static_cast<std::uint64_t>(got);
             checkBounds(inflated, packed);
-            if (std::fwrite(chunk, 1, static_cast<size_t>(got), out) != static_cast<size_t>(got))
-                throw FileError(msg::kZipTempFailed);
+            sink(chunk, static_cast<size_t>(got));
         }
     } catch (...) {
         unzCloseCurrentFile(zip);
@@ -70,35 +70,54 @@ ZipArchive::~ZipArchive() {
     if (m_handle) unzClose(static_cast<unzFile>(m_handle));
 }
 
-void ZipArchive::ExtractMember(std::string_view name,
-                               const std::filesystem::path& destination) const {
+bool ZipArchive::seekMember(std::string_view name, std::uint64_t& packed) const {
     unzFile zip = static_cast<unzFile>(m_handle);
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
         char stored[1024];
         if (unzGetCurrentFileInfo64(zip, &info, stored, sizeof stored, nullptr, 0, nullptr, 0) !=
             UNZ_OK)
-            break;
+            return false;
         if (std::string_view(stored, std::min<size_t>(info.size_filename, sizeof stored - 1)) !=
             name)
             continue;
         checkBounds(info.uncompressed_size, info.compressed_size);
-        std::FILE* out = std::fopen(destination.c_str(), "wbx");
-        if (!out) throw FileError(msg::kZipTempFailed);
-        try {
-            inflateCurrentMember(zip, info.compressed_size, out);
-        } catch (...) {
-            std::fclose(out);
-            std::filesystem::remove(destination);
-            throw;
-        }
-        if (std::fclose(out) != 0) {
-            std::filesystem::remove(destination);
-            throw FileError(msg::kZipTempFailed);
-        }
-        return;
+        packed = info.compressed_size;
+        return true;
     }
-    throw FileError(msg::kZipReadFailed);
+    return false;
+}
+
+void ZipArchive::ExtractMember(std::string_view name,
+                               const std::filesystem::path& destination) const {
+    std::uint64_t packed = 0;
+    if (!seekMember(name, packed)) throw FileError(msg::kZipReadFailed);
+    std::FILE* out = std::fopen(destination.c_str(), "wbx");
+    if (!out) throw FileError(msg::kZipTempFailed);
+    try {
+        inflateCurrentMember(static_cast<unzFile>(m_handle), packed,
+                             [out](const char* data, size_t size) {
+                                 if (std::fwrite(data, 1, size, out) != size)
+                                     throw FileError(msg::kZipTempFailed);
+                             });
+    } catch (...) {
+        std::fclose(out);
+        std::filesystem::remove(destination);
+        throw;
+    }
+    if (std::fclose(out) != 0) {
+        std::filesystem::remove(destination);
+        throw FileError(msg::kZipTempFailed);
+    }
+}
+
+std::string ZipArchive::ReadMember(std::string_view name) const {
+    std::uint64_t packed = 0;
+    if (!seekMember(name, packed)) throw FileError(msg::kZipReadFailed);
+    std::string bytes;
+    inflateCurrentMember(static_cast<unzFile>(m_handle), packed,
+                         [&bytes](const char* data, size_t size) { bytes.append(data, size); });
+    return bytes;
 }
 
 bool IsPlainMemberName(std::string_view name) {

@@ -39,8 +39,14 @@ public:
     // checksum or an absent member msg::kZipReadFailed; a file that cannot
     // be written msg::kZipTempFailed. A failed member leaves no file.
     void ExtractMember(std::string_view name, const std::filesystem::path& destination) const;
+    // The member's bytes, within the same bounds and with the same errors.
+    std::string ReadMember(std::string_view name) const;
 
 private:
+    // Positions the archive on the member named exactly `name` and gives its
+    // packed size; false when there is none. Throws when its sizes pass a bound.
+    bool seekMember(std::string_view name, std::uint64_t& packed) const;
+
     void* m_handle = nullptr;  // minizip unzFile
     std::vector<std::string> m_names;
 };

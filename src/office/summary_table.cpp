@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "office/section_text.h"
+#include "office/standard_mean.h"
 #include "platform/numbers.h"
 
 namespace office {
@@ -29,21 +30,6 @@ docx::Cursor::AddedRows addSummaryRow(WordReport& report) {
     added.table.centreCellsVertically();
     setColumnWidths(added.table, added.firstRow);
     return added;
-}
-
-// The section's mean velocity by the standard, over its analysed points.
-float meanVelocity(CSamList& section, int index, const std::array<CSamList*, kSectionCount>& all,
-                   CAlgorithm& standard) {
-    section.BuildVelocityCurve();
-    int length = 0;
-    const float* curve = section.GetVelocityCurve(length);
-    const int first = std::max(section.m_nFirstPoint, 0);
-    const int last = std::min(section.m_nLastPoint, length - 1);
-    const int count = curve && section.m_nLastPoint >= 0 && last >= first ? last - first + 1 : 0;
-    float mean = 0, stdDev = 0, cv = 0;
-    standard.CalcSpeedCriticalEx(count > 0 ? curve + first : nullptr, count, all.data(), index,
-                                 mean, stdDev, cv, 0);
-    return mean;
 }
 
 }  // namespace
@@ -73,7 +59,7 @@ void writeSummaryRow(WordReport& report, int rowNumber, const PileHeaderRecord& 
     const std::vector<int> included = includedSections(view);
     float velocitySum = 0, amplitudeSum = 0;
     for (int index : included) {
-        velocitySum += meanVelocity(*sections[index], index, sections, standard);
+        velocitySum += standardMeanVelocity(*sections[index], index, sections, standard, 0.0f);
         amplitudeSum += sections[index]->m_fAavg;
     }
     const auto k = static_cast<float>(included.size());

@@ -45,19 +45,34 @@ public:
 
     std::string write() {
         m_out = kDocumentOpen;
-        const long long pageText = m_document.lastSection.textWidth() * kEmuPerTwip;
-        for (const Block& block : m_document.body) {
-            if (const auto* paragraph = std::get_if<Paragraph>(&block))
-                writeParagraph(*paragraph, pageText);
-            else
-                writeTable(std::get<Table>(block));
-        }
+        writeBlocks(m_document.body.size());
         writeSection(m_document.lastSection);
         m_out += "</w:body></w:document>";
         return std::move(m_out);
     }
 
+    std::string writeBlocksOnly() {
+        size_t count = m_document.body.size();
+        if (count > 0) {
+            const auto* last = std::get_if<Paragraph>(&m_document.body.back());
+            if (last && last->content.empty() && !last->sectionEnd) --count;
+        }
+        writeBlocks(count);
+        return std::move(m_out);
+    }
+
 private:
+    void writeBlocks(size_t count) {
+        const long long pageText = m_document.lastSection.textWidth() * kEmuPerTwip;
+        for (size_t i = 0; i < count; ++i) {
+            const Block& block = m_document.body[i];
+            if (const auto* paragraph = std::get_if<Paragraph>(&block))
+                writeParagraph(*paragraph, pageText);
+            else
+                writeTable(std::get<Table>(block));
+        }
+    }
+
     void writeRunFormat(const RunFormat& format) {
         m_out += "<w:rPr><w:rFonts w:ascii=\"";
         appendXmlText(m_out, format.latinFont);
@@ -233,5 +248,9 @@ private:
 }  // namespace
 
 std::string documentXml(const Document& document) { return BodyWriter(document).write(); }
+
+std::string bodyBlocksXml(const Document& document) {
+    return BodyWriter(document).writeBlocksOnly();
+}
 
 }  // namespace docx

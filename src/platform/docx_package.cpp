@@ -119,11 +119,7 @@ int memoryError(voidpf, voidpf) { return 0; }
 }  // namespace
 
 std::string packageBytes(const Document& document) {
-    struct Member {
-        std::string name;
-        std::string bytes;
-    };
-    std::vector<Member> members{
+    std::vector<PackageMember> members{
         {"[Content_Types].xml", contentTypes(document)},
         {"_rels/.rels", std::string(kXmlDeclaration) + std::string(kPackageRelationships)},
         {"word/document.xml", documentXml(document)},
@@ -133,14 +129,17 @@ std::string packageBytes(const Document& document) {
     };
     for (const MediaPart& part : document.media)
         members.push_back({"word/media/" + part.name, part.bytes});
+    return zipPackage(members);
+}
 
+std::string zipPackage(const std::vector<PackageMember>& members) {
     MemoryFile file;
     zlib_filefunc64_def io{memoryOpen, memoryRead,  memoryWrite, memoryTell,
                            memorySeek, memoryClose, memoryError, &file};
     zipFile zip = zipOpen2_64("document.docx", APPEND_STATUS_CREATE, nullptr, &io);
     if (!zip) failed();
     bool ok = true;
-    for (const Member& member : members) {
+    for (const PackageMember& member : members) {
         zip_fileinfo info{};
         info.tmz_date.tm_year = 1980;
         info.tmz_date.tm_mday = 1;

@@ -387,4 +387,8 @@ inline constexpr std::string_view kUploadPortNotInteger = "请输入一个整数
 inline constexpr std::string_view kUploadPortRange = "请输入一个介于 1 和 65535 之间的整数。";
 inline constexpr std::string_view kUploadAddressInvalid = "请输入有效的IP地址。";
 
+// Word templates that reports are pasted into.
+inline constexpr std::string_view kTemplateUnreadable = "Word模板文件无法读取或已损坏！";
+inline constexpr std::string_view kTemplateBookmarkMissing = "Word模板中没有书签“%s”！";
+
 }  // namespace msg
