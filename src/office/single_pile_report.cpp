@@ -145,8 +145,8 @@ std::string conclusion(const Sections& sections, int tubeSymbolStyle) {
     return text.empty() ? std::string(kPileIntact) : text;
 }
 
-void writeResults(WordReport& report, const PileHeaderRecord& pile, const docx::Picture* tubeLayout,
-                  const Sections& sections, CAlgorithm& standard) {
+void writeResults(WordReport& report, const docx::Picture* tubeLayout, const Sections& sections,
+                  CAlgorithm& standard) {
     SectionArray view{};
     std::copy(sections.begin(), sections.end(), view.begin());
     const std::vector<int> included = includedSections(view);
@@ -215,7 +215,7 @@ void writeSinglePileReport(WordReport& report, const PileHeaderRecord& pile,
     writeIdentification(report.cursor, pile);
     writeConstruction(report.cursor, pile, variant);
     // No paragraph in between: the results rows continue the second block's table.
-    writeResults(report, pile, tubeLayout, sections, standard);
+    writeResults(report, tubeLayout, sections, standard);
     report.cursor.insertPageBreak();
 }
 

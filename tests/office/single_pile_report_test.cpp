@@ -66,6 +66,11 @@ TEST(SinglePileReport, ThreePilesWithPictureConclusionAndPageBreaks) {
         header.m_strInstrument = "tkz-mw-6";
         header.m_strStrength = "c30";
         header.m_strPerson = "张工";
+        header.m_strClient = "滨江建设集团";
+        header.m_strSupervisor = "滨江监理公司";
+        header.m_fTopElevation = 12.5f;
+        header.m_fBottomElevation = 6.5f;
+        header.m_fTestedLength = 6.0f;
         office::writeSinglePileReport(written.report, header, &picture, pile.sections(), 0,
                                       *standard);
     }
