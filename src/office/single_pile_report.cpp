@@ -123,7 +123,9 @@ void writeConstruction(docx::Cursor& cursor, const PileHeaderRecord& pile, int v
         setText(t, e, 3, "桩底标高（m）");
         setText(t, e, 4, bottom, pt(25));
         setText(t, e, 5, "测时桩长（m）");
-        setText(t, e, 6, platform::formatC("%.2f", pile.m_fTestedLength));
+        // A tested length never set is stored as -1: leave the cell empty.
+        if (pile.m_fTestedLength >= 0)
+            setText(t, e, 6, platform::formatC("%.2f", pile.m_fTestedLength));
         setText(t, e + 1, 1, "管口标高（m）", pt(45));
         setText(t, e + 1, 3, "管底标高（m）");
         t.changeCellWidth(e + 1, 4, pt(25));

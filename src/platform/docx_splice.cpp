@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_error.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 
 namespace docx {
@@ -212,9 +213,7 @@ std::string insertAtBookmark(std::string_view documentXml, std::string_view book
                              std::string_view blocksXml) {
     const std::optional<size_t> at = Scanner(documentXml, bookmark).run();
     if (!at) {
-        std::string text(msg::kTemplateBookmarkMissing);
-        text.replace(text.find("%s"), 2, bookmark);
-        throw FileError(text);
+        throw FileError(FormatMessage(msg::kTemplateBookmarkMissing, {bookmark}));
     }
     std::string out;
     out.reserve(documentXml.size() + blocksXml.size());

@@ -11,7 +11,7 @@
 #include <cerrno>
 
 #include "platform/messages.h"
-#include "upload/message_format.h"
+#include "platform/message_format.h"
 
 namespace {
 

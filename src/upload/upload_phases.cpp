@@ -6,7 +6,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/messages.h"
-#include "upload/message_format.h"
+#include "platform/message_format.h"
 #include "upload/upload_worker.h"
 
 UploadWorker::Step UploadWorker::RunPhase(int phase) {

@@ -70,7 +70,7 @@ TEST(SinglePileReport, ThreePilesWithPictureConclusionAndPageBreaks) {
         header.m_strSupervisor = "滨江监理公司";
         header.m_fTopElevation = 12.5f;
         header.m_fBottomElevation = 6.5f;
-        header.m_fTestedLength = 6.0f;
+        header.m_fTestedLength = &pile == &piles[2] ? -1.0f : 6.0f;  // last one never set
         office::writeSinglePileReport(written.report, header, &picture, pile.sections(), 0,
                                       *standard);
     }
@@ -136,6 +136,18 @@ TEST(SinglePileReport, ThreePilesWithPictureConclusionAndPageBreaks) {
     EXPECT_EQ(texts(12),
               (std::vector<std::string>{"检测结果:|        12面距桩顶3.20米～3.60米，10.00米～"
                                         "10.40米处有缺陷;|||||"}));
+    // The tested length: written where set, empty where never set.
+    const auto testedLength = [&](const testdocx::TableDump& table) {
+        const auto& row = table.cells[2];
+        const auto caption =
+            std::ranges::find_if(row, [](auto& c) { return c.text == "测时桩长（m）"; });
+        if (caption == row.end()) return std::string("?");
+        const auto value = std::find_if(caption, row.end(),
+                                        [&](auto& c) { return c.element != caption->element; });
+        return value == row.end() ? std::string("?") : value->text;
+    };
+    EXPECT_EQ(testedLength(t), "6.00");
+    EXPECT_EQ(testedLength(dump.tables[5]), "");
     // The pile without an included section.
     EXPECT_EQ(dump.tables[5].cells[12][0].text, "检测结果:|        桩身完整||||");
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/helpers.h"
-#include "upload/message_format.h"
+#include "platform/message_format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-// The worker's status texts carry file names, depths and percentages in the
-// message table's "%s", "%d" and "%.2f" places; they are filled here in
-// order, without handing a table text to printf.
+// Message-table texts carry file names, depths and percentages in their
+// "%s", "%d" and "%.2f" places; they are filled here in order, without
+// handing a table text to printf.
 #include <initializer_list>
 #include <string>
 #include <string_view>

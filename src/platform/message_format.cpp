@@ -1,4 +1,4 @@
-#include "upload/message_format.h"
+#include "platform/message_format.h"
 
 #include "platform/numbers.h"
 
