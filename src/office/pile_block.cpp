@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/numbers.h"
+
 namespace office {
 
 void writeProjectTitle(WordReport& report, std::string_view project, std::string_view title) {
@@ -25,6 +27,22 @@ PileBlock addPileBlock(WordReport& report, int columns, int sectionRows,
     if (block.bottom > block.top)
         for (int column : pileColumns) block.table.merge(block.top, column, block.bottom, column);
     return block;
+}
+
+void writePileCells(const PileBlock& block, int rowNumber, std::string_view pileNumber,
+                    float diameter, float length) {
+    block.table.cell(block.top, 1).setText(platform::formatC("%d", rowNumber));
+    block.table.cell(block.top, 2).setText(pileNumber);
+    block.table.cell(block.top, 3).setText(platform::formatC("%.0f", diameter));
+    block.table.cell(block.top, 4).setText(platform::formatC("%.2f", length));
+}
+
+void writeSpanningCaptions(docx::Table& table, int r1) {
+    const std::string_view captions[] = {"序号", "桩号", "桩径(mm)", "测试深度(m)", "剖面"};
+    for (int column = 1; column <= 5; ++column) {
+        table.merge(r1, column, r1 + 1, column);
+        table.cell(r1, column).setText(captions[column - 1]);
+    }
 }
 
 void writeDefectCell(WordReport& report, const PileBlock& block, int column,

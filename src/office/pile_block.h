@@ -33,6 +33,15 @@ struct PileBlock {
 PileBlock addPileBlock(WordReport& report, int columns, int sectionRows,
                        std::initializer_list<int> pileColumns);
 
+// The pile's first four cells: row number, pile number, diameter (mm) and
+// a length (m), the test depth or the pile length as the table has it.
+void writePileCells(const PileBlock& block, int rowNumber, std::string_view pileNumber,
+                    float diameter, float length);
+
+// The five captions the information tables open with, each merged over the
+// two caption rows r1 and r1 + 1 in columns 1…5.
+void writeSpanningCaptions(docx::Table& table, int r1);
+
 // The pile's defect description in the cell (block.top, column) (one
 // paragraph per defective section, "桩身完整" when none), left-aligned and
 // 80 pt wide.

@@ -65,10 +65,7 @@ void writeResultRows1(WordReport& report, const PileHeaderRecord& pile, int rowN
         cell(12).setText(pileClass);
     }
 
-    table.cell(block.top, 1).setText(platform::formatC("%d", rowNumber));
-    table.cell(block.top, 2).setText(pileNumber);
-    table.cell(block.top, 3).setText(platform::formatC("%.0f", diameter));
-    table.cell(block.top, 4).setText(platform::formatC("%.2f", testDepth));
+    writePileCells(block, rowNumber, pileNumber, diameter, testDepth);
     writeDefectCell(report, block, kDefectColumn, pile, sections);
     table.cell(block.top, 13).setText(pileClass);
 }

@@ -25,11 +25,7 @@ void writeResultHeader3(WordReport& report, std::string_view project) {
     const int r1 = added.firstRow, r2 = r1 + 1;
     // Cell numbers of a row move left after a horizontal merge in it; the
     // steps below address the cells as they stand at each step.
-    const std::string_view spanning[] = {"序号", "桩号", "桩径(mm)", "测试深度(m)", "剖面"};
-    for (int column = 1; column <= 5; ++column) {
-        table.merge(r1, column, r2, column);
-        table.cell(r1, column).setText(spanning[column - 1]);
-    }
+    writeSpanningCaptions(table, r1);
     table.merge(r1, 6, r1, 8);
     table.cell(r1, 6).setText("实测声速(km/s)");
     table.merge(r1, 7, r1, 9);
@@ -66,10 +62,7 @@ void writeResultRows3(WordReport& report, const PileHeaderRecord& pile, int rowN
         cell(11).setText(platform::formatC("%.1f", section.m_fAmin));
     }
 
-    table.cell(block.top, 1).setText(platform::formatC("%d", rowNumber));
-    table.cell(block.top, 2).setText(pileNumber);
-    table.cell(block.top, 3).setText(platform::formatC("%.0f", diameter));
-    table.cell(block.top, 4).setText(platform::formatC("%.2f", testDepth));
+    writePileCells(block, rowNumber, pileNumber, diameter, testDepth);
     writeDefectCell(report, block, kDefectColumn, pile, sections);
     table.cell(block.top, 13).setText(upperAscii(integrity));
 }

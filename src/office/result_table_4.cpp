@@ -28,11 +28,7 @@ void writeResultHeader4(WordReport& report) {
     const int r1 = added.firstRow, r2 = r1 + 1;
     // Cell numbers of a row move left after a horizontal merge in it; the
     // steps below address the cells as they stand at each step.
-    const std::string_view spanning[] = {"序号", "桩号", "桩径(mm)", "测试深度(m)", "剖面"};
-    for (int column = 1; column <= 5; ++column) {
-        table.merge(r1, column, r2, column);
-        table.cell(r1, column).setText(spanning[column - 1]);
-    }
+    writeSpanningCaptions(table, r1);
     table.merge(r1, 6, r1, 8);
     table.cell(r1, 6).setText("实测声速(km/s)");
     table.merge(r1, 7, r2, 9);
@@ -77,10 +73,7 @@ void writeResultRows4(WordReport& report, const PileHeaderRecord& pile, int rowN
         cell(12).setText(platform::formatC("%.1f", section.m_fAmin));
     }
 
-    table.cell(block.top, 1).setText(platform::formatC("%d", rowNumber));
-    table.cell(block.top, 2).setText(pileNumber);
-    table.cell(block.top, 3).setText(platform::formatC("%.0f", diameter));
-    table.cell(block.top, 4).setText(platform::formatC("%.2f", pileLength));
+    writePileCells(block, rowNumber, pileNumber, diameter, pileLength);
     writeDefectCell(report, block, kDefectColumn, pile, sections);
     table.cell(block.top, 14).setText(meanGradeLetter(sections));
     table.cell(block.top, 15).setText(upperAscii(integrity));

@@ -48,10 +48,7 @@ void writeShenzhenRows(WordReport& report, const PileHeaderRecord& pile, int row
         addPileBlock(report, kColumns, static_cast<int>(included.size()), {1, 2, 3, 4, 5, 11});
     docx::Table& table = block.table;
 
-    table.cell(block.top, 1).setText(platform::formatC("%d", rowNumber));
-    table.cell(block.top, 2).setText(pileNumber);
-    table.cell(block.top, 3).setText(platform::formatC("%.0f", diameter));
-    table.cell(block.top, 4).setText(platform::formatC("%.2f", pileLength));
+    writePileCells(block, rowNumber, pileNumber, diameter, pileLength);
     if (testedLength >= 0)
         table.cell(block.top, 5).setText(platform::formatC("%.2f", testedLength));
     for (int row = block.top; row <= block.bottom; ++row)
