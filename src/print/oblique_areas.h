@@ -5,8 +5,10 @@
 // the part of the plot in band a of section 0 and band b of section 1. Band
 // -1 is the part before ray 0. A marked oblique defect area is such a pair.
 #include <QPolygon>
+#include <vector>
 
 #include "drawing/gdi_adapter.h"
+#include "files/keyword_xiece_area.h"
 
 class CVeltorDoc;
 
@@ -18,3 +20,13 @@ class CVeltorDoc;
 // corners inside the plot.
 bool BuildClipPolygon(const CVeltorDoc& doc, QPolygon& polygon, int a, int b, int verticalFactor,
                       const gdi::Rect& plot);
+
+// The bands of the point (x, y) of the plot: `a` among the rays of section
+// 0, `b` among those of section 1 (-1 before ray 0, the point count beyond
+// the last ray). A point exactly on a ray takes the lower band. False, with
+// both left untouched, under the same conditions as BuildClipPolygon.
+bool HitTestObliqueArea(const CVeltorDoc& doc, int& a, int& b, int x, int y,
+                        const gdi::Rect& plot);
+
+// Whether the area (a, b, c) is in the list.
+bool HasPolylinenum(const std::vector<Polylinenum>& areas, int a, int b, int c);

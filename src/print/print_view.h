@@ -22,8 +22,12 @@
 #include <vector>
 
 #include "drawing/draw_ana_curve.h"
+#include "drawing/twips_mapper.h"
+#include "print/page_frame.h"
+#include "print/pagination.h"
 
 class QPainter;
+class QPrinter;
 
 // One entry per CT tube pair: the forward and the reverse oblique section,
 // -1 for a member that cannot be drawn.
@@ -69,6 +73,59 @@ public:
     // pages.
     void DrawStatisticsTable(QPainter& painter, const SectionArray& sections, int index, int kind,
                              const gdi::Rect& rect);
+
+    // --- Pagination and printing (print_pagination.cpp, print_page_body.cpp,
+    //     print_job.cpp) ---
+
+    // Counts the pages of the open pile into the view from m_rcPage (set
+    // first), loads the axis ranges of the first valid section, the pens and
+    // the uniform-delay flags. Output kind 0 is the picture report (pen
+    // widths divided by 8), 1 the Word reports, 2 screen, printer, preview.
+    void CalcPages(int outputKind);
+    // Prints the job on `printer` (a real printer, a PDF file or a preview):
+    // marks the document as printing, paginates, draws every page of the
+    // printer's range, and clears the marks again at the end.
+    void PrintDocument(QPrinter& printer);
+    // "打印": the system print dialog, then the job. False when cancelled.
+    bool RunPrintDialog(QPrinter& printer);
+    // "打印预览": the print preview of the job.
+    void RunPrintPreview(QPrinter& printer);
+    // "打印设置": the page setup of the printer.
+    bool RunPageSetup(QPrinter& printer);
+    // One printed page m_nPageIndex: frame rectangle, page frame, then the
+    // page of the print mode.
+    void OnPrint(QPainter& painter);
+    // The gutter line, header, footer and page number of the current page.
+    void DrawPageFrame(QPainter& painter);
+    // One frame text, centred in its band (kind 0 header, 1 footer).
+    void DrawFrameText(QPainter& painter, const FrameBand& band, int kind,
+                       const std::string& text, int font, int alignment);
+    // The body of page m_nPageIndex: the builder of its page group.
+    void PrintPageBody(QPainter& painter, int outputKind);
+
+    // Page group builders; each draws page `page` of its group.
+    virtual void PrintCurvePage(QPainter& painter, int outputKind, int page);
+    virtual void PrintWaveTrainPage(QPainter& painter, int outputKind, int page);
+    virtual void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
+    virtual void PrintDataTablePage(QPainter& painter, int outputKind, int page);
+    virtual void PrintPointTablePage(QPainter& painter, int outputKind, int page);
+
+    gdi::Rect m_rcPage{0, 0, 11220, -16000};
+    gdi::TwipsMapper m_mapper{1440, 1440};  // twips page onto the target
+    PageCounts m_pages;
+    PenWidths m_penWidths;
+    QPen m_penVelocity, m_penAmplitude, m_penPsd, m_penWave, m_penThin, m_penBorder, m_penGrid;
+    int m_nTotalPages = 0;
+    int m_nPageIndex = 0;
+    int m_nPrintMode = 0;
+    int m_nPileType = 0;
+    float m_fPointSpacing = 0.0f;
+    float m_fUnitX = 0.0f;
+    int m_nUnitY = 0;
+    std::array<bool, kSectionCount> m_bUniformDelay{};
+    int m_bWordLayout = 0;
+    int m_nEarlierPages = 0;  // pages printed for earlier files of a continuous print
+    int m_nLastPrintedPages = 0;  // pages the last job drew
 
     // --- Resources ---
 

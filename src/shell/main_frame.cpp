@@ -29,6 +29,7 @@
 #include "shell/document_road.h"
 #include "shell/office_commands.h"
 #include "shell/placeholder_pane.h"
+#include "shell/print_job_commands.h"
 #include "shell/print_setting_commands.h"
 #include "shell/qt_document_port.h"
 #include "shell/toolbar_icons.h"
@@ -450,6 +451,7 @@ void CMainFrame::ConnectFrameCommands() {
     SetUpdateHandler(cmd::kViewDataTable, [] { return theApp.m_bAnalysisOutput == 0; });
     SetUpdateHandler(cmd::kViewAnalysisOutput, [this] { return m_doc.m_nCurSection != -1; });
     InstallPrintSettingCommands(*this);
+    InstallPrintJobCommands(*this);
 }
 
 // Toolbar 129 in analysis output, toolbar 128 otherwise.

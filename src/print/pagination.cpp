@@ -1,0 +1,154 @@
+#include "print/pagination.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "print/print_view.h"
+
+namespace {
+
+constexpr double kTwipsPerMm = 1440 * 0.03937;
+
+int DivideUp(int value, int divisor) {
+    return value / divisor + (value % divisor != 0 ? 1 : 0);
+}
+
+// Depth windows of the wave-train pages of the first valid section.
+int WaveWindows(const CSamList& first, int waveDepthMode) {
+    if (waveDepthMode == 0) return 1;
+    if (waveDepthMode != 1 && waveDepthMode != 2) return 0;
+    const int metresPerPage = waveDepthMode == 1 ? 20 : 30;
+    const float deep = first.GetNode(first.m_nFirstPoint)->m_fSourDepth;
+    const float shallow = first.GetNode(first.m_nLastPoint)->m_fSourDepth;
+    const int span = std::max(0, static_cast<int>(deep - shallow));
+    return DivideUp(span, metresPerPage);
+}
+
+// Points of the analysed range as the point table lists them.
+int PointRows(const CSamList& section, int decimation) {
+    if (section.m_nLastPoint == -1) return 0;
+    int rows = std::max(0, section.m_nLastPoint - section.m_nFirstPoint + 1);
+    if (decimation > 0) rows /= decimation + 1;
+    return rows;
+}
+
+int FirstSlotWidth(const PrintSettings& settings, int kind, int divisor, int previous) {
+    for (const PrintCurveSlot& slot : settings.curveSlots)
+        if (slot.shown && slot.kind == kind) return slot.width / divisor;
+    return previous;
+}
+
+}  // namespace
+
+int PageCounts::Pages(PageGroup group) const {
+    switch (group) {
+    case PageGroup::Curve: return curvePages;
+    case PageGroup::WaveTrain: return wavePages;
+    case PageGroup::GreyScale: return greyPages;
+    case PageGroup::DataTable: return dataPages;
+    case PageGroup::PointTable: return pointPages;
+    }
+    return 0;
+}
+
+PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily, int ctMode,
+                      const PrintSettings& settings) {
+    PageCounts counts;
+    // "Nothing chosen" prints one section per page; list index 5 means six.
+    counts.sectionsPerPage =
+        settings.sectionsPerPage == 5 ? 6 : std::max(1, settings.sectionsPerPage);
+    if (!fileOpen) return counts;
+
+    // Table rows per data page; the dialog keeps them in 30..60, a damaged
+    // settings file must not divide by zero.
+    const int tableRows = std::max(1, settings.tableGroups * settings.groupRows);
+    const CSamList* first = nullptr;
+    for (const CSamList* section : sections) {
+        if (!IsSectionDrawable(section)) continue;
+        if (!first) first = section;
+        ++counts.printSections;
+        counts.dataPagesPerGroup =
+            DivideUp(CountSectionPoints(section, settings.decimation), tableRows);
+    }
+
+    const int perPage = counts.sectionsPerPage;
+    if (ctFamily && ctMode >= 1) {
+        std::vector<CtPair> pairs;
+        int valid = 0;
+        CPrintView::GetCtSectionList(sections, pairs, valid);
+        counts.curvePages = DivideUp(static_cast<int>(pairs.size()), perPage);
+        counts.sectionGroups = DivideUp(valid, perPage);
+    } else {
+        counts.curvePages = counts.sectionGroups = DivideUp(counts.printSections, perPage);
+    }
+    if (!first) return counts;
+
+    const int groups = counts.sectionGroups;
+    counts.waveWindows = WaveWindows(*first, settings.waveDepthMode);
+    counts.wavePages = counts.waveWindows * groups;
+    counts.greyPages = counts.wavePages;
+    counts.pointPagesPerGroup =
+        DivideUp(PointRows(*first, settings.decimation), kPointRowsPerPage);
+    counts.pointPages = counts.pointPagesPerGroup * groups;
+    counts.dataPages = counts.dataPagesPerGroup * groups;
+    return counts;
+}
+
+std::array<bool, kPageGroupCount> EnabledGroups(const PrintSettings& settings) {
+    return {settings.printCurves != 0, settings.printWaveTrain != 0,
+            settings.printGreyScale != 0, settings.printDataTable != 0,
+            settings.printPointTable != 0};
+}
+
+int TotalPages(const PageCounts& counts, const PrintSettings& settings) {
+    const auto enabled = EnabledGroups(settings);
+    int total = 0;
+    for (int g = 0; g < kPageGroupCount; ++g)
+        if (enabled[static_cast<size_t>(g)]) total += counts.Pages(static_cast<PageGroup>(g));
+    return total;
+}
+
+PagePlace LocatePage(const PageCounts& counts, const PrintSettings& settings, int index) {
+    if (index < 0) return {};
+    const auto enabled = EnabledGroups(settings);
+    int before = 0;
+    for (int g = 0; g < kPageGroupCount; ++g) {
+        if (!enabled[static_cast<size_t>(g)]) continue;
+        const PageGroup group = static_cast<PageGroup>(g);
+        const int pages = counts.Pages(group);
+        if (index < before + pages) return {true, group, index - before};
+        before += pages;
+    }
+    return {};
+}
+
+gdi::Rect PrinterPageRect(float widthMm, float heightMm, const PrintSettings& settings) {
+    const double left = settings.marginLeft * kTwipsPerMm;
+    const double top = settings.marginTop * kTwipsPerMm;
+    // The spans are single-precision products, as the page layouts were
+    // measured with them.
+    const float across =
+        static_cast<float>((widthMm - settings.marginRight - settings.marginLeft) * kTwipsPerMm);
+    const float down =
+        static_cast<float>((heightMm - settings.marginBottom - settings.marginTop) * kTwipsPerMm);
+    gdi::Rect rect;
+    rect.left = static_cast<int>(left);
+    rect.top = static_cast<int>(-top);
+    rect.right = static_cast<int>(left + across);
+    rect.bottom = static_cast<int>(-static_cast<double>(down) - top);
+    return rect;
+}
+
+PenWidths CalcPenWidths(const PrintSettings& settings, int outputKind, PenWidths previous) {
+    const int divisor = outputKind == 0 ? 8 : 1;
+    PenWidths widths = previous;
+    widths.velocity = FirstSlotWidth(settings, 0, divisor, previous.velocity);
+    widths.amplitude = FirstSlotWidth(settings, 1, divisor, previous.amplitude);
+    widths.amplitude = FirstSlotWidth(settings, 3, divisor, widths.amplitude);
+    widths.psd = FirstSlotWidth(settings, 2, divisor, previous.psd);
+    widths.wave = settings.waveLineWidth;
+    widths.border = settings.borderWidth / divisor;
+    widths.grid = settings.gridWidth / divisor;
+    return widths;
+}

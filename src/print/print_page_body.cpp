@@ -1,0 +1,98 @@
+// One printed page of the output view: the frame rectangle, the running
+// header, footer and page number, and the body of the page's group. The page
+// is laid out in twips with y upward and drawn through m_mapper.
+#include <QPainter>
+
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "print/print_view.h"
+
+namespace {
+
+constexpr int kFrameFontHeight = 220;  // character height of the frame fonts, twips
+
+Qt::Alignment HorizontalAlignment(int alignment) {
+    switch (alignment) {
+    case 1: return Qt::AlignHCenter;
+    case 2: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+}  // namespace
+
+void CPrintView::OnPrint(QPainter& painter) {
+    const PrintSettings& settings = Doc().m_printSetup;
+    gdi::Rect frame = m_rcPage;
+    if (settings.sectionsPerPage >= 5) frame.right += m_nExtraWidth;  // six sections
+    painter.save();
+    QPen border = m_penBorder;
+    border.setWidth(m_mapper.Length(m_penWidths.border));
+    painter.setPen(border);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(m_mapper.Box(frame));
+    painter.restore();
+
+    m_nUnitY = (m_rcPage.top - m_rcPage.bottom) / 50;
+    m_fUnitX = static_cast<float>((m_rcPage.right - m_rcPage.left) / 100);
+    DrawPageFrame(painter);
+    // Every print mode ends its page with the body of the page's group.
+    PrintPageBody(painter, 2);
+}
+
+void CPrintView::DrawPageFrame(QPainter& painter) {
+    const PrintSettings& settings = Doc().m_printSetup;
+    const FrameLayout frame = LayoutPageFrame(m_rcPage, settings);
+    painter.save();
+    painter.setPen(gdi::SolidPen(Qt::black, 0));
+    painter.drawLine(m_mapper.Point(frame.gutterFrom.x(), frame.gutterFrom.y()),
+                     m_mapper.Point(frame.gutterTo.x(), frame.gutterTo.y()));
+    painter.restore();
+    if (frame.header)
+        DrawFrameText(painter, frame.headerBand, 0, settings.headerText, settings.headerFont,
+                      settings.headerPosition);
+    if (frame.footer)
+        DrawFrameText(painter, frame.footerBand, 1, settings.footerText, settings.footerFont,
+                      settings.footerPosition);
+    if (frame.pageNumber)
+        DrawFrameText(painter, frame.numberBand, 1,
+                      PageNumberText(settings, m_nPageIndex, m_nEarlierPages), 0,
+                      settings.pageNumberPosition);
+}
+
+void CPrintView::DrawFrameText(QPainter& painter, const FrameBand& band, int kind,
+                               const std::string& text, int font, int alignment) {
+    const size_t face = static_cast<size_t>(font >= 0 && font < 5 ? font : 0);
+    QFont deviceFont = HeaderFont(static_cast<int>(face));
+    deviceFont = gdi::Font(deviceFont.family(), -m_mapper.Length(kFrameFontHeight));
+    painter.save();
+    painter.setFont(deviceFont);
+    painter.setPen(Qt::black);
+    const int charHeight = m_mapper.Twips(QFontMetrics(deviceFont, painter.device()).height());
+    const FrameBand place = FrameTextBand(band, kind, charHeight);
+    painter.drawText(m_mapper.Box(place.left, place.upper, place.right, place.lower),
+                     HorizontalAlignment(alignment) | Qt::AlignVCenter | Qt::TextSingleLine |
+                         Qt::TextDontClip,
+                     toQt(text));
+    painter.restore();
+}
+
+void CPrintView::PrintPageBody(QPainter& painter, int outputKind) {
+    const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
+    if (!place.found) return;
+    switch (place.group) {
+    case PageGroup::Curve: PrintCurvePage(painter, outputKind, place.page); break;
+    case PageGroup::WaveTrain: PrintWaveTrainPage(painter, outputKind, place.page); break;
+    case PageGroup::GreyScale: PrintGreyScalePage(painter, outputKind, place.page); break;
+    case PageGroup::DataTable: PrintDataTablePage(painter, outputKind, place.page); break;
+    case PageGroup::PointTable: PrintPointTablePage(painter, outputKind, place.page); break;
+    }
+}
+
+// The page builders of the groups draw nothing yet: their pages carry the
+// frame only.
+void CPrintView::PrintCurvePage(QPainter&, int, int) {}
+void CPrintView::PrintWaveTrainPage(QPainter&, int, int) {}
+void CPrintView::PrintGreyScalePage(QPainter&, int, int) {}
+void CPrintView::PrintDataTablePage(QPainter&, int, int) {}
+void CPrintView::PrintPointTablePage(QPainter&, int, int) {}

@@ -1,0 +1,198 @@
+#include "print/pagination.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A shown section of `points` points from `deep` up to `shallow` metres.
+std::unique_ptr<CSamList> MakeSection(int points, float deep, float shallow) {
+    auto section = std::make_unique<CSamList>();
+    section->m_bShown = true;
+    for (int i = 0; i < points; ++i) {
+        auto node = std::make_unique<CSamNode>();
+        node->m_fSourDepth =
+            points == 1 ? deep : deep + (shallow - deep) * static_cast<float>(i) / (points - 1);
+        if (i == points - 1) node->m_fSourDepth = shallow;
+        section->AppendNode(std::move(node));
+    }
+    return section;
+}
+
+struct Pile {
+    std::vector<std::unique_ptr<CSamList>> owned;
+    SectionArray sections{};
+
+    void Add(int slot, int points, float deep = 20.0f, float shallow = 0.0f) {
+        owned.push_back(MakeSection(points, deep, shallow));
+        sections[static_cast<size_t>(slot)] = owned.back().get();
+    }
+};
+
+struct PaginationCase {
+    const char* name;
+    int validSections;
+    int sectionsPerPage;
+    int waveDepthMode;
+    int firstPoints;
+    float firstSpan;
+    int decimation;
+    int curvePages, sectionGroups, waveWindows, wavePages, pointPagesPerGroup;
+};
+
+// The worked examples of the pagination rules.
+const PaginationCase kCases[] = {
+    {"nothing chosen: one section per page", 4, 0, 0, 40, 20.0f, 0, 4, 4, 1, 4, 2},
+    {"7 sections, 3 per page, 30 m over 45.2 m", 7, 3, 2, 40, 45.2f, 0, 3, 3, 2, 6, 2},
+    {"20 m over exactly 40 m", 2, 2, 1, 40, 40.0f, 0, 1, 1, 2, 2, 2},
+    {"20 m over a span under 1 m", 2, 2, 1, 40, 0.6f, 0, 1, 1, 0, 0, 2},
+    {"whole pile over a span under 1 m", 2, 2, 0, 40, 0.6f, 0, 1, 1, 1, 1, 2},
+    {"95 points, every point", 1, 1, 0, 95, 19.0f, 0, 1, 1, 1, 1, 4},
+    {"95 points, every second", 1, 1, 0, 95, 19.0f, 1, 1, 1, 1, 1, 2},
+    {"list index 5 is six per page", 7, 5, 0, 30, 10.0f, 0, 2, 2, 1, 2, 1},
+    {"unknown depth mode: no wave pages", 3, 3, 7, 30, 10.0f, 0, 1, 1, 0, 0, 1},
+};
+
+}  // namespace
+
+TEST(Pagination, WorkedExamples) {
+    for (const PaginationCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Pile pile;
+        pile.Add(0, c.firstPoints, 10.0f + c.firstSpan, 10.0f);
+        for (int s = 1; s < c.validSections; ++s) pile.Add(s, 30);
+        PrintSettings settings;
+        settings.sectionsPerPage = c.sectionsPerPage;
+        settings.waveDepthMode = c.waveDepthMode;
+        settings.decimation = c.decimation;
+        const PageCounts counts = CountPages(pile.sections, true, false, 0, settings);
+        EXPECT_EQ(counts.printSections, c.validSections);
+        EXPECT_EQ(counts.curvePages, c.curvePages);
+        EXPECT_EQ(counts.sectionGroups, c.sectionGroups);
+        EXPECT_EQ(counts.waveWindows, c.waveWindows);
+        EXPECT_EQ(counts.wavePages, c.wavePages);
+        EXPECT_EQ(counts.greyPages, c.wavePages);
+        EXPECT_EQ(counts.pointPagesPerGroup, c.pointPagesPerGroup);
+        EXPECT_EQ(counts.pointPages, c.pointPagesPerGroup * c.sectionGroups);
+    }
+}
+
+TEST(Pagination, DataPagesFollowLastSectionPointPagesTheFirst) {
+    Pile pile;
+    pile.Add(2, 95);   // first valid: 4 point pages
+    pile.Add(9, 201);  // last valid: 201 rows over 50 per page = 5 data pages
+    pile.Add(5, 10);
+    pile.sections[9]->m_bShown = false;  // not printed: does not count
+    pile.Add(11, 201);
+    PrintSettings settings;
+    settings.sectionsPerPage = 1;
+    const PageCounts counts = CountPages(pile.sections, true, false, 0, settings);
+    EXPECT_EQ(counts.printSections, 3);
+    EXPECT_EQ(counts.pointPagesPerGroup, 4);
+    EXPECT_EQ(counts.dataPagesPerGroup, 5);
+    EXPECT_EQ(counts.dataPages, 15);
+}
+
+TEST(Pagination, CtProjectionsCountTubePairsForCurvePagesOnly) {
+    Pile pile;
+    for (int slot : {0, 1, 6, 2, 3}) pile.Add(slot, 30);  // pairs 1-2 and 1-3
+    PrintSettings settings;
+    settings.sectionsPerPage = 3;
+    const PageCounts plain = CountPages(pile.sections, true, true, 0, settings);
+    EXPECT_EQ(plain.curvePages, 2);
+    EXPECT_EQ(plain.sectionGroups, 2);
+    const PageCounts ct = CountPages(pile.sections, true, true, 1, settings);
+    EXPECT_EQ(ct.curvePages, 1);
+    EXPECT_EQ(ct.sectionGroups, 2);
+    EXPECT_EQ(ct.wavePages, 2);
+}
+
+TEST(Pagination, NoFileOrNoValidSectionCountsNothing) {
+    Pile pile;
+    pile.Add(0, 0);  // empty: never valid
+    pile.Add(1, 30);
+    pile.sections[1]->m_bShown = false;
+    PrintSettings settings;
+    settings.printDataTable = settings.printWaveTrain = settings.printPointTable = 1;
+    for (bool open : {false, true}) {
+        const PageCounts counts = CountPages(pile.sections, open, false, 0, settings);
+        EXPECT_EQ(counts.printSections, 0);
+        EXPECT_EQ(TotalPages(counts, settings), 0);
+        EXPECT_EQ(counts.dataPagesPerGroup, 0);
+        EXPECT_EQ(counts.waveWindows, 0);
+    }
+}
+
+TEST(Pagination, JobTotalIsPlainSumOfEnabledGroups) {
+    PageCounts counts;
+    counts.curvePages = 2;
+    counts.wavePages = counts.greyPages = 3;
+    counts.dataPages = 1;
+    counts.pointPages = 0;
+    PrintSettings settings;
+    settings.printCurves = settings.printWaveTrain = settings.printPointTable = 1;
+    EXPECT_EQ(TotalPages(counts, settings), 5);
+    settings.printGreyScale = settings.printDataTable = 1;
+    EXPECT_EQ(TotalPages(counts, settings), 9);
+}
+
+// Every non-empty combination of group flags with counts (2, 3, 3, 1, 2):
+// each index of the job lands on its group in order, past the end nowhere.
+TEST(Pagination, EveryPageIndexReachesItsGroup) {
+    PageCounts counts;
+    counts.curvePages = 2;
+    counts.wavePages = 3;
+    counts.greyPages = 3;
+    counts.dataPages = 1;
+    counts.pointPages = 2;
+    for (int mask = 1; mask < 32; ++mask) {
+        SCOPED_TRACE(mask);
+        PrintSettings settings;
+        int* flags[] = {&settings.printCurves, &settings.printWaveTrain,
+                        &settings.printGreyScale, &settings.printDataTable,
+                        &settings.printPointTable};
+        std::vector<std::pair<PageGroup, int>> expected;
+        for (int g = 0; g < kPageGroupCount; ++g) {
+            *flags[g] = (mask >> g) & 1;
+            if (!*flags[g]) continue;
+            for (int p = 0; p < counts.Pages(static_cast<PageGroup>(g)); ++p)
+                expected.emplace_back(static_cast<PageGroup>(g), p);
+        }
+        ASSERT_EQ(TotalPages(counts, settings), static_cast<int>(expected.size()));
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const PagePlace place = LocatePage(counts, settings, static_cast<int>(i));
+            ASSERT_TRUE(place.found);
+            EXPECT_EQ(place.group, expected[i].first);
+            EXPECT_EQ(place.page, expected[i].second);
+        }
+        EXPECT_FALSE(LocatePage(counts, settings, static_cast<int>(expected.size())).found);
+        EXPECT_FALSE(LocatePage(counts, settings, -1).found);
+    }
+}
+
+TEST(Pagination, PrinterPageRectFromPrintableAreaAndMargins) {
+    const PrintSettings settings;  // margins 20 top, 20 left, 15 bottom, 15 right
+    EXPECT_EQ(PrinterPageRect(200.0f, 287.0f, settings), (gdi::Rect{1133, -1133, 10488, -15420}));
+}
+
+TEST(Pagination, PenWidthsOfPictureReportAreDividedByEight) {
+    PrintSettings settings;
+    settings.curveSlots[0] = {1, 0, 10};
+    settings.curveSlots[1] = {1, 1, 7};
+    settings.curveSlots[2] = {0, 2, 16};  // hidden: PSD keeps its width
+    const PenWidths previous{3, 3, 3, 2, 10, 8};
+    const PenWidths picture = CalcPenWidths(settings, 0, previous);
+    EXPECT_EQ(picture.velocity, 1);
+    EXPECT_EQ(picture.amplitude, 0);
+    EXPECT_EQ(picture.psd, 3);
+    EXPECT_EQ(picture.border, 1);
+    EXPECT_EQ(picture.grid, 1);
+    EXPECT_EQ(picture.wave, settings.waveLineWidth);
+    settings.curveSlots[2] = {1, 3, 12};  // main frequency replaces the amplitude width
+    const PenWidths page = CalcPenWidths(settings, 2, previous);
+    EXPECT_EQ(page.velocity, 10);
+    EXPECT_EQ(page.amplitude, 12);
+    EXPECT_EQ(page.border, 10);
+}

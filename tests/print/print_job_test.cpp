@@ -1,0 +1,174 @@
+// The print road of the output view: the generated pile printed to a PDF
+// file through PrintDocument, read back with pdfinfo and pdftotext; the page
+// frame's geometry and texts. A picture of a printed page for the README
+// when VELTOR_SHOT_DIR is set.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "print/page_frame.h"
+#include "print/print_view.h"
+#include "print_piles.h"
+
+namespace {
+
+std::string RunTool(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+int PdfPages(const QString& path) {
+    const std::string info = RunTool("pdfinfo '" + path.toStdString() + "'");
+    std::smatch match;
+    static const std::regex kPages("Pages:\\s+(\\d+)");
+    return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
+}
+
+// The text of each page, split at the form feeds pdftotext puts between pages.
+std::vector<std::string> PdfPageTexts(const QString& path) {
+    const std::string text = RunTool("pdftotext -layout '" + path.toStdString() + "' -");
+    std::vector<std::string> pages;
+    size_t from = 0;
+    for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
+        pages.push_back(text.substr(from, feed - from));
+    return pages;
+}
+
+class PrintJobTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        pile = printpiles::LoadThreeTube(doc);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = 1;
+        settings.printPointTable = 1;
+        settings.printPageNumbers = 1;
+        settings.pageNumberPosition = 1;
+        settings.printHeader = 1;
+        settings.headerHeight = 10;
+        settings.headerText = "滨江大桥桩基检测";
+        settings.printFooter = 1;
+        settings.footerHeight = 8;
+        settings.footerPosition = 2;
+        settings.footerText = "声波透射法";
+        view = std::make_unique<CPrintView>(doc);
+    }
+    QString PrintToPdf(const QString& name) {
+        const QString path = folder.filePath(name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(path);
+        view->PrintDocument(printer);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    DocumentPort silent;
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+    std::unique_ptr<CPrintView> view;
+};
+
+}  // namespace
+
+TEST_F(PrintJobTest, PdfHasThePaginatedPagesWithUprightFrameTexts) {
+    const QString path = PrintToPdf(QStringLiteral("job.pdf"));
+    const int total = TotalPages(view->m_pages, doc.m_printSetup);
+    ASSERT_GT(total, 1);
+    EXPECT_EQ(view->m_nLastPrintedPages, total);
+    EXPECT_EQ(PdfPages(path), total);
+
+    const std::vector<std::string> pages = PdfPageTexts(path);
+    ASSERT_EQ(static_cast<int>(pages.size()), total);
+    for (int p = 0; p < total; ++p) {
+        SCOPED_TRACE(p);
+        const std::string& text = pages[static_cast<size_t>(p)];
+        const size_t header = text.find("滨江大桥桩基检测");
+        const size_t footer = text.find("声波透射法");
+        const size_t number = text.find(std::to_string(p + 1));
+        ASSERT_NE(header, std::string::npos);
+        ASSERT_NE(footer, std::string::npos);
+        ASSERT_NE(number, std::string::npos);
+        // Read top to bottom: header, footer, then the number under it.
+        EXPECT_LT(header, footer);
+        EXPECT_LT(footer, text.rfind(std::to_string(p + 1)) + 1);
+    }
+    // The end of the job clears both marks.
+    EXPECT_EQ(doc.m_bPrinting, 0);
+    EXPECT_EQ(doc.m_nPreviewMark, 0);
+}
+
+TEST_F(PrintJobTest, RomanNumbersAndPageRange) {
+    doc.m_printSetup.pageNumberFormat = 1;
+    doc.m_printSetup.firstPageNumber = 3;
+    const QString path = folder.filePath(QStringLiteral("roman.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    view->PrintDocument(printer);
+    EXPECT_EQ(PdfPages(path), 2);
+    const std::vector<std::string> pages = PdfPageTexts(path);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("IV"), std::string::npos);  // page index 1: 3 + 1
+    EXPECT_NE(pages[1].find(" V"), std::string::npos);
+}
+
+TEST_F(PrintJobTest, NothingToPrintWritesNoFile) {
+    doc.m_printSetup.printCurves = doc.m_printSetup.printPointTable = 0;
+    const QString path = PrintToPdf(QStringLiteral("empty.pdf"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(doc.m_bPrinting, 0);
+}
+
+TEST_F(PrintJobTest, PictureOfAPrintedPage) {
+    const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    const QString path = PrintToPdf(QStringLiteral("shot.pdf"));
+    const std::string out = QDir(shots).filePath(QStringLiteral("printed-page")).toStdString();
+    RunTool("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out +
+            "'");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(out + ".png")));
+}
+
+TEST(PageFrame, BandsGutterAndNumbers) {
+    PrintSettings settings;  // margins 20 top, 20 left, 15 bottom; gutter 0 at the left
+    const gdi::Rect page{1133, -1133, 10488, -15420};
+    settings.printFooter = 1;
+    settings.footerHeight = 5;
+    FrameLayout frame = LayoutPageFrame(page, settings);
+    EXPECT_EQ(frame.gutterFrom, QPoint(1133 - MmToTwips(20) - 50, -1133));
+    EXPECT_EQ(frame.gutterTo, QPoint(1133 - MmToTwips(20) - 50, -15420));
+    EXPECT_EQ(MmToTwips(5), 283);
+    EXPECT_EQ(frame.footerBand, (FrameBand{1133, 10488, -15420, -15420 - 283}));
+    EXPECT_EQ(frame.numberBand, (FrameBand{1133, 10488, -15420 - 283, -15420 - 566}));
+    settings.printFooter = 0;
+    EXPECT_EQ(LayoutPageFrame(page, settings).numberBand,
+              (FrameBand{1133, 10488, -15420, -15420 - 283}));
+    settings.gutterPosition = 1;
+    settings.gutter = 5;
+    frame = LayoutPageFrame(page, settings);
+    EXPECT_EQ(frame.gutterFrom, QPoint(1133, -1133 + MmToTwips(15) + 50));
+
+    // A header of distance 0 still gets the widened band of its text.
+    const FrameBand header{0, 100, -1133, -1133};
+    EXPECT_EQ(FrameTextBand(header, 0, 220), (FrameBand{0, 100, -1133 + 470, -1333}));
+    EXPECT_EQ(FrameTextBand(header, 1, 220), (FrameBand{0, 100, -1133 + 80, -1133 - 320}));
+
+    settings.firstPageNumber = 1;
+    EXPECT_EQ(PageNumberText(settings, 0, 0), " 1");
+    EXPECT_EQ(PageNumberText(settings, 0, 9), "10");
+    settings.pageNumberFormat = 1;
+    EXPECT_EQ(PageNumberText(settings, 3, 9), "IV");  // Roman restarts with each file
+}
