@@ -36,7 +36,6 @@ class ObliqueAreasTest : public testing::Test {
 protected:
     void SetUp() override { pile = printpiles::LoadObliquePair(doc); }
 
-    DocumentPort silent;
     CVeltorDoc doc{DocumentRole::Private};
     std::unique_ptr<testpile::BuiltPile> pile;
 };

@@ -34,8 +34,13 @@ int PdfPages(const QString& path) {
 }
 
 // The text of each page, split at the form feeds pdftotext puts between pages.
+// The embedded fonts map some ideographs to their compatibility forms (大 as
+// the Kangxi radical); NFKC folds them back.
 std::vector<std::string> PdfPageTexts(const QString& path) {
-    const std::string text = RunTool("pdftotext -layout '" + path.toStdString() + "' -");
+    const std::string text =
+        RunTool("pdftotext -layout '" + path.toStdString() +
+                "' - | python3 -c 'import sys, unicodedata; "
+                "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'");
     std::vector<std::string> pages;
     size_t from = 0;
     for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
@@ -73,7 +78,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    DocumentPort silent;
     CVeltorDoc doc{DocumentRole::Private};
     std::unique_ptr<testpile::BuiltPile> pile;
     std::unique_ptr<CPrintView> view;
@@ -96,7 +100,7 @@ TEST_F(PrintJobTest, PdfHasThePaginatedPagesWithUprightFrameTexts) {
         const size_t header = text.find("滨江大桥桩基检测");
         const size_t footer = text.find("声波透射法");
         const size_t number = text.find(std::to_string(p + 1));
-        ASSERT_NE(header, std::string::npos);
+        ASSERT_NE(header, std::string::npos) << text;
         ASSERT_NE(footer, std::string::npos);
         ASSERT_NE(number, std::string::npos);
         // Read top to bottom: header, footer, then the number under it.
