@@ -115,11 +115,11 @@ bool BuildClipPolygon(const CVeltorDoc& doc, QPolygon& polygon, int a, int b, in
     const int count0 = doc.m_pSections[0]->GetCount();
     const int count1 = doc.m_pSections[1]->GetCount();
     if (a < count0) area = ClipHalfPlane(area, -1, k, -rayOffset0(a + 1));  // p >= ray a + 1
-    if (a >= 0) area = ClipHalfPlane(area, 1, -k, rayOffset0(a));  // p <= ray a
+    if (a >= 0) area = ClipHalfPlane(area, 1, -k, rayOffset0(a));           // p <= ray a
     // Section 1: q = x + k·y is start1 + j·unit on ray j.
     const auto rayOffset1 = [&](int ray) { return rays.start1 + ray * rays.unit; };
     if (b < count1) area = ClipHalfPlane(area, 1, k, rayOffset1(b + 1));  // q <= ray b + 1
-    if (b >= 0) area = ClipHalfPlane(area, -1, -k, -rayOffset1(b));  // q >= ray b
+    if (b >= 0) area = ClipHalfPlane(area, -1, -k, -rayOffset1(b));       // q >= ray b
 
     for (const PointF& corner : area) {
         const QPoint point(static_cast<int>(corner.x), static_cast<int>(corner.y) * verticalFactor);

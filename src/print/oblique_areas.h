@@ -25,8 +25,7 @@ bool BuildClipPolygon(const CVeltorDoc& doc, QPolygon& polygon, int a, int b, in
 // 0, `b` among those of section 1 (-1 before ray 0, the point count beyond
 // the last ray). A point exactly on a ray takes the lower band. False, with
 // both left untouched, under the same conditions as BuildClipPolygon.
-bool HitTestObliqueArea(const CVeltorDoc& doc, int& a, int& b, int x, int y,
-                        const gdi::Rect& plot);
+bool HitTestObliqueArea(const CVeltorDoc& doc, int& a, int& b, int x, int y, const gdi::Rect& plot);
 
 // Whether the area (a, b, c) is in the list.
 bool HasPolylinenum(const std::vector<Polylinenum>& areas, int a, int b, int c);

@@ -24,11 +24,10 @@ FrameLayout LayoutPageFrame(const gdi::Rect& page, const PrintSettings& settings
     const int footerLow = page.bottom - MmToTwips(settings.footerHeight);
     frame.footerBand = {page.left, page.right, page.bottom, footerLow};
     frame.pageNumber = settings.printPageNumbers != 0;
-    frame.numberBand = frame.footer
-                           ? FrameBand{page.left, page.right, footerLow,
-                                       page.bottom - MmToTwips(settings.footerHeight + 5)}
-                           : FrameBand{page.left, page.right, page.bottom,
-                                       page.bottom - MmToTwips(5)};
+    frame.numberBand =
+        frame.footer ? FrameBand{page.left, page.right, footerLow,
+                                 page.bottom - MmToTwips(settings.footerHeight + 5)}
+                     : FrameBand{page.left, page.right, page.bottom, page.bottom - MmToTwips(5)};
     return frame;
 }
 

@@ -10,9 +10,7 @@ namespace {
 
 constexpr double kTwipsPerMm = 1440 * 0.03937;
 
-int DivideUp(int value, int divisor) {
-    return value / divisor + (value % divisor != 0 ? 1 : 0);
-}
+int DivideUp(int value, int divisor) { return value / divisor + (value % divisor != 0 ? 1 : 0); }
 
 // Depth windows of the wave-train pages of the first valid section.
 int WaveWindows(const CSamList& first, int waveDepthMode) {
@@ -43,11 +41,16 @@ int FirstSlotWidth(const PrintSettings& settings, int kind, int divisor, int pre
 
 int PageCounts::Pages(PageGroup group) const {
     switch (group) {
-    case PageGroup::Curve: return curvePages;
-    case PageGroup::WaveTrain: return wavePages;
-    case PageGroup::GreyScale: return greyPages;
-    case PageGroup::DataTable: return dataPages;
-    case PageGroup::PointTable: return pointPages;
+        case PageGroup::Curve:
+            return curvePages;
+        case PageGroup::WaveTrain:
+            return wavePages;
+        case PageGroup::GreyScale:
+            return greyPages;
+        case PageGroup::DataTable:
+            return dataPages;
+        case PageGroup::PointTable:
+            return pointPages;
     }
     return 0;
 }
@@ -88,17 +91,15 @@ PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily
     counts.waveWindows = WaveWindows(*first, settings.waveDepthMode);
     counts.wavePages = counts.waveWindows * groups;
     counts.greyPages = counts.wavePages;
-    counts.pointPagesPerGroup =
-        DivideUp(PointRows(*first, settings.decimation), kPointRowsPerPage);
+    counts.pointPagesPerGroup = DivideUp(PointRows(*first, settings.decimation), kPointRowsPerPage);
     counts.pointPages = counts.pointPagesPerGroup * groups;
     counts.dataPages = counts.dataPagesPerGroup * groups;
     return counts;
 }
 
 std::array<bool, kPageGroupCount> EnabledGroups(const PrintSettings& settings) {
-    return {settings.printCurves != 0, settings.printWaveTrain != 0,
-            settings.printGreyScale != 0, settings.printDataTable != 0,
-            settings.printPointTable != 0};
+    return {settings.printCurves != 0, settings.printWaveTrain != 0, settings.printGreyScale != 0,
+            settings.printDataTable != 0, settings.printPointTable != 0};
 }
 
 int TotalPages(const PageCounts& counts, const PrintSettings& settings) {
@@ -151,4 +152,21 @@ PenWidths CalcPenWidths(const PrintSettings& settings, int outputKind, PenWidths
     widths.border = settings.borderWidth / divisor;
     widths.grid = settings.gridWidth / divisor;
     return widths;
+}
+
+void SetWordPageHeight(const PageCounts& counts, const PrintSettings& settings, int index,
+                       gdi::Rect& page) {
+    const PagePlace place = LocatePage(counts, settings, index);
+    if (!place.found) return;
+    switch (place.group) {
+        case PageGroup::Curve:
+            page.bottom = 3543;
+            break;
+        case PageGroup::DataTable:
+            page.bottom = page.top + 40;
+            break;
+        default:
+            page.bottom = 4500;
+            break;
+    }
 }

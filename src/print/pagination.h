@@ -15,11 +15,11 @@ inline constexpr int kPageGroupCount = 5;
 inline constexpr int kPointRowsPerPage = 30;
 
 struct PageCounts {
-    int printSections = 0;      // valid sections
-    int sectionsPerPage = 1;    // sections of one curve page (at least 1)
-    int sectionGroups = 0;      // sets of sections sharing one curve page
+    int printSections = 0;    // valid sections
+    int sectionsPerPage = 1;  // sections of one curve page (at least 1)
+    int sectionGroups = 0;    // sets of sections sharing one curve page
     int curvePages = 0;
-    int waveWindows = 0;        // wave-train pages per section group
+    int waveWindows = 0;  // wave-train pages per section group
     int wavePages = 0;
     int greyPages = 0;          // always the wave-train count
     int dataPagesPerGroup = 0;  // from the last valid section
@@ -69,3 +69,10 @@ struct PenWidths {
     int grid = 8;
 };
 PenWidths CalcPenWidths(const PrintSettings& settings, int outputKind, PenWidths previous);
+
+// The bottom of the page rectangle of page `index` in the Word layout:
+// curve pages 3543, wave-train, grey-scale and point-table pages 4500, data
+// table pages top + 40 (a page without picture). An index outside the job
+// leaves the rectangle unchanged.
+void SetWordPageHeight(const PageCounts& counts, const PrintSettings& settings, int index,
+                       gdi::Rect& page);

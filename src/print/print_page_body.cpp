@@ -13,9 +13,12 @@ constexpr int kFrameFontHeight = 220;  // character height of the frame fonts, t
 
 Qt::Alignment HorizontalAlignment(int alignment) {
     switch (alignment) {
-    case 1: return Qt::AlignHCenter;
-    case 2: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+        case 1:
+            return Qt::AlignHCenter;
+        case 2:
+            return Qt::AlignRight;
+        default:
+            return Qt::AlignLeft;
     }
 }
 
@@ -70,10 +73,10 @@ void CPrintView::DrawFrameText(QPainter& painter, const FrameBand& band, int kin
     painter.setPen(Qt::black);
     const int charHeight = m_mapper.Twips(QFontMetrics(deviceFont, painter.device()).height());
     const FrameBand place = FrameTextBand(band, kind, charHeight);
-    painter.drawText(m_mapper.Box(place.left, place.upper, place.right, place.lower),
-                     HorizontalAlignment(alignment) | Qt::AlignVCenter | Qt::TextSingleLine |
-                         Qt::TextDontClip,
-                     toQt(text));
+    painter.drawText(
+        m_mapper.Box(place.left, place.upper, place.right, place.lower),
+        HorizontalAlignment(alignment) | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+        toQt(text));
     painter.restore();
 }
 
@@ -81,11 +84,21 @@ void CPrintView::PrintPageBody(QPainter& painter, int outputKind) {
     const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
     if (!place.found) return;
     switch (place.group) {
-    case PageGroup::Curve: PrintCurvePage(painter, outputKind, place.page); break;
-    case PageGroup::WaveTrain: PrintWaveTrainPage(painter, outputKind, place.page); break;
-    case PageGroup::GreyScale: PrintGreyScalePage(painter, outputKind, place.page); break;
-    case PageGroup::DataTable: PrintDataTablePage(painter, outputKind, place.page); break;
-    case PageGroup::PointTable: PrintPointTablePage(painter, outputKind, place.page); break;
+        case PageGroup::Curve:
+            PrintCurvePage(painter, outputKind, place.page);
+            break;
+        case PageGroup::WaveTrain:
+            PrintWaveTrainPage(painter, outputKind, place.page);
+            break;
+        case PageGroup::GreyScale:
+            PrintGreyScalePage(painter, outputKind, place.page);
+            break;
+        case PageGroup::DataTable:
+            PrintDataTablePage(painter, outputKind, place.page);
+            break;
+        case PageGroup::PointTable:
+            PrintPointTablePage(painter, outputKind, place.page);
+            break;
     }
 }
 

@@ -98,8 +98,8 @@ public:
     // The gutter line, header, footer and page number of the current page.
     void DrawPageFrame(QPainter& painter);
     // One frame text, centred in its band (kind 0 header, 1 footer).
-    void DrawFrameText(QPainter& painter, const FrameBand& band, int kind,
-                       const std::string& text, int font, int alignment);
+    void DrawFrameText(QPainter& painter, const FrameBand& band, int kind, const std::string& text,
+                       int font, int alignment);
     // The body of page m_nPageIndex: the builder of its page group.
     void PrintPageBody(QPainter& painter, int outputKind);
 
@@ -124,7 +124,7 @@ public:
     int m_nUnitY = 0;
     std::array<bool, kSectionCount> m_bUniformDelay{};
     int m_bWordLayout = 0;
-    int m_nEarlierPages = 0;  // pages printed for earlier files of a continuous print
+    int m_nEarlierPages = 0;      // pages printed for earlier files of a continuous print
     int m_nLastPrintedPages = 0;  // pages the last job drew
 
     // --- Resources ---

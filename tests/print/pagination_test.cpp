@@ -150,9 +150,8 @@ TEST(Pagination, EveryPageIndexReachesItsGroup) {
     for (int mask = 1; mask < 32; ++mask) {
         SCOPED_TRACE(mask);
         PrintSettings settings;
-        int* flags[] = {&settings.printCurves, &settings.printWaveTrain,
-                        &settings.printGreyScale, &settings.printDataTable,
-                        &settings.printPointTable};
+        int* flags[] = {&settings.printCurves, &settings.printWaveTrain, &settings.printGreyScale,
+                        &settings.printDataTable, &settings.printPointTable};
         std::vector<std::pair<PageGroup, int>> expected;
         for (int g = 0; g < kPageGroupCount; ++g) {
             *flags[g] = (mask >> g) & 1;
@@ -195,4 +194,24 @@ TEST(Pagination, PenWidthsOfPictureReportAreDividedByEight) {
     EXPECT_EQ(page.velocity, 10);
     EXPECT_EQ(page.amplitude, 12);
     EXPECT_EQ(page.border, 10);
+}
+
+TEST(Pagination, WordPageHeightByGroup) {
+    PageCounts counts;
+    counts.curvePages = 1;
+    counts.wavePages = counts.greyPages = 1;
+    counts.dataPages = 1;
+    counts.pointPages = 1;
+    PrintSettings settings;
+    settings.printWaveTrain = settings.printGreyScale = settings.printDataTable =
+        settings.printPointTable = 1;
+    const int bottoms[] = {3543, 4500, 4500, 45, 4500};
+    for (int index = 0; index < 5; ++index) {
+        gdi::Rect page{5, 5, 4005, 7005};
+        SetWordPageHeight(counts, settings, index, page);
+        EXPECT_EQ(page.bottom, bottoms[index]) << index;
+    }
+    gdi::Rect page{5, 5, 4005, 7005};
+    SetWordPageHeight(counts, settings, 5, page);
+    EXPECT_EQ(page.bottom, 7005);
 }

@@ -141,8 +141,7 @@ TEST_F(PrintJobTest, PictureOfAPrintedPage) {
     if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
     const QString path = PrintToPdf(QStringLiteral("shot.pdf"));
     const std::string out = QDir(shots).filePath(QStringLiteral("printed-page")).toStdString();
-    RunTool("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out +
-            "'");
+    RunTool("pdftoppm -png -r 60 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out + "'");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(out + ".png")));
 }
 
