@@ -39,7 +39,6 @@ void CPrintView::OnPrint(QPainter& painter) {
     m_nUnitY = (m_rcPage.top - m_rcPage.bottom) / 50;
     m_fUnitX = static_cast<float>((m_rcPage.right - m_rcPage.left) / 100);
     DrawPageFrame(painter);
-    // Every print mode ends its page with the body of the page's group.
     PrintPageBody(painter, 2);
 }
 

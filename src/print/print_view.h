@@ -92,8 +92,8 @@ public:
     void RunPrintPreview(QPrinter& printer);
     // "打印设置": the page setup of the printer.
     bool RunPageSetup(QPrinter& printer);
-    // One printed page m_nPageIndex: frame rectangle, page frame, then the
-    // page of the print mode.
+    // One printed page m_nPageIndex: the frame rectangle, the page frame and
+    // the body of the page's group.
     void OnPrint(QPainter& painter);
     // The gutter line, header, footer and page number of the current page.
     void DrawPageFrame(QPainter& painter);
@@ -104,11 +104,11 @@ public:
     void PrintPageBody(QPainter& painter, int outputKind);
 
     // Page group builders; each draws page `page` of its group.
-    virtual void PrintCurvePage(QPainter& painter, int outputKind, int page);
-    virtual void PrintWaveTrainPage(QPainter& painter, int outputKind, int page);
-    virtual void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
-    virtual void PrintDataTablePage(QPainter& painter, int outputKind, int page);
-    virtual void PrintPointTablePage(QPainter& painter, int outputKind, int page);
+    void PrintCurvePage(QPainter& painter, int outputKind, int page);
+    void PrintWaveTrainPage(QPainter& painter, int outputKind, int page);
+    void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
+    void PrintDataTablePage(QPainter& painter, int outputKind, int page);
+    void PrintPointTablePage(QPainter& painter, int outputKind, int page);
 
     gdi::Rect m_rcPage{0, 0, 11220, -16000};
     gdi::TwipsMapper m_mapper{1440, 1440};  // twips page onto the target
