@@ -175,3 +175,22 @@ TEST(PageFrame, BandsGutterAndNumbers) {
     settings.pageNumberFormat = 1;
     EXPECT_EQ(PageNumberText(settings, 3, 9), "IV");  // Roman restarts with each file
 }
+
+TEST_F(PrintJobTest, PaginationOfTheViewTakesRangesPensAndDelaysAfresh) {
+    view->m_rcPage = {5, 5, 805, 1405};  // the picture report's page
+    view->CalcPages(0);
+    EXPECT_EQ(doc.m_nPreviewMark, 1);
+    EXPECT_EQ(view->m_pages.printSections, 3);
+    EXPECT_FLOAT_EQ(view->m_fUnitX, 8.0f);
+    EXPECT_EQ(view->m_penWidths.velocity, 1);  // 10 / 8
+    EXPECT_EQ(view->m_penVelocity.width(), 1);
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(view->m_bUniformDelay[static_cast<size_t>(s)]) << s;
+
+    // With every section taken out, nothing of the last pile stays.
+    for (int s = 0; s < 3; ++s) doc.m_pSections[static_cast<size_t>(s)]->m_bShown = false;
+    view->CalcPages(2);
+    EXPECT_EQ(view->m_pages.printSections, 0);
+    EXPECT_EQ(view->m_pages.dataPagesPerGroup, 0);
+    EXPECT_FALSE(view->m_bUniformDelay[0]);
+    EXPECT_EQ(view->m_penWidths.velocity, 10);
+}
