@@ -30,14 +30,8 @@ protected:
         doc->m_header.m_strModel = model;
         for (int i = 0; i < kSectionCount; ++i) {
             *doc->m_pSections[i] = pile->sections[i];
-            CSamList& section = *doc->m_pSections[i];
-            section.ReallocCurves();
-            section.BuildAmplitudeCurve();
-            section.BuildTimeCurve();
-            section.BuildFrequencyCurve();
-            section.BuildVelocityCurve();
-            section.BuildDepthCurve();
-            section.BuildPsdCurve();
+            doc->m_pSections[i]->ReallocCurves();
+            doc->m_pSections[i]->BuildPointCurves();
         }
         doc->m_nCurSection = 0;
         doc->m_nCurPoint = 0;
