@@ -29,6 +29,22 @@ PileBlock addPileBlock(WordReport& report, int columns, int sectionRows,
     return block;
 }
 
+void writeSectionRows(
+    WordReport& report, const PileBlock& block, const PileHeaderRecord& pile,
+    const SectionArray& sections, int nameColumn,
+    const std::function<void(const CSamList& section, const SectionRowCell& cell)>& writeValues) {
+    int row = block.top;
+    for (int index : includedSections(sections)) {
+        const CSamList& section = *sections[index];
+        const SectionRowCell cell = [&block, row](int column) -> docx::TableCell& {
+            return block.table.cell(row, column);
+        };
+        cell(nameColumn).setText(sectionName(pile, section, index, report.tubeSymbolStyle));
+        writeValues(section, cell);
+        ++row;
+    }
+}
+
 void writePileCells(const PileBlock& block, int rowNumber, std::string_view pileNumber,
                     float diameter, float length) {
     block.table.cell(block.top, 1).setText(platform::formatC("%d", rowNumber));

@@ -2,6 +2,7 @@
 // Pieces the information tables share: the heading of project name and
 // title, the block of rows one pile takes (one per included section, the
 // pile's own cells merged over them) and the pile's defect cell.
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -32,6 +33,17 @@ struct PileBlock {
 // becomes one cell over all the rows.
 PileBlock addPileBlock(WordReport& report, int columns, int sectionRows,
                        std::initializer_list<int> pileColumns);
+
+// A cell of one section's row in a pile block, by column.
+using SectionRowCell = std::function<docx::TableCell&(int column)>;
+
+// Writes the block's rows, one per included section in array order: the
+// section's name in `nameColumn`, then the section's values as
+// `writeValues` puts them.
+void writeSectionRows(
+    WordReport& report, const PileBlock& block, const PileHeaderRecord& pile,
+    const SectionArray& sections, int nameColumn,
+    const std::function<void(const CSamList& section, const SectionRowCell& cell)>& writeValues);
 
 // The pile's first four cells: row number, pile number, diameter (mm) and
 // a length (m), the test depth or the pile length as the table has it.

@@ -45,25 +45,20 @@ void writeResultRows1(WordReport& report, const PileHeaderRecord& pile, int rowN
                       std::string_view pileNumber, float diameter, float testDepth,
                       std::string_view integrity, const SectionArray& sections) {
     const std::string pileClass = upperAscii(integrity);
-    const std::vector<int> included = includedSections(sections);
-    const PileBlock block = addPileBlock(report, kColumns, static_cast<int>(included.size()),
-                                         {1, 2, 3, 4, kDefectColumn, 13});
+    const PileBlock block =
+        addPileBlock(report, kColumns, static_cast<int>(includedSections(sections).size()),
+                     {1, 2, 3, 4, kDefectColumn, 13});
     docx::Table& table = block.table;
 
-    for (size_t i = 0; i < included.size(); ++i) {
-        const int index = included[i];
-        const CSamList& section = *sections[index];
-        const auto cell = [&](int column) -> docx::TableCell& {
-            return table.cell(block.top + static_cast<int>(i), column);
-        };
-        cell(5).setText(sectionName(pile, section, index, report.tubeSymbolStyle));
-        cell(6).setText(platform::formatC("%.3f", section.m_fVavg));
-        cell(7).setText(platform::formatC("%.3f", section.m_fVc));
-        cell(8).setText(platform::formatC("%.3f", section.m_fVsd));
-        cell(9).setText(platform::formatC("%.0f", section.m_fVdis * 100.0));
-        cell(11).setText(gradeLetter(section.m_nLevel));
-        cell(12).setText(pileClass);
-    }
+    writeSectionRows(report, block, pile, sections, 5,
+                     [&](const CSamList& section, const SectionRowCell& cell) {
+                         cell(6).setText(platform::formatC("%.3f", section.m_fVavg));
+                         cell(7).setText(platform::formatC("%.3f", section.m_fVc));
+                         cell(8).setText(platform::formatC("%.3f", section.m_fVsd));
+                         cell(9).setText(platform::formatC("%.0f", section.m_fVdis * 100.0));
+                         cell(11).setText(gradeLetter(section.m_nLevel));
+                         cell(12).setText(pileClass);
+                     });
 
     writePileCells(block, rowNumber, pileNumber, diameter, testDepth);
     writeDefectCell(report, block, kDefectColumn, pile, sections);

@@ -42,25 +42,20 @@ void writeResultHeader3(WordReport& report, std::string_view project) {
 void writeResultRows3(WordReport& report, const PileHeaderRecord& pile, int rowNumber,
                       std::string_view pileNumber, float diameter, float testDepth,
                       std::string_view integrity, const SectionArray& sections) {
-    const std::vector<int> included = includedSections(sections);
-    const PileBlock block = addPileBlock(report, kColumns, static_cast<int>(included.size()),
-                                         {1, 2, 3, 4, kDefectColumn, 13});
+    const PileBlock block =
+        addPileBlock(report, kColumns, static_cast<int>(includedSections(sections).size()),
+                     {1, 2, 3, 4, kDefectColumn, 13});
     docx::Table& table = block.table;
 
-    for (size_t i = 0; i < included.size(); ++i) {
-        const int index = included[i];
-        const CSamList& section = *sections[index];
-        const auto cell = [&](int column) -> docx::TableCell& {
-            return table.cell(block.top + static_cast<int>(i), column);
-        };
-        cell(5).setText(sectionName(pile, section, index, report.tubeSymbolStyle));
-        cell(6).setText(platform::formatC("%.3f", section.m_fVavg));
-        cell(7).setText(platform::formatC("%.3f", section.m_fVc));
-        cell(8).setText(platform::formatC("%.3f", section.m_fVmin));
-        cell(9).setText(platform::formatC("%.1f", section.m_fAavg));
-        cell(10).setText(platform::formatC("%.1f", section.m_fAc));
-        cell(11).setText(platform::formatC("%.1f", section.m_fAmin));
-    }
+    writeSectionRows(report, block, pile, sections, 5,
+                     [&](const CSamList& section, const SectionRowCell& cell) {
+                         cell(6).setText(platform::formatC("%.3f", section.m_fVavg));
+                         cell(7).setText(platform::formatC("%.3f", section.m_fVc));
+                         cell(8).setText(platform::formatC("%.3f", section.m_fVmin));
+                         cell(9).setText(platform::formatC("%.1f", section.m_fAavg));
+                         cell(10).setText(platform::formatC("%.1f", section.m_fAc));
+                         cell(11).setText(platform::formatC("%.1f", section.m_fAmin));
+                     });
 
     writePileCells(block, rowNumber, pileNumber, diameter, testDepth);
     writeDefectCell(report, block, kDefectColumn, pile, sections);
