@@ -31,12 +31,7 @@ protected:
             *doc.m_pSections[i] = pile->sections[i];
             CSamList& section = *doc.m_pSections[i];
             section.ReallocCurves();
-            section.BuildAmplitudeCurve();
-            section.BuildTimeCurve();
-            section.BuildFrequencyCurve();
-            section.BuildVelocityCurve();
-            section.BuildDepthCurve();
-            section.BuildPsdCurve();
+            section.BuildPointCurves();
         }
         doc.m_nCurSection = 0;
         doc.m_nCurPoint = 0;

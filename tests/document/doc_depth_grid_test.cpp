@@ -25,12 +25,7 @@ protected:
         for (int i = 0; i < 3; ++i) {
             CSamList& s = section(i);
             s.ReallocCurves();
-            s.BuildAmplitudeCurve();
-            s.BuildTimeCurve();
-            s.BuildFrequencyCurve();
-            s.BuildVelocityCurve();
-            s.BuildDepthCurve();
-            s.BuildPsdCurve();
+            s.BuildPointCurves();
             s.BuildDelayCurve();
         }
     }

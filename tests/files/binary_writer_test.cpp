@@ -33,11 +33,7 @@ std::unique_ptr<BuiltPile> PreparedPile(PileSpec spec = {}) {
     for (CSamList& section : pile->sections) {
         if (section.GetCount() == 0) continue;
         section.ReallocCurves();
-        section.BuildTimeCurve();
-        section.BuildVelocityCurve();
-        section.BuildAmplitudeCurve();
-        section.BuildFrequencyCurve();
-        section.BuildPsdCurve();
+        section.BuildPointCurves();
         section.m_nOutputState = section.m_nReadOutputState = 1;
     }
     return pile;

@@ -42,10 +42,7 @@ std::unique_ptr<BuiltPile> CtPile() {
     }
     for (CSamList& section : pile->sections) {
         section.ReallocCurves();
-        section.BuildVelocityCurve();
-        section.BuildAmplitudeCurve();
-        section.BuildFrequencyCurve();
-        section.BuildPsdCurve();
+        section.BuildPointCurves();
         section.m_nOutputState = section.m_nReadOutputState = 1;
     }
     return pile;
