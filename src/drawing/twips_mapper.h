@@ -26,6 +26,9 @@ public:
     QRect Box(const Rect& rect) const { return Box(rect.left, rect.top, rect.right, rect.bottom); }
     // A vertical length (a font height, a pen width) in device pixels.
     int Length(int twips) const { return static_cast<int>(std::lround(twips * m_scaleY)); }
+    // Device pixels per twip.
+    double ScaleX() const { return m_scaleX; }
+    double ScaleY() const { return m_scaleY; }
     // A vertical device length in twips.
     int Twips(int pixels) const { return static_cast<int>(std::lround(pixels / m_scaleY)); }
 

@@ -251,6 +251,14 @@ inline constexpr std::string_view kHelpUnavailable = "未找到帮助文档或�
 // --- print: table heads, continuous printing, print settings dialogs ---
 // "seldefhead.dat" could not be written (the heads stay in memory).
 inline constexpr std::string_view kSaveHeadsFailed = "保存自定义表头文件seldefhead.dat失败！";
+// Output refused: a user-defined head mode without a head, or a saved head
+// that no longer exists (the print mode goes back to 0).
+inline constexpr std::string_view kHeadModeWithoutHead = "您选择的是自定义表头模式，请先自定义一个表头!";
+inline constexpr std::string_view kPrintModeInvalid = "您的打印模式选择的不对，请重新选择!";
+// A user-defined head on the page: captions and values of different counts,
+// and a layout row with a cell count outside 0..3.
+inline constexpr std::string_view kHeadCountsDiffer = "系统错误1001!";
+inline constexpr std::string_view kHeadRowCountBad = "表头的行号值不在有效范围内！";
 inline constexpr std::string_view kHeadTooFewCells = "您表头包含的选项少于1，请重新勾选！";
 inline constexpr std::string_view kHeadCaptionEmpty = "不能为空";
 inline constexpr std::string_view kHeadDuplicate = "注意,您定义的表头里面有重复，您是否继续？";

@@ -55,6 +55,7 @@ void CPrintView::PrintDocument(QPrinter& printer) {
 }
 
 bool CPrintView::RunPrintDialog(QPrinter& printer) {
+    if (!PrepareHeadForOutput()) return false;
     m_rcPage = PrinterPage(printer, Doc().m_printSetup);
     CalcPages(2);
     Doc().m_nPreviewMark = 0;
@@ -68,6 +69,7 @@ bool CPrintView::RunPrintDialog(QPrinter& printer) {
 }
 
 void CPrintView::RunPrintPreview(QPrinter& printer) {
+    if (!PrepareHeadForOutput()) return;
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* target) { PrintDocument(*target); });

@@ -39,6 +39,7 @@ void CPrintView::OnPrint(QPainter& painter) {
     m_nUnitY = (m_rcPage.top - m_rcPage.bottom) / 50;
     m_fUnitX = static_cast<float>((m_rcPage.right - m_rcPage.left) / 100);
     DrawPageFrame(painter);
+    PrintPageHeader(painter, 2);
     PrintPageBody(painter, 2);
 }
 
@@ -101,9 +102,8 @@ void CPrintView::PrintPageBody(QPainter& painter, int outputKind) {
     }
 }
 
-// The page builders of the groups draw nothing yet: their pages carry the
+// The page builders of these groups draw nothing yet: their pages carry the
 // frame only.
-void CPrintView::PrintCurvePage(QPainter&, int, int) {}
 void CPrintView::PrintWaveTrainPage(QPainter&, int, int) {}
 void CPrintView::PrintGreyScalePage(QPainter&, int, int) {}
 void CPrintView::PrintDataTablePage(QPainter&, int, int) {}

@@ -50,10 +50,6 @@ QFont::Weight QtWeight(int weight) {
 
 }  // namespace
 
-bool IsSectionDrawable(const CSamList* section) {
-    return section && section->m_bShown && !curves::RangeOf(*section).Empty();
-}
-
 CPrintView::CPrintView(CVeltorDoc& doc, QWidget* parent)
     : QAbstractScrollArea(parent), CDrawAnaCurve(doc) {
     setObjectName(QStringLiteral("printView"));

@@ -17,26 +17,26 @@
 #include <QFont>
 #include <QPen>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "drawing/draw_ana_curve.h"
 #include "drawing/twips_mapper.h"
+#include "pages/page_sections.h"
 #include "print/page_frame.h"
 #include "print/pagination.h"
 
 class QPainter;
 class QPrinter;
+namespace pages {
+class PageCanvas;
+}
 
 // One entry per CT tube pair: the forward and the reverse oblique section,
 // -1 for a member that cannot be drawn.
 using CtPair = std::pair<int, int>;
-
-// True when the section is in use (shown) and has an analysed range: its
-// points at both ends exist. A section taken out of the output, or one
-// without analysed points, gets no column.
-bool IsSectionDrawable(const CSamList* section);
 
 class CPrintView : public QAbstractScrollArea, public CDrawAnaCurve {
     Q_OBJECT
@@ -102,9 +102,25 @@ public:
                        int font, int alignment);
     // The body of page m_nPageIndex: the builder of its page group.
     void PrintPageBody(QPainter& painter, int outputKind);
+    // The built-in header of print mode m_nPrintMode (0..4) at the top of
+    // the page; sets m_rcHeader (print_curve_page.cpp).
+    void PrintPageHeader(QPainter& painter, int outputKind);
+    // Before output: takes the document's print mode; a user-defined head
+    // mode (5 the edited head, 6 and up a saved one) becomes the document's
+    // active head. False, after its message, when there is no such head.
+    bool PrepareHeadForOutput();
+    // The tube-map picture of the report head (kind 0, index -1) or of
+    // section `index`'s curve page (kind 1), staged in the data folder's
+    // "TempBMP"; its path, or empty when none was written.
+    std::filesystem::path SaveTubeMapPicture(int pictureKind, const CSamList* section, int index,
+                                             bool force);
 
     // Page group builders; each draws page `page` of its group.
+    // The curve page (print_curve_page.cpp): plain, oblique-pair or CT
+    // columns, with the signature line of print mode 3.
     void PrintCurvePage(QPainter& painter, int outputKind, int page);
+    void PrintCtCurvePage(QPainter& painter, const pages::PageCanvas& canvas, int outputKind,
+                          int page, int n);
     void PrintWaveTrainPage(QPainter& painter, int outputKind, int page);
     void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
     void PrintDataTablePage(QPainter& painter, int outputKind, int page);
@@ -164,6 +180,7 @@ public:
     int m_nOutputTarget = -1;
     int m_nPointTableRows = 30;
     int m_nExtraWidth = 100;
+    gdi::Rect m_rcHeader;  // header box of the page printed last
 
 protected:
     void paintEvent(QPaintEvent* event) override;

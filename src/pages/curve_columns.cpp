@@ -1,0 +1,239 @@
+#include "pages/curve_columns.h"
+
+#include <QPainter>
+#include <cmath>
+#include <cstdlib>
+
+#include "document/veltor_doc.h"
+#include "pages/page_canvas.h"
+
+namespace pages {
+
+namespace {
+
+int Trunc(double value) { return static_cast<int>(value); }
+
+// Draws with `pen` and puts the painter's pen back afterwards.
+template <class F>
+void WithPen(const PageCanvas& canvas, const QPen& pagePen, F draw) {
+    QPainter& painter = canvas.Painter();
+    const QPen before = painter.pen();
+    painter.setPen(canvas.Pen(pagePen));
+    draw(painter);
+    painter.setPen(before);
+}
+
+}  // namespace
+
+CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool classRoom,
+                              bool bottomDepth) {
+    n = std::max(1, n);
+    const int L = page.left, T = page.top, R = page.right, B = page.bottom;
+    const int W = R - L, H = B - T;
+    const int U = std::abs(H) / 50;
+    const float X = static_cast<float>(W / 100);
+    const int m = classRoom ? 1 : 0;
+    const double A = W * 18.0 / 20.0 - m * (W / 25);
+    const double base = L + W / 18 + m * (W / 25);
+    CurveColumn c;
+    c.line15 = B + (15 * (T - B)) / 100;
+    c.curve.left = Trunc(base + k * A / n + k * X);
+    c.curve.right = Trunc(base + (k + 1) * A / n + k * X - 1.5 * X);
+    c.curve.top = T + (2 * H) / 10;
+    c.curve.bottom = bottomDepth ? B + (3 * (T - B)) / 80 + (15 * (T - B)) / 100 : c.line15;
+    c.upperAxis = {c.curve.left, c.curve.top + s * U, c.curve.right, c.curve.top};
+    c.lowerAxis = {c.curve.left, c.line15, c.curve.right, c.line15 - s * U};
+    const int xs = Trunc(L + W / 18 + ((18 * W * k) / 20) / n + k * X);
+    const int xe = Trunc(L + W / 18 + ((18 * W * (k + 1)) / 20) / n + k * X);
+    c.statistics = {xs, Trunc(B - H / 10 + s * X), xe, Trunc(B + s * X)};
+    c.defect = {c.curve.right, c.curve.top, Trunc(c.curve.right + 1.5 * X), c.curve.bottom};
+    c.info = {xs, Trunc(T + H / 10 - s * X), xe, Trunc(T + (2 * H) / 10 + s * (U + X))};
+    return c;
+}
+
+bool CurveKindChosen(const CVeltorDoc& doc, int kind) {
+    for (const PrintCurveSlot& slot : doc.m_printSetup.curveSlots)
+        if (slot.shown && slot.kind == kind) return true;
+    return false;
+}
+
+void DrawSlotCurves(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+                    const SectionArray& sections, int index, float span, int kind,
+                    const gdi::Rect& curve, const gdi::Rect& upperAxis,
+                    const gdi::Rect& lowerAxis) {
+    if (index < 0 || index >= kSectionCount) return;
+    CVeltorDoc& doc = base.Doc();
+    const PileHeaderRecord& header = doc.m_header;
+    const size_t entry = static_cast<size_t>(index);
+    base.m_nSpeedMax = static_cast<int>(header.m_velRange[entry].m_fMax);
+    base.m_nSpeedMin = static_cast<int>(header.m_velRange[entry].m_fMin);
+    CSamList* section = sections[entry];
+    if (!section) return;
+    const PrintSettings& setup = doc.m_printSetup;
+    const bool critical = setup.criticalLines != 0;
+    const bool dashed = setup.dashedCritical == 1;
+    const gdi::Rect plot = canvas.Device(curve);
+    const gdi::Rect upper = canvas.Device(upperAxis);
+    const gdi::Rect lower = canvas.Device(lowerAxis);
+    // The drawing base works in the device's own y-down pixels here.
+    const int layout = base.m_nLayout;
+    base.m_nLayout = curves::kLayoutScreen;
+    const bool speedReversed = header.m_nReserved1 != 0;
+    const bool ampReversed = header.m_nReserved2 != 0;
+    if (CurveKindChosen(doc, 0)) {
+        WithPen(canvas, pens.velocity, [&](QPainter& p) {
+            base.DrawSpeedCurve(p, *section, span, true, kind, plot);
+            if (critical)
+                base.DrawCriticalLine(sections, index, 0, speedReversed, true, dashed, kind, plot,
+                                      p);
+        });
+        WithPen(canvas, pens.grid, [&](QPainter& p) {
+            base.DrawValueAxis(curves::kAxisTop, static_cast<float>(base.m_nSpeedMin),
+                               static_cast<float>(base.m_nSpeedMax), "km/s", speedReversed, 5,
+                               false, upper, p);
+        });
+    }
+    if (CurveKindChosen(doc, 1)) {
+        WithPen(canvas, pens.amplitude, [&](QPainter& p) {
+            base.DrawAmpCurve(p, *section, span, plot);
+            if (critical)
+                base.DrawCriticalLine(sections, index, 1, ampReversed, true, dashed, kind, plot, p);
+        });
+        WithPen(canvas, pens.grid, [&](QPainter& p) {
+            base.DrawValueAxis(curves::kAxisBottom, static_cast<float>(base.m_nAmpMin),
+                               static_cast<float>(base.m_nAmpMax), "dB", ampReversed, 2, true,
+                               lower, p);
+        });
+    }
+    if (CurveKindChosen(doc, 2))
+        WithPen(canvas, pens.psd, [&](QPainter& p) { base.DrawPsdCurve(p, *section, span, plot); });
+    if (CurveKindChosen(doc, 3)) {
+        WithPen(canvas, pens.amplitude,
+                [&](QPainter& p) { base.DrawFreqCurve(p, *section, span, plot); });
+        WithPen(canvas, pens.grid, [&](QPainter& p) {
+            base.DrawValueAxis(curves::kAxisBottom, static_cast<float>(base.m_nFreqMin),
+                               static_cast<float>(base.m_nFreqMax), "kHz", false, 5, false, lower,
+                               p);
+        });
+    }
+    base.m_nLayout = layout;
+}
+
+LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y) {
+    const int L = page.left, T = page.top, W = page.right - page.left;
+    const int H = page.bottom - page.top;
+    const float X = static_cast<float>(W / 100);
+    LegendPlace place;
+    place.textY = y != 0 ? y : T + (87 * H) / 100;
+    const int b = L + (W * e) / 5 + 60 * (1 - kind) * e - 100 * kind;
+    const float f = (X - 80.0f) * static_cast<float>(e);
+    place.textX = Trunc(b + W / 35 + f);
+    place.lineFrom = Trunc(b + (2 * W) / 15 + f);
+    place.lineTo = Trunc(b + (3 * W) / 15 + f);
+    place.lineY = Trunc(place.textY - s * X);
+    return place;
+}
+
+std::vector<QString> DrawLegendRow(const PageCanvas& canvas, const CVeltorDoc& doc,
+                                   const CurvePens& pens, const gdi::Rect& page, int kind, int y) {
+    const PrintSettings& setup = doc.m_printSetup;
+    // The critical-line samples, in device pixels.
+    const auto length = [&](int units) { return std::max(1, canvas.Length(units)); };
+    QPen speedCritical, ampCritical;
+    if (setup.dashedCritical == 1) {
+        const int width = kind == 0 ? 1 : length(10);
+        const qreal unit = kind == 0 ? 1.0 : static_cast<qreal>(length(10)) / 10.0;
+        speedCritical = kind == 0 ? gdi::DashedPen(Qt::black, width, {20, 5})
+                                  : gdi::DashedPen(Qt::black, width, {150 * unit, 20 * unit});
+        ampCritical = kind == 0 ? gdi::DashedPen(Qt::black, width, {10, 10})
+                                : gdi::DashedPen(Qt::black, width, {20 * unit, 20 * unit});
+    } else {
+        const int width = kind == 1 ? length(10) : 1;
+        speedCritical = ampCritical = gdi::SolidPen(Qt::black, width);
+    }
+    const QPen list[5] = {canvas.Pen(pens.velocity), speedCritical, canvas.Pen(pens.amplitude),
+                          ampCritical, canvas.Pen(pens.psd)};
+    struct Entry {
+        bool drawn;
+        const char* caption;
+        int pen;
+    };
+    const bool critical = setup.criticalLines != 0;
+    const Entry entries[6] = {
+        {CurveKindChosen(doc, 0), "声速km/s", 0},   {critical, "声速临界", 1},
+        {CurveKindChosen(doc, 1), "声幅 dB", 2},    {critical, "声幅临界", 3},
+        {CurveKindChosen(doc, 2), "PSD us^2/m", 4}, {CurveKindChosen(doc, 3), "主频 kHz", 4}};
+    QPainter& painter = canvas.Painter();
+    std::vector<QString> drawn;
+    int counter = 0;
+    for (const Entry& entry : entries) {
+        if (!entry.drawn) continue;
+        const LegendPlace place = LegendItemPlace(page, counter, kind, canvas.S(), y);
+        const QString caption = QString::fromUtf8(entry.caption);
+        canvas.Text(place.textX, place.textY, caption);
+        const QPen before = painter.pen();
+        painter.setPen(list[entry.pen]);
+        canvas.Line(place.lineFrom, place.lineY, place.lineTo, place.lineY);
+        painter.setPen(before);
+        drawn.push_back(caption);
+        ++counter;
+    }
+    return drawn;
+}
+
+std::pair<QString, QString> DefectMarks(int k) {
+    switch (k) {
+        case 0:
+            return {QStringLiteral("|"), QStringLiteral(")")};
+        case 1:
+            return {QStringLiteral("|"), QStringLiteral("]")};
+        case 2:
+            return {QStringLiteral("|"), QStringLiteral("}")};
+        default:
+            return {QStringLiteral("("), QStringLiteral(")")};
+    }
+}
+
+void DrawDefectBrackets(const PageCanvas& canvas, const CSamList& section, float span,
+                        const gdi::Rect& column, int& counterA, int counterB, int decimation) {
+    // A one-point range has no depth span to place the marks on.
+    if (section.m_fDefect[0] == -1.0f || !(span > 0.0f)) return;
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    int rows = range.Empty() ? 0 : range.end - range.start + 1;
+    if (decimation > 0) rows = rows / (decimation + 1) + 1;
+    const int L = column.left, T = column.top, B = column.bottom, R = column.right;
+    const double r = (B - T) * 0.5 / (rows + 1);
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    QFont font = canvas.Font(std::max(1, std::abs(R - L)));
+    font.setBold(true);
+    painter.setFont(font);
+    // The marks run downward, their tops toward the column's right edge.
+    const auto mark = [&](int y, const QString& text) {
+        painter.save();
+        painter.translate(canvas.Point(R, y));
+        painter.rotate(90);
+        gdi::TextOut(painter, 0, 0, text);
+        painter.restore();
+    };
+    for (int i = 0; i < 5 && section.m_fDefect[i] != -1.0f; ++i) {
+        int k = counterA + i - counterB + 1;
+        if (k < 0) k += 3;
+        if (k < 0 || k > 2) counterA = 0;
+        const auto [opening, closing] = DefectMarks(k);
+        const float start = section.m_fDefect[i];
+        const float end = section.m_fDefect[i + 5];
+        const double ys = start * (B - T) / span + T;
+        const double ye = end * (B - T) / span + T;
+        mark(Trunc(ys + r), closing);
+        if (end > 5e-6f) {
+            mark(Trunc(ye - r), opening);
+            // An interval still open has no end to fill to.
+            canvas.Fill({L, Trunc(ys), R, Trunc(ye)}, Qt::black);
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace pages

@@ -1,0 +1,78 @@
+#pragma once
+// The parts of a printed curve page's section column: its rectangles, the
+// chosen curves with their critical lines and value axes, the legend row
+// and the defect brackets. Every routine takes its rectangle in page units
+// and the output kind (2 printer and preview, 1 Word page pictures, 0
+// picture report), so printed pages and page pictures share them.
+#include <QPen>
+#include <QString>
+
+#include "drawing/draw_ana_curve.h"
+
+class CVeltorDoc;
+
+namespace pages {
+
+class PageCanvas;
+
+// The page's pens, widths in page units.
+struct CurvePens {
+    QPen velocity, amplitude, psd, grid;
+};
+
+struct CurveColumn {
+    gdi::Rect curve;       // framed curve area
+    gdi::Rect upperAxis;   // velocity axis strip above it
+    gdi::Rect lowerAxis;   // amplitude / frequency strip under the 15 % line
+    gdi::Rect statistics;  // table in the lowest tenth
+    gdi::Rect defect;      // defect column right of the curves
+    gdi::Rect info;        // section information block
+    int line15 = 0;        // the 15 % line above the page bottom
+};
+
+// Column k of n on a plain curve page. `s` is +1 on a y-up page; with
+// `classRoom` the curve areas leave room for the class column at the left;
+// with `bottomDepth` the curve area ends 3.75 % of the height higher.
+CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool classRoom,
+                              bool bottomDepth);
+
+// The curve kinds 0 velocity, 1 amplitude, 2 PSD, 3 main frequency: true
+// when a shown slot holds it.
+bool CurveKindChosen(const CVeltorDoc& doc, int kind);
+
+// Section `index`'s chosen curves in `curve`, the critical lines of
+// velocity and amplitude, and the value axes in the two strips (page
+// units). The velocity axis range is taken from the pile header.
+void DrawSlotCurves(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+                    const SectionArray& sections, int index, float span, int kind,
+                    const gdi::Rect& curve, const gdi::Rect& upperAxis, const gdi::Rect& lowerAxis);
+
+// Where legend entry `e` stands: the caption's top-left corner and the
+// sample line.
+struct LegendPlace {
+    int textX = 0, textY = 0;
+    int lineFrom = 0, lineTo = 0, lineY = 0;
+};
+// `y` 0 means the default row, 87 % down the page.
+LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y);
+
+// The legend row of a curve page: the chosen curves and the critical
+// lines, closed up from the left, on row `y` (0: the default row). Returns
+// the captions drawn, in order.
+std::vector<QString> DrawLegendRow(const PageCanvas& canvas, const CVeltorDoc& doc,
+                                   const CurvePens& pens, const gdi::Rect& page, int kind,
+                                   int y = 0);
+
+// The section's defect intervals as marks in a narrow column beside its
+// curves: a black bar over each interval with its opening and closing mark
+// (the kind of bracket follows the view's two defect counters, kept in
+// `counterA` and `counterB`). Nothing when the first start is -1 or the
+// span is not positive.
+void DrawDefectBrackets(const PageCanvas& canvas, const CSamList& section, float span,
+                        const gdi::Rect& column, int& counterA, int counterB, int decimation);
+
+// The opening and closing mark of bracket choice k (see DrawDefectBrackets);
+// k outside 0..2 gives "(" and ")".
+std::pair<QString, QString> DefectMarks(int k);
+
+}  // namespace pages

@@ -1,0 +1,276 @@
+#include "pages/curve_page.h"
+
+#include <QPainter>
+#include <cmath>
+#include <cstdio>
+
+#include "document/veltor_doc.h"
+#include "pages/page_canvas.h"
+#include "pages/page_sections.h"
+#include "pages/section_info.h"
+#include "pages/statistics_table.h"
+
+namespace pages {
+
+namespace {
+
+int Trunc(double value) { return static_cast<int>(value); }
+
+void SelectFont(const PageCanvas& canvas, int height) {
+    if (height != 0) canvas.Painter().setFont(canvas.Font(height));
+}
+
+int ClassFontHeight(int kind, int i) {
+    if (kind == 2) return i >= 5 ? -110 : i == 4 ? -150 : -200;
+    if (kind == 1) return i >= 5 ? 60 : 90;
+    return 0;
+}
+
+bool HasClassRoom(const CVeltorDoc& doc) {
+    return doc.m_header.m_nStandard == 7 || doc.m_header.m_nStandard == 10;
+}
+
+void FrameWith(const PageCanvas& canvas, const QPen& pen, const gdi::Rect& rect) {
+    QPainter& painter = canvas.Painter();
+    const QPen before = painter.pen();
+    painter.setPen(canvas.Pen(pen));
+    canvas.Frame(rect);
+    painter.setPen(before);
+}
+
+// The statistics table of section j in `box` (page units), with the caption
+// column when it is the first of its page.
+void DrawStatistics(const PageCanvas& canvas, CVeltorDoc& doc, const CurvePens& pens,
+                    const SectionArray& sections, int j, int kind, const gdi::Rect& box,
+                    bool firstOfPage, int pageWidth) {
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    SelectFont(canvas, StatisticsFontHeight(kind, doc.m_printSetup.sectionsPerPage));
+    painter.setPen(canvas.Pen(pens.grid));
+    DrawStatisticsTable(painter, doc, sections, j, kind, canvas.Device(box));
+    if (firstOfPage) DrawStatisticsCaptions(canvas, doc, box, pageWidth);
+    painter.restore();
+}
+
+void DrawInfoBlock(const PageCanvas& canvas, const CVeltorDoc& doc, const CurvePens& pens,
+                   const CurvePageSpec& spec, const CSamList& section, int j,
+                   const gdi::Rect& rect) {
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    SelectFont(canvas, KindFontHeight(spec.kind, -200, 90));
+    DrawSectionInfo(canvas, doc, section, j, spec.kind, rect, pens.grid, spec.map, spec.obliquePair,
+                    spec.sectionName);
+    painter.restore();
+}
+
+void DrawDepthAxisIn(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+                     float span, const gdi::Rect& rect) {
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.setPen(canvas.Pen(pens.grid));
+    base.DrawDepthAxis(span, 0.0f, canvas.Device(rect), painter);
+    painter.restore();
+}
+
+// Transmitter depth of the deepest analysed point that holds a wave, above
+// the last analysed one (the bottom-depth figure).
+float BottomDepthFigure(const CSamList& section) {
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    const int first = std::min(range.start + range.leading, range.end);
+    const CSamNode* a = section.GetNode(first);
+    const CSamNode* b = section.GetNode(range.end);
+    return a && b ? a->m_fSourDepth - b->m_fSourDepth : 0.0f;
+}
+
+void PlainColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+                  const CurvePageSpec& spec, const SectionArray& sections,
+                  CurvePageResult& result) {
+    CVeltorDoc& doc = base.Doc();
+    const PrintSettings& setup = doc.m_printSetup;
+    const int n = std::max(1, spec.sectionsPerPage);
+    const bool classRoom = HasClassRoom(doc);
+    const bool bottomDepth = setup.bottomDepth != 0;
+    const gdi::Rect& page = spec.page;
+    const int W = page.right - page.left;
+    const std::vector<int> shown = CurvePageSections(sections, spec.pageIndex, n);
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const int j = shown[k];
+        CSamList& section = *sections[static_cast<size_t>(j)];
+        const CurveColumn c =
+            LayoutCurveColumn(page, static_cast<int>(k), n, canvas.S(), classRoom, bottomDepth);
+        DrawStatistics(canvas, doc, pens, sections, j, spec.kind, c.statistics, k == 0, W);
+        const float span = curves::DepthSpan(section);
+        base.m_fDepthSpan = span;
+        FrameWith(canvas, pens.grid, c.defect);
+        DrawInfoBlock(canvas, doc, pens, spec, section, j, c.info);
+        if (setup.defectColumn != 0) {
+            int counter = 0;
+            DrawDefectBrackets(canvas, section, span, c.defect, counter, 0, setup.decimation);
+        }
+        if (k == 0)
+            DrawDepthAxisIn(canvas, base, pens, span,
+                            {page.left + (classRoom ? W / 25 : 0) + W / 50, c.curve.top,
+                             c.curve.left, c.curve.bottom});
+        if (!bottomDepth) {
+            FrameWith(canvas, pens.grid, c.curve);
+        } else {
+            FrameWith(canvas, pens.grid, {c.curve.left, c.curve.top, c.curve.right, c.line15});
+            const float d = BottomDepthFigure(section);
+            if (span > 0.0f) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2f", d);
+                canvas.Text(c.curve.right - (c.curve.right - c.curve.left) / 3,
+                            Trunc(c.curve.top + (c.curve.bottom - c.curve.top) * d / span),
+                            QString::fromLatin1(text));
+            }
+        }
+        DrawSlotCurves(canvas, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
+                       c.lowerAxis);
+        result.sections.push_back(j);
+        result.columns.push_back(c);
+    }
+}
+
+void ObliqueColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+                    const CurvePageSpec& spec, const SectionArray& sections,
+                    CurvePageResult& result) {
+    CVeltorDoc& doc = base.Doc();
+    const gdi::Rect& page = spec.page;
+    const int n = std::max(1, spec.sectionsPerPage);
+    const int L = page.left, T = page.top, B = page.bottom;
+    const int W = page.right - L, H = B - T;
+    const int U = std::abs(H) / 50;
+    const float X = static_cast<float>(W / 100);
+    const int s = canvas.S();
+    result.rays = {Trunc(L + W / 18 + ((18 * W) / 20) / n + X), T + (2 * H) / 10,
+                   Trunc(L + W / 18 + ((36 * W) / 20) / n + X), B + (15 * (T - B)) / 100};
+    for (int j = 0; j < 2; ++j) {
+        CSamList* section = sections[static_cast<size_t>(j)];
+        if (!IsSectionDrawable(section)) continue;
+        const int c = j == 0 ? 0 : 2;
+        const float span = curves::DepthSpan(*section);
+        if (j == 0) FrameWith(canvas, pens.grid, result.rays);
+        {
+            QPainter& painter = canvas.Painter();
+            painter.save();
+            painter.setPen(canvas.Pen(pens.velocity));
+            base.DrawRays(sections, span, j, doc.m_header.m_fPointSpacing,
+                          canvas.Device(result.rays), painter);
+            painter.restore();
+            canvas.Fill({result.rays.left, result.rays.bottom, result.rays.right + 1,
+                         result.rays.bottom - s * U},
+                        Qt::white);
+        }
+        CurveColumn col;
+        col.curve = {Trunc(L + W / 18 + ((18 * W * c) / 20) / n + c * X), T + (2 * H) / 10,
+                     Trunc(L + W / 18 + ((18 * W * (c + 1)) / 20) / n + c * X),
+                     B + (15 * (T - B)) / 100};
+        col.line15 = col.curve.bottom;
+        col.upperAxis = {col.curve.left, col.curve.top + s * U, col.curve.right, col.curve.top};
+        col.lowerAxis = {col.curve.left, col.curve.bottom, col.curve.right,
+                         col.curve.bottom - s * U};
+        col.statistics = {col.curve.left, Trunc(B - H / 10 + s * X), col.curve.right,
+                          Trunc(B + s * X)};
+        col.info = {col.curve.left, Trunc(T + H / 10 - s * X), col.curve.right,
+                    Trunc(T + (2 * H) / 10 + s * (U + X))};
+        DrawStatistics(canvas, doc, pens, sections, j, spec.kind, col.statistics, j == 0, W);
+        base.m_fDepthSpan = span;
+        DrawInfoBlock(canvas, doc, pens, spec, *section, j, col.info);
+        if (j == 0)
+            DrawDepthAxisIn(canvas, base, pens, span,
+                            {L + W / 50, col.curve.top, col.curve.left, col.curve.bottom});
+        FrameWith(canvas, pens.grid, col.curve);
+        DrawSlotCurves(canvas, base, pens, sections, j, span, spec.kind, col.curve, col.upperAxis,
+                       col.lowerAxis);
+        result.sections.push_back(j);
+        result.columns.push_back(col);
+    }
+}
+
+// The class column (standards 7 and 10, 1, 3 or 6 sections with data) and
+// the legend row.
+void ClosingPart(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+                 const CurvePageSpec& spec, const SectionArray& sections, CurvePageResult& result) {
+    CVeltorDoc& doc = base.Doc();
+    const PrintSettings& setup = doc.m_printSetup;
+    const gdi::Rect& page = spec.page;
+    const int L = page.left, T = page.top, B = page.bottom;
+    const int W = page.right - L, H = B - T;
+    QPainter& painter = canvas.Painter();
+    SelectFont(canvas, ClassFontHeight(spec.kind, setup.sectionsPerPage));
+    if (HasClassRoom(doc)) {
+        int withData = 0;
+        CountSectionsWithData(doc, withData);
+        const CSamList* first = nullptr;
+        for (const CSamList* section : sections)
+            if (IsSectionDrawable(section)) {
+                first = section;
+                break;
+            }
+        if ((withData == 1 || withData == 3 || withData == 6) && first) {
+            const int bottom = setup.bottomDepth ? B + (3 * (T - B)) / 80 + (15 * (T - B)) / 100
+                                                 : B + (15 * (T - B)) / 100;
+            const int U = std::abs(H) / 50;
+            const float X = static_cast<float>(W / 100);
+            const gdi::Rect rect{Trunc(L + X), T + (2 * H) / 10 + canvas.S() * U,
+                                 L + W / 25 + W / 50, bottom};
+            painter.save();
+            painter.setPen(canvas.Pen(pens.grid));
+            base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f, canvas.Device(rect),
+                                 painter);
+            painter.restore();
+        }
+    }
+    SelectFont(canvas, KindFontHeight(spec.kind, -200, 90));
+    result.legend = DrawLegendRow(canvas, doc, pens, page, spec.kind);
+}
+
+}  // namespace
+
+int StatisticsFontHeight(int kind, int i) {
+    if (kind == 2) return i >= 5 ? -95 : i == 4 ? -150 : -200;
+    if (kind == 1) return i >= 5 ? 45 : i == 4 ? 70 : 90;
+    return i >= 5 ? 10 : 0;
+}
+
+std::vector<int> CurvePageSections(const SectionArray& sections, int pageIndex, int n) {
+    std::vector<int> shown;
+    int valid = 0;
+    const int from = pageIndex * std::max(1, n);
+    for (int i = 0; i < kSectionCount && static_cast<int>(shown.size()) < n; ++i) {
+        if (!IsSectionDrawable(sections[static_cast<size_t>(i)])) continue;
+        if (valid++ >= from) shown.push_back(i);
+    }
+    return shown;
+}
+
+CurvePageResult DrawCurvePage(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+                              const CurvePageSpec& spec) {
+    CurvePageResult result;
+    const SectionArray sections = WorkingSections(base.Doc());
+    QPainter& painter = canvas.Painter();
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    if (spec.obliquePair)
+        ObliqueColumns(canvas, base, pens, spec, sections, result);
+    else
+        PlainColumns(canvas, base, pens, spec, sections, result);
+    ClosingPart(canvas, base, pens, spec, sections, result);
+    painter.restore();
+    return result;
+}
+
+void DrawSignatureLine(const PageCanvas& canvas, const gdi::Rect& headerBox, int pageBottom) {
+    const int a = (headerBox.right - headerBox.left) / 30;
+    const int hb = headerBox.bottom - headerBox.top;
+    const int B = pageBottom;
+    canvas.Painter().save();
+    canvas.Painter().setBackgroundMode(Qt::TransparentMode);
+    canvas.CellText({headerBox.left + a, B, headerBox.left + 20 * a, B + hb},
+                    QStringLiteral("试验："), false);
+    canvas.CellText({headerBox.left + 20 * a, B, headerBox.right, B + hb}, QStringLiteral("复核："),
+                    false);
+    canvas.Painter().restore();
+}
+
+}  // namespace pages

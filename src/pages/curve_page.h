@@ -1,0 +1,48 @@
+#pragma once
+// The printed curve page of a plain pile: up to six section columns side by
+// side (statistics table, curves with critical lines and value axes, defect
+// column), the depth axis, the class column under the standards that grade
+// every point, and the legend row; or, for an oblique pair, the two
+// sections framing their ray schematic. Drawn in page units for any output
+// kind, so printer, preview and page pictures share it.
+#include <string>
+#include <vector>
+
+#include "pages/curve_columns.h"
+#include "pages/page_headers.h"
+
+namespace pages {
+
+struct CurvePageSpec {
+    gdi::Rect page;           // page rectangle, page units
+    int pageIndex = 0;        // index of the page within the curve pages
+    int sectionsPerPage = 1;  // in effect (0 counts as 1)
+    int kind = 2;             // output kind
+    bool obliquePair = false;
+    TubeMapSpec map;          // the information blocks' tube map
+    std::string sectionName;  // the view's section caption (may be empty)
+};
+
+struct CurvePageResult {
+    std::vector<int> sections;  // sections drawn, column by column
+    std::vector<CurveColumn> columns;
+    gdi::Rect rays;  // the ray schematic of an oblique pair
+    std::vector<QString> legend;
+};
+
+// The sections page `pageIndex` shows: the valid ones from the
+// (pageIndex * n + 1)-th on, at most n.
+std::vector<int> CurvePageSections(const SectionArray& sections, int pageIndex, int n);
+
+CurvePageResult DrawCurvePage(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+                              const CurvePageSpec& spec);
+
+// The signature line of print mode 3 under the page: "试验：" and "复核："
+// in cells as high as the header band.
+void DrawSignatureLine(const PageCanvas& canvas, const gdi::Rect& headerBox, int pageBottom);
+
+// The statistics table font height of an output kind for the
+// sections-per-page list index (0: keep the current font).
+int StatisticsFontHeight(int kind, int perPageIndex);
+
+}  // namespace pages

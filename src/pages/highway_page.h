@@ -1,0 +1,30 @@
+#pragma once
+// The curve page of print mode 2 ("四川公路格式"): under the header band a
+// statistics block with six values of velocity and amplitude per section,
+// then the section columns (curves, defect column, depth axis) and the
+// closing part of the standard curve page with a legend row of its own.
+#include <array>
+#include <string>
+
+#include "pages/curve_page.h"
+#include "pages/statistics_table.h"
+
+namespace pages {
+
+// The six rows of the block: maximum, minimum, mean, standard deviation,
+// coefficient of variation, critical value; velocity "%.3f" / "%.4f",
+// amplitude "%.2f" / "%.3f".
+std::array<std::string, 6> HighwayValueTexts(const StatisticsRow& row, bool velocity);
+
+// The name cell of a section column: the tube letters (or the view's
+// section name; a CT pile's alias) and the tube spacing, "1-2：850mm".
+std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, int index,
+                               const std::string& sectionName);
+
+// Draws the page under the header band `headerBox`; the oblique pair is
+// drawn as on the standard curve page.
+CurvePageResult DrawCurvePageHighway(const PageCanvas& canvas, CDrawAnaCurve& base,
+                                     const CurvePens& pens, const CurvePageSpec& spec,
+                                     const gdi::Rect& headerBox);
+
+}  // namespace pages

@@ -1,0 +1,403 @@
+#include "pages/page_headers.h"
+
+#include <QPainter>
+#include <cstdio>
+
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "model/standard_codes.h"
+#include "pages/page_canvas.h"
+#include "pages/tube_maps.h"
+
+namespace pages {
+
+namespace {
+
+std::string Upper(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+QString Fmt(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text);
+}
+
+QString Q(const std::string& text) { return toQt(text); }
+
+QString FirstTen(const std::string& date) { return Q(date).left(10); }
+
+int Trunc(double value) { return static_cast<int>(value); }
+
+// Drops characters from the end until the text ends left of `limit`, at
+// most 100 times.
+QString FitText(const PageCanvas& canvas, int x, int limit, QString text) {
+    for (int k = 0; k < 100 && x + canvas.TextWidth(text) > limit && !text.isEmpty(); ++k)
+        text.chop(1);
+    return text;
+}
+
+void SelectFont(const PageCanvas& canvas, int kind, int printer, int word) {
+    const int height = KindFontHeight(kind, printer, word);
+    if (height != 0) canvas.Painter().setFont(canvas.Font(height));
+}
+
+// The direction labels and the arrow beside the tube map; `k` is the
+// mode's offset, `firstRow` and `lastRow` the y of the two labels.
+void DrawArrow(const PageCanvas& canvas, const gdi::Rect& box, double k, int firstRow, int lastRow,
+               const HeaderTexts& texts) {
+    const int u = box.right - box.left;
+    const int h = box.bottom - box.top;
+    const int left = box.left;
+    const int x = Trunc(left + (33 * u) / 40 + k * u / 15);
+    canvas.Text(x, firstRow, Q(texts.label1));
+    canvas.Text(x, lastRow, Q(texts.label2));
+    const int xa = Trunc(left + Trunc(12.5 * u / 15) + k * u / 15);
+    const int yb = Trunc(box.top + 1.5 * 0.25 * h);
+    const int xb = Trunc(left + Trunc(12.4 * u / 15) + k * u / 15);
+    const int xc = Trunc(left + Trunc(12.6 * u / 15) + k * u / 15);
+    canvas.Line(xa, box.top + h / 4, xa, box.top + (3 * h) / 4);
+    canvas.Line(xa, box.top + h / 4, xb, yb);
+    canvas.Line(xa, box.top + h / 4, xc, yb);
+}
+
+bool DrawMap(const PageCanvas& canvas, int kind, const TubeMapSpec& map, const gdi::Rect& rect) {
+    if (map.shape < 0 || map.shape > 4) return true;
+    QPainter& painter = canvas.Painter();
+    const QFont before = painter.font();
+    SelectFont(canvas, kind, -110, 60);
+    const bool ok = DrawTubeMap(canvas, static_cast<PileShape>(map.shape), map.tubes, map.first,
+                                map.second, map.azimuth, map.numbering, map.symbols, rect);
+    painter.setFont(before);
+    return ok;
+}
+
+void TopAndBottom(const PageCanvas& canvas, const gdi::Rect& box) {
+    canvas.Line(box.left, box.top, box.right, box.top);
+    canvas.Line(box.left, box.bottom, box.right, box.bottom);
+}
+
+bool GeneralHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box, const HeaderTexts& t,
+                   const TubeMapSpec& map) {
+    const int u = box.right - box.left, h = box.bottom - box.top;
+    const int left = box.left, top = box.top;
+    const bool withMap = map.shown;
+    TopAndBottom(canvas, box);
+    const int rowEnd = withMap ? left + Trunc(u * 7.5 / 9) : box.right;
+    for (int k = 1; k <= 3; ++k) canvas.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
+    const int middle = withMap ? left + (4 * u) / 9 : left + Trunc(4.5 * u / 9);
+    canvas.Line(middle, top, middle, box.bottom);
+    bool ok = true;
+    if (withMap) {
+        canvas.Line(rowEnd, top, rowEnd, box.bottom);
+        const bool labels = !t.label1.empty() || !t.label2.empty();
+        const int f = (u / 9) * (labels ? 3 : 9);
+        ok = DrawMap(canvas, kind, map, {left + (8 * u) / 9, top, box.right - f / 30, box.bottom});
+    }
+    SelectFont(canvas, kind, -200, 90);
+    const int x0 = left + u / 100;
+    const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
+    const int limit = withMap ? left + Trunc(u * 0.45f) : left + Trunc(u * 0.5);
+    canvas.Text(x0, y[0], FitText(canvas, x0, limit, QStringLiteral("工程名称：") + Q(t.project)));
+    canvas.Text(x0, y[1], FitText(canvas, x0, limit, QStringLiteral("检测：") + Q(t.unit)));
+    canvas.Text(x0, y[2], QStringLiteral("桩号：") + Q(t.pileNo));
+    canvas.Text(x0, y[3], QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    const int x1 = withMap ? left + (18 * u) / 40 : left + 51 * (u / 100);
+    canvas.Text(x1, y[0], QStringLiteral("规范：") + Q(t.standard));
+    canvas.Text(x1, y[1], QStringLiteral("仪器：") + Q(t.instrument));
+    canvas.Text(x1, y[2], QStringLiteral("检测日期：") + FirstTen(t.date));
+    canvas.Text(x1, y[3], QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    if (withMap) DrawArrow(canvas, box, 0.4, y[0], y[3], t);
+    return ok;
+}
+
+// Column lines and tube map shared by modes 1 and 4 (the 18-unit grid).
+bool GridColumns18(const PageCanvas& canvas, int kind, const gdi::Rect& box, int from,
+                   const TubeMapSpec& map) {
+    const int u = box.right - box.left;
+    const int left = box.left;
+    const int c1 = map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18;
+    const int c2 = map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18;
+    canvas.Line(c1, from, c1, box.bottom);
+    canvas.Line(c2, from, c2, box.bottom);
+    if (!map.shown) return true;
+    const int c3 = left + (15 * u) / 18;
+    canvas.Line(c3, box.top, c3, box.bottom);
+    return DrawMap(canvas, kind, map, {left + (13 * u) / 15, box.top, box.right, box.bottom});
+}
+
+bool RailwayHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box, const HeaderTexts& t,
+                   const TubeMapSpec& map) {
+    const int u = box.right - box.left, h = box.bottom - box.top;
+    const int left = box.left, top = box.top;
+    TopAndBottom(canvas, box);
+    const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
+    for (int k = 1; k <= 3; ++k) canvas.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
+    canvas.Line(left + (9 * u) / 18, top, left + (9 * u) / 18, top + h / 4);
+    const bool ok = GridColumns18(canvas, kind, box, top + h / 4, map);
+    SelectFont(canvas, kind, -200, 90);
+    const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
+    const int x0 = left + u / 100;
+    const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
+    const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
+    canvas.Text(x0, y[0], QStringLiteral("工程名称：") + Q(t.project));
+    canvas.Text(left + (9 * u) / 18 + 40, y[0], QStringLiteral("检测：") + Q(t.unit));
+    canvas.Text(x0, y[1], QStringLiteral("规范：") + Q(t.standard));
+    canvas.Text(x1, y[1], QStringLiteral("仪器：") + Q(t.instrument));
+    canvas.Text(x2, y[1], QStringLiteral("桩号：") + Q(t.pileNo));
+    canvas.Text(x0, y[2], QStringLiteral("设计桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    canvas.Text(x1, y[2], QStringLiteral("桩径：") + Fmt("%3.0f", t.diameter) + "mm");
+    canvas.Text(x2, y[2], QStringLiteral("强度等级：") + Q(t.strength));
+    canvas.Text(x0, y[3], QStringLiteral("完整性类别：") + Q(t.integrity));
+    canvas.Text(x1, y[3], QStringLiteral("灌注日期：") + Q(t.pourDate));
+    canvas.Text(x2, y[3], QStringLiteral("检测日期：") + FirstTen(t.date));
+    if (map.shown) DrawArrow(canvas, box, 0.2, y[0], y[3], t);
+    return ok;
+}
+
+bool TransportHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box, const HeaderTexts& t,
+                     const TubeMapSpec& map) {
+    const int u = box.right - box.left, h = box.bottom - box.top;
+    const int left = box.left, top = box.top;
+    TopAndBottom(canvas, box);
+    const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
+    for (int k = 1; k <= 2; ++k) canvas.Line(left, top + k * h / 3, rowEnd, top + k * h / 3);
+    const bool ok = GridColumns18(canvas, kind, box, top, map);
+    SelectFont(canvas, kind, -200, 90);
+    const int y[3] = {Trunc(top + 0.25 * h / 3), Trunc(top + 1.25 * h / 3),
+                      Trunc(top + 2.25 * h / 3)};
+    const int x0 = left + u / 100;
+    const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
+    const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
+    canvas.Text(x0, y[0], QStringLiteral("桩号：") + Q(t.pileNo));
+    canvas.Text(x1, y[0], QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    canvas.Text(x2, y[0], QStringLiteral("设计强度：") + Q(t.strength));
+    canvas.Text(x0, y[1], QStringLiteral("桩顶标高：") + Fmt("%3.2f", t.topElevation) + "m");
+    canvas.Text(x1, y[1], QStringLiteral("桩底标高：") + Fmt("%3.2f", t.bottomElevation) + "m");
+    canvas.Text(x2, y[1], QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    canvas.Text(x0, y[2], QStringLiteral("灌注日期：") + Q(t.pourDate));
+    canvas.Text(x1, y[2], QStringLiteral("检测日期：") + FirstTen(t.date));
+    canvas.Text(x2, y[2], QStringLiteral("检测标准：") + Q(t.standard));
+    if (map.shown) DrawArrow(canvas, box, 0.2, top + h / 20, top + 16 * h / 20, t);
+    return ok;
+}
+
+void HighwayHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box, const HeaderTexts& t) {
+    TopAndBottom(canvas, box);
+    SelectFont(canvas, kind, -200, 90);
+    const std::array<int, 7> edge = HighwayCellEdges(box);
+    const QString texts[6] = {QStringLiteral("基桩名称"), Q(t.project),
+                              QStringLiteral("设计桩径"), Fmt("%.fmm", t.diameter),
+                              QStringLiteral("测试日期"), Q(t.date)};
+    for (size_t c = 0; c < 6; ++c) {
+        canvas.CellText({edge[c], box.top, edge[c + 1], box.bottom}, texts[c], true);
+        if (c < 5) canvas.Line(edge[c + 1], box.top, edge[c + 1], box.bottom);
+    }
+}
+
+void ProvincialHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box,
+                      const HeaderTexts& t) {
+    TopAndBottom(canvas, box);
+    SelectFont(canvas, kind, -200, 90);
+    const int a = (box.right - box.left) / 30;
+    const int left = box.left;
+    const int b = box.bottom - box.top;
+    const int y0 = box.top, y1 = box.bottom, y2 = y1 + b, y3 = y2 + b;
+    canvas.CellText({left, y0, left + 10 * a, y1}, QStringLiteral("工程名称：") + Q(t.project),
+                    false);
+    canvas.CellText({left + 10 * a, y0, left + 20 * a, y1},
+                    QStringLiteral("检测单位：") + Q(t.unit), false);
+    canvas.CellText({left + 20 * a, y0, box.right, y1}, QStringLiteral("桩号：") + Q(t.pileNo),
+                    false);
+    canvas.Line(left + 10 * a, y0, left + 10 * a, y1);
+    canvas.Line(left + 20 * a, y0, left + 20 * a, y1);
+    canvas.CellText({left, y1, box.right, y2}, QStringLiteral("检测日期：") + Q(t.date), false);
+    canvas.Line(left, y2, box.right, y2);
+    canvas.CellText({left, y2, left + 15 * a, y3}, QStringLiteral("检测标准：") + Q(t.ownStandard),
+                    false);
+    canvas.CellText({left + 15 * a, y2, box.right, y3},
+                    QStringLiteral("桩长：") + Fmt("%.2fm", t.pileLength), false);
+    canvas.Line(left + 15 * a, y2, left + 15 * a, y3);
+    canvas.Line(left, y3, box.right, y3);
+}
+
+// The x of cell j of a row of c cells in a user-defined head.
+int CustomCellX(int kind, bool withMap, int c, int j, int left, int u) {
+    const int uj = u * j;
+    if (kind == 2) {
+        if (c == 3) return withMap ? left + (5 * uj) / 18 + 100 : left + (6 * uj) / 18 + 100;
+        return withMap ? Trunc(left + 100 + u * 7.5 * j / 18) : left + (9 * uj) / 18 + 100;
+    }
+    const int d = kind == 1 ? 15 : 14;
+    const int pad = kind == 1 ? 90 : 10;
+    if (c == 3) return withMap ? left + (4 * uj) / d + pad : left + (5 * uj) / d + pad;
+    return withMap ? left + (6 * uj) / d + pad : Trunc(left + pad + u * 7.5 * j / d);
+}
+
+}  // namespace
+
+std::vector<std::string> CustomHeadValues(const PileHeaderRecord& pile,
+                                          const std::vector<std::string>& captions,
+                                          std::vector<std::string> values) {
+    const auto known = HeadCatalogueValues(pile, HeadValueStyle::Fill);
+    for (size_t k = 0; k < captions.size(); ++k) {
+        const int index = HeadCatalogueIndex(captions[k]);
+        std::string value = index >= 0 ? known[static_cast<size_t>(index)] : std::string();
+        if (k < values.size())
+            values[k] = std::move(value);
+        else
+            values.push_back(std::move(value));
+    }
+    return values;
+}
+
+std::vector<int> CustomHeadRows(const HeadLayout& layout) {
+    std::vector<int> rows;
+    for (const auto& row : layout)
+        if (row[3] > 0) rows.push_back(row[3]);
+    return rows;
+}
+
+CustomHeadProblems DrawCustomHead(const PageCanvas& canvas, int kind, const gdi::Rect& page,
+                                  const CustomHead& head, const HeaderTexts& texts,
+                                  const TubeMapSpec& map, gdi::Rect& box) {
+    CustomHeadProblems problems;
+    box = HeaderBox(0, page, 0);
+    const int u = box.right - box.left, h = box.bottom - box.top;
+    const int left = box.left, top = box.top;
+    const bool withMap = map.shown;
+    const std::vector<int> rows = CustomHeadRows(head.layout);
+    const int n = static_cast<int>(rows.size());
+    QPainter& painter = canvas.Painter();
+    const QFont before = painter.font();
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    SelectFont(canvas, kind, -180, 80);
+    problems.countsDiffer = head.captions.size() != head.values.size();
+    if (!problems.countsDiffer) {
+        const int rowEnd = withMap ? box.right - (3 * u) / 18 : box.right;
+        for (int k = 1; k <= n; ++k)
+            canvas.Line(left, top + (k * h) / n, rowEnd, top + (k * h) / n);
+        canvas.Line(left, box.bottom, box.right, box.bottom);
+        for (int slot = 0; slot < n; ++slot) {
+            const int y0 = top + (slot * h) / n, y1 = top + ((slot + 1) * h) / n;
+            const int c = rows[static_cast<size_t>(slot)];
+            if (c == 2) {
+                const int x = withMap ? left + Trunc(7.5 * u / 18) : left + (9 * u) / 18;
+                canvas.Line(x, y0, x, y1);
+            } else if (c == 3) {
+                for (const int x :
+                     withMap ? std::array<int, 2>{left + (5 * u) / 18, left + (10 * u) / 18}
+                             : std::array<int, 2>{left + (6 * u) / 18, left + (12 * u) / 18})
+                    canvas.Line(x, y0, x, y1);
+            } else if (c != 1) {
+                problems.badRow = true;
+            }
+        }
+        if (withMap) {
+            canvas.Line(left + (15 * u) / 18, top, left + (15 * u) / 18, box.bottom);
+            TubeMapSpec plain = map;
+            plain.first = plain.second = -1;
+            DrawMap(canvas, kind, plain, {left + (13 * u) / 15, top, box.right - 13, box.bottom});
+        }
+    }
+    SelectFont(canvas, kind, -200, 90);
+    size_t k = 0;
+    for (int slot = 0; slot < n; ++slot) {
+        const int c = rows[static_cast<size_t>(slot)];
+        if (c > 3) {
+            problems.badRow = true;
+            continue;
+        }
+        const int y = top + (h * slot) / n + (kind == 2 ? -60 : 20);
+        for (int j = 0; j < c; ++j, ++k) {
+            if (k >= head.captions.size() || k >= head.values.size()) break;
+            canvas.Text(CustomCellX(kind, withMap, c, j, left, u), y,
+                        Q(head.captions[k]) + QStringLiteral(":  ") + Q(head.values[k]));
+        }
+    }
+    if (withMap) DrawArrow(canvas, box, 0.2, top + h / 20, top + 16 * h / 20, texts);
+    const QFont used = painter.font();
+    painter.restore();
+    painter.setFont(kind == 0 ? before : used);
+    return problems;
+}
+
+HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc) {
+    const PileHeaderRecord& h = doc.m_header;
+    HeaderTexts t;
+    t.project = h.m_strSite;
+    t.unit = h.m_strUnit;
+    t.date = h.m_strDate;
+    t.pileNo = h.m_strPileNo;
+    if (h.m_nStandard >= 1 && h.m_nStandard <= kStandardCount)
+        t.standard = std::string(standardCodeText(h.m_nStandard));
+    t.ownStandard = GetStandardCode(h);
+    t.instrument = Upper(doc.m_printSetup.instrumentModel);
+    t.strength = Upper(h.m_strStrength);
+    t.integrity = Upper(h.m_strIntegrity);
+    t.pourDate = h.m_strPourDate;
+    t.label1 = doc.m_printSetup.directionLabel1;
+    t.label2 = doc.m_printSetup.directionLabel2;
+    t.diameter = h.m_fDiameter;
+    t.pileLength = h.m_fPileLent;
+    t.topElevation = h.m_fTopElevation;
+    t.bottomElevation = h.m_fBottomElevation;
+    return t;
+}
+
+gdi::Rect HeaderBox(int mode, const gdi::Rect& page, int extra) {
+    const int tenth = (page.bottom - page.top) / 10;
+    const int height = mode == 2 || mode == 3 ? tenth / 4 : tenth;
+    return {page.left, page.top, page.right + extra, page.top + height};
+}
+
+std::array<int, 7> HighwayCellEdges(const gdi::Rect& box) {
+    const int unit = (box.right - box.left) / 30;
+    static constexpr int kWidths[6] = {4, 6, 4, 6, 4, 6};
+    std::array<int, 7> edges{};
+    edges[0] = box.left;
+    for (size_t c = 0; c < 6; ++c) edges[c + 1] = edges[c] + kWidths[c] * unit;
+    return edges;
+}
+
+gdi::Rect DrawPageHeader(const PageCanvas& canvas, int mode, int kind, const gdi::Rect& page,
+                         int extraWidth, const HeaderTexts& texts, const TubeMapSpec& map,
+                         bool& badNumbering) {
+    badNumbering = false;
+    const gdi::Rect box = HeaderBox(mode, page, mode != 1 && kind == 2 ? extraWidth : 0);
+    QPainter& painter = canvas.Painter();
+    const QFont before = painter.font();
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    SelectFont(canvas, kind, -180, 80);
+    switch (mode) {
+        case 0:
+            badNumbering = !GeneralHeader(canvas, kind, box, texts, map);
+            break;
+        case 1:
+            badNumbering = !RailwayHeader(canvas, kind, box, texts, map);
+            break;
+        case 2:
+            HighwayHeader(canvas, kind, box, texts);
+            break;
+        case 3:
+            ProvincialHeader(canvas, kind, box, texts);
+            break;
+        case 4:
+            badNumbering = !TransportHeader(canvas, kind, box, texts, map);
+            break;
+        default:
+            break;
+    }
+    const QFont used = painter.font();
+    painter.restore();
+    // The header's text font stays selected for the page body, as the
+    // pages expect.
+    painter.setFont(kind == 0 ? before : used);
+    return box;
+}
+
+}  // namespace pages

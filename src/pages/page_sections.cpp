@@ -1,0 +1,7 @@
+#include "pages/page_sections.h"
+
+#include "drawing/curve_geometry.h"
+
+bool IsSectionDrawable(const CSamList* section) {
+    return section && section->m_bShown && !curves::RangeOf(*section).Empty();
+}

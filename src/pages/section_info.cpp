@@ -1,0 +1,133 @@
+#include "pages/section_info.h"
+
+#include <QPainter>
+#include <cstdio>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+#include "drawing/curve_geometry.h"
+#include "drawing/qt_text.h"
+#include "pages/page_canvas.h"
+#include "pages/tube_maps.h"
+
+namespace pages {
+
+namespace {
+
+QString Fmt(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return QString::fromLatin1(text);
+}
+
+// The maximum PSD over the analysed points (0 without a PSD curve).
+float PsdMaximum(const CSamList& section, int step) {
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    int n = range.Empty() ? 0 : range.end - range.start + 1;
+    n = std::min(n, section.GetCount() - 1);
+    const int available = static_cast<int>(section.m_pPsdCurve.size()) - range.start;
+    n = std::min(n, available);
+    if (n <= 0) return 0.0f;
+    std::vector<float> values(section.m_pPsdCurve.begin() + range.start,
+                              section.m_pPsdCurve.begin() + range.start + n);
+    return CAlgorithm::MaxSelected(values.data(), n, &section, step);
+}
+
+// With the oblique-pair mark: 1 when at the first point with a wave the
+// receiver is not below the transmitter; -1 when no point holds a wave.
+int ReceiverNotDeeper(const CSamList& section) {
+    for (int i = 0; i < section.GetCount(); ++i) {
+        const CSamNode* node = section.GetNode(i);
+        if (node && node->HasWave()) return node->m_fDestDepth <= node->m_fSourDepth ? 1 : 0;
+    }
+    return -1;
+}
+
+int Sized(int kind, int perPage, int big2, int mid2, int big1, int mid1) {
+    if (kind == 2) return perPage >= 5 ? big2 : perPage == 4 ? mid2 : 0;
+    if (kind == 1) return perPage >= 5 ? big1 : perPage == 4 ? mid1 : 0;
+    return 0;
+}
+
+}  // namespace
+
+SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& section, int index,
+                                         const std::string& sectionName) {
+    const PrintSettings& setup = doc.m_printSetup;
+    SectionInfoTexts t;
+    std::string name = sectionName;
+    const int table = setup.tubeSymbols;
+    if (!name.empty() && doc.m_header.m_strModel == "TKZ-MWCT" && table >= 0 &&
+        table < kAliasTableCount && index >= 0 && index < kSectionCount)
+        name = doc.m_header.m_strSecAlias[static_cast<size_t>(table)][static_cast<size_t>(index)];
+    if (name.empty())
+        t.title = QStringLiteral("剖面：") + TubeLabel(table, section.m_nTube1) +
+                  QStringLiteral(" ― ") + TubeLabel(table, section.m_nTube2);
+    else
+        t.title = QStringLiteral("剖面：") + toQt(name);
+    t.span = QStringLiteral("跨距：") + Fmt("%.0f", section.m_fSpacing * 1000.0) + "mm";
+    t.psd =
+        QStringLiteral("PSDMax：") + Fmt("%3.0f", PsdMaximum(section, setup.decimation)) + "us^2/m";
+    t.delay = QStringLiteral("系统延迟时间：") + Fmt("%.1f", section.m_fDelay) + "us";
+    return t;
+}
+
+void DrawSectionInfo(const PageCanvas& canvas, const CVeltorDoc& doc, const CSamList& section,
+                     int index, int kind, const gdi::Rect& rect, const QPen& gridPen,
+                     const TubeMapSpec& map, bool obliquePair, const std::string& sectionName) {
+    const PrintSettings& setup = doc.m_printSetup;
+    const int perPage = setup.sectionsPerPage;
+    QPainter& painter = canvas.Painter();
+    const QPen before = painter.pen();
+    painter.setPen(canvas.Pen(gridPen));
+    canvas.Frame(rect);
+    const int left = rect.left, top = rect.top, H = rect.bottom - rect.top;
+    const bool withMap = setup.tubeMap != 0;
+    const int xs = withMap ? left + (17 * (rect.right - left)) / 24 : rect.right;
+    if (withMap) canvas.Line(xs, top, xs, rect.bottom);
+    const int d = 2 + (setup.psdMaximum ? 1 : 0) + (setup.systemDelay ? 1 : 0);
+    for (int k = 1; k < d; ++k) canvas.Line(left, top + (k * H) / d, xs, top + (k * H) / d);
+
+    const int first = Sized(kind, perPage, -110, -150, 60, 70);
+    if (first != 0) painter.setFont(canvas.Font(first));
+    int t = 0;
+    if (kind == 2 || kind == 1) t = perPage >= 5 ? H / 20 : perPage == 4 ? H / 40 : 0;
+    if (kind == 0) t = perPage >= 5 ? H / 20 : 0;
+    const SectionInfoTexts texts = CollectSectionInfoTexts(doc, section, index, sectionName);
+    const int x = left + (rect.right - left) / 40;
+    canvas.Text(x, top + t + H / 30, texts.title);
+    const int spanY = d == 4   ? top + t + H / d + H / 50
+                      : d == 3 ? top + t + (11 * H) / 30
+                               : top + t + (18 * H) / 30;
+    canvas.Text(x, spanY, texts.span);
+    int further = 0;
+    if (kind == 2) further = perPage >= 5 ? -95 : perPage == 4 ? -150 : -180;
+    if (kind == 1) further = perPage >= 5 ? 45 : perPage == 4 ? 70 : 80;
+    if (kind == 0 && perPage >= 5) further = 10;
+    if (further != 0) painter.setFont(canvas.Font(further));
+    if (d == 3) {
+        canvas.Text(x, top + (21 * H) / 30 + (3 * t) / 2,
+                    setup.psdMaximum ? texts.psd : texts.delay);
+    } else if (d == 4) {
+        canvas.Text(x, top + t + (2 * H) / 4 + H / 50, texts.psd);
+        canvas.Text(x, top + t + (3 * H) / 4, texts.delay);
+    }
+    if (withMap) {
+        const int mapFont = kind == 2 ? -110 : kind == 1 ? 60 : perPage >= 5 ? 12 : 0;
+        const QFont textFont = painter.font();
+        if (mapFont != 0) painter.setFont(canvas.Font(mapFont));
+        const gdi::Rect area{xs, top, rect.right, rect.bottom};
+        if (obliquePair) {
+            const int flag = ReceiverNotDeeper(section);
+            if (flag >= 0) DrawTestModeSketch(canvas, flag, area);
+        } else if (map.shape >= 0 && map.shape <= 4) {
+            DrawTubeMap(canvas, static_cast<PileShape>(map.shape), map.tubes, section.m_nTube1,
+                        section.m_nTube2, map.azimuth, map.numbering, map.symbols, area);
+        }
+        painter.setFont(textFont);
+    }
+    painter.setPen(before);
+}
+
+}  // namespace pages

@@ -1,0 +1,241 @@
+#include "pages/statistics_table.h"
+
+#include <QPainter>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+#include "pages/page_canvas.h"
+#include "pages/page_sections.h"
+
+namespace pages {
+
+namespace {
+
+int Trunc(double value) { return curves::Trunc(value); }
+
+std::string Format(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+QString QFormat(const char* format, double value) {
+    return QString::fromStdString(Format(format, value));
+}
+
+CSamList* SectionAt(const SectionArray& sections, int index) {
+    return index >= 0 && index < kSectionCount ? sections[static_cast<size_t>(index)] : nullptr;
+}
+
+}  // namespace
+
+SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& sections, int index,
+                                           CSamList& section, bool rebuildAmplitude) {
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    const int step = doc.m_printSetup.decimation;
+    const auto valuesOf = [&](const std::vector<float>& curve) {
+        std::vector<float> values;
+        if (!range.Empty() && range.end < static_cast<int>(curve.size()))
+            values.assign(curve.begin() + range.start, curve.begin() + range.end + 1);
+        return values;
+    };
+    SectionStatistics s;
+    const std::vector<float> speed = valuesOf(section.m_pSpeedCurve);
+    const int speedCount = static_cast<int>(speed.size());
+    std::vector<float> work = speed;
+    doc.m_pAlgorithm->CalcSpeedCriticalEx(work.data(), speedCount, sections.data(), index,
+                                          s.speed.mean, s.speed.deviation, s.speed.cv, step);
+    work = speed;
+    s.speed.minimum = CAlgorithm::MinSelected(work.data(), speedCount, &section, step);
+    work = speed;
+    s.speed.maximum = CAlgorithm::MaxSelected(work.data(), speedCount, &section, step);
+    work = speed;
+    s.speed.critical = doc.GetSpeedCritical(work.data(), speedCount, sections.data(), index, step);
+
+    if (rebuildAmplitude) section.BuildAmplitudeCurve();
+    const std::vector<float> amp = valuesOf(section.m_pAmpCurve);
+    const int count = static_cast<int>(amp.size());
+    const auto stat = [&](auto function) {
+        std::vector<float> copy = amp;
+        return function(copy.data(), count, &section, step);
+    };
+    s.amp.mean = stat(CAlgorithm::MeanSelected);
+    s.amp.deviation = stat(CAlgorithm::StdDevSelected);
+    s.amp.cv = stat(CAlgorithm::CvSelected);
+    s.amp.minimum = stat(CAlgorithm::MinSelected);
+    s.amp.maximum = stat(CAlgorithm::MaxSelected);
+    const size_t entry = static_cast<size_t>(index);
+    if (entry < doc.m_header.m_ampRange.size() && doc.m_header.m_ampRange[entry].m_bManual) {
+        s.amp.critical = section.m_fAmpCritical;
+    } else {
+        std::vector<float> copy = amp;
+        s.amp.critical = doc.m_pAlgorithm->CalcAmpCritical(copy.data(), count, &section, step);
+    }
+    return s;
+}
+
+std::string DefectIntervalText(float start, float end, bool editPending) {
+    std::string text;
+    if (end > 5e-6f || editPending) text = Format("%.2f-", start);
+    if (end > 5e-6f) text += Format("%.2f", end);
+    return text;
+}
+
+// The screen (kind -1) draws three columns: mean, deviation, critical value.
+void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray& sections,
+                         int index, int kind, const gdi::Rect& box) {
+    if (box.left == box.right || box.top == box.bottom) return;
+    CSamList* section = SectionAt(sections, index);
+    const PrintSettings& setup = doc.m_printSetup;
+    const bool preview = doc.m_nPreviewMark == 1;
+    gdi::Rect rect = box;
+    int rows = 4;
+    if (setup.defectColumn == 0 && preview) {
+        rows = 3;
+        rect.bottom = rect.top + (3 * rect.Height()) / 4;
+    }
+    const int W = rect.Width();
+    const int H = rect.Height();
+    painter.save();
+    if (kind == -1) painter.setPen(gdi::SolidPen(Qt::black));
+    gdi::Rectangle(painter, rect);
+
+    const bool wide = kind != -1 && (setup.showDeviation || setup.showMinimum);
+    const int columns = wide ? 4 : 3;
+    const int unit = wide ? 40 : 20;
+    for (int k = 1; k < columns; ++k)
+        gdi::LineTo(painter, {rect.left + (k * W) / columns, rect.top},
+                    {rect.left + (k * W) / columns, rect.bottom});
+    const float a = static_cast<float>(H) * 0.25f / 10.0f;
+    for (int k = 1; k < rows; ++k) {
+        const int y = Trunc(k * (H - a) / rows + rect.top);
+        gdi::LineTo(painter, {rect.left, y}, {rect.right, y});
+    }
+    if (setup.defectColumn == 1 || !preview) {
+        const int y = Trunc(rect.top + (3 * H) / 4 + a);
+        gdi::LineTo(painter, {rect.left, y}, {rect.right, y});
+    }
+
+    const bool minimum = setup.showMinimum && preview;
+    const int t = rect.top + H / 25;
+    QString captions[4] = {QStringLiteral("平均值"), QStringLiteral("标准差"),
+                           QStringLiteral("临界值"), QStringLiteral("离差值")};
+    if (minimum) {
+        captions[1] = QStringLiteral("最小值");
+        if (!setup.showDeviation) captions[3] = QStringLiteral("标准差");
+    }
+    for (int k = 0; k < columns; ++k)
+        gdi::TextOut(painter, rect.left + (k * W) / columns + W / unit, t, captions[k]);
+    if (!section || !doc.m_pAlgorithm || !IsSectionDrawable(section)) {
+        painter.restore();
+        return;
+    }
+
+    const auto columnX = [&](int c) {
+        if (c > 0) return rect.left + (c * W) / columns + W / unit;
+        const bool shift = kind == 0 && setup.sectionsPerPage >= 1 && wide;
+        return rect.left + W / unit + unit / 2 - (shift ? 15 : 0);
+    };
+    const bool thirdColumn =
+        columns == 4 && ((minimum && !setup.showDeviation) || setup.showDeviation);
+    const auto writeRow = [&](int y, const StatisticsRow& v, const char* format,
+                              const char* lowFormat) {
+        gdi::TextOut(painter, columnX(0), y, QFormat(format, v.mean));
+        gdi::TextOut(painter, columnX(1), y,
+                     minimum ? QFormat(lowFormat, v.minimum) : QFormat(format, v.deviation));
+        gdi::TextOut(painter, columnX(2), y, QFormat(format, v.critical));
+        if (thirdColumn)
+            gdi::TextOut(painter, columnX(3), y,
+                         setup.showDeviation ? QFormat("%.1f%%", v.cv * 100.0)
+                                             : QFormat(format, v.deviation));
+    };
+    const SectionStatistics values = ComputeSectionStatistics(doc, sections, index, *section, true);
+    writeRow(t + H / rows, values.speed, "%2.3f", "%.3f");
+    writeRow(t + (2 * H) / rows, values.amp, "%3.1f", "%.2f");
+
+    if (setup.defectColumn == 1) {
+        QFont font = painter.font();
+        font.setLetterSpacing(QFont::PercentageSpacing, 50);
+        painter.setFont(font);
+        for (int j = 0; j < 3; ++j) {
+            const float start = section->m_fDefect[j];
+            if (start == -1.0f) continue;
+            const std::string text = DefectIntervalText(start, section->m_fDefect[j + 5], false);
+            gdi::TextOut(painter, rect.left + (j * W) / columns + W / 60, t + (3 * H) / 4,
+                         QString::fromStdString(text));
+        }
+    }
+    painter.restore();
+}
+
+void DrawStatisticsCaptions(const PageCanvas& canvas, const CVeltorDoc& doc, const gdi::Rect& box,
+                            int pageWidth) {
+    const PrintSettings& setup = doc.m_printSetup;
+    const bool preview = doc.m_nPreviewMark == 1;
+    gdi::Rect rect = box;
+    int rows = 4;
+    if (setup.defectColumn == 0 && preview) {
+        rows = 3;
+        rect.bottom = rect.top + (3 * rect.Height()) / 4;
+    }
+    const int H = rect.Height();
+    const float a = static_cast<float>(H) * 0.25f / 10.0f;
+    const int from = rect.left - pageWidth / 18;
+    static const QString kCaptions[3] = {QStringLiteral("声速"), QStringLiteral("声幅"),
+                                         QStringLiteral("缺陷")};
+    for (int k = 1; k < rows; ++k) {
+        const int y = Trunc(k * (H - a) / rows + rect.top);
+        canvas.Line(from, y, rect.left, y);
+        canvas.Text(Trunc(from + std::fabs(a)), rect.top + (k * H) / rows + H / 25,
+                    kCaptions[k - 1]);
+    }
+    canvas.Line(from, rect.top, rect.left, rect.top);
+    const int foot = Trunc(rect.bottom + std::fabs(a) / 2);
+    canvas.Line(from, foot, rect.left, foot);
+    if (setup.defectColumn == 1 || !preview) {
+        for (const float f : {H - a, H + a}) {
+            const int y = Trunc(f * 3 * 0.25 + rect.top);
+            canvas.Line(from, y, rect.left, y);
+        }
+    }
+}
+
+StatisticsTexts FillStatisticsTexts(CVeltorDoc& doc, const SectionArray& sections, int index) {
+    StatisticsTexts texts{};
+    const PrintSettings& setup = doc.m_printSetup;
+    texts[0] = {"平均值", "标准差", "临界值", "离差值"};
+    if (setup.showMinimum) {
+        texts[0][1] = "最小值";
+        if (!setup.showDeviation) texts[0][3] = "标准差";
+    }
+    CSamList* section = SectionAt(sections, index);
+    if (!section || !doc.m_pAlgorithm || !IsSectionDrawable(section)) return texts;
+    const SectionStatistics values =
+        ComputeSectionStatistics(doc, sections, index, *section, false);
+    const auto row = [&](const StatisticsRow& v, const char* format, const char* lowFormat) {
+        const bool minimum = setup.showMinimum != 0;
+        return std::array<std::string, 4>{
+            Format(format, v.mean),
+            minimum ? Format(lowFormat, v.minimum) : Format(format, v.deviation),
+            Format(format, v.critical),
+            minimum && !setup.showDeviation ? Format(format, v.deviation)
+                                            : Format("%.1f%%", v.cv * 100.0)};
+    };
+    texts[1] = row(values.speed, "%2.3f", "%.3f");
+    texts[2] = row(values.amp, "%3.1f", "%.2f");
+    if (setup.defectColumn == 1) {
+        for (size_t j = 0; j < 3; ++j) {
+            const float start = section->m_fDefect[j];
+            if (start == -1.0f) continue;
+            const float end = section->m_fDefect[j + 5];
+            texts[3][j] = Format("%3.2f", start);
+            texts[4][j] = end == -1.0f ? std::string() : Format("%3.2f", end);
+        }
+    }
+    return texts;
+}
+
+}  // namespace pages

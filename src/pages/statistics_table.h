@@ -1,0 +1,51 @@
+#pragma once
+// The statistics table under a section's curves (mean, deviation or
+// minimum, critical value and deviation of velocity and amplitude, and the
+// defect intervals), for the screen page, the printed curve pages and the
+// page pictures; and the same values as texts for the Word curve pages.
+#include <array>
+#include <string>
+
+#include "drawing/draw_ana_curve.h"
+
+class CVeltorDoc;
+
+namespace pages {
+
+class PageCanvas;
+
+// Draws the table of section `index` in `box`, given in the painter's own
+// (device) coordinates, y downward. Kind -1 is the screen page (three
+// columns); the others are the printed pages' output kinds.
+void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray& sections,
+                         int index, int kind, const gdi::Rect& box);
+
+// The caption column left of the first table of a printed page: short
+// lines level with the table's rows and the captions "声速", "声幅", "缺陷";
+// `box` is the table in page units, `pageWidth` the page rectangle's width.
+void DrawStatisticsCaptions(const PageCanvas& canvas, const CVeltorDoc& doc, const gdi::Rect& box,
+                            int pageWidth);
+
+// One quantity's statistics over a section's analysed points, every
+// (decimation + 1)-th one.
+struct StatisticsRow {
+    float mean = 0.0f, deviation = 0.0f, cv = 0.0f, minimum = 0.0f, maximum = 0.0f, critical = 0.0f;
+};
+struct SectionStatistics {
+    StatisticsRow speed, amp;
+};
+// Velocity from the standard's evaluation and the document's critical
+// value; amplitude (its curve rebuilt first when asked) with the manual
+// critical value of the header's entry when that is set.
+SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& sections, int index,
+                                           CSamList& section, bool rebuildAmplitude);
+
+// A defect interval as the table prints it: "12.50-13.25", "12.50-" for an
+// open end while an edit is pending, nothing for an open end otherwise.
+std::string DefectIntervalText(float start, float end, bool editPending);
+
+// Rows: captions, velocity, amplitude, defect starts, defect ends.
+using StatisticsTexts = std::array<std::array<std::string, 4>, 5>;
+StatisticsTexts FillStatisticsTexts(CVeltorDoc& doc, const SectionArray& sections, int index);
+
+}  // namespace pages

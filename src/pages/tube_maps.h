@@ -1,0 +1,52 @@
+#pragma once
+// The tube-position map of a pile's cross-section (round, square,
+// elliptical, straight trench, corner trench): the outline, the numbered
+// tubes and the tested section as a line between its two tubes; and the
+// sketch of an oblique pair's probes that stands in for the map.
+#include <QPoint>
+#include <QString>
+#include <vector>
+
+#include "drawing/gdi_adapter.h"
+
+namespace pages {
+
+class PageCanvas;
+
+enum class PileShape { Round = 0, Square = 1, Ellipse = 2, Trench = 3, Corner = 4 };
+
+struct TubePlace {
+    QPoint centre;
+    QPoint label;  // top-left corner of the tube's label
+};
+
+struct TubeMapLayout {
+    gdi::Rect outline;             // circle, square or ellipse (not the corner trench)
+    std::vector<QPoint> corner;    // the corner trench's closed outline
+    std::vector<TubePlace> tubes;  // in tube order
+    int radius = 0;                // of a tube circle
+    bool directionError = false;   // the numbering direction was neither 0 nor 1
+};
+
+// The map of `count` tubes in the rectangle. `s` is +1 on a y-up printer
+// page, -1 on a y-down one; `numbering` 0 clockwise, 1 anticlockwise
+// (another value: clockwise, with directionError set); `azimuth` in whole
+// degrees (ring shapes only). The corner trench has five places only.
+TubeMapLayout LayoutTubeMap(PileShape shape, int count, int azimuth, int numbering, int s,
+                            const gdi::Rect& rect);
+
+// The tube label: base '1', 'A' (symbols 1) or 'a' (symbols 2) plus the index.
+QString TubeLabel(int symbols, int index);
+
+// Draws the map with the canvas's current pen and font; the section line
+// joins tubes `first` and `second` when both lie on the map and differ.
+// Returns false when the numbering direction was invalid (the caller tells
+// the user).
+bool DrawTubeMap(const PageCanvas& canvas, PileShape shape, int count, int first, int second,
+                 int azimuth, int numbering, int symbols, const gdi::Rect& rect);
+
+// Two tubes with their probes and the ray between them; `receiverNotDeeper`
+// is 1 when at the first point the receiver is not below the transmitter.
+void DrawTestModeSketch(const PageCanvas& canvas, int receiverNotDeeper, const gdi::Rect& rect);
+
+}  // namespace pages

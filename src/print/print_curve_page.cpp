@@ -1,0 +1,202 @@
+// The printed curve pages of the output view and the built-in page headers:
+// the layout code lives in the pages layer; here the view hands it the page
+// rectangle, its pens and the output kind, and adds what only the view can
+// draw (the CT plots, the marked oblique areas).
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "document/document_port.h"
+#include "document/settings_file.h"
+#include "document/veltor_doc.h"
+#include "pages/curve_page.h"
+#include "pages/highway_page.h"
+#include "pages/page_canvas.h"
+#include "pages/page_headers.h"
+#include "pages/tube_map_picture.h"
+#include "platform/data_folder.h"
+#include "platform/messages.h"
+#include "print/oblique_areas.h"
+#include "print/print_view.h"
+
+namespace {
+
+constexpr const char* kCtFamily = "TKZ-MWCT";
+
+// Two drawable sections, both oblique, on a pile that is not of the CT
+// family: they share the page with their ray schematic.
+bool IsObliquePair(const CVeltorDoc& doc, const SectionArray& sections) {
+    if (doc.m_header.m_strModel == kCtFamily) return false;
+    int drawable = 0, oblique = 0;
+    for (const CSamList* section : sections) {
+        if (!IsSectionDrawable(section)) continue;
+        ++drawable;
+        if (std::fabs(section->m_fHeightDiff) > 0.0f) ++oblique;
+    }
+    return drawable == 2 && oblique == 2;
+}
+
+// The page in logical units on the painter: twips with y upward for the
+// printer and its preview, the device's pixels with y downward for the
+// page pictures.
+pages::PageCanvas CanvasFor(QPainter& painter, const gdi::TwipsMapper& mapper, int outputKind) {
+    if (outputKind == 2) return pages::PageCanvas(painter, mapper.ScaleX(), mapper.ScaleY(), true);
+    return pages::PageCanvas(painter, 1.0, 1.0, false);
+}
+
+// The tube map of the pile; an oblique pair marks the tubes of its first
+// section.
+pages::TubeMapSpec TubeMapOf(const CVeltorDoc& doc, int pileType) {
+    const PrintSettings& setup = doc.m_printSetup;
+    pages::TubeMapSpec map;
+    map.shown = setup.tubeMap != 0;
+    map.shape = pileType;
+    map.tubes = doc.m_header.m_nTubeCount + setup.tubeCountIndex;
+    map.azimuth = static_cast<int>(setup.azimuth);
+    map.numbering = setup.numberingDirection;
+    map.symbols = setup.tubeSymbols;
+    const SectionArray sections = WorkingSections(doc);
+    if (IsObliquePair(doc, sections)) {
+        for (const CSamList* section : sections)
+            if (IsSectionDrawable(section)) {
+                map.first = section->m_nTube1;
+                map.second = section->m_nTube2;
+                break;
+            }
+    }
+    return map;
+}
+
+}  // namespace
+
+void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
+    CVeltorDoc& doc = Doc();
+    const PrintSettings& setup = doc.m_printSetup;
+    const pages::PageCanvas canvas = CanvasFor(painter, m_mapper, outputKind);
+    const pages::TubeMapSpec map = TubeMapOf(doc, m_nPileType);
+    const int extra = setup.sectionsPerPage >= 5 ? m_nExtraWidth : 0;
+    const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc);
+    bool badNumbering = false;
+    painter.save();
+    painter.setPen(canvas.Pen(m_penGrid));
+    painter.setBrush(Qt::NoBrush);
+    if (m_nPrintMode >= m_nPrintModes) {
+        pages::CustomHead head;
+        head.captions = doc.m_headCaptions;
+        head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues);
+        head.layout = doc.m_headLayout;
+        const pages::CustomHeadProblems problems =
+            pages::DrawCustomHead(canvas, outputKind, m_rcPage, head, texts, map, m_rcHeader);
+        if (problems.countsDiffer) doc.Port().showMessage(msg::kHeadCountsDiffer);
+        if (problems.badRow) doc.Port().showMessage(msg::kHeadRowCountBad);
+    } else {
+        m_rcHeader = pages::DrawPageHeader(canvas, m_nPrintMode, outputKind, m_rcPage, extra, texts,
+                                           map, badNumbering);
+    }
+    const QFont headerFont = painter.font();
+    painter.restore();
+    painter.setFont(headerFont);
+    if (badNumbering) doc.Port().showMessage(msg::kDirectionBad);
+}
+
+void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
+    CVeltorDoc& doc = Doc();
+    const pages::PageCanvas canvas = CanvasFor(painter, m_mapper, outputKind);
+    const pages::CurvePens pens{m_penVelocity, m_penAmplitude, m_penPsd, m_penGrid};
+    painter.save();
+    painter.setPen(Qt::black);
+    if (m_nPrintMode == 3) pages::DrawSignatureLine(canvas, m_rcHeader, m_rcPage.bottom);
+
+    const bool ct = doc.m_header.m_strModel == kCtFamily && doc.m_header.m_nCtDisplayMode >= 1;
+    const SectionArray sections = WorkingSections(doc);
+    const int n = std::max(1, m_pages.sectionsPerPage);
+    if (ct) {
+        PrintCtCurvePage(painter, canvas, outputKind, page, n);
+        painter.restore();
+        return;
+    }
+    pages::CurvePageSpec spec;
+    spec.page = m_rcPage;
+    spec.pageIndex = page;
+    spec.sectionsPerPage = n;
+    spec.kind = outputKind;
+    spec.obliquePair = IsObliquePair(doc, sections);
+    spec.map = TubeMapOf(doc, m_nPileType);
+    spec.sectionName = m_strSectionCaption;
+    const pages::CurvePageResult result =
+        m_nPrintMode == 2 ? pages::DrawCurvePageHighway(canvas, *this, pens, spec, m_rcHeader)
+                          : pages::DrawCurvePage(canvas, *this, pens, spec);
+    if (spec.obliquePair) {
+        const gdi::Rect rays = canvas.Device(result.rays);
+        for (const Polylinenum& area : doc.m_polylines) {
+            QPolygon polygon;
+            if (!BuildClipPolygon(doc, polygon, area.m_nLeft, area.m_nRight, 1, rays)) continue;
+            polygon.translate(rays.left, rays.top);
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawPolygon(polygon, Qt::WindingFill);
+            painter.restore();
+        }
+    }
+    painter.restore();
+}
+
+void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageCanvas& canvas,
+                                  int outputKind, int page, int n) {
+    CVeltorDoc& doc = Doc();
+    const SectionArray sections = WorkingSections(doc);
+    std::vector<CtPair> pairs;
+    int drawable = 0;
+    GetCtSectionList(sections, pairs, drawable);
+    const int L = m_rcPage.left, T = m_rcPage.top, B = m_rcPage.bottom;
+    const int W = m_rcPage.right - L, H = B - T;
+    const float X = static_cast<float>(W / 100);
+    const int s = canvas.S();
+    const int perPage = doc.m_printSetup.sectionsPerPage;
+    const int captionHeight = pages::KindFontHeight(outputKind,
+                                                    perPage >= 5   ? -110
+                                                    : perPage == 4 ? -150
+                                                                   : -200,
+                                                    perPage >= 5   ? 60
+                                                    : perPage == 4 ? 70
+                                                                   : 90);
+    // The drawing base's axis band and font, sized for this page.
+    const int axisSize = m_nAxisSize;
+    const QFont baseFont = m_font;
+    m_nAxisSize = std::max(20, canvas.Length(std::abs(H) / 50));
+    if (captionHeight != 0) m_font = canvas.Font(captionHeight);
+    for (int k = 0; k < n; ++k) {
+        const size_t e = static_cast<size_t>(page * n + k);
+        if (e >= pairs.size()) break;
+        const auto [first, second] = pairs[e];
+        const int f = first >= 0 ? first : second;
+        const gdi::Rect plot{static_cast<int>(L + W / 18 + ((18 * W * k) / 20) / n + k * X),
+                             T + (2 * H) / 10,
+                             static_cast<int>(L + W / 18 + ((18 * W * (k + 1)) / 20) / n + k * X),
+                             static_cast<int>(B + s * X)};
+        painter.save();
+        if (captionHeight != 0) painter.setFont(canvas.Font(captionHeight));
+        const int w0 = canvas.TextWidth(QStringLiteral("0"));
+        canvas.Text((plot.right - 9 * w0 - plot.left) / 2 + plot.left, T + (3 * H) / 20,
+                    QStringLiteral("剖面：") + AliasName(f, true));
+        painter.restore();
+        DrawCtSection(painter, curves::kLayoutScreen, sections, -1, canvas.Device(plot), first,
+                      second);
+    }
+    m_nAxisSize = axisSize;
+    m_font = baseFont;
+}
+
+std::filesystem::path CPrintView::SaveTubeMapPicture(int pictureKind, const CSamList* section,
+                                                     int index, bool force) {
+    const CVeltorDoc& doc = Doc();
+    const std::filesystem::path data = platform::dataFolder();
+    if (data.empty()) return {};
+    const std::filesystem::path folder = data / kTempPictureFolder;
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return pages::SaveTubeMapPicture(
+        doc, pictureKind, section, index, force, std::max(1, m_pages.sectionsPerPage),
+        IsObliquePair(doc, WorkingSections(doc)), TubeMapOf(doc, m_nPileType), m_penGrid, folder);
+}

@@ -1,0 +1,476 @@
+// The printed curve pages and page headers: column, legend, header and
+// tube-map geometry from the layout's numbers, the statistics texts, the
+// head preparation before output, and the generated piles printed to PDF
+// (page counts, captions and statistics read back by pdftotext).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "pages/curve_page.h"
+#include "pages/highway_page.h"
+#include "pages/page_canvas.h"
+#include "pages/page_headers.h"
+#include "pages/section_info.h"
+#include "pages/statistics_table.h"
+#include "pages/tube_map_picture.h"
+#include "pages/tube_maps.h"
+#include "platform/messages.h"
+#include "print/print_view.h"
+#include "print_piles.h"
+#include "support/recording_port.h"
+#include "support_gui/recording_paint_device.h"
+
+namespace {
+
+std::string RunTool(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+int PdfPages(const QString& path) {
+    const std::string info = RunTool("pdfinfo '" + path.toStdString() + "'");
+    std::smatch match;
+    static const std::regex kPages("Pages:\\s+(\\d+)");
+    return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
+}
+
+// The PDF's text folded to NFKC (the embedded fonts map some ideographs to
+// compatibility forms), with the blanks of the layout removed; compare with
+// Folded texts.
+std::string PdfText(const QString& path) {
+    std::string text = RunTool("pdftotext '" + path.toStdString() +
+                               "' - | python3 -c 'import sys, unicodedata; "
+                               "sys.stdout.write(unicodedata.normalize(\"NFKC\", "
+                               "sys.stdin.read()))'");
+    std::erase(text, ' ');
+    return text;
+}
+
+// A text as PdfText reads it back: NFKC turns the full-width colon into ':'.
+std::string Folded(std::string text) {
+    for (size_t at; (at = text.find("：")) != std::string::npos;) text.replace(at, 3, ":");
+    return text;
+}
+
+const gdi::Rect kPage{0, 0, 10000, -16000};  // a y-up twips page
+
+TEST(CurveColumns, RectanglesOfTheMiddleOfThreeColumns) {
+    const pages::CurveColumn c = pages::LayoutCurveColumn(kPage, 1, 3, 1, false, false);
+    // W 10000, H -16000: U 320, X 100, A 9000, W/18 555.
+    EXPECT_EQ(c.curve, (gdi::Rect{3655, -3200, 6505, -13600}));
+    EXPECT_EQ(c.upperAxis, (gdi::Rect{3655, -2880, 6505, -3200}));
+    EXPECT_EQ(c.lowerAxis, (gdi::Rect{3655, -13600, 6505, -13920}));
+    EXPECT_EQ(c.statistics, (gdi::Rect{3655, -14300, 6655, -15900}));
+    EXPECT_EQ(c.defect, (gdi::Rect{6505, -3200, 6655, -13600}));
+    EXPECT_EQ(c.info, (gdi::Rect{3655, -1700, 6655, -2780}));
+
+    // The class column's room (standards 7, 10) narrows and shifts the
+    // curve areas only; the bottom depth raises the curve area by 3.75 %.
+    const pages::CurveColumn room = pages::LayoutCurveColumn(kPage, 0, 3, 1, true, true);
+    EXPECT_EQ(room.curve.left, 955);
+    EXPECT_EQ(room.curve.right, 3671);  // 955 + 8600 / 3 - 150
+    EXPECT_EQ(room.curve.bottom, -13000);
+    EXPECT_EQ(room.line15, -13600);
+    EXPECT_EQ(room.statistics.left, 555);
+
+    // A picture page (y down, s = -1) lays the same columns out mirrored.
+    const gdi::Rect picture{0, 0, 10000, 16000};
+    const pages::CurveColumn down = pages::LayoutCurveColumn(picture, 1, 3, -1, false, false);
+    EXPECT_EQ(down.curve, (gdi::Rect{3655, 3200, 6505, 13600}));
+    EXPECT_EQ(down.upperAxis, (gdi::Rect{3655, 2880, 6505, 3200}));
+}
+
+TEST(CurveColumns, LegendEntriesCloseUpFromTheLeft) {
+    const pages::LegendPlace first = pages::LegendItemPlace(kPage, 0, 2, 1, 0);
+    EXPECT_EQ(first.textY, -13920);
+    EXPECT_EQ(first.textX, -200 + 285);
+    const pages::LegendPlace second = pages::LegendItemPlace(kPage, 1, 2, 1, 0);
+    // b = 2000 - 60 - 200, f = (100 - 80) * 1.
+    EXPECT_EQ(second.textX, 1740 + 285 + 20);
+    EXPECT_EQ(second.lineFrom, 1740 + 1333 + 20);
+    EXPECT_EQ(second.lineTo, 1740 + 2000 + 20);
+    EXPECT_EQ(second.lineY, -14020);
+}
+
+TEST(TubeMaps, RoundMapOnTheScreenAndTrenchPlaces) {
+    const pages::TubeMapLayout round =
+        pages::LayoutTubeMap(pages::PileShape::Round, 4, 0, 0, -1, {0, 0, 200, 200});
+    ASSERT_EQ(round.tubes.size(), 4u);
+    EXPECT_EQ(round.radius, 6);                          // R = 97
+    EXPECT_EQ(round.tubes[0].centre, QPoint(100, 37));   // top
+    EXPECT_EQ(round.tubes[1].centre, QPoint(163, 100));  // right
+    EXPECT_EQ(round.tubes[2].centre, QPoint(100, 163));  // bottom
+    EXPECT_EQ(round.tubes[3].centre, QPoint(37, 100));   // left
+    EXPECT_EQ(round.tubes[0].label, QPoint(106, 33));
+    EXPECT_EQ(round.tubes[2].label, QPoint(85, 155));
+    EXPECT_FALSE(round.directionError);
+
+    // Anticlockwise numbering mirrors the ring; a bad direction is reported.
+    const pages::TubeMapLayout mirrored =
+        pages::LayoutTubeMap(pages::PileShape::Round, 4, 0, 1, -1, {0, 0, 200, 200});
+    EXPECT_EQ(mirrored.tubes[1].centre, QPoint(37, 100));
+    EXPECT_TRUE(pages::LayoutTubeMap(pages::PileShape::Round, 4, 0, 7, -1, {0, 0, 200, 200})
+                    .directionError);
+
+    EXPECT_EQ(
+        pages::LayoutTubeMap(pages::PileShape::Trench, 3, 0, 0, 1, {0, 0, 400, -200}).tubes.size(),
+        4u);
+    // The corner trench has five places; a seventh tube gets none.
+    EXPECT_EQ(
+        pages::LayoutTubeMap(pages::PileShape::Corner, 7, 0, 0, 1, {0, 0, 400, -400}).tubes.size(),
+        5u);
+    EXPECT_EQ(pages::TubeLabel(1, 2), QStringLiteral("C"));
+    EXPECT_EQ(pages::TubeLabel(2, 0), QStringLiteral("a"));
+}
+
+TEST(PageHeaders, BoxesAndHighwayCells) {
+    const gdi::Rect page{0, 0, 11220, -16000};
+    EXPECT_EQ(pages::HeaderBox(0, page, 0), (gdi::Rect{0, 0, 11220, -1600}));
+    EXPECT_EQ(pages::HeaderBox(3, page, 100), (gdi::Rect{0, 0, 11320, -400}));
+    const std::array<int, 7> edges = pages::HighwayCellEdges(pages::HeaderBox(2, page, 0));
+    EXPECT_EQ(edges, (std::array<int, 7>{0, 1496, 3740, 5236, 7480, 8976, 11220}));
+}
+
+TEST(PageHeaders, LongProjectNameIsCutAndInstrumentPrintedUpperCase) {
+    CVeltorDoc doc{DocumentRole::Private};
+    doc.m_header.m_strSite = std::string(200, 'W');
+    doc.m_printSetup.instrumentModel = "tkz-mw7";
+    const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc);
+    EXPECT_EQ(texts.instrument, "TKZ-MW7");
+    EXPECT_EQ(doc.m_printSetup.instrumentModel, "tkz-mw7");  // the settings keep their text
+
+    RecordingPaintDevice device(1000, 1500, 96);
+    QPainter painter(&device);
+    const pages::PageCanvas canvas(painter, 1.0, 1.0, true);
+    pages::TubeMapSpec map;  // no tube map: the name may run to half the box
+    bool bad = false;
+    const gdi::Rect page{0, 0, 900, -1400};
+    pages::DrawPageHeader(canvas, 0, 2, page, 0, texts, map, bad);
+    painter.end();
+    bool found = false;
+    for (const RecordedCall& call : device.calls) {
+        if (call.kind != RecordedCall::Kind::Text || !call.text.startsWith(QStringLiteral("工程")))
+            continue;
+        found = true;
+        EXPECT_LT(call.text.size(), 205);
+        EXPECT_LE(call.rect.right(), 900 * 0.5 + 1) << call.rect.right();
+    }
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(bad);
+}
+
+TEST(PageHeaders, CustomHeadRowsColumnsAndValues) {
+    PileHeaderRecord pile;
+    pile.m_strSite = "滨江";
+    pile.m_strInstrument = "tkz-mw-6";
+    const std::vector<std::string> values =
+        pages::CustomHeadValues(pile, {"工程名称", "仪器型号", "备注"}, {"x"});
+    EXPECT_EQ(values, (std::vector<std::string>{"滨江", "TKZ-MW6", ""}));
+    EXPECT_EQ(pile.m_strInstrument, "tkz-mw-6");  // printed in upper case, kept as stored
+
+    pages::CustomHead head;
+    head.captions = {"a", "b", "c", "d", "e"};
+    head.values = {"1", "2", "3", "4", "5"};
+    head.layout = {{{1, 1, 0, 2}, {0, 0, 0, 0}, {1, 1, 1, 3}, {0, 0, 0, 0}}};
+    EXPECT_EQ(pages::CustomHeadRows(head.layout), (std::vector<int>{2, 3}));
+
+    RecordingPaintDevice device(2000, 1200, 96);
+    QPainter painter(&device);
+    const pages::PageCanvas canvas(painter, 1.0, 1.0, true);
+    pages::TubeMapSpec map;
+    map.shown = true;
+    map.shape = 0;
+    map.tubes = 3;
+    gdi::Rect box;
+    const pages::CustomHeadProblems problems =
+        pages::DrawCustomHead(canvas, 2, {0, 0, 1800, -1000}, head, pages::HeaderTexts{}, map, box);
+    painter.end();
+    EXPECT_FALSE(problems.countsDiffer);
+    EXPECT_FALSE(problems.badRow);
+    EXPECT_EQ(box, (gdi::Rect{0, 0, 1800, -100}));
+    // Column lines: the two-cell row at 7.5u/18, the three-cell row at 5u/18
+    // and 10u/18, the map column at 15u/18; the row lines end at right - 3u/18.
+    std::vector<std::pair<int, int>> columns;  // x, upper y of vertical lines
+    bool rowLineToMap = false;
+    for (const QLineF& line : device.lines()) {
+        if (line.x1() == line.x2())
+            columns.emplace_back(static_cast<int>(line.x1()),
+                                 static_cast<int>(std::min(line.y1(), line.y2())));
+        if (line.y1() == line.y2() && line.y1() == 50 && std::max(line.x1(), line.x2()) <= 1500)
+            rowLineToMap = true;
+    }
+    const auto has = [&](int x, int y) {
+        return std::find(columns.begin(), columns.end(), std::make_pair(x, y)) != columns.end();
+    };
+    EXPECT_TRUE(has(750, 0));
+    EXPECT_TRUE(has(500, 50));
+    EXPECT_TRUE(has(1000, 50));
+    EXPECT_TRUE(has(1500, 0));
+    EXPECT_TRUE(rowLineToMap);
+    const std::vector<QString> texts = device.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("e:  5")), texts.end());
+
+    head.values.pop_back();
+    RecordingPaintDevice again(2000, 1200, 96);
+    QPainter second(&again);
+    const pages::PageCanvas other(second, 1.0, 1.0, true);
+    EXPECT_TRUE(
+        pages::DrawCustomHead(other, 2, {0, 0, 1800, -1000}, head, pages::HeaderTexts{}, map, box)
+            .countsDiffer);
+}
+
+TEST(Statistics, HighwayFormats) {
+    pages::StatisticsRow row;
+    row.maximum = 4.56789f;
+    row.mean = 4.2f;
+    row.cv = 0.0834f;
+    const auto speed = pages::HighwayValueTexts(row, true);
+    EXPECT_EQ(speed[0], "4.568");
+    EXPECT_EQ(speed[2], "4.2000");
+    EXPECT_EQ(speed[4], "0.0834");
+    EXPECT_EQ(pages::HighwayValueTexts(row, false)[0], "4.57");
+}
+
+TEST(Statistics, DefectIntervalTexts) {
+    EXPECT_EQ(pages::DefectIntervalText(12.5f, 13.25f, false), "12.50-13.25");
+    EXPECT_EQ(pages::DefectIntervalText(12.5f, -1.0f, true), "12.50-");
+    EXPECT_EQ(pages::DefectIntervalText(12.5f, -1.0f, false), "");
+}
+
+TEST(Statistics, TextsOfTheThreeTubePile) {
+    CVeltorDoc doc{DocumentRole::Private};
+    auto pile = printpiles::LoadThreeTube(doc);
+    doc.m_printSetup.showMinimum = 0;
+    doc.m_printSetup.defectColumn = 1;
+    CSamList& section = *doc.m_pSections[0];
+    section.m_fDefect[0] = 8.0f;
+    section.m_fDefect[5] = 9.25f;
+    section.m_fDefect[1] = 12.5f;
+    const pages::StatisticsTexts t = pages::FillStatisticsTexts(doc, WorkingSections(doc), 0);
+    EXPECT_EQ(t[0], (std::array<std::string, 4>{"平均值", "标准差", "临界值", "离差值"}));
+    EXPECT_TRUE(std::regex_match(t[1][0], std::regex("\\d\\.\\d{3}"))) << t[1][0];
+    EXPECT_TRUE(std::regex_match(t[1][3], std::regex("\\d+\\.\\d%"))) << t[1][3];
+    EXPECT_TRUE(std::regex_match(t[2][0], std::regex("\\d+\\.\\d"))) << t[2][0];
+    EXPECT_EQ(t[3][0], "8.00");
+    EXPECT_EQ(t[4][0], "9.25");
+    EXPECT_EQ(t[3][1], "12.50");
+    EXPECT_EQ(t[4][1], "");
+
+    doc.m_printSetup.showMinimum = 1;
+    doc.m_printSetup.showDeviation = 0;
+    const pages::StatisticsTexts m = pages::FillStatisticsTexts(doc, WorkingSections(doc), 0);
+    EXPECT_EQ(m[0], (std::array<std::string, 4>{"平均值", "最小值", "临界值", "标准差"}));
+    EXPECT_EQ(m[1][3], t[1][1]);  // the standard deviation moves to column 3
+}
+
+TEST(SectionInfo, TextsOfTheBlock) {
+    CVeltorDoc doc{DocumentRole::Private};
+    CSamList section;
+    section.m_nTube1 = 0;
+    section.m_nTube2 = 2;
+    section.m_fSpacing = 0.85f;
+    section.m_fDelay = 12.34f;
+    doc.m_printSetup.tubeSymbols = 1;
+    pages::SectionInfoTexts t = pages::CollectSectionInfoTexts(doc, section, 0, "");
+    EXPECT_EQ(t.title, QStringLiteral("剖面：A ― C"));
+    EXPECT_EQ(t.span, QStringLiteral("跨距：850mm"));
+    EXPECT_EQ(t.delay, QStringLiteral("系统延迟时间：12.3us"));
+    EXPECT_EQ(t.psd, QStringLiteral("PSDMax：  0us^2/m"));  // no PSD curve
+    doc.m_printSetup.tubeSymbols = 0;
+    EXPECT_EQ(pages::CollectSectionInfoTexts(doc, section, 0, "").title,
+              QStringLiteral("剖面：1 ― 3"));
+    doc.m_header.m_strModel = "TKZ-MWCT";
+    doc.m_header.m_strSecAlias[0][1] = "1-2X";
+    EXPECT_EQ(pages::CollectSectionInfoTexts(doc, section, 1, "x").title,
+              QStringLiteral("剖面：1-2X"));
+}
+
+TEST(TubeMapPicture, OneBitBmpReadByAnIndependentReader) {
+    QTemporaryDir folder;
+    CVeltorDoc doc{DocumentRole::Private};
+    auto pile = printpiles::LoadThreeTube(doc);
+    doc.m_printSetup.tubeMap = 0;
+    pages::TubeMapSpec map;
+    map.tubes = 3;
+    const std::filesystem::path none =
+        pages::SaveTubeMapPicture(doc, 1, doc.m_pSections[0].get(), 0, false, 1, false, map, QPen(),
+                                  folder.path().toStdString());
+    EXPECT_TRUE(none.empty());
+    const std::filesystem::path path =
+        pages::SaveTubeMapPicture(doc, 1, doc.m_pSections[0].get(), 0, true, 1, false, map, QPen(),
+                                  folder.path().toStdString());
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.filename(), "pile40.bmp");
+    EXPECT_EQ(std::filesystem::file_size(path), 62u + 252u * 500u);
+    EXPECT_EQ(RunTool("identify -format '%w %h %z' '" + path.string() + "'"), "2000 500 1");
+    EXPECT_EQ(pages::TubeMapPictureSize(0, 3), QSize(1000, 670));
+    EXPECT_EQ(pages::TubeMapPictureSize(1, 6), QSize(1000, 1500));
+}
+
+TEST(HeadPreparation, RefusesModesWithoutAHead) {
+    CVeltorDoc doc{DocumentRole::Private};
+    RecordingPort port;
+    doc.SetPort(port);
+    CPrintView view(doc);
+    doc.m_nPrintMode = 2;
+    EXPECT_TRUE(view.PrepareHeadForOutput());
+    EXPECT_EQ(view.m_nPrintMode, 2);
+
+    doc.m_nPrintMode = 5;
+    doc.m_editCaptions.clear();
+    doc.m_editValues.clear();
+    EXPECT_FALSE(view.PrepareHeadForOutput());
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0], msg::kHeadModeWithoutHead);
+    EXPECT_EQ(doc.m_nPrintMode, 5);
+
+    doc.m_savedHeads.resize(1);
+    doc.m_nPrintMode = 8;
+    EXPECT_FALSE(view.PrepareHeadForOutput());
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[1], msg::kPrintModeInvalid);
+    EXPECT_EQ(doc.m_nPrintMode, 0);
+
+    // The edited head: ticked cells k = 3 * row + cell become the active head.
+    doc.m_nPrintMode = 5;
+    doc.m_editCaptions = {"工程名称", "桩号", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+    doc.m_editValues.assign(12, "v");
+    doc.m_editLayout = {{{1, 0, 1, 3}, {0, 0, 0, 0}, {0, 1, 0, 3}, {0, 0, 0, 0}}};
+    EXPECT_TRUE(view.PrepareHeadForOutput());
+    EXPECT_EQ(doc.m_headCaptions, (std::vector<std::string>{"工程名称", "c", "h"}));
+    EXPECT_EQ(doc.m_headLayout, doc.m_editLayout);
+}
+
+class CurvePagePdf : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        doc.SetPort(port);
+    }
+    void PrepareView(int mode) {
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = 1;
+        settings.printPointTable = settings.printDataTable = settings.printWaveTrain = 0;
+        settings.printGreyScale = 0;
+        doc.m_nPrintMode = mode;
+        doc.m_header.m_strSite = "滨江大桥";
+        doc.m_header.m_strUnit = "检测中心";
+        view = std::make_unique<CPrintView>(doc);
+    }
+    QString Print(const QString& name) {
+        const QString path = folder.filePath(name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(path);
+        view->PrintDocument(printer);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+    std::unique_ptr<CPrintView> view;
+};
+
+TEST_F(CurvePagePdf, ThreeTubePileInModesZeroTwoAndThree) {
+    pile = printpiles::LoadThreeTube(doc);
+    doc.m_printSetup.sectionsPerPage = 2;
+    struct Case {
+        int mode;
+        std::vector<std::string> captions;
+    };
+    const Case cases[] = {
+        {0, {"工程名称：滨江大桥", "检测：检测中心", "桩号：", "规范：", "声速km/s", "声幅临界"}},
+        {2, {"基桩名称", "滨江大桥", "设计桩径", "测试日期", "内定", "离差系数", "1-2："}},
+        {3, {"工程名称：滨江大桥", "检测单位：检测中心", "试验：", "复核："}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        PrepareView(c.mode);
+        const QString path = Print(QStringLiteral("mode%1.pdf").arg(c.mode));
+        const int total = TotalPages(view->m_pages, doc.m_printSetup);
+        EXPECT_EQ(total, 2);  // three sections, two per page
+        EXPECT_EQ(PdfPages(path), total);
+        const std::string text = PdfText(path);
+        for (const std::string& caption : c.captions)
+            EXPECT_NE(text.find(Folded(caption)), std::string::npos) << caption << "\n" << text;
+        // The statistics the core computes for every section, in the
+        // standard table or, in mode 2, in the highway block.
+        for (int j = 0; j < 3; ++j) {
+            std::vector<std::string> values;
+            if (c.mode == 2) {
+                const pages::SectionStatistics st = pages::ComputeSectionStatistics(
+                    doc, WorkingSections(doc), j, *doc.m_pSections[static_cast<size_t>(j)], true);
+                const auto speed = pages::HighwayValueTexts(st.speed, true);
+                values = {speed[0], speed[2], speed[5]};
+            } else {
+                const pages::StatisticsTexts t =
+                    pages::FillStatisticsTexts(doc, WorkingSections(doc), j);
+                values = {t[1][0], t[1][3], t[2][0]};
+            }
+            for (const std::string& value : values)
+                EXPECT_NE(text.find(value), std::string::npos) << j << " " << value;
+        }
+    }
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(CurvePagePdf, CtAndObliquePairPiles) {
+    pile = printpiles::LoadCtPile(doc);
+    doc.m_header.m_nCtDisplayMode = 1;
+    doc.m_printSetup.sectionsPerPage = 3;
+    PrepareView(0);
+    const QString ct = Print(QStringLiteral("ct.pdf"));
+    const int ctPages = TotalPages(view->m_pages, doc.m_printSetup);
+    EXPECT_GE(ctPages, 2);
+    EXPECT_EQ(PdfPages(ct), ctPages);
+    EXPECT_NE(PdfText(ct).find(Folded("剖面：")), std::string::npos);
+
+    CVeltorDoc pair{DocumentRole::Private};
+    pair.SetPort(port);
+    auto pairPile = printpiles::LoadObliquePair(pair);
+    pair.m_printSetup.sectionsPerPage = 3;
+    pair.m_nPrintMode = 3;
+    CPrintView pairView(pair);
+    const QString path = folder.filePath(QStringLiteral("pair.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    pairView.PrintDocument(printer);
+    EXPECT_EQ(PdfPages(path), TotalPages(pairView.m_pages, pair.m_printSetup));
+    const std::string text = PdfText(path);
+    EXPECT_NE(text.find(Folded("试验：")), std::string::npos);
+    EXPECT_NE(text.find("声速临界"), std::string::npos);
+}
+
+TEST_F(CurvePagePdf, PicturesOfPrintedCurvePages) {
+    const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    pile = printpiles::LoadThreeTube(doc);
+    doc.m_printSetup.sectionsPerPage = 3;
+    for (const int mode : {0, 3}) {
+        PrepareView(mode);
+        const QString path = Print(QStringLiteral("shot%1.pdf").arg(mode));
+        const std::string out = QDir(shots)
+                                    .filePath(QStringLiteral("printed-curve-page-mode%1").arg(mode))
+                                    .toStdString();
+        RunTool("pdftoppm -png -r 70 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out +
+                "'");
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(out + ".png")));
+    }
+}
+
+}  // namespace
