@@ -80,7 +80,10 @@ CPrintView::CPrintView(CVeltorDoc& doc, QWidget* parent)
     for (auto& marks : m_fDefectMarks) marks.fill(-1.0f);
 }
 
-CPrintView::~CPrintView() = default;
+// An edit still pending holds the view's marks in the undo history.
+CPrintView::~CPrintView() {
+    if (m_bEditPending) EndPendingEdit();
+}
 
 const QFont& CPrintView::PageFont(int n) const {
     return m_fonts.at(static_cast<size_t>(std::clamp(n, 1, 21) - 1));

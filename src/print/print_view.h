@@ -163,6 +163,44 @@ public:
     // Clears the defect marks the view keeps ("撤销缺陷点").
     void ClearDefectMarks();
 
+    // --- Editing on the screen page (print_view_editing.cpp) ---
+
+    // The mouse handlers take the control key's state from the key events
+    // (the mouse events' own state is made to agree first).
+    // Left click at `pos` (viewport pixels): a title selects its section;
+    // with Ctrl held a click in a curve area places the start of a defect
+    // interval; a click in the oblique pair's ray schematic marks an area.
+    void OnLButtonDown(QPoint pos);
+    // Right click: with Ctrl held, the end of the pending interval; without,
+    // the oblique schematic (in the ray schematic) or the all-sections popup.
+    void OnRButtonDown(QPoint pos);
+    // Double click: the critical-value popup (standards 2 and 7, Ctrl up).
+    void OnLButtonDblClk();
+    // A press and a release of the control key. A press counts once however
+    // long the key repeats; a release keeps a completed interval (its two
+    // steps leave the undo history) or reverts an unfinished start.
+    void OnKeyDown(int key);
+    void OnKeyUp(int key);
+    // True while a press of the control key has not been released.
+    bool IsCtrlHeld() const;
+
+    // Control-key protocol of the defect-interval edit: presses and releases
+    // counted 0..10000 and round again, and the edit of the current press.
+    int m_nCtrlDownCount = 0;
+    int m_nCtrlUpCount = 0;
+    bool m_bCtrlReleased = true;
+    int m_nEditPress = -1;
+    bool m_bEditPending = false;
+    bool m_bIntervalClosed = false;
+    int m_nEditColumn = 0;
+
+signals:
+    void allSectionsPopupRequested();
+    void criticalValuesPopupRequested();
+    void obliqueSchematicRequested();
+
+public:
+
     // Screen-page state read by the mouse editing and the tests.
     bool m_bClearPending = false;
     int m_bObliquePair = 0;  // two oblique sections share the page
@@ -185,8 +223,23 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Editing helpers (print_view_editing.cpp).
+    void SyncControlKey(bool ctrl);
+    void EndPendingEdit();
+    bool LastStepIsEdit() const;
+    void RecordEditStep(CSamList& section);
+    void SelectCtPairByTitle(int x, int y, QSize client);
+    void PlaceDefectStart(int column, int y, QSize client);
+    void PlaceDefectEnd(int y, QSize client);
+    void MarkObliqueArea(QPoint pos);
     void SetScrollWidth(int total, QSize client);
     void DrawTitle(QPainter& painter, QSize client, int column, int scroll, const QString& name,
                    bool current);

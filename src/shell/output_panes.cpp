@@ -1,5 +1,8 @@
 #include "shell/output_panes.h"
 
+#include "dialogs/dialog_view_dlg.h"
+#include "dialogs/dialog_view_dlg_mid.h"
+#include "print/dlg_xiece_extend.h"
 #include "print/print_out_form.h"
 #include "print/print_view.h"
 #include "shell/main_frame.h"
@@ -16,6 +19,21 @@ CPrintOutForm* FindOutputForm(const CMainFrame& frame) {
 void InstallOutputPanes(CMainFrame& frame) {
     auto* view = new CPrintView(frame.Doc());
     frame.ReplacePane(PaneSlot::PrintView, view);
+    // The popups of the output page, run modally over the window.
+    QObject::connect(view, &CPrintView::allSectionsPopupRequested, view, [&frame] {
+        CDialogViewDlg dialog(frame.Doc(), &frame);
+        dialog.exec();
+    });
+    QObject::connect(view, &CPrintView::criticalValuesPopupRequested, view, [&frame] {
+        CDialogViewDlgMid dialog(frame.Doc(), &frame);
+        dialog.exec();
+    });
+    QObject::connect(view, &CPrintView::obliqueSchematicRequested, view, [&frame, view] {
+        CDlgXieceeextend dialog(frame.Doc(), view->viewport()->size(), 2, &frame);
+        dialog.exec();
+        // Areas picked in the schematic show on the page.
+        if (theApp.m_bAnalysisOutput) view->viewport()->update();
+    });
     auto* form = new CPrintOutForm(frame.Doc(), view);
     form->analysisOutput = [] { return theApp.m_bAnalysisOutput != 0; };
     form->returnToMainMode = [&frame] {

@@ -1,0 +1,45 @@
+#pragma once
+// CXieceextend: the view of the oblique-measurement schematic ("斜测示意图"):
+// the depth axis, the measuring rays of the oblique sections 0 and 1 and, in
+// red, the oblique defect areas of the open pile. A left click between the
+// rays records the area under it; a right click switches the zoom between 2
+// and 4 and tells the hosting dialog. The plot follows the size of the
+// output view it was opened from and scrolls vertically.
+#include "print/print_view.h"
+
+class CXieceextend : public CPrintView {
+    Q_OBJECT
+public:
+    // `outputClient` is the client size of the output view the schematic
+    // belongs to.
+    CXieceextend(CVeltorDoc& doc, QSize outputClient, QWidget* parent = nullptr);
+
+    // The plot for an output view of `outputClient` at `zoom`: left 20·z,
+    // top 0, right (7·(W/25) + 0.015·W)·z, bottom z·H.
+    static gdi::Rect PlotRect(QSize outputClient, int zoom);
+    gdi::Rect Plot() const { return PlotRect(m_outputClient, m_nZoom); }
+    int Zoom() const { return m_nZoom; }
+    void SetZoom(int zoom) { m_nZoom = zoom; }
+
+    // The scroll size: the plot's width by its height.
+    void OnInitialUpdate();
+    // The schematic in plot coordinates (y from the plot's top).
+    void OnDraw(QPainter& painter);
+    // Records the oblique defect area under `pos` (viewport pixels).
+    void OnLButtonDown(QPoint pos);
+    // The zoom 2 → 4 → 2; announced by zoomChanged.
+    void OnRButtonDown();
+
+signals:
+    void zoomChanged(int zoom);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QSize m_outputClient;
+    int m_nZoom = 2;
+};
