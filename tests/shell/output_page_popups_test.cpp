@@ -30,6 +30,7 @@ protected:
         doc->m_strFilePath = "/piles/P3.CHT";
         frame->RefreshFromDocument();
         frame->OnViewAnalysisOutput();
+        QApplication::processEvents();
         CPrintView& view = *FindPrintView(*frame);
         view.viewport()->repaint();
         return view;
