@@ -21,32 +21,10 @@ namespace {
 // Sections of the seven-column blocks on a shared sheet.
 constexpr int kBlockColumns = kSectionTableColumns;
 
-// A file name part without folder separators or control characters.
-std::string plainStem(std::string_view stem) {
-    std::string out;
-    for (const char c : stem) {
-        const bool bad = c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-        out += bad ? '_' : c;
-    }
-    if (out.empty() || out == "." || out == "..") out = "Excel";
-    return out;
-}
-
 }  // namespace
 
 std::string NewWorkbookPath(std::string_view stem) {
-    namespace fs = std::filesystem;
-    const fs::path data = platform::dataFolder();
-    if (data.empty()) return {};
-    const fs::path folder = data / "Excel";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error)) return {};
-    const std::string base = plainStem(stem);
-    fs::path path = folder / (base + ".xlsx");
-    for (int n = 2; fs::exists(path, error); ++n)
-        path = folder / (base + "(" + std::to_string(n) + ").xlsx");
-    return path.string();
+    return platform::newOutputPath("Excel", stem, ".xlsx").string();
 }
 
 void OnExportExcel(CVeltorDoc& doc) {

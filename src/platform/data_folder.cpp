@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace platform {
@@ -16,6 +17,17 @@ std::filesystem::path chooseDataFolder() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "veltor";
     return std::filesystem::temp_directory_path() / "veltor";
+}
+
+// A file name part without folder separators or control characters.
+std::string plainStem(std::string_view stem, std::string_view fallback) {
+    std::string out;
+    for (const char c : stem) {
+        const bool bad = c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+        out += bad ? '_' : c;
+    }
+    if (out.empty() || out == "." || out == "..") out = fallback;
+    return out;
 }
 
 }  // namespace
@@ -33,6 +45,22 @@ std::filesystem::path resourceFolder() {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return std::filesystem::current_path(error);
     return exe.parent_path();
+}
+
+std::filesystem::path newOutputPath(std::string_view subfolder, std::string_view stem,
+                                    std::string_view extension) {
+    namespace fs = std::filesystem;
+    const fs::path data = dataFolder();
+    if (data.empty()) return {};
+    const fs::path folder = data / subfolder;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder, error)) return {};
+    const std::string base = plainStem(stem, subfolder);
+    fs::path path = folder / (base + std::string(extension));
+    for (int n = 2; fs::exists(path, error); ++n)
+        path = folder / (base + "(" + std::to_string(n) + ")" + std::string(extension));
+    return path;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // The one writable folder of the program ("program folder" of the settings
 // file, the table heads, TempBMP, the log, temporary copies).
 #include <filesystem>
+#include <string_view>
 
 namespace platform {
 
@@ -12,5 +13,13 @@ std::filesystem::path dataFolder();
 
 // Folder of read-only resources installed beside the program (templates, help).
 std::filesystem::path resourceFolder();
+
+// A path for a new file the user keeps (a workbook, a report) in the data
+// folder's `subfolder`: "<stem><extension>", or "<stem>(2)<extension>"...
+// when taken, so nothing written before is replaced. Folder separators and
+// control characters of `stem` become '_'. Empty when the folder cannot be
+// made.
+std::filesystem::path newOutputPath(std::string_view subfolder, std::string_view stem,
+                                    std::string_view extension);
 
 }  // namespace platform

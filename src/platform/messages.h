@@ -213,6 +213,22 @@ inline constexpr std::string_view kFilterLedger =
 // A file of a many-file command that fails: "读取文件" + path + "错误:" + text.
 inline constexpr std::string_view kReportReadFile = "读取文件";
 inline constexpr std::string_view kReportReadError = "错误:";
+// Word reports of many files: written into the data folder's "Word"
+// folder and opened in the desktop's word processor.
+inline constexpr std::string_view kWordOpenFailed = "Word文档已写入，但无法用默认程序打开：";
+inline constexpr std::string_view kSummaryRefused =
+    "输出《超声波法检测结果汇总表》失败！\n您选择广东规范时，不能输出该样式的表。您可以选择其它规范。";
+// Information table 2 offers every file as well.
+inline constexpr std::string_view kFilterDesignData =
+    "声波原始文件 (*.CHP;*.CHS)|*.CHP;*.CHS|All Files (*.*)|*.*||";
+inline constexpr std::string_view kPreliminaryNote = "注:检测结果以正式报告为准。\n";
+inline constexpr std::string_view kInterimUnitLine = "\n\n\n\n\n\n\n\n检测单位：";
+inline constexpr std::string_view kInterimSignatures =
+    "施工单位：                                                监理(见证)：\n"
+    "检测：                              复核：                  日期：    年   月   日";
+// The tube-layout picture of the single-pile reports.
+inline constexpr std::string_view kTubeLayoutTitle = "平面测管示意图";
+inline constexpr std::string_view kNumberingDirectionWrong = "桩号方向设置值错误！";
 
 // --- shell: start-up, main window, prompts, busy window ---
 inline constexpr std::string_view kAskSaveModified = "数据已经修改，是否保存";

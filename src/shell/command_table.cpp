@@ -19,6 +19,19 @@ constexpr std::array kCommands = {
     CommandSpec{kSaveSingleWave, "单波保存(&I)", "", ""},
     CommandSpec{kExportExcel, "导出到EXCEL(&E)", "导出到EXCEL", ""},
     CommandSpec{kExportLedger, "基桩声波透射法检测台账记录表", "", ""},
+    CommandSpec{kSinglePileReport1, "格式1", "", ""},
+    CommandSpec{kSinglePileReport2, "格式2", "", ""},
+    CommandSpec{kSinglePileReport3, "格式3", "", ""},
+    CommandSpec{kSinglePileReport4, "格式4", "", ""},
+    CommandSpec{kInfoTable1, "格式1", "", ""},
+    CommandSpec{kInfoTable2, "格式2", "", ""},
+    CommandSpec{kInfoTable3, "格式3", "", ""},
+    CommandSpec{kInfoTable4, "格式4", "", ""},
+    CommandSpec{kInfoTableShenzhen, "深圳格式", "", ""},
+    CommandSpec{kInfoTableGuizhou, "贵州格式", "", ""},
+    CommandSpec{kSummaryTable, "超声波法检测结果汇总表", "", ""},
+    CommandSpec{kPreliminaryTable, "广东格式", "", ""},
+    CommandSpec{kInterimReport, "澜轨格式", "", ""},
     CommandSpec{kReportWord, "报告输出到WORD", "报告输出到WORD", ""},
     CommandSpec{kReportPicture, "报告输出到图片", "报告输出到图片", ""},
     CommandSpec{kContinuousPrint, "连续打印", "", ""},
@@ -102,6 +115,7 @@ constexpr std::array kFileMenu = {kFileNew,
                                   0,
                                   kExportExcel,
                                   kInfoTableSubmenu,
+                                  kSinglePileSubmenu,
                                   kReportWord,
                                   kReportPicture,
                                   kContinuousPrint,
@@ -113,7 +127,12 @@ constexpr std::array kFileMenu = {kFileNew,
                                   kPrintContent,
                                   0,
                                   kAppExit};
-constexpr std::array kInfoTableMenu = {kExportLedger};
+constexpr std::array kInfoTableMenu = {
+    kInfoTable1,        kInfoTable2,       kInfoTable3, kInfoTable4,
+    kInfoTableShenzhen, kInfoTableGuizhou, 0,           kSummaryTable,
+    kPreliminaryTable,  kInterimReport,    0,           kExportLedger};
+constexpr std::array kSinglePileMenu = {kSinglePileReport1, kSinglePileReport2, kSinglePileReport3,
+                                        kSinglePileReport4};
 constexpr std::array kEditMenu = {kUndo, kRedo, 0, kEditCopy, kEditPaste};
 constexpr std::array kViewMenu = {kViewToolBar,
                                   kViewStatusBar,
@@ -183,6 +202,7 @@ std::span<const CommandSpec> allCommands() { return kCommands; }
 std::span<const StandardCommand> standardCommands() { return kStandards; }
 std::span<const MenuSpec> mainMenus() { return kMenus; }
 std::span<const int> infoTableMenu() { return kInfoTableMenu; }
+std::span<const int> singlePileMenu() { return kSinglePileMenu; }
 std::span<const int> normalToolbar() { return kNormalToolbar; }
 std::span<const int> outputToolbar() { return kOutputToolbar; }
 std::span<const Accelerator> accelerators() { return kAccelerators; }

@@ -30,6 +30,21 @@ inline constexpr int kReadSingleWave = 32806;
 inline constexpr int kSaveSingleWave = 32808;
 inline constexpr int kExportExcel = 32791;
 inline constexpr int kExportLedger = 33014;
+// Word reports of chosen result files: single-pile reports 格式1..格式4 and
+// the information tables.
+inline constexpr int kSinglePileReport1 = 32895;
+inline constexpr int kSinglePileReport2 = 32896;
+inline constexpr int kSinglePileReport3 = 32900;
+inline constexpr int kSinglePileReport4 = 32901;
+inline constexpr int kInfoTable1 = 32811;
+inline constexpr int kInfoTable2 = 32813;
+inline constexpr int kInfoTable3 = 32849;
+inline constexpr int kInfoTable4 = 32850;
+inline constexpr int kInfoTableShenzhen = 32928;
+inline constexpr int kInfoTableGuizhou = 32931;
+inline constexpr int kSummaryTable = 32903;
+inline constexpr int kPreliminaryTable = 32954;
+inline constexpr int kInterimReport = 33011;
 inline constexpr int kReportWord = 32842;
 inline constexpr int kReportPicture = 32844;
 inline constexpr int kContinuousPrint = 33023;
@@ -96,9 +111,11 @@ struct StandardCommand {
 
 // One drop-down of the menu bar: its title and its items (0 is a separator,
 // kStandardsSubmenu the submenu of the standards, kInfoTableSubmenu that of
-// the information-table exports).
+// the information-table exports, kSinglePileSubmenu that of the
+// single-pile reports).
 inline constexpr int kStandardsSubmenu = -1;
 inline constexpr int kInfoTableSubmenu = -2;
+inline constexpr int kSinglePileSubmenu = -4;
 struct MenuSpec {
     std::string_view title;
     std::span<const int> items;
@@ -110,6 +127,8 @@ inline constexpr std::string_view kStandardsMenuTitle = "规范选择";
 std::span<const MenuSpec> mainMenus();
 inline constexpr std::string_view kInfoTableMenuTitle = "信息表导出(&W)";
 std::span<const int> infoTableMenu();
+inline constexpr std::string_view kSinglePileMenuTitle = "输出单桩报告";
+std::span<const int> singlePileMenu();
 // Toolbar 128 (normal modes) and 129 (analysis output), in button order.
 std::span<const int> normalToolbar();
 std::span<const int> outputToolbar();

@@ -32,6 +32,7 @@
 #include "shell/print_job_commands.h"
 #include "shell/print_setting_commands.h"
 #include "shell/qt_document_port.h"
+#include "shell/report_commands.h"
 #include "shell/toolbar_icons.h"
 #include "shell/veltor_app.h"
 #include "views/section_form.h"
@@ -188,7 +189,16 @@ void CMainFrame::CreateMenus() {
                     standards->addAction(Action(standard.id));
             } else if (id == kInfoTableSubmenu) {
                 QMenu* tables = menu->addMenu(toQt(kInfoTableMenuTitle));
-                for (int item : infoTableMenu()) tables->addAction(Action(item));
+                for (int item : infoTableMenu()) {
+                    if (item == 0) {
+                        tables->addSeparator();
+                    } else {
+                        tables->addAction(Action(item));
+                    }
+                }
+            } else if (id == kSinglePileSubmenu) {
+                QMenu* reports = menu->addMenu(toQt(kSinglePileMenuTitle));
+                for (int item : singlePileMenu()) reports->addAction(Action(item));
             } else {
                 menu->addAction(Action(id));
             }
@@ -386,6 +396,7 @@ void CMainFrame::ConnectFrameCommands() {
     SetCommandHandler(cmd::kOutputBar, [this] { OnToggleOutputBar(); });
     SetCommandHandler(cmd::kCurveSmooth, [this] { OnCurveSmooth(); });
     ConnectOfficeCommands(*this);
+    ConnectReportCommands(*this);
 
     // Document commands: the panes and the section panel follow the
     // document after each (the wave train rebuilds when the document marks

@@ -53,18 +53,27 @@ DocxDump readBack(const std::filesystem::path& docx) {
 
 std::filesystem::path convertToPdf(const std::filesystem::path& docx,
                                    const std::filesystem::path& outFolder) {
+    return convertAllToPdf({docx}, outFolder).front();
+}
+
+std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesystem::path>& docx,
+                                                   const std::filesystem::path& outFolder) {
     // A private profile, so parallel test programs do not share one.
     const std::filesystem::path profile =
         std::filesystem::temp_directory_path() / ("veltor-lo-" + std::to_string(::getpid()));
-    const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
-                                " --headless --convert-to pdf --outdir " + quoted(outFolder) + " " +
-                                quoted(docx) + " > /dev/null 2>&1";
+    std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
+                          " --headless --convert-to pdf --outdir " + quoted(outFolder);
+    for (const auto& file : docx) command += " " + quoted(file);
+    command += " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     std::error_code ignored;
     std::filesystem::remove_all(profile, ignored);
-    const std::filesystem::path pdf = outFolder / (docx.stem().string() + ".pdf");
-    if (status != 0 || !std::filesystem::exists(pdf)) return {};
-    return pdf;
+    std::vector<std::filesystem::path> pdfs;
+    for (const auto& file : docx) {
+        const std::filesystem::path pdf = outFolder / (file.stem().string() + ".pdf");
+        pdfs.push_back(status == 0 && std::filesystem::exists(pdf) ? pdf : std::filesystem::path());
+    }
+    return pdfs;
 }
 
 }  // namespace testdocx

@@ -36,4 +36,9 @@ DocxDump readBack(const std::filesystem::path& docx);
 std::filesystem::path convertToPdf(const std::filesystem::path& docx,
                                    const std::filesystem::path& outFolder);
 
+// Converts several documents in one LibreOffice run (one start-up for all);
+// the PDFs' paths in the same order, each empty when its conversion failed.
+std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesystem::path>& docx,
+                                                   const std::filesystem::path& outFolder);
+
 }  // namespace testdocx

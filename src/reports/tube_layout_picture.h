@@ -1,0 +1,67 @@
+#pragma once
+// The tube-layout schematic "平面测管示意图" of the single-pile reports: a
+// 250 x 215 plan of the pile with its access tubes, numbered 1-4 (A-D,
+// a-d), for the five pile shapes, and an optional direction arrow at the
+// left, written as a 1-bit BMP.
+#include <QImage>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "drawing/gdi_adapter.h"
+
+class DocumentPort;
+class PileHeaderRecord;
+struct PrintSettings;
+
+namespace tubelayout {
+
+inline constexpr int kWidth = 250;
+inline constexpr int kHeight = 215;
+// Where the pile is drawn, and the direction arrow.
+inline constexpr gdi::Rect kPileRect{20, 20, 200, 180};
+inline constexpr gdi::Rect kArrowRect{0, 25, 20, 65};
+
+enum class Shape { Round = 0, Square = 1, Ellipse = 2, Trench = 3, CornerTrench = 4 };
+
+struct Tube {
+    int x = 0, y = 0;  // centre
+    int labelX = 0, labelY = 0;
+    std::string label;  // empty from the fifth tube on
+};
+
+struct Layout {
+    gdi::Rect outline;     // the pile's circle, square, ellipse or rectangle
+    int markerRadius = 0;  // of every tube's circle
+    std::vector<Tube> tubes;
+};
+
+// The layout of `tubes` tubes in `rect` for a pile of `shape` (0..4; any
+// other value has no outline and no tubes). `azimuth` (degrees) turns the
+// tubes of the round, square and elliptical piles; `symbols` 0, 1, 2 labels
+// them 1.., A.., a..; `direction` is +1 for numbering one way round, -1 for
+// the other; `pageSign` +1 on a printer, -1 on a picture (y down).
+Layout LayoutTubes(int shape, const gdi::Rect& rect, int tubes, int azimuth, int symbols,
+                   int direction, int pageSign);
+
+struct Arrow {
+    std::array<QPoint, 5> head;  // closed polyline
+    QPoint shaftFrom, shaftTo;
+    QPoint upperText, lowerText;
+};
+Arrow DirectionArrow(const gdi::Rect& rect);
+
+// The picture of the pile: its shape, the header's tube count plus the
+// print settings' addition and azimuth, the print settings' tube symbols,
+// numbering direction, direction arrow ("管位图") and its texts. A
+// numbering direction other than 0 or 1 is told through `port` (round,
+// square and elliptical piles) and taken as 0.
+QImage DrawPicture(int shape, const PileHeaderRecord& header, const PrintSettings& settings,
+                   DocumentPort& port);
+
+// Draws the picture and writes it to `path` as a 1-bit BMP. Throws
+// FileError with the writer's text when the file cannot be written.
+void WritePicture(const std::string& path, int shape, const PileHeaderRecord& header,
+                  const PrintSettings& settings, DocumentPort& port);
+
+}  // namespace tubelayout

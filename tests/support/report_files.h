@@ -1,0 +1,46 @@
+#pragma once
+// Result files on disk for the report commands: small generated piles
+// saved by the program's own result writer.
+#include <array>
+#include <filesystem>
+
+#include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
+#include "support/pile_builder.h"
+
+namespace testpile {
+
+// A three-tube 2 m pile "pileNo" of project "site", with a slow zone at
+// 0.8-1.2 m, judged with standard 3 and saved as a result file at `path`.
+inline void WriteReportResult(const std::filesystem::path& path, const char* pileNo,
+                              const char* site) {
+    PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 2.0f;
+    spec.samples = 128;
+    spec.sampleInterval = 1.0f;
+    spec.spacing = 0.7f;
+    spec.defects = {{0.8f, 1.2f, 0.8f, 12.0f, {}}};
+    auto pile = BuildPile(spec);
+    PileHeaderRecord& h = pile->header;
+    h.m_strModel = "TKZ-MW";
+    h.m_strPileNo = pileNo;
+    h.m_strSite = site;
+    h.m_strDate = "2017-10-09";
+    h.m_strUnit = "检测中心";
+    h.m_strClient = "滨江建设集团";
+    h.m_strIntegrity = "Ⅰ";
+    h.m_fDiameter = 1200.0f;
+    h.m_fPileLength = 2.0f;
+    h.m_fPileLent = 1.8f;
+    h.m_nStandard = 3;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, sections, h);
+    CCrsHlFile file(path.string());
+    file.SaveResultFile(h, sections, *CreateAlgorithm(3), {});
+    file.CloseAndDeleteTemp();
+}
+
+}  // namespace testpile
