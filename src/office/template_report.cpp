@@ -35,6 +35,10 @@ std::vector<docx::PackageMember> readTemplate(const std::string& path) {
 
 }  // namespace
 
+docx::TemplateDocument openTemplate(const std::string& templatePath) {
+    return docx::TemplateDocument::fromMembers(readTemplate(templatePath));
+}
+
 void writeIntoTemplate(const std::string& templatePath, std::string_view bookmark,
                        const docx::Document& content, const std::string& outputPath) {
     if (!content.media.empty())

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/docx_document.h"
+#include "platform/docx_template.h"
 
 namespace office {
 
@@ -14,6 +15,11 @@ namespace office {
 inline constexpr std::string_view kResultTableBookmark = "检测结果表";
 // What a template may unpack to, all its parts together.
 inline constexpr std::uint64_t kMaxTemplateBytes = 256ull << 20;
+
+// The template at `templatePath`, opened for filling. Throws
+// FileError(msg::kTemplateUnreadable) when it cannot be read as a .docx
+// within kMaxTemplateBytes.
+docx::TemplateDocument openTemplate(const std::string& templatePath);
 
 // Writes the template at `templatePath` to `outputPath` (through a
 // temporary that replaces the target only when whole) with the body of

@@ -1,0 +1,408 @@
+// Opening, saving and the bookmark, paste, section and contents operations
+// of a template; the table operations are in docx_template_table.cpp.
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "platform/atomic_write.h"
+#include "platform/docx_template_parts.h"
+#include "platform/file_error.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
+
+namespace docx {
+namespace {
+
+constexpr std::string_view kMainPart = "word/document.xml";
+constexpr std::string_view kSettingsPart = "word/settings.xml";
+constexpr std::string_view kRelationshipsPart = "word/_rels/document.xml.rels";
+constexpr std::string_view kContentTypesPart = "[Content_Types].xml";
+constexpr std::string_view kImageRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+
+// The prefixes the program's blocks are written with, and their namespaces.
+constexpr std::pair<std::string_view, std::string_view> kNamespaces[] = {
+    {"xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"},
+    {"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+    {"xmlns:wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
+    {"xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+    {"xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
+};
+
+[[noreturn]] void unreadable() { throw FileError(msg::kTemplateUnreadable); }
+
+std::unique_ptr<xml::Node> parsePart(std::string_view bytes) {
+    try {
+        return xml::parse(bytes);
+    } catch (const std::runtime_error&) {
+        unreadable();
+    }
+}
+
+int intAttribute(const xml::Node& node, std::string_view key) {
+    const std::string* value = node.attribute(key);
+    if (!value) return 0;
+    try {
+        return std::stoi(*value);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// The bookmark end that closes `start` (same w:id), anywhere in the body.
+xml::Node* bookmarkEndOf(xml::Node& body, const xml::Node& start) {
+    const std::string* id = start.attribute("w:id");
+    xml::Node* found = nullptr;
+    body.forEachElement([&](xml::Node& node) {
+        if (!found && node.name == "w:bookmarkEnd" && id && node.attribute("w:id") &&
+            *node.attribute("w:id") == *id)
+            found = &node;
+    });
+    return found;
+}
+
+void dropBookmarks(xml::Node& node) {
+    for (size_t i = node.children.size(); i-- > 0;) {
+        xml::Node& c = *node.children[i];
+        if (c.name == "w:bookmarkStart" || c.name == "w:bookmarkEnd")
+            node.remove(i);
+        else
+            dropBookmarks(c);
+    }
+}
+
+// The run properties in force at a place of a paragraph: the first run's
+// between `from` and `to`, else the run's before, else the mark's.
+const xml::Node* fontAround(const xml::Node& paragraph, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        if (paragraph.children[i]->name == "w:r")
+            if (const xml::Node* properties = paragraph.children[i]->child("w:rPr"))
+                return properties;
+    for (size_t i = from; i-- > 0;)
+        if (paragraph.children[i]->name == "w:r") return paragraph.children[i]->child("w:rPr");
+    if (const xml::Node* properties = paragraph.child("w:pPr")) return properties->child("w:rPr");
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<xml::Node> runWithText(const xml::Node* runProperties, std::string_view text) {
+    auto run = xml::element("w:r");
+    if (runProperties) run->append(runProperties->clone());
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = text.find('\t', start);
+        const std::string_view piece = text.substr(start, tab - start);
+        if (!piece.empty()) {
+            xml::Node& t = run->append(xml::element("w:t"));
+            t.setAttribute("xml:space", "preserve");
+            t.append(xml::textNode(piece));
+        }
+        if (tab == std::string_view::npos) break;
+        run->append(xml::element("w:tab"));
+        start = tab + 1;
+    }
+    return run;
+}
+
+std::vector<xml::Node*> TemplateDocument::Parts::tables() const {
+    return body->childElements("w:tbl");
+}
+
+xml::Node& TemplateDocument::Parts::table(int index) const {
+    const std::vector<xml::Node*> all = tables();
+    if (index < 1 || index > static_cast<int>(all.size())) throw std::out_of_range("table");
+    return *all[index - 1];
+}
+
+xml::Node* TemplateDocument::Parts::findBookmarkStart(std::string_view name) const {
+    xml::Node* found = nullptr;
+    body->forEachElement([&](xml::Node& node) {
+        if (!found && node.name == "w:bookmarkStart" && node.attribute("w:name") &&
+            *node.attribute("w:name") == name)
+            found = &node;
+    });
+    return found;
+}
+
+xml::Node& TemplateDocument::Parts::bookmarkStart(std::string_view name) const {
+    if (xml::Node* start = findBookmarkStart(name)) return *start;
+    throw FileError(FormatMessage(msg::kTemplateBookmarkMissing, {name}));
+}
+
+xml::Node& TemplateDocument::Parts::bodyBlockOf(xml::Node& node) const {
+    xml::Node* block = &node;
+    while (block->parent && block->parent != body) block = block->parent;
+    if (block->parent != body) throw std::logic_error("not in the body");
+    return *block;
+}
+
+std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
+    const Document& fragment) {
+    std::string rootTag = "<w:document";
+    for (const auto& [key, uri] : kNamespaces)
+        rootTag += " " + std::string(key) + "=\"" + std::string(uri) + "\"";
+    rootTag += ">";
+    std::unique_ptr<xml::Node> wrapper = xml::parseFragment(rootTag, bodyBlocksXml(fragment));
+
+    std::set<std::string> names;
+    for (const PackageMember& member : members) names.insert(member.name);
+    for (const AddedMedia& media : addedMedia) names.insert("word/media/" + media.name);
+    std::vector<std::string> relationships(fragment.media.size());
+    for (size_t k = 0; k < fragment.media.size(); ++k) {
+        const MediaPart& part = fragment.media[k];
+        const size_t dot = part.name.rfind('.');
+        const std::string extension = dot == std::string::npos ? "" : part.name.substr(dot);
+        int serial = static_cast<int>(addedMedia.size()) + 1;
+        std::string name;
+        do {
+            name = "pasted" + std::to_string(serial++) + extension;
+        } while (names.contains("word/media/" + name));
+        names.insert("word/media/" + name);
+        relationships[k] = "rIdPasted" + std::to_string(addedMedia.size() + 1);
+        addedMedia.push_back({name, relationships[k], part.contentType, part.bytes});
+    }
+    const int bookmarkBase = nextBookmarkId;
+    int highestBookmark = -1;
+    wrapper->forEachElement([&](xml::Node& node) {
+        if (node.name == "a:blip") {
+            const std::string* embed = node.attribute("r:embed");
+            const std::string prefix = "rIdMedia";
+            if (embed && embed->starts_with(prefix)) {
+                const size_t k = std::stoul(embed->substr(prefix.size())) - 1;
+                if (k < relationships.size()) node.setAttribute("r:embed", relationships[k]);
+            }
+        } else if (node.name == "wp:docPr") {
+            node.setAttribute("id", std::to_string(nextDrawingId));
+            node.setAttribute("name", "Picture " + std::to_string(nextDrawingId));
+            ++nextDrawingId;
+        } else if (node.name == "w:bookmarkStart" || node.name == "w:bookmarkEnd") {
+            const int id = intAttribute(node, "w:id");
+            highestBookmark = std::max(highestBookmark, id);
+            node.setAttribute("w:id", std::to_string(bookmarkBase + id));
+        }
+    });
+    nextBookmarkId = bookmarkBase + highestBookmark + 1;
+    std::vector<std::unique_ptr<xml::Node>> blocks;
+    while (!wrapper->children.empty()) {
+        std::unique_ptr<xml::Node> block = wrapper->remove(0);
+        if (block->isElement()) blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+TemplateDocument::TemplateDocument(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
+TemplateDocument::TemplateDocument(TemplateDocument&&) noexcept = default;
+TemplateDocument& TemplateDocument::operator=(TemplateDocument&&) noexcept = default;
+TemplateDocument::~TemplateDocument() = default;
+
+TemplateDocument TemplateDocument::fromMembers(std::vector<PackageMember> members) {
+    auto parts = std::make_unique<Parts>();
+    parts->members = std::move(members);
+    const auto main = std::find_if(parts->members.begin(), parts->members.end(),
+                                   [](const PackageMember& m) { return m.name == kMainPart; });
+    if (main == parts->members.end()) unreadable();
+    parts->main = parsePart(main->bytes);
+    if (parts->main->name != "w:document") unreadable();
+    for (const auto& [key, uri] : kNamespaces) {
+        const std::string* bound = parts->main->attribute(key);
+        if (bound && *bound != uri) unreadable();
+        if (!bound) parts->main->setAttribute(key, uri);
+    }
+    parts->body = parts->main->child("w:body");
+    if (!parts->body) unreadable();
+    parts->main->forEachElement([&](xml::Node& node) {
+        if (node.name == "wp:docPr")
+            parts->nextDrawingId = std::max(parts->nextDrawingId, intAttribute(node, "id") + 1);
+        if (node.name == "w:bookmarkStart" || node.name == "w:bookmarkEnd")
+            parts->nextBookmarkId = std::max(parts->nextBookmarkId, intAttribute(node, "w:id") + 1);
+    });
+    return TemplateDocument(std::move(parts));
+}
+
+std::string TemplateDocument::bytes() const {
+    std::vector<PackageMember> out;
+    for (const PackageMember& member : m_parts->members) {
+        if (member.name == kMainPart) {
+            out.push_back({member.name, xml::serialize(*m_parts->main)});
+        } else if (member.name == kSettingsPart && m_parts->updateFields) {
+            std::unique_ptr<xml::Node> settings = parsePart(member.bytes);
+            settings->ensureChild("w:updateFields", true).setAttribute("w:val", "true");
+            out.push_back({member.name, xml::serialize(*settings)});
+        } else if (member.name == kRelationshipsPart && !m_parts->addedMedia.empty()) {
+            std::unique_ptr<xml::Node> rels = parsePart(member.bytes);
+            for (const Parts::AddedMedia& media : m_parts->addedMedia) {
+                xml::Node& rel = rels->append(xml::element("Relationship"));
+                rel.setAttribute("Id", media.relationship);
+                rel.setAttribute("Type", kImageRelationship);
+                rel.setAttribute("Target", "media/" + media.name);
+            }
+            out.push_back({member.name, xml::serialize(*rels)});
+        } else if (member.name == kContentTypesPart && !m_parts->addedMedia.empty()) {
+            std::unique_ptr<xml::Node> types = parsePart(member.bytes);
+            for (const Parts::AddedMedia& media : m_parts->addedMedia) {
+                xml::Node& type = types->append(xml::element("Override"));
+                type.setAttribute("PartName", "/word/media/" + media.name);
+                type.setAttribute("ContentType", media.contentType);
+            }
+            out.push_back({member.name, xml::serialize(*types)});
+        } else {
+            out.push_back(member);
+        }
+    }
+    for (const Parts::AddedMedia& media : m_parts->addedMedia)
+        out.push_back({"word/media/" + media.name, media.bytes});
+    return zipPackage(out);
+}
+
+void TemplateDocument::save(const std::string& path) const {
+    const std::string content = bytes();
+    const PendingWrite write{path, content, msg::kDocxWriteFailed};
+    writeFilesAtomically({&write, 1});
+}
+
+bool TemplateDocument::hasBookmark(std::string_view name) const {
+    return m_parts->findBookmarkStart(name) != nullptr;
+}
+
+std::vector<std::string> TemplateDocument::bookmarkNames() const {
+    std::vector<std::string> names;
+    m_parts->body->forEachElement([&](xml::Node& node) {
+        if (node.name == "w:bookmarkStart" && node.attribute("w:name"))
+            names.push_back(*node.attribute("w:name"));
+    });
+    return names;
+}
+
+void TemplateDocument::setBookmarkText(std::string_view name, std::string_view text) {
+    xml::Node& start = m_parts->bookmarkStart(name);
+    xml::Node& paragraph = *start.parent;
+    xml::Node* end = bookmarkEndOf(*m_parts->body, start);
+    const size_t from = paragraph.indexOf(&start) + 1;
+    size_t to = from;
+    if (end && end->parent == &paragraph) to = paragraph.indexOf(end);
+    std::unique_ptr<xml::Node> run = runWithText(fontAround(paragraph, from, to), text);
+    for (size_t i = to; i-- > from;) paragraph.remove(i);
+    paragraph.insert(from, std::move(run));
+}
+
+std::string TemplateDocument::bookmarkText(std::string_view name) const {
+    xml::Node& start = m_parts->bookmarkStart(name);
+    xml::Node& paragraph = *start.parent;
+    xml::Node* end = bookmarkEndOf(*m_parts->body, start);
+    if (!end || end->parent != &paragraph) return {};
+    std::string text;
+    for (size_t i = paragraph.indexOf(&start) + 1; i < paragraph.indexOf(end); ++i)
+        text += paragraph.children[i]->allText();
+    return text;
+}
+
+void TemplateDocument::insertDocumentAt(std::string_view bookmark, const Document& fragment) {
+    xml::Node& block = m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark));
+    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment);
+    size_t at = m_parts->body->indexOf(&block);
+    for (auto& inserted : blocks) m_parts->body->insert(at++, std::move(inserted));
+}
+
+void TemplateDocument::removeEmptyParagraphAt(std::string_view bookmark) {
+    xml::Node& start = m_parts->bookmarkStart(bookmark);
+    xml::Node& block = m_parts->bodyBlockOf(start);
+    if (block.name != "w:p" || !block.allText().empty()) return;
+    if (const xml::Node* properties = block.child("w:pPr");
+        properties && properties->child("w:sectPr"))
+        return;  // it ends a section
+    m_parts->body->remove(m_parts->body->indexOf(&block));
+}
+
+void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_view target) {
+    xml::Node& start = m_parts->bookmarkStart(source);
+    xml::Node* end = bookmarkEndOf(*m_parts->body, start);
+    xml::Node& first = m_parts->bodyBlockOf(start);
+    xml::Node& last = end ? m_parts->bodyBlockOf(*end) : first;
+    const size_t from = m_parts->body->indexOf(&first);
+    const size_t to = std::max(from, m_parts->body->indexOf(&last));
+    std::vector<std::unique_ptr<xml::Node>> copies;
+    for (size_t i = from; i <= to; ++i) {
+        copies.push_back(m_parts->body->children[i]->clone());
+        dropBookmarks(*copies.back());
+    }
+    xml::Node& place = m_parts->bodyBlockOf(m_parts->bookmarkStart(target));
+    size_t at = m_parts->body->indexOf(&place);
+    for (auto& copy : copies) m_parts->body->insert(at++, std::move(copy));
+}
+
+int TemplateDocument::tableCount() const { return static_cast<int>(m_parts->tables().size()); }
+
+int TemplateDocument::sectionCount() const {
+    int count = 1;
+    for (const auto& block : m_parts->body->children)
+        if (block->name == "w:p")
+            if (const xml::Node* properties = block->child("w:pPr");
+                properties && properties->child("w:sectPr"))
+                ++count;
+    return count;
+}
+
+std::optional<CellAddress> TemplateDocument::bookmarkCell(std::string_view name) const {
+    xml::Node& start = m_parts->bookmarkStart(name);
+    xml::Node& block = m_parts->bodyBlockOf(start);
+    if (block.name != "w:tbl") return std::nullopt;
+    // The innermost cell and row below the top-level table.
+    xml::Node* cell = start.ancestor("w:tc");
+    while (cell && cell->parent && cell->parent->parent != &block) cell = cell->ancestor("w:tc");
+    if (!cell) return std::nullopt;
+    xml::Node& row = *cell->parent;
+    const std::vector<xml::Node*> tables = m_parts->tables();
+    CellAddress address;
+    address.table =
+        static_cast<int>(std::find(tables.begin(), tables.end(), &block) - tables.begin()) + 1;
+    const std::vector<xml::Node*> rows = block.childElements("w:tr");
+    address.row = static_cast<int>(std::find(rows.begin(), rows.end(), &row) - rows.begin()) + 1;
+    const std::vector<xml::Node*> cells = row.childElements("w:tc");
+    address.column =
+        static_cast<int>(std::find(cells.begin(), cells.end(), cell) - cells.begin()) + 1;
+    return address;
+}
+
+namespace {
+
+// The section properties that govern `block`: those of the first section
+// end at or after it.
+xml::Node& sectionOf(xml::Node& body, const xml::Node& block) {
+    for (size_t i = body.indexOf(&block); i < body.children.size(); ++i) {
+        xml::Node& next = *body.children[i];
+        if (next.name == "w:sectPr") return next;
+        if (next.name == "w:p")
+            if (xml::Node* properties = next.child("w:pPr"))
+                if (xml::Node* section = properties->child("w:sectPr")) return *section;
+    }
+    return body.ensureChild("w:sectPr");
+}
+
+}  // namespace
+
+void TemplateDocument::setTableSectionMargins(int table, std::optional<int> bottom,
+                                              std::optional<int> left, std::optional<int> footer) {
+    xml::Node& margins = sectionOf(*m_parts->body, m_parts->table(table)).ensureChild("w:pgMar");
+    if (bottom) margins.setAttribute("w:bottom", std::to_string(*bottom));
+    if (left) margins.setAttribute("w:left", std::to_string(*left));
+    if (footer) margins.setAttribute("w:footer", std::to_string(*footer));
+}
+
+std::array<int, 3> TemplateDocument::tableSectionMargins(int table) const {
+    const xml::Node* margins = sectionOf(*m_parts->body, m_parts->table(table)).child("w:pgMar");
+    if (!margins) return {0, 0, 0};
+    return {intAttribute(*margins, "w:bottom"), intAttribute(*margins, "w:left"),
+            intAttribute(*margins, "w:footer")};
+}
+
+void TemplateDocument::updateTablesOfContents() {
+    m_parts->updateFields = true;
+    m_parts->body->forEachElement([](xml::Node& node) {
+        if (node.name == "w:fldChar" && node.attribute("w:fldCharType") &&
+            *node.attribute("w:fldCharType") == "begin")
+            node.setAttribute("w:dirty", "true");
+    });
+}
+
+}  // namespace docx

@@ -1,0 +1,118 @@
+#pragma once
+// A report template (.docx) opened for filling, as the multi-pile reports
+// fill theirs: texts at bookmarks, generated documents pasted at a
+// bookmark (their pictures, relationships and drawing ids renumbered), a
+// bookmarked range copied, tables addressed by their place in the body with
+// rows inserted, deleted and cells merged, the page setup of the section
+// holding a table, and the tables of contents flagged for update.
+//
+// Tables are counted as a word processor counts them: the top-level tables
+// of the body in document order, from 1. Rows and cells count from 1 too;
+// cell c of a row is its c-th cell element (a horizontal merge renumbers
+// the cells right of it, a vertical merge keeps every row's numbering).
+// Failures of the template itself throw FileError with the template texts;
+// addressing a table, row or cell that does not exist throws
+// std::out_of_range, a merge that does not form whole cells std::logic_error.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/docx_document.h"
+#include "platform/docx_package.h"
+#include "platform/xml_tree.h"
+
+namespace docx {
+
+struct Picture;
+
+struct CellAddress {
+    int table = 0;  // 1-based, top-level tables in body order
+    int row = 0;
+    int column = 0;
+};
+
+class TemplateDocument {
+public:
+    // The package from its members (office/template_report.h reads them
+    // from a file). Throws FileError(msg::kTemplateUnreadable) when the main
+    // part is missing or is not a word-processing body.
+    static TemplateDocument fromMembers(std::vector<PackageMember> members);
+
+    TemplateDocument(TemplateDocument&&) noexcept;
+    TemplateDocument& operator=(TemplateDocument&&) noexcept;
+    ~TemplateDocument();
+
+    // Writes the package through a temporary that replaces `path` only
+    // when whole. Throws FileError(msg::kDocxWriteFailed).
+    void save(const std::string& path) const;
+    std::string bytes() const;
+
+    bool hasBookmark(std::string_view name) const;
+    std::vector<std::string> bookmarkNames() const;
+    // Replaces what lies between the bookmark's start and end (in one
+    // paragraph) with `text` in the font of the first run replaced (or of
+    // the run before, or of the paragraph mark). Throws
+    // FileError(msg::kTemplateBookmarkMissing) when there is no such bookmark.
+    void setBookmarkText(std::string_view name, std::string_view text);
+    // The text between the bookmark's start and end.
+    std::string bookmarkText(std::string_view name) const;
+
+    // Inserts the body of `fragment` (its blocks, pictures and section
+    // breaks; a last empty paragraph is left out) before the block that
+    // holds the bookmark, so that successive pastes follow one another.
+    void insertDocumentAt(std::string_view bookmark, const Document& fragment);
+    // Removes the paragraph holding the bookmark when it holds no text.
+    void removeEmptyParagraphAt(std::string_view bookmark);
+    // Copies the blocks from the one holding the start of `source` to the
+    // one holding its end (bookmarks of the copy dropped) and inserts them
+    // before the block holding `target`.
+    void copyBookmarkedRange(std::string_view source, std::string_view target);
+
+    int tableCount() const;
+    int sectionCount() const;
+    // Table, row and cell of the bookmark's start; nullopt when it is not in
+    // a top-level table. Throws like setBookmarkText when it is missing.
+    std::optional<CellAddress> bookmarkCell(std::string_view name) const;
+
+    int rowCount(int table) const;
+    int cellCount(int table, int row) const;
+    // Grid columns covered by the cell (its span).
+    int cellSpan(int table, int row, int column) const;
+    std::string cellText(int table, int row, int column) const;
+    // Replaces the cell's content, keeping its first paragraph's format and
+    // first run's font; line ends start paragraphs.
+    void setCellText(int table, int row, int column, std::string_view text);
+    // New rows shaped as `row` (its cells and spans, empty, without
+    // bookmarks or vertical merges) above or below it.
+    void insertRowsAbove(int table, int row, int count);
+    void insertRowsBelow(int table, int row, int count);
+    void deleteRow(int table, int row);
+    // Merges the rectangle between the two cells into one cell; non-empty
+    // contents are gathered in it.
+    void merge(int table, int row1, int column1, int row2, int column2);
+    // An inline picture at the end of the cell's first paragraph, shrunk
+    // (never enlarged) to the cell's width.
+    void insertPicture(int table, int row, int column, const Picture& picture);
+
+    // Bottom margin, left margin and footer distance (twips) of the section
+    // that holds the table; an absent value is left as it is.
+    void setTableSectionMargins(int table, std::optional<int> bottom, std::optional<int> left,
+                                std::optional<int> footer);
+    // Bottom, left and footer of the section holding the table.
+    std::array<int, 3> tableSectionMargins(int table) const;
+
+    // Asks the word processor to rebuild tables of contents on opening and
+    // marks their fields dirty.
+    void updateTablesOfContents();
+
+private:
+    struct Parts;
+    explicit TemplateDocument(std::unique_ptr<Parts> parts);
+
+    std::unique_ptr<Parts> m_parts;
+};
+
+}  // namespace docx

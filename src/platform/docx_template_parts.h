@@ -1,0 +1,46 @@
+#pragma once
+// The parts of an open template (docx_template.h) that its operations edit,
+// shared by the files that implement them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/docx_package.h"
+#include "platform/docx_template.h"
+#include "platform/xml_tree.h"
+
+namespace docx {
+
+struct TemplateDocument::Parts {
+    std::vector<PackageMember> members;  // the main part, settings, rels and types as read
+    std::unique_ptr<xml::Node> main;     // w:document
+    xml::Node* body = nullptr;
+    bool updateFields = false;
+    struct AddedMedia {
+        std::string name;  // inside word/media
+        std::string relationship;
+        std::string contentType;
+        std::string bytes;
+    };
+    std::vector<AddedMedia> addedMedia;
+    int nextDrawingId = 1;
+    int nextBookmarkId = 0;
+
+    // Top-level tables of the body, in order.
+    std::vector<xml::Node*> tables() const;
+    xml::Node& table(int index) const;
+    xml::Node& row(int table, int row) const;
+    xml::Node& cell(int table, int row, int column) const;
+    xml::Node* findBookmarkStart(std::string_view name) const;
+    xml::Node& bookmarkStart(std::string_view name) const;
+    // The body's child that holds `node`.
+    xml::Node& bodyBlockOf(xml::Node& node) const;
+    // The blocks of `fragment`'s body as elements of this document, its
+    // pictures added as media parts with fresh relationships and ids.
+    std::vector<std::unique_ptr<xml::Node>> importBlocks(const Document& fragment);
+};
+
+// The run properties a new run takes after `run` (nullptr: none).
+std::unique_ptr<xml::Node> runWithText(const xml::Node* runProperties, std::string_view text);
+
+}  // namespace docx

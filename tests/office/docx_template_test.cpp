@@ -1,0 +1,253 @@
+// The template operations of the .docx layer on a small template written by
+// the layer itself: bookmark texts, pasted documents with pictures and
+// sections, copied ranges, rows, merges, section margins and the contents
+// flag, read back through our zip reader and python-docx.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "files/zip_reader.h"
+#include "office/template_report.h"
+#include "platform/atomic_write.h"
+#include "platform/docx_package.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
+#include "platform/picture_file.h"
+#include "platform/xml_tree.h"
+#include "support/docx_readback.h"
+#include "support/pile_files.h"
+
+namespace {
+
+using docx::BookmarkMark;
+using docx::Document;
+using docx::Paragraph;
+using docx::TemplateDocument;
+
+std::string makeBmp(int width, int height) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + stride * height;
+    std::string bmp(size, '\0');
+    const auto put = [&](int at, unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
+    put(26, 1, 2), put(28, 24, 2), put(38, 3780, 4), put(42, 3780, 4);
+    return bmp;
+}
+
+Paragraph marked(std::string_view name, int id, std::string_view text = {}) {
+    Paragraph p;
+    p.content.push_back(BookmarkMark{true, id, std::string(name)});
+    if (!text.empty()) p.appendText(text, {});
+    p.content.push_back(BookmarkMark{false, id, {}});
+    return p;
+}
+
+docx::Table grid(int rows, int columns) {
+    docx::Table table;
+    table.appendRows(rows, columns, 1500, {}, {});
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c)
+            table.cell(r, c).setText(std::to_string(r) + "." + std::to_string(c));
+    return table;
+}
+
+// 封面 <名称: 旧>; the paste place; a 3x3 table with "行" in cell (2, 1);
+// "复制页" from a paragraph over a 2x2 table to the paragraph after it; "添加页".
+Document smallTemplate() {
+    Document d;
+    d.body.clear();
+    Paragraph cover;
+    cover.appendText("封面", {});
+    cover.content.push_back(BookmarkMark{true, 0, "名称"});
+    cover.appendText("旧", {});
+    cover.content.push_back(BookmarkMark{false, 0, {}});
+    d.body.push_back(cover);
+    d.body.push_back(marked("粘贴处", 1));
+    docx::Table rows = grid(3, 3);
+    rows.cell(2, 1).paragraphs.front().content.insert(
+        rows.cell(2, 1).paragraphs.front().content.begin(), BookmarkMark{true, 2, "行"});
+    rows.cell(2, 1).paragraphs.front().content.push_back(BookmarkMark{false, 2, {}});
+    d.body.push_back(rows);
+    Paragraph pageStart;
+    pageStart.content.push_back(BookmarkMark{true, 3, "复制页"});
+    pageStart.appendText("列表页", {});
+    d.body.push_back(pageStart);
+    d.body.push_back(grid(2, 2));
+    Paragraph pageEnd;
+    pageEnd.content.push_back(BookmarkMark{false, 3, {}});
+    d.body.push_back(pageEnd);
+    d.body.push_back(marked("添加页", 4));
+    d.body.push_back(Paragraph{});
+    return d;
+}
+
+class DocxTemplate : public testing::Test {
+protected:
+    void SetUp() override {
+        path = (folder / "template.docx").string();
+        docx::writeDocx(smallTemplate(), path);
+    }
+    TemplateDocument open() { return office::openTemplate(path); }
+    std::string member(const std::string& file, std::string_view name) {
+        return ZipArchive(file).ReadMember(name);
+    }
+
+    std::filesystem::path folder = testpile::FreshFolder("docx-template");
+    std::string path;
+};
+
+TEST_F(DocxTemplate, BookmarkTextsAreReplacedAndSurviveASave) {
+    TemplateDocument t = open();
+    EXPECT_EQ(t.bookmarkText("名称"), "旧");
+    t.setBookmarkText("名称", "滨江\t大道");
+    t.setBookmarkText("粘贴处", "x");  // an empty bookmark takes its text too
+    const std::string out = (folder / "texts.docx").string();
+    t.save(out);
+    TemplateDocument back = office::openTemplate(out);
+    EXPECT_EQ(back.bookmarkText("名称"), "滨江大道");  // the tab is a tab element, not text
+    EXPECT_EQ(back.bookmarkText("粘贴处"), "x");
+    const auto dump = testdocx::readBack(out);
+    ASSERT_TRUE(dump.ok);
+    EXPECT_EQ(dump.paragraphs.front(), "封面滨江\\t大道");
+
+    try {
+        t.setBookmarkText("没有", "y");
+        ADD_FAILURE();
+    } catch (const FileError& error) {
+        EXPECT_STREQ(error.what(), "Word模板中没有书签“没有”！");
+    }
+}
+
+TEST_F(DocxTemplate, PastedDocumentsBringPicturesAndSectionsWithFreshIds) {
+    Document fragment;
+    fragment.body.clear();
+    for (int i = 0; i < 3; ++i) {
+        Paragraph p;
+        docx::Run run;
+        run.kind = docx::Run::Kind::Picture;
+        run.picture = fragment.addPicture(docx::pictureFromBytes(makeBmp(10 + i, 8)));
+        p.content.push_back(run);
+        if (i < 2) p.sectionEnd = docx::PageSetup{};
+        fragment.body.push_back(p);
+    }
+    fragment.body.push_back(Paragraph{});
+
+    TemplateDocument t = open();
+    const int sections = t.sectionCount();
+    t.insertDocumentAt("粘贴处", fragment);
+    t.insertDocumentAt("粘贴处", fragment);
+    EXPECT_EQ(t.sectionCount(), sections + 4);
+    const std::string out = (folder / "pasted.docx").string();
+    t.save(out);
+
+    const auto rels = xml::parse(member(out, "word/_rels/document.xml.rels"));
+    std::set<std::string> ids;
+    std::set<std::string> targets;
+    for (const xml::Node* rel : rels->childElements("Relationship")) {
+        EXPECT_TRUE(ids.insert(*rel->attribute("Id")).second);
+        targets.insert(*rel->attribute("Target"));
+    }
+    const auto main = xml::parse(member(out, "word/document.xml"));
+    std::set<std::string> drawingIds;
+    int blips = 0;
+    main->forEachElement([&](xml::Node& node) {
+        if (node.name == "a:blip") {
+            ++blips;
+            EXPECT_TRUE(ids.contains(*node.attribute("r:embed")));
+        }
+        if (node.name == "wp:docPr") {
+            EXPECT_TRUE(drawingIds.insert(*node.attribute("id")).second);
+        }
+    });
+    EXPECT_EQ(blips, 6);
+    for (const std::string& target : targets)
+        if (target.starts_with("media/")) {
+            EXPECT_NO_THROW(member(out, "word/" + target));
+        }
+    const auto dump = testdocx::readBack(out);
+    ASSERT_TRUE(dump.ok);
+    EXPECT_EQ(dump.pictures, 6);
+}
+
+TEST_F(DocxTemplate, CopiedRangesAddTablesInOrderWithoutBookmarks) {
+    TemplateDocument t = open();
+    const size_t bookmarks = t.bookmarkNames().size();
+    t.setCellText(2, 1, 1, "第一页");
+    t.copyBookmarkedRange("复制页", "添加页");
+    t.setCellText(3, 1, 1, "第二页");
+    t.copyBookmarkedRange("复制页", "添加页");
+    EXPECT_EQ(t.tableCount(), 4);
+    EXPECT_EQ(t.cellText(3, 1, 1), "第二页");
+    EXPECT_EQ(t.cellText(4, 1, 1), "第一页");  // copied from table 2 as it stood then
+    EXPECT_EQ(t.bookmarkNames().size(), bookmarks);
+}
+
+TEST_F(DocxTemplate, RowsGoAboveAndBelowAndAreDeleted) {
+    TemplateDocument t = open();
+    const auto at = t.bookmarkCell("行");
+    ASSERT_TRUE(at);
+    EXPECT_EQ(at->table, 1);
+    EXPECT_EQ(at->row, 2);
+    EXPECT_EQ(at->column, 1);
+    t.insertRowsAbove(1, 2, 2);
+    EXPECT_EQ(t.rowCount(1), 5);
+    EXPECT_EQ(t.cellText(1, 2, 1), "");
+    EXPECT_EQ(t.cellText(1, 4, 2), "2.2");
+    EXPECT_EQ(t.bookmarkCell("行")->row, 4);  // the copies carry no bookmark
+    t.insertRowsBelow(1, 5, 1);
+    t.setCellText(1, 6, 3, "末\n行");
+    EXPECT_EQ(t.cellText(1, 6, 3), "末\n行");
+    t.deleteRow(1, 1);
+    EXPECT_EQ(t.rowCount(1), 5);
+    EXPECT_EQ(t.cellText(1, 3, 1), "2.1");
+    EXPECT_THROW(t.deleteRow(1, 9), std::out_of_range);
+    EXPECT_THROW(t.cellText(7, 1, 1), std::out_of_range);
+}
+
+TEST_F(DocxTemplate, MergesFormWholeCellsAsAWordProcessorReadsThem) {
+    TemplateDocument t = open();
+    t.merge(1, 1, 2, 1, 3);  // horizontal: row 1 keeps two cells
+    EXPECT_EQ(t.cellCount(1, 1), 2);
+    EXPECT_EQ(t.cellSpan(1, 1, 2), 2);
+    EXPECT_EQ(t.cellText(1, 1, 2), "1.2\n1.3");
+    EXPECT_THROW(t.merge(1, 1, 1, 2, 2), std::logic_error);  // would split the wide cell
+    EXPECT_EQ(t.cellCount(1, 2), 3);                         // and changed nothing
+    t.merge(1, 2, 3, 3, 3);                                  // vertical: the rows keep three cells
+    EXPECT_EQ(t.cellCount(1, 3), 3);
+    EXPECT_EQ(t.cellText(1, 2, 3), "2.3\n3.3");
+    t.setTableSectionMargins(1, 23, std::nullopt, 23);
+    EXPECT_EQ(t.tableSectionMargins(1)[0], 23);
+    t.updateTablesOfContents();
+    const std::string out = (folder / "merged.docx").string();
+    t.save(out);
+    EXPECT_NE(member(out, "word/settings.xml").find("<w:updateFields w:val=\"true\"/>"),
+              std::string::npos);
+
+    const auto dump = testdocx::readBack(out);
+    ASSERT_TRUE(dump.ok);
+    const auto& table = dump.tables.at(0);
+    ASSERT_EQ(table.rows, 3);
+    EXPECT_EQ(table.cells[0][1].element, table.cells[0][2].element);
+    EXPECT_EQ(table.cells[1][2].element, table.cells[2][2].element);
+    EXPECT_NE(table.cells[1][1].element, table.cells[1][2].element);
+    EXPECT_EQ(table.cells[1][2].text, "2.3|3.3");
+}
+
+TEST_F(DocxTemplate, AMainPartThatIsNoDocumentIsRefused) {
+    const std::string bad = (folder / "bad.docx").string();
+    const PendingWrite write{bad, docx::zipPackage({{"word/document.xml", "<w:document><w:body>"}}),
+                             msg::kDocxWriteFailed};
+    writeFilesAtomically({&write, 1});
+    try {
+        office::openTemplate(bad);
+        ADD_FAILURE();
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.what(), std::string(msg::kTemplateUnreadable));
+    }
+}
+
+}  // namespace
