@@ -415,4 +415,22 @@ inline constexpr std::string_view kUploadAddressInvalid = "请输入有效的IP�
 inline constexpr std::string_view kTemplateUnreadable = "Word模板文件无法读取或已损坏！";
 inline constexpr std::string_view kTemplateBookmarkMissing = "Word模板中没有书签“%s”！";
 
+// --- reports: many result files into one Word document ---
+// Both cases of the extensions: a file dialog may match them exactly.
+inline constexpr std::string_view kFilterReportFiles =
+    "声波结果文件 (*.CHP;*.CHS;*.chp;*.chs)|*.CHP;*.CHS;*.chp;*.chs||";
+// The shipped templates carry ".docx" where the names of the original
+// templates carried ".dot".
+inline constexpr std::string_view kBlankTemplateName = "NULL_WORD.docx";
+inline constexpr std::string_view kRegularTemplateName = "基桩超声波透射法检测报告(2012-12-5).docx";
+// "没找到WORD文档模板（" + template file name + "）！"
+inline constexpr std::string_view kTemplateMissing = "没找到WORD文档模板（%s）！";
+inline constexpr std::string_view kTemplateDocumentFailed = "用模板创建报告文档时失败！";
+inline constexpr std::string_view kReportWriteFailed = "写入Word报告失败：";
+inline constexpr std::string_view kReportOpenFailed = "Word报告已写入，但无法用默认程序打开：";
+inline constexpr std::string_view kAskCorrectTablePageBreaks =
+    "    是否自动修正Word批量报告中表格的跨页显示，该过程\n非常的耗时，通过手动调整下页边距为0.04厘米会快很多\n"
+    "（调整步骤：Word菜单栏->页面布局->页面设置->页边距）！\n";
+inline constexpr std::string_view kTestMethodText = "声波透射法";
+
 }  // namespace msg

@@ -1,0 +1,157 @@
+#include "office/multi_pile_report.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "analysis/standard_classes.h"
+#include "document/document_port.h"
+#include "document/pile_snapshot.h"
+#include "document/veltor_doc.h"
+#include "files/file_kind.h"
+#include "office/single_pile_report.h"
+#include "office/template_report.h"
+#include "platform/data_folder.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
+
+namespace office {
+namespace {
+
+// 0.04 cm in points as the page-break correction has always taken it.
+constexpr double kNarrowMarginPoints = 1.1356;
+constexpr double kPointsPerCentimetre = 28.39;
+
+int twipsOf(double points) { return static_cast<int>(std::lround(points * docx::kTwipsPerPoint)); }
+
+std::string plainStem(std::string_view stem) {
+    std::string out;
+    for (const char c : stem) {
+        const bool bad = c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+        out += bad ? '_' : c;
+    }
+    if (out.empty() || out == "." || out == "..") out = "Word";
+    return out;
+}
+
+// One file of the run: opened into the document, read into `set`, its
+// report pasted and its content written. Throws what reading and writing throw.
+void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& path,
+              ReportWorkingSet& set, bool& firstPile, bool& switched) {
+    if (!ReadReportFile(path, set)) return;
+    SetInclusionMarks(set);
+    if (firstPile && !switched && !run.port.analysisOutputShown())
+        switched = run.host.enterOutputView();
+    format.paste(run, run.host.pileReport(run.doc));
+    for (size_t i = 0; i < kIntegrityClasses.size(); ++i)
+        if (set.header.m_strIntegrity == kIntegrityClasses[i]) ++run.classCounts[i];
+    ++run.pilesExported;
+    if (firstPile) {
+        format.firstPile(run, set);
+        firstPile = false;
+    }
+    format.eachPile(run, set);
+}
+
+}  // namespace
+
+docx::Document MultiPileHost::pileReport(CVeltorDoc& doc) {
+    WordReport report;
+    report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = doc.m_pSections[i].get();
+    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(doc.m_header.m_nStandard);
+    const std::optional<docx::Picture> picture = tubeLayoutPicture(doc);
+    writeSinglePileReport(report, doc.m_header, picture ? &*picture : nullptr, sections, 0,
+                          *standard);
+    return std::move(report.document);
+}
+
+void MultiPileFormat::paste(MultiPileRun& run, const docx::Document& pileReport) {
+    run.report.insertDocumentAt(kPastePlace, pileReport);
+}
+
+void ClosePastePlace(MultiPileRun& run) { run.report.removeEmptyParagraphAt(kPastePlace); }
+
+void CorrectTablePageBreaks(MultiPileRun& run, int first, int (*last)(int tableCount)) {
+    if (run.port.ask(msg::kAskCorrectTablePageBreaks, PortButtons::YesNo) != PortAnswer::Yes)
+        return;
+    const int marginLeft = run.doc.m_printSetup.marginLeft;
+    std::optional<int> left;
+    if (marginLeft > 20)
+        left = twipsOf(((marginLeft - 20) * 2 / 20.0 + 3.17) * kPointsPerCentimetre);
+    const int narrow = twipsOf(kNarrowMarginPoints);
+    for (int table = first; table <= last(run.report.tableCount()); ++table)
+        run.report.setTableSectionMargins(table, narrow, left, narrow);
+}
+
+std::string NewReportPath(std::string_view stem) {
+    namespace fs = std::filesystem;
+    const fs::path data = platform::dataFolder();
+    if (data.empty()) return {};
+    const fs::path folder = data / "Word";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder, error)) return {};
+    const std::string base = plainStem(stem);
+    fs::path path = folder / (base + ".docx");
+    for (int n = 2; fs::exists(path, error); ++n)
+        path = folder / (base + "(" + std::to_string(n) + ").docx");
+    return path.string();
+}
+
+std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
+                               const std::filesystem::path& templateFolder) {
+    DocumentPort& port = doc.Port();
+    if (!doc.CheckPrintContent()) return {};
+    const std::vector<std::string> paths =
+        OrderReportFiles(port.promptOpenFiles(msg::kFilterReportFiles));
+    if (paths.empty()) return {};
+    const std::filesystem::path templatePath =
+        FindTemplate(templateFolder, format.templateName(), port);
+    if (templatePath.empty()) return {};
+    std::optional<docx::TemplateDocument> report;
+    try {
+        report.emplace(openTemplate(templatePath.string()));
+    } catch (const std::exception& error) {
+        port.showMessage(error.what());
+        port.showMessage(msg::kTemplateDocumentFailed);
+        return {};
+    }
+
+    PileSnapshot snapshot(doc);
+    if (snapshot.failed()) return {};
+    MultiPileRun run{doc, port, host, *report};
+    bool firstPile = true;
+    bool switched = false;
+    std::string written;
+    try {
+        for (const std::string& path : paths) {
+            ++run.filesTaken;
+            if (!isResultTextPath(path) || extensionKind(path) == ExtensionKind::Chq) continue;
+            // A file the document cannot open has said why; it gets no report
+            // rather than the report of the pile opened before it.
+            if (!doc.OnOpenDocument(path)) continue;
+            auto set = std::make_unique<ReportWorkingSet>();
+            try {
+                takeFile(run, format, path, *set, firstPile, switched);
+            } catch (const std::exception& error) {
+                port.showMessage(ReportFileFailure(path, error.what()));
+            }
+        }
+        format.closing(run);
+        written = NewReportPath(format.reportStem());
+        if (written.empty()) throw FileError(msg::kDocxWriteFailed);
+        report->save(written);
+    } catch (const std::exception& error) {
+        port.showMessage(std::string(msg::kReportWriteFailed) + error.what());
+        written.clear();
+    }
+    if (switched) host.returnFromOutputView();
+    snapshot.restore();
+    if (!written.empty() && !port.openWithDesktop(written))
+        port.showMessage(std::string(msg::kReportOpenFailed) + written);
+    return written;
+}
+
+}  // namespace office

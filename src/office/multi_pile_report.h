@@ -1,0 +1,90 @@
+#pragma once
+// The multi-pile Word reports: for each chosen result file the pile is
+// opened into the document, its single-pile report is pasted into the
+// format's template at the bookmark "曲线和数据表", and the format fills the
+// template's fields and tables from the piles' headers. The pile open
+// before the run is kept aside in a private temporary folder and put back
+// afterwards with its path and modified flag. The report is written as a
+// new file into the data folder's "Word" folder and opened in the
+// desktop's word processor.
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "office/report_batch.h"
+#include "platform/docx_document.h"
+#include "platform/docx_template.h"
+#include "platform/picture_file.h"
+
+class CVeltorDoc;
+class DocumentPort;
+
+namespace office {
+
+// What the window does for a run.
+class MultiPileHost {
+public:
+    virtual ~MultiPileHost() = default;
+    // Shows the analysis output for the open pile; true when it switched.
+    virtual bool enterOutputView() { return false; }
+    // Back to the main interface after a switch.
+    virtual void returnFromOutputView() {}
+    // The open pile's whole Word report; by default its single-pile report.
+    virtual docx::Document pileReport(CVeltorDoc& doc);
+    // The open pile's tube-position picture; none leaves its cell empty.
+    virtual std::optional<docx::Picture> tubeLayoutPicture(CVeltorDoc&) { return std::nullopt; }
+};
+
+// The class counts of "Ⅰ".."Ⅳ"; any other text counts in none.
+inline constexpr std::array<std::string_view, 4> kIntegrityClasses = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ"};
+
+// The state of one run that the format's content reads and writes.
+struct MultiPileRun {
+    CVeltorDoc& doc;
+    DocumentPort& port;
+    MultiPileHost& host;
+    docx::TemplateDocument& report;
+    int filesTaken = 0;     // every path taken, skipped and failed ones too
+    int pilesExported = 0;  // after the increment: the pile's sequence number
+    std::array<int, 4> classCounts{};
+};
+
+// A format: its template and its content steps.
+class MultiPileFormat {
+public:
+    virtual ~MultiPileFormat() = default;
+    virtual std::string_view templateName() const = 0;
+    // The file stem of the written report.
+    virtual std::string_view reportStem() const = 0;
+    // Pastes the pile's report at "曲线和数据表", behind the ones before.
+    virtual void paste(MultiPileRun& run, const docx::Document& pileReport);
+    // Runs once, for the first pile that gets this far.
+    virtual void firstPile(MultiPileRun&, ReportWorkingSet&) {}
+    virtual void eachPile(MultiPileRun&, ReportWorkingSet&) {}
+    virtual void closing(MultiPileRun&) {}
+};
+
+// The bookmark the piles' reports are pasted at.
+inline constexpr std::string_view kPastePlace = "曲线和数据表";
+
+// Removes the paste place's paragraph when it stayed empty.
+void ClosePastePlace(MultiPileRun& run);
+// Asks first; with Yes the sections of tables first..last (1-based, last
+// taken afresh from the count as given by `last`) get the bottom margin
+// and footer distance of 0.04 cm and, with a left margin setting above
+// 20 mm, the left margin widened.
+void CorrectTablePageBreaks(MultiPileRun& run, int first, int (*last)(int tableCount));
+
+// The run; returns the written report's path, empty when nothing was
+// written (cancelled, a missing template, a pile that cannot be kept aside).
+std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
+                               const std::filesystem::path& templateFolder);
+
+// A path for a new report named after `stem` in the data folder's "Word"
+// folder: "<stem>.docx", or "<stem>(2).docx"... when taken. Empty when the
+// folder cannot be made.
+std::string NewReportPath(std::string_view stem);
+
+}  // namespace office

@@ -1,0 +1,267 @@
+// The regular multi-pile report end to end: six chosen files of which the
+// third is damaged, the open pile kept aside and restored, the template's
+// fields, lists, field record and class counts as python-docx reads them,
+// and LibreOffice's conversion.
+#include "office/multi_pile_regular.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
+#include "model/helpers.h"
+#include "office/office_pdf.h"
+#include "platform/data_folder.h"
+#include "platform/messages.h"
+#include "platform/picture_file.h"
+#include "support/docx_readback.h"
+#include "support/pile_files.h"
+#include "support/recording_port.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::unique_ptr<testpile::BuiltPile> pile(const std::string& number, const char* integrity) {
+    testpile::PileSpec spec;
+    spec.pileLength = 2.0f;
+    spec.samples = 512;
+    spec.spacing = 0.85f;
+    auto built = testpile::BuildPile(spec);
+    PileHeaderRecord& h = built->header;
+    h.m_strModel = "TKZ-MW";
+    h.m_strSite = "滨江大道桥梁工程";
+    h.m_strPileNo = number;
+    h.m_strIntegrity = integrity;
+    h.m_strDate = "2017-10-09";
+    h.m_strUnit = "检测中心";
+    h.m_strClient = "建设公司";
+    h.m_strSupervisor = "监理公司";
+    h.m_strStrength = "C30";
+    h.m_strPileType = "钻孔灌注桩";
+    h.m_fDiameter = 1200.0f;
+    h.m_fPileLength = 2.0f;
+    h.m_fTopElevation = 3.5f;
+    h.m_nStandard = 2;
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, pointers, h);
+    return built;
+}
+
+void saveResult(testpile::BuiltPile& built, const fs::path& path) {
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built.sections[i];
+    CCrsHlFile file(path.string());
+    file.SaveResultFile(built.header, pointers, *CreateAlgorithm(3), {});
+    file.CloseAndDeleteTemp();
+}
+
+std::string makeBmp(int width, int height) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + stride * height;
+    std::string bmp(size, '\0');
+    const auto put = [&](int at, unsigned value, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
+    put(26, 1, 2), put(28, 24, 2), put(38, 3780, 4), put(42, 3780, 4);
+    for (int i = 54; i < size; ++i) bmp[i] = static_cast<char>(i % 3 ? 0xF0 : 0x40);
+    return bmp;
+}
+
+struct PictureHost : office::MultiPileHost {
+    int entered = 0, returned = 0, pictures = 0;
+    bool enterOutputView() override { return ++entered, true; }
+    void returnFromOutputView() override { ++returned; }
+    std::optional<docx::Picture> tubeLayoutPicture(CVeltorDoc&) override {
+        ++pictures;
+        return docx::pictureFromBytes(makeBmp(120, 120));
+    }
+};
+
+// Folders and files below `folder` with their bytes.
+std::map<std::string, std::string> contents(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        out[entry.path().string()] = entry.is_regular_file() ? readBytes(entry.path()) : "";
+    return out;
+}
+
+std::vector<std::string> snapshotFolders() {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        if (entry.path().filename().string().starts_with("veltor-snapshot-"))
+            out.push_back(entry.path().string());
+    return out;
+}
+
+TEST(RegularReportTexts, DatesSymbolsAndTitles) {
+    EXPECT_EQ(office::ChineseTestDate("2017-10-09"), "2017年10月09日");
+    EXPECT_EQ(office::ChineseTestDate("2017.10.09"), "2017.10.09");
+    EXPECT_EQ(office::SectionSymbols(0, 0, 1), "12");
+    EXPECT_EQ(office::SectionSymbols(1, 1, 2), "BC");
+    EXPECT_EQ(office::SectionSymbols(2, 0, 2), "ac");
+    EXPECT_EQ(office::StandardTitle(2), "建筑基桩检测技术规范(JGJ106-2014)");
+    EXPECT_EQ(office::StandardTitle(11), office::StandardTitle(3));
+    std::tm day{};
+    day.tm_year = 117, day.tm_mon = 0, day.tm_mday = 5, day.tm_hour = 12;
+    EXPECT_EQ(office::ReportDate(std::mktime(&day)), "2017年 1月 5日");
+}
+
+TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
+    const fs::path user = testpile::FreshFolder("regular-user");
+    // The open pile, modified since it was opened.
+    saveResult(*pile("OPEN", "Ⅰ"), user / "OPEN.CHP");
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Main);
+    doc.SetPort(port);
+    ASSERT_TRUE(doc.OnOpenDocument((user / "OPEN.CHP").string()));
+    doc.m_strFilePath = (user / "OPEN.CHP").string();
+    doc.SetModifiedFlag(true);
+    doc.m_printSetup.tubeSymbols = 1;
+    int shownBefore = 0;
+    for (const auto& section : doc.m_pSections) shownBefore += section->m_bShown;
+
+    const char* classes[] = {"Ⅰ", "Ⅰ", "", "Ⅲ", "Ⅱ", "Ⅳ"};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i) {
+        const fs::path path = user / ("P" + std::to_string(i + 1) + ".CHP");
+        if (i == 2)
+            std::ofstream(path, std::ios::binary) << "PLTKZ_CrsHlDat_DatFormat: damaged";
+        else
+            saveResult(*pile("P" + std::to_string(i + 1), classes[i]), path);
+        paths.insert(paths.begin(), path.string());  // the run orders them
+    }
+    const auto userFiles = contents(user);
+    const auto homeBefore = contents(platform::dataFolder());
+    port.messages.clear();
+    port.fileListPrompts.push_back(paths);
+    port.answers.push_back(PortAnswer::Yes);  // correct the tables' page breaks
+
+    PictureHost host;
+    office::RegularMultiPileReport format;
+    const std::string written = office::RunMultiPileReport(doc, host, format, VELTOR_TEMPLATE_DIR);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(port.openedFiles, std::vector<std::string>{written});
+    ASSERT_EQ(port.messages.size(), 1u)
+        << testing::PrintToString(port.messages);  // the damaged file's
+    EXPECT_EQ(host.entered, 1);
+    EXPECT_EQ(host.returned, 1);
+    EXPECT_EQ(host.pictures, 5 * 2);  // each pile's report and field record
+
+    // The open pile is back, bound to its own file, still modified; nothing
+    // is left beside the files or in the data folder but the report.
+    EXPECT_EQ(doc.m_strFilePath, (user / "OPEN.CHP").string());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_header.m_strPileNo, "OPEN");
+    int shownAfter = 0;
+    for (const auto& section : doc.m_pSections) shownAfter += section->m_bShown;
+    EXPECT_EQ(shownAfter, shownBefore);
+    EXPECT_EQ(contents(user), userFiles);
+    auto homeAfter = contents(platform::dataFolder());
+    for (auto it = homeAfter.begin(); it != homeAfter.end();)
+        it = fs::path(it->first).parent_path().filename() == "Word" ||
+                     fs::path(it->first).filename() == "Word"
+                 ? homeAfter.erase(it)
+                 : std::next(it);
+    for (const auto& [path, bytes] : homeAfter)
+        if (!homeBefore.contains(path) && fs::path(path).filename() != "veltor.ini")
+            ADD_FAILURE() << "left behind: " << path;  // the settings are saved, as always
+    EXPECT_TRUE(snapshotFolders().empty());
+
+    const auto dump = testdocx::readBack(written);
+    ASSERT_TRUE(dump.ok);
+    const auto paragraph = [&](std::string_view start) {
+        for (const std::string& p : dump.paragraphs)
+            if (p.starts_with(start)) return p;
+        return std::string();
+    };
+    EXPECT_EQ(dump.paragraphs.front(), "滨江大道桥梁工程");
+    EXPECT_EQ(paragraph("委托单位："), "委托单位：建设公司");
+    EXPECT_EQ(paragraph("1、"), "1、建筑基桩检测技术规范(JGJ106-2014)");
+    EXPECT_EQ(paragraph("检测方法："), "检测方法：声波透射法");
+    EXPECT_EQ(paragraph("检测日期："), "检测日期：2017年10月09日");
+    EXPECT_EQ(
+        paragraph("本工程"),
+        "本工程滨江大道桥梁工程共检测6根桩，依据建筑基桩检测技术规范(JGJ106-2014)判定，结果如下：");
+
+    const auto& overview = dump.tables.at(0);
+    EXPECT_EQ(overview.cells[2][1].text, "2.00");
+    EXPECT_EQ(overview.cells[2][3].text, "1200");
+    EXPECT_EQ(overview.cells[3][3].text, "3.50");
+    EXPECT_EQ(overview.cells[4][1].text, "6");
+    const auto& classesTable = dump.tables.at(1);
+    const std::vector<std::string> counts = {"2", "1", "1", "1"};
+    const std::vector<std::string> percents = {"33.33", "16.67", "16.67", "16.67"};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(classesTable.cells[1][c + 1].text, counts[c]);
+        EXPECT_EQ(classesTable.cells[2][c + 1].text, percents[c]);
+    }
+    // The preliminary results at their bookmark: the caption, then one block per pile.
+    EXPECT_NE(dump.tables.at(2).cells[0][0].text.find("序号"), std::string::npos);
+
+    const size_t count = dump.tables.size();
+    const auto& list = dump.tables.at(count - 2);
+    ASSERT_EQ(list.rows, 6);  // the head and five piles; the bookmark's row is gone
+    const std::vector<std::string> numbers = {"P1", "P2", "P4", "P5", "P6"};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(list.cells[r + 1][0].text, numbers[r]);
+        EXPECT_EQ(list.cells[r + 1][1].text, "1200");
+        EXPECT_EQ(list.cells[r + 1][2].text, "2.00");
+    }
+
+    // Field record: the template's head row, then per pile a head row, the
+    // column-name row and one row per shown section, then the remarks row.
+    const auto& record = dump.tables.at(count - 1);
+    const int n = shownBefore;
+    ASSERT_EQ(record.rows, 1 + 5 * (n + 2) + 1);
+    const auto& head = record.cells[1];
+    EXPECT_EQ(head[0].text, "测桩方位示意图");
+    EXPECT_EQ(head[2].text, "P1");
+    EXPECT_EQ(head[4].text, "1200");
+    EXPECT_EQ(record.cells[2][3].text, "备     注");
+    EXPECT_EQ(record.cells[2][3].element, record.cells[2][5].element);
+    EXPECT_EQ(record.cells[3][1].text, "AB");
+    EXPECT_EQ(record.cells[3][2].text, "850(mm)");
+    EXPECT_EQ(record.cells[2][0].element, record.cells[2 + n][0].element);  // the picture column
+    EXPECT_EQ(record.cells[3][6].element, record.cells[2 + n][6].element);
+    const auto& remarks = record.cells[record.rows - 1];
+    EXPECT_EQ(remarks[0].text, "备注：");
+    EXPECT_EQ(remarks[0].element, remarks[6].element);
+    EXPECT_GE(dump.pictures, 10);
+
+    const fs::path pdf = convertToPdf(written);
+    EXPECT_FALSE(pdf.empty());
+    savePagesPicture(pdf, "multi-pile-report", 4, 4);
+}
+
+TEST(RegularReport, AMissingTemplateWritesNothing) {
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Main);
+    doc.SetPort(port);
+    port.fileListPrompts.push_back({"/nowhere/P1.CHP"});
+    office::MultiPileHost host;
+    office::RegularMultiPileReport format;
+    const auto before = contents(platform::dataFolder());
+    EXPECT_TRUE(
+        office::RunMultiPileReport(doc, host, format, testpile::FreshFolder("empty-templates"))
+            .empty());
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{
+                  "没找到WORD文档模板（基桩超声波透射法检测报告(2012-12-5).docx）！"});
+    EXPECT_EQ(contents(platform::dataFolder()).size(), before.size() + 1);  // only the fresh folder
+    EXPECT_EQ(doc.m_strFilePath, msg::kUntitled);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Many result files into reports: the batch reader (order, kinds, one
+// message per failing file, zip-packed files read without touching their
+// folder), the shipped templates, and the regular multi-pile report end to
+// end on generated piles, read back by python-docx and LibreOffice.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "analysis/standard_classes.h"
+#include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
+#include "office/multi_pile_regular.h"
+#include "office/office_pdf.h"
+#include "office/report_batch.h"
+#include "office/template_report.h"
+#include "platform/data_folder.h"
+#include "platform/docx_package.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
+#include "platform/picture_file.h"
+#include "support/docx_readback.h"
+#include "support/pile_files.h"
+#include "support/recording_port.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTemplates = VELTOR_TEMPLATE_DIR;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A small three-tube pile, prepared as opening prepares it.
+std::unique_ptr<testpile::BuiltPile> pile(const char* number, const char* integrity) {
+    testpile::PileSpec spec;
+    spec.pileLength = 2.0f;
+    spec.samples = 128;
+    spec.sampleInterval = 1.0f;
+    spec.spacing = 0.85f;
+    auto built = testpile::BuildPile(spec);
+    PileHeaderRecord& h = built->header;
+    h.m_strSite = "滨江大道桥梁工程";
+    h.m_strPileNo = number;
+    h.m_strIntegrity = integrity;
+    h.m_strDate = "2017-10-09";
+    h.m_strUnit = "检测中心";
+    h.m_strClient = "建设公司";
+    h.m_strSupervisor = "监理公司";
+    h.m_strStrength = "C30";
+    h.m_strPileType = "钻孔灌注桩";
+    h.m_fDiameter = 1200.0f;
+    h.m_fPileLength = 2.0f;
+    h.m_fTopElevation = 3.5f;
+    h.m_nStandard = 2;
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, pointers, h);
+    return built;
+}
+
+void saveResult(testpile::BuiltPile& built, const fs::path& path) {
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built.sections[i];
+    CCrsHlFile file(path.string());
+    file.SaveResultFile(built.header, pointers, *CreateAlgorithm(3), {});
+    file.CloseAndDeleteTemp();
+}
+
+// Records what the batch hands to a command.
+struct RecordingSteps : office::ReportBatchSteps {
+    std::vector<int> numbers;
+    std::vector<std::string> piles;
+    int before = 0, after = 0;
+    void beforeFirstFile() override { ++before; }
+    void eachFile(const std::string&, int number, office::ReportWorkingSet& set) override {
+        numbers.push_back(number);
+        piles.push_back(set.header.m_strPileNo);
+    }
+    void afterLastFile() override { ++after; }
+};
+
+TEST(ReportBatch, FilesAreOrderedByCodeUnits) {
+    EXPECT_EQ(office::OrderReportFiles({"/d/P2.CHP", "/d/P10.CHP", "/d/p1.CHP"}),
+              (std::vector<std::string>{"/d/P10.CHP", "/d/P2.CHP", "/d/p1.CHP"}));
+}
+
+TEST(ReportBatch, AFailingFileGivesOneMessageAndKeepsItsNumber) {
+    const fs::path folder = testpile::FreshFolder("batch-three");
+    saveResult(*pile("A", "Ⅰ"), folder / "A.CHP");
+    writeBytes(folder / "B.CHP", "PLTKZ_CrsHlDat_DatFormat: broken");
+    saveResult(*pile("C", "Ⅱ"), folder / "c.chp");  // either case of the extension is taken
+    writeBytes(folder / "D.txt", "no result file");
+
+    RecordingPort port;
+    port.fileListPrompts.push_back({(folder / "c.chp").string(), (folder / "D.txt").string(),
+                                    (folder / "B.CHP").string(), (folder / "A.CHP").string()});
+    RecordingSteps steps;
+    ASSERT_TRUE(office::RunReportBatch(port, kTemplates, steps));
+    EXPECT_EQ(steps.numbers, (std::vector<int>{1, 4}));
+    EXPECT_EQ(steps.piles, (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(steps.before, 1);
+    EXPECT_EQ(steps.after, 1);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_TRUE(port.messages[0].starts_with("读取文件" + (folder / "B.CHP").string() + "错误:"));
+    EXPECT_EQ(port.fileListFilters, std::vector<std::string>{std::string(msg::kFilterReportFiles)});
+}
+
+TEST(ReportBatch, CancelOrAMissingBlankTemplateReadsNothing) {
+    RecordingPort port;
+    RecordingSteps steps;
+    EXPECT_FALSE(office::RunReportBatch(port, kTemplates, steps));  // cancelled
+    EXPECT_TRUE(port.messages.empty());
+
+    port.fileListPrompts.push_back({"/nowhere/A.CHP"});
+    EXPECT_FALSE(office::RunReportBatch(port, testpile::FreshFolder("no-templates"), steps));
+    EXPECT_EQ(port.messages, std::vector<std::string>{"没找到WORD文档模板（NULL_WORD.docx）！"});
+    EXPECT_EQ(steps.before, 0);
+}
+
+TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
+    const fs::path source = testpile::FreshFolder("batch-zip-source");
+    {
+        auto built = pile("P7", "Ⅲ");
+        std::array<CSamList*, kSectionCount> pointers{};
+        for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
+        CCrsHlFile file((source / "P7.CHS").string());
+        file.SaveResultParts(built->header, pointers, *CreateAlgorithm(3), {});
+        file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+    }
+    const std::string archive = docx::zipPackage(
+        {{"P7.CHS", readBytes(source / "P7.CHS")}, {"P7.CHR", readBytes(source / "P7.CHR")}});
+    const fs::path folder = testpile::FreshFolder("batch-zip");
+    writeBytes(folder / "P7.CHS", "the user's own text");
+    writeBytes(folder / "P7.CHR", "the user's own waves");
+    const auto listing = [&] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.emplace_back(entry.path().filename().string(), readBytes(entry.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+
+    writeBytes(folder / "P7.CHP", archive);
+    auto before = listing();
+    auto set = std::make_unique<office::ReportWorkingSet>();
+    ASSERT_TRUE(office::ReadReportFile((folder / "P7.CHP").string(), *set));
+    EXPECT_EQ(set->header.m_strPileNo, "P7");
+    EXPECT_EQ(listing(), before);
+
+    writeBytes(folder / "P7.CHP", archive.substr(0, archive.size() / 2));  // damaged
+    before = listing();
+    set = std::make_unique<office::ReportWorkingSet>();
+    EXPECT_ANY_THROW(office::ReadReportFile((folder / "P7.CHP").string(), *set));
+    EXPECT_EQ(listing(), before);
+}
+
+TEST(ReportBatch, InclusionMarksFollowTheStoredState) {
+    office::ReportWorkingSet set;
+    set.sections[0].m_nOutputState = -11;
+    set.sections[0].m_bHasData = true;
+    set.sections[1].m_nOutputState = 0;
+    set.sections[1].m_bHasData = true;
+    set.sections[1].m_bShown = true;
+    set.sections[2].m_nOutputState = -11;  // no data
+    office::SetInclusionMarks(set);
+    EXPECT_EQ(set.sections[0].m_nOutputState, 1);
+    EXPECT_TRUE(set.sections[0].m_bShown);
+    EXPECT_FALSE(set.sections[1].m_bShown);
+    EXPECT_FALSE(set.sections[2].m_bShown);
+}
+
+TEST(ReportTemplates, HoldWhatTheRegularReportAddressesAndRegenerateIdentically) {
+    const fs::path regular = kTemplates / std::string(msg::kRegularTemplateName);
+    docx::TemplateDocument t = office::openTemplate(regular.string());
+    for (std::string_view name : office::RegularMultiPileReport::templateBookmarks())
+        EXPECT_TRUE(t.hasBookmark(name)) << name;
+    const int tables = t.tableCount();
+    ASSERT_GE(tables, 2);
+    const auto list = t.bookmarkCell("桩号1");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->table, tables - 1);
+    EXPECT_EQ(list->row, t.rowCount(tables - 1));
+    EXPECT_GE(t.cellCount(list->table, list->row) - list->column, 2);
+    ASSERT_TRUE(t.bookmarkCell("现场记录表"));
+    EXPECT_EQ(t.bookmarkCell("现场记录表")->table, tables);
+    EXPECT_EQ(t.cellCount(tables, t.rowCount(tables)), 7);
+    EXPECT_NE(readBytes(regular).find("word/document.xml"), std::string::npos);
+
+    const fs::path again = testpile::FreshFolder("templates-again");
+    ASSERT_EQ(std::system(
+                  ("'" + std::string(VELTOR_TEMPLATE_TOOL) + "' '" + again.string() + "'").c_str()),
+              0);
+    for (std::string_view name : {msg::kBlankTemplateName, msg::kRegularTemplateName})
+        EXPECT_EQ(readBytes(again / std::string(name)), readBytes(kTemplates / std::string(name)))
+            << name;
+}
+
+}  // namespace
