@@ -42,6 +42,10 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
     SetInclusionMarks(set);
     if (firstPile && !switched && !run.port.analysisOutputShown())
         switched = run.host.enterOutputView();
+    if (firstPile && format.firstPileBeforeReport()) {
+        format.firstPile(run, set);
+        firstPile = false;
+    }
     format.paste(run, run.host.pileReport(run.doc));
     for (size_t i = 0; i < kIntegrityClasses.size(); ++i)
         if (set.header.m_strIntegrity == kIntegrityClasses[i]) ++run.classCounts[i];
@@ -119,9 +123,15 @@ std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFo
         return {};
     }
 
+    host.busy(true);
+    struct Idle {
+        MultiPileHost& host;
+        ~Idle() { host.busy(false); }
+    } idle{host};
     PileSnapshot snapshot(doc);
     if (snapshot.failed()) return {};
     MultiPileRun run{doc, port, host, *report};
+    run.filesChosen = static_cast<int>(paths.size());
     bool firstPile = true;
     bool switched = false;
     std::string written;

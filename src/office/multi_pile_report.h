@@ -27,6 +27,8 @@ namespace office {
 class MultiPileHost {
 public:
     virtual ~MultiPileHost() = default;
+    // The run works from the chosen files to its end (a wait cursor).
+    virtual void busy(bool /*working*/) {}
     // Shows the analysis output for the open pile; true when it switched.
     virtual bool enterOutputView() { return false; }
     // Back to the main interface after a switch.
@@ -46,6 +48,7 @@ struct MultiPileRun {
     DocumentPort& port;
     MultiPileHost& host;
     docx::TemplateDocument& report;
+    int filesChosen = 0;    // N, the number of chosen paths
     int filesTaken = 0;     // every path taken, skipped and failed ones too
     int pilesExported = 0;  // after the increment: the pile's sequence number
     std::array<int, 4> classCounts{};
@@ -60,8 +63,10 @@ public:
     virtual std::string_view reportStem() const = 0;
     // Pastes the pile's report at "曲线和数据表", behind the ones before.
     virtual void paste(MultiPileRun& run, const docx::Document& pileReport);
-    // Runs once, for the first pile that gets this far.
+    // Runs once, for the first pile that gets this far: after its report
+    // and class count, or before its report when firstPileBeforeReport().
     virtual void firstPile(MultiPileRun&, ReportWorkingSet&) {}
+    virtual bool firstPileBeforeReport() const { return false; }
     virtual void eachPile(MultiPileRun&, ReportWorkingSet&) {}
     virtual void closing(MultiPileRun&) {}
 };

@@ -423,6 +423,8 @@ inline constexpr std::string_view kFilterReportFiles =
 // templates carried ".dot".
 inline constexpr std::string_view kBlankTemplateName = "NULL_WORD.docx";
 inline constexpr std::string_view kRegularTemplateName = "基桩超声波透射法检测报告(2012-12-5).docx";
+inline constexpr std::string_view kHenanTemplateName =
+    "基桩超声波透射法检测报告(河南格式)(2014-08-25).docx";
 // "没找到WORD文档模板（" + template file name + "）！"
 inline constexpr std::string_view kTemplateMissing = "没找到WORD文档模板（%s）！";
 inline constexpr std::string_view kTemplateDocumentFailed = "用模板创建报告文档时失败！";

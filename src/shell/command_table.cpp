@@ -32,6 +32,8 @@ constexpr std::array kCommands = {
     CommandSpec{kSummaryTable, "超声波法检测结果汇总表", "", ""},
     CommandSpec{kPreliminaryTable, "广东格式", "", ""},
     CommandSpec{kInterimReport, "澜轨格式", "", ""},
+    CommandSpec{kMultiPileRegular, "常规格式", "", ""},
+    CommandSpec{kMultiPileHenan, "河南格式", "", ""},
     CommandSpec{kReportWord, "报告输出到WORD", "报告输出到WORD", ""},
     CommandSpec{kReportPicture, "报告输出到图片", "报告输出到图片", ""},
     CommandSpec{kContinuousPrint, "连续打印", "", ""},
@@ -118,6 +120,7 @@ constexpr std::array kFileMenu = {kFileNew,
                                   kSinglePileSubmenu,
                                   kReportWord,
                                   kReportPicture,
+                                  kMultiPileSubmenu,
                                   kContinuousPrint,
                                   0,
                                   kFilePrint,
@@ -133,6 +136,7 @@ constexpr std::array kInfoTableMenu = {
     kPreliminaryTable,  kInterimReport,    0,           kExportLedger};
 constexpr std::array kSinglePileMenu = {kSinglePileReport1, kSinglePileReport2, kSinglePileReport3,
                                         kSinglePileReport4};
+constexpr std::array kMultiPileMenu = {kMultiPileRegular, kMultiPileHenan};
 constexpr std::array kEditMenu = {kUndo, kRedo, 0, kEditCopy, kEditPaste};
 constexpr std::array kViewMenu = {kViewToolBar,
                                   kViewStatusBar,
@@ -203,6 +207,7 @@ std::span<const StandardCommand> standardCommands() { return kStandards; }
 std::span<const MenuSpec> mainMenus() { return kMenus; }
 std::span<const int> infoTableMenu() { return kInfoTableMenu; }
 std::span<const int> singlePileMenu() { return kSinglePileMenu; }
+std::span<const int> multiPileMenu() { return kMultiPileMenu; }
 std::span<const int> normalToolbar() { return kNormalToolbar; }
 std::span<const int> outputToolbar() { return kOutputToolbar; }
 std::span<const Accelerator> accelerators() { return kAccelerators; }

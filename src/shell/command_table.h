@@ -45,6 +45,8 @@ inline constexpr int kInfoTableGuizhou = 32931;
 inline constexpr int kSummaryTable = 32903;
 inline constexpr int kPreliminaryTable = 32954;
 inline constexpr int kInterimReport = 33011;
+inline constexpr int kMultiPileRegular = 32956;
+inline constexpr int kMultiPileHenan = 32986;
 inline constexpr int kReportWord = 32842;
 inline constexpr int kReportPicture = 32844;
 inline constexpr int kContinuousPrint = 33023;
@@ -116,6 +118,7 @@ struct StandardCommand {
 inline constexpr int kStandardsSubmenu = -1;
 inline constexpr int kInfoTableSubmenu = -2;
 inline constexpr int kSinglePileSubmenu = -4;
+inline constexpr int kMultiPileSubmenu = -3;
 struct MenuSpec {
     std::string_view title;
     std::span<const int> items;
@@ -129,6 +132,8 @@ inline constexpr std::string_view kInfoTableMenuTitle = "信息表导出(&W)";
 std::span<const int> infoTableMenu();
 inline constexpr std::string_view kSinglePileMenuTitle = "输出单桩报告";
 std::span<const int> singlePileMenu();
+inline constexpr std::string_view kMultiPileMenuTitle = "输出多桩报告";
+std::span<const int> multiPileMenu();
 // Toolbar 128 (normal modes) and 129 (analysis output), in button order.
 std::span<const int> normalToolbar();
 std::span<const int> outputToolbar();

@@ -199,6 +199,9 @@ void CMainFrame::CreateMenus() {
             } else if (id == kSinglePileSubmenu) {
                 QMenu* reports = menu->addMenu(toQt(kSinglePileMenuTitle));
                 for (int item : singlePileMenu()) reports->addAction(Action(item));
+            } else if (id == kMultiPileSubmenu) {
+                QMenu* reports = menu->addMenu(toQt(kMultiPileMenuTitle));
+                for (int item : multiPileMenu()) reports->addAction(Action(item));
             } else {
                 menu->addAction(Action(id));
             }

@@ -1,6 +1,7 @@
 #include "shell/office_commands.h"
 
 #include "office/excel_exports.h"
+#include "reports/multi_pile_commands.h"
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
@@ -15,4 +16,14 @@ void ConnectOfficeCommands(CMainFrame& frame) {
     // The ledger asks for its files first; its workbook is small.
     frame.SetCommandHandler(cmd::kExportLedger, [&doc] { OnExportLedger(doc); });
     frame.SetUpdateHandler(cmd::kExportLedger, [] { return true; });
+    // The multi-pile reports open each file into the document and take its
+    // report in analysis output; they need no open pile.
+    const reports::ReportWindow window{[&frame] { frame.OnViewAnalysisOutput(); },
+                                       [&frame] { frame.OnViewReturnMain(); }};
+    frame.SetCommandHandler(cmd::kMultiPileRegular,
+                            [&doc, window] { reports::RunRegularMultiPileReport(doc, window); });
+    frame.SetUpdateHandler(cmd::kMultiPileRegular, [] { return true; });
+    frame.SetCommandHandler(cmd::kMultiPileHenan,
+                            [&doc, window] { reports::RunHenanMultiPileReport(doc, window); });
+    frame.SetUpdateHandler(cmd::kMultiPileHenan, [] { return true; });
 }

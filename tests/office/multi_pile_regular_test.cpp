@@ -14,9 +14,11 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "model/helpers.h"
+#include "office/multi_pile_henan.h"
 #include "office/office_pdf.h"
 #include "platform/data_folder.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/picture_file.h"
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
@@ -244,6 +246,52 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
     const fs::path pdf = convertToPdf(written);
     EXPECT_FALSE(pdf.empty());
     savePagesPicture(pdf, "multi-pile-report", 4, 4);
+}
+
+TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
+    const fs::path user = testpile::FreshFolder("henan-user");
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Main);
+    doc.SetPort(port);
+    std::vector<std::string> paths;
+    for (int i = 1; i <= 11; ++i) {
+        const fs::path path = user / platform::formatC("H%02d.CHP", i);
+        if (i == 3)
+            std::ofstream(path, std::ios::binary) << "PLTKZ_CrsHlDat_DatFormat: damaged";
+        else
+            saveResult(*pile(platform::formatC("H%02d", i), i == 4 ? "Ⅲ" : "Ⅰ"), path);
+        paths.push_back(path.string());
+    }
+    port.fileListPrompts.push_back(paths);
+    PictureHost host;
+    office::HenanMultiPileReport format;
+    const std::string written = office::RunMultiPileReport(doc, host, format, VELTOR_TEMPLATE_DIR);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.questions.size(), 1u);          // the page-break correction, answered No
+    EXPECT_EQ(doc.m_strFilePath, msg::kUntitled);  // no pile was open, none is
+
+    const auto dump = testdocx::readBack(written);
+    ASSERT_TRUE(dump.ok);
+    EXPECT_EQ(dump.paragraphs.front(), "滨江大道桥梁工程");
+    ASSERT_GE(dump.tables.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+        const auto& list = dump.tables[k];
+        ASSERT_EQ(list.rows, 14);
+        EXPECT_EQ(list.cells[1][1].text, "建设公司");
+        for (int r = 0; r < 10; ++r)
+            EXPECT_EQ(list.cells[4 + r][0].text, std::to_string(k * 10 + r + 1));
+    }
+    const auto& first = dump.tables[0];
+    EXPECT_EQ(first.cells[4][1].text, "H01");
+    EXPECT_EQ(first.cells[4][4].text, "1200");
+    EXPECT_EQ(first.cells[4][5].text, "2.00");
+    EXPECT_EQ(first.cells[4][8].text, "/");
+    EXPECT_EQ(first.cells[6][1].text, "");  // the damaged file's row keeps its number only
+    EXPECT_EQ(first.cells[7][7].text, "Ⅲ类");
+    EXPECT_EQ(dump.tables[1].cells[4][1].text, "H11");
+    EXPECT_EQ(dump.tables[1].cells[5][1].text, "");
+    EXPECT_FALSE(convertToPdf(written).empty());
 }
 
 TEST(RegularReport, AMissingTemplateWritesNothing) {

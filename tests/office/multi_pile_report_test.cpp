@@ -12,6 +12,7 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "office/multi_pile_henan.h"
 #include "office/multi_pile_regular.h"
 #include "office/office_pdf.h"
 #include "office/report_batch.h"
@@ -195,13 +196,21 @@ TEST(ReportTemplates, HoldWhatTheRegularReportAddressesAndRegenerateIdentically)
     ASSERT_TRUE(t.bookmarkCell("现场记录表"));
     EXPECT_EQ(t.bookmarkCell("现场记录表")->table, tables);
     EXPECT_EQ(t.cellCount(tables, t.rowCount(tables)), 7);
-    EXPECT_NE(readBytes(regular).find("word/document.xml"), std::string::npos);
+
+    docx::TemplateDocument henan =
+        office::openTemplate((kTemplates / std::string(msg::kHenanTemplateName)).string());
+    for (std::string_view name : office::HenanMultiPileReport::templateBookmarks())
+        EXPECT_TRUE(henan.hasBookmark(name)) << name;
+    ASSERT_GE(henan.tableCount(), 1);
+    EXPECT_EQ(henan.rowCount(1), 14);
+    EXPECT_GE(henan.cellCount(1, 14), office::HenanMultiPileReport::kListColumns);
 
     const fs::path again = testpile::FreshFolder("templates-again");
     ASSERT_EQ(std::system(
                   ("'" + std::string(VELTOR_TEMPLATE_TOOL) + "' '" + again.string() + "'").c_str()),
               0);
-    for (std::string_view name : {msg::kBlankTemplateName, msg::kRegularTemplateName})
+    for (std::string_view name :
+         {msg::kBlankTemplateName, msg::kRegularTemplateName, msg::kHenanTemplateName})
         EXPECT_EQ(readBytes(again / std::string(name)), readBytes(kTemplates / std::string(name)))
             << name;
 }
