@@ -239,8 +239,8 @@ TEST_F(DocxTemplate, MergesFormWholeCellsAsAWordProcessorReadsThem) {
 
 TEST_F(DocxTemplate, AMainPartThatIsNoDocumentIsRefused) {
     const std::string bad = (folder / "bad.docx").string();
-    const PendingWrite write{bad, docx::zipPackage({{"word/document.xml", "<w:document><w:body>"}}),
-                             msg::kDocxWriteFailed};
+    const std::string bytes = docx::zipPackage({{"word/document.xml", "<w:document><w:body>"}});
+    const PendingWrite write{bad, bytes, msg::kDocxWriteFailed};
     writeFilesAtomically({&write, 1});
     try {
         office::openTemplate(bad);
