@@ -301,14 +301,21 @@ TEST(RegularReport, AMissingTemplateWritesNothing) {
     port.fileListPrompts.push_back({"/nowhere/P1.CHP"});
     office::MultiPileHost host;
     office::RegularMultiPileReport format;
-    const auto before = contents(platform::dataFolder());
+    // The settings are saved as always; no report is written.
+    const auto reports = [] {
+        std::vector<std::string> out;
+        for (const auto& [path, bytes] : contents(platform::dataFolder()))
+            if (fs::path(path).extension() == ".docx") out.push_back(path);
+        return out;
+    };
+    const auto before = reports();
     EXPECT_TRUE(
         office::RunMultiPileReport(doc, host, format, testpile::FreshFolder("empty-templates"))
             .empty());
     EXPECT_EQ(port.messages,
               std::vector<std::string>{
                   "没找到WORD文档模板（基桩超声波透射法检测报告(2012-12-5).docx）！"});
-    EXPECT_EQ(contents(platform::dataFolder()).size(), before.size() + 1);  // only the fresh folder
+    EXPECT_EQ(reports(), before);
     EXPECT_EQ(doc.m_strFilePath, msg::kUntitled);
 }
 
