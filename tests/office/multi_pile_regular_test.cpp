@@ -126,7 +126,7 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
     // The open pile, modified since it was opened.
     saveResult(*pile("OPEN", "Ⅰ"), user / "OPEN.CHP");
     RecordingPort port;
-    CVeltorDoc doc(DocumentRole::Main);
+    CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
     ASSERT_TRUE(doc.OnOpenDocument((user / "OPEN.CHP").string()));
     doc.m_strFilePath = (user / "OPEN.CHP").string();
@@ -178,8 +178,7 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
                  ? homeAfter.erase(it)
                  : std::next(it);
     for (const auto& [path, bytes] : homeAfter)
-        if (!homeBefore.contains(path) && fs::path(path).filename() != "veltor.ini")
-            ADD_FAILURE() << "left behind: " << path;  // the settings are saved, as always
+        if (!homeBefore.contains(path)) ADD_FAILURE() << "left behind: " << path;
     EXPECT_TRUE(snapshotFolders().empty());
 
     const auto dump = testdocx::readBack(written);
@@ -251,7 +250,7 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
 TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
     const fs::path user = testpile::FreshFolder("henan-user");
     RecordingPort port;
-    CVeltorDoc doc(DocumentRole::Main);
+    CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
     std::vector<std::string> paths;
     for (int i = 1; i <= 11; ++i) {
@@ -296,7 +295,7 @@ TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
 
 TEST(RegularReport, AMissingTemplateWritesNothing) {
     RecordingPort port;
-    CVeltorDoc doc(DocumentRole::Main);
+    CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
     port.fileListPrompts.push_back({"/nowhere/P1.CHP"});
     office::MultiPileHost host;
