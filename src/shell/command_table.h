@@ -113,8 +113,8 @@ struct StandardCommand {
 
 // One drop-down of the menu bar: its title and its items (0 is a separator,
 // kStandardsSubmenu the submenu of the standards, kInfoTableSubmenu that of
-// the information-table exports, kSinglePileSubmenu that of the
-// single-pile reports).
+// the information-table exports, kSinglePileSubmenu and kMultiPileSubmenu
+// those of the single-pile and multi-pile reports).
 inline constexpr int kStandardsSubmenu = -1;
 inline constexpr int kInfoTableSubmenu = -2;
 inline constexpr int kSinglePileSubmenu = -4;
