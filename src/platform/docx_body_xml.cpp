@@ -204,8 +204,8 @@ private:
             m_out += border(side, table.outsideBorders);
         m_out += border("insideH", table.insideBorders) + border("insideV", table.insideBorders);
         m_out += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left" +
-                 attr("w:w", kCellPaddingTwips) + " w:type=\"dxa\"/><w:right" +
-                 attr("w:w", kCellPaddingTwips) +
+                 attr("w:w", table.cellPaddingTwips) + " w:type=\"dxa\"/><w:right" +
+                 attr("w:w", table.cellPaddingTwips) +
                  " w:type=\"dxa\"/></w:tblCellMar></w:tblPr><w:tblGrid>";
         for (size_t i = 1; i < edges.size(); ++i)
             m_out += "<w:gridCol" + attr("w:w", edges[i] - edges[i - 1]) + "/>";
@@ -221,21 +221,21 @@ private:
                 const auto span =
                     std::ranges::lower_bound(edges, right) - std::ranges::lower_bound(edges, x);
                 x = right;
-                writeCell(cell, span);
+                writeCell(cell, span, table.cellPaddingTwips);
             }
             m_out += "</w:tr>";
         }
         m_out += "</w:tbl>";
     }
 
-    void writeCell(const TableCell& cell, long long gridSpan) {
+    void writeCell(const TableCell& cell, long long gridSpan, int padding) {
         m_out += "<w:tc><w:tcPr><w:tcW" + attr("w:w", cell.widthTwips) + " w:type=\"dxa\"/>";
         if (gridSpan > 1) m_out += "<w:gridSpan" + attr("w:val", gridSpan) + "/>";
         if (cell.verticalMerge == VerticalMerge::Restart) m_out += "<w:vMerge w:val=\"restart\"/>";
         if (cell.verticalMerge == VerticalMerge::Continue) m_out += "<w:vMerge/>";
         if (cell.centreVertically) m_out += "<w:vAlign w:val=\"center\"/>";
         m_out += "</w:tcPr>";
-        const long long inner = std::max(1, cell.widthTwips - 2 * kCellPaddingTwips) * kEmuPerTwip;
+        const long long inner = std::max(1, cell.widthTwips - 2 * padding) * kEmuPerTwip;
         for (const Paragraph& paragraph : cell.paragraphs) writeParagraph(paragraph, inner);
         m_out += "</w:tc>";
     }

@@ -140,6 +140,8 @@ struct Table {
     Alignment alignment = Alignment::Center;
     BorderStyle insideBorders = BorderStyle::Single;
     BorderStyle outsideBorders = BorderStyle::Single;
+    // Left and right padding inside every cell.
+    int cellPaddingTwips = kCellPaddingTwips;
 
     int rowCount() const { return static_cast<int>(rows.size()); }
     // Appends `count` rows of `columns` cells `widthTwips` wide whose
@@ -182,6 +184,9 @@ struct Document {
     std::vector<MediaPart> media;
     // Ask the word processor to update fields (tables of contents) on opening.
     bool updateFieldsOnOpen = false;
+    // Keep tables that text flows around from breaking across pages (a
+    // compatibility option of the word processor).
+    bool doNotBreakWrappedTables = false;
     int nextBookmarkId = 0;
 
     // Registers the picture's PNG as a media part; the reference shows it

@@ -82,7 +82,10 @@ std::string settings(const Document& document) {
     std::string out(kXmlDeclaration);
     out += "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
     if (document.updateFieldsOnOpen) out += "<w:updateFields w:val=\"true\"/>";
-    out += "<w:defaultTabStop w:val=\"420\"/></w:settings>";
+    out += "<w:defaultTabStop w:val=\"420\"/>";
+    if (document.doNotBreakWrappedTables)
+        out += "<w:compat><w:doNotBreakWrappedTables/></w:compat>";
+    out += "</w:settings>";
     return out;
 }
 

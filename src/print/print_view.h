@@ -18,6 +18,8 @@
 #include <QPen>
 #include <array>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,14 @@ class QPrinter;
 namespace pages {
 class PageCanvas;
 }
+namespace docx {
+struct Picture;
+struct PictureRef;
+struct Table;
+}  // namespace docx
+namespace office {
+struct WordReport;
+}  // namespace office
 
 // One entry per CT tube pair: the forward and the reverse oblique section,
 // -1 for a member that cannot be drawn.
@@ -125,6 +135,39 @@ public:
     void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
     void PrintDataTablePage(QPainter& painter, int outputKind, int page);
     void PrintPointTablePage(QPainter& painter, int outputKind, int page);
+
+    // --- Word report (word_report_view.cpp, word_page_body.cpp) ---
+
+    // "报告输出到WORD": asks for the .docx, writes the report of the open
+    // pile (editable or picture form, as the print settings say) and opens
+    // it in the desktop's word processor.
+    void OnReportToWord();
+    // The same report for the batch report commands, in memory; empty when
+    // no pile is open.
+    std::unique_ptr<office::WordReport> ExportWordReport();
+    std::unique_ptr<office::WordReport> WriteWordPictureReport(bool batch);
+    std::unique_ptr<office::WordReport> WriteWordEditableReport(bool batch);
+    // Page `page` in print layout as a picture (the page body on white,
+    // 4000 pixels across); 1 bit per pixel unless `colour`.
+    docx::Picture RenderPrintPage(int page, int outputKind, bool colour);
+    // Page `page` in Word layout: the header rows of the print mode go into
+    // the page table (with `tubeMap` in its picture cell), the body is drawn
+    // into the returned picture; m_nWordRowsUsed and m_nWordPictureRow say
+    // which rows the header took and where the picture ends.
+    std::optional<docx::Picture> RenderWordPage(int page, bool colour, docx::Table& table,
+                                                const docx::PictureRef* tubeMap);
+    // The Word-layout body of page m_nPageIndex: the builder of its group.
+    void WordPageBody(QPainter& painter);
+    void WordCurvePage(QPainter& painter, int page);
+    void WordWaveTrainPage(QPainter& painter, int page);
+    void WordGreyScalePage(QPainter& painter, int page);
+    void WordDataTablePage(QPainter& painter, int page);
+    void WordPointTablePage(QPainter& painter, int page);
+    int m_nWordRowsUsed = 0;    // page-table rows the header took
+    int m_nWordPictureRow = 0;  // last page-table row of the page picture
+    // Set around a batch call by the template reports.
+    bool m_bFixedPictureSize = false;
+    bool m_bNoPageParagraph = false;
 
     gdi::Rect m_rcPage{0, 0, 11220, -16000};
     gdi::TwipsMapper m_mapper{1440, 1440};  // twips page onto the target

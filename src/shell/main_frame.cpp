@@ -35,6 +35,7 @@
 #include "shell/report_commands.h"
 #include "shell/toolbar_icons.h"
 #include "shell/veltor_app.h"
+#include "shell/word_report_commands.h"
 #include "views/section_form.h"
 
 namespace {
@@ -466,6 +467,7 @@ void CMainFrame::ConnectFrameCommands() {
     SetUpdateHandler(cmd::kViewAnalysisOutput, [this] { return m_doc.m_nCurSection != -1; });
     InstallPrintSettingCommands(*this);
     InstallPrintJobCommands(*this);
+    InstallWordReportCommands(*this);
 }
 
 // Toolbar 129 in analysis output, toolbar 128 otherwise.

@@ -1,0 +1,87 @@
+// The editable Word report of the reference pile (18 sections x 2000
+// points x 1024 samples) with every page group on, built in memory and
+// packed as a .docx, as "报告输出到WORD" does before it writes the file.
+// Target: under 10 s and under 1 GB peak memory of the whole process (the
+// pile itself included); the benchmark reports an error when either is
+// missed. The picture form is measured for the record.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <chrono>
+#include <memory>
+
+#include "document/veltor_doc.h"
+#include "office/word_report.h"
+#include "platform/docx_package.h"
+#include "print/print_view.h"
+#include "support/pile_builder.h"
+#include "support/pile_document.h"
+
+namespace {
+
+constexpr double kTargetSeconds = 10.0;
+constexpr double kTargetMegabytes = 1024.0;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "word_report_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct Reference {
+    std::unique_ptr<testpile::BuiltPile> pile =
+        testpile::BuildPile(testpile::ReferencePileSpec(18, 2000, 1024));
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<CPrintView> view;
+
+    Reference() {
+        App();
+        testpile::LoadIntoDocument(doc, *pile);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = settings.printWaveTrain = settings.printGreyScale = 1;
+        settings.printDataTable = settings.printPointTable = 1;
+        view = std::make_unique<CPrintView>(doc);
+    }
+};
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
+}
+
+void reportOfReference(benchmark::State& state, bool editable) {
+    static Reference reference;
+    double slowest = 0.0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto report = editable ? reference.view->WriteWordEditableReport(false)
+                                     : reference.view->WriteWordPictureReport(false);
+        if (!report) {
+            state.SkipWithError("no report of the reference pile");
+            return;
+        }
+        bytes = docx::packageBytes(report->document).size();
+        slowest = std::max(
+            slowest,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["pages"] = reference.view->m_nTotalPages;
+    state.counters["docx_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
+    if (editable && (slowest > kTargetSeconds || peakMegabytes() > kTargetMegabytes))
+        state.SkipWithError("the editable report misses its target (10 s, 1 GB)");
+}
+
+void BM_EditableReportOfReferencePile(benchmark::State& state) { reportOfReference(state, true); }
+void BM_PictureReportOfReferencePile(benchmark::State& state) { reportOfReference(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_EditableReportOfReferencePile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PictureReportOfReferencePile)->Unit(benchmark::kMillisecond)->Iterations(1);

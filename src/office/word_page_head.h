@@ -1,0 +1,60 @@
+#pragma once
+// The header rows of a page of the editable Word report. Every page of that
+// report is one page table of 41 rows by 30 columns; the built-in print
+// modes 0..4 write their page header as text into its top rows (merging the
+// cells of each header field), and modes 0, 1 and 4 may put the tube-position
+// map into a picture cell at the right. The rows below belong to the page
+// body.
+#include <string>
+
+#include "platform/docx_document.h"
+
+class PileHeaderRecord;
+struct PrintSettings;
+
+namespace office {
+
+inline constexpr int kPageTableRows = 41;
+inline constexpr int kPageTableColumns = 30;
+
+// The values a page header shows, taken from the pile record and the print
+// settings when the page is written.
+struct WordHeadValues {
+    std::string project;
+    std::string unit;
+    std::string pile;
+    std::string testDate;
+    std::string standardCode;        // by the standard index; empty outside 1..10
+    std::string recordStandardCode;  // the record's own code text (never empty)
+    std::string instrument;          // upper case
+    std::string pourDate;
+    std::string strength;
+    std::string integrity;
+    float pileLength = 0.0f;
+    float diameter = 0.0f;
+    float topElevation = 0.0f;
+    float bottomElevation = 0.0f;
+};
+
+// The instrument model is upper-cased in the returned copy only: the print
+// settings keep the text as the user typed it.
+WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header, const PrintSettings& settings);
+
+// Header rows of print mode 0..4 (4, 4, 1, 3, 3); 0 for any other mode.
+int WordHeadRows(int printMode);
+
+struct WordHeadResult {
+    int rows = 0;               // header rows written
+    bool wantsTubeMap = false;  // the head has a picture cell for the tube map
+};
+
+// Writes the header of `printMode` into rows 1.. of the fresh page table.
+// With `tubeMap` modes 0, 1 and 4 leave the picture cell at the right and
+// put `tubeMapPicture` into it when it is given. With 4 or more sections
+// per curve page the header text of modes 0, 1 and 4 is set in 11-point
+// regular type. Other modes write nothing.
+WordHeadResult WriteWordPageHead(docx::Table& table, int printMode, const WordHeadValues& values,
+                                 bool tubeMap, int sectionsPerPage,
+                                 const docx::PictureRef* tubeMapPicture);
+
+}  // namespace office

@@ -1,0 +1,46 @@
+#pragma once
+// The Word report of the open pile, page by page, in its two forms: the
+// picture form (every page one picture, one after the other) and the
+// editable form (every page one page table: header rows as text, the page
+// body as a picture in the merged cell below them, and a section break
+// between pages). The output view renders the pages; this builds the
+// document from them.
+#include "office/word_page_head.h"
+#include "office/word_report.h"
+
+namespace office {
+
+// Options of the batch callers (the template reports): pictures at the
+// fixed size of the template's page frame and no paragraphs after them.
+struct WordReportFlags {
+    bool fixedPictureSize = false;  // 385.25 x 673.5 pt, no trailing paragraphs
+    bool noPageParagraph = false;   // editable form: no paragraph after each page
+};
+
+// The fixed picture size of the template reports, in EMU.
+inline constexpr long long kTemplatePictureCx = 4892675;  // 385.25 pt
+inline constexpr long long kTemplatePictureCy = 8553450;  // 673.5 pt
+
+// Bottom margin 1 pt; a left margin of more than 20 mm in the print settings
+// widens the word processor's 3.17 cm by the excess (at 28.39 pt per cm);
+// 20 mm or less keeps the document's left margin.
+void SetReportMargins(docx::PageSetup& page, int leftMarginMm);
+
+// Picture form: one page picture appended at the end of the document.
+void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags);
+// After the last page of a batch call: two empty paragraphs, unless the
+// pictures have the fixed size.
+void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags);
+
+// Editable form: the page table of a new page (41 x 30, centred, no cell
+// padding, borders, cells centred vertically) in Times New Roman of 11 pt
+// (10 pt with four sections per curve page).
+docx::Table& AddPageTable(WordReport& report, int sectionsPerPage);
+// The page picture in one cell merged over rows firstRow..lastRow.
+void PlacePagePicture(docx::Table& table, int firstRow, int lastRow,
+                      const docx::PictureRef& picture);
+// Closes a page: the centred bold paragraph after the table (unless the
+// flags omit it) and, unless it is the last page, a section break.
+void EndEditablePage(WordReport& report, bool lastPage, const WordReportFlags& flags);
+
+}  // namespace office

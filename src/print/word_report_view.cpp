@@ -1,0 +1,225 @@
+// The Word report of the open pile: "报告输出到WORD" and the in-memory export
+// of the batch report commands. Every page is rendered through the output
+// view's page drawing; the picture form appends each page as one picture,
+// the editable form writes one page table per page (header rows as text,
+// the body as a picture below them) with a section break between pages.
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <filesystem>
+
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "office/word_page_report.h"
+#include "platform/docx_package.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
+#include "platform/picture_file.h"
+#include "print/print_view.h"
+#include "views/section_map.h"
+
+namespace {
+
+constexpr int kPagePixelsAcross = 4000;  // the page rectangle (5, 5, 4005, 7005)
+constexpr int kPagePixelsDown = 7000;
+constexpr int kPictureBorder = 5;
+constexpr int kTubeMapPixels = 400;
+constexpr double kTwipsPerInch = 1440.0;
+// The printable area of the A4 page the report pages are laid out on.
+constexpr float kPageWidthMm = 210.0f;
+constexpr float kPageHeightMm = 297.0f;
+
+// The picture as a PNG, at the resolution that gives it `inches` across.
+docx::Picture PictureOf(const QImage& image, bool colour, double inches) {
+    QImage stored = colour ? image.convertToFormat(QImage::Format_RGB888)
+                           : image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    const int dotsPerMetre = static_cast<int>(image.width() / inches / 0.0254);
+    stored.setDotsPerMeterX(dotsPerMetre);
+    stored.setDotsPerMeterY(dotsPerMetre);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    stored.save(&buffer, "PNG");
+    return docx::pictureFromBytes(
+        std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+// The pile's plan with its tubes, for the header's picture cell.
+docx::Picture TubeMapPicture(const CVeltorDoc& doc) {
+    QImage image(kTubeMapPixels, kTubeMapPixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    SectionMapState state;
+    state.layout = doc.m_nPileShape;
+    state.startAngle = doc.m_header.m_nAzimuth;
+    state.symbolKind = doc.m_printSetup.tubeSymbols + 1;
+    state.SetTubeCount(doc.m_header.m_nTubeCount);
+    QPainter painter(&image);
+    DrawSectionMap(painter, image.rect(), state);
+    painter.end();
+    return PictureOf(image, false, 1.0);
+}
+
+std::string ProposedReportName(const std::string& pilePath) {
+    const std::string stem = std::filesystem::path(pilePath).stem().string();
+    return (stem.empty() ? std::string("报告") : stem) + ".docx";
+}
+
+// Everything the page rendering changes in the view, restored afterwards:
+// the screen and the print jobs set their own page each time, but a report
+// must not leave its picture mapping behind for the next screen paint.
+struct ReportViewState {
+    explicit ReportViewState(CPrintView& view)
+        : view(view), page(view.m_rcPage), mapper(view.m_mapper), word(view.m_bWordLayout) {}
+    ~ReportViewState() {
+        view.m_rcPage = page;
+        view.m_mapper = mapper;
+        view.m_bWordLayout = word;
+        view.Doc().m_nPreviewMark = 0;
+        view.viewport()->update();
+    }
+    CPrintView& view;
+    gdi::Rect page;
+    gdi::TwipsMapper mapper;
+    int word;
+};
+
+// Paginates the open pile for the Word reports; false with no pile open.
+bool PaginateForWord(CPrintView& view) {
+    CVeltorDoc& doc = view.Doc();
+    if (doc.m_nCurSection == -1) return false;
+    view.m_rcPage = PrinterPageRect(kPageWidthMm, kPageHeightMm, doc.m_printSetup);
+    view.CalcPages(1);
+    view.m_pages.greyPages = view.m_pages.wavePages;
+    view.m_nTotalPages = TotalPages(view.m_pages, doc.m_printSetup);
+    return true;
+}
+
+// Draws a page of the view's page rectangle (twips, y upward) into a
+// picture 4000 pixels across with a white border of 5 pixels.
+template <class DrawFn>
+docx::Picture DrawPagePicture(CPrintView& view, bool colour, DrawFn draw) {
+    const gdi::Rect& page = view.m_rcPage;
+    const int across = page.right - page.left;
+    const double scale = static_cast<double>(kPagePixelsAcross) / across;  // pixels per twip
+    const int down = static_cast<int>((page.top - page.bottom) * scale);
+    QImage image(kPagePixelsAcross + 2 * kPictureBorder, down + 2 * kPictureBorder,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view.m_mapper = gdi::TwipsMapper(scale * kTwipsPerInch, scale * kTwipsPerInch);
+        painter.translate(kPictureBorder - page.left * scale, kPictureBorder + page.top * scale);
+        view.m_nUnitY = (page.top - page.bottom) / 50;
+        view.m_fUnitX = static_cast<float>(across / 100);
+        draw(painter);
+    }
+    return PictureOf(image, colour, across / kTwipsPerInch);
+}
+
+bool ColourPage(const CPrintView& view, int page) {
+    const PagePlace place = LocatePage(view.m_pages, view.Doc().m_printSetup, page);
+    return place.found && place.group == PageGroup::GreyScale;
+}
+
+office::WordReportFlags FlagsOf(const CPrintView& view) {
+    return {view.m_bFixedPictureSize, view.m_bNoPageParagraph};
+}
+
+}  // namespace
+
+void CPrintView::OnReportToWord() {
+    CVeltorDoc& doc = Doc();
+    if (!doc.CheckPrintContent()) return;
+    const std::string path =
+        doc.Port().promptSaveFile(msg::kFilterWordReport, ProposedReportName(doc.m_strFilePath));
+    if (path.empty()) return;
+    std::unique_ptr<office::WordReport> report;
+    doc.Port().progressBegin(msg::kWordReportBusy);
+    try {
+        report = doc.m_printSetup.wordEditable ? WriteWordEditableReport(false)
+                                               : WriteWordPictureReport(false);
+        if (report) docx::writeDocx(report->document, path);
+    } catch (const FileError& error) {
+        doc.Port().progressEnd();
+        doc.Port().showMessage(error.what());
+        return;
+    }
+    doc.Port().progressEnd();
+    if (report && !doc.Port().openWithDesktop(path))
+        doc.Port().showMessage(std::string(msg::kWordOpenFailed) + path);
+}
+
+std::unique_ptr<office::WordReport> CPrintView::ExportWordReport() {
+    return Doc().m_printSetup.wordEditable ? WriteWordEditableReport(true)
+                                           : WriteWordPictureReport(true);
+}
+
+std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batch) {
+    const ReportViewState restore(*this);
+    if (!PaginateForWord(*this)) return nullptr;
+    auto report = std::make_unique<office::WordReport>();
+    const office::WordReportFlags flags = FlagsOf(*this);
+    office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
+    for (int page = 0; page < m_nTotalPages; ++page)
+        office::AppendPicturePage(*report, RenderPrintPage(page, 1, ColourPage(*this, page)),
+                                  flags);
+    office::FinishPictureReport(*report, batch, flags);
+    return report;
+}
+
+// A batch call builds the same document; only its caller differs.
+std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*batch*/) {
+    const ReportViewState restore(*this);
+    if (!PaginateForWord(*this)) return nullptr;
+    auto report = std::make_unique<office::WordReport>();
+    const office::WordReportFlags flags = FlagsOf(*this);
+    office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
+    std::optional<docx::PictureRef> tubeMap;
+    if (Doc().m_printSetup.tubeMap) tubeMap = report->document.addPicture(TubeMapPicture(Doc()));
+    for (int page = 0; page < m_nTotalPages; ++page) {
+        docx::Table& table = office::AddPageTable(*report, m_pages.sectionsPerPage);
+        const std::optional<docx::Picture> body =
+            RenderWordPage(page, ColourPage(*this, page), table, tubeMap ? &*tubeMap : nullptr);
+        if (body && m_nWordPictureRow > m_nWordRowsUsed)
+            office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
+                                     report->document.addPicture(*body));
+        office::EndEditablePage(*report, page + 1 == m_nTotalPages, flags);
+    }
+    return report;
+}
+
+docx::Picture CPrintView::RenderPrintPage(int page, int outputKind, bool colour) {
+    m_bWordLayout = 0;
+    m_nPageIndex = page;
+    m_rcPage = PrinterPageRect(kPageWidthMm, kPageHeightMm, Doc().m_printSetup);
+    return DrawPagePicture(*this, colour,
+                           [&](QPainter& painter) { PrintPageBody(painter, outputKind); });
+}
+
+std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, docx::Table& table,
+                                                        const docx::PictureRef* tubeMap) {
+    CVeltorDoc& doc = Doc();
+    const PrintSettings& settings = doc.m_printSetup;
+    m_bWordLayout = 1;
+    m_nPageIndex = page;
+    m_nWordRowsUsed = 0;
+    m_nWordPictureRow = 0;
+
+    // The page's share of the full page picture, as the Word layout sizes it.
+    gdi::Rect pixels{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
+                     kPictureBorder + kPagePixelsDown};
+    SetWordPageHeight(m_pages, settings, page, pixels);
+    // Data-table pages are drawn as a whole page until they are written as
+    // Word tables of their own.
+    if (pixels.bottom == pixels.top + 40) pixels.bottom = pixels.top + kPagePixelsDown;
+    m_rcPage = PrinterPageRect(kPageWidthMm, kPageHeightMm, settings);
+    const int fullHeight = m_rcPage.top - m_rcPage.bottom;
+    m_rcPage.bottom = m_rcPage.top - fullHeight * (pixels.bottom - pixels.top) / kPagePixelsDown;
+
+    // The Word page function of the print mode: the header rows.
+    const office::WordHeadResult head = office::WriteWordPageHead(
+        table, m_nPrintMode, office::WordHeadValuesOf(doc.m_header, settings),
+        settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap);
+    m_nWordRowsUsed += head.rows;
+    return DrawPagePicture(*this, colour, [&](QPainter& painter) { WordPageBody(painter); });
+}

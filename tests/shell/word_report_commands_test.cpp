@@ -1,0 +1,130 @@
+// "报告输出到WORD" from the main window: the editable and the picture form
+// of the generated pile's report are written to the chosen file, handed to
+// the desktop, read back by python-docx and converted by LibreOffice.
+#include "shell/word_report_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <cstdio>
+
+#include "../office/office_pdf.h"
+#include "../print/print_piles.h"
+#include "office/word_report.h"
+#include "platform/messages.h"
+#include "print/print_view.h"
+#include "shell/command_table.h"
+#include "shell/frame_fixture.h"
+#include "shell/output_panes.h"
+#include "support/docx_readback.h"
+
+namespace {
+
+class WordReportCommandTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        pile = printpiles::LoadThreeTube(*doc);
+        doc->m_strFilePath = "/piles/P3.CHT";
+        frame->RefreshFromDocument();
+        frame->OnViewAnalysisOutput();
+        QApplication::processEvents();
+        PrintSettings& settings = doc->m_printSetup;
+        settings.printCurves = 1;
+        settings.printWaveTrain = 1;
+        settings.printPointTable = 1;
+        settings.printDataTable = 0;
+        settings.printGreyScale = 0;
+        folder = testpile::FreshFolder("word-report-command");
+    }
+
+    // Runs the command into `name` in the given form; the file written.
+    std::filesystem::path Report(const std::string& name, bool editable) {
+        doc->m_printSetup.wordEditable = editable ? 1 : 0;
+        const std::filesystem::path path = folder / name;
+        port.filePrompts.push_back(path.string());
+        frame->Action(cmd::kReportWord)->trigger();
+        return path;
+    }
+
+    int PdfPages(const std::filesystem::path& pdf) {
+        const std::string command = "pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'";
+        int pages = -1;
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            if (std::fscanf(pipe, "%d", &pages) != 1) pages = -1;
+            pclose(pipe);
+        }
+        return pages;
+    }
+
+    std::unique_ptr<testpile::BuiltPile> pile;
+};
+
+TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
+    CPrintView* view = FindPrintView(*frame);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(frame->Action(cmd::kReportWord)->isEnabled());
+
+    const auto editable = Report("P3-editable.docx", true);
+    const int pages = view->m_nTotalPages;
+    ASSERT_GE(pages, 3);
+    const auto pictures = Report("P3-pictures.docx", false);
+    EXPECT_TRUE(port.messages.empty()) << port.messages.front();
+    ASSERT_EQ(port.savePrompts.size(), 2u);
+    EXPECT_EQ(port.savePrompts[0].first, msg::kFilterWordReport);
+    EXPECT_EQ(port.savePrompts[0].second, "P3.docx");
+    EXPECT_EQ(port.openedFiles, (std::vector<std::string>{editable.string(), pictures.string()}));
+
+    const testdocx::DocxDump table = testdocx::readBack(editable);
+    ASSERT_TRUE(table.ok);
+    ASSERT_EQ(static_cast<int>(table.tables.size()), pages);
+    EXPECT_EQ(table.pictures, 2 * pages);  // the tube map and the page body on every page
+    for (const testdocx::TableDump& page : table.tables) {
+        EXPECT_EQ(page.rows, 41);
+        EXPECT_EQ(page.cells[0][0].text, "工程名称：" + doc->m_header.m_strSite);
+        EXPECT_EQ(page.cells[4][0].element, page.cells[4][2].element);  // the body cell
+    }
+    const testdocx::DocxDump picture = testdocx::readBack(pictures);
+    ASSERT_TRUE(picture.ok);
+    EXPECT_TRUE(picture.tables.empty());
+    EXPECT_EQ(picture.pictures, pages);
+
+    // LibreOffice lays both out one report page to a PDF page.
+    if (!libreOfficePresent()) GTEST_SKIP() << "LibreOffice is not installed";
+    const std::filesystem::path profile = testpile::FreshFolder("word-report-profile");
+    const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
+                                " --headless --convert-to pdf --outdir '" + folder.string() +
+                                "' '" + editable.string() + "' '" + pictures.string() +
+                                "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(PdfPages(folder / "P3-editable.pdf"), pages);
+    EXPECT_EQ(PdfPages(folder / "P3-pictures.pdf"), pages);
+    savePagesPicture(folder / "P3-editable.pdf", "word-report-editable", 1, 1);
+}
+
+TEST_F(WordReportCommandTest, CancelledChoiceWritesNothingAndBatchExportStaysInMemory) {
+    frame->Action(cmd::kReportWord)->trigger();  // no answer: the prompt is cancelled
+    EXPECT_EQ(port.savePrompts.size(), 1u);
+    EXPECT_TRUE(port.openedFiles.empty());
+
+    CPrintView* view = FindPrintView(*frame);
+    ASSERT_NE(view, nullptr);
+    doc->m_printSetup.wordEditable = 0;
+    const std::unique_ptr<office::WordReport> report = view->ExportWordReport();
+    ASSERT_NE(report, nullptr);
+    // The pictures, then the two paragraphs a batch caller pastes after.
+    EXPECT_EQ(report->document.media.size(), static_cast<size_t>(view->m_nTotalPages));
+    EXPECT_EQ(report->document.body.size(), 3u);
+    EXPECT_TRUE(port.openedFiles.empty());
+}
+
+TEST_F(WordReportCommandTest, UnwritableTargetIsReportedAndNotOpened) {
+    const auto path = Report("missing-folder/P3.docx", true);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0], msg::kDocxWriteFailed);
+    EXPECT_TRUE(port.openedFiles.empty());
+}
+
+}  // namespace
