@@ -85,7 +85,6 @@ inline constexpr std::string_view kPictureUnreadable = "图片文件无法读取
 // "报告输出到WORD" (print/word_report_view.cpp).
 inline constexpr std::string_view kFilterWordReport = "Word文档 (*.docx)|*.docx||";
 inline constexpr std::string_view kWordReportBusy = "正在输出Word报告，请稍候……";
-inline constexpr std::string_view kWordOpenFailed = "Word报告已写入，但无法用默认程序打开：";
 // Opening a pile (doc_open.cpp); the unknown-kind text is kOpenKindUnknown.
 inline constexpr std::string_view kOpenUnknownPathBefore = "文件“";
 inline constexpr std::string_view kOpenUnknownPathAfter = "”为无法识别的文件类型！";
