@@ -5,6 +5,11 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "pages/cell_text.h"
+#include "pages/data_table_page.h"
+#include "pages/grey_scale_page.h"
+#include "pages/point_table_page.h"
+#include "pages/wave_train_page.h"
 #include "print/print_view.h"
 
 namespace {
@@ -102,9 +107,43 @@ void CPrintView::PrintPageBody(QPainter& painter, int outputKind) {
     }
 }
 
-// The page builders of these groups draw nothing yet: their pages carry the
-// frame only.
-void CPrintView::PrintWaveTrainPage(QPainter&, int, int) {}
-void CPrintView::PrintGreyScalePage(QPainter&, int, int) {}
-void CPrintView::PrintDataTablePage(QPainter&, int, int) {}
-void CPrintView::PrintPointTablePage(QPainter&, int, int) {}
+pages::PageContext CPrintView::PageContextOf() {
+    pages::PageContext context{Doc(), WorkingSections(Doc()), m_rcPage};
+    context.sectionsPerPage = m_pages.sectionsPerPage;
+    context.wavePagesPerSection = m_pages.waveWindows;
+    context.pointPagesPerSection = m_pages.pointPagesPerGroup;
+    context.dataPagesPerSection = m_pages.dataPagesPerGroup;
+    context.printMode = m_nPrintMode;
+    context.uniformDelay = m_bUniformDelay;
+    context.wavePen = m_penWave;
+    context.gridPen = m_penGrid;
+    context.sectionCaption = m_strSectionCaption;
+    context.pointSpacing = m_fPointSpacing;
+    return context;
+}
+
+void CPrintView::PrintWaveTrainPage(QPainter& painter, int outputKind, int page) {
+    pages::PageSurface surface(painter, m_mapper, outputKind);
+    pages::PrintWaveTrainPage(surface, PageContextOf(), page);
+}
+
+void CPrintView::PrintGreyScalePage(QPainter& painter, int outputKind, int page) {
+    pages::PageSurface surface(painter, m_mapper, outputKind);
+    pages::PrintGreyScalePage(surface, PageContextOf(), page);
+}
+
+void CPrintView::PrintDataTablePage(QPainter& painter, int outputKind, int page) {
+    pages::PageSurface surface(painter, m_mapper, outputKind);
+    pages::PrintDataTablePage(surface, PageContextOf(), page);
+}
+
+void CPrintView::PrintPointTablePage(QPainter& painter, int outputKind, int page) {
+    pages::PageSurface surface(painter, m_mapper, outputKind);
+    pages::PrintPointTablePage(surface, PageContextOf(), page);
+}
+
+void CPrintView::DrawCellText(QPainter& painter, int outputKind, const QString& text, int flags,
+                              const gdi::Rect& cell) {
+    pages::PageSurface surface(painter, m_mapper, outputKind);
+    pages::DrawCellText(surface, text, flags, cell);
+}

@@ -27,6 +27,7 @@
 #include "drawing/draw_ana_curve.h"
 #include "drawing/twips_mapper.h"
 #include "pages/page_sections.h"
+#include "pages/wave_train_page.h"
 #include "print/page_frame.h"
 #include "print/pagination.h"
 
@@ -135,6 +136,11 @@ public:
     void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
     void PrintDataTablePage(QPainter& painter, int outputKind, int page);
     void PrintPointTablePage(QPainter& painter, int outputKind, int page);
+    // What the wave and table pages read of the view and the document.
+    pages::PageContext PageContextOf();
+    // One table cell's text in page units (pages/cell_text.h).
+    void DrawCellText(QPainter& painter, int outputKind, const QString& text, int flags,
+                      const gdi::Rect& cell);
 
     // --- Word report (word_report_view.cpp, word_page_body.cpp) ---
 

@@ -1,0 +1,319 @@
+// Data-table pages: geometry, grid, bands (the print-mode-2 band included).
+#include "pages/data_table_page.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "pages/cell_text.h"
+#include "platform/numbers.h"
+
+namespace pages {
+
+namespace {
+
+constexpr int kHighwayMode = 2;
+
+int Trunc(double value) { return static_cast<int>(value); }
+
+QString Format(const char* format, double value) { return toQt(platform::formatC(format, value)); }
+
+float CurveAt(const std::vector<float>& curve, int index) {
+    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
+                                                                : 0.0f;
+}
+
+// Whether a curve slot of the settings shows the curve kind.
+bool SlotShows(const PrintSettings& settings, int kind) {
+    for (const PrintCurveSlot& slot : settings.curveSlots)
+        if (slot.shown && slot.kind == kind) return true;
+    return false;
+}
+
+// The section's caption of the table: tube pair or section name, then the
+// tube spacing.
+QString TableCaption(const PageContext& context, const CSamList& section, int index, bool highway) {
+    QString name;
+    if (context.sectionCaption.empty())
+        name = SectionCaption(context, section, index, QStringLiteral("-"));
+    else if (context.doc.m_header.m_strModel == "TKZ-MWCT")
+        name = SectionCaption(context, section, index, QStringLiteral("-"));
+    else
+        name = toQt(context.sectionCaption);
+    return name + Format(highway ? "：%.0fmm" : "跨距：%.0fmm", section.m_fSpacing * 1000.0);
+}
+
+class Band {
+public:
+    Band(PageSurface& surface, const PageContext& context, const DataTableLayout& layout,
+         const CSamList& section, int index, int k, int tablePage)
+        : m_surface(surface),
+          m_context(context),
+          m_layout(layout),
+          m_section(section),
+          m_index(index),
+          m_k(k),
+          m_tablePage(tablePage),
+          m_sigma(surface.Sigma()) {}
+
+    void Draw() {
+        const bool cells = m_layout.highway && m_layout.stats;
+        const int x = m_layout.table.left + (cells ? m_k + 1 : m_k) * m_layout.groupGap +
+                      10 * m_k * m_layout.unitWidth;
+        if (cells)
+            DrawHighwayHead(x);
+        else
+            DrawHeads(x);
+        DrawRows(m_layout.table.left + m_k * m_layout.groupGap + 10 * m_k * m_layout.unitWidth);
+    }
+
+private:
+    int RowY(int n) const {
+        return m_layout.table.top - m_sigma * (n * m_layout.rowHeight + m_layout.rowHeight / 20);
+    }
+    int RuleY(int n) const { return m_layout.table.top - m_sigma * n * m_layout.rowHeight; }
+    int At(int x, double units) const { return Trunc(x + units * m_layout.unitWidth); }
+    void Put(int x, double units, int row, const QString& text) const {
+        m_surface.Text(At(x, units), RowY(row), text);
+    }
+
+    // Column heads at head rows `row` and `row` + 1; `once` marks the row
+    // pair that carries the depth and main-frequency heads.
+    void HeadPair(int x, int row, bool once) const {
+        const PrintSettings& settings = m_context.doc.m_printSetup;
+        const auto pair = [&](double units, const char* a, const char* b) {
+            Put(x, units, row, toQt(a));
+            Put(x, units, row + 1, toQt(b));
+        };
+        if (once) pair(0.5, "深度", "m");
+        if (SlotShows(settings, 0)) pair(2.5, "声速", "km/s");
+        if (SlotShows(settings, 1)) pair(4.5, "声幅", "dB");
+        pair(6.5, "声时", "us");
+        if (SlotShows(settings, 2)) pair(8.5, "PSD", "us^ 2/m");
+        if (once && SlotShows(settings, 3)) pair(8.5, "主频", "kHz");
+    }
+
+    void DrawHeads(int x) const {
+        if (!m_layout.stats) {
+            HeadPair(x, 1, true);
+            return;
+        }
+        HeadPair(x, 1, false);
+        HeadPair(x, 8, true);
+        static const char* const kLabels[5] = {"最大值", "最小值", "平均值", "标准差", "离差"};
+        const TableStatistics stats =
+            DataTableStatistics(m_context.doc, m_context.sections, m_index, false);
+        const double columns[4] = {2.25, 4.0 + 1.0 / 3.0, 6.5, 7.0 + 4.0 / 3.0};
+        for (int r = 0; r < 5; ++r) {
+            Put(x, 0.2, 3 + r, toQt(kLabels[r]));
+            for (size_t c = 0; c < stats.columns.size() && c < 4; ++c)
+                Put(x, columns[c], 3 + r, stats.columns[c][static_cast<size_t>(r)]);
+        }
+    }
+
+    void Cell(int x, int from, int to, int row, int rowEnd, const QString& text) const {
+        DrawCellText(m_surface, text, Qt::AlignHCenter,
+                     {At(x, from), RuleY(row), At(x, to), RuleY(rowEnd)});
+    }
+
+    void DrawHighwayHead(int x) const {
+        Cell(x, 2, 10, 0, 1, TableCaption(m_context, m_section, m_index, true));
+        Cell(x, 2, 6, 1, 3, toQt("声速\nkm/s"));
+        Cell(x, 6, 10, 1, 3, toQt("幅度\ndB"));
+        static const char* const kLabels[6] = {"最大值", "最小值",   "平均值",
+                                               "标准差", "离差系数", "临界值"};
+        const TableStatistics stats =
+            DataTableStatistics(m_context.doc, m_context.sections, m_index, true);
+        for (int r = 0; r < 6; ++r) {
+            Cell(x, 0, 2, 3 + r, 4 + r, toQt(kLabels[r]));
+            Cell(x, 2, 6, 3 + r, 4 + r, stats.columns[0][static_cast<size_t>(r)]);
+            Cell(x, 6, 10, 3 + r, 4 + r, stats.columns[1][static_cast<size_t>(r)]);
+        }
+        HeadPair(x, 9, true);
+    }
+
+    void DrawRows(int x) const {
+        const PrintSettings& settings = m_context.doc.m_printSetup;
+        const int decimation = settings.decimation;
+        const int total = DataTableRowCount(m_section, decimation);
+        std::vector<float> decimated;
+        if (decimation > 0 && SlotShows(settings, 2)) {
+            const int entries = CountSectionPoints(&m_section, decimation);
+            decimated.assign(static_cast<size_t>(std::max(0, entries)), 0.0f);
+            CDrawAnaCurve::CalcDecimatedPsd(m_section, decimation, decimated.data(), entries);
+        }
+        const int g = m_layout.groups, b = m_layout.rows, h = m_layout.rowHeight;
+        for (int i = 0; i < g; ++i) {
+            for (int r = 0; r < b; ++r) {
+                const int n = b * (i + g * m_tablePage) + r;
+                if (n >= total) return;
+                const DataRow row = DataTableRow(m_section, n, decimation, m_context.pointSpacing);
+                const int y =
+                    Trunc(m_layout.table.top - m_sigma * (h * (m_layout.headRows + b * i + r) +
+                                                          i * m_layout.groupGap + h / 10.0));
+                const auto put = [&](double units, const QString& text) {
+                    m_surface.Text(At(x, units), y, text);
+                };
+                put(0.5, row.depth);
+                if (SlotShows(settings, 0))
+                    put(2.5, Format("%.3f", CurveAt(m_section.m_pSpeedCurve, row.index)));
+                if (SlotShows(settings, 1))
+                    put(4.5, Format("%.1f", CurveAt(m_section.m_pAmpCurve, row.index)));
+                put(6.5, Format("%.1f", CurveAt(m_section.m_pTimeCurve, row.index)));
+                if (SlotShows(settings, 3))
+                    put(8.5, Format("%3.0f", CurveAt(m_section.m_pFreqCurve, row.index)));
+                if (SlotShows(settings, 2) && n > 0) {
+                    const float psd =
+                        decimation == 0
+                            ? CurveAt(m_section.m_pPsdCurve, m_section.m_nLastPoint - n)
+                            : CurveAt(decimated, static_cast<int>(decimated.size()) - 1 - n);
+                    put(8.0, Format("%7.0f", psd));
+                }
+            }
+        }
+    }
+
+    PageSurface& m_surface;
+    const PageContext& m_context;
+    const DataTableLayout& m_layout;
+    const CSamList& m_section;
+    int m_index;
+    int m_k;
+    int m_tablePage;
+    int m_sigma;
+};
+
+void DrawGrid(PageSurface& surface, const DataTableLayout& layout) {
+    const int sigma = surface.Sigma();
+    const gdi::Rect& t = layout.table;
+    surface.Outline(t, false);
+    for (int y : DataTableRuleLines(layout, sigma)) surface.Line(t.left, y, t.right, y);
+    const int cw = layout.unitWidth, h = layout.rowHeight;
+    const int down1 = t.top - sigma * h;
+    const int from = layout.highway && layout.stats ? t.top - sigma * 9 * h : down1;
+    for (int k = 0; k < layout.sections; ++k) {
+        const int x = t.left + k * 10 * cw;
+        surface.Line(x + 2 * cw, t.top, x + 2 * cw, t.bottom);
+        surface.Line(x + 4 * cw, from, x + 4 * cw, t.bottom);
+        surface.Line(x + 8 * cw, from, x + 8 * cw, t.bottom);
+        surface.Line(x + 6 * cw, down1, x + 6 * cw, t.bottom);
+        if (k + 1 < layout.sections) surface.Line(x + 10 * cw, t.top, x + 10 * cw, t.bottom);
+    }
+}
+
+}  // namespace
+
+DataTableLayout DataTableGeometry(const gdi::Rect& page, int headerBottom, int outputKind,
+                                  bool wordLayout, int groups, int rows, int perPage, bool stats,
+                                  int printMode) {
+    const int sigma = outputKind == kPrinter ? 1 : -1;
+    const float u = static_cast<float>((page.right - page.left) / 100);
+    DataTableLayout l;
+    l.groups = std::max(1, groups);
+    l.rows = std::max(1, rows);
+    l.sections = std::max(1, perPage);
+    l.stats = stats;
+    l.highway = printMode == kHighwayMode;
+    l.table.left = page.left + (page.right - page.left) / 200;
+    l.table.top = headerBottom;
+    l.table.right = page.right;
+    l.table.bottom = Trunc(page.bottom + sigma * u);
+    if (stats && !wordLayout) l.table.bottom -= 20;
+    l.headRows = !stats ? 3 : l.highway ? 11 : 10;
+    const int height = std::abs(l.table.bottom - l.table.top);
+    l.groupGap = height / 400;
+    l.rowHeight = (height - l.groupGap * (l.groups - 1)) / (l.headRows + l.rows * l.groups);
+    l.unitWidth = (l.table.Width() - l.groupGap * (l.sections - 1)) / (l.sections * 10);
+    return l;
+}
+
+std::vector<int> DataTableRuleLines(const DataTableLayout& layout, int sigma) {
+    const int top = layout.table.top, h = layout.rowHeight;
+    const auto down = [&](int units) { return top - sigma * units; };
+    std::vector<int> lines = {down(h), down(3 * h)};
+    if (layout.stats)
+        for (int n = 0; n < (layout.highway ? 6 : 5); ++n) lines.push_back(down((4 + n) * h));
+    const int statsRows = !layout.stats ? 0 : layout.highway ? 8 : 7;
+    for (int i = 0; i < layout.groups; ++i)
+        for (int r = 0; r <= layout.rows; ++r)
+            lines.push_back(down((3 + statsRows + i * layout.rows + r) * h + i * layout.groupGap));
+    std::sort(lines.begin(), lines.end(), [sigma](int a, int b) { return sigma * a > sigma * b; });
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+int DataTableRowCount(const CSamList& section, int decimation) {
+    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
+    if (first < 0 || last < first) return 0;
+    return (last - first) / (decimation + 1) + 1;
+}
+
+DataRow DataTableRow(const CSamList& section, int n, int decimation, float spacing) {
+    DataRow row;
+    if (n < 0 || n >= DataTableRowCount(section, decimation)) return row;
+    const int s = decimation + 1;
+    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
+    row.index = last - ((last - first) % s) - s * n;
+    double d0 = 0.0;
+    const CSamNode* shallow = section.GetNode(last);
+    if (shallow && shallow->m_fSourDepth == 0.0f) {
+        // GetNode clamps: a range of one point reads the point itself.
+        d0 = spacing - section.GetNode(last - 1)->m_fSourDepth;
+    }
+    const double depth = n == 0 ? 0.0 : static_cast<double>(spacing) * s * n - d0;
+    row.depth = Format("%3.2f", depth);
+    return row;
+}
+
+int DataCaptionShift(int k, int outputKind) {
+    if (k < 3) {
+        const int base = outputKind == kPrinter ? 400 : outputKind == kWordPicture ? 200 : 10;
+        return -base / (k + 1);
+    }
+    const int per = outputKind == kPrinter ? 100 : outputKind == kWordPicture ? 50 : 5;
+    return per * k;
+}
+
+void PrintDataTablePage(PageSurface& surface, const PageContext& context, int page) {
+    const PrintSettings& settings = context.doc.m_printSetup;
+    const int perGroup = std::max(1, context.dataPagesPerSection);
+    const int q = std::max(0, page);
+    const bool stats = settings.statisticsHead != 0 && q % perGroup == 0;
+    const int c = context.sectionsPerPage;
+    const std::vector<int> shown = PageSections(context.sections, q / perGroup, c);
+    if (shown.empty()) return;
+    const int kind = surface.OutputKind();
+    DataTableLayout layout =
+        DataTableGeometry(context.page, context.HeaderBottom(), kind, false, settings.tableGroups,
+                          settings.groupRows, c, stats, context.printMode);
+    QPainter& painter = surface.Painter();
+    painter.save();
+    painter.setPen(context.gridPen);
+    DrawGrid(surface, layout);
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const double factor = c >= 6 ? (kind == kWordPicture ? 0.5 : 0.6) : 0.7;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const int index = shown[k];
+        const int band = static_cast<int>(k);
+        const CSamList& section = *context.sections[static_cast<size_t>(index)];
+        surface.SelectTimes(std::max(1, Trunc(layout.rowHeight * factor)));
+        if (!(layout.highway && stats)) {
+            const int shift = c >= 6 ? DataCaptionShift(band, kind) : 0;
+            const int x = layout.table.left + band * layout.groupGap +
+                          (9 * band + 5) * layout.unitWidth + shift;
+            surface.Text(x, layout.table.top - surface.Sigma() * layout.rowHeight / 10,
+                         TableCaption(context, section, index, layout.highway));
+        }
+        // Four sections or more: each band moves a little to the left.
+        if (c >= 4) layout.table.left -= kind == kPrinter ? 30 : kind == kWordPicture ? 15 : 2;
+        Band(surface, context, layout, section, index, band, q % perGroup).Draw();
+    }
+    painter.restore();
+}
+
+}  // namespace pages

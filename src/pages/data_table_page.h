@@ -1,0 +1,62 @@
+#pragma once
+// The data-table pages: several sections side by side in one ruled table of
+// the points by depth (depth, velocity, amplitude, travel time, PSD or main
+// frequency), topped on the first page of a section group by an optional
+// block of each section's statistics. Print mode 2 has its own statistics
+// block drawn in cells.
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "pages/wave_train_page.h"
+
+namespace pages {
+
+// The table of one data-table page.
+struct DataTableLayout {
+    gdi::Rect table;    // Tb
+    int headRows = 3;   // n_h
+    int groupGap = 0;   // G_p
+    int rowHeight = 0;  // r_h
+    int unitWidth = 0;  // c_w: a section takes 10 of them
+    int groups = 10;    // g
+    int rows = 5;       // b
+    int sections = 1;   // c
+    bool stats = false;
+    bool highway = false;  // print mode 2
+};
+DataTableLayout DataTableGeometry(const gdi::Rect& page, int headerBottom, int outputKind,
+                                  bool wordLayout, int groups, int rows, int perPage, bool stats,
+                                  int printMode);
+
+// The y of the horizontal rule lines of the grid, top to bottom (the table's
+// own top and bottom edges excluded).
+std::vector<int> DataTableRuleLines(const DataTableLayout& layout, int sigma);
+
+// The point index and depth text of data row ordinal `n` of a section;
+// index -1 past the section's rows.
+struct DataRow {
+    int index = -1;
+    QString depth;
+};
+DataRow DataTableRow(const CSamList& section, int n, int decimation, float spacing);
+// Rows a section fills: (last - first) / step + 1.
+int DataTableRowCount(const CSamList& section, int decimation);
+
+// The x offset of the caption of band k with six sections per page.
+int DataCaptionShift(int k, int outputKind);
+
+// Page `page` of the data-table group.
+void PrintDataTablePage(PageSurface& surface, const PageContext& context, int page);
+
+// The statistics texts of a section: five rows (maximum, minimum, mean,
+// deviation, Cv) of velocity, amplitude, time and PSD (the PSD's last two
+// empty), or six rows of velocity and amplitude with the critical values in
+// print mode 2.
+struct TableStatistics {
+    std::vector<std::vector<QString>> columns;
+};
+TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& sections, int index,
+                                    bool highway);
+
+}  // namespace pages

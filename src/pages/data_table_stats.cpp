@@ -1,0 +1,86 @@
+// The statistics block of the data-table pages.
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "pages/data_table_page.h"
+#include "platform/numbers.h"
+
+namespace pages {
+
+namespace {
+
+QString Text(const char* format, double value) { return toQt(platform::formatC(format, value)); }
+
+// A curve's values over the analysed range (value k belongs to first + k).
+std::vector<float> Analysed(const CSamList& section, const std::vector<float>& curve) {
+    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
+    if (first < 0 || last < first || last >= static_cast<int>(curve.size())) return {};
+    return std::vector<float>(curve.begin() + first, curve.begin() + last + 1);
+}
+
+}  // namespace
+
+TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& sections, int index,
+                                    bool highway) {
+    TableStatistics out;
+    const CSamList* section = sections[static_cast<size_t>(index)];
+    CAlgorithm* algorithm = doc.m_pAlgorithm.get();
+    const int step = doc.m_printSetup.decimation;
+    std::vector<float> speed = Analysed(*section, section->m_pSpeedCurve);
+    std::vector<float> amp = Analysed(*section, section->m_pAmpCurve);
+    std::vector<float> time = Analysed(*section, section->m_pTimeCurve);
+    std::vector<float> psd = Analysed(*section, section->m_pPsdCurve);
+    const int rows = highway ? 6 : 5;
+    if (!algorithm || speed.empty()) {
+        out.columns.assign(highway ? 2 : 4, std::vector<QString>(static_cast<size_t>(rows)));
+        return out;
+    }
+    const int n = static_cast<int>(speed.size());
+    float mean = 0, sd = 0, cv = 0;
+    // The amplitude statistics read the kept flags of this velocity run.
+    algorithm->CalcSpeedCriticalEx(speed.data(), n, sections.data(), index, mean, sd, cv, step);
+    const float vMax = CAlgorithm::MaxSelected(speed.data(), n, section, step);
+    const float vMin = CAlgorithm::MinSelected(speed.data(), n, section, step);
+    const auto stats = [&](std::vector<float>& v, const char* format, bool percent) {
+        const int count = static_cast<int>(v.size());
+        const double c = CAlgorithm::CvSelected(v.data(), count, section, step);
+        return std::vector<QString>{
+            Text(format, CAlgorithm::MaxSelected(v.data(), count, section, step)),
+            Text(format, CAlgorithm::MinSelected(v.data(), count, section, step)),
+            Text(format, CAlgorithm::MeanSelected(v.data(), count, section, step)),
+            Text(format, CAlgorithm::StdDevSelected(v.data(), count, section, step)),
+            percent ? Text("%.2f%%", c * 100.0) : Text("%.3f", c)};
+    };
+    if (!highway) {
+        out.columns.push_back({Text("%.3f", vMax), Text("%.3f", vMin), Text("%.3f", mean),
+                               Text("%.3f", sd), Text("%.2f%%", cv * 100.0)});
+        out.columns.push_back(stats(amp, "%.1f", true));
+        out.columns.push_back(stats(time, "%.1f", true));
+        std::vector<QString> psdTexts = stats(psd, "%.1f", true);
+        psdTexts[3].clear();
+        psdTexts[4].clear();
+        out.columns.push_back(psdTexts);
+        return out;
+    }
+    const float vc = doc.GetSpeedCritical(speed.data(), n, sections.data(), index, step);
+    algorithm->CalcSpeedCriticalEx(speed.data(), n, sections.data(), index, mean, sd, cv, step);
+    const CurveRangeEntry& manual = doc.m_header.m_ampRange[static_cast<size_t>(index)];
+    const float ac =
+        manual.m_bManual
+            ? section->m_fAmpCritical
+            : algorithm->CalcAmpCritical(amp.data(), static_cast<int>(amp.size()), section, step);
+    out.columns.push_back({Text("%.3f", vMax), Text("%.3f", vMin), Text("%.4f", mean),
+                           Text("%.4f", sd), Text("%.4f", cv), Text("%.4f", vc)});
+    const int count = static_cast<int>(amp.size());
+    out.columns.push_back(
+        {Text("%.2f", CAlgorithm::MaxSelected(amp.data(), count, section, step)),
+         Text("%.2f", CAlgorithm::MinSelected(amp.data(), count, section, step)),
+         Text("%.3f", CAlgorithm::MeanSelected(amp.data(), count, section, step)),
+         Text("%.3f", CAlgorithm::StdDevSelected(amp.data(), count, section, step)),
+         Text("%.3f", CAlgorithm::CvSelected(amp.data(), count, section, step)), Text("%.3f", ac)});
+    return out;
+}
+
+}  // namespace pages

@@ -1,0 +1,211 @@
+// Grey-scale pages and the wave column's grey mode.
+#include "pages/grey_scale_page.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "document/veltor_doc.h"
+
+namespace pages {
+
+namespace {
+
+int Trunc(double value) { return static_cast<int>(value); }
+
+// Largest off-screen image the printer path makes (a page far larger than
+// any paper is drawn straight instead).
+constexpr int kMaxBitmapSide = 20000;
+
+// One band of cells; runs of one grey merged.
+void FillBand(PageSurface& surface, const std::vector<int>& greys, int left, int right, int y0,
+              int y1) {
+    const int m = static_cast<int>(greys.size());
+    if (m == 0) return;
+    const double w = static_cast<double>(right - left) / m;
+    int runStart = 0;
+    for (int t = 1; t <= m; ++t) {
+        if (t < m && greys[static_cast<size_t>(t)] == greys[static_cast<size_t>(runStart)])
+            continue;
+        const int e = greys[static_cast<size_t>(runStart)];
+        surface.Fill({Trunc(left + runStart * w), y0, Trunc(left + t * w), y1}, QColor(e, e, e));
+        runStart = t;
+    }
+}
+
+void OutlineHollow(PageSurface& surface, const gdi::Rect& box) { surface.Outline(box, false); }
+
+// Kinds 0 and 1: the columns straight onto the picture.
+void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
+                         const std::vector<int>& shown, int depthPage) {
+    const gdi::Rect& L = context.page;
+    const int W = L.right - L.left;
+    const float u = static_cast<float>(W / 100);
+    const int kind = surface.OutputKind();
+    QPainter& painter = surface.Painter();
+    for (size_t j = 0; j < shown.size(); ++j) {
+        const int index = shown[j];
+        const CSamList& section = *context.sections[static_cast<size_t>(index)];
+        const WaveColumnRects r =
+            WaveColumnGeometry(L, context.HeaderBottom(), context.sectionsPerPage,
+                               static_cast<int>(j), kind, context.printMode);
+        painter.save();
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        surface.Outline(r.box, true);
+        painter.setPen(context.wavePen);
+        DrawWaveColumn(surface, context, section, index, 1, depthPage, r.column);
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        if (kind == kWordPicture) surface.SelectTimes(60);
+        if (context.uniformDelay[static_cast<size_t>(index)])
+            DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+        OutlineHollow(surface, r.box);
+        if (kind == kWordPicture) surface.SelectTimes(90);
+        if (j == 0)
+            DrawColumnDepthAxis(surface, context, section, depthPage, r.column, L.left + W / 50);
+        surface.Text(r.column.left + (r.column.right - r.column.left) * 2 / 5,
+                     Trunc(context.HeaderBottom() - surface.Sigma() * u),
+                     SectionCaption(context, section, index, QStringLiteral(" ― ")));
+        painter.restore();
+    }
+}
+
+// Kind 2: the columns into an image of a tenth of the page's resolution,
+// then stretched onto the page between the head and the bottom.
+void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
+                         const std::vector<int>& shown, int depthPage) {
+    const int d = kGreyBitmapDivisor;
+    const gdi::Rect& P = context.page;
+    const GreyBitmap size = GreyBitmapSize(P, d);
+    if (size.width <= 0 || size.height <= 0 || size.width > kMaxBitmapSide ||
+        size.height > kMaxBitmapSide)
+        return;
+    QImage image(size.width, size.height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PageSurface bitmap(painter, gdi::TwipsMapper(1440, 1440), kPictureFile);
+        const float S = static_cast<float>(size.height) / 50.0f;
+        const int u = size.width / 100;
+        const int c = std::max(1, context.sectionsPerPage);
+        const float cw = (size.width - S - c * u) / c;
+        for (size_t j = 0; j < shown.size(); ++j) {
+            const int index = shown[j];
+            const CSamList& section = *context.sections[static_cast<size_t>(index)];
+            const int left = Trunc((u + cw) * static_cast<float>(j) + S);
+            const gdi::Rect column{left, size.a, Trunc(left + cw), size.b - size.a - 10};
+            painter.setPen(gdi::SolidPen(Qt::black, 1));
+            DrawWaveColumn(bitmap, context, section, index, 1, depthPage, column);
+            const gdi::Rect box{column.left, column.top - 160 / d, column.right, column.bottom};
+            OutlineHollow(bitmap, box);
+            painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), 15));
+            if (context.uniformDelay[static_cast<size_t>(index)])
+                DrawTimeAxis(bitmap, section, curves::kAxisTop,
+                             {box.left, box.top - 25, box.right, box.top});
+            painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), 20));
+            if (j == 0) DrawColumnDepthAxis(bitmap, context, section, depthPage, column, 0);
+            bitmap.Text(Trunc(left + cw * 2 / 5), box.top - 60,
+                        SectionCaption(context, section, index, QStringLiteral(" ― ")));
+        }
+    }
+    const int width = (P.right - 20) - (P.left + 20) - 50;
+    const int height = context.HeaderBottom() - (P.bottom + 100) - 50;
+    const QRect target = surface.Map(
+        gdi::Rect{P.left + 30, P.bottom + 100 + height, P.left + 30 + width, P.bottom + 100});
+    surface.Painter().drawImage(target, image);
+}
+
+}  // namespace
+
+int GreyLevel(int grey, int lower, int upper, int levels) {
+    const int n = std::max(2, levels);
+    const int r = upper - lower;
+    const int twice = 2 * n - 2;
+    if (grey >= 0 && grey < r / twice) return lower;
+    for (int j = 1; j < n - 1; ++j)
+        if (grey >= (2 * j - 1) * r / twice && grey < (2 * j + 1) * r / twice)
+            return lower + j * r / (n - 1);
+    if (grey >= (2 * n - 3) * r / twice && grey <= 256) return upper;
+    return grey;
+}
+
+int LevelModeGrey(int value, float sampleScale, float gain, int lower, int upper) {
+    if (gain == 0.0f) return -1;
+    const double e = upper - static_cast<double>(upper - lower) * value * sampleScale /
+                                 (static_cast<double>(gain) * 4096.0);
+    return std::clamp(Trunc(e), 0, 255);
+}
+
+int LinearGrey(int value, int offset, int lower, int upper) {
+    const long long shift = static_cast<long long>(offset) * 4096 / 20;
+    const long long e = upper - ((shift - value + 2048) * (upper - lower)) / 4096;
+    return static_cast<int>(std::clamp<long long>(e, 0, 255));
+}
+
+std::vector<int> PointGreys(const CVeltorDoc& doc, const CSamList& section, int index,
+                            const CSamNode& node, int clarity) {
+    std::vector<int> greys;
+    const int m = section.m_nSamples > 0 ? section.m_nSamples : 512;
+    if (!node.HasWave()) return greys;
+    const bool linear = doc.m_bTraceOption;
+    const WaveScale scale = WaveScaleOf(doc, section, index);
+    const float s = scale.sampleScale > 0.0f ? scale.sampleScale : node.m_fGain;
+    if (!linear && node.m_fGain == 0.0f) return greys;
+    const int lower = doc.m_nGreyLow[0], upper = doc.m_nGreyHigh[0];
+    const int levels = std::max(2, doc.m_nTraceLimit);
+    int offset = doc.m_nSpanZoom == 0 ? 0 : scale.intervalMag;
+    greys.reserve(static_cast<size_t>(m));
+    for (int t = 0; t < m; ++t) {
+        const int x = t < node.m_pWave.size() ? node.m_pWave[t] : 2048;
+        const int value = std::clamp((x - 2048) * scale.valueMag + 2048, 0, 4095);
+        if (linear) {
+            if (t == node.m_nArrival) offset += clarity;
+            greys.push_back(LinearGrey(value, offset, lower, upper));
+        } else {
+            const int grey = LevelModeGrey(value, s, node.m_fGain, lower, upper);
+            greys.push_back(GreyLevel(grey, lower, upper, levels));
+        }
+    }
+    return greys;
+}
+
+void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamList& section,
+                   int index, const std::vector<int>& indices, int traces,
+                   const gdi::Rect& column) {
+    CVeltorDoc& doc = context.doc;
+    if (!doc.m_bTraceOption && doc.m_nTraceLimit < 2) doc.m_nTraceLimit = 2;
+    const float pitch = static_cast<float>(column.bottom - column.top) / traces;
+    const int half = Trunc(std::fabs(pitch) / 2);
+    for (size_t k = 0; k < indices.size(); ++k) {
+        const CSamNode* node = section.NodeAt(indices[k]);
+        if (!node) continue;
+        const std::vector<int> greys =
+            PointGreys(doc, section, index, *node, doc.m_printSetup.greyClarity);
+        const int centre = Trunc(column.top + static_cast<float>(k) * pitch);
+        FillBand(surface, greys, column.left, column.right, centre - half, centre + half);
+    }
+}
+
+GreyBitmap GreyBitmapSize(const gdi::Rect& page, int divisor) {
+    const int d = divisor;
+    const int hb = page.top + (page.bottom - page.top) / 10;
+    GreyBitmap size;
+    size.width = (page.right - 20) / d - (page.left + 20) / d;
+    size.a = hb / (-(d + 20));
+    size.b = -((page.bottom + 100) / d);
+    size.height = size.b - size.a;
+    return size;
+}
+
+void PrintGreyScalePage(PageSurface& surface, const PageContext& context, int page) {
+    const int perSection = std::max(1, context.wavePagesPerSection);
+    const std::vector<int> shown =
+        PageSections(context.sections, page / perSection, context.sectionsPerPage);
+    if (surface.OutputKind() == kPrinter)
+        DrawGreyPrinterPage(surface, context, shown, page % perSection);
+    else
+        DrawGreyPicturePage(surface, context, shown, page % perSection);
+}
+
+}  // namespace pages

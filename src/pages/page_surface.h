@@ -1,0 +1,71 @@
+#pragma once
+// The surface a report page is drawn on, in the page's own units. A printed
+// or previewed page (output kind 2) is laid out in twips with y growing
+// upward and mapped onto the printer; a page picture (kinds 0 and 1) is laid
+// out one unit per pixel with y growing downward. Sigma() is +1 on the
+// printer and -1 on pictures, so that y + Sigma() * d always lies d units
+// nearer the page top.
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+#include "drawing/curve_geometry.h"
+#include "drawing/gdi_adapter.h"
+#include "drawing/twips_mapper.h"
+
+class QPainter;
+
+namespace pages {
+
+// Output kinds of the print-layout pages.
+inline constexpr int kPictureFile = 0;
+inline constexpr int kWordPicture = 1;
+inline constexpr int kPrinter = 2;
+
+class PageSurface {
+public:
+    // Kind 2 maps through `mapper`; other kinds draw one unit per pixel.
+    PageSurface(QPainter& painter, const gdi::TwipsMapper& mapper, int outputKind);
+
+    QPainter& Painter() const { return m_painter; }
+    int OutputKind() const { return m_kind; }
+    int Sigma() const { return m_kind == kPrinter ? 1 : -1; }
+
+    QPoint Map(int x, int y) const;
+    QRect Map(const gdi::Rect& rect) const;
+    // A page length (a font or tick height) in device pixels, and back.
+    int DeviceLength(int units) const;
+    int PageLength(int pixels) const;
+
+    // Times New Roman of a page height: negative = character height,
+    // positive = cell height (page units).
+    void SelectTimes(int height);
+    // The selected font's line height and average character width in page
+    // units.
+    int TextHeight() const;
+    int CharWidth() const;
+    // The width of `text` in page units.
+    int TextWidth(const QString& text) const;
+
+    void Line(int x1, int y1, int x2, int y2) const;
+    // A polyline through page points with the current pen.
+    void Polyline(const std::vector<QPoint>& points) const;
+    // The outline of a rectangle with the current pen; with `filled` the
+    // inside becomes white first (the default brush of a framed box).
+    void Outline(const gdi::Rect& rect, bool filled) const;
+    void Fill(const gdi::Rect& rect, const QColor& colour) const;
+    // Text whose top edge lies at page y (toward the page bottom from there).
+    void Text(int x, int y, const QString& text) const;
+    // Ticks and labels of an axis computed in page units.
+    void Axis(const curves::AxisDrawing& axis) const;
+
+private:
+    QPainter& m_painter;
+    gdi::TwipsMapper m_mapper;
+    int m_kind;
+};
+
+}  // namespace pages

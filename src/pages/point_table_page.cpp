@@ -1,0 +1,186 @@
+// Point-table pages.
+#include "pages/point_table_page.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "pages/cell_text.h"
+#include "platform/numbers.h"
+#include "views/trace_render.h"
+
+namespace pages {
+
+namespace {
+
+constexpr int kRows = 30;
+
+int Trunc(double value) { return static_cast<int>(value); }
+
+float CurveAt(const std::vector<float>& curve, int index) {
+    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
+                                                                : 0.0f;
+}
+
+// The small waves of the rows in the wave area.
+void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSamList& section,
+                    int index, const std::vector<int>& rows, const gdi::Rect& area) {
+    const WaveScale scale = WaveScaleOf(context.doc, section, index);
+    const int m = section.m_nSamples > 0 ? section.m_nSamples : 512;
+    const double h = static_cast<double>(area.bottom - area.top) / kRows;
+    const double f = scale.intervalMag;
+    wavetrain::TraceStyle style;
+    style.enhance = scale.enhance;
+    style.softFilter = scale.softFilter;
+    style.filterInterval = section.m_fSampleInterval;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const CSamNode* node = section.NodeAt(rows[r]);
+        if (!node || !node->HasWave() || node->m_fGain == 0.0f) continue;
+        const std::vector<uint16_t> wave = wavetrain::DisplayWave(*node, m, style);
+        const double base = area.top + h * (static_cast<double>(r) + 0.5);
+        const double s = scale.sampleScale > 0.0f ? scale.sampleScale : node->m_fGain;
+        std::vector<QPoint> points;
+        points.reserve(wave.size() + 1);
+        // Each row's wave begins at the area's left edge on its own baseline.
+        points.emplace_back(area.left, Trunc(base));
+        for (int t = 0; t < m && t < static_cast<int>(wave.size()); ++t) {
+            const double w =
+                scale.valueMag * (2048.0 - wave[static_cast<size_t>(t)]) * s / node->m_fGain;
+            const double y = std::fabs(w) > 2048.0 ? base + (w > 0 ? 1 : -1) * h * f / 3
+                                                   : base + h * (2.0 / 3.0) * f * w / 4096.0;
+            points.emplace_back(area.left + t * (area.right - area.left) / m, Trunc(y));
+        }
+        surface.Polyline(points);
+    }
+}
+
+void DrawPointValues(PageSurface& surface, const CSamList& section, const std::vector<int>& rows,
+                     const gdi::Rect& area) {
+    const double h = static_cast<double>(area.bottom - area.top) / kRows;
+    surface.Painter().save();
+    surface.Painter().setPen(Qt::black);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::vector<QString> texts = PointValueTexts(section, rows[r]);
+        for (int k = 0; k < 3; ++k)
+            surface.Text(Trunc(area.left + (area.right - area.left) * (k / 3.0 + 0.025)),
+                         Trunc(area.top + h * (static_cast<double>(r) + 0.375)),
+                         texts[static_cast<size_t>(k)]);
+    }
+    surface.Painter().restore();
+}
+
+}  // namespace
+
+std::vector<int> PointTableRows(const CSamList& section, int depthPage, int decimation, int rows) {
+    std::vector<int> out;
+    const int points = section.GetCount();
+    if (points == 0) return out;
+    const int s = decimation + 1;
+    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
+    const int count = last == -1 ? 0 : std::max(0, last - first + 1);
+    const int start = std::min(last + count % s, points - 1);
+    for (int r = 0; r < rows; ++r) {
+        const long i = start - static_cast<long>(s) * depthPage * rows - static_cast<long>(s) * r;
+        if (i < first || i > points - 1 || i < 0) break;
+        out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
+                                     int outputKind, int printMode) {
+    const int sigma = outputKind == kPrinter ? 1 : -1;
+    const int c = std::max(1, perPage);
+    const int W = page.right - page.left, H = page.bottom - page.top;
+    const float u = static_cast<float>(W / 100);
+    const int h50 = std::abs(H) / 50;
+    const int x0 = Trunc(page.left + (W * j * 18 / 20) / c + W / 18 + u * j);
+    const int x1 = Trunc(page.left + (W * (j + 1) * 18 / 20) / c + W / 18 + u * j);
+    const int top = headerBottom + H / 20;
+    const int bottom = Trunc(page.bottom + sigma * (h50 + u));
+    const int split = Trunc(page.left + W / 18 + (j + 0.6) * W * 18 / 20 / c + u * j);
+    const int offset = WaveBoxOffset(outputKind);
+    PointColumnRects r;
+    r.waves = {x0, top, split, bottom};
+    r.values = {split, top, x1, bottom};
+    r.box = {x0, top + sigma * h50 + offset, x1, bottom};
+    r.strip = {x0, top + offset, split, top + sigma * h50 + offset};
+    r.headerBottom = top - sigma * (r.box.top - top) / 10;
+    if (printMode == 3 || printMode == 5) r.waves.bottom += sigma * (std::abs(H) * 3 / 80);
+    return r;
+}
+
+std::vector<QString> PointValueTexts(const CSamList& section, int pointIndex) {
+    std::vector<QString> texts = {QStringLiteral("0.00"), QStringLiteral("0.0"),
+                                  QStringLiteral("0.000")};
+    const CSamNode* node = section.NodeAt(pointIndex);
+    const CSamNode* reference = section.GetNode(section.m_nLastPoint);
+    if (!node || !reference || !node->HasWave() || node->m_fGain == 0.0f) return texts;
+    texts[0] = toQt(platform::formatC(
+        "%.2f", static_cast<double>(node->m_fSourDepth - reference->m_fSourDepth)));
+    texts[1] = toQt(
+        platform::formatC("%.1f", static_cast<double>(CurveAt(section.m_pTimeCurve, pointIndex))));
+    texts[2] = toQt(
+        platform::formatC("%.3f", static_cast<double>(CurveAt(section.m_pSpeedCurve, pointIndex))));
+    return texts;
+}
+
+void PrintPointTablePage(PageSurface& surface, const PageContext& context, int page) {
+    const int perSection = std::max(1, context.pointPagesPerSection);
+    const int depthPage = page % perSection;
+    const std::vector<int> shown =
+        PageSections(context.sections, page / perSection, context.sectionsPerPage);
+    const gdi::Rect& P = context.page;
+    const float u = static_cast<float>((P.right - P.left) / 100);
+    const int kind = surface.OutputKind();
+    const int decimation = context.doc.m_printSetup.decimation;
+    QPainter& painter = surface.Painter();
+    for (size_t j = 0; j < shown.size(); ++j) {
+        const int index = shown[j];
+        const CSamList& section = *context.sections[static_cast<size_t>(index)];
+        const PointColumnRects r =
+            PointColumnGeometry(P, context.HeaderBottom(), context.sectionsPerPage,
+                                static_cast<int>(j), kind, context.printMode);
+        const std::vector<int> rows = PointTableRows(section, depthPage, decimation, kRows);
+        painter.save();
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        surface.Outline(r.box, true);
+        if (kind == kPrinter) surface.SelectTimes(-110);
+        if (kind == kWordPicture) surface.SelectTimes(60);
+        const bool axis = context.uniformDelay[static_cast<size_t>(index)];
+        if (axis) {
+            DrawTimeAxis(surface, section, curves::kAxisTop, r.strip);
+            surface.Line(r.strip.left, r.strip.top, r.strip.right, r.strip.top);
+        }
+        painter.setPen(context.wavePen);
+        DrawPointWaves(surface, context, section, index, rows, r.waves);
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        if (context.sectionsPerPage < 3) {
+            if (kind == kPrinter) surface.SelectTimes(-180);
+            if (kind == kWordPicture) surface.SelectTimes(80);
+        }
+        static const char* const kHeads[3] = {"深度\n(m)", "声时\n(us)", "声速\n(km/s)"};
+        const int width = r.values.right - r.values.left;
+        for (int k = 0; k < 3; ++k) {
+            const int x = r.values.left + k * width / 3;
+            const int next = k == 2 ? r.values.right : r.values.left + (k + 1) * width / 3;
+            surface.Line(x, r.box.top, x, r.values.bottom);
+            DrawCellText(surface, toQt(kHeads[k]), Qt::AlignHCenter,
+                         {x + 1, r.box.top, next - 1, r.headerBottom});
+        }
+        surface.Line(r.values.left, r.headerBottom, r.values.right, r.headerBottom);
+        DrawPointValues(surface, section, rows, r.values);
+        if (kind == kPrinter) surface.SelectTimes(-200);
+        if (kind == kWordPicture) surface.SelectTimes(90);
+        int y = Trunc(context.HeaderBottom() - surface.Sigma() * u);
+        if (axis && kind == kPrinter) y += 50;
+        surface.Text(r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, y,
+                     SectionCaption(context, section, index, QStringLiteral(" ― ")));
+        painter.restore();
+    }
+}
+
+}  // namespace pages

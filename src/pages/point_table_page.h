@@ -1,0 +1,34 @@
+#pragma once
+// The point-table pages: per section column, 30 points to a page, each with
+// a small wave beside its depth, travel time and velocity.
+#include <vector>
+
+#include "pages/wave_train_page.h"
+
+namespace pages {
+
+// The point indices of rows 0..29 of depth page `depthPage` of a section
+// (every (decimation + 1)-th point from the shallowest analysed one); the
+// rows stop where the index leaves [first, point count - 1].
+std::vector<int> PointTableRows(const CSamList& section, int depthPage, int decimation, int rows);
+
+// The rectangles of column j of c on a print-layout point-table page.
+struct PointColumnRects {
+    gdi::Rect waves;       // the left 60 %: the small waves
+    gdi::Rect values;      // the rest: depth, time, velocity
+    gdi::Rect box;         // outlined around both
+    gdi::Rect strip;       // the time-axis strip over the waves
+    int headerBottom = 0;  // y_h, the lower edge of the value heads
+};
+PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
+                                     int outputKind, int printMode);
+
+// The three texts of a row: depth below the shallowest analysed point, travel
+// time and velocity; "0.00", "0.0", "0.000" for a point without wave or
+// with gain 0.
+std::vector<QString> PointValueTexts(const CSamList& section, int pointIndex);
+
+// Page `page` of the point-table group, print layout.
+void PrintPointTablePage(PageSurface& surface, const PageContext& context, int page);
+
+}  // namespace pages

@@ -1,0 +1,290 @@
+// Wave-train pages and the wave column (trace mode).
+#include "pages/wave_train_page.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/algorithm.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "pages/grey_scale_page.h"
+#include "platform/numbers.h"
+#include "views/trace_render.h"
+
+namespace pages {
+
+namespace {
+
+constexpr const char* kCtFamily = "TKZ-MWCT";
+
+int Trunc(double value) { return static_cast<int>(value); }
+
+// The arrival mark's half height.
+int ArrivalMarkHalf(int outputKind) {
+    return outputKind == kPrinter ? 55 : outputKind == kWordPicture ? 20 : 3;
+}
+
+// The y of the bottom-depth label from the y of the last trace's last sample.
+int BottomLabelY(int outputKind, int y, int columnBottom) {
+    if (outputKind == kPrinter) return columnBottom >= y ? y - 10 : y - 200;
+    if (outputKind == kWordPicture) return y >= columnBottom ? y - 10 : y + 55;
+    return y >= columnBottom ? y + 1 : y + 10;
+}
+
+// The depth from the point at the last analysed index down to the deepest
+// analysed point that has a wave (the last index itself is not tested).
+float BottomDepth(const CSamList& section) {
+    const CSamNode* shallow = section.GetNode(section.m_nLastPoint);
+    for (int i = section.m_nFirstPoint; i < section.m_nLastPoint; ++i) {
+        const CSamNode* node = section.NodeAt(i);
+        if (node && node->HasWave()) return node->m_fSourDepth - shallow->m_fSourDepth;
+    }
+    return 0.0f;
+}
+
+void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList& section,
+                int index, const std::vector<int>& indices, int traces, const gdi::Rect& column) {
+    const PrintSettings& settings = context.doc.m_printSetup;
+    const WaveScale scale = WaveScaleOf(context.doc, section, index);
+    const float pitch = static_cast<float>(column.bottom - column.top) / traces;
+    const int samples = section.m_nSamples > 0 ? section.m_nSamples : 512;
+    const int half = ArrivalMarkHalf(surface.OutputKind());
+    for (size_t k = 0; k < indices.size(); ++k) {
+        const int i = indices[k];
+        const CSamNode* node = section.NodeAt(i);
+        const std::vector<QPoint> points =
+            node ? TracePoints(*node, section, scale, column, pitch, static_cast<int>(k))
+                 : std::vector<QPoint>{};
+        if (!points.empty()) {
+            surface.Polyline(points);
+            const int arrival = node->m_nArrival;
+            if (settings.waveTimeLine && arrival >= 0 && arrival < samples &&
+                static_cast<size_t>(arrival) + 1 < points.size()) {
+                const QPoint at = points[static_cast<size_t>(arrival) + 1];
+                surface.Line(at.x(), at.y() + half, at.x(), at.y() - half);
+            }
+        }
+        if (i != section.m_nFirstPoint || !settings.bottomDepth) continue;
+        const int y = points.empty() ? Trunc(column.top + pitch * k) : points.back().y();
+        const QString text = toQt(platform::formatC("%.2f", BottomDepth(section)));
+        surface.Text(column.left + column.Width() / 2 - 10,
+                     BottomLabelY(surface.OutputKind(), y, column.bottom), text);
+    }
+}
+
+}  // namespace
+
+void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip) {
+    curves::ValueAxisSpec spec;
+    spec.kind = kind;
+    spec.min = section.m_fDelay;
+    spec.max = section.m_fDelay + section.m_nSamples * section.m_fSampleInterval;
+    spec.unit = "us";
+    surface.Axis(curves::ValueAxisGeometry(spec, strip, surface.CharWidth()));
+}
+
+bool HasPageData(const CSamList* section) {
+    return section && section->m_bShown && section->m_nFirstPoint >= 0 &&
+           section->m_nLastPoint >= 0 && section->NodeAt(section->m_nFirstPoint) &&
+           section->NodeAt(section->m_nLastPoint);
+}
+
+std::vector<int> PageSections(const SectionArray& sections, int group, int perPage) {
+    std::vector<int> withData;
+    for (int i = 0; i < kSectionCount; ++i)
+        if (HasPageData(sections[static_cast<size_t>(i)])) withData.push_back(i);
+    std::vector<int> out;
+    for (int j = 0; j < perPage; ++j) {
+        const long ordinal = static_cast<long>(group) * perPage + j;
+        if (ordinal < 0 || ordinal >= static_cast<long>(withData.size())) break;
+        out.push_back(withData[static_cast<size_t>(ordinal)]);
+    }
+    return out;
+}
+
+int WaveBoxOffset(int outputKind) {
+    return outputKind == kPrinter ? 160 : outputKind == kWordPicture ? -90 : -15;
+}
+
+WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
+                                   int outputKind, int printMode) {
+    const int sigma = outputKind == kPrinter ? 1 : -1;
+    const int c = std::max(1, perPage);
+    const int W = page.right - page.left, H = page.bottom - page.top;
+    const float u = static_cast<float>(W / 100);
+    const int h50 = std::abs(H) / 50;
+    WaveColumnRects r;
+    r.column.left = Trunc(page.left + (W * j * 18 / 20) / c + W / 18 + u * j);
+    r.column.right = Trunc(page.left + (W * (j + 1) * 18 / 20) / c + W / 18 + u * j);
+    r.column.top = headerBottom + H / 20;
+    r.column.bottom = Trunc(page.bottom + sigma * (h50 + u));
+    const int offset = WaveBoxOffset(outputKind);
+    r.box = {r.column.left, r.column.top + offset, r.column.right, r.column.bottom};
+    r.topStrip = {r.column.left, r.column.top + offset, r.column.right,
+                  r.column.top + sigma * h50 + offset};
+    r.bottomStrip = {r.column.left, r.column.bottom, r.column.right, r.column.bottom - sigma * h50};
+    // The signature line of heads 3 and 5 needs room under the column.
+    if (printMode == 3 || printMode == 5) r.column.bottom += sigma * (std::abs(H) * 3 / 80);
+    return r;
+}
+
+int TracesPerPage(const CSamList& section, int depthMode, int decimation, float spacing) {
+    const int step = decimation + 1;
+    if ((depthMode == 1 || depthMode == 2) && spacing > 0.0f) {
+        const float window = depthMode == 1 ? 20.0f : 30.0f;
+        return static_cast<int>(std::ceil(1.0f + window / (step * spacing)));
+    }
+    return std::max(1, CountSectionPoints(&section, decimation));
+}
+
+std::vector<int> TraceIndices(const CSamList& section, int depthPage, int traces, int decimation) {
+    std::vector<int> out;
+    const int points = section.GetCount();
+    if (points == 0 || traces <= 0) return out;
+    const int step = decimation + 1;
+    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
+    const int count = last == -1 ? 0 : std::max(0, last - first + 1);
+    const int start = std::min(last + count % step, points - 1);
+    const long top = start - static_cast<long>(depthPage) * step * (traces - 1);
+    for (int k = 0; k < traces; ++k) {
+        const long i = top - static_cast<long>(k) * step;
+        if (i < 0 || i >= points) break;
+        out.push_back(static_cast<int>(i));
+        if (i == first) break;
+    }
+    return out;
+}
+
+WaveScale WaveScaleOf(const CVeltorDoc& doc, const CSamList& section, int index) {
+    WaveScale scale;
+    // The files carry no scale of their own: the section's mean gain makes a
+    // point of average gain draw at its raw size, as on the screen.
+    scale.sampleScale = section.m_fMeanGain > 0.0f ? section.m_fMeanGain : 0.0f;
+    scale.valueMag = doc.m_nValueZoom;
+    if (index >= 0 && index < kSectionCount)
+        scale.intervalMag = doc.m_nSectionSpanZoom[static_cast<size_t>(index)];
+    scale.enhance = doc.m_header.m_bWaveEnhance != 0;
+    scale.softFilter = doc.m_header.m_bSoftFilter != 0;
+    return scale;
+}
+
+std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
+                                const WaveScale& scale, const gdi::Rect& column, float pitch,
+                                int k) {
+    std::vector<QPoint> points;
+    const int m = section.m_nSamples > 0 ? section.m_nSamples : 512;
+    if (!node.HasWave() || node.m_fGain == 0.0f) return points;
+    wavetrain::TraceStyle style;
+    style.enhance = scale.enhance;
+    style.softFilter = scale.softFilter;
+    style.filterInterval = section.m_fSampleInterval;
+    const std::vector<uint16_t> wave = wavetrain::DisplayWave(node, m, style);
+    // Each trace begins at the column's left edge on its own baseline.
+    const float base = column.top + pitch * k;
+    points.reserve(static_cast<size_t>(m) + 1);
+    points.emplace_back(column.left, Trunc(base));
+    const float s = scale.sampleScale > 0.0f ? scale.sampleScale : node.m_fGain;
+    const float f = static_cast<float>(scale.intervalMag);
+    for (int t = 0; t < m && t < static_cast<int>(wave.size()); ++t) {
+        const float v = (2048.0f - wave[static_cast<size_t>(t)]) * s / node.m_fGain;
+        const float w = scale.valueMag * v;
+        const int x = column.left + t * (column.right - column.left) / m;
+        const float y = std::fabs(w) > 2048.0f ? base + (v > 0 ? 1.0f : -1.0f) * pitch * f / 2
+                                               : column.top + pitch * (k + f * w / 4096.0f);
+        points.emplace_back(x, Trunc(y));
+    }
+    return points;
+}
+
+void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSamList& section,
+                    int index, int mode, int depthPage, const gdi::Rect& column) {
+    const PrintSettings& settings = context.doc.m_printSetup;
+    const int traces =
+        TracesPerPage(section, settings.waveDepthMode, settings.decimation, context.pointSpacing);
+    const std::vector<int> indices = TraceIndices(section, depthPage, traces, settings.decimation);
+    surface.Painter().setBackgroundMode(Qt::TransparentMode);
+    if (mode == 1)
+        DrawGreyCells(surface, context, section, index, indices, traces, column);
+    else
+        DrawTraces(surface, context, section, index, indices, traces, column);
+}
+
+void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, const CSamList& section,
+                         int depthPage, const gdi::Rect& column, int axisLeft) {
+    const PrintSettings& settings = context.doc.m_printSetup;
+    const int step = settings.decimation + 1;
+    float start = 0.0f, span = 0.0f;
+    int marks = 0;
+    if ((settings.waveDepthMode == 1 || settings.waveDepthMode == 2) &&
+        context.pointSpacing > 0.0f) {
+        const float window = settings.waveDepthMode == 1 ? 20.0f : 30.0f;
+        start = window * depthPage;
+        span = window;
+        marks = static_cast<int>(window / (step * context.pointSpacing));
+    } else {
+        span = section.GetNode(section.m_nFirstPoint)->m_fSourDepth -
+               section.GetNode(section.m_nLastPoint)->m_fSourDepth;
+        marks = CountSectionPoints(&section, settings.decimation);
+    }
+    if (marks <= 0) return;
+    const gdi::Rect rect{axisLeft, column.top, column.left,
+                         column.bottom - (column.bottom - column.top) / marks};
+    surface.Axis(curves::DepthAxisGeometry(span, start, rect, surface.TextHeight()));
+}
+
+QString SectionCaption(const PageContext& context, const CSamList& section, int index,
+                       const QString& separator) {
+    const CVeltorDoc& doc = context.doc;
+    const int symbols = doc.m_printSetup.tubeSymbols;
+    if (!context.sectionCaption.empty() && doc.m_header.m_strModel == kCtFamily && symbols >= 0 &&
+        symbols < kAliasTableCount && index >= 0 && index < kSectionCount)
+        return toQt(
+            doc.m_header.m_strSecAlias[static_cast<size_t>(symbols)][static_cast<size_t>(index)]);
+    const char base = symbols == 1 ? 'A' : symbols == 2 ? 'a' : '1';
+    return QString(QChar(base + section.m_nTube1)) + separator +
+           QString(QChar(base + section.m_nTube2));
+}
+
+void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page) {
+    const int perSection = std::max(1, context.wavePagesPerSection);
+    const int group = page / perSection, depthPage = page % perSection;
+    const std::vector<int> shown = PageSections(context.sections, group, context.sectionsPerPage);
+    const gdi::Rect& L = context.page;
+    const int W = L.right - L.left;
+    const float u = static_cast<float>(W / 100);
+    const int kind = surface.OutputKind();
+    QPainter& painter = surface.Painter();
+    for (size_t j = 0; j < shown.size(); ++j) {
+        const int index = shown[j];
+        const CSamList& section = *context.sections[static_cast<size_t>(index)];
+        const WaveColumnRects r =
+            WaveColumnGeometry(L, context.HeaderBottom(), context.sectionsPerPage,
+                               static_cast<int>(j), kind, context.printMode);
+        painter.save();
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        surface.Outline(r.box, true);
+        if (kind == kPrinter) surface.SelectTimes(-110);
+        if (kind == kWordPicture) surface.SelectTimes(60);
+        const bool axes = context.uniformDelay[static_cast<size_t>(index)];
+        if (axes) {
+            DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+            DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip);
+        }
+        painter.setPen(context.wavePen);
+        DrawWaveColumn(surface, context, section, index, 0, depthPage, r.column);
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        if (kind == kPrinter) surface.SelectTimes(-200);
+        if (kind == kWordPicture) surface.SelectTimes(90);
+        if (j == 0)
+            DrawColumnDepthAxis(surface, context, section, depthPage, r.column, L.left + W / 50);
+        int y = Trunc(context.HeaderBottom() - surface.Sigma() * u);
+        if (axes && kind == kPrinter) y += 50;
+        surface.Text(r.column.left + (r.column.right - r.column.left) * 2 / 5, y,
+                     SectionCaption(context, section, index, QStringLiteral(" ― ")));
+        painter.restore();
+    }
+}
+
+}  // namespace pages

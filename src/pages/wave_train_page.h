@@ -1,0 +1,109 @@
+#pragma once
+// The wave-train pages of the printed output: for the sections of a page
+// group, side by side, one column each with the received wave of every
+// point stacked by depth, time axes over and under the column, the depth
+// axis beside the first column and the tube-pair caption. The column drawer
+// is shared with the grey-scale pages (mode 1 draws grey cells instead of
+// traces, grey_scale_page.h).
+//
+// Everything is computed from the page index and the settings, so pages can
+// be drawn in any order. Page units and directions: see page_surface.h.
+#include <QPen>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "drawing/draw_ana_curve.h"
+#include "pages/page_surface.h"
+
+class CVeltorDoc;
+
+namespace pages {
+
+// What a wave or table page reads of the output view.
+struct PageContext {
+    CVeltorDoc& doc;
+    SectionArray sections;
+    gdi::Rect page;                // L, T, R, B in page units
+    int sectionsPerPage = 1;       // c
+    int wavePagesPerSection = 1;   // depth pages of one section group
+    int pointPagesPerSection = 1;  // point-table pages of one section group
+    int dataPagesPerSection = 1;   // data-table pages of one section group
+    int printMode = 0;
+    std::array<bool, kSectionCount> uniformDelay{};
+    QPen wavePen;
+    QPen gridPen;
+    std::string sectionCaption;  // the view's section-name text
+    float pointSpacing = 0.0f;   // nominal point spacing of the pile, m
+
+    // The y at which the body begins below the page head.
+    int HeaderBottom() const { return page.top + (page.bottom - page.top) / 10; }
+};
+
+// A section takes part in the pages when it is shown and its points at both
+// ends of the analysed range exist.
+bool HasPageData(const CSamList* section);
+// Sections (0..17) of section group `group`: those with data of ordinals
+// group*c .. group*c + c - 1, stopping at the first ordinal without one.
+std::vector<int> PageSections(const SectionArray& sections, int group, int perPage);
+
+// The rectangles of column j (0-based) of c on a print-layout wave page.
+struct WaveColumnRects {
+    gdi::Rect column;  // handed to the column drawer and the depth axis
+    gdi::Rect box;     // outlined wave box
+    gdi::Rect topStrip;
+    gdi::Rect bottomStrip;
+};
+WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
+                                   int outputKind, int printMode);
+// 160 units above the column top on the printer, 90 and 15 below it (toward
+// the top in y-down pictures) in pictures for a Word report and in files.
+int WaveBoxOffset(int outputKind);
+
+// Traces per column: the decimated point count for whole-pile pages (depth
+// mode 0), or the points of a 20 m / 30 m window (modes 1, 2).
+int TracesPerPage(const CSamList& section, int depthMode, int decimation, float spacing);
+// The point indices column page `depthPage` draws, deepest trace last:
+// consecutive depth pages share one trace; the list stops at the section's
+// first analysed point or where the index leaves the point list.
+std::vector<int> TraceIndices(const CSamList& section, int depthPage, int traces, int decimation);
+
+// The screen-independent wave magnifications of a section.
+struct WaveScale {
+    float sampleScale = 1.0f;  // turns a raw sample offset into the gain's units
+    int valueMag = 1;          // a
+    int intervalMag = 5;       // f, the section's
+    bool enhance = false;
+    bool softFilter = false;
+};
+WaveScale WaveScaleOf(const CVeltorDoc& doc, const CSamList& section, int index);
+
+// Points of one trace: sample t at x = left + t*(right-left)/m and y from
+// the deflection around the slot baseline top + pitch*k, limited to
+// +-pitch*f/2. Empty for a point without wave or with gain 0. The point's
+// stored wave is left as it is (the display copy is enhanced and filtered).
+std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
+                                const WaveScale& scale, const gdi::Rect& column, float pitch,
+                                int k);
+
+// Mode 0 draws traces, mode 1 grey cells, of the part of `section` (slot
+// `index`) that depth page `depthPage` shows into `column`.
+void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSamList& section,
+                    int index, int mode, int depthPage, const gdi::Rect& column);
+
+// The depth axis beside the first column: from x = L + W/50 to the column's
+// left edge, one trace pitch short of the column bottom.
+void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, const CSamList& section,
+                         int depthPage, const gdi::Rect& column, int axisLeft);
+// The time axis of a section (common delay over one wave, "us") on a strip.
+void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip);
+// The caption of a section column: the tube pair "1 ― 2" (symbols by the
+// tube-symbol setting) or, on a CT pile with a section-name text, the
+// section's alias; `separator` joins the two symbols.
+QString SectionCaption(const PageContext& context, const CSamList& section, int index,
+                       const QString& separator);
+
+// Page `page` of the wave-train group, print layout.
+void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page);
+
+}  // namespace pages

@@ -1,0 +1,198 @@
+// Wave-train and grey-scale pages: column geometry, trace selection, sample
+// mapping and the grey levels.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "document/veltor_doc.h"
+#include "pages/grey_scale_page.h"
+#include "pages/wave_train_page.h"
+
+namespace {
+
+using pages::kPictureFile;
+using pages::kPrinter;
+using pages::kWordPicture;
+
+const gdi::Rect kPrinterPage{1133, -1133, 10488, -15420};  // A4 in twips, y up
+const gdi::Rect kPicturePage{5, 5, 4005, 7005};            // a page picture, y down
+
+int HeaderBottom(const gdi::Rect& page) { return page.top + (page.bottom - page.top) / 10; }
+
+// A section of `count` points 0.2 m apart, deepest first, analysed whole.
+std::unique_ptr<CSamList> Section(int count, bool waves = false) {
+    auto section = std::make_unique<CSamList>();
+    section->m_bShown = true;
+    section->m_nSamples = 32;
+    const std::vector<uint16_t> wave(32, 2048);
+    for (int i = 0; i < count; ++i)
+        section->AppendNode(std::make_unique<CSamNode>(
+            waves ? wave.data() : nullptr, 32, 0.2f * (count - 1 - i), 0.2f * (count - 1 - i), 0.8f,
+            1.0f, 0.0f, 10, 10, 10, 12, 0.0f));
+    return section;
+}
+
+TEST(WaveColumnGeometry, ColumnsBoxesAndStripsForOneToSixSections) {
+    struct Case {
+        int perPage, j, kind;
+        gdi::Rect page;
+        int left, right;
+    };
+    const Case cases[] = {
+        {1, 0, kPrinter, kPrinterPage, 1652, 10071},
+        {2, 1, kPrinter, kPrinterPage, 5954, 10164},
+        {3, 2, kPrinter, kPrinterPage, 7451, 10257},
+        {4, 3, kPrinter, kPrinterPage, 8245, 10350},
+        {6, 5, kPrinter, kPrinterPage, 9133, 10536},
+        {1, 0, kPictureFile, kPicturePage, 227, 3827},
+        {3, 1, kPictureFile, kPicturePage, 1467, 2667},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perPage * 10 + c.j);
+        const pages::WaveColumnRects r =
+            pages::WaveColumnGeometry(c.page, HeaderBottom(c.page), c.perPage, c.j, c.kind, 0);
+        EXPECT_EQ(r.column.left, c.left);
+        EXPECT_EQ(r.column.right, c.right);
+        EXPECT_EQ(r.box.left, c.left);
+        if (c.kind == kPrinter) {
+            // Header bottom -2561, H/20 = -714, h50 = 285, u = 93.
+            EXPECT_EQ(r.column.top, -3275);
+            EXPECT_EQ(r.column.bottom, -15042);
+            EXPECT_EQ(r.box.top, -3275 + 160);
+            EXPECT_EQ(r.topStrip, (gdi::Rect{c.left, -3115, c.right, -2830}));
+            EXPECT_EQ(r.bottomStrip, (gdi::Rect{c.left, -15042, c.right, -15327}));
+        } else {
+            EXPECT_EQ(r.column.top, 1055);
+            EXPECT_EQ(r.column.bottom, 6825);
+            EXPECT_EQ(r.box.top, 1040);
+            EXPECT_EQ(r.topStrip, (gdi::Rect{c.left, 1040, c.right, 900}));
+            EXPECT_EQ(r.bottomStrip, (gdi::Rect{c.left, 6825, c.right, 6965}));
+        }
+    }
+    EXPECT_EQ(pages::WaveColumnGeometry(kPicturePage, 705, 1, 0, kWordPicture, 0).box.top, 965);
+    // Heads 3 and 5 leave room for the signature line; the box keeps its size.
+    const pages::WaveColumnRects signed3 =
+        pages::WaveColumnGeometry(kPrinterPage, -2561, 1, 0, kPrinter, 3);
+    EXPECT_EQ(signed3.column.bottom, -15042 + 535);
+    EXPECT_EQ(signed3.box.bottom, -15042);
+}
+
+TEST(WaveTraceSelection, PagesByDepthSpanAndDecimation) {
+    const auto section = Section(301);  // 60 m
+    struct Case {
+        int mode, decimation, traces, page, firstIndex, lastIndex, count;
+    };
+    const Case cases[] = {
+        {0, 0, 301, 0, 300, 0, 301},   {0, 1, 150, 0, 300, 2, 150}, {1, 0, 101, 0, 300, 200, 101},
+        {1, 0, 101, 1, 200, 100, 101}, {1, 0, 101, 2, 100, 0, 101}, {1, 1, 51, 1, 200, 100, 51},
+        {2, 2, 51, 0, 300, 150, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode * 100 + c.decimation * 10 + c.page);
+        const int traces = pages::TracesPerPage(*section, c.mode, c.decimation, 0.2f);
+        EXPECT_EQ(traces, c.traces);
+        const std::vector<int> indices =
+            pages::TraceIndices(*section, c.page, traces, c.decimation);
+        ASSERT_EQ(static_cast<int>(indices.size()), c.count);
+        EXPECT_EQ(indices.front(), c.firstIndex);
+        EXPECT_EQ(indices.back(), c.lastIndex);
+    }
+    // Consecutive depth pages share one trace.
+    const std::vector<int> page0 = pages::TraceIndices(*section, 0, 101, 0);
+    const std::vector<int> page1 = pages::TraceIndices(*section, 1, 101, 0);
+    EXPECT_EQ(page0.back(), page1.front());
+    // Past the last page nothing is left.
+    EXPECT_TRUE(pages::TraceIndices(*section, 4, 101, 0).empty());
+}
+
+TEST(WaveTracePoints, LimitsGainZeroAndTheStoredWave) {
+    auto section = Section(3, true);
+    pages::WaveScale scale;  // scale 1, a = 1, f = 5
+    const gdi::Rect column{0, 0, 1000, 1000};
+    std::vector<uint16_t> wave(32, 2048);
+    wave[1] = 1048;  // w = 1000
+    wave[2] = 0;     // w = 2048, just inside
+    wave[3] = 4095;  // w = -2047
+    CSamNode node(wave.data(), 32, 1.0f, 1.0f, 0.8f, 1.0f, 0.0f, 10, 10, 10, 12, 0.0f);
+    std::vector<QPoint> points = pages::TracePoints(node, *section, scale, column, 100.0f, 2);
+    ASSERT_EQ(points.size(), 33u);
+    EXPECT_EQ(points[0], QPoint(0, 200));  // the trace's own baseline at the left edge
+    EXPECT_EQ(points[1], QPoint(0, 200));
+    EXPECT_EQ(points[2], QPoint(31, 322));
+    EXPECT_EQ(points[3], QPoint(62, 450));
+    EXPECT_EQ(points[4].y(), 200 - 249);
+    // Magnified past half the 12-bit range: limited to half a pitch times f.
+    scale.valueMag = 2;
+    points = pages::TracePoints(node, *section, scale, column, 100.0f, 2);
+    EXPECT_EQ(points[3].y(), 450);
+    EXPECT_EQ(points[4].y(), -50);
+
+    // Gain 0 and a point without wave draw nothing.
+    CSamNode silent(wave.data(), 32, 1.0f, 1.0f, 0.8f, 0.0f, 0.0f, 10, 10, 10, 12, 0.0f);
+    EXPECT_TRUE(pages::TracePoints(silent, *section, scale, column, 100.0f, 0).empty());
+    EXPECT_TRUE(pages::TracePoints(CSamNode(), *section, scale, column, 100.0f, 0).empty());
+
+    // Enhancement and the pre-arrival filter work on a copy.
+    scale.enhance = scale.softFilter = true;
+    std::vector<uint16_t> noisy(32);
+    for (size_t t = 0; t < noisy.size(); ++t) noisy[t] = static_cast<uint16_t>(1500 + 60 * t);
+    CSamNode stored(noisy.data(), 32, 1.0f, 1.0f, 0.8f, 1.0f, 0.0f, 20, 20, 5, 22, 0.0f);
+    section->m_fSampleInterval = 0.4f;
+    EXPECT_FALSE(pages::TracePoints(stored, *section, scale, column, 100.0f, 0).empty());
+    for (int t = 0; t < 32; ++t) EXPECT_EQ(stored.m_pWave[t], noisy[static_cast<size_t>(t)]);
+}
+
+TEST(GreyLevels, BandsFromZeroAndTheLinearClarity) {
+    // Two levels: a two-tone picture split at r/2.
+    EXPECT_EQ(pages::GreyLevel(126, 0, 255, 2), 0);
+    EXPECT_EQ(pages::GreyLevel(127, 0, 255, 2), 255);
+    // Fifteen levels: limits at multiples of r/28.
+    EXPECT_EQ(pages::GreyLevel(8, 0, 255, 15), 0);
+    EXPECT_EQ(pages::GreyLevel(9, 0, 255, 15), 18);
+    EXPECT_EQ(pages::GreyLevel(27, 0, 255, 15), 36);
+    EXPECT_EQ(pages::GreyLevel(245, 0, 255, 15), 255);
+    EXPECT_EQ(pages::GreyLevel(244, 0, 255, 15), 236);
+    // A lower value above 0: band 0 still starts at grey 0.
+    EXPECT_EQ(pages::GreyLevel(4, 100, 255, 15), 100);
+    EXPECT_EQ(pages::GreyLevel(101, 100, 255, 15), 199);
+    // Fewer than two levels count as two.
+    EXPECT_EQ(pages::GreyLevel(200, 0, 255, 1), 255);
+
+    EXPECT_EQ(pages::LinearGrey(2048, 5, 0, 255), 192);
+    EXPECT_EQ(pages::LinearGrey(2048, 7, 0, 255), 166);
+    EXPECT_EQ(pages::LevelModeGrey(2048, 1.0f, 0.0f, 0, 255), -1);  // gain 0: blank
+    EXPECT_EQ(pages::LevelModeGrey(2048, 1.0f, 1.0f, 0, 255), 127);
+}
+
+TEST(GreyLevels, PointGreysTakeTheClarityFromTheArrivalOn) {
+    CVeltorDoc doc{DocumentRole::Private};
+    doc.m_bTraceOption = true;  // linear
+    auto section = Section(2, true);
+    section->m_fMeanGain = 1.0f;
+    const std::vector<uint16_t> wave(32, 2048);
+    CSamNode node(wave.data(), 32, 1.0f, 1.0f, 0.8f, 1.0f, 0.0f, 10, 10, 10, 12, 0.0f);
+    std::vector<int> greys = pages::PointGreys(doc, *section, 0, node, 2);
+    ASSERT_EQ(greys.size(), 32u);
+    EXPECT_EQ(greys[9], 192);
+    EXPECT_EQ(greys[10], 166);
+    EXPECT_EQ(greys[31], 166);
+    // An arrival past the wave's end never adds the clarity.
+    node.m_nArrival = 100;
+    greys = pages::PointGreys(doc, *section, 0, node, 2);
+    EXPECT_EQ(greys[31], 192);
+    // Level mode with gain 0 leaves the band blank instead of dividing by 0.
+    doc.m_bTraceOption = false;
+    node.m_fGain = 0.0f;
+    EXPECT_TRUE(pages::PointGreys(doc, *section, 0, node, 2).empty());
+}
+
+TEST(GreyPrinterPath, OffScreenImageOfATenth) {
+    const pages::GreyBitmap size = pages::GreyBitmapSize(kPrinterPage, 10);
+    EXPECT_EQ(size.width, 1046 - 115);
+    EXPECT_EQ(size.a, 85);  // header bottom -2561 / -30
+    EXPECT_EQ(size.b, 1532);
+    EXPECT_EQ(size.height, 1532 - 85);
+}
+
+}  // namespace
