@@ -4,8 +4,45 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pages {
+
+std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double tolerance) {
+    const size_t n = points.size();
+    if (n < 3) return points;
+    std::vector<bool> keep(n, false);
+    keep[0] = keep[n - 1] = true;
+    std::vector<std::pair<size_t, size_t>> spans = {{0, n - 1}};
+    while (!spans.empty()) {
+        const auto [from, to] = spans.back();
+        spans.pop_back();
+        if (to <= from + 1) continue;
+        const double dx = points[to].x() - points[from].x();
+        const double dy = points[to].y() - points[from].y();
+        const double length = std::hypot(dx, dy);
+        double farthest = -1.0;
+        size_t at = from;
+        for (size_t i = from + 1; i < to; ++i) {
+            const double px = points[i].x() - points[from].x();
+            const double py = points[i].y() - points[from].y();
+            const double d =
+                length > 0.0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
+            if (d > farthest) {
+                farthest = d;
+                at = i;
+            }
+        }
+        if (farthest <= tolerance) continue;
+        keep[at] = true;
+        spans.emplace_back(from, at);
+        spans.emplace_back(at, to);
+    }
+    std::vector<QPoint> out;
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i]) out.push_back(points[i]);
+    return out;
+}
 
 PageSurface::PageSurface(QPainter& painter, const gdi::TwipsMapper& mapper, int outputKind)
     : m_painter(painter), m_mapper(mapper), m_kind(outputKind) {}
@@ -48,21 +85,17 @@ void PageSurface::Line(int x1, int y1, int x2, int y2) const {
 
 void PageSurface::Polyline(const std::vector<QPoint>& points) const {
     if (points.size() < 2) return;
-    // Points inside a horizontal run on the device change nothing drawn:
-    // dense traces of a whole pile shrink to a fraction in the print file.
     std::vector<QPoint> device;
     device.reserve(points.size());
     for (const QPoint& p : points) {
         const QPoint at = Map(p.x(), p.y());
-        const size_t n = device.size();
-        const bool run =
-            n >= 2 && device[n - 1].y() == at.y() && device[n - 2].y() == at.y() &&
-            (device[n - 1].x() - device[n - 2].x() >= 0) == (at.x() - device[n - 1].x() >= 0);
-        if (run)
-            device[n - 1] = at;
-        else if (n == 0 || device[n - 1] != at)
-            device.push_back(at);
+        if (device.empty() || device.back() != at) device.push_back(at);
     }
+    // On the printer a device pixel is a small fraction of the pen: points
+    // within one pixel of the line through their neighbours change nothing
+    // visible, and leaving them out keeps the print file of a whole pile's
+    // dense traces small.
+    if (m_kind == kPrinter) device = SimplifyPolyline(device, 1.0);
     gdi::Polyline(m_painter, device.data(), static_cast<int>(device.size()));
 }
 

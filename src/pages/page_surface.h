@@ -25,6 +25,10 @@ inline constexpr int kPictureFile = 0;
 inline constexpr int kWordPicture = 1;
 inline constexpr int kPrinter = 2;
 
+// The points of a polyline without those lying within `tolerance` of the
+// line its kept neighbours draw (the ends always stay).
+std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double tolerance);
+
 class PageSurface {
 public:
     // Kind 2 maps through `mapper`; other kinds draw one unit per pixel.

@@ -22,6 +22,9 @@ namespace pages {
 
 // What a wave or table page reads of the output view.
 struct PageContext {
+    PageContext(CVeltorDoc& document, const SectionArray& pile, const gdi::Rect& rect)
+        : doc(document), sections(pile), page(rect) {}
+
     CVeltorDoc& doc;
     SectionArray sections;
     gdi::Rect page;                // L, T, R, B in page units

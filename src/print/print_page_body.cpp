@@ -108,7 +108,7 @@ void CPrintView::PrintPageBody(QPainter& painter, int outputKind) {
 }
 
 pages::PageContext CPrintView::PageContextOf() {
-    pages::PageContext context{Doc(), WorkingSections(Doc()), m_rcPage};
+    pages::PageContext context(Doc(), WorkingSections(Doc()), m_rcPage);
     context.sectionsPerPage = m_pages.sectionsPerPage;
     context.wavePagesPerSection = m_pages.waveWindows;
     context.pointPagesPerSection = m_pages.pointPagesPerGroup;

@@ -196,3 +196,18 @@ TEST(GreyPrinterPath, OffScreenImageOfATenth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PageSurface, SimplifiedPolylineKeepsWhatShows) {
+    // A flat run with a one-pixel wobble collapses to its ends; a peak stays,
+    // and a point less than a pixel off the line from the peak goes.
+    const std::vector<QPoint> line = {{0, 0}, {1, 1}, {2, 0}, {3, 0}, {4, 9}, {5, 0}, {6, 0}};
+    EXPECT_EQ(pages::SimplifyPolyline(line, 1.0),
+              (std::vector<QPoint>{{0, 0}, {3, 0}, {4, 9}, {6, 0}}));
+    EXPECT_EQ(pages::SimplifyPolyline(line, 0.5).size(), 6u);
+    EXPECT_EQ(pages::SimplifyPolyline({{0, 0}, {5, 5}}, 1.0),
+              (std::vector<QPoint>{{0, 0}, {5, 5}}));
+}
+
+}  // namespace
