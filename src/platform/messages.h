@@ -286,6 +286,18 @@ inline constexpr std::string_view kHeadTextForbidden =
     "表头名称、项目和内容中不能含有“;”，项目中不能含有“:”，请修改！";
 inline constexpr std::string_view kBatchNoneTicked = "未选中打印文件,请选择!!!";
 inline constexpr std::string_view kBatchFolderTitle = "文件储存路径：";
+// Continuous printing: the open pile is copied away first and read back after.
+inline constexpr std::string_view kBatchCopyFailed = "无法保存当前文件的临时副本，连续打印未进行！";
+inline constexpr std::string_view kBatchCopyKept = "连续打印前打开的文件未能恢复，其副本保留在：\n";
+// The picture report and its enhanced-metafile pages.
+inline constexpr std::string_view kPictureReportRunning = "正在输出图片报告……";
+inline constexpr std::string_view kPictureReportDone = "图片报告输出完成，是否在文件夹中显示该文件！";
+inline constexpr std::string_view kEmfExists =
+    "文件名为%s\n的增强型图元文件已存在！\n是否需要删除重建?";
+inline constexpr std::string_view kEmfExistsCaption = "提示";
+inline constexpr std::string_view kEmfWriteFailed = "增强型图元文件写入失败！";
+inline constexpr std::string_view kPictureFilterBmp = "(*.bmp)|*.bmp||";
+inline constexpr std::string_view kPictureFilterEmf = "(*.emf)|*.emf||";
 inline constexpr std::string_view kChooseSectionsPerPage = "请选择每页打印剖面数！";
 inline constexpr std::string_view kTableRowsRange = "数表样式中每页行数宜在30~60行！";
 inline constexpr std::string_view kChooseSectionsPerPageFirst =

@@ -22,7 +22,7 @@ gdi::Rect PrinterPage(const QPrinter& printer, const PrintSettings& settings) {
 
 }  // namespace
 
-void CPrintView::PrintDocument(QPrinter& printer) {
+int CPrintView::PrintPages(QPrinter& printer, QPainter& painter, bool allPages) {
     CVeltorDoc& doc = Doc();
     doc.m_bPrinting = 1;
     m_bWordLayout = 0;
@@ -31,49 +31,64 @@ void CPrintView::PrintDocument(QPrinter& printer) {
     m_nTotalPages = TotalPages(m_pages, doc.m_printSetup);
 
     int first = 1, last = m_nTotalPages;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    if (!allPages && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = std::max(first, printer.fromPage());
         last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
     }
     m_nLastPrintedPages = 0;
-    QPainter painter;
-    if (first <= last && painter.begin(&printer)) {
-        m_mapper = gdi::TwipsMapper(printer.logicalDpiX(), printer.logicalDpiY());
-        for (int page = first; page <= last; ++page) {
-            if (page != first) printer.newPage();
-            m_nPageIndex = page - 1;
-            OnPrint(painter);
-            ++m_nLastPrintedPages;
+    for (int page = first; page <= last; ++page) {
+        if (painter.isActive()) {
+            printer.newPage();
+        } else if (!painter.begin(&printer)) {
+            break;
         }
-        painter.end();
+        m_mapper = gdi::TwipsMapper(printer.logicalDpiX(), printer.logicalDpiY());
+        m_nPageIndex = page - 1;
+        OnPrint(painter);
+        ++m_nLastPrintedPages;
     }
-    // The end of every job clears both marks: a mark left set would keep
-    // later file openings from refreshing menus, panels and views.
-    doc.m_nPreviewMark = 0;
-    doc.m_bPrinting = 0;
     m_mapper = gdi::TwipsMapper(1440, 1440);
+    return m_nLastPrintedPages;
 }
 
-bool CPrintView::RunPrintDialog(QPrinter& printer) {
-    if (!PrepareHeadForOutput()) return false;
+void CPrintView::PrintDocument(QPrinter& printer) {
+    QPainter painter;
+    PrintPages(printer, painter, false);
+    if (painter.isActive()) painter.end();
+    // The end of every job clears both marks: a mark left set would keep
+    // later file openings from refreshing menus, panels and views.
+    Doc().m_nPreviewMark = 0;
+    Doc().m_bPrinting = 0;
+}
+
+bool CPrintView::AskForPrinter(QPrinter& printer, bool pageRange) {
     m_rcPage = PrinterPage(printer, Doc().m_printSetup);
     CalcPages(2);
     Doc().m_nPreviewMark = 0;
     const int total = TotalPages(m_pages, Doc().m_printSetup);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, total));
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CPrintView::RunPrintDialog(QPrinter& printer) {
+    if (!PrepareHeadForOutput() || !AskForPrinter(printer, true)) return false;
     PrintDocument(printer);
+    OnEndPrinting();
     return true;
 }
 
 void CPrintView::RunPrintPreview(QPrinter& printer) {
     if (!PrepareHeadForOutput()) return;
+    m_nOutputTarget = 2;
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { PrintDocument(*target); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+        Doc().m_nPreviewMark = 1;
+        PrintDocument(*target);
+    });
     preview.exec();
+    OnEndPrinting();
 }
 
 bool CPrintView::RunPageSetup(QPrinter& printer) {

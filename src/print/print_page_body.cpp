@@ -29,7 +29,7 @@ Qt::Alignment HorizontalAlignment(int alignment) {
 
 }  // namespace
 
-void CPrintView::OnPrint(QPainter& painter) {
+void CPrintView::OnPrint(QPainter& painter, int outputKind) {
     const PrintSettings& settings = Doc().m_printSetup;
     gdi::Rect frame = m_rcPage;
     if (settings.sectionsPerPage >= 5) frame.right += m_nExtraWidth;  // six sections
@@ -44,8 +44,8 @@ void CPrintView::OnPrint(QPainter& painter) {
     m_nUnitY = (m_rcPage.top - m_rcPage.bottom) / 50;
     m_fUnitX = static_cast<float>((m_rcPage.right - m_rcPage.left) / 100);
     DrawPageFrame(painter);
-    PrintPageHeader(painter, 2);
-    PrintPageBody(painter, 2);
+    PrintPageHeader(painter, outputKind);
+    PrintPageBody(painter, outputKind);
 }
 
 void CPrintView::DrawPageFrame(QPainter& painter) {

@@ -97,15 +97,57 @@ public:
     // marks the document as printing, paginates, draws every page of the
     // printer's range, and clears the marks again at the end.
     void PrintDocument(QPrinter& printer);
+    // Paginates the open pile for `printer` and draws its pages (the
+    // printer's page range unless `allPages`) onto `painter`, which begins
+    // on the first page drawn; an active painter gets a new sheet first.
+    // Leaves the document marked as printing. Returns the pages drawn.
+    int PrintPages(QPrinter& printer, QPainter& painter, bool allPages);
     // "打印": the system print dialog, then the job. False when cancelled.
     bool RunPrintDialog(QPrinter& printer);
+    // The system print dialog alone (with a page range when `pageRange`).
+    bool AskForPrinter(QPrinter& printer, bool pageRange);
     // "打印预览": the print preview of the job.
     void RunPrintPreview(QPrinter& printer);
+
+    // --- Picture report (picture_report.cpp) ---
+
+    // "报告输出到图片": every page of the pile in print layout on an
+    // 810 x 1410 picture, "<name>-N.bmp" (grey-scale pages in colour, the
+    // others black and white) or "<name>-N.emf" as the print settings say;
+    // then the folder of the last one is offered. Returns the files written.
+    std::vector<std::string> OnReportToPicture();
+    // Page `page` as one picture file; false when it was not written.
+    bool WritePicturePage(int page, const std::string& path, bool colour);
+
+    // --- Continuous printing (print_continuous.cpp) ---
+
+    // Prints the open pile, the first file of the document's continuous
+    // print list, on the printer chosen in the print dialog, then every
+    // following file of the list one after the other on the same printer,
+    // with the page numbers running on; the pages of all files go into one
+    // job, so a PDF file holds them all. The pile that was open before
+    // comes back at the end, also when the dialog is cancelled (false).
+    // `switched`: the run switched the window to analysis output.
+    bool StartContinuousPrint(int switched, QPrinter& printer);
+    // Opens the next file of the list that opens (one that fails is skipped
+    // after the open's message); false when none is left.
+    bool PrintNextFile();
+    // Ends the run: counters to 0, the window back from analysis output when
+    // the run switched it there, the earlier pile restored.
+    void StopContinuousPrint();
+    // The end of a job or preview: the marks are cleared; a continuous run
+    // stops.
+    void OnEndPrinting();
+    // The print job and the window caption carry the open file's name.
+    void SetTitleFromPath(QPrinter* printer = nullptr);
+    // Repaints the whole view, now (OnRedrawRequest) or at the next paint.
+    void OnRedrawRequest();
+    void Redraw();
     // "打印设置": the page setup of the printer.
     bool RunPageSetup(QPrinter& printer);
     // One printed page m_nPageIndex: the frame rectangle, the page frame and
     // the body of the page's group.
-    void OnPrint(QPainter& painter);
+    void OnPrint(QPainter& painter, int outputKind = 2);
     // The gutter line, header, footer and page number of the current page.
     void DrawPageFrame(QPainter& painter);
     // One frame text, centred in its band (kind 0 header, 1 footer).
@@ -190,6 +232,9 @@ public:
     std::array<bool, kSectionCount> m_bUniformDelay{};
     int m_bWordLayout = 0;
     int m_nEarlierPages = 0;      // pages printed for earlier files of a continuous print
+    int m_bContinuousPrint = 0;    // a continuous print is under way
+    int m_nNextBatchFile = 0;      // index of the next file of the list to open
+    int m_bBatchSwitchedView = 0;  // the run switched the window to analysis output
     int m_nLastPrintedPages = 0;  // pages the last job drew
 
     // --- Resources ---
@@ -268,6 +313,11 @@ public:
     int m_nPointTableRows = 30;
     int m_nExtraWidth = 100;
     gdi::Rect m_rcHeader;  // header box of the page printed last
+
+signals:
+    // A continuous print that switched to analysis output is over: the
+    // window returns to the mode it came from.
+    void returnFromOutputRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -29,6 +29,7 @@ constexpr std::array kRows = {
     MenuStateRow{cmd::kExportExcel,           On,   Grey, Grey},
     MenuStateRow{cmd::kReportWord,            On,   Grey, Grey},
     MenuStateRow{cmd::kReportPicture,         On,   Grey, Grey},
+    MenuStateRow{cmd::kContinuousPrint,       On,   Grey, Grey},
     MenuStateRow{cmd::kFilePrint,             On,   Grey, Grey},
     MenuStateRow{cmd::kFilePrintPreview,      On,   Grey, Grey},
     MenuStateRow{cmd::kEditCopy,              Grey, On,   On},

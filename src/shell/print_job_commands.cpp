@@ -6,6 +6,7 @@
 #include "document/veltor_doc.h"
 #include "print/print_view.h"
 #include "shell/command_table.h"
+#include "shell/report_output_commands.h"
 #include "shell/main_frame.h"
 #include "shell/output_panes.h"
 
@@ -26,4 +27,5 @@ void InstallPrintJobCommands(CMainFrame& frame) {
     frame.SetCommandHandler(cmd::kFilePrintSetup, [&frame, printer] {
         if (CPrintView* view = FindPrintView(frame)) view->RunPageSetup(*printer);
     });
+    InstallReportOutputCommands(frame, printer);
 }

@@ -1,0 +1,454 @@
+#include "drawing/emf_file.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+
+#include "platform/atomic_write.h"
+#include "platform/file_error.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
+
+namespace {
+
+// Record types.
+constexpr std::uint32_t kHeader = 1;
+constexpr std::uint32_t kEof = 14;
+constexpr std::uint32_t kSetMapMode = 17;
+constexpr std::uint32_t kSetBkMode = 18;
+constexpr std::uint32_t kSetPolyFillMode = 19;
+constexpr std::uint32_t kSelectObject = 37;
+constexpr std::uint32_t kCreatePen = 38;
+constexpr std::uint32_t kCreateBrushIndirect = 39;
+constexpr std::uint32_t kDeleteObject = 40;
+constexpr std::uint32_t kStretchDiBits = 81;
+constexpr std::uint32_t kPolyPolyline16 = 90;
+constexpr std::uint32_t kPolyPolygon16 = 91;
+
+constexpr std::uint32_t kSignature = 0x464D4520;  // " EMF"
+constexpr std::uint32_t kNullBrush = 0x80000005;
+constexpr std::uint32_t kNullPen = 0x80000008;
+constexpr std::uint32_t kPenHandle = 1;
+constexpr std::uint32_t kBrushHandle = 2;
+constexpr std::uint16_t kHandleCount = 3;  // handle 0 is the metafile's own
+constexpr int kHeaderSize = 108;           // with both header extensions
+
+void put16(std::string& out, std::uint32_t value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void put32(std::string& out, std::uint32_t value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+void putInt(std::string& out, int value) { put32(out, static_cast<std::uint32_t>(value)); }
+
+void set32(std::string& out, size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+std::uint32_t colourRef(const QColor& colour) {
+    return static_cast<std::uint32_t>(colour.red()) |
+           (static_cast<std::uint32_t>(colour.green()) << 8) |
+           (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
+std::int16_t coordinate(qreal value) {
+    return static_cast<std::int16_t>(std::clamp<long>(std::lround(value), -32768, 32767));
+}
+
+}  // namespace
+
+// The engine: each drawing call becomes records, in device pixels after the
+// painter's transform.
+class EmfEngine : public QPaintEngine {
+public:
+    EmfEngine() : QPaintEngine(AllFeatures) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+
+    void updateState(const QPaintEngineState& state) override {
+        const DirtyFlags dirty = state.state();
+        if (dirty & DirtyTransform) m_transform = state.transform();
+        if (dirty & DirtyPen) m_pen = state.pen();
+        if (dirty & DirtyBrush) m_brush = state.brush();
+    }
+
+    void drawPath(const QPainterPath& path) override {
+        const QList<QPolygonF> polygons = path.toSubpathPolygons(m_transform);
+        if (m_brush.style() != Qt::NoBrush) {
+            SetFillMode(path.fillRule());
+            PolyRecord(kPolyPolygon16, polygons, true);
+        } else {
+            PolyRecord(kPolyPolyline16, polygons, false);
+        }
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
+        QPolygonF polygon;
+        for (int i = 0; i < count; ++i) polygon << m_transform.map(points[i]);
+        if (mode == PolylineMode || m_brush.style() == Qt::NoBrush) {
+            if (mode != PolylineMode && !polygon.isEmpty()) polygon << polygon.first();
+            PolyRecord(kPolyPolyline16, {polygon}, false);
+            return;
+        }
+        SetFillMode(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
+        PolyRecord(kPolyPolygon16, {polygon}, true);
+    }
+    void drawLines(const QLineF* lines, int count) override {
+        QList<QPolygonF> polylines;
+        for (int i = 0; i < count; ++i)
+            polylines.push_back(
+                QPolygonF{m_transform.map(lines[i].p1()), m_transform.map(lines[i].p2())});
+        PolyRecord(kPolyPolyline16, polylines, false);
+    }
+    void drawRects(const QRectF* rects, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const QRectF& r = rects[i];
+            const QPointF corners[4] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()};
+            drawPolygon(corners, 4, OddEvenMode);
+        }
+    }
+    void drawPixmap(const QRectF& target, const QPixmap& pixmap, const QRectF& source) override {
+        drawImage(target, pixmap.toImage(), source, Qt::AutoColor);
+    }
+    void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
+                   Qt::ImageConversionFlags) override;
+
+    // Records so far, the header's counts not yet filled in.
+    std::string m_records;
+    int m_nRecords = 0;
+
+private:
+    void Record(std::uint32_t type, const std::string& body) {
+        put32(m_records, type);
+        put32(m_records, static_cast<std::uint32_t>(8 + body.size()));
+        m_records += body;
+        ++m_nRecords;
+    }
+    void Simple(std::uint32_t type, std::uint32_t value) {
+        std::string body;
+        put32(body, value);
+        Record(type, body);
+    }
+    void SetFillMode(Qt::FillRule rule) {
+        const std::uint32_t mode = rule == Qt::WindingFill ? 2 : 1;
+        if (mode != m_fillMode) Simple(kSetPolyFillMode, m_fillMode = mode);
+    }
+    // Puts the painter's pen (and, when filling, its brush) into the
+    // metafile's two object slots when they changed.
+    void SelectObjects(bool filled) {
+        const QPen pen = m_pen;
+        const QBrush brush = filled ? m_brush : QBrush(Qt::NoBrush);
+        if (!m_penKnown || pen != m_selectedPen) {
+            Simple(kSelectObject, kNullPen);
+            if (m_penSet) Simple(kDeleteObject, kPenHandle);
+            m_penSet = pen.style() != Qt::NoPen;
+            if (m_penSet) {
+                static constexpr std::uint32_t kStyles[] = {5, 0, 1, 2, 3, 4};  // Qt::PenStyle
+                const int style = pen.style() <= Qt::DashDotDotLine ? pen.style() : Qt::SolidLine;
+                const qreal scale = std::sqrt(std::abs(m_transform.determinant()));
+                std::string body;
+                put32(body, kPenHandle);
+                put32(body, kStyles[style]);
+                putInt(body, std::max(1, static_cast<int>(std::lround(pen.widthF() * scale))));
+                putInt(body, 0);
+                put32(body, colourRef(pen.color()));
+                Record(kCreatePen, body);
+                Simple(kSelectObject, kPenHandle);
+            }
+            m_selectedPen = pen;
+            m_penKnown = true;
+        }
+        const bool brushWanted = brush.style() != Qt::NoBrush;
+        const QColor colour = brush.color();
+        if (brushWanted != m_brushSet || (brushWanted && colour != m_selectedBrush)) {
+            Simple(kSelectObject, kNullBrush);
+            if (m_brushSet) Simple(kDeleteObject, kBrushHandle);
+            m_brushSet = brushWanted;
+            if (m_brushSet) {
+                std::string body;
+                put32(body, kBrushHandle);
+                put32(body, 0);  // solid
+                put32(body, colourRef(colour));
+                put32(body, 0);
+                Record(kCreateBrushIndirect, body);
+                Simple(kSelectObject, kBrushHandle);
+            }
+            m_selectedBrush = colour;
+        }
+    }
+    void PolyRecord(std::uint32_t type, const QList<QPolygonF>& polygons, bool filled) {
+        QList<QPolygonF> kept;
+        for (const QPolygonF& polygon : polygons)
+            if (polygon.size() >= 2) kept.push_back(polygon);
+        if (kept.isEmpty()) return;
+        if (!filled && m_pen.style() == Qt::NoPen) return;
+        SelectObjects(filled);
+        QRectF bounds;
+        size_t points = 0;
+        for (const QPolygonF& polygon : kept) {
+            bounds = bounds.united(polygon.boundingRect());
+            points += static_cast<size_t>(polygon.size());
+        }
+        std::string body;
+        putInt(body, coordinate(bounds.left()));
+        putInt(body, coordinate(bounds.top()));
+        putInt(body, coordinate(bounds.right()));
+        putInt(body, coordinate(bounds.bottom()));
+        put32(body, static_cast<std::uint32_t>(kept.size()));
+        put32(body, static_cast<std::uint32_t>(points));
+        for (const QPolygonF& polygon : kept)
+            put32(body, static_cast<std::uint32_t>(polygon.size()));
+        for (const QPolygonF& polygon : kept)
+            for (const QPointF& point : polygon) {
+                put16(body, static_cast<std::uint16_t>(coordinate(point.x())));
+                put16(body, static_cast<std::uint16_t>(coordinate(point.y())));
+            }
+        Record(type, body);
+    }
+
+    QTransform m_transform;
+    QPen m_pen;
+    QBrush m_brush;
+    QPen m_selectedPen;
+    QColor m_selectedBrush;
+    bool m_penKnown = false;  // the selected pen is m_selectedPen (the DC starts with its own)
+    bool m_penSet = false;    // a pen of ours sits in its slot
+    bool m_brushSet = false;
+    std::uint32_t m_fillMode = 1;
+};
+
+void EmfEngine::drawImage(const QRectF& target, const QImage& image, const QRectF& source,
+                          Qt::ImageConversionFlags) {
+    const QImage part = image.copy(source.toAlignedRect()).convertToFormat(QImage::Format_RGB888);
+    if (part.isNull()) return;
+    const QRect placed = m_transform.mapRect(target).toAlignedRect();
+    const int width = part.width(), height = part.height();
+    const int stride = ((24 * width + 31) / 32) * 4;
+    std::string bits;
+    bits.reserve(static_cast<size_t>(stride * height));
+    for (int y = height - 1; y >= 0; --y) {  // bottom-up, blue-green-red
+        const uchar* row = part.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            bits.push_back(static_cast<char>(row[3 * x + 2]));
+            bits.push_back(static_cast<char>(row[3 * x + 1]));
+            bits.push_back(static_cast<char>(row[3 * x]));
+        }
+        bits.append(static_cast<size_t>(stride - 3 * width), '\0');
+    }
+    constexpr std::uint32_t kFixed = 80, kInfo = 40;
+    std::string body;
+    putInt(body, placed.left());
+    putInt(body, placed.top());
+    putInt(body, placed.right());
+    putInt(body, placed.bottom());
+    putInt(body, placed.left());
+    putInt(body, placed.top());
+    putInt(body, 0);
+    putInt(body, 0);
+    putInt(body, width);
+    putInt(body, height);
+    put32(body, kFixed);
+    put32(body, kInfo);
+    put32(body, kFixed + kInfo);
+    put32(body, static_cast<std::uint32_t>(bits.size()));
+    put32(body, 0);           // DIB_RGB_COLORS
+    put32(body, 0x00CC0020);  // SRCCOPY
+    putInt(body, placed.width());
+    putInt(body, placed.height());
+    put32(body, kInfo);
+    putInt(body, width);
+    putInt(body, height);
+    put16(body, 1);
+    put16(body, 24);
+    put32(body, 0);
+    put32(body, static_cast<std::uint32_t>(bits.size()));
+    put32(body, 0);
+    put32(body, 0);
+    put32(body, 0);
+    put32(body, 0);
+    body += bits;
+    Record(kStretchDiBits, body);
+}
+
+class EmfDevice : public QPaintDevice {
+public:
+    EmfDevice(int width, int height, const ScreenSize& screen)
+        : m_width(width), m_height(height), m_screen(screen) {
+        // One unit per pixel, a transparent background for text.
+        std::string body;
+        put32(body, 1);  // MM_TEXT
+        put32(m_engine.m_records, kSetMapMode);
+        put32(m_engine.m_records, 12);
+        m_engine.m_records += body;
+        put32(m_engine.m_records, kSetBkMode);
+        put32(m_engine.m_records, 12);
+        put32(m_engine.m_records, 1);  // TRANSPARENT
+        m_engine.m_nRecords = 2;
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+    std::string Bytes() const {
+        const gdi::Rect frame = EmfFrame(m_width, m_height, m_screen);
+        static constexpr char16_t kDescription[] = u"AppName\0Image Description\0";
+        constexpr size_t kChars = sizeof kDescription / sizeof(char16_t);  // both nulls counted
+        const size_t descriptionBytes = ((kChars * 2) + 3) / 4 * 4;
+        const std::uint32_t headerSize = static_cast<std::uint32_t>(kHeaderSize + descriptionBytes);
+
+        std::string out;
+        put32(out, kHeader);
+        put32(out, headerSize);
+        for (int v : {0, 0, m_width - 1, m_height - 1}) putInt(out, v);
+        for (int v : {frame.left, frame.top, frame.right, frame.bottom}) putInt(out, v);
+        put32(out, kSignature);
+        put32(out, 0x00010000);
+        const size_t bytesAt = out.size();
+        put32(out, 0);  // nBytes, below
+        put32(out, static_cast<std::uint32_t>(m_engine.m_nRecords + 2));
+        put16(out, kHandleCount);
+        put16(out, 0);
+        put32(out, static_cast<std::uint32_t>(kChars));
+        put32(out, kHeaderSize);
+        put32(out, 0);  // no palette
+        putInt(out, m_screen.widthPx);
+        putInt(out, m_screen.heightPx);
+        putInt(out, m_screen.widthMm);
+        putInt(out, m_screen.heightMm);
+        put32(out, 0);  // no pixel format
+        put32(out, 0);
+        put32(out, 0);  // no OpenGL
+        putInt(out, m_screen.widthMm * 1000);
+        putInt(out, m_screen.heightMm * 1000);
+        for (char16_t c : kDescription) put16(out, c);
+        out.append(kHeaderSize + descriptionBytes - out.size(), '\0');
+
+        out += m_engine.m_records;
+        put32(out, kEof);
+        put32(out, 20);
+        put32(out, 0);
+        put32(out, 16);
+        put32(out, 20);
+        set32(out, bytesAt, static_cast<std::uint32_t>(out.size()));
+        return out;
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        const double dpiX = m_screen.widthPx * 25.4 / m_screen.widthMm;
+        const double dpiY = m_screen.heightPx * 25.4 / m_screen.heightMm;
+        switch (metric) {
+            case PdmWidth:
+                return m_width;
+            case PdmHeight:
+                return m_height;
+            case PdmWidthMM:
+                return static_cast<int>(m_width * 25.4 / dpiX);
+            case PdmHeightMM:
+                return static_cast<int>(m_height * 25.4 / dpiY);
+            case PdmNumColors:
+                return 0xFFFFFF;
+            case PdmDepth:
+                return 24;
+            case PdmDpiX:
+            case PdmPhysicalDpiX:
+                return static_cast<int>(std::lround(dpiX));
+            case PdmDpiY:
+            case PdmPhysicalDpiY:
+                return static_cast<int>(std::lround(dpiY));
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return static_cast<int>(devicePixelRatioFScale());
+            default:
+                return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    mutable EmfEngine m_engine;
+    int m_width;
+    int m_height;
+    ScreenSize m_screen;
+};
+
+ScreenSize PrimaryScreenSize() {
+    ScreenSize size{};
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size.widthPx = screen->size().width();
+        size.heightPx = screen->size().height();
+        size.widthMm = static_cast<int>(screen->physicalSize().width());
+        size.heightMm = static_cast<int>(screen->physicalSize().height());
+    }
+    if (size.widthPx <= 0 || size.heightPx <= 0) size.widthPx = 1920, size.heightPx = 1080;
+    // 96 dots per inch when the screen tells no size.
+    if (size.widthMm <= 0) size.widthMm = static_cast<int>(size.widthPx * 25.4 / 96);
+    if (size.heightMm <= 0) size.heightMm = static_cast<int>(size.heightPx * 25.4 / 96);
+    return size;
+}
+
+gdi::Rect EmfFrame(int width, int height, const ScreenSize& screen) {
+    const int x = static_cast<int>(static_cast<long long>(width) * screen.widthMm / screen.widthPx);
+    const int y =
+        static_cast<int>(static_cast<long long>(height) * screen.heightMm / screen.heightPx);
+    return {0, 0, 100 * x, 100 * y};
+}
+
+CEmfFile::CEmfFile() = default;
+CEmfFile::~CEmfFile() = default;
+
+QPaintDevice* CEmfFile::Create(const std::string& path, int width, int height,
+                               const AskReplace& ask, const ScreenSize& screen) {
+    m_device.reset();
+    m_path.clear();
+    if (IsEnhancedMetafile(path)) {
+        const std::string question = FormatMessage(msg::kEmfExists, {std::string_view(path)});
+        // The file is replaced only when the new picture is written.
+        if (!ask || !ask(question)) return nullptr;
+    }
+    if (width <= 0 || height <= 0 || screen.widthPx <= 0 || screen.heightPx <= 0 ||
+        screen.widthMm <= 0 || screen.heightMm <= 0)
+        return nullptr;
+    m_device = std::make_unique<EmfDevice>(width, height, screen);
+    m_path = path;
+    return m_device.get();
+}
+
+std::string CEmfFile::Bytes() const { return m_device ? m_device->Bytes() : std::string(); }
+
+bool CEmfFile::Close() {
+    if (!m_device) return false;
+    const std::string bytes = m_device->Bytes();
+    m_device.reset();
+    const PendingWrite write{m_path, bytes, msg::kEmfWriteFailed};
+    try {
+        writeFilesAtomically({&write, 1});
+    } catch (const FileError&) {
+        return false;
+    }
+    return true;
+}
+
+bool CEmfFile::IsEnhancedMetafile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char head[44] = {};
+    if (!file.read(head, sizeof head)) return false;
+    const auto at = [&head](int offset) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(head[offset + i]);
+        return value;
+    };
+    return at(0) == kHeader && at(40) == kSignature;
+}

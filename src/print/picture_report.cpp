@@ -1,0 +1,98 @@
+// The picture report: every printed page of the open pile as a picture file
+// of its own, numbered onto the name the user chose.
+#include "print/picture_report.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "drawing/bmp_file.h"
+#include "drawing/emf_file.h"
+#include "platform/messages.h"
+#include "print/print_view.h"
+
+namespace {
+
+// Pictures are laid out one unit per pixel on a page of 800 x 1400 units
+// (y upward, as the printed page), with 5 pixels of margin all round.
+constexpr gdi::Rect kPicturePage{5, -5, 805, -1405};
+
+}  // namespace
+
+std::string PicturePageName(const std::string& chosen, int number) {
+    const size_t slash = chosen.find_last_of('/');
+    const size_t dot = chosen.find_last_of('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    const std::string suffix = "-" + std::to_string(number);
+    return hasExtension ? chosen.substr(0, dot) + suffix + chosen.substr(dot) : chosen + suffix;
+}
+
+bool CPrintView::WritePicturePage(int page, const std::string& path, bool colour) {
+    const int width = m_rcPage.right - m_rcPage.left + 10;
+    const int height = m_rcPage.top - m_rcPage.bottom + 10;
+    m_nPageIndex = page;
+    m_mapper = gdi::TwipsMapper(1440, 1440);
+    const auto draw = [this, width, height](QPainter& painter) {
+        painter.fillRect(0, 0, width, height, Qt::white);
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        OnPrint(painter, 0);
+    };
+    bool written = false;
+    if (Doc().m_printSetup.pictureFormat == 1) {
+        CEmfFile file;
+        // A page file of an earlier report is replaced without a question.
+        if (QPaintDevice* surface =
+                file.Create(path, width, height, [](const std::string&) { return true; })) {
+            QPainter painter(surface);
+            draw(painter);
+            painter.end();
+            written = file.Close();
+        }
+    } else {
+        QImage image(width, height, QImage::Format_RGB32);
+        QPainter painter(&image);
+        draw(painter);
+        painter.end();
+        DocumentPort& port = Doc().Port();
+        const BmpFinish finish{nullptr, [&port](std::string_view text, std::string_view caption) {
+                                   port.showCaptionedMessage(text, caption);
+                               }};
+        written = colour ? SaveColorBmp(path, image, finish) : SaveMonoBmp(path, image, finish);
+    }
+    viewport()->update();
+    return written;
+}
+
+std::vector<std::string> CPrintView::OnReportToPicture() {
+    CVeltorDoc& doc = Doc();
+    std::vector<std::string> written;
+    if (!doc.CheckPrintContent()) return written;
+    const PrintSettings& settings = doc.m_printSetup;
+    m_bWordLayout = 0;
+    m_rcPage = kPicturePage;
+    CalcPages(0);
+    m_pages.greyPages = m_pages.wavePages;
+    const int total = TotalPages(m_pages, settings);
+    m_nOutputTarget = 0;
+
+    const bool emf = settings.pictureFormat == 1;
+    std::string chosen = doc.Port().promptSaveFile(
+        emf ? msg::kPictureFilterEmf : msg::kPictureFilterBmp, doc.m_header.m_strPileNo);
+    if (chosen.empty()) return written;
+
+    doc.Port().progressBegin(msg::kPictureReportRunning);
+    for (int page = 0; page < total; ++page) {
+        const std::string path = PicturePageName(chosen, page + 1);
+        const bool colour = LocatePage(m_pages, settings, page).group == PageGroup::GreyScale;
+        if (WritePicturePage(page, path, colour)) written.push_back(path);
+    }
+    doc.Port().progressEnd();
+    if (!written.empty() &&
+        doc.Port().ask(msg::kPictureReportDone, PortButtons::OkCancel) == PortAnswer::Ok)
+        doc.Port().showFileInFolder(written.back());
+    doc.m_nPreviewMark = 0;
+    Redraw();
+    return written;
+}

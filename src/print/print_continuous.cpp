@@ -1,0 +1,84 @@
+// Continuous printing on the output view: the files of the document's list
+// are opened into the one document and printed one after the other in a
+// plain loop (no job is started from inside the end of another), and the
+// pile that was open before is restored once, after the last file.
+#include <QPainter>
+#include <QPrinter>
+
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "model/helpers.h"
+#include "platform/messages.h"
+#include "print/print_view.h"
+
+bool CPrintView::StartContinuousPrint(int switched, QPrinter& printer) {
+    m_bBatchSwitchedView = switched;
+    m_nNextBatchFile = 1;
+    m_nEarlierPages = 0;
+    m_bContinuousPrint = 1;
+    SetTitleFromPath(&printer);
+    // A cancelled dialog ends the run at once: nothing stays armed for the
+    // next ordinary print, and the earlier pile comes back.
+    if (!AskForPrinter(printer, false)) {
+        OnEndPrinting();
+        return false;
+    }
+    QPainter painter;
+    do {
+        PrintPages(printer, painter, true);
+        m_nEarlierPages += m_nTotalPages;
+    } while (PrintNextFile());
+    if (painter.isActive()) painter.end();
+    OnEndPrinting();
+    return true;
+}
+
+bool CPrintView::PrintNextFile() {
+    CVeltorDoc& doc = Doc();
+    while (m_bContinuousPrint && m_nNextBatchFile < static_cast<int>(doc.m_batchFiles.size())) {
+        const std::string path = doc.m_batchFiles[static_cast<size_t>(m_nNextBatchFile)];
+        ++m_nNextBatchFile;
+        // Opened while printing: menus, panels and views stay as they are.
+        doc.m_bPrinting = 1;
+        if (doc.OnOpenDocument(path)) {
+            SetTitleFromPath();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CPrintView::StopContinuousPrint() {
+    if (!m_bContinuousPrint) return;
+    m_nNextBatchFile = 0;
+    m_bContinuousPrint = 0;
+    m_nEarlierPages = 0;
+    if (m_bBatchSwitchedView) emit returnFromOutputRequested();
+    Doc().RestoreAfterBatchPrint();
+}
+
+void CPrintView::OnEndPrinting() {
+    CVeltorDoc& doc = Doc();
+    doc.m_nPreviewMark = 0;
+    doc.m_bPrinting = 0;
+    if (!m_bContinuousPrint) {
+        Redraw();
+        return;
+    }
+    StopContinuousPrint();
+    if (!m_bBatchSwitchedView) Redraw();
+    m_bBatchSwitchedView = 0;
+}
+
+void CPrintView::SetTitleFromPath(QPrinter* printer) {
+    const std::string& path = Doc().m_strFilePath;
+    const size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (printer) printer->setDocName(toQt(name));
+    Doc().Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + name);
+}
+
+void CPrintView::OnRedrawRequest() { viewport()->repaint(); }
+
+void CPrintView::Redraw() { viewport()->update(); }

@@ -1,0 +1,217 @@
+// The enhanced-metafile writer: a test drawing's records walked from the
+// header to the end record, the frame from the screen's size, the question
+// before an existing metafile is replaced, and LibreOffice (an independent
+// reader) turning the file into a picture that shows the drawing.
+#include "drawing/emf_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "drawing/gdi_adapter.h"
+#include "support/pile_files.h"
+
+namespace {
+
+const ScreenSize kScreen{320, 240, 1280, 960};  // 0.25 mm per pixel both ways
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::uint32_t At(const std::string& bytes, size_t offset) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<size_t>(i)]);
+    return value;
+}
+
+// A red filled square on the left, a black frame and a diagonal, a blue
+// picture in the lower right, and a line of text.
+void DrawTestPicture(QPaintDevice* surface) {
+    QPainter painter(surface);
+    painter.fillRect(0, 0, 250, 215, Qt::white);
+    painter.setPen(gdi::SolidPen(Qt::black, 2));
+    painter.drawRect(10, 10, 230, 195);
+    painter.drawLine(10, 10, 240, 205);
+    painter.fillRect(20, 60, 60, 60, Qt::red);
+    QImage blue(40, 30, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    painter.drawImage(QRect(180, 160, 40, 30), blue);
+    painter.setFont(gdi::Font(QStringLiteral("Noto Sans CJK SC"), -20));
+    painter.drawText(QPoint(100, 40), QStringLiteral("声波 123"));
+}
+
+}  // namespace
+
+TEST(EmfFile, RecordsRunFromTheHeaderToTheEndRecord) {
+    const auto folder = testpile::FreshFolder("emf-records");
+    const std::string path = (folder / "drawing.emf").string();
+    CEmfFile file;
+    QPaintDevice* surface = file.Create(path, 250, 215, nullptr, kScreen);
+    ASSERT_NE(surface, nullptr);
+    DrawTestPicture(surface);
+    ASSERT_TRUE(file.Close());
+
+    const std::string bytes = ReadFile(path);
+    ASSERT_GE(bytes.size(), 128u);
+    EXPECT_EQ(At(bytes, 0), 1u);             // EMR_HEADER
+    EXPECT_EQ(At(bytes, 40), 0x464D4520u);   // " EMF"
+    EXPECT_EQ(At(bytes, 48), bytes.size());  // nBytes
+    // rclFrame: 250 x 215 px at 0.25 mm are 62 x 53 whole millimetres.
+    EXPECT_EQ(At(bytes, 24), 0u);
+    EXPECT_EQ(At(bytes, 28), 0u);
+    EXPECT_EQ(At(bytes, 32), 6200u);
+    EXPECT_EQ(At(bytes, 36), 5300u);
+
+    size_t offset = 0;
+    std::uint32_t records = 0, lastType = 0;
+    std::map<std::uint32_t, int> types;
+    while (offset < bytes.size()) {
+        ASSERT_LE(offset + 8, bytes.size());
+        const std::uint32_t size = At(bytes, offset + 4);
+        ASSERT_GE(size, 8u);
+        ASSERT_EQ(size % 4, 0u) << "record at " << offset;
+        lastType = At(bytes, offset);
+        ++types[lastType];
+        offset += size;
+        ++records;
+    }
+    EXPECT_EQ(offset, bytes.size());
+    EXPECT_EQ(At(bytes, 52), records);  // nRecords
+    EXPECT_EQ(lastType, 14u);           // EMR_EOF
+    EXPECT_GT(types[91], 0);            // poly-polygons: filled square, glyphs
+    EXPECT_GT(types[90], 0);            // poly-polylines: frame, diagonal
+    EXPECT_EQ(types[81], 1);            // the picture
+    EXPECT_TRUE(CEmfFile::IsEnhancedMetafile(path));
+}
+
+TEST(EmfFile, FrameFromTheScreenSize) {
+    EXPECT_EQ(EmfFrame(250, 215, kScreen), (gdi::Rect{0, 0, 6200, 5300}));
+    EXPECT_EQ(EmfFrame(810, 1410, {338, 190, 1280, 720}), (gdi::Rect{0, 0, 21300, 37200}));
+}
+
+TEST(EmfFile, AnExistingMetafileIsReplacedOnlyWhenTheUserSaysSo) {
+    const auto folder = testpile::FreshFolder("emf-exists");
+    const std::string path = (folder / "old.emf").string();
+    {
+        CEmfFile first;
+        DrawTestPicture(first.Create(path, 250, 215, nullptr, kScreen));
+        ASSERT_TRUE(first.Close());
+    }
+    const std::string before = ReadFile(path);
+    std::vector<std::string> questions;
+    CEmfFile kept;
+    EXPECT_EQ(kept.Create(
+                  path, 100, 100,
+                  [&](const std::string& q) {
+                      questions.push_back(q);
+                      return false;
+                  },
+                  kScreen),
+              nullptr);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "文件名为" + path + "\n的增强型图元文件已存在！\n是否需要删除重建?");
+    EXPECT_EQ(ReadFile(path), before);
+
+    CEmfFile replaced;
+    ASSERT_NE(replaced.Create(
+                  path, 100, 100, [](const std::string&) { return true; }, kScreen),
+              nullptr);
+    ASSERT_TRUE(replaced.Close());
+    EXPECT_NE(ReadFile(path), before);
+
+    // A file that is not a metafile is no reason to ask.
+    const std::string text = (folder / "note.emf").string();
+    std::ofstream(text) << "plain text, not a picture";
+    int asked = 0;
+    CEmfFile other;
+    EXPECT_NE(other.Create(
+                  text, 10, 10, [&](const std::string&) { return ++asked, false; }, kScreen),
+              nullptr);
+    EXPECT_EQ(asked, 0);
+}
+
+TEST(EmfFile, LibreOfficeShowsTheDrawing) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    const auto folder = testpile::FreshFolder("emf-office");
+    const auto profile = testpile::FreshFolder("emf-office-profile");
+    const std::string path = (folder / "drawing.emf").string();
+    CEmfFile file;
+    DrawTestPicture(file.Create(path, 250, 215, nullptr, kScreen));
+    ASSERT_TRUE(file.Close());
+
+    // LibreOffice's text module places the picture, embedded whole, on a
+    // page (its graphic import reads the metafile); the page becomes pixels.
+    const QByteArray emf = QByteArray::fromStdString(ReadFile(path));
+    std::ofstream(folder / "page.fodt")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<office:document"
+           " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+           " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+           " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+           " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+           " office:version=\"1.2\""
+           " office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+           "<office:body><office:text><text:p>"
+           "<draw:frame svg:width=\"62mm\" svg:height=\"53mm\" text:anchor-type=\"as-char\">"
+           "<draw:image><office:binary-data>"
+        << emf.toBase64().toStdString()
+        << "</office:binary-data></draw:image></draw:frame>"
+           "</text:p></office:text></office:body></office:document>\n";
+    const std::string command = "cd '" + folder.string() +
+                                "' && soffice -env:UserInstallation=file://" + profile.string() +
+                                " --headless --convert-to pdf:writer_pdf_Export page.fodt"
+                                " > /dev/null 2>&1 && pdftoppm -png -r 96 page.pdf page";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    // The page that shows the drawing: the bounding box of what is not
+    // white, and where the red square and the blue picture lie in it.
+    bool found = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".png") continue;
+        const QImage page(QString::fromStdString(entry.path().string()));
+        QRect drawn;
+        QPointF redSum, blueSum;
+        int red = 0, blue = 0, dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.red() > 240 && c.green() > 240 && c.blue() > 240) continue;
+                drawn |= QRect(x, y, 1, 1);
+                if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+                    ++red;
+                    redSum += QPointF(x, y);
+                } else if (c.blue() > 200 && c.red() < 60 && c.green() < 60) {
+                    ++blue;
+                    blueSum += QPointF(x, y);
+                } else if (c.red() < 80 && c.green() < 80 && c.blue() < 80) {
+                    ++dark;
+                }
+            }
+        if (red == 0) continue;
+        found = true;
+        const double area = drawn.width() * drawn.height();
+        const QPointF redAt = redSum / red - drawn.topLeft();
+        const QPointF blueAt = blueSum / std::max(blue, 1) - drawn.topLeft();
+        // Square 60 of 230 x 195, at (50, 90); picture 40 x 30 at (200, 175).
+        EXPECT_NEAR(red / area, 3600.0 / (230 * 195), 0.02);
+        EXPECT_NEAR(blue / area, 1200.0 / (230 * 195), 0.01);
+        EXPECT_LT(redAt.x(), drawn.width() * 0.4);
+        EXPECT_GT(blueAt.x(), drawn.width() * 0.7);
+        EXPECT_GT(blueAt.y(), drawn.height() * 0.7);
+        EXPECT_GT(dark / area, 0.01);  // frame, diagonal and text
+    }
+    EXPECT_TRUE(found) << "no page shows the drawing";
+}

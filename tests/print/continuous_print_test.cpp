@@ -1,0 +1,231 @@
+// Continuous printing: generated piles written as files, printed one after
+// the other into one PDF through the print dialog, read back with pdftotext;
+// the pile open before the run comes back with its path, sections and
+// modified flag, and its temporary copy is gone.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "document/veltor_doc.h"
+#include "modal.h"
+#include "print/print_view.h"
+#include "support/pile_document.h"
+#include "support/pile_files.h"
+#include "support/recording_port.h"
+
+namespace {
+
+std::string RunTool(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// The last non-empty line of each page of the PDF: the page number.
+std::vector<std::string> PageNumbers(const std::string& pdf) {
+    const std::string text = RunTool("pdftotext -layout '" + pdf + "' -");
+    std::vector<std::string> numbers;
+    size_t from = 0;
+    for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1) {
+        std::string last;
+        std::istringstream lines(text.substr(from, feed - from));
+        for (std::string line; std::getline(lines, line);) {
+            line = std::regex_replace(line, std::regex("^\\s+|\\s+$"), "");
+            if (!line.empty()) last = line;
+        }
+        numbers.push_back(last);
+    }
+    return numbers;
+}
+
+std::vector<std::string> Sequence(int from, int count) {
+    std::vector<std::string> numbers;
+    for (int n = from; n < from + count; ++n) numbers.push_back(std::to_string(n));
+    return numbers;
+}
+
+class ContinuousPrintTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temporary.isValid());
+        // The copy of the open pile goes under the system's temporary
+        // folder; a private one shows whether anything stays behind.
+        savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+        setenv("TMPDIR", temporary.path().toUtf8().constData(), 1);
+        folder = testpile::FreshFolder("continuous");
+        doc.SetPort(port);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = 1;
+        settings.printPointTable = 1;
+        settings.printPageNumbers = 1;
+        settings.pageNumberPosition = 1;
+        view = std::make_unique<CPrintView>(doc);
+    }
+    void TearDown() override {
+        if (savedTmp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", savedTmp.c_str(), 1);
+    }
+    // A pile of `length` metres written as name.CHT; longer piles have more
+    // point-table pages.
+    std::string WritePile(const std::string& name, float length) {
+        auto pile = testpile::BuildPile(testpile::ZonedPileSpec(length, 0.02f));
+        pile->header.m_strPileNo = name;
+        const std::filesystem::path path = folder / (name + ".CHT");
+        testpile::WriteKeywordPile(*pile, path);
+        return path.string();
+    }
+    // The pages one file prints on its own.
+    int PagesOf(const std::string& path) {
+        CVeltorDoc single{DocumentRole::Private};
+        single.m_printSetup = doc.m_printSetup;
+        EXPECT_TRUE(single.OnOpenDocument(path));
+        CPrintView alone(single);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(temporary.filePath(QStringLiteral("alone.pdf")));
+        alone.PrintDocument(printer);
+        return alone.m_nLastPrintedPages;
+    }
+    bool Run(const std::string& pdf, bool accept = true) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        OnNextModal<QPrintDialog>([accept](QPrintDialog& dialog) {
+            if (accept)
+                dialog.accept();
+            else
+                dialog.reject();
+        });
+        return view->StartContinuousPrint(0, printer);
+    }
+    bool NothingLeftInTemporary() const {
+        return QDir(temporary.path())
+            .entryList({QStringLiteral("veltor-print-*")}, QDir::NoDotAndDotDot | QDir::AllEntries)
+            .isEmpty();
+    }
+
+    QTemporaryDir temporary;
+    std::string savedTmp;
+    std::filesystem::path folder;
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<CPrintView> view;
+};
+
+}  // namespace
+
+TEST_F(ContinuousPrintTest, PageNumbersRunOnAndTheOpenPileComesBack) {
+    const std::string original = WritePile("P7", 10.0f);
+    const std::vector<std::string> files = {WritePile("A1", 8.0f), WritePile("A2", 14.0f),
+                                            WritePile("A3", 20.0f)};
+    std::vector<int> pages;
+    for (const std::string& file : files) pages.push_back(PagesOf(file));
+    ASSERT_NE(pages[0], pages[2]);
+
+    ASSERT_TRUE(doc.OnOpenDocument(original));
+    const int shown = static_cast<int>(std::count_if(doc.m_pSections.begin(), doc.m_pSections.end(),
+                                                     [](auto& s) { return s->m_bShown; }));
+    doc.m_header.m_strSite = "UNSAVED-SITE";  // an unsaved change
+    doc.SetModifiedFlag(true);
+
+    doc.m_batchFiles = files;
+    ASSERT_TRUE(doc.SaveBeforeBatchPrint());
+    EXPECT_EQ(doc.m_strFilePath, original);
+    ASSERT_TRUE(doc.OnOpenDocument(files[0]));
+    const std::string pdf = temporary.filePath(QStringLiteral("run.pdf")).toStdString();
+    ASSERT_TRUE(Run(pdf));
+
+    std::vector<std::string> expected = Sequence(1, pages[0] + pages[1] + pages[2]);
+    EXPECT_EQ(PageNumbers(pdf), expected);
+
+    EXPECT_EQ(doc.m_strFilePath, original);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_header.m_strPileNo, "P7");
+    EXPECT_EQ(doc.m_header.m_strSite, "UNSAVED-SITE");
+    EXPECT_EQ(std::count_if(doc.m_pSections.begin(), doc.m_pSections.end(),
+                            [](auto& s) { return s->m_bShown; }),
+              shown);
+    EXPECT_EQ(doc.m_bPrinting, 0);
+    EXPECT_EQ(view->m_bContinuousPrint, 0);
+    EXPECT_EQ(view->m_nEarlierPages, 0);
+    EXPECT_TRUE(doc.m_batchFiles.empty());
+    EXPECT_TRUE(NothingLeftInTemporary());
+    // Only the piles written here lie in their folder: no copy beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 8);
+    EXPECT_NE(port.title.find("P7.CHT"), std::string::npos);
+}
+
+TEST_F(ContinuousPrintTest, RomanNumbersRestartAndAFileThatFailsIsSkipped) {
+    doc.m_printSetup.pageNumberFormat = 1;
+    const std::vector<std::string> good = {WritePile("B1", 8.0f), WritePile("B2", 12.0f)};
+    const std::string broken = (folder / "BAD.CHT").string();
+    std::ofstream(broken) << "not a pile";
+    const int first = PagesOf(good[0]), second = PagesOf(good[1]);
+
+    ASSERT_TRUE(doc.SaveBeforeBatchPrint());  // no file open: nothing kept
+    EXPECT_EQ(doc.m_bBatchCopySaved, 0);
+    doc.m_batchFiles = {good[0], broken, good[1]};
+    ASSERT_TRUE(doc.OnOpenDocument(good[0]));
+    port.messages.clear();
+    const std::string pdf = temporary.filePath(QStringLiteral("roman.pdf")).toStdString();
+    ASSERT_TRUE(Run(pdf));
+
+    const std::vector<std::string> numbers = PageNumbers(pdf);
+    ASSERT_EQ(static_cast<int>(numbers.size()), first + second);
+    EXPECT_EQ(numbers[0], "I");
+    EXPECT_EQ(numbers[static_cast<size_t>(first)], "I");
+    EXPECT_EQ(numbers[static_cast<size_t>(first) + 1], "II");
+    EXPECT_EQ(port.messages.size(), 1u);  // the open's own message for BAD.CHT
+    // Nothing was open before: the document is empty again.
+    EXPECT_EQ(doc.m_strFilePath, msg::kUntitled);
+    EXPECT_EQ(doc.m_nCurSection, -1);
+    EXPECT_TRUE(std::none_of(doc.m_pSections.begin(), doc.m_pSections.end(),
+                             [](auto& s) { return s->m_bShown; }));
+}
+
+TEST_F(ContinuousPrintTest, CancellingThePrintDialogDisarmsAndRestores) {
+    const std::string original = WritePile("C0", 10.0f);
+    const std::string other = WritePile("C1", 8.0f);
+    ASSERT_TRUE(doc.OnOpenDocument(original));
+    doc.m_batchFiles = {other};
+    ASSERT_TRUE(doc.SaveBeforeBatchPrint());
+    ASSERT_TRUE(doc.OnOpenDocument(other));
+    const std::string pdf = temporary.filePath(QStringLiteral("none.pdf")).toStdString();
+    EXPECT_FALSE(Run(pdf, false));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(view->m_bContinuousPrint, 0);
+    EXPECT_EQ(doc.m_strFilePath, original);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(doc.m_batchFiles.empty());
+    EXPECT_TRUE(NothingLeftInTemporary());
+}
+
+TEST_F(ContinuousPrintTest, AResultContainerIsKeptAsItsResultFile) {
+    const std::string raw = WritePile("D1", 8.0f);
+    ASSERT_TRUE(doc.OnOpenDocument(raw));
+    const std::string container = (folder / "D1.chs").string();
+    ASSERT_TRUE(doc.OnSaveDocument(container));
+    doc.m_batchFiles = {raw};
+    ASSERT_TRUE(doc.SaveBeforeBatchPrint());
+    ASSERT_TRUE(doc.OnOpenDocument(raw));
+    ASSERT_TRUE(Run(temporary.filePath(QStringLiteral("chs.pdf")).toStdString()));
+    EXPECT_EQ(doc.m_strFilePath, container);
+    EXPECT_TRUE(NothingLeftInTemporary()) << "the result copy stayed";
+}

@@ -1,0 +1,130 @@
+// The picture report: page file names, every page of the generated pile as
+// an 810 x 1410 BMP (grey-scale pages in colour, the others black and
+// white) or EMF, the reveal of the last file, and a picture of a page for
+// the README when VELTOR_SHOT_DIR is set.
+#include "print/picture_report.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "drawing/emf_file.h"
+#include "print/print_view.h"
+#include "print_piles.h"
+#include "support/pile_files.h"
+#include "support/recording_port.h"
+
+namespace {
+
+int BitCount(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char header[30] = {};
+    file.read(header, sizeof header);
+    return static_cast<unsigned char>(header[28]);
+}
+
+class PictureReportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        pile = printpiles::LoadThreeTube(doc);
+        doc.SetPort(port);
+        doc.m_strFilePath = "/piles/P12.CHT";
+        doc.m_printSetup.printCurves = 1;
+        doc.m_printSetup.printPointTable = 1;
+        doc.m_printSetup.printPageNumbers = 1;
+        folder = testpile::FreshFolder("picture-report");
+        view = std::make_unique<CPrintView>(doc);
+    }
+
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+    std::filesystem::path folder;
+    std::unique_ptr<CPrintView> view;
+};
+
+}  // namespace
+
+TEST(PicturePageName, NumberGoesBeforeTheExtension) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"/d/P12.bmp", "/d/P12-2.bmp"},
+        {"/d/x.y/report", "/d/x.y/report-2"},  // a dot in the folder is no extension
+        {"ab", "ab-2"},                        // shorter than an extension
+        {"/d/.hidden", "/d/.hidden-2"},
+        {"/d/a.b.emf", "/d/a.b-2.emf"},
+    };
+    for (const auto& [chosen, page] : cases) EXPECT_EQ(PicturePageName(chosen, 2), page) << chosen;
+}
+
+TEST_F(PictureReportTest, EveryPageAsABmpAndTheLastOneShown) {
+    doc.m_printSetup.pictureFormat = 0;
+    doc.m_printSetup.printGreyScale = 1;
+    port.filePrompts.push_back((folder / "P12.bmp").string());
+    port.answers.push_back(PortAnswer::Ok);
+    const std::vector<std::string> files = view->OnReportToPicture();
+
+    const int total = TotalPages(view->m_pages, doc.m_printSetup);
+    ASSERT_GT(total, 2);
+    ASSERT_EQ(static_cast<int>(files.size()), total);
+    int colour = 0;
+    for (int p = 0; p < total; ++p) {
+        SCOPED_TRACE(p);
+        const std::string expected = (folder / ("P12-" + std::to_string(p + 1) + ".bmp")).string();
+        EXPECT_EQ(files[static_cast<size_t>(p)], expected);
+        const QImage image(QString::fromStdString(expected));
+        EXPECT_EQ(image.size(), QSize(810, 1410));
+        const bool grey =
+            LocatePage(view->m_pages, doc.m_printSetup, p).group == PageGroup::GreyScale;
+        EXPECT_EQ(BitCount(expected), grey ? 24 : 1);
+        colour += grey;
+    }
+    EXPECT_EQ(colour, view->m_pages.wavePages);
+    ASSERT_EQ(port.questions.size(), 1u);
+    EXPECT_EQ(port.questions[0], "图片报告输出完成，是否在文件夹中显示该文件！");
+    EXPECT_NE(
+        std::find(port.viewCalls.begin(), port.viewCalls.end(), "showFileInFolder:" + files.back()),
+        port.viewCalls.end());
+    EXPECT_EQ(port.savePrompts.at(0).first, "(*.bmp)|*.bmp||");
+    EXPECT_EQ(port.savePrompts.at(0).second, doc.m_header.m_strPileNo);
+
+    const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (!shots.isEmpty()) {
+        const QImage page(QString::fromStdString(files.front()));
+        EXPECT_TRUE(page.scaledToWidth(540, Qt::SmoothTransformation)
+                        .save(QDir(shots).filePath(QStringLiteral("picture-report-page.png"))));
+    }
+}
+
+TEST_F(PictureReportTest, EmfPagesReplaceEarlierOnesWithoutAQuestion) {
+    doc.m_printSetup.pictureFormat = 1;
+    const std::string first = (folder / "R-1.emf").string();
+    {
+        CEmfFile earlier;
+        ASSERT_NE(earlier.Create(first, 10, 10, nullptr), nullptr);
+        ASSERT_TRUE(earlier.Close());
+    }
+    const auto before = std::filesystem::file_size(first);
+    port.filePrompts.push_back((folder / "R.emf").string());
+    port.answers.push_back(PortAnswer::Cancel);
+    const std::vector<std::string> files = view->OnReportToPicture();
+
+    ASSERT_EQ(static_cast<int>(files.size()), TotalPages(view->m_pages, doc.m_printSetup));
+    EXPECT_EQ(files.front(), first);
+    EXPECT_GT(std::filesystem::file_size(first), before);
+    for (const std::string& file : files) EXPECT_TRUE(CEmfFile::IsEnhancedMetafile(file)) << file;
+    ASSERT_EQ(port.questions.size(), 1u);  // only the closing question; Cancel shows nothing
+    EXPECT_EQ(std::count_if(port.viewCalls.begin(), port.viewCalls.end(),
+                            [](const std::string& c) { return c.starts_with("showFileInFolder"); }),
+              0);
+}
+
+TEST_F(PictureReportTest, CancelledNameWritesNothing) {
+    const std::vector<std::string> files = view->OnReportToPicture();
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(port.progress.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
