@@ -43,8 +43,9 @@ void CPrintView::OnPrint(QPainter& painter, int outputKind) {
 
     m_nUnitY = (m_rcPage.top - m_rcPage.bottom) / 50;
     m_fUnitX = static_cast<float>((m_rcPage.right - m_rcPage.left) / 100);
-    DrawPageFrame(painter);
+    if (outputKind == 2) DrawPageFrame(painter);  // pictures carry no frame
     PrintPageHeader(painter, outputKind);
+    PrintPageBody(painter, outputKind);
     PrintPageBody(painter, outputKind);
 }
 

@@ -145,8 +145,9 @@ public:
     void Redraw();
     // "打印设置": the page setup of the printer.
     bool RunPageSetup(QPrinter& printer);
-    // One printed page m_nPageIndex: the frame rectangle, the page frame and
-    // the body of the page's group.
+    // One page m_nPageIndex: the frame rectangle, the page frame (printed
+    // and previewed pages, output kind 2, only) and the body of the page's
+    // group.
     void OnPrint(QPainter& painter, int outputKind = 2);
     // The gutter line, header, footer and page number of the current page.
     void DrawPageFrame(QPainter& painter);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
@@ -212,6 +213,11 @@ TEST(EmfFile, LibreOfficeShowsTheDrawing) {
         EXPECT_GT(blueAt.x(), drawn.width() * 0.7);
         EXPECT_GT(blueAt.y(), drawn.height() * 0.7);
         EXPECT_GT(dark / area, 0.01);  // frame, diagonal and text
+        const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
+        if (!shots.isEmpty()) {
+            EXPECT_TRUE(page.copy(drawn.adjusted(-8, -8, 8, 8))
+                            .save(QDir(shots).filePath(QStringLiteral("emf-in-libreoffice.png"))));
+        }
     }
     EXPECT_TRUE(found) << "no page shows the drawing";
 }
