@@ -79,6 +79,4 @@ void CPrintView::SetTitleFromPath(QPrinter* printer) {
     Doc().Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + name);
 }
 
-void CPrintView::OnRedrawRequest() { viewport()->repaint(); }
-
 void CPrintView::Redraw() { viewport()->update(); }

@@ -140,8 +140,7 @@ public:
     void OnEndPrinting();
     // The print job and the window caption carry the open file's name.
     void SetTitleFromPath(QPrinter* printer = nullptr);
-    // Repaints the whole view, now (OnRedrawRequest) or at the next paint.
-    void OnRedrawRequest();
+    // Repaints the whole view at its next paint.
     void Redraw();
     // "打印设置": the page setup of the printer.
     bool RunPageSetup(QPrinter& printer);
