@@ -229,3 +229,16 @@ TEST_F(ContinuousPrintTest, AResultContainerIsKeptAsItsResultFile) {
     EXPECT_EQ(doc.m_strFilePath, container);
     EXPECT_TRUE(NothingLeftInTemporary()) << "the result copy stayed";
 }
+
+TEST_F(ContinuousPrintTest, NoRunWhenTheCopyCannotBeWritten) {
+    const std::string original = WritePile("E1", 8.0f);
+    ASSERT_TRUE(doc.OnOpenDocument(original));
+    doc.SetModifiedFlag(true);
+    setenv("TMPDIR", (folder / "missing").c_str(), 1);  // no folder for the copy
+    port.messages.clear();
+    EXPECT_FALSE(doc.SaveBeforeBatchPrint());
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kBatchCopyFailed)});
+    EXPECT_EQ(doc.m_bBatchCopySaved, 0);
+    EXPECT_EQ(doc.m_strFilePath, original);
+    EXPECT_TRUE(doc.IsModified());
+}
