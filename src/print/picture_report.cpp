@@ -68,7 +68,7 @@ bool CPrintView::WritePicturePage(int page, const std::string& path, bool colour
 std::vector<std::string> CPrintView::OnReportToPicture() {
     CVeltorDoc& doc = Doc();
     std::vector<std::string> written;
-    if (!doc.CheckPrintContent()) return written;
+    if (!doc.CheckPrintContent() || !PrepareHeadForOutput()) return written;
     const PrintSettings& settings = doc.m_printSetup;
     m_bWordLayout = 0;
     m_rcPage = kPicturePage;

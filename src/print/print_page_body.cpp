@@ -46,7 +46,6 @@ void CPrintView::OnPrint(QPainter& painter, int outputKind) {
     if (outputKind == 2) DrawPageFrame(painter);  // pictures carry no frame
     PrintPageHeader(painter, outputKind);
     PrintPageBody(painter, outputKind);
-    PrintPageBody(painter, outputKind);
 }
 
 void CPrintView::DrawPageFrame(QPainter& painter) {
