@@ -129,7 +129,7 @@ office::WordReportFlags FlagsOf(const CPrintView& view) {
 
 void CPrintView::OnReportToWord() {
     CVeltorDoc& doc = Doc();
-    if (!doc.CheckPrintContent()) return;
+    if (!doc.CheckPrintContent() || !PrepareHeadForOutput()) return;
     const std::string path =
         doc.Port().promptSaveFile(msg::kFilterWordReport, ProposedReportName(doc.m_strFilePath));
     if (path.empty()) return;

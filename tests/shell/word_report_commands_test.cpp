@@ -128,3 +128,13 @@ TEST_F(WordReportCommandTest, UnwritableTargetIsReportedAndNotOpened) {
 }
 
 }  // namespace
+
+TEST_F(WordReportCommandTest, UserHeadWithoutCaptionsIsRefusedBeforeTheFileChoice) {
+    doc->m_nPrintMode = 5;
+    doc->m_editCaptions.clear();
+    frame->Action(cmd::kReportWord)->trigger();
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(port.messages[0], msg::kHeadModeWithoutHead);
+    EXPECT_TRUE(port.savePrompts.empty());
+    EXPECT_TRUE(port.openedFiles.empty());
+}
