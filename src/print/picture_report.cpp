@@ -16,7 +16,7 @@ namespace {
 
 // Pictures are laid out one unit per pixel on a page of 800 x 1400 units
 // (y upward, as the printed page), with 5 pixels of margin all round.
-constexpr gdi::Rect kPicturePage{5, -5, 805, -1405};
+constexpr gdi::Rect kPicturePage{5, 5, 805, 1405};  // pixels, y downward
 
 }  // namespace
 
@@ -31,9 +31,8 @@ std::string PicturePageName(const std::string& chosen, int number) {
 
 bool CPrintView::WritePicturePage(int page, const std::string& path, bool colour) {
     const int width = m_rcPage.right - m_rcPage.left + 10;
-    const int height = m_rcPage.top - m_rcPage.bottom + 10;
+    const int height = m_rcPage.bottom - m_rcPage.top + 10;
     m_nPageIndex = page;
-    m_mapper = gdi::TwipsMapper(1440, 1440);
     const auto draw = [this, width, height](QPainter& painter) {
         painter.fillRect(0, 0, width, height, Qt::white);
         painter.setPen(gdi::SolidPen(Qt::black, 1));

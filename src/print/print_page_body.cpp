@@ -38,7 +38,10 @@ void CPrintView::OnPrint(QPainter& painter, int outputKind) {
     border.setWidth(m_mapper.Length(m_penWidths.border));
     painter.setPen(border);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(m_mapper.Box(frame));
+    // Printer pages are twips with y upward; pictures are their own pixels.
+    painter.drawRect(outputKind == 2 ? m_mapper.Box(frame)
+                                     : QRect(QPoint(frame.left, frame.top),
+                                             QPoint(frame.right, frame.bottom)));
     painter.restore();
 
     m_nUnitY = (m_rcPage.top - m_rcPage.bottom) / 50;

@@ -20,9 +20,13 @@
 
 namespace {
 
-constexpr int kPagePixelsAcross = 4000;  // the page rectangle (5, 5, 4005, 7005)
+// Report pages are drawn in pixels with y downward on the page rectangle
+// (5, 5, 4005, 7005), a picture of 4010 x 7010 pixels.
+constexpr int kPagePixelsAcross = 4000;
 constexpr int kPagePixelsDown = 7000;
 constexpr int kPictureBorder = 5;
+constexpr gdi::Rect kReportPage{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
+                                kPictureBorder + kPagePixelsDown};
 constexpr int kTubeMapPixels = 400;
 constexpr double kTwipsPerInch = 1440.0;
 // The printable area of the A4 page the report pages are laid out on.
@@ -87,33 +91,30 @@ struct ReportViewState {
 bool PaginateForWord(CPrintView& view) {
     CVeltorDoc& doc = view.Doc();
     if (doc.m_nCurSection == -1) return false;
-    view.m_rcPage = PrinterPageRect(kPageWidthMm, kPageHeightMm, doc.m_printSetup);
+    view.m_rcPage = kReportPage;
     view.CalcPages(1);
     view.m_pages.greyPages = view.m_pages.wavePages;
     view.m_nTotalPages = TotalPages(view.m_pages, doc.m_printSetup);
     return true;
 }
 
-// Draws a page of the view's page rectangle (twips, y upward) into a
-// picture 4000 pixels across with a white border of 5 pixels.
+// Draws a page of the view's page rectangle (pixels, y downward) into a
+// picture of the rectangle with a white border of 5 pixels, as wide on the
+// paper as the printable area of the A4 page.
 template <class DrawFn>
 docx::Picture DrawPagePicture(CPrintView& view, bool colour, DrawFn draw) {
     const gdi::Rect& page = view.m_rcPage;
-    const int across = page.right - page.left;
-    const double scale = static_cast<double>(kPagePixelsAcross) / across;  // pixels per twip
-    const int down = static_cast<int>((page.top - page.bottom) * scale);
-    QImage image(kPagePixelsAcross + 2 * kPictureBorder, down + 2 * kPictureBorder,
-                 QImage::Format_RGB32);
+    QImage image(page.right - page.left + 2 * kPictureBorder,
+                 page.bottom - page.top + 2 * kPictureBorder, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        view.m_mapper = gdi::TwipsMapper(scale * kTwipsPerInch, scale * kTwipsPerInch);
-        painter.translate(kPictureBorder - page.left * scale, kPictureBorder + page.top * scale);
-        view.m_nUnitY = (page.top - page.bottom) / 50;
-        view.m_fUnitX = static_cast<float>(across / 100);
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
         draw(painter);
     }
-    return PictureOf(image, colour, across / kTwipsPerInch);
+    const gdi::Rect printable =
+        PrinterPageRect(kPageWidthMm, kPageHeightMm, view.Doc().m_printSetup);
+    return PictureOf(image, colour, (printable.right - printable.left) / kTwipsPerInch);
 }
 
 bool ColourPage(const CPrintView& view, int page) {
@@ -191,7 +192,7 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
 docx::Picture CPrintView::RenderPrintPage(int page, int outputKind, bool colour) {
     m_bWordLayout = 0;
     m_nPageIndex = page;
-    m_rcPage = PrinterPageRect(kPageWidthMm, kPageHeightMm, Doc().m_printSetup);
+    m_rcPage = kReportPage;
     return DrawPagePicture(*this, colour,
                            [&](QPainter& painter) { PrintPageBody(painter, outputKind); });
 }
@@ -206,15 +207,12 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, d
     m_nWordPictureRow = 0;
 
     // The page's share of the full page picture, as the Word layout sizes it.
-    gdi::Rect pixels{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
-                     kPictureBorder + kPagePixelsDown};
+    gdi::Rect pixels = kReportPage;
     SetWordPageHeight(m_pages, settings, page, pixels);
     // Data-table pages are drawn as a whole page until they are written as
     // Word tables of their own.
     if (pixels.bottom == pixels.top + 40) pixels.bottom = pixels.top + kPagePixelsDown;
-    m_rcPage = PrinterPageRect(kPageWidthMm, kPageHeightMm, settings);
-    const int fullHeight = m_rcPage.top - m_rcPage.bottom;
-    m_rcPage.bottom = m_rcPage.top - fullHeight * (pixels.bottom - pixels.top) / kPagePixelsDown;
+    m_rcPage = pixels;
 
     // The Word page function of the print mode: the header rows.
     const office::WordHeadResult head = office::WriteWordPageHead(
