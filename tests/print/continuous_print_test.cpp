@@ -18,6 +18,7 @@
 
 #include "document/veltor_doc.h"
 #include "modal.h"
+#include "pdf_read_back.h"
 #include "print/print_view.h"
 #include "support/pile_document.h"
 #include "support/pile_files.h"
@@ -25,15 +26,7 @@
 
 namespace {
 
-std::string RunTool(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
+using pdfread::RunTool;
 
 // The last non-empty line of each page of the PDF: the page number.
 std::vector<std::string> PageNumbers(const std::string& pdf) {

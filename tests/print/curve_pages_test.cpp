@@ -20,6 +20,7 @@
 #include "pages/statistics_table.h"
 #include "pages/tube_map_picture.h"
 #include "pages/tube_maps.h"
+#include "pdf_read_back.h"
 #include "platform/messages.h"
 #include "print/print_view.h"
 #include "print_piles.h"
@@ -28,22 +29,8 @@
 
 namespace {
 
-std::string RunTool(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
-int PdfPages(const QString& path) {
-    const std::string info = RunTool("pdfinfo '" + path.toStdString() + "'");
-    std::smatch match;
-    static const std::regex kPages("Pages:\\s+(\\d+)");
-    return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
-}
+using pdfread::PdfPages;
+using pdfread::RunTool;
 
 // The PDF's text folded to NFKC (the embedded fonts map some ideographs to
 // compatibility forms), with the blanks of the layout removed; compare with

@@ -10,43 +10,16 @@
 #include <regex>
 #include <string>
 
+#include "pdf_read_back.h"
 #include "print/page_frame.h"
 #include "print/print_view.h"
 #include "print_piles.h"
 
 namespace {
 
-std::string RunTool(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
-
-int PdfPages(const QString& path) {
-    const std::string info = RunTool("pdfinfo '" + path.toStdString() + "'");
-    std::smatch match;
-    static const std::regex kPages("Pages:\\s+(\\d+)");
-    return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
-}
-
-// The text of each page, split at the form feeds pdftotext puts between pages.
-// The embedded fonts map some ideographs to their compatibility forms (大 as
-// the Kangxi radical); NFKC folds them back.
-std::vector<std::string> PdfPageTexts(const QString& path) {
-    const std::string text =
-        RunTool("pdftotext -layout '" + path.toStdString() +
-                "' - | python3 -c 'import sys, unicodedata; "
-                "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'");
-    std::vector<std::string> pages;
-    size_t from = 0;
-    for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
-        pages.push_back(text.substr(from, feed - from));
-    return pages;
-}
+using pdfread::PdfPages;
+using pdfread::PdfPageTexts;
+using pdfread::RunTool;
 
 class PrintJobTest : public testing::Test {
 protected:

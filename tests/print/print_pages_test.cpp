@@ -12,20 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "pdf_read_back.h"
 #include "print/print_view.h"
 #include "print_piles.h"
 
 namespace {
 
-std::string RunTool(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
+using pdfread::RunTool;
 
 class PrintPagesTest : public testing::Test {
 protected:
@@ -51,19 +44,7 @@ protected:
         view->PrintDocument(printer);
         return path;
     }
-    std::vector<std::string> PageTexts() const {
-        // The embedded fonts map some ideographs to compatibility forms;
-        // NFKC folds them back.
-        const std::string text =
-            RunTool("pdftotext -layout '" + path.toStdString() +
-                    "' - | python3 -c 'import sys, unicodedata; "
-                    "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'");
-        std::vector<std::string> pages;
-        size_t from = 0;
-        for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
-            pages.push_back(text.substr(from, feed - from));
-        return pages;
-    }
+    std::vector<std::string> PageTexts() const { return pdfread::PdfPageTexts(path); }
     // The first page of a group, 0-based.
     int FirstPage(PageGroup group) const {
         for (int i = 0; i < view->m_nTotalPages; ++i)
@@ -87,10 +68,7 @@ TEST_F(PrintPagesTest, AllFourGroupsPrintWithTheirTexts) {
     Print();
     const int total = TotalPages(view->m_pages, doc.m_printSetup);
     ASSERT_GE(total, 4);
-    const std::string info = RunTool("pdfinfo '" + path.toStdString() + "'");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")));
-    EXPECT_EQ(std::stoi(match[1]), total);
+    EXPECT_EQ(pdfread::PdfPages(path), total);
 
     const std::vector<std::string> texts = PageTexts();
     ASSERT_EQ(static_cast<int>(texts.size()), total);

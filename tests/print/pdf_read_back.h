@@ -1,0 +1,46 @@
+#pragma once
+// Reading printed PDF files back with the poppler tools: the page count from
+// pdfinfo and the text of each page from pdftotext.
+#include <QString>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace pdfread {
+
+// The standard output of a shell command; empty when it cannot be started.
+inline std::string RunTool(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+// The page count pdfinfo reports, -1 when it reports none.
+inline int PdfPages(const QString& path) {
+    const std::string info = RunTool("pdfinfo '" + path.toStdString() + "'");
+    std::smatch match;
+    static const std::regex kPages("Pages:\\s+(\\d+)");
+    return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
+}
+
+// The text of each page, split at the form feeds pdftotext puts between pages.
+// The embedded fonts map some ideographs to their compatibility forms (大 as
+// the Kangxi radical); NFKC folds them back.
+inline std::vector<std::string> PdfPageTexts(const QString& path) {
+    const std::string text =
+        RunTool("pdftotext -layout '" + path.toStdString() +
+                "' - | python3 -c 'import sys, unicodedata; "
+                "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'");
+    std::vector<std::string> pages;
+    size_t from = 0;
+    for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
+        pages.push_back(text.substr(from, feed - from));
+    return pages;
+}
+
+}  // namespace pdfread
