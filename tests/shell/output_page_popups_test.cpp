@@ -11,31 +11,21 @@
 #include "dialogs/dialog_view_dlg_mid.h"
 #include "print/dlg_xiece_extend.h"
 #include "print/print_view.h"
-#include "shell/frame_fixture.h"
+#include "shell/output_frame_fixture.h"
 #include "shell/output_panes.h"
 
 namespace {
 
-class OutputPagePopupsTest : public FrameTest {
+class OutputPagePopupsTest : public OutputFrameTest {
 protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        frame.reset();
-        frame = std::make_unique<CMainFrame>(*doc);
-        frame->resize(1200, 800);
-        frame->show();
-    }
-    CPrintView& Enter(std::unique_ptr<testpile::BuiltPile> (*load)(CVeltorDoc&)) {
-        pile = load(*doc);
-        doc->m_strFilePath = "/piles/P3.CHT";
-        frame->RefreshFromDocument();
+    CPrintView& Enter(PileLoader load) {
+        PutPile(load);
         frame->OnViewAnalysisOutput();
         QApplication::processEvents();
         CPrintView& view = *FindPrintView(*frame);
         view.viewport()->repaint();
         return view;
     }
-    std::unique_ptr<testpile::BuiltPile> pile;
 };
 
 std::unique_ptr<testpile::BuiltPile> ThreeTube(CVeltorDoc& doc) {

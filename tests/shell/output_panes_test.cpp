@@ -16,32 +16,21 @@
 #include "print/print_out_form.h"
 #include "print/print_view.h"
 #include "shell/command_table.h"
-#include "shell/frame_fixture.h"
+#include "shell/output_frame_fixture.h"
 #include "shell/veltor_app.h"
 
 namespace {
 
-class OutputPanesTest : public FrameTest {
+class OutputPanesTest : public OutputFrameTest {
 protected:
-    // The window's own port: the document refills the form through it.
-    void SetUp() override {
-        FrameTest::SetUp();
-        frame.reset();
-        frame = std::make_unique<CMainFrame>(*doc);
-        frame->resize(1200, 800);
-        frame->show();
-    }
     // The generated pile put straight into the document, the window following.
-    void Load(std::unique_ptr<testpile::BuiltPile> (*load)(CVeltorDoc&)) {
-        pile = load(*doc);
-        doc->m_strFilePath = "/piles/P3.CHT";
-        frame->RefreshFromDocument();
+    void Load(PileLoader load) {
+        PutPile(load);
         QApplication::processEvents();
     }
     static std::unique_ptr<testpile::BuiltPile> ThreeTube(CVeltorDoc& doc) {
         return printpiles::LoadThreeTube(doc);
     }
-    std::unique_ptr<testpile::BuiltPile> pile;
 };
 
 }  // namespace

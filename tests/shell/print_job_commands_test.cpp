@@ -14,29 +14,22 @@
 #include "print/modal.h"
 #include "print/print_view.h"
 #include "shell/command_table.h"
-#include "shell/frame_fixture.h"
+#include "shell/output_frame_fixture.h"
 #include "shell/output_panes.h"
 
 namespace {
 
-class PrintJobCommandsTest : public FrameTest {
+class PrintJobCommandsTest : public OutputFrameTest {
 protected:
     // The window's own port, the generated pile in analysis output.
     void SetUp() override {
-        FrameTest::SetUp();
-        frame.reset();
-        frame = std::make_unique<CMainFrame>(*doc);
-        frame->resize(1200, 800);
-        frame->show();
-        pile = printpiles::LoadThreeTube(*doc);
-        doc->m_strFilePath = "/piles/P3.CHT";
-        frame->RefreshFromDocument();
+        OutputFrameTest::SetUp();
+        PutPile(+[](CVeltorDoc& doc) { return printpiles::LoadThreeTube(doc); });
         frame->OnViewAnalysisOutput();
         QApplication::processEvents();
         doc->m_printSetup.printCurves = 1;
         doc->m_printSetup.printPointTable = 1;
     }
-    std::unique_ptr<testpile::BuiltPile> pile;
 };
 
 }  // namespace
