@@ -23,6 +23,7 @@
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+#include "support/report_files.h"
 
 namespace fs = std::filesystem;
 
@@ -39,34 +40,13 @@ std::unique_ptr<testpile::BuiltPile> pile(const std::string& number, const char*
     spec.samples = 512;
     spec.spacing = 0.85f;
     auto built = testpile::BuildPile(spec);
-    PileHeaderRecord& h = built->header;
-    h.m_strModel = "TKZ-MW";
-    h.m_strSite = "滨江大道桥梁工程";
-    h.m_strPileNo = number;
-    h.m_strIntegrity = integrity;
-    h.m_strDate = "2017-10-09";
-    h.m_strUnit = "检测中心";
-    h.m_strClient = "建设公司";
-    h.m_strSupervisor = "监理公司";
-    h.m_strStrength = "C30";
-    h.m_strPileType = "钻孔灌注桩";
-    h.m_fDiameter = 1200.0f;
-    h.m_fPileLength = 2.0f;
-    h.m_fTopElevation = 3.5f;
-    h.m_nStandard = 2;
-    std::array<CSamList*, kSectionCount> pointers{};
-    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
-    CVeltorDoc::RecomputeSections(nullptr, pointers, h);
+    built->header.m_strModel = "TKZ-MW";
+    testpile::FillBridgeHeader(built->header, number, integrity);
+    testpile::PrepareSections(*built);
     return built;
 }
 
-void saveResult(testpile::BuiltPile& built, const fs::path& path) {
-    std::array<CSamList*, kSectionCount> pointers{};
-    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built.sections[i];
-    CCrsHlFile file(path.string());
-    file.SaveResultFile(built.header, pointers, *CreateAlgorithm(3), {});
-    file.CloseAndDeleteTemp();
-}
+using testpile::SaveResult;
 
 std::string makeBmp(int width, int height) {
     const int stride = (width * 3 + 3) / 4 * 4;
@@ -124,7 +104,7 @@ TEST(RegularReportTexts, DatesSymbolsAndTitles) {
 TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
     const fs::path user = testpile::FreshFolder("regular-user");
     // The open pile, modified since it was opened.
-    saveResult(*pile("OPEN", "Ⅰ"), user / "OPEN.CHP");
+    SaveResult(*pile("OPEN", "Ⅰ"), user / "OPEN.CHP");
     RecordingPort port;
     CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
@@ -142,7 +122,7 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
         if (i == 2)
             std::ofstream(path, std::ios::binary) << "PLTKZ_CrsHlDat_DatFormat: damaged";
         else
-            saveResult(*pile("P" + std::to_string(i + 1), classes[i]), path);
+            SaveResult(*pile("P" + std::to_string(i + 1), classes[i]), path);
         paths.insert(paths.begin(), path.string());  // the run orders them
     }
     const auto userFiles = contents(user);
@@ -258,7 +238,7 @@ TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
         if (i == 3)
             std::ofstream(path, std::ios::binary) << "PLTKZ_CrsHlDat_DatFormat: damaged";
         else
-            saveResult(*pile(platform::formatC("H%02d", i), i == 4 ? "Ⅲ" : "Ⅰ"), path);
+            SaveResult(*pile(platform::formatC("H%02d", i), i == 4 ? "Ⅲ" : "Ⅰ"), path);
         paths.push_back(path.string());
     }
     port.fileListPrompts.push_back(paths);

@@ -25,6 +25,7 @@
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+#include "support/report_files.h"
 
 namespace fs = std::filesystem;
 
@@ -50,33 +51,12 @@ std::unique_ptr<testpile::BuiltPile> pile(const char* number, const char* integr
     spec.sampleInterval = 1.0f;
     spec.spacing = 0.85f;
     auto built = testpile::BuildPile(spec);
-    PileHeaderRecord& h = built->header;
-    h.m_strSite = "滨江大道桥梁工程";
-    h.m_strPileNo = number;
-    h.m_strIntegrity = integrity;
-    h.m_strDate = "2017-10-09";
-    h.m_strUnit = "检测中心";
-    h.m_strClient = "建设公司";
-    h.m_strSupervisor = "监理公司";
-    h.m_strStrength = "C30";
-    h.m_strPileType = "钻孔灌注桩";
-    h.m_fDiameter = 1200.0f;
-    h.m_fPileLength = 2.0f;
-    h.m_fTopElevation = 3.5f;
-    h.m_nStandard = 2;
-    std::array<CSamList*, kSectionCount> pointers{};
-    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
-    CVeltorDoc::RecomputeSections(nullptr, pointers, h);
+    testpile::FillBridgeHeader(built->header, number, integrity);
+    testpile::PrepareSections(*built);
     return built;
 }
 
-void saveResult(testpile::BuiltPile& built, const fs::path& path) {
-    std::array<CSamList*, kSectionCount> pointers{};
-    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built.sections[i];
-    CCrsHlFile file(path.string());
-    file.SaveResultFile(built.header, pointers, *CreateAlgorithm(3), {});
-    file.CloseAndDeleteTemp();
-}
+using testpile::SaveResult;
 
 // Records what the batch hands to a command.
 struct RecordingSteps : office::ReportBatchSteps {
@@ -98,9 +78,9 @@ TEST(ReportBatch, FilesAreOrderedByCodeUnits) {
 
 TEST(ReportBatch, AFailingFileGivesOneMessageAndKeepsItsNumber) {
     const fs::path folder = testpile::FreshFolder("batch-three");
-    saveResult(*pile("A", "Ⅰ"), folder / "A.CHP");
+    SaveResult(*pile("A", "Ⅰ"), folder / "A.CHP");
     writeBytes(folder / "B.CHP", "PLTKZ_CrsHlDat_DatFormat: broken");
-    saveResult(*pile("C", "Ⅱ"), folder / "c.chp");  // either case of the extension is taken
+    SaveResult(*pile("C", "Ⅱ"), folder / "c.chp");  // either case of the extension is taken
     writeBytes(folder / "D.txt", "no result file");
 
     RecordingPort port;

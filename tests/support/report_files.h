@@ -3,6 +3,8 @@
 // saved by the program's own result writer.
 #include <array>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
@@ -10,6 +12,41 @@
 #include "support/pile_builder.h"
 
 namespace testpile {
+
+// Judges the sections of `pile` by its header, as opening a file does.
+inline void PrepareSections(BuiltPile& pile) {
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile.sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, sections, pile.header);
+}
+
+// Saves `pile` as a result file at `path` with the program's result writer.
+inline void SaveResult(BuiltPile& pile, const std::filesystem::path& path) {
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile.sections[i];
+    CCrsHlFile file(path.string());
+    file.SaveResultFile(pile.header, sections, *CreateAlgorithm(3), {});
+    file.CloseAndDeleteTemp();
+}
+
+// The header of a pile "pileNo" of the bridge project as the multi-pile
+// reports print it, judged with standard 2.
+inline void FillBridgeHeader(PileHeaderRecord& h, const std::string& pileNo,
+                             const char* integrity) {
+    h.m_strSite = "滨江大道桥梁工程";
+    h.m_strPileNo = pileNo;
+    h.m_strIntegrity = integrity;
+    h.m_strDate = "2017-10-09";
+    h.m_strUnit = "检测中心";
+    h.m_strClient = "建设公司";
+    h.m_strSupervisor = "监理公司";
+    h.m_strStrength = "C30";
+    h.m_strPileType = "钻孔灌注桩";
+    h.m_fDiameter = 1200.0f;
+    h.m_fPileLength = 2.0f;
+    h.m_fTopElevation = 3.5f;
+    h.m_nStandard = 2;
+}
 
 // A three-tube 2 m pile "pileNo" of project "site", with a slow zone at
 // 0.8-1.2 m, judged with standard 3 and saved as a result file at `path`.
@@ -35,12 +72,8 @@ inline void WriteReportResult(const std::filesystem::path& path, const char* pil
     h.m_fPileLength = 2.0f;
     h.m_fPileLent = 1.8f;
     h.m_nStandard = 3;
-    std::array<CSamList*, kSectionCount> sections{};
-    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
-    CVeltorDoc::RecomputeSections(nullptr, sections, h);
-    CCrsHlFile file(path.string());
-    file.SaveResultFile(h, sections, *CreateAlgorithm(3), {});
-    file.CloseAndDeleteTemp();
+    PrepareSections(*pile);
+    SaveResult(*pile, path);
 }
 
 }  // namespace testpile
