@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +17,13 @@
 #include "platform/messages.h"
 #include "support/pile_document.h"
 #include "support/recording_port.h"
+#include "support/run_tool.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testtools::RunTool;
 
 fs::path TempDir() {
     const fs::path dir = fs::path(std::getenv("VELTOR_HOME")) / "bmp";
@@ -43,20 +45,10 @@ std::uint32_t U16(const std::string& bytes, size_t at) {
     return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
 }
 
-std::string Shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    return out;
-}
-
 // The file decoded by ImageMagick into a plain RGB picture.
 QImage Decode(const fs::path& bmp) {
     const fs::path ppm = fs::path(bmp).replace_extension(".ppm");
-    Shell("convert '" + bmp.string() + "' -depth 8 '" + ppm.string() + "'");
+    RunTool("convert '" + bmp.string() + "' -depth 8 '" + ppm.string() + "'");
     QImage decoded;
     decoded.load(QString::fromStdString(ppm.string()), "PPM");
     return decoded.convertToFormat(QImage::Format_RGB32);
@@ -126,7 +118,7 @@ TEST(BmpWriters, HeadersSizesAndPixelsReadBackByAnIndependentDecoder) {
             EXPECT_EQ(U32(bytes, 58), 0x00FFFFFFu);
         }
 
-        std::istringstream info(Shell("identify -format '%w %h %z' '" + path.string() + "'"));
+        std::istringstream info(RunTool("identify -format '%w %h %z' '" + path.string() + "'"));
         int width = 0, height = 0, depth = 0;
         info >> width >> height >> depth;
         EXPECT_EQ(width, c.width);
@@ -291,6 +283,6 @@ TEST_F(WavePictureTest, ExportWritesAOneBitFileOfThePictureAndPhotographsIt) {
     EXPECT_EQ(bytes.size(), 62u + 104u * 500u);
 
     if (const char* shots = std::getenv("VELTOR_SHOT_DIR"))
-        Shell("convert '" + path.string() + "' '" +
-              (fs::path(shots) / "point-wave-picture.png").string() + "'");
+        RunTool("convert '" + path.string() + "' '" +
+                (fs::path(shots) / "point-wave-picture.png").string() + "'");
 }

@@ -2,23 +2,15 @@
 // Reading printed PDF files back with the poppler tools: the page count from
 // pdfinfo and the text of each page from pdftotext.
 #include <QString>
-#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "support/run_tool.h"
+
 namespace pdfread {
 
-// The standard output of a shell command; empty when it cannot be started.
-inline std::string RunTool(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[512];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    pclose(pipe);
-    return output;
-}
+using testtools::RunTool;
 
 // The page count pdfinfo reports, -1 when it reports none.
 inline int PdfPages(const QString& path) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -14,21 +13,14 @@
 #include "platform/messages.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+#include "support/run_tool.h"
 
 namespace fs = std::filesystem;
 using namespace tubelayout;
 
 namespace {
 
-std::string shell(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-    return out;
-}
+using testtools::RunTool;
 
 std::vector<std::pair<int, int>> positions(const Layout& layout) {
     std::vector<std::pair<int, int>> out;
@@ -132,15 +124,15 @@ TEST(TubeLayout, PictureIsAMonoBmpReadBackByImageMagick) {
     RecordingPort port;
     // "0" when the 5 x 3 pixels around (x, y) hold black, "1" when all white.
     const auto pixel = [&](const fs::path& bmp, int x, int y) {
-        return shell("convert '" + bmp.string() + "' -crop 5x3+" + std::to_string(x - 2) + "+" +
-                     std::to_string(y - 1) + " -format '%[fx:minima.r]' info:");
+        return RunTool("convert '" + bmp.string() + "' -crop 5x3+" + std::to_string(x - 2) + "+" +
+                       std::to_string(y - 1) + " -format '%[fx:minima.r]' info:");
     };
     for (int arrow : {1, 0}) {
         SCOPED_TRACE(arrow);
         settings.tubeMap = arrow;
         const fs::path bmp = folder / ("layout" + std::to_string(arrow) + ".bmp");
         WritePicture(bmp.string(), 0, header, settings, port);
-        std::istringstream info(shell("identify -format '%w %h %z %m' '" + bmp.string() + "'"));
+        std::istringstream info(RunTool("identify -format '%w %h %z %m' '" + bmp.string() + "'"));
         int width = 0, height = 0, depth = 0;
         std::string format;
         info >> width >> height >> depth >> format;

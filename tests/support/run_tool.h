@@ -1,0 +1,20 @@
+#pragma once
+// Running the independent readers the tests check written files with
+// (ImageMagick, poppler, python) and taking their standard output.
+#include <cstdio>
+#include <string>
+
+namespace testtools {
+
+// The standard output of a shell command; empty when it cannot be started.
+inline std::string RunTool(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+    return output;
+}
+
+}  // namespace testtools
