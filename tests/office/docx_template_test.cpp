@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "platform/picture_file.h"
 #include "platform/xml_tree.h"
+#include "support/bmp_bytes.h"
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
 
@@ -25,18 +26,8 @@ using docx::Document;
 using docx::Paragraph;
 using docx::TemplateDocument;
 
-std::string makeBmp(int width, int height) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    const int size = 54 + stride * height;
-    std::string bmp(size, '\0');
-    const auto put = [&](int at, unsigned value, int bytes) {
-        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    bmp[0] = 'B', bmp[1] = 'M';
-    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
-    put(26, 1, 2), put(28, 24, 2), put(38, 3780, 4), put(42, 3780, 4);
-    return bmp;
-}
+// A blank 24-bit BMP.
+std::string makeBmp(int width, int height) { return testbmp::Bmp24(width, height); }
 
 Paragraph marked(std::string_view name, int id, std::string_view text = {}) {
     Paragraph p;

@@ -11,6 +11,7 @@
 #include "platform/file_error.h"
 #include "platform/messages.h"
 #include "platform/picture_file.h"
+#include "support/bmp_bytes.h"
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
 
@@ -23,17 +24,7 @@ using docx::Table;
 
 // An uncompressed 24-bit BMP of `width` x `height` pixels at 3780 px/m.
 std::string makeBmp(int width, int height) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    const int size = 54 + stride * height;
-    std::string bmp(size, '\0');
-    const auto put = [&](int at, unsigned value, int bytes) {
-        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    bmp[0] = 'B', bmp[1] = 'M';
-    put(2, size, 4), put(10, 54, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
-    put(26, 1, 2), put(28, 24, 2), put(38, 3780, 4), put(42, 3780, 4);
-    for (int i = 54; i < size; ++i) bmp[i] = static_cast<char>(i * 7);
-    return bmp;
+    return testbmp::Bmp24(width, height, [](int at) { return static_cast<char>(at * 7); });
 }
 
 Table threeByThree() {
