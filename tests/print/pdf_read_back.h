@@ -1,16 +1,28 @@
 #pragma once
-// Reading printed PDF files back with the poppler tools: the page count from
-// pdfinfo and the text of each page from pdftotext.
+// Printing the output view to PDF files and reading them back with the
+// poppler tools: the page count from pdfinfo and the text of each page from
+// pdftotext.
+#include <QPrinter>
 #include <QString>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "print/print_view.h"
 #include "support/run_tool.h"
 
 namespace pdfread {
 
 using testtools::RunTool;
+
+// Prints the whole job of `view` to an A4 PDF file at `path`.
+inline void PrintToPdf(CPrintView& view, const QString& path) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setOutputFileName(path);
+    view.PrintDocument(printer);
+}
 
 // The page count pdfinfo reports, -1 when it reports none.
 inline int PdfPages(const QString& path) {

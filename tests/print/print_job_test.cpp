@@ -42,11 +42,7 @@ protected:
     }
     QString PrintToPdf(const QString& name) {
         const QString path = folder.filePath(name);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setOutputFileName(path);
-        view->PrintDocument(printer);
+        pdfread::PrintToPdf(*view, path);
         return path;
     }
 

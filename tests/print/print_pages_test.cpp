@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <regex>
@@ -37,11 +36,7 @@ protected:
     }
     QString Print() {
         path = folder.filePath(QStringLiteral("pages.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setOutputFileName(path);
-        view->PrintDocument(printer);
+        pdfread::PrintToPdf(*view, path);
         return path;
     }
     std::vector<std::string> PageTexts() const { return pdfread::PdfPageTexts(path); }
