@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "drawing/little_endian.h"
 #include "platform/atomic_write.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
@@ -13,15 +14,8 @@ constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 constexpr int kPaletteSize = 8;  // two entries of blue, green, red, 0
 
-void put16(std::string& out, std::uint32_t value) {
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void put32(std::string& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
+using little_endian::put16;
+using little_endian::put32;
 
 // The 14-byte file header and the 40-byte info header of an uncompressed
 // bottom-up file.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "drawing/little_endian.h"
 #include "platform/atomic_write.h"
 #include "platform/file_error.h"
 #include "platform/message_format.h"
@@ -40,15 +41,8 @@ constexpr std::uint32_t kBrushHandle = 2;
 constexpr std::uint16_t kHandleCount = 3;  // handle 0 is the metafile's own
 constexpr int kHeaderSize = 108;           // with both header extensions
 
-void put16(std::string& out, std::uint32_t value) {
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void put32(std::string& out, std::uint32_t value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
+using little_endian::put16;
+using little_endian::put32;
 
 void putInt(std::string& out, int value) { put32(out, static_cast<std::uint32_t>(value)); }
 
