@@ -201,12 +201,7 @@ void ClosingPart(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens&
     if (HasClassRoom(doc)) {
         int withData = 0;
         CountSectionsWithData(doc, withData);
-        const CSamList* first = nullptr;
-        for (const CSamList* section : sections)
-            if (IsSectionDrawable(section)) {
-                first = section;
-                break;
-            }
+        const CSamList* first = FirstDrawableSection(sections);
         if ((withData == 1 || withData == 3 || withData == 6) && first) {
             const int bottom = setup.bottomDepth ? B + (3 * (T - B)) / 80 + (15 * (T - B)) / 100
                                                  : B + (15 * (T - B)) / 100;

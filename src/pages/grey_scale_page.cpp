@@ -42,7 +42,6 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
                          const std::vector<int>& shown, int depthPage) {
     const gdi::Rect& L = context.page;
     const int W = L.right - L.left;
-    const float u = static_cast<float>(W / 100);
     const int kind = surface.OutputKind();
     QPainter& painter = surface.Painter();
     for (size_t j = 0; j < shown.size(); ++j) {
@@ -64,9 +63,8 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
         if (kind == kWordPicture) surface.SelectTimes(90);
         if (j == 0)
             DrawColumnDepthAxis(surface, context, section, depthPage, r.column, L.left + W / 50);
-        surface.Text(r.column.left + (r.column.right - r.column.left) * 2 / 5,
-                     Trunc(context.HeaderBottom() - surface.Sigma() * u),
-                     SectionCaption(context, section, index, QStringLiteral(" ― ")));
+        DrawColumnCaption(surface, context, section, index,
+                          r.column.left + (r.column.right - r.column.left) * 2 / 5, false);
         painter.restore();
     }
 }

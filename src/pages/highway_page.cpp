@@ -179,12 +179,7 @@ CurvePageResult DrawCurvePageHighway(const PageCanvas& canvas, CDrawAnaCurve& ba
     if (classRoom) {
         int withData = 0;
         CountSectionsWithData(doc, withData);
-        const CSamList* first = nullptr;
-        for (const CSamList* section : sections)
-            if (IsSectionDrawable(section)) {
-                first = section;
-                break;
-            }
+        const CSamList* first = FirstDrawableSection(sections);
         if ((withData == 1 || withData == 3 || withData == 6) && first)
             base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f,
                                  canvas.Device({Trunc(L + X), T + (11 * H) / 40 + s * U,

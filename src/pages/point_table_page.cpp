@@ -134,7 +134,6 @@ void PrintPointTablePage(PageSurface& surface, const PageContext& context, int p
     const std::vector<int> shown =
         PageSections(context.sections, page / perSection, context.sectionsPerPage);
     const gdi::Rect& P = context.page;
-    const float u = static_cast<float>((P.right - P.left) / 100);
     const int kind = surface.OutputKind();
     const int decimation = context.doc.m_printSetup.decimation;
     QPainter& painter = surface.Painter();
@@ -175,10 +174,8 @@ void PrintPointTablePage(PageSurface& surface, const PageContext& context, int p
         DrawPointValues(surface, section, rows, r.values);
         if (kind == kPrinter) surface.SelectTimes(-200);
         if (kind == kWordPicture) surface.SelectTimes(90);
-        int y = Trunc(context.HeaderBottom() - surface.Sigma() * u);
-        if (axis && kind == kPrinter) y += 50;
-        surface.Text(r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, y,
-                     SectionCaption(context, section, index, QStringLiteral(" ― ")));
+        DrawColumnCaption(surface, context, section, index,
+                          r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis);
         painter.restore();
     }
 }

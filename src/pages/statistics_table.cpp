@@ -30,6 +30,19 @@ CSamList* SectionAt(const SectionArray& sections, int index) {
     return index >= 0 && index < kSectionCount ? sections[static_cast<size_t>(index)] : nullptr;
 }
 
+struct RowsBox {
+    gdi::Rect rect;
+    int rows;
+};
+
+// The preview without a defect column shows three of the four rows, in the
+// top three quarters of the box.
+RowsBox TableRows(const CVeltorDoc& doc, const gdi::Rect& box) {
+    if (doc.m_printSetup.defectColumn == 0 && doc.m_nPreviewMark == 1)
+        return {{box.left, box.top, box.right, box.top + (3 * box.Height()) / 4}, 3};
+    return {box, 4};
+}
+
 }  // namespace
 
 SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& sections, int index,
@@ -91,12 +104,9 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
     CSamList* section = SectionAt(sections, index);
     const PrintSettings& setup = doc.m_printSetup;
     const bool preview = doc.m_nPreviewMark == 1;
-    gdi::Rect rect = box;
-    int rows = 4;
-    if (setup.defectColumn == 0 && preview) {
-        rows = 3;
-        rect.bottom = rect.top + (3 * rect.Height()) / 4;
-    }
+    const RowsBox table = TableRows(doc, box);
+    const gdi::Rect& rect = table.rect;
+    const int rows = table.rows;
     const int W = rect.Width();
     const int H = rect.Height();
     painter.save();
@@ -175,12 +185,9 @@ void DrawStatisticsCaptions(const PageCanvas& canvas, const CVeltorDoc& doc, con
                             int pageWidth) {
     const PrintSettings& setup = doc.m_printSetup;
     const bool preview = doc.m_nPreviewMark == 1;
-    gdi::Rect rect = box;
-    int rows = 4;
-    if (setup.defectColumn == 0 && preview) {
-        rows = 3;
-        rect.bottom = rect.top + (3 * rect.Height()) / 4;
-    }
+    const RowsBox table = TableRows(doc, box);
+    const gdi::Rect& rect = table.rect;
+    const int rows = table.rows;
     const int H = rect.Height();
     const float a = static_cast<float>(H) * 0.25f / 10.0f;
     const int from = rect.left - pageWidth / 18;

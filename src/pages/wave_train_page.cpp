@@ -247,13 +247,20 @@ QString SectionCaption(const PageContext& context, const CSamList& section, int 
            QString(QChar(base + section.m_nTube2));
 }
 
+void DrawColumnCaption(PageSurface& surface, const PageContext& context, const CSamList& section,
+                       int index, int x, bool timeAxisOnTop) {
+    const float u = static_cast<float>((context.page.right - context.page.left) / 100);
+    int y = Trunc(context.HeaderBottom() - surface.Sigma() * u);
+    if (timeAxisOnTop && surface.OutputKind() == kPrinter) y += 50;
+    surface.Text(x, y, SectionCaption(context, section, index, QStringLiteral(" ― ")));
+}
+
 void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page) {
     const int perSection = std::max(1, context.wavePagesPerSection);
     const int group = page / perSection, depthPage = page % perSection;
     const std::vector<int> shown = PageSections(context.sections, group, context.sectionsPerPage);
     const gdi::Rect& L = context.page;
     const int W = L.right - L.left;
-    const float u = static_cast<float>(W / 100);
     const int kind = surface.OutputKind();
     QPainter& painter = surface.Painter();
     for (size_t j = 0; j < shown.size(); ++j) {
@@ -279,10 +286,8 @@ void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int pa
         if (kind == kWordPicture) surface.SelectTimes(90);
         if (j == 0)
             DrawColumnDepthAxis(surface, context, section, depthPage, r.column, L.left + W / 50);
-        int y = Trunc(context.HeaderBottom() - surface.Sigma() * u);
-        if (axes && kind == kPrinter) y += 50;
-        surface.Text(r.column.left + (r.column.right - r.column.left) * 2 / 5, y,
-                     SectionCaption(context, section, index, QStringLiteral(" ― ")));
+        DrawColumnCaption(surface, context, section, index,
+                          r.column.left + (r.column.right - r.column.left) * 2 / 5, axes);
         painter.restore();
     }
 }

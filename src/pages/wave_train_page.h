@@ -105,6 +105,10 @@ void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const
 // section's alias; `separator` joins the two symbols.
 QString SectionCaption(const PageContext& context, const CSamList& section, int index,
                        const QString& separator);
+// The caption of a section column above it, just under the page head; on the
+// printer it moves 50 units down when a time axis takes the column's top.
+void DrawColumnCaption(PageSurface& surface, const PageContext& context, const CSamList& section,
+                       int index, int x, bool timeAxisOnTop);
 
 // Page `page` of the wave-train group, print layout.
 void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page);
