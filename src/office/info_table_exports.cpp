@@ -12,7 +12,7 @@
 #include "office/guizhou_table.h"
 #include "office/interim_report.h"
 #include "office/preliminary_table.h"
-#include "office/report_pile_file.h"
+#include "office/report_batch.h"
 #include "office/result_table_1.h"
 #include "office/result_table_3.h"
 #include "office/result_table_4.h"
@@ -45,8 +45,9 @@ void runTable(CVeltorDoc& doc, const TableRun& run) {
     report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
     run.before(report);
-    ForEachReportPile(paths, port, run.parts,
-                      [&](int number, ReportPile& pile) { run.each(report, number, pile); });
+    ForEachReportPile(
+        paths, port, run.parts,
+        [&](const std::string&, int number, ReportPile& pile) { run.each(report, number, pile); });
     run.after(report);
     SaveWordReport(report, run.stem, port);
 }

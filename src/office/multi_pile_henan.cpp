@@ -39,7 +39,7 @@ std::vector<std::string_view> HenanMultiPileReport::templateBookmarks() {
             "检测单位1", "检测标准",  kCopiedPage, kAddedPages, kPastePlace};
 }
 
-void HenanMultiPileReport::firstPile(MultiPileRun& run, ReportWorkingSet& set) {
+void HenanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;
     docx::TemplateDocument& doc = run.report;
     for (const auto& [bookmark, text] :
@@ -61,7 +61,7 @@ void HenanMultiPileReport::firstPile(MultiPileRun& run, ReportWorkingSet& set) {
                             platform::formatC("%d", k * kPilesPerPage + r));
 }
 
-void HenanMultiPileReport::eachPile(MultiPileRun& run, ReportWorkingSet& set) {
+void HenanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;
     const int i = run.filesTaken - 1;
     const int table = i / kPilesPerPage + 1;

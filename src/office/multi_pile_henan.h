@@ -15,8 +15,8 @@ public:
     std::string_view templateName() const override;
     std::string_view reportStem() const override;
     bool firstPileBeforeReport() const override { return true; }
-    void firstPile(MultiPileRun& run, ReportWorkingSet& set) override;
-    void eachPile(MultiPileRun& run, ReportWorkingSet& set) override;
+    void firstPile(MultiPileRun& run, ReportPile& set) override;
+    void eachPile(MultiPileRun& run, ReportPile& set) override;
     void closing(MultiPileRun& run) override;
 
     // Every bookmark the content writes or addresses.

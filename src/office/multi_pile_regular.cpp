@@ -73,7 +73,7 @@ std::vector<std::pair<std::string_view, std::string>> coverTexts(const PileHeade
     };
 }
 
-SectionArray constSections(ReportWorkingSet& set) {
+SectionArray constSections(ReportPile& set) {
     SectionArray out{};
     for (int i = 0; i < kSectionCount; ++i) out[i] = &set.sections[i];
     return out;
@@ -128,14 +128,14 @@ std::vector<std::string_view> RegularMultiPileReport::templateBookmarks() {
     return names;
 }
 
-void RegularMultiPileReport::firstPile(MultiPileRun& run, ReportWorkingSet& set) {
+void RegularMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
     for (const auto& [bookmark, text] : coverTexts(set.header, run.doc))
         run.report.setBookmarkText(bookmark, text);
     m_preliminary.tubeSymbolStyle = run.doc.m_printSetup.tubeSymbols + 1;
     writePreliminaryHeader(m_preliminary, set.header, PreliminaryPosition::Bookmark);
 }
 
-void RegularMultiPileReport::eachPile(MultiPileRun& run, ReportWorkingSet& set) {
+void RegularMultiPileReport::eachPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;
     writePreliminaryRows(m_preliminary, h, run.pilesExported, h.m_strPileNo, h.m_fDiameter,
                          h.m_fPileLength, h.m_strIntegrity, constSections(set));
@@ -153,7 +153,7 @@ void RegularMultiPileReport::eachPile(MultiPileRun& run, ReportWorkingSet& set) 
     fieldRecordBlock(run, set);
 }
 
-void RegularMultiPileReport::fieldRecordBlock(MultiPileRun& run, ReportWorkingSet& set) {
+void RegularMultiPileReport::fieldRecordBlock(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;
     docx::TemplateDocument& doc = run.report;
     run.report.bookmarkCell(kFieldRecord);  // the template must still hold it

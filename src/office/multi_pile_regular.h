@@ -18,15 +18,15 @@ class RegularMultiPileReport : public MultiPileFormat {
 public:
     std::string_view templateName() const override;
     std::string_view reportStem() const override;
-    void firstPile(MultiPileRun& run, ReportWorkingSet& set) override;
-    void eachPile(MultiPileRun& run, ReportWorkingSet& set) override;
+    void firstPile(MultiPileRun& run, ReportPile& set) override;
+    void eachPile(MultiPileRun& run, ReportPile& set) override;
     void closing(MultiPileRun& run) override;
 
     // Every bookmark the content writes or addresses.
     static std::vector<std::string_view> templateBookmarks();
 
 private:
-    void fieldRecordBlock(MultiPileRun& run, ReportWorkingSet& set);
+    void fieldRecordBlock(MultiPileRun& run, ReportPile& set);
 
     WordReport m_preliminary;  // the preliminary results, pasted when closing
 };

@@ -8,7 +8,6 @@
 #include "document/document_port.h"
 #include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
-#include "files/file_kind.h"
 #include "office/single_pile_report.h"
 #include "office/template_report.h"
 #include "platform/data_folder.h"
@@ -34,27 +33,28 @@ std::string plainStem(std::string_view stem) {
     return out;
 }
 
-// One file of the run: opened into the document, read into `set`, its
-// report pasted and its content written. Throws what reading and writing throw.
-void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& path,
-              ReportWorkingSet& set, bool& firstPile, bool& switched) {
-    if (!ReadReportFile(path, set)) return;
-    SetInclusionMarks(set);
+// One file of the run, read into `pile`: opened into the document, its
+// report pasted and its content written. Throws what writing throws.
+void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& path, ReportPile& pile,
+              bool& firstPile, bool& switched) {
+    // A file the document cannot open has said why; it gets no report
+    // rather than the report of the pile opened before it.
+    if (!run.doc.OnOpenDocument(path)) return;
     if (firstPile && !switched && !run.port.analysisOutputShown())
         switched = run.host.enterOutputView();
     if (firstPile && format.firstPileBeforeReport()) {
-        format.firstPile(run, set);
+        format.firstPile(run, pile);
         firstPile = false;
     }
     format.paste(run, run.host.pileReport(run.doc));
     for (size_t i = 0; i < kIntegrityClasses.size(); ++i)
-        if (set.header.m_strIntegrity == kIntegrityClasses[i]) ++run.classCounts[i];
+        if (pile.header.m_strIntegrity == kIntegrityClasses[i]) ++run.classCounts[i];
     ++run.pilesExported;
     if (firstPile) {
-        format.firstPile(run, set);
+        format.firstPile(run, pile);
         firstPile = false;
     }
-    format.eachPile(run, set);
+    format.eachPile(run, pile);
 }
 
 }  // namespace
@@ -108,8 +108,7 @@ std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFo
                                const std::filesystem::path& templateFolder) {
     DocumentPort& port = doc.Port();
     if (!doc.CheckPrintContent()) return {};
-    const std::vector<std::string> paths =
-        OrderReportFiles(port.promptOpenFiles(msg::kFilterReportFiles));
+    const std::vector<std::string> paths = ChooseReportFiles(port, msg::kFilterReportFiles);
     if (paths.empty()) return {};
     const std::filesystem::path templatePath =
         FindTemplate(templateFolder, format.templateName(), port);
@@ -136,19 +135,12 @@ std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFo
     bool switched = false;
     std::string written;
     try {
-        for (const std::string& path : paths) {
-            ++run.filesTaken;
-            if (!isResultTextPath(path) || extensionKind(path) == ExtensionKind::Chq) continue;
-            // A file the document cannot open has said why; it gets no report
-            // rather than the report of the pile opened before it.
-            if (!doc.OnOpenDocument(path)) continue;
-            auto set = std::make_unique<ReportWorkingSet>();
-            try {
-                takeFile(run, format, path, *set, firstPile, switched);
-            } catch (const std::exception& error) {
-                port.showMessage(ReportFileFailure(path, error.what()));
-            }
-        }
+        ForEachReportPile(paths, port, ReportReadParts::Whole,
+                          [&](const std::string& path, int number, ReportPile& pile) {
+                              run.filesTaken = number;
+                              takeFile(run, format, path, pile, firstPile, switched);
+                          });
+        run.filesTaken = run.filesChosen;
         format.closing(run);
         written = NewReportPath(format.reportStem());
         if (written.empty()) throw FileError(msg::kDocxWriteFailed);

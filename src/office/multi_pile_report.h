@@ -65,9 +65,9 @@ public:
     virtual void paste(MultiPileRun& run, const docx::Document& pileReport);
     // Runs once, for the first pile that gets this far: after its report
     // and class count, or before its report when firstPileBeforeReport().
-    virtual void firstPile(MultiPileRun&, ReportWorkingSet&) {}
+    virtual void firstPile(MultiPileRun&, ReportPile&) {}
     virtual bool firstPileBeforeReport() const { return false; }
-    virtual void eachPile(MultiPileRun&, ReportWorkingSet&) {}
+    virtual void eachPile(MultiPileRun&, ReportPile&) {}
     virtual void closing(MultiPileRun&) {}
 };
 

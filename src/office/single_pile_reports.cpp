@@ -7,7 +7,7 @@
 #include "analysis/algorithm.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
-#include "office/report_pile_file.h"
+#include "office/report_batch.h"
 #include "office/single_pile_report.h"
 #include "office/word_output.h"
 #include "platform/data_folder.h"
@@ -32,11 +32,13 @@ void OnSinglePileReport(CVeltorDoc& doc, int format, const TubeLayoutDrawer& dra
     report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
     const std::string picturePath = TubeLayoutPicturePath();
-    ForEachReportPile(paths, port, ReportReadParts::Whole, [&](int, ReportPile& pile) {
-        drawTubeLayout(picturePath, doc.m_nPileShape, pile.header);
-        const docx::Picture picture = docx::loadPictureFile(picturePath);
-        writeSinglePileReport(report, pile.header, &picture, pile.pointers(), format, *standard);
-    });
+    ForEachReportPile(paths, port, ReportReadParts::Whole,
+                      [&](const std::string&, int, ReportPile& pile) {
+                          drawTubeLayout(picturePath, doc.m_nPileShape, pile.header);
+                          const docx::Picture picture = docx::loadPictureFile(picturePath);
+                          writeSinglePileReport(report, pile.header, &picture, pile.pointers(),
+                                                format, *standard);
+                      });
     SaveWordReport(report, "超声波单桩检测报告", port);
 }
 

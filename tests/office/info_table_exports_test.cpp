@@ -13,7 +13,7 @@
 #include <set>
 
 #include "document/veltor_doc.h"
-#include "office/report_pile_file.h"
+#include "office/report_batch.h"
 #include "platform/messages.h"
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
@@ -219,13 +219,13 @@ TEST_F(InfoTableExports, InterimReportTakesHeadAndSignaturesFromTheOpenPile) {
 // no result file is not read at all.
 TEST_F(InfoTableExports, HeaderOnlyReadingLeavesTheSectionsUnread) {
     office::ReportPile whole, header;
-    ASSERT_TRUE(office::ReadReportPile(path("P2.CHP"), whole));
+    ASSERT_TRUE(office::ReadReportFile(path("P2.CHP"), whole));
     ASSERT_TRUE(
-        office::ReadReportPile(path("P2.CHP"), header, office::ReportReadParts::HeaderOnly));
+        office::ReadReportFile(path("P2.CHP"), header, office::ReportReadParts::HeaderOnly));
     EXPECT_EQ(header.header.m_strPileNo, "P2");
     EXPECT_TRUE(whole.sections[0].m_bShown);
     EXPECT_EQ(header.sections[0].GetCount(), 0);
-    EXPECT_FALSE(office::ReadReportPile(path("notes.txt"), whole));
+    EXPECT_FALSE(office::ReadReportFile(path("notes.txt"), whole));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ struct RecordingSteps : office::ReportBatchSteps {
     std::vector<std::string> piles;
     int before = 0, after = 0;
     void beforeFirstFile() override { ++before; }
-    void eachFile(const std::string&, int number, office::ReportWorkingSet& set) override {
+    void eachFile(const std::string&, int number, office::ReportPile& set) override {
         numbers.push_back(number);
         piles.push_back(set.header.m_strPileNo);
     }
@@ -72,7 +72,9 @@ struct RecordingSteps : office::ReportBatchSteps {
 };
 
 TEST(ReportBatch, FilesAreOrderedByCodeUnits) {
-    EXPECT_EQ(office::OrderReportFiles({"/d/P2.CHP", "/d/P10.CHP", "/d/p1.CHP"}),
+    RecordingPort port;
+    port.fileListPrompts.push_back({"/d/P2.CHP", "/d/P10.CHP", "/d/p1.CHP"});
+    EXPECT_EQ(office::ChooseReportFiles(port, msg::kFilterReportFiles),
               (std::vector<std::string>{"/d/P10.CHP", "/d/P2.CHP", "/d/p1.CHP"}));
 }
 
@@ -134,20 +136,20 @@ TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
 
     writeBytes(folder / "P7.CHP", archive);
     auto before = listing();
-    auto set = std::make_unique<office::ReportWorkingSet>();
+    auto set = std::make_unique<office::ReportPile>();
     ASSERT_TRUE(office::ReadReportFile((folder / "P7.CHP").string(), *set));
     EXPECT_EQ(set->header.m_strPileNo, "P7");
     EXPECT_EQ(listing(), before);
 
     writeBytes(folder / "P7.CHP", archive.substr(0, archive.size() / 2));  // damaged
     before = listing();
-    set = std::make_unique<office::ReportWorkingSet>();
+    set = std::make_unique<office::ReportPile>();
     EXPECT_ANY_THROW(office::ReadReportFile((folder / "P7.CHP").string(), *set));
     EXPECT_EQ(listing(), before);
 }
 
 TEST(ReportBatch, InclusionMarksFollowTheStoredState) {
-    office::ReportWorkingSet set;
+    office::ReportPile set;
     set.sections[0].m_nOutputState = -11;
     set.sections[0].m_bHasData = true;
     set.sections[1].m_nOutputState = 0;
