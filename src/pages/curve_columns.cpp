@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
-#include "pages/page_canvas.h"
+#include "pages/page_surface.h"
 
 namespace pages {
 
@@ -15,10 +15,10 @@ int Trunc(double value) { return static_cast<int>(value); }
 
 // Draws with `pen` and puts the painter's pen back afterwards.
 template <class F>
-void WithPen(const PageCanvas& canvas, const QPen& pagePen, F draw) {
-    QPainter& painter = canvas.Painter();
+void WithPen(const PageSurface& surface, const QPen& pagePen, F draw) {
+    QPainter& painter = surface.Painter();
     const QPen before = painter.pen();
-    painter.setPen(canvas.Pen(pagePen));
+    painter.setPen(surface.Pen(pagePen));
     draw(painter);
     painter.setPen(before);
 }
@@ -57,7 +57,7 @@ bool CurveKindChosen(const CVeltorDoc& doc, int kind) {
     return false;
 }
 
-void DrawSlotCurves(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+void DrawSlotCurves(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
                     const SectionArray& sections, int index, float span, int kind,
                     const gdi::Rect& curve, const gdi::Rect& upperAxis,
                     const gdi::Rect& lowerAxis) {
@@ -72,45 +72,46 @@ void DrawSlotCurves(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePe
     const PrintSettings& setup = doc.m_printSetup;
     const bool critical = setup.criticalLines != 0;
     const bool dashed = setup.dashedCritical == 1;
-    const gdi::Rect plot = canvas.Device(curve);
-    const gdi::Rect upper = canvas.Device(upperAxis);
-    const gdi::Rect lower = canvas.Device(lowerAxis);
+    const gdi::Rect plot = surface.Device(curve);
+    const gdi::Rect upper = surface.Device(upperAxis);
+    const gdi::Rect lower = surface.Device(lowerAxis);
     // The drawing base works in the device's own y-down pixels here.
     const int layout = base.m_nLayout;
     base.m_nLayout = curves::kLayoutScreen;
     const bool speedReversed = header.m_nReserved1 != 0;
     const bool ampReversed = header.m_nReserved2 != 0;
     if (CurveKindChosen(doc, 0)) {
-        WithPen(canvas, pens.velocity, [&](QPainter& p) {
+        WithPen(surface, pens.velocity, [&](QPainter& p) {
             base.DrawSpeedCurve(p, *section, span, true, kind, plot);
             if (critical)
                 base.DrawCriticalLine(sections, index, 0, speedReversed, true, dashed, kind, plot,
                                       p);
         });
-        WithPen(canvas, pens.grid, [&](QPainter& p) {
+        WithPen(surface, pens.grid, [&](QPainter& p) {
             base.DrawValueAxis(curves::kAxisTop, static_cast<float>(base.m_nSpeedMin),
                                static_cast<float>(base.m_nSpeedMax), "km/s", speedReversed, 5,
                                false, upper, p);
         });
     }
     if (CurveKindChosen(doc, 1)) {
-        WithPen(canvas, pens.amplitude, [&](QPainter& p) {
+        WithPen(surface, pens.amplitude, [&](QPainter& p) {
             base.DrawAmpCurve(p, *section, span, plot);
             if (critical)
                 base.DrawCriticalLine(sections, index, 1, ampReversed, true, dashed, kind, plot, p);
         });
-        WithPen(canvas, pens.grid, [&](QPainter& p) {
+        WithPen(surface, pens.grid, [&](QPainter& p) {
             base.DrawValueAxis(curves::kAxisBottom, static_cast<float>(base.m_nAmpMin),
                                static_cast<float>(base.m_nAmpMax), "dB", ampReversed, 2, true,
                                lower, p);
         });
     }
     if (CurveKindChosen(doc, 2))
-        WithPen(canvas, pens.psd, [&](QPainter& p) { base.DrawPsdCurve(p, *section, span, plot); });
+        WithPen(surface, pens.psd,
+                [&](QPainter& p) { base.DrawPsdCurve(p, *section, span, plot); });
     if (CurveKindChosen(doc, 3)) {
-        WithPen(canvas, pens.amplitude,
+        WithPen(surface, pens.amplitude,
                 [&](QPainter& p) { base.DrawFreqCurve(p, *section, span, plot); });
-        WithPen(canvas, pens.grid, [&](QPainter& p) {
+        WithPen(surface, pens.grid, [&](QPainter& p) {
             base.DrawValueAxis(curves::kAxisBottom, static_cast<float>(base.m_nFreqMin),
                                static_cast<float>(base.m_nFreqMax), "kHz", false, 5, false, lower,
                                p);
@@ -134,11 +135,11 @@ LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y
     return place;
 }
 
-std::vector<QString> DrawLegendRow(const PageCanvas& canvas, const CVeltorDoc& doc,
+std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc& doc,
                                    const CurvePens& pens, const gdi::Rect& page, int kind, int y) {
     const PrintSettings& setup = doc.m_printSetup;
     // The critical-line samples, in device pixels.
-    const auto length = [&](int units) { return std::max(1, canvas.Length(units)); };
+    const auto length = [&](int units) { return std::max(1, surface.DeviceLength(units)); };
     QPen speedCritical, ampCritical;
     if (setup.dashedCritical == 1) {
         const int width = kind == 0 ? 1 : length(10);
@@ -151,8 +152,8 @@ std::vector<QString> DrawLegendRow(const PageCanvas& canvas, const CVeltorDoc& d
         const int width = kind == 1 ? length(10) : 1;
         speedCritical = ampCritical = gdi::SolidPen(Qt::black, width);
     }
-    const QPen list[5] = {canvas.Pen(pens.velocity), speedCritical, canvas.Pen(pens.amplitude),
-                          ampCritical, canvas.Pen(pens.psd)};
+    const QPen list[5] = {surface.Pen(pens.velocity), speedCritical, surface.Pen(pens.amplitude),
+                          ampCritical, surface.Pen(pens.psd)};
     struct Entry {
         bool drawn;
         const char* caption;
@@ -163,17 +164,17 @@ std::vector<QString> DrawLegendRow(const PageCanvas& canvas, const CVeltorDoc& d
         {CurveKindChosen(doc, 0), "声速km/s", 0},   {critical, "声速临界", 1},
         {CurveKindChosen(doc, 1), "声幅 dB", 2},    {critical, "声幅临界", 3},
         {CurveKindChosen(doc, 2), "PSD us^2/m", 4}, {CurveKindChosen(doc, 3), "主频 kHz", 4}};
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     std::vector<QString> drawn;
     int counter = 0;
     for (const Entry& entry : entries) {
         if (!entry.drawn) continue;
-        const LegendPlace place = LegendItemPlace(page, counter, kind, canvas.S(), y);
+        const LegendPlace place = LegendItemPlace(page, counter, kind, surface.Sigma(), y);
         const QString caption = QString::fromUtf8(entry.caption);
-        canvas.Text(place.textX, place.textY, caption);
+        surface.Text(place.textX, place.textY, caption);
         const QPen before = painter.pen();
         painter.setPen(list[entry.pen]);
-        canvas.Line(place.lineFrom, place.lineY, place.lineTo, place.lineY);
+        surface.Line(place.lineFrom, place.lineY, place.lineTo, place.lineY);
         painter.setPen(before);
         drawn.push_back(caption);
         ++counter;
@@ -194,7 +195,7 @@ std::pair<QString, QString> DefectMarks(int k) {
     }
 }
 
-void DrawDefectBrackets(const PageCanvas& canvas, const CSamList& section, float span,
+void DrawDefectBrackets(const PageSurface& surface, const CSamList& section, float span,
                         const gdi::Rect& column, int& counterA, int counterB, int decimation) {
     // A one-point range has no depth span to place the marks on.
     if (section.m_fDefect[0] == -1.0f || !(span > 0.0f)) return;
@@ -203,16 +204,16 @@ void DrawDefectBrackets(const PageCanvas& canvas, const CSamList& section, float
     if (decimation > 0) rows = rows / (decimation + 1) + 1;
     const int L = column.left, T = column.top, B = column.bottom, R = column.right;
     const double r = (B - T) * 0.5 / (rows + 1);
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-    QFont font = canvas.Font(std::max(1, std::abs(R - L)));
+    QFont font = surface.Font(std::max(1, std::abs(R - L)));
     font.setBold(true);
     painter.setFont(font);
     // The marks run downward, their tops toward the column's right edge.
     const auto mark = [&](int y, const QString& text) {
         painter.save();
-        painter.translate(canvas.Point(R, y));
+        painter.translate(surface.Map(R, y));
         painter.rotate(90);
         gdi::TextOut(painter, 0, 0, text);
         painter.restore();
@@ -230,7 +231,7 @@ void DrawDefectBrackets(const PageCanvas& canvas, const CSamList& section, float
         if (end > 5e-6f) {
             mark(Trunc(ye - r), opening);
             // An interval still open has no end to fill to.
-            canvas.Fill({L, Trunc(ys), R, Trunc(ye)}, Qt::black);
+            surface.Fill({L, Trunc(ys), R, Trunc(ye)}, Qt::black);
         }
     }
     painter.restore();

@@ -13,7 +13,7 @@ class CVeltorDoc;
 
 namespace pages {
 
-class PageCanvas;
+class PageSurface;
 
 // The page's pens, widths in page units.
 struct CurvePens {
@@ -43,7 +43,7 @@ bool CurveKindChosen(const CVeltorDoc& doc, int kind);
 // Section `index`'s chosen curves in `curve`, the critical lines of
 // velocity and amplitude, and the value axes in the two strips (page
 // units). The velocity axis range is taken from the pile header.
-void DrawSlotCurves(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+void DrawSlotCurves(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
                     const SectionArray& sections, int index, float span, int kind,
                     const gdi::Rect& curve, const gdi::Rect& upperAxis, const gdi::Rect& lowerAxis);
 
@@ -59,7 +59,7 @@ LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y
 // The legend row of a curve page: the chosen curves and the critical
 // lines, closed up from the left, on row `y` (0: the default row). Returns
 // the captions drawn, in order.
-std::vector<QString> DrawLegendRow(const PageCanvas& canvas, const CVeltorDoc& doc,
+std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc& doc,
                                    const CurvePens& pens, const gdi::Rect& page, int kind,
                                    int y = 0);
 
@@ -68,7 +68,7 @@ std::vector<QString> DrawLegendRow(const PageCanvas& canvas, const CVeltorDoc& d
 // (the kind of bracket follows the view's two defect counters, kept in
 // `counterA` and `counterB`). Nothing when the first start is -1 or the
 // span is not positive.
-void DrawDefectBrackets(const PageCanvas& canvas, const CSamList& section, float span,
+void DrawDefectBrackets(const PageSurface& surface, const CSamList& section, float span,
                         const gdi::Rect& column, int& counterA, int counterB, int decimation);
 
 // The opening and closing mark of bracket choice k (see DrawDefectBrackets);

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "document/veltor_doc.h"
-#include "pages/page_canvas.h"
 #include "pages/page_sections.h"
+#include "pages/page_surface.h"
 #include "pages/section_info.h"
 #include "pages/statistics_table.h"
 
@@ -16,8 +16,8 @@ namespace {
 
 int Trunc(double value) { return static_cast<int>(value); }
 
-void SelectFont(const PageCanvas& canvas, int height) {
-    if (height != 0) canvas.Painter().setFont(canvas.Font(height));
+void SelectFont(const PageSurface& surface, int height) {
+    if (height != 0) surface.Painter().setFont(surface.Font(height));
 }
 
 int ClassFontHeight(int kind, int i) {
@@ -30,45 +30,45 @@ bool HasClassRoom(const CVeltorDoc& doc) {
     return doc.m_header.m_nStandard == 7 || doc.m_header.m_nStandard == 10;
 }
 
-void FrameWith(const PageCanvas& canvas, const QPen& pen, const gdi::Rect& rect) {
-    QPainter& painter = canvas.Painter();
+void FrameWith(const PageSurface& surface, const QPen& pen, const gdi::Rect& rect) {
+    QPainter& painter = surface.Painter();
     const QPen before = painter.pen();
-    painter.setPen(canvas.Pen(pen));
-    canvas.Frame(rect);
+    painter.setPen(surface.Pen(pen));
+    surface.Outline(rect);
     painter.setPen(before);
 }
 
 // The statistics table of section j in `box` (page units), with the caption
 // column when it is the first of its page.
-void DrawStatistics(const PageCanvas& canvas, CVeltorDoc& doc, const CurvePens& pens,
+void DrawStatistics(const PageSurface& surface, CVeltorDoc& doc, const CurvePens& pens,
                     const SectionArray& sections, int j, int kind, const gdi::Rect& box,
                     bool firstOfPage, int pageWidth) {
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     painter.save();
-    SelectFont(canvas, StatisticsFontHeight(kind, doc.m_printSetup.sectionsPerPage));
-    painter.setPen(canvas.Pen(pens.grid));
-    DrawStatisticsTable(painter, doc, sections, j, kind, canvas.Device(box));
-    if (firstOfPage) DrawStatisticsCaptions(canvas, doc, box, pageWidth);
+    SelectFont(surface, StatisticsFontHeight(kind, doc.m_printSetup.sectionsPerPage));
+    painter.setPen(surface.Pen(pens.grid));
+    DrawStatisticsTable(painter, doc, sections, j, kind, surface.Device(box));
+    if (firstOfPage) DrawStatisticsCaptions(surface, doc, box, pageWidth);
     painter.restore();
 }
 
-void DrawInfoBlock(const PageCanvas& canvas, const CVeltorDoc& doc, const CurvePens& pens,
+void DrawInfoBlock(const PageSurface& surface, const CVeltorDoc& doc, const CurvePens& pens,
                    const CurvePageSpec& spec, const CSamList& section, int j,
                    const gdi::Rect& rect) {
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     painter.save();
-    SelectFont(canvas, KindFontHeight(spec.kind, -200, 90));
-    DrawSectionInfo(canvas, doc, section, j, spec.kind, rect, pens.grid, spec.map, spec.obliquePair,
-                    spec.sectionName);
+    SelectFont(surface, KindFontHeight(spec.kind, -200, 90));
+    DrawSectionInfo(surface, doc, section, j, spec.kind, rect, pens.grid, spec.map,
+                    spec.obliquePair, spec.sectionName);
     painter.restore();
 }
 
-void DrawDepthAxisIn(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+void DrawDepthAxisIn(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
                      float span, const gdi::Rect& rect) {
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     painter.save();
-    painter.setPen(canvas.Pen(pens.grid));
-    base.DrawDepthAxis(span, 0.0f, canvas.Device(rect), painter);
+    painter.setPen(surface.Pen(pens.grid));
+    base.DrawDepthAxis(span, 0.0f, surface.Device(rect), painter);
     painter.restore();
 }
 
@@ -82,7 +82,7 @@ float BottomDepthFigure(const CSamList& section) {
     return a && b ? a->m_fSourDepth - b->m_fSourDepth : 0.0f;
 }
 
-void PlainColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
                   const CurvePageSpec& spec, const SectionArray& sections,
                   CurvePageResult& result) {
     CVeltorDoc& doc = base.Doc();
@@ -96,42 +96,42 @@ void PlainColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens
     for (size_t k = 0; k < shown.size(); ++k) {
         const int j = shown[k];
         CSamList& section = *sections[static_cast<size_t>(j)];
-        const CurveColumn c =
-            LayoutCurveColumn(page, static_cast<int>(k), n, canvas.S(), classRoom, bottomDepth);
-        DrawStatistics(canvas, doc, pens, sections, j, spec.kind, c.statistics, k == 0, W);
+        const CurveColumn c = LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(),
+                                                classRoom, bottomDepth);
+        DrawStatistics(surface, doc, pens, sections, j, spec.kind, c.statistics, k == 0, W);
         const float span = curves::DepthSpan(section);
         base.m_fDepthSpan = span;
-        FrameWith(canvas, pens.grid, c.defect);
-        DrawInfoBlock(canvas, doc, pens, spec, section, j, c.info);
+        FrameWith(surface, pens.grid, c.defect);
+        DrawInfoBlock(surface, doc, pens, spec, section, j, c.info);
         if (setup.defectColumn != 0) {
             int counter = 0;
-            DrawDefectBrackets(canvas, section, span, c.defect, counter, 0, setup.decimation);
+            DrawDefectBrackets(surface, section, span, c.defect, counter, 0, setup.decimation);
         }
         if (k == 0)
-            DrawDepthAxisIn(canvas, base, pens, span,
+            DrawDepthAxisIn(surface, base, pens, span,
                             {page.left + (classRoom ? W / 25 : 0) + W / 50, c.curve.top,
                              c.curve.left, c.curve.bottom});
         if (!bottomDepth) {
-            FrameWith(canvas, pens.grid, c.curve);
+            FrameWith(surface, pens.grid, c.curve);
         } else {
-            FrameWith(canvas, pens.grid, {c.curve.left, c.curve.top, c.curve.right, c.line15});
+            FrameWith(surface, pens.grid, {c.curve.left, c.curve.top, c.curve.right, c.line15});
             const float d = BottomDepthFigure(section);
             if (span > 0.0f) {
                 char text[32];
                 std::snprintf(text, sizeof text, "%.2f", d);
-                canvas.Text(c.curve.right - (c.curve.right - c.curve.left) / 3,
-                            Trunc(c.curve.top + (c.curve.bottom - c.curve.top) * d / span),
-                            QString::fromLatin1(text));
+                surface.Text(c.curve.right - (c.curve.right - c.curve.left) / 3,
+                             Trunc(c.curve.top + (c.curve.bottom - c.curve.top) * d / span),
+                             QString::fromLatin1(text));
             }
         }
-        DrawSlotCurves(canvas, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
+        DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
                        c.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(c);
     }
 }
 
-void ObliqueColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+void ObliqueColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
                     const CurvePageSpec& spec, const SectionArray& sections,
                     CurvePageResult& result) {
     CVeltorDoc& doc = base.Doc();
@@ -141,7 +141,7 @@ void ObliqueColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePe
     const int W = page.right - L, H = B - T;
     const int U = std::abs(H) / 50;
     const float X = static_cast<float>(W / 100);
-    const int s = canvas.S();
+    const int s = surface.Sigma();
     result.rays = {Trunc(L + W / 18 + ((18 * W) / 20) / n + X), T + (2 * H) / 10,
                    Trunc(L + W / 18 + ((36 * W) / 20) / n + X), B + (15 * (T - B)) / 100};
     for (int j = 0; j < 2; ++j) {
@@ -149,17 +149,17 @@ void ObliqueColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePe
         if (!IsSectionDrawable(section)) continue;
         const int c = j == 0 ? 0 : 2;
         const float span = curves::DepthSpan(*section);
-        if (j == 0) FrameWith(canvas, pens.grid, result.rays);
+        if (j == 0) FrameWith(surface, pens.grid, result.rays);
         {
-            QPainter& painter = canvas.Painter();
+            QPainter& painter = surface.Painter();
             painter.save();
-            painter.setPen(canvas.Pen(pens.velocity));
+            painter.setPen(surface.Pen(pens.velocity));
             base.DrawRays(sections, span, j, doc.m_header.m_fPointSpacing,
-                          canvas.Device(result.rays), painter);
+                          surface.Device(result.rays), painter);
             painter.restore();
-            canvas.Fill({result.rays.left, result.rays.bottom, result.rays.right + 1,
-                         result.rays.bottom - s * U},
-                        Qt::white);
+            surface.Fill({result.rays.left, result.rays.bottom, result.rays.right + 1,
+                          result.rays.bottom - s * U},
+                         Qt::white);
         }
         CurveColumn col;
         col.curve = {Trunc(L + W / 18 + ((18 * W * c) / 20) / n + c * X), T + (2 * H) / 10,
@@ -173,14 +173,14 @@ void ObliqueColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePe
                           Trunc(B + s * X)};
         col.info = {col.curve.left, Trunc(T + H / 10 - s * X), col.curve.right,
                     Trunc(T + (2 * H) / 10 + s * (U + X))};
-        DrawStatistics(canvas, doc, pens, sections, j, spec.kind, col.statistics, j == 0, W);
+        DrawStatistics(surface, doc, pens, sections, j, spec.kind, col.statistics, j == 0, W);
         base.m_fDepthSpan = span;
-        DrawInfoBlock(canvas, doc, pens, spec, *section, j, col.info);
+        DrawInfoBlock(surface, doc, pens, spec, *section, j, col.info);
         if (j == 0)
-            DrawDepthAxisIn(canvas, base, pens, span,
+            DrawDepthAxisIn(surface, base, pens, span,
                             {L + W / 50, col.curve.top, col.curve.left, col.curve.bottom});
-        FrameWith(canvas, pens.grid, col.curve);
-        DrawSlotCurves(canvas, base, pens, sections, j, span, spec.kind, col.curve, col.upperAxis,
+        FrameWith(surface, pens.grid, col.curve);
+        DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, col.curve, col.upperAxis,
                        col.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(col);
@@ -189,15 +189,15 @@ void ObliqueColumns(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePe
 
 // The class column (standards 7 and 10, 1, 3 or 6 sections with data) and
 // the legend row.
-void ClosingPart(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
+void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
                  const CurvePageSpec& spec, const SectionArray& sections, CurvePageResult& result) {
     CVeltorDoc& doc = base.Doc();
     const PrintSettings& setup = doc.m_printSetup;
     const gdi::Rect& page = spec.page;
     const int L = page.left, T = page.top, B = page.bottom;
     const int W = page.right - L, H = B - T;
-    QPainter& painter = canvas.Painter();
-    SelectFont(canvas, ClassFontHeight(spec.kind, setup.sectionsPerPage));
+    QPainter& painter = surface.Painter();
+    SelectFont(surface, ClassFontHeight(spec.kind, setup.sectionsPerPage));
     if (HasClassRoom(doc)) {
         int withData = 0;
         CountSectionsWithData(doc, withData);
@@ -207,17 +207,17 @@ void ClosingPart(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens&
                                                  : B + (15 * (T - B)) / 100;
             const int U = std::abs(H) / 50;
             const float X = static_cast<float>(W / 100);
-            const gdi::Rect rect{Trunc(L + X), T + (2 * H) / 10 + canvas.S() * U,
+            const gdi::Rect rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U,
                                  L + W / 25 + W / 50, bottom};
             painter.save();
-            painter.setPen(canvas.Pen(pens.grid));
-            base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f, canvas.Device(rect),
+            painter.setPen(surface.Pen(pens.grid));
+            base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f, surface.Device(rect),
                                  painter);
             painter.restore();
         }
     }
-    SelectFont(canvas, KindFontHeight(spec.kind, -200, 90));
-    result.legend = DrawLegendRow(canvas, doc, pens, page, spec.kind);
+    SelectFont(surface, KindFontHeight(spec.kind, -200, 90));
+    result.legend = DrawLegendRow(surface, doc, pens, page, spec.kind);
 }
 
 }  // namespace
@@ -239,33 +239,33 @@ std::vector<int> CurvePageSections(const SectionArray& sections, int pageIndex, 
     return shown;
 }
 
-CurvePageResult DrawCurvePage(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
-                              const CurvePageSpec& spec) {
+CurvePageResult DrawCurvePage(const PageSurface& surface, CDrawAnaCurve& base,
+                              const CurvePens& pens, const CurvePageSpec& spec) {
     CurvePageResult result;
     const SectionArray sections = WorkingSections(base.Doc());
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     if (spec.obliquePair)
-        ObliqueColumns(canvas, base, pens, spec, sections, result);
+        ObliqueColumns(surface, base, pens, spec, sections, result);
     else
-        PlainColumns(canvas, base, pens, spec, sections, result);
-    ClosingPart(canvas, base, pens, spec, sections, result);
+        PlainColumns(surface, base, pens, spec, sections, result);
+    ClosingPart(surface, base, pens, spec, sections, result);
     painter.restore();
     return result;
 }
 
-void DrawSignatureLine(const PageCanvas& canvas, const gdi::Rect& headerBox, int pageBottom) {
+void DrawSignatureLine(const PageSurface& surface, const gdi::Rect& headerBox, int pageBottom) {
     const int a = (headerBox.right - headerBox.left) / 30;
     const int hb = headerBox.bottom - headerBox.top;
     const int B = pageBottom;
-    canvas.Painter().save();
-    canvas.Painter().setBackgroundMode(Qt::TransparentMode);
-    canvas.CellText({headerBox.left + a, B, headerBox.left + 20 * a, B + hb},
-                    QStringLiteral("试验："), false);
-    canvas.CellText({headerBox.left + 20 * a, B, headerBox.right, B + hb}, QStringLiteral("复核："),
-                    false);
-    canvas.Painter().restore();
+    surface.Painter().save();
+    surface.Painter().setBackgroundMode(Qt::TransparentMode);
+    surface.CellText({headerBox.left + a, B, headerBox.left + 20 * a, B + hb},
+                     QStringLiteral("试验："), false);
+    surface.CellText({headerBox.left + 20 * a, B, headerBox.right, B + hb},
+                     QStringLiteral("复核："), false);
+    surface.Painter().restore();
 }
 
 }  // namespace pages

@@ -34,12 +34,12 @@ struct CurvePageResult {
 // (pageIndex * n + 1)-th on, at most n.
 std::vector<int> CurvePageSections(const SectionArray& sections, int pageIndex, int n);
 
-CurvePageResult DrawCurvePage(const PageCanvas& canvas, CDrawAnaCurve& base, const CurvePens& pens,
-                              const CurvePageSpec& spec);
+CurvePageResult DrawCurvePage(const PageSurface& surface, CDrawAnaCurve& base,
+                              const CurvePens& pens, const CurvePageSpec& spec);
 
 // The signature line of print mode 3 under the page: "试验：" and "复核："
 // in cells as high as the header band.
-void DrawSignatureLine(const PageCanvas& canvas, const gdi::Rect& headerBox, int pageBottom);
+void DrawSignatureLine(const PageSurface& surface, const gdi::Rect& headerBox, int pageBottom);
 
 // The statistics table font height of an output kind for the
 // sections-per-page list index (0: keep the current font).

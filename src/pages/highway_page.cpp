@@ -6,8 +6,8 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
-#include "pages/page_canvas.h"
 #include "pages/page_sections.h"
+#include "pages/page_surface.h"
 #include "pages/tube_maps.h"
 
 namespace pages {
@@ -23,26 +23,26 @@ std::string Format(const char* format, double value) {
 }
 
 // The caption column of the block: "内定" and the six row captions.
-void DrawBlockCaptions(const PageCanvas& canvas, const gdi::Rect& box) {
+void DrawBlockCaptions(const PageSurface& surface, const gdi::Rect& box) {
     const int Lb = box.left, Rb = box.right, Bb = box.bottom;
     const int h = box.bottom - box.top;
     const int c1 = 3 * ((Rb - Lb) / 30);
-    canvas.Line(Lb + c1, Bb + h, Rb, Bb + h);
-    canvas.CellText({Lb, Bb, Lb + c1, Bb + 3 * h}, QStringLiteral("内定"), true);
-    canvas.Line(Lb, Bb + 3 * h, Rb, Bb + 3 * h);
+    surface.Line(Lb + c1, Bb + h, Rb, Bb + h);
+    surface.CellText({Lb, Bb, Lb + c1, Bb + 3 * h}, QStringLiteral("内定"), true);
+    surface.Line(Lb, Bb + 3 * h, Rb, Bb + 3 * h);
     static const char* const kRows[6] = {"最大值", "最小值",   "平均值",
                                          "标准差", "离差系数", "临界值"};
     for (int r = 0; r < 6; ++r) {
         const int y0 = Bb + 3 * h + r * h;
-        canvas.CellText({Lb, y0, Lb + c1, y0 + h}, QString::fromUtf8(kRows[r]), true);
-        canvas.Line(Lb, y0 + h, Rb, y0 + h);
+        surface.CellText({Lb, y0, Lb + c1, y0 + h}, QString::fromUtf8(kRows[r]), true);
+        surface.Line(Lb, y0 + h, Rb, y0 + h);
     }
 }
 
-void DrawStatisticsColumn(const PageCanvas& canvas, CVeltorDoc& doc, const CurvePens& pens,
+void DrawStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, const CurvePens& pens,
                           const SectionArray& sections, int j, int k, int n, int kind,
                           const gdi::Rect& box, const std::string& sectionName) {
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     painter.save();
     const int i = doc.m_printSetup.sectionsPerPage;
     const int font = kind == 2   ? -200
@@ -50,8 +50,8 @@ void DrawStatisticsColumn(const PageCanvas& canvas, CVeltorDoc& doc, const Curve
                                     : i == 4 ? 70
                                              : 90)
                                  : (i >= 5 ? 10 : 0);
-    if (font != 0) painter.setFont(canvas.Font(font));
-    painter.setPen(canvas.Pen(pens.grid));
+    if (font != 0) painter.setFont(surface.Font(font));
+    painter.setPen(surface.Pen(pens.grid));
     const int Lb = box.left, Rb = box.right, Bb = box.bottom;
     const int h = box.bottom - box.top;
     const int c1 = 3 * ((Rb - Lb) / 30);
@@ -59,25 +59,25 @@ void DrawStatisticsColumn(const PageCanvas& canvas, CVeltorDoc& doc, const Curve
     const int half = colW / 2;
     CSamList& section = *sections[static_cast<size_t>(j)];
     const int x0 = Lb + c1 + colW * k;
-    canvas.CellText({x0, Bb, x0 + colW, Bb + h},
-                    toQt(HighwaySectionName(doc, section, j, sectionName)), true);
-    canvas.Line(x0, Bb, x0, Bb + h);
-    canvas.Line(x0 + colW, Bb, x0 + colW, Bb + h);
+    surface.CellText({x0, Bb, x0 + colW, Bb + h},
+                     toQt(HighwaySectionName(doc, section, j, sectionName)), true);
+    surface.Line(x0, Bb, x0, Bb + h);
+    surface.Line(x0 + colW, Bb, x0 + colW, Bb + h);
     const int xa = Lb + c1 + 2 * half * k;
     const int xm = Lb + c1 + half * (2 * k + 1);
     const int xb = Lb + c1 + half * (2 * k + 2);
-    canvas.CellText({xa, Bb + h, xm, Bb + 3 * h}, QStringLiteral("声速\nkm/s"), true);
-    canvas.CellText({xm, Bb + h, xb, Bb + 3 * h}, QStringLiteral("幅度\ndB"), true);
-    for (const int x : {xa, xm, xb}) canvas.Line(x, Bb + h, x, Bb + 3 * h);
+    surface.CellText({xa, Bb + h, xm, Bb + 3 * h}, QStringLiteral("声速\nkm/s"), true);
+    surface.CellText({xm, Bb + h, xb, Bb + 3 * h}, QStringLiteral("幅度\ndB"), true);
+    for (const int x : {xa, xm, xb}) surface.Line(x, Bb + h, x, Bb + 3 * h);
     if (doc.m_pAlgorithm) {
         const SectionStatistics values = ComputeSectionStatistics(doc, sections, j, section, true);
         const std::array<std::string, 6> speed = HighwayValueTexts(values.speed, true);
         const std::array<std::string, 6> amp = HighwayValueTexts(values.amp, false);
         for (size_t r = 0; r < 6; ++r) {
             const int y0 = Bb + 3 * h + static_cast<int>(r) * h;
-            canvas.CellText({xa, y0, xm, y0 + h}, QString::fromStdString(speed[r]), true);
-            canvas.CellText({xm, y0, xb, y0 + h}, QString::fromStdString(amp[r]), true);
-            for (const int x : {xa, xm, xb}) canvas.Line(x, y0, x, y0 + h);
+            surface.CellText({xa, y0, xm, y0 + h}, QString::fromStdString(speed[r]), true);
+            surface.CellText({xm, y0, xb, y0 + h}, QString::fromStdString(amp[r]), true);
+            for (const int x : {xa, xm, xb}) surface.Line(x, y0, x, y0 + h);
         }
     }
     painter.restore();
@@ -108,26 +108,26 @@ std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, i
     return name + Format("：%.0fmm", section.m_fSpacing * 1000.0);
 }
 
-CurvePageResult DrawCurvePageHighway(const PageCanvas& canvas, CDrawAnaCurve& base,
+CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& base,
                                      const CurvePens& pens, const CurvePageSpec& spec,
                                      const gdi::Rect& headerBox) {
-    if (spec.obliquePair) return DrawCurvePage(canvas, base, pens, spec);
+    if (spec.obliquePair) return DrawCurvePage(surface, base, pens, spec);
     CurvePageResult result;
     CVeltorDoc& doc = base.Doc();
     const PrintSettings& setup = doc.m_printSetup;
     const SectionArray sections = WorkingSections(doc);
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setPen(canvas.Pen(pens.grid));
-    DrawBlockCaptions(canvas, headerBox);
+    painter.setPen(surface.Pen(pens.grid));
+    DrawBlockCaptions(surface, headerBox);
 
     const gdi::Rect& page = spec.page;
     const int L = page.left, T = page.top, B = page.bottom;
     const int W = page.right - L, H = B - T;
     const int U = std::abs(H) / 50;
     const float X = static_cast<float>(W / 100);
-    const int s = canvas.S();
+    const int s = surface.Sigma();
     const int n = std::max(1, spec.sectionsPerPage);
     const bool classRoom = doc.m_header.m_nStandard == 7 || doc.m_header.m_nStandard == 10;
     const int m = classRoom ? 1 : 0;
@@ -145,25 +145,25 @@ CurvePageResult DrawCurvePageHighway(const PageCanvas& canvas, CDrawAnaCurve& ba
         c.lowerAxis = {c.curve.left, c.curve.bottom, c.curve.right, Trunc(B + s * X + U * s)};
         c.defect = {c.curve.right, c.curve.top, Trunc(c.curve.right + 1.5 * X), c.curve.bottom};
         c.line15 = c.curve.bottom;
-        DrawStatisticsColumn(canvas, doc, pens, sections, j, k, n, spec.kind, headerBox,
+        DrawStatisticsColumn(surface, doc, pens, sections, j, k, n, spec.kind, headerBox,
                              spec.sectionName);
         const float span = curves::DepthSpan(section);
         base.m_fDepthSpan = span;
-        canvas.Frame(c.defect);
+        surface.Outline(c.defect);
         if (setup.defectColumn != 0) {
             int counter = 0;
-            DrawDefectBrackets(canvas, section, span, c.defect, counter, 0, setup.decimation);
+            DrawDefectBrackets(surface, section, span, c.defect, counter, 0, setup.decimation);
         }
         if (k == 0) {
             painter.save();
             base.DrawDepthAxis(span, 0.0f,
-                               canvas.Device({L + m * (W / 25) + W / 50, c.curve.top, c.curve.left,
-                                              c.curve.bottom}),
+                               surface.Device({L + m * (W / 25) + W / 50, c.curve.top, c.curve.left,
+                                               c.curve.bottom}),
                                painter);
             painter.restore();
         }
-        canvas.Frame(c.curve);
-        DrawSlotCurves(canvas, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
+        surface.Outline(c.curve);
+        DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
                        c.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(c);
@@ -175,21 +175,22 @@ CurvePageResult DrawCurvePageHighway(const PageCanvas& canvas, CDrawAnaCurve& ba
                                                        : -200)
                           : spec.kind == 1 ? (i >= 5 ? 60 : 90)
                                            : 0;
-    if (classFont != 0) painter.setFont(canvas.Font(classFont));
+    if (classFont != 0) painter.setFont(surface.Font(classFont));
     if (classRoom) {
         int withData = 0;
         CountSectionsWithData(doc, withData);
         const CSamList* first = FirstDrawableSection(sections);
         if ((withData == 1 || withData == 3 || withData == 6) && first)
-            base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f,
-                                 canvas.Device({Trunc(L + X), T + (11 * H) / 40 + s * U,
-                                                L + W / 50 + W / 25, Trunc(B + s * X + 2 * U * s)}),
-                                 painter);
+            base.DrawClassColumn(
+                sections, curves::DepthSpan(*first), 0.0f,
+                surface.Device({Trunc(L + X), T + (11 * H) / 40 + s * U, L + W / 50 + W / 25,
+                                Trunc(B + s * X + 2 * U * s)}),
+                painter);
     }
     const int legendFont = KindFontHeight(spec.kind, -200, 90);
-    if (legendFont != 0) painter.setFont(canvas.Font(legendFont));
+    if (legendFont != 0) painter.setFont(surface.Font(legendFont));
     result.legend =
-        DrawLegendRow(canvas, doc, pens, page, spec.kind, Trunc(B + 0.5 * s * X + s * U));
+        DrawLegendRow(surface, doc, pens, page, spec.kind, Trunc(B + 0.5 * s * X + s * U));
     painter.restore();
     return result;
 }

@@ -23,7 +23,7 @@ std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, i
 
 // Draws the page under the header band `headerBox`; the oblique pair is
 // drawn as on the standard curve page.
-CurvePageResult DrawCurvePageHighway(const PageCanvas& canvas, CDrawAnaCurve& base,
+CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& base,
                                      const CurvePens& pens, const CurvePageSpec& spec,
                                      const gdi::Rect& headerBox);
 

@@ -6,7 +6,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "model/standard_codes.h"
-#include "pages/page_canvas.h"
+#include "pages/page_surface.h"
 #include "pages/tube_maps.h"
 
 namespace pages {
@@ -33,194 +33,196 @@ int Trunc(double value) { return static_cast<int>(value); }
 
 // Drops characters from the end until the text ends left of `limit`, at
 // most 100 times.
-QString FitText(const PageCanvas& canvas, int x, int limit, QString text) {
-    for (int k = 0; k < 100 && x + canvas.TextWidth(text) > limit && !text.isEmpty(); ++k)
+QString FitText(const PageSurface& surface, int x, int limit, QString text) {
+    for (int k = 0; k < 100 && x + surface.TextWidth(text) > limit && !text.isEmpty(); ++k)
         text.chop(1);
     return text;
 }
 
-void SelectFont(const PageCanvas& canvas, int kind, int printer, int word) {
+void SelectFont(const PageSurface& surface, int kind, int printer, int word) {
     const int height = KindFontHeight(kind, printer, word);
-    if (height != 0) canvas.Painter().setFont(canvas.Font(height));
+    if (height != 0) surface.Painter().setFont(surface.Font(height));
 }
 
 // The direction labels and the arrow beside the tube map; `k` is the
 // mode's offset, `firstRow` and `lastRow` the y of the two labels.
-void DrawArrow(const PageCanvas& canvas, const gdi::Rect& box, double k, int firstRow, int lastRow,
-               const HeaderTexts& texts) {
+void DrawArrow(const PageSurface& surface, const gdi::Rect& box, double k, int firstRow,
+               int lastRow, const HeaderTexts& texts) {
     const int u = box.right - box.left;
     const int h = box.bottom - box.top;
     const int left = box.left;
     const int x = Trunc(left + (33 * u) / 40 + k * u / 15);
-    canvas.Text(x, firstRow, Q(texts.label1));
-    canvas.Text(x, lastRow, Q(texts.label2));
+    surface.Text(x, firstRow, Q(texts.label1));
+    surface.Text(x, lastRow, Q(texts.label2));
     const int xa = Trunc(left + Trunc(12.5 * u / 15) + k * u / 15);
     const int yb = Trunc(box.top + 1.5 * 0.25 * h);
     const int xb = Trunc(left + Trunc(12.4 * u / 15) + k * u / 15);
     const int xc = Trunc(left + Trunc(12.6 * u / 15) + k * u / 15);
-    canvas.Line(xa, box.top + h / 4, xa, box.top + (3 * h) / 4);
-    canvas.Line(xa, box.top + h / 4, xb, yb);
-    canvas.Line(xa, box.top + h / 4, xc, yb);
+    surface.Line(xa, box.top + h / 4, xa, box.top + (3 * h) / 4);
+    surface.Line(xa, box.top + h / 4, xb, yb);
+    surface.Line(xa, box.top + h / 4, xc, yb);
 }
 
-bool DrawMap(const PageCanvas& canvas, int kind, const TubeMapSpec& map, const gdi::Rect& rect) {
+bool DrawMap(const PageSurface& surface, int kind, const TubeMapSpec& map, const gdi::Rect& rect) {
     if (map.shape < 0 || map.shape > 4) return true;
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     const QFont before = painter.font();
-    SelectFont(canvas, kind, -110, 60);
-    const bool ok = DrawTubeMap(canvas, static_cast<PileShape>(map.shape), map.tubes, map.first,
+    SelectFont(surface, kind, -110, 60);
+    const bool ok = DrawTubeMap(surface, static_cast<PileShape>(map.shape), map.tubes, map.first,
                                 map.second, map.azimuth, map.numbering, map.symbols, rect);
     painter.setFont(before);
     return ok;
 }
 
-void TopAndBottom(const PageCanvas& canvas, const gdi::Rect& box) {
-    canvas.Line(box.left, box.top, box.right, box.top);
-    canvas.Line(box.left, box.bottom, box.right, box.bottom);
+void TopAndBottom(const PageSurface& surface, const gdi::Rect& box) {
+    surface.Line(box.left, box.top, box.right, box.top);
+    surface.Line(box.left, box.bottom, box.right, box.bottom);
 }
 
-bool GeneralHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box, const HeaderTexts& t,
+bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, const HeaderTexts& t,
                    const TubeMapSpec& map) {
     const int u = box.right - box.left, h = box.bottom - box.top;
     const int left = box.left, top = box.top;
     const bool withMap = map.shown;
-    TopAndBottom(canvas, box);
+    TopAndBottom(surface, box);
     const int rowEnd = withMap ? left + Trunc(u * 7.5 / 9) : box.right;
-    for (int k = 1; k <= 3; ++k) canvas.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
+    for (int k = 1; k <= 3; ++k) surface.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
     const int middle = withMap ? left + (4 * u) / 9 : left + Trunc(4.5 * u / 9);
-    canvas.Line(middle, top, middle, box.bottom);
+    surface.Line(middle, top, middle, box.bottom);
     bool ok = true;
     if (withMap) {
-        canvas.Line(rowEnd, top, rowEnd, box.bottom);
+        surface.Line(rowEnd, top, rowEnd, box.bottom);
         const bool labels = !t.label1.empty() || !t.label2.empty();
         const int f = (u / 9) * (labels ? 3 : 9);
-        ok = DrawMap(canvas, kind, map, {left + (8 * u) / 9, top, box.right - f / 30, box.bottom});
+        ok = DrawMap(surface, kind, map, {left + (8 * u) / 9, top, box.right - f / 30, box.bottom});
     }
-    SelectFont(canvas, kind, -200, 90);
+    SelectFont(surface, kind, -200, 90);
     const int x0 = left + u / 100;
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const int limit = withMap ? left + Trunc(u * 0.45f) : left + Trunc(u * 0.5);
-    canvas.Text(x0, y[0], FitText(canvas, x0, limit, QStringLiteral("工程名称：") + Q(t.project)));
-    canvas.Text(x0, y[1], FitText(canvas, x0, limit, QStringLiteral("检测：") + Q(t.unit)));
-    canvas.Text(x0, y[2], QStringLiteral("桩号：") + Q(t.pileNo));
-    canvas.Text(x0, y[3], QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    surface.Text(x0, y[0],
+                 FitText(surface, x0, limit, QStringLiteral("工程名称：") + Q(t.project)));
+    surface.Text(x0, y[1], FitText(surface, x0, limit, QStringLiteral("检测：") + Q(t.unit)));
+    surface.Text(x0, y[2], QStringLiteral("桩号：") + Q(t.pileNo));
+    surface.Text(x0, y[3], QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
     const int x1 = withMap ? left + (18 * u) / 40 : left + 51 * (u / 100);
-    canvas.Text(x1, y[0], QStringLiteral("规范：") + Q(t.standard));
-    canvas.Text(x1, y[1], QStringLiteral("仪器：") + Q(t.instrument));
-    canvas.Text(x1, y[2], QStringLiteral("检测日期：") + FirstTen(t.date));
-    canvas.Text(x1, y[3], QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
-    if (withMap) DrawArrow(canvas, box, 0.4, y[0], y[3], t);
+    surface.Text(x1, y[0], QStringLiteral("规范：") + Q(t.standard));
+    surface.Text(x1, y[1], QStringLiteral("仪器：") + Q(t.instrument));
+    surface.Text(x1, y[2], QStringLiteral("检测日期：") + FirstTen(t.date));
+    surface.Text(x1, y[3], QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    if (withMap) DrawArrow(surface, box, 0.4, y[0], y[3], t);
     return ok;
 }
 
 // Column lines and tube map shared by modes 1 and 4 (the 18-unit grid).
-bool GridColumns18(const PageCanvas& canvas, int kind, const gdi::Rect& box, int from,
+bool GridColumns18(const PageSurface& surface, int kind, const gdi::Rect& box, int from,
                    const TubeMapSpec& map) {
     const int u = box.right - box.left;
     const int left = box.left;
     const int c1 = map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18;
     const int c2 = map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18;
-    canvas.Line(c1, from, c1, box.bottom);
-    canvas.Line(c2, from, c2, box.bottom);
+    surface.Line(c1, from, c1, box.bottom);
+    surface.Line(c2, from, c2, box.bottom);
     if (!map.shown) return true;
     const int c3 = left + (15 * u) / 18;
-    canvas.Line(c3, box.top, c3, box.bottom);
-    return DrawMap(canvas, kind, map, {left + (13 * u) / 15, box.top, box.right, box.bottom});
+    surface.Line(c3, box.top, c3, box.bottom);
+    return DrawMap(surface, kind, map, {left + (13 * u) / 15, box.top, box.right, box.bottom});
 }
 
-bool RailwayHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box, const HeaderTexts& t,
+bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, const HeaderTexts& t,
                    const TubeMapSpec& map) {
     const int u = box.right - box.left, h = box.bottom - box.top;
     const int left = box.left, top = box.top;
-    TopAndBottom(canvas, box);
+    TopAndBottom(surface, box);
     const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
-    for (int k = 1; k <= 3; ++k) canvas.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
-    canvas.Line(left + (9 * u) / 18, top, left + (9 * u) / 18, top + h / 4);
-    const bool ok = GridColumns18(canvas, kind, box, top + h / 4, map);
-    SelectFont(canvas, kind, -200, 90);
+    for (int k = 1; k <= 3; ++k) surface.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
+    surface.Line(left + (9 * u) / 18, top, left + (9 * u) / 18, top + h / 4);
+    const bool ok = GridColumns18(surface, kind, box, top + h / 4, map);
+    SelectFont(surface, kind, -200, 90);
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
     const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
-    canvas.Text(x0, y[0], QStringLiteral("工程名称：") + Q(t.project));
-    canvas.Text(left + (9 * u) / 18 + 40, y[0], QStringLiteral("检测：") + Q(t.unit));
-    canvas.Text(x0, y[1], QStringLiteral("规范：") + Q(t.standard));
-    canvas.Text(x1, y[1], QStringLiteral("仪器：") + Q(t.instrument));
-    canvas.Text(x2, y[1], QStringLiteral("桩号：") + Q(t.pileNo));
-    canvas.Text(x0, y[2], QStringLiteral("设计桩长：") + Fmt("%3.2f", t.pileLength) + "m");
-    canvas.Text(x1, y[2], QStringLiteral("桩径：") + Fmt("%3.0f", t.diameter) + "mm");
-    canvas.Text(x2, y[2], QStringLiteral("强度等级：") + Q(t.strength));
-    canvas.Text(x0, y[3], QStringLiteral("完整性类别：") + Q(t.integrity));
-    canvas.Text(x1, y[3], QStringLiteral("灌注日期：") + Q(t.pourDate));
-    canvas.Text(x2, y[3], QStringLiteral("检测日期：") + FirstTen(t.date));
-    if (map.shown) DrawArrow(canvas, box, 0.2, y[0], y[3], t);
+    surface.Text(x0, y[0], QStringLiteral("工程名称：") + Q(t.project));
+    surface.Text(left + (9 * u) / 18 + 40, y[0], QStringLiteral("检测：") + Q(t.unit));
+    surface.Text(x0, y[1], QStringLiteral("规范：") + Q(t.standard));
+    surface.Text(x1, y[1], QStringLiteral("仪器：") + Q(t.instrument));
+    surface.Text(x2, y[1], QStringLiteral("桩号：") + Q(t.pileNo));
+    surface.Text(x0, y[2], QStringLiteral("设计桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    surface.Text(x1, y[2], QStringLiteral("桩径：") + Fmt("%3.0f", t.diameter) + "mm");
+    surface.Text(x2, y[2], QStringLiteral("强度等级：") + Q(t.strength));
+    surface.Text(x0, y[3], QStringLiteral("完整性类别：") + Q(t.integrity));
+    surface.Text(x1, y[3], QStringLiteral("灌注日期：") + Q(t.pourDate));
+    surface.Text(x2, y[3], QStringLiteral("检测日期：") + FirstTen(t.date));
+    if (map.shown) DrawArrow(surface, box, 0.2, y[0], y[3], t);
     return ok;
 }
 
-bool TransportHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box, const HeaderTexts& t,
-                     const TubeMapSpec& map) {
+bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
+                     const HeaderTexts& t, const TubeMapSpec& map) {
     const int u = box.right - box.left, h = box.bottom - box.top;
     const int left = box.left, top = box.top;
-    TopAndBottom(canvas, box);
+    TopAndBottom(surface, box);
     const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
-    for (int k = 1; k <= 2; ++k) canvas.Line(left, top + k * h / 3, rowEnd, top + k * h / 3);
-    const bool ok = GridColumns18(canvas, kind, box, top, map);
-    SelectFont(canvas, kind, -200, 90);
+    for (int k = 1; k <= 2; ++k) surface.Line(left, top + k * h / 3, rowEnd, top + k * h / 3);
+    const bool ok = GridColumns18(surface, kind, box, top, map);
+    SelectFont(surface, kind, -200, 90);
     const int y[3] = {Trunc(top + 0.25 * h / 3), Trunc(top + 1.25 * h / 3),
                       Trunc(top + 2.25 * h / 3)};
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
     const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
-    canvas.Text(x0, y[0], QStringLiteral("桩号：") + Q(t.pileNo));
-    canvas.Text(x1, y[0], QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
-    canvas.Text(x2, y[0], QStringLiteral("设计强度：") + Q(t.strength));
-    canvas.Text(x0, y[1], QStringLiteral("桩顶标高：") + Fmt("%3.2f", t.topElevation) + "m");
-    canvas.Text(x1, y[1], QStringLiteral("桩底标高：") + Fmt("%3.2f", t.bottomElevation) + "m");
-    canvas.Text(x2, y[1], QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
-    canvas.Text(x0, y[2], QStringLiteral("灌注日期：") + Q(t.pourDate));
-    canvas.Text(x1, y[2], QStringLiteral("检测日期：") + FirstTen(t.date));
-    canvas.Text(x2, y[2], QStringLiteral("检测标准：") + Q(t.standard));
-    if (map.shown) DrawArrow(canvas, box, 0.2, top + h / 20, top + 16 * h / 20, t);
+    surface.Text(x0, y[0], QStringLiteral("桩号：") + Q(t.pileNo));
+    surface.Text(x1, y[0], QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    surface.Text(x2, y[0], QStringLiteral("设计强度：") + Q(t.strength));
+    surface.Text(x0, y[1], QStringLiteral("桩顶标高：") + Fmt("%3.2f", t.topElevation) + "m");
+    surface.Text(x1, y[1], QStringLiteral("桩底标高：") + Fmt("%3.2f", t.bottomElevation) + "m");
+    surface.Text(x2, y[1], QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    surface.Text(x0, y[2], QStringLiteral("灌注日期：") + Q(t.pourDate));
+    surface.Text(x1, y[2], QStringLiteral("检测日期：") + FirstTen(t.date));
+    surface.Text(x2, y[2], QStringLiteral("检测标准：") + Q(t.standard));
+    if (map.shown) DrawArrow(surface, box, 0.2, top + h / 20, top + 16 * h / 20, t);
     return ok;
 }
 
-void HighwayHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box, const HeaderTexts& t) {
-    TopAndBottom(canvas, box);
-    SelectFont(canvas, kind, -200, 90);
+void HighwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
+                   const HeaderTexts& t) {
+    TopAndBottom(surface, box);
+    SelectFont(surface, kind, -200, 90);
     const std::array<int, 7> edge = HighwayCellEdges(box);
     const QString texts[6] = {QStringLiteral("基桩名称"), Q(t.project),
                               QStringLiteral("设计桩径"), Fmt("%.fmm", t.diameter),
                               QStringLiteral("测试日期"), Q(t.date)};
     for (size_t c = 0; c < 6; ++c) {
-        canvas.CellText({edge[c], box.top, edge[c + 1], box.bottom}, texts[c], true);
-        if (c < 5) canvas.Line(edge[c + 1], box.top, edge[c + 1], box.bottom);
+        surface.CellText({edge[c], box.top, edge[c + 1], box.bottom}, texts[c], true);
+        if (c < 5) surface.Line(edge[c + 1], box.top, edge[c + 1], box.bottom);
     }
 }
 
-void ProvincialHeader(const PageCanvas& canvas, int kind, const gdi::Rect& box,
+void ProvincialHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
                       const HeaderTexts& t) {
-    TopAndBottom(canvas, box);
-    SelectFont(canvas, kind, -200, 90);
+    TopAndBottom(surface, box);
+    SelectFont(surface, kind, -200, 90);
     const int a = (box.right - box.left) / 30;
     const int left = box.left;
     const int b = box.bottom - box.top;
     const int y0 = box.top, y1 = box.bottom, y2 = y1 + b, y3 = y2 + b;
-    canvas.CellText({left, y0, left + 10 * a, y1}, QStringLiteral("工程名称：") + Q(t.project),
-                    false);
-    canvas.CellText({left + 10 * a, y0, left + 20 * a, y1},
-                    QStringLiteral("检测单位：") + Q(t.unit), false);
-    canvas.CellText({left + 20 * a, y0, box.right, y1}, QStringLiteral("桩号：") + Q(t.pileNo),
-                    false);
-    canvas.Line(left + 10 * a, y0, left + 10 * a, y1);
-    canvas.Line(left + 20 * a, y0, left + 20 * a, y1);
-    canvas.CellText({left, y1, box.right, y2}, QStringLiteral("检测日期：") + Q(t.date), false);
-    canvas.Line(left, y2, box.right, y2);
-    canvas.CellText({left, y2, left + 15 * a, y3}, QStringLiteral("检测标准：") + Q(t.ownStandard),
-                    false);
-    canvas.CellText({left + 15 * a, y2, box.right, y3},
-                    QStringLiteral("桩长：") + Fmt("%.2fm", t.pileLength), false);
-    canvas.Line(left + 15 * a, y2, left + 15 * a, y3);
-    canvas.Line(left, y3, box.right, y3);
+    surface.CellText({left, y0, left + 10 * a, y1}, QStringLiteral("工程名称：") + Q(t.project),
+                     false);
+    surface.CellText({left + 10 * a, y0, left + 20 * a, y1},
+                     QStringLiteral("检测单位：") + Q(t.unit), false);
+    surface.CellText({left + 20 * a, y0, box.right, y1}, QStringLiteral("桩号：") + Q(t.pileNo),
+                     false);
+    surface.Line(left + 10 * a, y0, left + 10 * a, y1);
+    surface.Line(left + 20 * a, y0, left + 20 * a, y1);
+    surface.CellText({left, y1, box.right, y2}, QStringLiteral("检测日期：") + Q(t.date), false);
+    surface.Line(left, y2, box.right, y2);
+    surface.CellText({left, y2, left + 15 * a, y3}, QStringLiteral("检测标准：") + Q(t.ownStandard),
+                     false);
+    surface.CellText({left + 15 * a, y2, box.right, y3},
+                     QStringLiteral("桩长：") + Fmt("%.2fm", t.pileLength), false);
+    surface.Line(left + 15 * a, y2, left + 15 * a, y3);
+    surface.Line(left, y3, box.right, y3);
 }
 
 // The x of cell j of a row of c cells in a user-defined head.
@@ -260,7 +262,7 @@ std::vector<int> CustomHeadRows(const HeadLayout& layout) {
     return rows;
 }
 
-CustomHeadProblems DrawCustomHead(const PageCanvas& canvas, int kind, const gdi::Rect& page,
+CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gdi::Rect& page,
                                   const CustomHead& head, const HeaderTexts& texts,
                                   const TubeMapSpec& map, gdi::Rect& box) {
     CustomHeadProblems problems;
@@ -270,40 +272,40 @@ CustomHeadProblems DrawCustomHead(const PageCanvas& canvas, int kind, const gdi:
     const bool withMap = map.shown;
     const std::vector<int> rows = CustomHeadRows(head.layout);
     const int n = static_cast<int>(rows.size());
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     const QFont before = painter.font();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-    SelectFont(canvas, kind, -180, 80);
+    SelectFont(surface, kind, -180, 80);
     problems.countsDiffer = head.captions.size() != head.values.size();
     if (!problems.countsDiffer) {
         const int rowEnd = withMap ? box.right - (3 * u) / 18 : box.right;
         for (int k = 1; k <= n; ++k)
-            canvas.Line(left, top + (k * h) / n, rowEnd, top + (k * h) / n);
-        canvas.Line(left, box.bottom, box.right, box.bottom);
+            surface.Line(left, top + (k * h) / n, rowEnd, top + (k * h) / n);
+        surface.Line(left, box.bottom, box.right, box.bottom);
         for (int slot = 0; slot < n; ++slot) {
             const int y0 = top + (slot * h) / n, y1 = top + ((slot + 1) * h) / n;
             const int c = rows[static_cast<size_t>(slot)];
             if (c == 2) {
                 const int x = withMap ? left + Trunc(7.5 * u / 18) : left + (9 * u) / 18;
-                canvas.Line(x, y0, x, y1);
+                surface.Line(x, y0, x, y1);
             } else if (c == 3) {
                 for (const int x :
                      withMap ? std::array<int, 2>{left + (5 * u) / 18, left + (10 * u) / 18}
                              : std::array<int, 2>{left + (6 * u) / 18, left + (12 * u) / 18})
-                    canvas.Line(x, y0, x, y1);
+                    surface.Line(x, y0, x, y1);
             } else if (c != 1) {
                 problems.badRow = true;
             }
         }
         if (withMap) {
-            canvas.Line(left + (15 * u) / 18, top, left + (15 * u) / 18, box.bottom);
+            surface.Line(left + (15 * u) / 18, top, left + (15 * u) / 18, box.bottom);
             TubeMapSpec plain = map;
             plain.first = plain.second = -1;
-            DrawMap(canvas, kind, plain, {left + (13 * u) / 15, top, box.right - 13, box.bottom});
+            DrawMap(surface, kind, plain, {left + (13 * u) / 15, top, box.right - 13, box.bottom});
         }
     }
-    SelectFont(canvas, kind, -200, 90);
+    SelectFont(surface, kind, -200, 90);
     size_t k = 0;
     for (int slot = 0; slot < n; ++slot) {
         const int c = rows[static_cast<size_t>(slot)];
@@ -314,11 +316,11 @@ CustomHeadProblems DrawCustomHead(const PageCanvas& canvas, int kind, const gdi:
         const int y = top + (h * slot) / n + (kind == 2 ? -60 : 20);
         for (int j = 0; j < c; ++j, ++k) {
             if (k >= head.captions.size() || k >= head.values.size()) break;
-            canvas.Text(CustomCellX(kind, withMap, c, j, left, u), y,
-                        Q(head.captions[k]) + QStringLiteral(":  ") + Q(head.values[k]));
+            surface.Text(CustomCellX(kind, withMap, c, j, left, u), y,
+                         Q(head.captions[k]) + QStringLiteral(":  ") + Q(head.values[k]));
         }
     }
-    if (withMap) DrawArrow(canvas, box, 0.2, top + h / 20, top + 16 * h / 20, texts);
+    if (withMap) DrawArrow(surface, box, 0.2, top + h / 20, top + 16 * h / 20, texts);
     const QFont used = painter.font();
     painter.restore();
     painter.setFont(kind == 0 ? before : used);
@@ -363,31 +365,31 @@ std::array<int, 7> HighwayCellEdges(const gdi::Rect& box) {
     return edges;
 }
 
-gdi::Rect DrawPageHeader(const PageCanvas& canvas, int mode, int kind, const gdi::Rect& page,
+gdi::Rect DrawPageHeader(const PageSurface& surface, int mode, int kind, const gdi::Rect& page,
                          int extraWidth, const HeaderTexts& texts, const TubeMapSpec& map,
                          bool& badNumbering) {
     badNumbering = false;
     const gdi::Rect box = HeaderBox(mode, page, mode != 1 && kind == 2 ? extraWidth : 0);
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     const QFont before = painter.font();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
-    SelectFont(canvas, kind, -180, 80);
+    SelectFont(surface, kind, -180, 80);
     switch (mode) {
         case 0:
-            badNumbering = !GeneralHeader(canvas, kind, box, texts, map);
+            badNumbering = !GeneralHeader(surface, kind, box, texts, map);
             break;
         case 1:
-            badNumbering = !RailwayHeader(canvas, kind, box, texts, map);
+            badNumbering = !RailwayHeader(surface, kind, box, texts, map);
             break;
         case 2:
-            HighwayHeader(canvas, kind, box, texts);
+            HighwayHeader(surface, kind, box, texts);
             break;
         case 3:
-            ProvincialHeader(canvas, kind, box, texts);
+            ProvincialHeader(surface, kind, box, texts);
             break;
         case 4:
-            badNumbering = !TransportHeader(canvas, kind, box, texts, map);
+            badNumbering = !TransportHeader(surface, kind, box, texts, map);
             break;
         default:
             break;

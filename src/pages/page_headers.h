@@ -17,7 +17,7 @@ class CVeltorDoc;
 
 namespace pages {
 
-class PageCanvas;
+class PageSurface;
 
 // The pile's values as the headers print them. Texts the header prints in
 // upper case are upper-cased here, in this copy only.
@@ -63,7 +63,7 @@ std::array<int, 7> HighwayCellEdges(const gdi::Rect& box);
 // header box is `extraWidth` wider when six sections share a curve page and
 // the output kind is 2 (never in mode 1). `badNumbering` is set when the
 // tube map's numbering direction was invalid.
-gdi::Rect DrawPageHeader(const PageCanvas& canvas, int mode, int kind, const gdi::Rect& page,
+gdi::Rect DrawPageHeader(const PageSurface& surface, int mode, int kind, const gdi::Rect& page,
                          int extraWidth, const HeaderTexts& texts, const TubeMapSpec& map,
                          bool& badNumbering);
 
@@ -92,7 +92,7 @@ struct CustomHeadProblems {
 // Draws a user-defined head in the page's top tenth: row lines, the cells'
 // column lines, "caption:  value" texts and (with the tube map) the map,
 // direction labels and arrow.
-CustomHeadProblems DrawCustomHead(const PageCanvas& canvas, int kind, const gdi::Rect& page,
+CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gdi::Rect& page,
                                   const CustomHead& head, const HeaderTexts& texts,
                                   const TubeMapSpec& map, gdi::Rect& box);
 

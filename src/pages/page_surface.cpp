@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace pages {
@@ -55,6 +56,13 @@ QRect PageSurface::Map(const gdi::Rect& rect) const {
     return QRect(Map(rect.left, rect.top), Map(rect.right, rect.bottom)).normalized();
 }
 
+gdi::Rect PageSurface::Device(const gdi::Rect& rect) const {
+    const QPoint a = Map(rect.left, rect.top);
+    const QPoint b = Map(rect.right, rect.bottom);
+    return {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+            std::max(a.y(), b.y())};
+}
+
 int PageSurface::DeviceLength(int units) const {
     return m_kind == kPrinter ? m_mapper.Length(units) : units;
 }
@@ -63,10 +71,17 @@ int PageSurface::PageLength(int pixels) const {
     return m_kind == kPrinter ? m_mapper.Twips(pixels) : pixels;
 }
 
-void PageSurface::SelectTimes(int height) {
-    const int device =
-        height < 0 ? -std::max(1, DeviceLength(-height)) : std::max(1, DeviceLength(height));
-    m_painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), device));
+QFont PageSurface::Font(int height) const {
+    const int pixels = std::max(1, DeviceLength(std::abs(height)));
+    return gdi::Font(QStringLiteral("Times New Roman"), height < 0 ? -pixels : pixels);
+}
+
+void PageSurface::SelectTimes(int height) const { m_painter.setFont(Font(height)); }
+
+QPen PageSurface::Pen(const QPen& pagePen) const {
+    QPen pen = pagePen;
+    pen.setWidth(DeviceLength(pagePen.width()));
+    return pen;
 }
 
 int PageSurface::TextHeight() const { return PageLength(QFontMetrics(m_painter.font()).height()); }
@@ -108,6 +123,14 @@ void PageSurface::Outline(const gdi::Rect& rect, bool filled) const {
     m_painter.restore();
 }
 
+void PageSurface::Ellipse(int left, int top, int right, int bottom) const {
+    const QRect box = Map(gdi::Rect{left, top, right, bottom});
+    m_painter.save();
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawEllipse(box.adjusted(0, 0, -1, -1));
+    m_painter.restore();
+}
+
 void PageSurface::Fill(const gdi::Rect& rect, const QColor& colour) const {
     m_painter.fillRect(Map(rect), colour);
 }
@@ -115,6 +138,12 @@ void PageSurface::Fill(const gdi::Rect& rect, const QColor& colour) const {
 void PageSurface::Text(int x, int y, const QString& text) const {
     const QPoint at = Map(x, y);
     gdi::TextOut(m_painter, at.x(), at.y(), text);
+}
+
+void PageSurface::CellText(const gdi::Rect& cell, const QString& text, bool centred) const {
+    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter |
+                      Qt::TextWordWrap | Qt::TextDontClip;
+    m_painter.drawText(Map(cell).adjusted(0, 0, -1, -1), flags, text);
 }
 
 void PageSurface::Axis(const curves::AxisDrawing& axis) const {

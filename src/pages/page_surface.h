@@ -2,11 +2,14 @@
 // The surface a report page is drawn on, in the page's own units. A printed
 // or previewed page (output kind 2) is laid out in twips with y growing
 // upward and mapped onto the printer; a page picture (kinds 0 and 1) is laid
-// out one unit per pixel with y growing downward. Sigma() is +1 on the
-// printer and -1 on pictures, so that y + Sigma() * d always lies d units
-// nearer the page top.
+// out one unit per pixel with y growing downward. Every call maps its
+// coordinates onto the painter's device here, so texts are never mirrored and
+// one layout code serves the printer, the preview and the pictures. Sigma() is
+// +1 on the printer and -1 on pictures, so that y + Sigma() * d always lies d
+// units nearer the page top.
 #include <QColor>
 #include <QFont>
+#include <QPen>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -25,6 +28,12 @@ inline constexpr int kPictureFile = 0;
 inline constexpr int kWordPicture = 1;
 inline constexpr int kPrinter = 2;
 
+// The font height of an output kind: kind 2 printer and preview, 1 the
+// Word page pictures, 0 the picture report (0: keep the current font).
+inline int KindFontHeight(int kind, int printer, int word) {
+    return kind == kPrinter ? printer : kind == kWordPicture ? word : 0;
+}
+
 // The points of a polyline without those lying within `tolerance` of the
 // line its kept neighbours draw (the ends always stay).
 std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double tolerance);
@@ -40,18 +49,24 @@ public:
 
     QPoint Map(int x, int y) const;
     QRect Map(const gdi::Rect& rect) const;
-    // A page length (a font or tick height) in device pixels, and back.
+    // The device rectangle of a page rectangle, right and bottom just outside.
+    gdi::Rect Device(const gdi::Rect& rect) const;
+    // A page length (a font or tick height, a pen width) in device pixels,
+    // and back.
     int DeviceLength(int units) const;
     int PageLength(int pixels) const;
 
     // Times New Roman of a page height: negative = character height,
     // positive = cell height (page units).
-    void SelectTimes(int height);
+    QFont Font(int height) const;
+    void SelectTimes(int height) const;
+    // A page pen (width in page units) as a device pen.
+    QPen Pen(const QPen& pagePen) const;
     // The selected font's line height and average character width in page
     // units.
     int TextHeight() const;
     int CharWidth() const;
-    // The width of `text` in page units.
+    // The width of `text` in the selected font, page units.
     int TextWidth(const QString& text) const;
 
     void Line(int x1, int y1, int x2, int y2) const;
@@ -59,10 +74,14 @@ public:
     void Polyline(const std::vector<QPoint>& points) const;
     // The outline of a rectangle with the current pen; with `filled` the
     // inside becomes white first (the default brush of a framed box).
-    void Outline(const gdi::Rect& rect, bool filled) const;
+    void Outline(const gdi::Rect& rect, bool filled = false) const;
+    void Ellipse(int left, int top, int right, int bottom) const;
     void Fill(const gdi::Rect& rect, const QColor& colour) const;
     // Text whose top edge lies at page y (toward the page bottom from there).
     void Text(int x, int y, const QString& text) const;
+    // Text in a cell, word-wrapped and centred vertically; left-aligned or,
+    // with `centred`, centred horizontally.
+    void CellText(const gdi::Rect& cell, const QString& text, bool centred) const;
     // Ticks and labels of an axis computed in page units.
     void Axis(const curves::AxisDrawing& axis) const;
 

@@ -8,7 +8,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/curve_geometry.h"
 #include "drawing/qt_text.h"
-#include "pages/page_canvas.h"
+#include "pages/page_surface.h"
 #include "pages/tube_maps.h"
 
 namespace pages {
@@ -73,56 +73,56 @@ SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& 
     return t;
 }
 
-void DrawSectionInfo(const PageCanvas& canvas, const CVeltorDoc& doc, const CSamList& section,
+void DrawSectionInfo(const PageSurface& surface, const CVeltorDoc& doc, const CSamList& section,
                      int index, int kind, const gdi::Rect& rect, const QPen& gridPen,
                      const TubeMapSpec& map, bool obliquePair, const std::string& sectionName) {
     const PrintSettings& setup = doc.m_printSetup;
     const int perPage = setup.sectionsPerPage;
-    QPainter& painter = canvas.Painter();
+    QPainter& painter = surface.Painter();
     const QPen before = painter.pen();
-    painter.setPen(canvas.Pen(gridPen));
-    canvas.Frame(rect);
+    painter.setPen(surface.Pen(gridPen));
+    surface.Outline(rect);
     const int left = rect.left, top = rect.top, H = rect.bottom - rect.top;
     const bool withMap = setup.tubeMap != 0;
     const int xs = withMap ? left + (17 * (rect.right - left)) / 24 : rect.right;
-    if (withMap) canvas.Line(xs, top, xs, rect.bottom);
+    if (withMap) surface.Line(xs, top, xs, rect.bottom);
     const int d = 2 + (setup.psdMaximum ? 1 : 0) + (setup.systemDelay ? 1 : 0);
-    for (int k = 1; k < d; ++k) canvas.Line(left, top + (k * H) / d, xs, top + (k * H) / d);
+    for (int k = 1; k < d; ++k) surface.Line(left, top + (k * H) / d, xs, top + (k * H) / d);
 
     const int first = Sized(kind, perPage, -110, -150, 60, 70);
-    if (first != 0) painter.setFont(canvas.Font(first));
+    if (first != 0) painter.setFont(surface.Font(first));
     int t = 0;
     if (kind == 2 || kind == 1) t = perPage >= 5 ? H / 20 : perPage == 4 ? H / 40 : 0;
     if (kind == 0) t = perPage >= 5 ? H / 20 : 0;
     const SectionInfoTexts texts = CollectSectionInfoTexts(doc, section, index, sectionName);
     const int x = left + (rect.right - left) / 40;
-    canvas.Text(x, top + t + H / 30, texts.title);
+    surface.Text(x, top + t + H / 30, texts.title);
     const int spanY = d == 4   ? top + t + H / d + H / 50
                       : d == 3 ? top + t + (11 * H) / 30
                                : top + t + (18 * H) / 30;
-    canvas.Text(x, spanY, texts.span);
+    surface.Text(x, spanY, texts.span);
     int further = 0;
     if (kind == 2) further = perPage >= 5 ? -95 : perPage == 4 ? -150 : -180;
     if (kind == 1) further = perPage >= 5 ? 45 : perPage == 4 ? 70 : 80;
     if (kind == 0 && perPage >= 5) further = 10;
-    if (further != 0) painter.setFont(canvas.Font(further));
+    if (further != 0) painter.setFont(surface.Font(further));
     if (d == 3) {
-        canvas.Text(x, top + (21 * H) / 30 + (3 * t) / 2,
-                    setup.psdMaximum ? texts.psd : texts.delay);
+        surface.Text(x, top + (21 * H) / 30 + (3 * t) / 2,
+                     setup.psdMaximum ? texts.psd : texts.delay);
     } else if (d == 4) {
-        canvas.Text(x, top + t + (2 * H) / 4 + H / 50, texts.psd);
-        canvas.Text(x, top + t + (3 * H) / 4, texts.delay);
+        surface.Text(x, top + t + (2 * H) / 4 + H / 50, texts.psd);
+        surface.Text(x, top + t + (3 * H) / 4, texts.delay);
     }
     if (withMap) {
         const int mapFont = kind == 2 ? -110 : kind == 1 ? 60 : perPage >= 5 ? 12 : 0;
         const QFont textFont = painter.font();
-        if (mapFont != 0) painter.setFont(canvas.Font(mapFont));
+        if (mapFont != 0) painter.setFont(surface.Font(mapFont));
         const gdi::Rect area{xs, top, rect.right, rect.bottom};
         if (obliquePair) {
             const int flag = ReceiverNotDeeper(section);
-            if (flag >= 0) DrawTestModeSketch(canvas, flag, area);
+            if (flag >= 0) DrawTestModeSketch(surface, flag, area);
         } else if (map.shape >= 0 && map.shape <= 4) {
-            DrawTubeMap(canvas, static_cast<PileShape>(map.shape), map.tubes, section.m_nTube1,
+            DrawTubeMap(surface, static_cast<PileShape>(map.shape), map.tubes, section.m_nTube1,
                         section.m_nTube2, map.azimuth, map.numbering, map.symbols, area);
         }
         painter.setFont(textFont);

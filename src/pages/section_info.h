@@ -15,7 +15,7 @@ class QPen;
 
 namespace pages {
 
-class PageCanvas;
+class PageSurface;
 
 struct SectionInfoTexts {
     QString title;  // "剖面：A ― C" or "剖面：" + the section's name
@@ -30,7 +30,7 @@ SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& 
 
 // Draws the block in `rect` (page units) with `gridPen` (page units) for an
 // output kind; `obliquePair` replaces the map with the probe sketch.
-void DrawSectionInfo(const PageCanvas& canvas, const CVeltorDoc& doc, const CSamList& section,
+void DrawSectionInfo(const PageSurface& surface, const CVeltorDoc& doc, const CSamList& section,
                      int index, int kind, const gdi::Rect& rect, const QPen& gridPen,
                      const TubeMapSpec& map, bool obliquePair, const std::string& sectionName);
 

@@ -7,8 +7,8 @@
 
 #include "analysis/algorithm.h"
 #include "document/veltor_doc.h"
-#include "pages/page_canvas.h"
 #include "pages/page_sections.h"
+#include "pages/page_surface.h"
 
 namespace pages {
 
@@ -181,7 +181,7 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
     painter.restore();
 }
 
-void DrawStatisticsCaptions(const PageCanvas& canvas, const CVeltorDoc& doc, const gdi::Rect& box,
+void DrawStatisticsCaptions(const PageSurface& surface, const CVeltorDoc& doc, const gdi::Rect& box,
                             int pageWidth) {
     const PrintSettings& setup = doc.m_printSetup;
     const bool preview = doc.m_nPreviewMark == 1;
@@ -195,17 +195,17 @@ void DrawStatisticsCaptions(const PageCanvas& canvas, const CVeltorDoc& doc, con
                                          QStringLiteral("缺陷")};
     for (int k = 1; k < rows; ++k) {
         const int y = Trunc(k * (H - a) / rows + rect.top);
-        canvas.Line(from, y, rect.left, y);
-        canvas.Text(Trunc(from + std::fabs(a)), rect.top + (k * H) / rows + H / 25,
-                    kCaptions[k - 1]);
+        surface.Line(from, y, rect.left, y);
+        surface.Text(Trunc(from + std::fabs(a)), rect.top + (k * H) / rows + H / 25,
+                     kCaptions[k - 1]);
     }
-    canvas.Line(from, rect.top, rect.left, rect.top);
+    surface.Line(from, rect.top, rect.left, rect.top);
     const int foot = Trunc(rect.bottom + std::fabs(a) / 2);
-    canvas.Line(from, foot, rect.left, foot);
+    surface.Line(from, foot, rect.left, foot);
     if (setup.defectColumn == 1 || !preview) {
         for (const float f : {H - a, H + a}) {
             const int y = Trunc(f * 3 * 0.25 + rect.top);
-            canvas.Line(from, y, rect.left, y);
+            surface.Line(from, y, rect.left, y);
         }
     }
 }

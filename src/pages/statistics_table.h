@@ -12,7 +12,7 @@ class CVeltorDoc;
 
 namespace pages {
 
-class PageCanvas;
+class PageSurface;
 
 // Draws the table of section `index` in `box`, given in the painter's own
 // (device) coordinates, y downward. Kind -1 is the screen page (three
@@ -23,7 +23,7 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
 // The caption column left of the first table of a printed page: short
 // lines level with the table's rows and the captions "声速", "声幅", "缺陷";
 // `box` is the table in page units, `pageWidth` the page rectangle's width.
-void DrawStatisticsCaptions(const PageCanvas& canvas, const CVeltorDoc& doc, const gdi::Rect& box,
+void DrawStatisticsCaptions(const PageSurface& surface, const CVeltorDoc& doc, const gdi::Rect& box,
                             int pageWidth);
 
 // One quantity's statistics over a section's analysed points, every

@@ -7,7 +7,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/bmp_file.h"
 #include "drawing/qt_text.h"
-#include "pages/page_canvas.h"
+#include "pages/page_surface.h"
 #include "pages/tube_maps.h"
 
 namespace pages {
@@ -41,7 +41,7 @@ std::filesystem::path SaveTubeMapPicture(const CVeltorDoc& doc, int pictureKind,
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const PageCanvas canvas(painter, 1.0, 1.0, false);
+    const PageSurface surface(painter, gdi::TwipsMapper(1440, 1440), kPictureFile);
     painter.setFont(gdi::Font(QStringLiteral("Arial"), 100, QFont::Thin));
     QPen pen = gridPen;
     pen.setColor(Qt::black);
@@ -59,23 +59,23 @@ std::filesystem::path SaveTubeMapPicture(const CVeltorDoc& doc, int pictureKind,
     }
     if (setup.tubeMap) {
         const int m = strip.left + (strip.right - strip.left) / 2;
-        canvas.Text(m - 90, strip.top + 20, toQt(setup.directionLabel1));
-        canvas.Text(m - 90, strip.bottom - 80, toQt(setup.directionLabel2));
-        canvas.Line(m - 40, strip.top + 130, m - 55, strip.top + 160);
-        canvas.Line(m - 40, strip.top + 130, m - 25, strip.top + 160);
-        canvas.Line(m - 40, strip.top + 130, m - 40, strip.bottom - 105);
+        surface.Text(m - 90, strip.top + 20, toQt(setup.directionLabel1));
+        surface.Text(m - 90, strip.bottom - 80, toQt(setup.directionLabel2));
+        surface.Line(m - 40, strip.top + 130, m - 55, strip.top + 160);
+        surface.Line(m - 40, strip.top + 130, m - 25, strip.top + 160);
+        surface.Line(m - 40, strip.top + 130, m - 40, strip.bottom - 105);
     }
     if (obliquePair && section) {
         for (int i = 0; i < section->GetCount(); ++i) {
             const CSamNode* node = section->GetNode(i);
             if (!node || !node->HasWave()) continue;
-            DrawTestModeSketch(canvas, node->m_fDestDepth <= node->m_fSourDepth ? 1 : 0,
+            DrawTestModeSketch(surface, node->m_fDestDepth <= node->m_fSourDepth ? 1 : 0,
                                {0, 0, width, height});
             break;
         }
     } else if (map.shape >= 0 && map.shape <= 4) {
         const bool marked = pictureKind == 1 && section;
-        DrawTubeMap(canvas, static_cast<PileShape>(map.shape), map.tubes,
+        DrawTubeMap(surface, static_cast<PileShape>(map.shape), map.tubes,
                     marked ? section->m_nTube1 : -1, marked ? section->m_nTube2 : -1,
                     doc.m_header.m_nAzimuth, map.numbering, map.symbols, area);
     }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "pages/page_canvas.h"
+#include "pages/page_surface.h"
 
 namespace pages {
 
@@ -110,53 +110,54 @@ QString TubeLabel(int symbols, int index) {
     return QString(QChar(base + index));
 }
 
-bool DrawTubeMap(const PageCanvas& canvas, PileShape shape, int count, int first, int second,
+bool DrawTubeMap(const PageSurface& surface, PileShape shape, int count, int first, int second,
                  int azimuth, int numbering, int symbols, const gdi::Rect& rect) {
-    const TubeMapLayout map = LayoutTubeMap(shape, count, azimuth, numbering, canvas.S(), rect);
-    QPainter& painter = canvas.Painter();
+    const TubeMapLayout map =
+        LayoutTubeMap(shape, count, azimuth, numbering, surface.Sigma(), rect);
+    QPainter& painter = surface.Painter();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     const gdi::Rect& o = map.outline;
     switch (shape) {
         case PileShape::Round:
         case PileShape::Ellipse:
-            canvas.Ellipse(o.left, o.top, o.right, o.bottom);
+            surface.Ellipse(o.left, o.top, o.right, o.bottom);
             break;
         case PileShape::Square:
         case PileShape::Trench:
-            canvas.Frame(o);
+            surface.Outline(o);
             break;
         case PileShape::Corner:
-            canvas.Polyline(map.corner);
+            surface.Polyline(map.corner);
             break;
     }
     const int r = map.radius;
     for (size_t i = 0; i < map.tubes.size(); ++i) {
         const TubePlace& tube = map.tubes[i];
-        canvas.Ellipse(tube.centre.x() - r, tube.centre.y() + r, tube.centre.x() + r,
-                       tube.centre.y() - r);
-        canvas.Text(tube.label.x(), tube.label.y(), TubeLabel(symbols, static_cast<int>(i)));
+        surface.Ellipse(tube.centre.x() - r, tube.centre.y() + r, tube.centre.x() + r,
+                        tube.centre.y() - r);
+        surface.Text(tube.label.x(), tube.label.y(), TubeLabel(symbols, static_cast<int>(i)));
     }
     const int tubes = static_cast<int>(map.tubes.size());
     if (first >= 0 && second >= 0 && first < tubes && second < tubes && first != second) {
         const QPoint a = map.tubes[static_cast<size_t>(first)].centre;
         const QPoint b = map.tubes[static_cast<size_t>(second)].centre;
-        canvas.Line(a.x(), a.y(), b.x(), b.y());
+        surface.Line(a.x(), a.y(), b.x(), b.y());
     }
     painter.restore();
     return !map.directionError;
 }
 
-void DrawTestModeSketch(const PageCanvas& canvas, int receiverNotDeeper, const gdi::Rect& rect) {
+void DrawTestModeSketch(const PageSurface& surface, int receiverNotDeeper, const gdi::Rect& rect) {
     const int W = rect.right - rect.left;
     const gdi::Rect t1{rect.left + W / 8, rect.top, rect.left + W / 4, rect.bottom};
     const gdi::Rect t2{rect.right - W / 4, rect.top, rect.right - W / 8, rect.bottom};
     for (const gdi::Rect& t : {t1, t2}) {
         const int h = t.bottom - t.top;
         const int g = (t.right - t.left) / 5;
-        canvas.Frame(t);
-        canvas.Frame({t.left + g, t.top + h / 8, t.right - g, t.bottom + (-5 * h) / 8});
-        canvas.Frame({t.left + g, t.top + (5 * h) / 8, t.right - g, t.bottom - h / 8});
+        surface.Outline(t);
+        surface.Outline({t.left + g, t.top + h / 8, t.right - g, t.bottom + (-5 * h) / 8});
+        surface.Outline({t.left + g, t.top + (5 * h) / 8, t.right - g, t.bottom - h / 8});
     }
     const int h1 = t1.bottom - t1.top;
     const int h2 = t2.bottom - t2.top;
@@ -164,12 +165,12 @@ void DrawTestModeSketch(const PageCanvas& canvas, int receiverNotDeeper, const g
                                           : QPoint(t1.right, t1.top + h1 / 4);
     const QPoint to =
         receiverNotDeeper ? QPoint(t2.left, t2.top + h2 / 4) : QPoint(t2.left, t2.bottom - h2 / 4);
-    canvas.Line(from.x(), from.y(), to.x(), to.y());
-    canvas.Painter().save();
-    canvas.Painter().setBackgroundMode(Qt::TransparentMode);
-    canvas.Text(from.x(), from.y(), QStringLiteral("F"));
-    canvas.Text(t2.left - 5, to.y(), QStringLiteral("S"));
-    canvas.Painter().restore();
+    surface.Line(from.x(), from.y(), to.x(), to.y());
+    surface.Painter().save();
+    surface.Painter().setBackgroundMode(Qt::TransparentMode);
+    surface.Text(from.x(), from.y(), QStringLiteral("F"));
+    surface.Text(t2.left - 5, to.y(), QStringLiteral("S"));
+    surface.Painter().restore();
 }
 
 }  // namespace pages

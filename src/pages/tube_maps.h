@@ -11,7 +11,7 @@
 
 namespace pages {
 
-class PageCanvas;
+class PageSurface;
 
 enum class PileShape { Round = 0, Square = 1, Ellipse = 2, Trench = 3, Corner = 4 };
 
@@ -38,15 +38,15 @@ TubeMapLayout LayoutTubeMap(PileShape shape, int count, int azimuth, int numberi
 // The tube label: base '1', 'A' (symbols 1) or 'a' (symbols 2) plus the index.
 QString TubeLabel(int symbols, int index);
 
-// Draws the map with the canvas's current pen and font; the section line
+// Draws the map with the surface's current pen and font; the section line
 // joins tubes `first` and `second` when both lie on the map and differ.
 // Returns false when the numbering direction was invalid (the caller tells
 // the user).
-bool DrawTubeMap(const PageCanvas& canvas, PileShape shape, int count, int first, int second,
+bool DrawTubeMap(const PageSurface& surface, PileShape shape, int count, int first, int second,
                  int azimuth, int numbering, int symbols, const gdi::Rect& rect);
 
 // Two tubes with their probes and the ray between them; `receiverNotDeeper`
 // is 1 when at the first point the receiver is not below the transmitter.
-void DrawTestModeSketch(const PageCanvas& canvas, int receiverNotDeeper, const gdi::Rect& rect);
+void DrawTestModeSketch(const PageSurface& surface, int receiverNotDeeper, const gdi::Rect& rect);
 
 }  // namespace pages

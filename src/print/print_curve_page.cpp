@@ -11,8 +11,8 @@
 #include "document/veltor_doc.h"
 #include "pages/curve_page.h"
 #include "pages/highway_page.h"
-#include "pages/page_canvas.h"
 #include "pages/page_headers.h"
+#include "pages/page_surface.h"
 #include "pages/tube_map_picture.h"
 #include "platform/data_folder.h"
 #include "platform/messages.h"
@@ -34,14 +34,6 @@ bool IsObliquePair(const CVeltorDoc& doc, const SectionArray& sections) {
         if (std::fabs(section->m_fHeightDiff) > 0.0f) ++oblique;
     }
     return drawable == 2 && oblique == 2;
-}
-
-// The page in logical units on the painter: twips with y upward for the
-// printer and its preview, the device's pixels with y downward for the
-// page pictures.
-pages::PageCanvas CanvasFor(QPainter& painter, const gdi::TwipsMapper& mapper, int outputKind) {
-    if (outputKind == 2) return pages::PageCanvas(painter, mapper.ScaleX(), mapper.ScaleY(), true);
-    return pages::PageCanvas(painter, 1.0, 1.0, false);
 }
 
 // The tube map of the pile; an oblique pair marks the tubes of its first
@@ -72,13 +64,13 @@ pages::TubeMapSpec TubeMapOf(const CVeltorDoc& doc, int pileType) {
 void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
     CVeltorDoc& doc = Doc();
     const PrintSettings& setup = doc.m_printSetup;
-    const pages::PageCanvas canvas = CanvasFor(painter, m_mapper, outputKind);
+    const pages::PageSurface surface(painter, m_mapper, outputKind);
     const pages::TubeMapSpec map = TubeMapOf(doc, m_nPileType);
     const int extra = setup.sectionsPerPage >= 5 ? m_nExtraWidth : 0;
     const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc);
     bool badNumbering = false;
     painter.save();
-    painter.setPen(canvas.Pen(m_penGrid));
+    painter.setPen(surface.Pen(m_penGrid));
     painter.setBrush(Qt::NoBrush);
     if (m_nPrintMode >= m_nPrintModes) {
         pages::CustomHead head;
@@ -86,12 +78,12 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
         head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues);
         head.layout = doc.m_headLayout;
         const pages::CustomHeadProblems problems =
-            pages::DrawCustomHead(canvas, outputKind, m_rcPage, head, texts, map, m_rcHeader);
+            pages::DrawCustomHead(surface, outputKind, m_rcPage, head, texts, map, m_rcHeader);
         if (problems.countsDiffer) doc.Port().showMessage(msg::kHeadCountsDiffer);
         if (problems.badRow) doc.Port().showMessage(msg::kHeadRowCountBad);
     } else {
-        m_rcHeader = pages::DrawPageHeader(canvas, m_nPrintMode, outputKind, m_rcPage, extra, texts,
-                                           map, badNumbering);
+        m_rcHeader = pages::DrawPageHeader(surface, m_nPrintMode, outputKind, m_rcPage, extra,
+                                           texts, map, badNumbering);
     }
     const QFont headerFont = painter.font();
     painter.restore();
@@ -101,17 +93,17 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
 
 void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
     CVeltorDoc& doc = Doc();
-    const pages::PageCanvas canvas = CanvasFor(painter, m_mapper, outputKind);
+    const pages::PageSurface surface(painter, m_mapper, outputKind);
     const pages::CurvePens pens{m_penVelocity, m_penAmplitude, m_penPsd, m_penGrid};
     painter.save();
     painter.setPen(Qt::black);
-    if (m_nPrintMode == 3) pages::DrawSignatureLine(canvas, m_rcHeader, m_rcPage.bottom);
+    if (m_nPrintMode == 3) pages::DrawSignatureLine(surface, m_rcHeader, m_rcPage.bottom);
 
     const bool ct = doc.m_header.m_strModel == kCtFamily && doc.m_header.m_nCtDisplayMode >= 1;
     const SectionArray sections = WorkingSections(doc);
     const int n = std::max(1, m_pages.sectionsPerPage);
     if (ct) {
-        PrintCtCurvePage(painter, canvas, outputKind, page, n);
+        PrintCtCurvePage(painter, surface, outputKind, page, n);
         painter.restore();
         return;
     }
@@ -124,10 +116,10 @@ void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
     spec.map = TubeMapOf(doc, m_nPileType);
     spec.sectionName = m_strSectionCaption;
     const pages::CurvePageResult result =
-        m_nPrintMode == 2 ? pages::DrawCurvePageHighway(canvas, *this, pens, spec, m_rcHeader)
-                          : pages::DrawCurvePage(canvas, *this, pens, spec);
+        m_nPrintMode == 2 ? pages::DrawCurvePageHighway(surface, *this, pens, spec, m_rcHeader)
+                          : pages::DrawCurvePage(surface, *this, pens, spec);
     if (spec.obliquePair) {
-        const gdi::Rect rays = canvas.Device(result.rays);
+        const gdi::Rect rays = surface.Device(result.rays);
         for (const Polylinenum& area : doc.m_polylines) {
             QPolygon polygon;
             if (!BuildClipPolygon(doc, polygon, area.m_nLeft, area.m_nRight, 1, rays)) continue;
@@ -142,7 +134,7 @@ void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
     painter.restore();
 }
 
-void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageCanvas& canvas,
+void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageSurface& surface,
                                   int outputKind, int page, int n) {
     CVeltorDoc& doc = Doc();
     const SectionArray sections = WorkingSections(doc);
@@ -152,7 +144,7 @@ void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageCanvas& ca
     const int L = m_rcPage.left, T = m_rcPage.top, B = m_rcPage.bottom;
     const int W = m_rcPage.right - L, H = B - T;
     const float X = static_cast<float>(W / 100);
-    const int s = canvas.S();
+    const int s = surface.Sigma();
     const int perPage = doc.m_printSetup.sectionsPerPage;
     const int captionHeight = pages::KindFontHeight(outputKind,
                                                     perPage >= 5   ? -110
@@ -164,8 +156,8 @@ void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageCanvas& ca
     // The drawing base's axis band and font, sized for this page.
     const int axisSize = m_nAxisSize;
     const QFont baseFont = m_font;
-    m_nAxisSize = std::max(20, canvas.Length(std::abs(H) / 50));
-    if (captionHeight != 0) m_font = canvas.Font(captionHeight);
+    m_nAxisSize = std::max(20, surface.DeviceLength(std::abs(H) / 50));
+    if (captionHeight != 0) m_font = surface.Font(captionHeight);
     for (int k = 0; k < n; ++k) {
         const size_t e = static_cast<size_t>(page * n + k);
         if (e >= pairs.size()) break;
@@ -176,12 +168,12 @@ void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageCanvas& ca
                              static_cast<int>(L + W / 18 + ((18 * W * (k + 1)) / 20) / n + k * X),
                              static_cast<int>(B + s * X)};
         painter.save();
-        if (captionHeight != 0) painter.setFont(canvas.Font(captionHeight));
-        const int w0 = canvas.TextWidth(QStringLiteral("0"));
-        canvas.Text((plot.right - 9 * w0 - plot.left) / 2 + plot.left, T + (3 * H) / 20,
-                    QStringLiteral("剖面：") + AliasName(f, true));
+        if (captionHeight != 0) painter.setFont(surface.Font(captionHeight));
+        const int w0 = surface.TextWidth(QStringLiteral("0"));
+        surface.Text((plot.right - 9 * w0 - plot.left) / 2 + plot.left, T + (3 * H) / 20,
+                     QStringLiteral("剖面：") + AliasName(f, true));
         painter.restore();
-        DrawCtSection(painter, curves::kLayoutScreen, sections, -1, canvas.Device(plot), first,
+        DrawCtSection(painter, curves::kLayoutScreen, sections, -1, surface.Device(plot), first,
                       second);
     }
     m_nAxisSize = axisSize;

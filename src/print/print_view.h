@@ -34,7 +34,7 @@
 class QPainter;
 class QPrinter;
 namespace pages {
-class PageCanvas;
+class PageSurface;
 }
 namespace docx {
 struct Picture;
@@ -172,7 +172,7 @@ public:
     // The curve page (print_curve_page.cpp): plain, oblique-pair or CT
     // columns, with the signature line of print mode 3.
     void PrintCurvePage(QPainter& painter, int outputKind, int page);
-    void PrintCtCurvePage(QPainter& painter, const pages::PageCanvas& canvas, int outputKind,
+    void PrintCtCurvePage(QPainter& painter, const pages::PageSurface& surface, int outputKind,
                           int page, int n);
     void PrintWaveTrainPage(QPainter& painter, int outputKind, int page);
     void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
@@ -231,11 +231,11 @@ public:
     int m_nUnitY = 0;
     std::array<bool, kSectionCount> m_bUniformDelay{};
     int m_bWordLayout = 0;
-    int m_nEarlierPages = 0;      // pages printed for earlier files of a continuous print
+    int m_nEarlierPages = 0;       // pages printed for earlier files of a continuous print
     int m_bContinuousPrint = 0;    // a continuous print is under way
     int m_nNextBatchFile = 0;      // index of the next file of the list to open
     int m_bBatchSwitchedView = 0;  // the run switched the window to analysis output
-    int m_nLastPrintedPages = 0;  // pages the last job drew
+    int m_nLastPrintedPages = 0;   // pages the last job drew
 
     // --- Resources ---
 
@@ -294,7 +294,6 @@ signals:
     void obliqueSchematicRequested();
 
 public:
-
     // Screen-page state read by the mouse editing and the tests.
     bool m_bClearPending = false;
     int m_bObliquePair = 0;  // two oblique sections share the page

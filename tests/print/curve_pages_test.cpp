@@ -14,8 +14,8 @@
 
 #include "pages/curve_page.h"
 #include "pages/highway_page.h"
-#include "pages/page_canvas.h"
 #include "pages/page_headers.h"
+#include "pages/page_surface.h"
 #include "pages/section_info.h"
 #include "pages/statistics_table.h"
 #include "pages/tube_map_picture.h"
@@ -51,6 +51,7 @@ std::string Folded(std::string text) {
 }
 
 const gdi::Rect kPage{0, 0, 10000, -16000};  // a y-up twips page
+const gdi::TwipsMapper kOnePixelPerTwip(1440, 1440);
 
 TEST(CurveColumns, RectanglesOfTheMiddleOfThreeColumns) {
     const pages::CurveColumn c = pages::LayoutCurveColumn(kPage, 1, 3, 1, false, false);
@@ -139,11 +140,11 @@ TEST(PageHeaders, LongProjectNameIsCutAndInstrumentPrintedUpperCase) {
 
     RecordingPaintDevice device(1000, 1500, 96);
     QPainter painter(&device);
-    const pages::PageCanvas canvas(painter, 1.0, 1.0, true);
+    const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
     pages::TubeMapSpec map;  // no tube map: the name may run to half the box
     bool bad = false;
     const gdi::Rect page{0, 0, 900, -1400};
-    pages::DrawPageHeader(canvas, 0, 2, page, 0, texts, map, bad);
+    pages::DrawPageHeader(surface, 0, 2, page, 0, texts, map, bad);
     painter.end();
     bool found = false;
     for (const RecordedCall& call : device.calls) {
@@ -174,14 +175,14 @@ TEST(PageHeaders, CustomHeadRowsColumnsAndValues) {
 
     RecordingPaintDevice device(2000, 1200, 96);
     QPainter painter(&device);
-    const pages::PageCanvas canvas(painter, 1.0, 1.0, true);
+    const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
     pages::TubeMapSpec map;
     map.shown = true;
     map.shape = 0;
     map.tubes = 3;
     gdi::Rect box;
-    const pages::CustomHeadProblems problems =
-        pages::DrawCustomHead(canvas, 2, {0, 0, 1800, -1000}, head, pages::HeaderTexts{}, map, box);
+    const pages::CustomHeadProblems problems = pages::DrawCustomHead(
+        surface, 2, {0, 0, 1800, -1000}, head, pages::HeaderTexts{}, map, box);
     painter.end();
     EXPECT_FALSE(problems.countsDiffer);
     EXPECT_FALSE(problems.badRow);
@@ -211,7 +212,7 @@ TEST(PageHeaders, CustomHeadRowsColumnsAndValues) {
     head.values.pop_back();
     RecordingPaintDevice again(2000, 1200, 96);
     QPainter second(&again);
-    const pages::PageCanvas other(second, 1.0, 1.0, true);
+    const pages::PageSurface other(second, kOnePixelPerTwip, pages::kPrinter);
     EXPECT_TRUE(
         pages::DrawCustomHead(other, 2, {0, 0, 1800, -1000}, head, pages::HeaderTexts{}, map, box)
             .countsDiffer);
