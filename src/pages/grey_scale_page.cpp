@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
+#include "pages/section_columns.h"
 
 namespace pages {
 
@@ -39,34 +40,28 @@ void OutlineHollow(PageSurface& surface, const gdi::Rect& box) { surface.Outline
 
 // Kinds 0 and 1: the columns straight onto the picture.
 void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
-                         const std::vector<int>& shown, int depthPage) {
+                         const ColumnPage& columns) {
     const gdi::Rect& L = context.page;
     const int W = L.right - L.left;
     const int kind = surface.OutputKind();
     QPainter& painter = surface.Painter();
-    for (size_t j = 0; j < shown.size(); ++j) {
-        const int index = shown[j];
-        const CSamList& section = *context.sections[static_cast<size_t>(index)];
-        const WaveColumnRects r =
-            WaveColumnGeometry(L, context.HeaderBottom(), context.sectionsPerPage,
-                               static_cast<int>(j), kind, context.printMode);
-        painter.save();
-        painter.setPen(gdi::SolidPen(Qt::black, 1));
-        surface.Outline(r.box, true);
-        painter.setPen(context.wavePen);
-        DrawWaveColumn(surface, context, section, index, 1, depthPage, r.column);
-        painter.setPen(gdi::SolidPen(Qt::black, 1));
-        if (kind == kWordPicture) surface.SelectTimes(60);
-        if (context.uniformDelay[static_cast<size_t>(index)])
-            DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
-        OutlineHollow(surface, r.box);
-        if (kind == kWordPicture) surface.SelectTimes(90);
-        if (j == 0)
-            DrawColumnDepthAxis(surface, context, section, depthPage, r.column, L.left + W / 50);
-        DrawColumnCaption(surface, context, section, index,
-                          r.column.left + (r.column.right - r.column.left) * 2 / 5, false);
-        painter.restore();
-    }
+    ForEachSectionColumn(
+        surface, context, columns.shown, WaveColumnGeometry,
+        [&](size_t j, int index, const CSamList& section, const WaveColumnRects& r) {
+            painter.setPen(context.wavePen);
+            DrawWaveColumn(surface, context, section, index, 1, columns.depthPage, r.column);
+            painter.setPen(gdi::SolidPen(Qt::black, 1));
+            if (kind == kWordPicture) surface.SelectTimes(60);
+            if (context.uniformDelay[static_cast<size_t>(index)])
+                DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+            OutlineHollow(surface, r.box);
+            if (kind == kWordPicture) surface.SelectTimes(90);
+            if (j == 0)
+                DrawColumnDepthAxis(surface, context, section, columns.depthPage, r.column,
+                                    L.left + W / 50);
+            DrawColumnCaption(surface, context, section, index,
+                              r.column.left + (r.column.right - r.column.left) * 2 / 5, false);
+        });
 }
 
 // Kind 2: the columns into an image of a tenth of the page's resolution,
@@ -197,13 +192,11 @@ GreyBitmap GreyBitmapSize(const gdi::Rect& page, int divisor) {
 }
 
 void PrintGreyScalePage(PageSurface& surface, const PageContext& context, int page) {
-    const int perSection = std::max(1, context.wavePagesPerSection);
-    const std::vector<int> shown =
-        PageSections(context.sections, page / perSection, context.sectionsPerPage);
+    const ColumnPage columns = ColumnPageOf(context, page, context.wavePagesPerSection);
     if (surface.OutputKind() == kPrinter)
-        DrawGreyPrinterPage(surface, context, shown, page % perSection);
+        DrawGreyPrinterPage(surface, context, columns.shown, columns.depthPage);
     else
-        DrawGreyPicturePage(surface, context, shown, page % perSection);
+        DrawGreyPicturePage(surface, context, columns);
 }
 
 }  // namespace pages

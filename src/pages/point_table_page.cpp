@@ -9,6 +9,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "pages/cell_text.h"
+#include "pages/section_columns.h"
 #include "platform/numbers.h"
 #include "views/trace_render.h"
 
@@ -129,55 +130,45 @@ std::vector<QString> PointValueTexts(const CSamList& section, int pointIndex) {
 }
 
 void PrintPointTablePage(PageSurface& surface, const PageContext& context, int page) {
-    const int perSection = std::max(1, context.pointPagesPerSection);
-    const int depthPage = page % perSection;
-    const std::vector<int> shown =
-        PageSections(context.sections, page / perSection, context.sectionsPerPage);
-    const gdi::Rect& P = context.page;
+    const ColumnPage columns = ColumnPageOf(context, page, context.pointPagesPerSection);
     const int kind = surface.OutputKind();
     const int decimation = context.doc.m_printSetup.decimation;
     QPainter& painter = surface.Painter();
-    for (size_t j = 0; j < shown.size(); ++j) {
-        const int index = shown[j];
-        const CSamList& section = *context.sections[static_cast<size_t>(index)];
-        const PointColumnRects r =
-            PointColumnGeometry(P, context.HeaderBottom(), context.sectionsPerPage,
-                                static_cast<int>(j), kind, context.printMode);
-        const std::vector<int> rows = PointTableRows(section, depthPage, decimation, kRows);
-        painter.save();
-        painter.setPen(gdi::SolidPen(Qt::black, 1));
-        surface.Outline(r.box, true);
-        if (kind == kPrinter) surface.SelectTimes(-110);
-        if (kind == kWordPicture) surface.SelectTimes(60);
-        const bool axis = context.uniformDelay[static_cast<size_t>(index)];
-        if (axis) {
-            DrawTimeAxis(surface, section, curves::kAxisTop, r.strip);
-            surface.Line(r.strip.left, r.strip.top, r.strip.right, r.strip.top);
-        }
-        painter.setPen(context.wavePen);
-        DrawPointWaves(surface, context, section, index, rows, r.waves);
-        painter.setPen(gdi::SolidPen(Qt::black, 1));
-        if (context.sectionsPerPage < 3) {
-            if (kind == kPrinter) surface.SelectTimes(-180);
-            if (kind == kWordPicture) surface.SelectTimes(80);
-        }
-        static const char* const kHeads[3] = {"深度\n(m)", "声时\n(us)", "声速\n(km/s)"};
-        const int width = r.values.right - r.values.left;
-        for (int k = 0; k < 3; ++k) {
-            const int x = r.values.left + k * width / 3;
-            const int next = k == 2 ? r.values.right : r.values.left + (k + 1) * width / 3;
-            surface.Line(x, r.box.top, x, r.values.bottom);
-            DrawCellText(surface, toQt(kHeads[k]), Qt::AlignHCenter,
-                         {x + 1, r.box.top, next - 1, r.headerBottom});
-        }
-        surface.Line(r.values.left, r.headerBottom, r.values.right, r.headerBottom);
-        DrawPointValues(surface, section, rows, r.values);
-        if (kind == kPrinter) surface.SelectTimes(-200);
-        if (kind == kWordPicture) surface.SelectTimes(90);
-        DrawColumnCaption(surface, context, section, index,
-                          r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis);
-        painter.restore();
-    }
+    ForEachSectionColumn(
+        surface, context, columns.shown, PointColumnGeometry,
+        [&](size_t, int index, const CSamList& section, const PointColumnRects& r) {
+            const std::vector<int> rows =
+                PointTableRows(section, columns.depthPage, decimation, kRows);
+            if (kind == kPrinter) surface.SelectTimes(-110);
+            if (kind == kWordPicture) surface.SelectTimes(60);
+            const bool axis = context.uniformDelay[static_cast<size_t>(index)];
+            if (axis) {
+                DrawTimeAxis(surface, section, curves::kAxisTop, r.strip);
+                surface.Line(r.strip.left, r.strip.top, r.strip.right, r.strip.top);
+            }
+            painter.setPen(context.wavePen);
+            DrawPointWaves(surface, context, section, index, rows, r.waves);
+            painter.setPen(gdi::SolidPen(Qt::black, 1));
+            if (context.sectionsPerPage < 3) {
+                if (kind == kPrinter) surface.SelectTimes(-180);
+                if (kind == kWordPicture) surface.SelectTimes(80);
+            }
+            static const char* const kHeads[3] = {"深度\n(m)", "声时\n(us)", "声速\n(km/s)"};
+            const int width = r.values.right - r.values.left;
+            for (int k = 0; k < 3; ++k) {
+                const int x = r.values.left + k * width / 3;
+                const int next = k == 2 ? r.values.right : r.values.left + (k + 1) * width / 3;
+                surface.Line(x, r.box.top, x, r.values.bottom);
+                DrawCellText(surface, toQt(kHeads[k]), Qt::AlignHCenter,
+                             {x + 1, r.box.top, next - 1, r.headerBottom});
+            }
+            surface.Line(r.values.left, r.headerBottom, r.values.right, r.headerBottom);
+            DrawPointValues(surface, section, rows, r.values);
+            if (kind == kPrinter) surface.SelectTimes(-200);
+            if (kind == kWordPicture) surface.SelectTimes(90);
+            DrawColumnCaption(surface, context, section, index,
+                              r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis);
+        });
 }
 
 }  // namespace pages

@@ -10,6 +10,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "pages/grey_scale_page.h"
+#include "pages/section_columns.h"
 #include "platform/numbers.h"
 #include "views/trace_render.h"
 
@@ -256,40 +257,32 @@ void DrawColumnCaption(PageSurface& surface, const PageContext& context, const C
 }
 
 void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page) {
-    const int perSection = std::max(1, context.wavePagesPerSection);
-    const int group = page / perSection, depthPage = page % perSection;
-    const std::vector<int> shown = PageSections(context.sections, group, context.sectionsPerPage);
+    const ColumnPage columns = ColumnPageOf(context, page, context.wavePagesPerSection);
     const gdi::Rect& L = context.page;
     const int W = L.right - L.left;
     const int kind = surface.OutputKind();
     QPainter& painter = surface.Painter();
-    for (size_t j = 0; j < shown.size(); ++j) {
-        const int index = shown[j];
-        const CSamList& section = *context.sections[static_cast<size_t>(index)];
-        const WaveColumnRects r =
-            WaveColumnGeometry(L, context.HeaderBottom(), context.sectionsPerPage,
-                               static_cast<int>(j), kind, context.printMode);
-        painter.save();
-        painter.setPen(gdi::SolidPen(Qt::black, 1));
-        surface.Outline(r.box, true);
-        if (kind == kPrinter) surface.SelectTimes(-110);
-        if (kind == kWordPicture) surface.SelectTimes(60);
-        const bool axes = context.uniformDelay[static_cast<size_t>(index)];
-        if (axes) {
-            DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
-            DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip);
-        }
-        painter.setPen(context.wavePen);
-        DrawWaveColumn(surface, context, section, index, 0, depthPage, r.column);
-        painter.setPen(gdi::SolidPen(Qt::black, 1));
-        if (kind == kPrinter) surface.SelectTimes(-200);
-        if (kind == kWordPicture) surface.SelectTimes(90);
-        if (j == 0)
-            DrawColumnDepthAxis(surface, context, section, depthPage, r.column, L.left + W / 50);
-        DrawColumnCaption(surface, context, section, index,
-                          r.column.left + (r.column.right - r.column.left) * 2 / 5, axes);
-        painter.restore();
-    }
+    ForEachSectionColumn(
+        surface, context, columns.shown, WaveColumnGeometry,
+        [&](size_t j, int index, const CSamList& section, const WaveColumnRects& r) {
+            if (kind == kPrinter) surface.SelectTimes(-110);
+            if (kind == kWordPicture) surface.SelectTimes(60);
+            const bool axes = context.uniformDelay[static_cast<size_t>(index)];
+            if (axes) {
+                DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+                DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip);
+            }
+            painter.setPen(context.wavePen);
+            DrawWaveColumn(surface, context, section, index, 0, columns.depthPage, r.column);
+            painter.setPen(gdi::SolidPen(Qt::black, 1));
+            if (kind == kPrinter) surface.SelectTimes(-200);
+            if (kind == kWordPicture) surface.SelectTimes(90);
+            if (j == 0)
+                DrawColumnDepthAxis(surface, context, section, columns.depthPage, r.column,
+                                    L.left + W / 50);
+            DrawColumnCaption(surface, context, section, index,
+                              r.column.left + (r.column.right - r.column.left) * 2 / 5, axes);
+        });
 }
 
 }  // namespace pages
