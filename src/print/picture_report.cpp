@@ -10,6 +10,7 @@
 #include "drawing/bmp_file.h"
 #include "drawing/emf_file.h"
 #include "platform/messages.h"
+#include "print/page_picture.h"
 #include "print/print_view.h"
 
 namespace {
@@ -29,31 +30,27 @@ std::string PicturePageName(const std::string& chosen, int number) {
     return hasExtension ? chosen.substr(0, dot) + suffix + chosen.substr(dot) : chosen + suffix;
 }
 
-bool CPrintView::WritePicturePage(int page, const std::string& path, bool colour) {
-    const int width = m_rcPage.right - m_rcPage.left + 10;
-    const int height = m_rcPage.bottom - m_rcPage.top + 10;
+void CPrintView::RenderPrintPage(QPaintDevice& device, int page, int outputKind) {
+    m_bWordLayout = 0;
     m_nPageIndex = page;
-    const auto draw = [this, width, height](QPainter& painter) {
-        painter.fillRect(0, 0, width, height, Qt::white);
-        painter.setPen(gdi::SolidPen(Qt::black, 1));
-        OnPrint(painter, 0);
-    };
+    PaintPagePicture(device, PagePictureSize(m_rcPage),
+                     [&](QPainter& painter) { OnPrint(painter, outputKind); });
+}
+
+bool CPrintView::WritePicturePage(int page, const std::string& path, bool colour) {
+    const QSize size = PagePictureSize(m_rcPage);
     bool written = false;
     if (Doc().m_printSetup.pictureFormat == 1) {
         CEmfFile file;
         // A page file of an earlier report is replaced without a question.
-        if (QPaintDevice* surface =
-                file.Create(path, width, height, [](const std::string&) { return true; })) {
-            QPainter painter(surface);
-            draw(painter);
-            painter.end();
+        if (QPaintDevice* surface = file.Create(path, size.width(), size.height(),
+                                                [](const std::string&) { return true; })) {
+            RenderPrintPage(*surface, page, 0);
             written = file.Close();
         }
     } else {
-        QImage image(width, height, QImage::Format_RGB32);
-        QPainter painter(&image);
-        draw(painter);
-        painter.end();
+        QImage image(size, QImage::Format_RGB32);
+        RenderPrintPage(image, page, 0);
         DocumentPort& port = Doc().Port();
         const BmpFinish finish{nullptr, [&port](std::string_view text, std::string_view caption) {
                                    port.showCaptionedMessage(text, caption);

@@ -195,9 +195,10 @@ public:
     std::unique_ptr<office::WordReport> ExportWordReport();
     std::unique_ptr<office::WordReport> WriteWordPictureReport(bool batch);
     std::unique_ptr<office::WordReport> WriteWordEditableReport(bool batch);
-    // Page `page` in print layout as a picture (the page body on white,
-    // 4000 pixels across); 1 bit per pixel unless `colour`.
-    docx::Picture RenderPrintPage(int page, int outputKind, bool colour);
+    // Page `page` in print layout (header and body) on `device`, a picture
+    // of PagePictureSize(m_rcPage): output kind 0 for the picture report, 1
+    // for the Word picture report.
+    void RenderPrintPage(QPaintDevice& device, int page, int outputKind);
     // Page `page` in Word layout: the header rows of the print mode go into
     // the page table (with `tubeMap` in its picture cell), the body is drawn
     // into the returned picture; m_nWordRowsUsed and m_nWordPictureRow say

@@ -15,6 +15,7 @@
 #include "platform/file_error.h"
 #include "platform/messages.h"
 #include "platform/picture_file.h"
+#include "print/page_picture.h"
 #include "print/print_view.h"
 #include "views/section_map.h"
 
@@ -98,20 +99,8 @@ bool PaginateForWord(CPrintView& view) {
     return true;
 }
 
-// Draws a page of the view's page rectangle (pixels, y downward) into a
-// picture of the rectangle with a white border of 5 pixels, as wide on the
-// paper as the printable area of the A4 page.
-template <class DrawFn>
-docx::Picture DrawPagePicture(CPrintView& view, bool colour, DrawFn draw) {
-    const gdi::Rect& page = view.m_rcPage;
-    QImage image(page.right - page.left + 2 * kPictureBorder,
-                 page.bottom - page.top + 2 * kPictureBorder, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setPen(gdi::SolidPen(Qt::black, 1));
-        draw(painter);
-    }
+// A page picture as wide on the paper as the printable area of the A4 page.
+docx::Picture PagePictureOf(CPrintView& view, bool colour, const QImage& image) {
     const gdi::Rect printable =
         PrinterPageRect(kPageWidthMm, kPageHeightMm, view.Doc().m_printSetup);
     return PictureOf(image, colour, (printable.right - printable.left) / kTwipsPerInch);
@@ -161,9 +150,12 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
     auto report = std::make_unique<office::WordReport>();
     const office::WordReportFlags flags = FlagsOf(*this);
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
-    for (int page = 0; page < m_nTotalPages; ++page)
-        office::AppendPicturePage(*report, RenderPrintPage(page, 1, ColourPage(*this, page)),
+    QImage image(PagePictureSize(m_rcPage), QImage::Format_RGB32);
+    for (int page = 0; page < m_nTotalPages; ++page) {
+        RenderPrintPage(image, page, 1);
+        office::AppendPicturePage(*report, PagePictureOf(*this, ColourPage(*this, page), image),
                                   flags);
+    }
     office::FinishPictureReport(*report, batch, flags);
     return report;
 }
@@ -189,14 +181,6 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     return report;
 }
 
-docx::Picture CPrintView::RenderPrintPage(int page, int outputKind, bool colour) {
-    m_bWordLayout = 0;
-    m_nPageIndex = page;
-    m_rcPage = kReportPage;
-    return DrawPagePicture(*this, colour,
-                           [&](QPainter& painter) { PrintPageBody(painter, outputKind); });
-}
-
 std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, docx::Table& table,
                                                         const docx::PictureRef* tubeMap) {
     CVeltorDoc& doc = Doc();
@@ -219,5 +203,7 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, d
         table, m_nPrintMode, office::WordHeadValuesOf(doc.m_header, settings),
         settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap);
     m_nWordRowsUsed += head.rows;
-    return DrawPagePicture(*this, colour, [&](QPainter& painter) { WordPageBody(painter); });
+    QImage image(PagePictureSize(m_rcPage), QImage::Format_RGB32);
+    PaintPagePicture(image, image.size(), [&](QPainter& painter) { WordPageBody(painter); });
+    return PagePictureOf(*this, colour, image);
 }
