@@ -47,7 +47,8 @@ void DrawStatistics(const PageSurface& surface, CVeltorDoc& doc, const CurvePens
     painter.save();
     SelectFont(surface, StatisticsFontHeight(kind, doc.m_printSetup.sectionsPerPage));
     painter.setPen(surface.Pen(pens.grid));
-    DrawStatisticsTable(painter, doc, sections, j, kind, surface.Device(box));
+    DrawStatisticsTable(painter, doc, sections, j, kind, surface.Device(box),
+                        DefectRowFont(surface, doc.m_printSetup.sectionsPerPage));
     if (firstOfPage) DrawStatisticsCaptions(surface, doc, box, pageWidth);
     painter.restore();
 }

@@ -327,7 +327,7 @@ CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gd
     return problems;
 }
 
-HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc) {
+HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc, bool continuousPrint) {
     const PileHeaderRecord& h = doc.m_header;
     HeaderTexts t;
     t.project = h.m_strSite;
@@ -347,6 +347,13 @@ HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc) {
     t.pileLength = h.m_fPileLent;
     t.topElevation = h.m_fTopElevation;
     t.bottomElevation = h.m_fBottomElevation;
+    if (continuousPrint) {
+        t.pileLength = h.m_fTestedLength;
+        if (doc.m_bHeadLocked) {
+            t.project = doc.m_strPerson1;
+            t.unit = doc.m_strPerson2;
+        }
+    }
     return t;
 }
 

@@ -38,7 +38,10 @@ struct HeaderTexts {
     float topElevation = 0.0f;
     float bottomElevation = 0.0f;
 };
-HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc);
+// While a continuous print runs (`continuousPrint`) every file's header
+// prints the tested length as its pile length and, with the output form's
+// lock on, the locked project name and testing unit.
+HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc, bool continuousPrint = false);
 
 // What the tube map in a header shows.
 struct TubeMapSpec {

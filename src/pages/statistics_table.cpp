@@ -99,7 +99,8 @@ std::string DefectIntervalText(float start, float end, bool editPending) {
 
 // The screen (kind -1) draws three columns: mean, deviation, critical value.
 void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray& sections,
-                         int index, int kind, const gdi::Rect& box) {
+                         int index, int kind, const gdi::Rect& box,
+                         const std::optional<QFont>& defectRowFont) {
     if (box.left == box.right || box.top == box.bottom) return;
     CSamList* section = SectionAt(sections, index);
     const PrintSettings& setup = doc.m_printSetup;
@@ -167,7 +168,7 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
     writeRow(t + (2 * H) / rows, values.amp, "%3.1f", "%.2f");
 
     if (setup.defectColumn == 1) {
-        QFont font = painter.font();
+        QFont font = defectRowFont.value_or(painter.font());
         font.setLetterSpacing(QFont::PercentageSpacing, 50);
         painter.setFont(font);
         for (int j = 0; j < 3; ++j) {
@@ -179,6 +180,14 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
         }
     }
     painter.restore();
+}
+
+std::optional<QFont> DefectRowFont(const PageSurface& surface, int sectionsPerPage) {
+    // The list index of four sections a page is 4, of six 5.
+    if (sectionsPerPage < 4) return std::nullopt;
+    if (surface.OutputKind() == kPictureFile) return gdi::Font(QStringLiteral("Arial"), 10);
+    if (surface.OutputKind() == kPrinter) return surface.Font(-130);
+    return std::nullopt;
 }
 
 void DrawStatisticsCaptions(const PageSurface& surface, const CVeltorDoc& doc, const gdi::Rect& box,

@@ -3,7 +3,9 @@
 // minimum, critical value and deviation of velocity and amplitude, and the
 // defect intervals), for the screen page, the printed curve pages and the
 // page pictures; and the same values as texts for the Word curve pages.
+#include <QFont>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "drawing/draw_ana_curve.h"
@@ -17,8 +19,15 @@ class PageSurface;
 // Draws the table of section `index` in `box`, given in the painter's own
 // (device) coordinates, y downward. Kind -1 is the screen page (three
 // columns); the others are the printed pages' output kinds.
+// `defectRowFont`, when given, sets the defect row (DefectRowFont).
 void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray& sections,
-                         int index, int kind, const gdi::Rect& box);
+                         int index, int kind, const gdi::Rect& box,
+                         const std::optional<QFont>& defectRowFont = std::nullopt);
+
+// The smaller font of the defect row at four or six sections a page: Arial
+// 10 in picture files, Times New Roman -130 on the printer; none (the
+// table's own font) otherwise and in Word pictures.
+std::optional<QFont> DefectRowFont(const PageSurface& surface, int sectionsPerPage);
 
 // The caption column left of the first table of a printed page: short
 // lines level with the table's rows and the captions "声速", "声幅", "缺陷";

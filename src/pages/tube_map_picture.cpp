@@ -6,6 +6,7 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/bmp_file.h"
+#include "drawing/emf_file.h"
 #include "drawing/qt_text.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
@@ -28,18 +29,17 @@ QSize TubeMapPictureSize(int pictureKind, int sectionsPerPage) {
     }
 }
 
-std::filesystem::path SaveTubeMapPicture(const CVeltorDoc& doc, int pictureKind,
-                                         const CSamList* section, int index, bool force,
-                                         int sectionsPerPage, bool obliquePair,
-                                         const TubeMapSpec& map, const QPen& gridPen,
-                                         const std::filesystem::path& folder) {
+namespace {
+
+// The map, the direction labels and arrow, or the probe sketch, on a white
+// picture of `size`.
+void DrawTubeMapPicture(QPaintDevice& device, const QSize& size, const CVeltorDoc& doc,
+                        int pictureKind, const CSamList* section, bool obliquePair,
+                        const TubeMapSpec& map, const QPen& gridPen) {
     const PrintSettings& setup = doc.m_printSetup;
-    if (!setup.tubeMap && !force) return {};
-    const QSize size = TubeMapPictureSize(pictureKind, sectionsPerPage);
     const int width = size.width(), height = size.height();
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+    QPainter painter(&device);
+    painter.fillRect(0, 0, width, height, Qt::white);
     painter.setBackgroundMode(Qt::TransparentMode);
     const PageSurface surface(painter, gdi::TwipsMapper(1440, 1440), kPictureFile);
     painter.setFont(gdi::Font(QStringLiteral("Arial"), 100, QFont::Thin));
@@ -79,11 +79,34 @@ std::filesystem::path SaveTubeMapPicture(const CVeltorDoc& doc, int pictureKind,
                     marked ? section->m_nTube1 : -1, marked ? section->m_nTube2 : -1,
                     doc.m_header.m_nAzimuth, map.numbering, map.symbols, area);
     }
-    painter.end();
+}
 
+}  // namespace
+
+std::filesystem::path SaveTubeMapPicture(const CVeltorDoc& doc, int pictureKind,
+                                         const CSamList* section, int index, bool force,
+                                         int sectionsPerPage, bool obliquePair,
+                                         const TubeMapSpec& map, const QPen& gridPen,
+                                         const std::filesystem::path& folder) {
+    if (!doc.m_printSetup.tubeMap && !force) return {};
+    const QSize size = TubeMapPictureSize(pictureKind, sectionsPerPage);
+    const bool emf = doc.m_printSetup.pictureFormat == 1;
     char name[32];
-    std::snprintf(name, sizeof name, pictureKind == 0 ? "pile3%d.bmp" : "pile4%d.bmp", index);
+    std::snprintf(name, sizeof name, pictureKind == 0 ? "pile3%d.%s" : "pile4%d.%s", index,
+                  emf ? "emf" : "bmp");
     const std::filesystem::path path = folder / name;
+    if (emf) {
+        // The staged picture of an earlier report is replaced without a
+        // question.
+        CEmfFile file;
+        QPaintDevice* device = file.Create(path.string(), size.width(), size.height(),
+                                           [](const std::string&) { return true; });
+        if (!device) return {};
+        DrawTubeMapPicture(*device, size, doc, pictureKind, section, obliquePair, map, gridPen);
+        return file.Close() ? path : std::filesystem::path();
+    }
+    QImage image(size, QImage::Format_RGB32);
+    DrawTubeMapPicture(image, size, doc, pictureKind, section, obliquePair, map, gridPen);
     if (!SaveMonoBmp(path.string(), image, BmpFinish{})) return {};
     return path;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The tube-map pictures the Word reports insert: the pile's map (or an
 // oblique pair's probe sketch) with the direction labels and arrow, staged
-// as a 1-bit BMP in the data folder's "TempBMP": "pile3-1.bmp" for the
-// report head, "pile4<index>.bmp" for one section's curve page.
+// in the data folder's "TempBMP": "pile3-1.bmp" for the report head,
+// "pile4<index>.bmp" for one section's curve page, as a 1-bit BMP or, when
+// the print settings choose EMF pictures, as "pile3-1.emf" and
+// "pile4<index>.emf".
 #include <QPen>
 #include <QSize>
 #include <filesystem>

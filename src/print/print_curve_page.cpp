@@ -67,7 +67,7 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
     const pages::PageSurface surface(painter, m_mapper, outputKind);
     const pages::TubeMapSpec map = TubeMapOf(doc, m_nPileType);
     const int extra = setup.sectionsPerPage >= 5 ? m_nExtraWidth : 0;
-    const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc);
+    const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc, m_bContinuousPrint != 0);
     bool badNumbering = false;
     painter.save();
     painter.setPen(surface.Pen(m_penGrid));
@@ -75,7 +75,9 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
     if (m_nPrintMode >= m_nPrintModes) {
         pages::CustomHead head;
         head.captions = doc.m_headCaptions;
-        head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues);
+        PileHeaderRecord pile = doc.m_header;
+        if (m_bContinuousPrint) pile.m_fPileLent = pile.m_fTestedLength;  // "桩长"
+        head.values = pages::CustomHeadValues(pile, doc.m_headCaptions, doc.m_headValues);
         head.layout = doc.m_headLayout;
         const pages::CustomHeadProblems problems =
             pages::DrawCustomHead(surface, outputKind, m_rcPage, head, texts, map, m_rcHeader);

@@ -9,9 +9,12 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <regex>
 #include <string>
 
+#include "drawing/emf_file.h"
 #include "pages/curve_page.h"
 #include "pages/highway_page.h"
 #include "pages/page_headers.h"
@@ -158,6 +161,31 @@ TEST(PageHeaders, LongProjectNameIsCutAndInstrumentPrintedUpperCase) {
     EXPECT_FALSE(bad);
 }
 
+TEST(PageHeaders, ContinuousPrintingPrintsLockedTextsAndTestedLength) {
+    CVeltorDoc doc{DocumentRole::Private};
+    doc.m_header.m_strSite = "滨江";
+    doc.m_header.m_strUnit = "甲检测所";
+    doc.m_header.m_fPileLent = 30.0f;
+    doc.m_header.m_fTestedLength = 28.5f;
+    doc.m_strPerson1 = "锁定工程";
+    doc.m_strPerson2 = "锁定单位";
+    struct Case {
+        bool continuous, locked;
+        std::string project, unit;
+        float length;
+    };
+    for (const Case& c : {Case{false, true, "滨江", "甲检测所", 30.0f},
+                          Case{true, false, "滨江", "甲检测所", 28.5f},
+                          Case{true, true, "锁定工程", "锁定单位", 28.5f}}) {
+        doc.m_bHeadLocked = c.locked;
+        const pages::HeaderTexts t = pages::CollectHeaderTexts(doc, c.continuous);
+        EXPECT_EQ(t.project, c.project);
+        EXPECT_EQ(t.unit, c.unit);
+        EXPECT_FLOAT_EQ(t.pileLength, c.length);
+    }
+    EXPECT_EQ(doc.m_header.m_strSite, "滨江");  // the pile keeps its own texts
+}
+
 TEST(PageHeaders, CustomHeadRowsColumnsAndValues) {
     PileHeaderRecord pile;
     pile.m_strSite = "滨江";
@@ -262,6 +290,45 @@ TEST(Statistics, TextsOfTheThreeTubePile) {
     EXPECT_EQ(m[1][3], t[1][1]);  // the standard deviation moves to column 3
 }
 
+// At four or six sections a page (list indices 4 and 5) the defect row is
+// set smaller on the printer and in picture files; Word pictures keep the
+// table's font.
+TEST(Statistics, DefectRowFontAtFourOrSixSections) {
+    CVeltorDoc doc{DocumentRole::Private};
+    auto pile = printpiles::LoadThreeTube(doc);
+    doc.m_printSetup.defectColumn = 1;
+    doc.m_pSections[0]->m_fDefect[0] = 8.0f;
+    doc.m_pSections[0]->m_fDefect[5] = 9.25f;
+    const gdi::TwipsMapper printer(600, 600);  // 130 twips = 54 device pixels
+    struct Case {
+        int kind, perPage;
+        QString family;  // empty: the table's own font
+        int pixels;      // character height; 0: a cell height, not checked
+    };
+    for (const Case& c : {Case{pages::kPictureFile, 3, {}, 0},
+                          Case{pages::kPictureFile, 4, QStringLiteral("Arial"), 0},
+                          Case{pages::kPrinter, 5, QStringLiteral("Times New Roman"), 54},
+                          Case{pages::kPrinter, 2, {}, 0}, Case{pages::kWordPicture, 5, {}, 0}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", per page " << c.perPage);
+        RecordingPaintDevice device(3000, 3000, 600);
+        QPainter painter(&device);
+        painter.setFont(gdi::Font(QStringLiteral("Courier"), -20));
+        const pages::PageSurface surface(painter, printer, c.kind);
+        pages::DrawStatisticsTable(painter, doc, WorkingSections(doc), 0, c.kind,
+                                   {100, 100, 2000, 600}, pages::DefectRowFont(surface, c.perPage));
+        painter.end();
+        const auto defect = std::find_if(device.calls.begin(), device.calls.end(), [](auto& call) {
+            return call.text == QStringLiteral("8.00-9.25");
+        });
+        ASSERT_NE(defect, device.calls.end());
+        EXPECT_EQ(defect->font.family(), c.family.isEmpty() ? QStringLiteral("Courier") : c.family);
+        const int pixels = c.family.isEmpty() ? 20 : c.pixels;
+        if (pixels > 0) {
+            EXPECT_EQ(defect->font.pixelSize(), pixels);
+        }
+    }
+}
+
 TEST(SectionInfo, TextsOfTheBlock) {
     CVeltorDoc doc{DocumentRole::Private};
     CSamList section;
@@ -289,6 +356,7 @@ TEST(TubeMapPicture, OneBitBmpReadByAnIndependentReader) {
     CVeltorDoc doc{DocumentRole::Private};
     auto pile = printpiles::LoadThreeTube(doc);
     doc.m_printSetup.tubeMap = 0;
+    doc.m_printSetup.pictureFormat = 0;  // BMP
     pages::TubeMapSpec map;
     map.tubes = 3;
     const std::filesystem::path none =
@@ -302,6 +370,22 @@ TEST(TubeMapPicture, OneBitBmpReadByAnIndependentReader) {
     EXPECT_EQ(path.filename(), "pile40.bmp");
     EXPECT_EQ(std::filesystem::file_size(path), 62u + 252u * 500u);
     EXPECT_EQ(RunTool("identify -format '%w %h %z' '" + path.string() + "'"), "2000 500 1");
+
+    // EMF pictures: the same name ending in "emf", a whole metafile (its
+    // header's byte count is the file's size), an earlier one replaced.
+    doc.m_printSetup.pictureFormat = 1;
+    for (int run = 0; run < 2; ++run) {
+        const std::filesystem::path emf = pages::SaveTubeMapPicture(
+            doc, 0, nullptr, -1, true, 1, false, map, QPen(), folder.path().toStdString());
+        ASSERT_EQ(emf.filename(), "pile3-1.emf");
+        EXPECT_TRUE(CEmfFile::IsEnhancedMetafile(emf.string()));
+        std::ifstream in(emf, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GE(bytes.size(), 52u);
+        uint32_t declared = 0;
+        std::memcpy(&declared, bytes.data() + 48, 4);
+        EXPECT_EQ(declared, bytes.size());
+    }
     EXPECT_EQ(pages::TubeMapPictureSize(0, 3), QSize(1000, 670));
     EXPECT_EQ(pages::TubeMapPictureSize(1, 6), QSize(1000, 1500));
 }

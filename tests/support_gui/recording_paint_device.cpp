@@ -73,6 +73,7 @@ public:
         RecordedCall call = start(RecordedCall::Kind::Text);
         call.points = {m_transform.map(p)};
         call.text = item.text();
+        call.font = item.font();
         m_device.calls.push_back(call);
     }
     void drawPath(const QPainterPath& path) override {
@@ -87,7 +88,7 @@ public:
 
 private:
     RecordedCall start(RecordedCall::Kind kind) const {
-        RecordedCall call{kind, {}, {}, {}, m_pen.color(), m_pen.widthF(), QColor()};
+        RecordedCall call{kind, {}, {}, {}, m_pen.color(), m_pen.widthF(), QColor(), QFont()};
         if (m_brush.style() != Qt::NoBrush) call.brush = m_brush.color();
         return call;
     }

@@ -4,6 +4,7 @@
 // painter's transform), with the pen colour and width in use. Geometry tests
 // paint on it and compare the calls.
 #include <QColor>
+#include <QFont>
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPointF>
@@ -21,6 +22,7 @@ struct RecordedCall {
     QColor pen;
     qreal penWidth = 0;
     QColor brush;  // fill colour; invalid when none
+    QFont font;    // texts
 };
 
 class RecordingPaintDevice : public QPaintDevice {
