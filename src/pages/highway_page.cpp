@@ -22,8 +22,9 @@ std::string Format(const char* format, double value) {
     return text;
 }
 
-// The caption column of the block: "内定" and the six row captions.
-void DrawBlockCaptions(const PageSurface& surface, const gdi::Rect& box) {
+}  // namespace
+
+void DrawHighwayBlockCaptions(const PageSurface& surface, const gdi::Rect& box) {
     const int Lb = box.left, Rb = box.right, Bb = box.bottom;
     const int h = box.bottom - box.top;
     const int c1 = 3 * ((Rb - Lb) / 30);
@@ -39,9 +40,10 @@ void DrawBlockCaptions(const PageSurface& surface, const gdi::Rect& box) {
     }
 }
 
-void DrawStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, const CurvePens& pens,
-                          const SectionArray& sections, int j, int k, int n, int kind,
-                          const gdi::Rect& box, const std::string& sectionName) {
+void DrawHighwayStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, const CurvePens& pens,
+                                 const SectionArray& sections, int j, int k, int n, int kind,
+                                 const gdi::Rect& box, const std::string& sectionName,
+                                 bool ownFont) {
     QPainter& painter = surface.Painter();
     painter.save();
     const int i = doc.m_printSetup.sectionsPerPage;
@@ -50,7 +52,7 @@ void DrawStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, const Cur
                                     : i == 4 ? 70
                                              : 90)
                                  : (i >= 5 ? 10 : 0);
-    if (font != 0) painter.setFont(surface.Font(font));
+    if (ownFont && font != 0) painter.setFont(surface.Font(font));
     painter.setPen(surface.Pen(pens.grid));
     const int Lb = box.left, Rb = box.right, Bb = box.bottom;
     const int h = box.bottom - box.top;
@@ -69,7 +71,7 @@ void DrawStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, const Cur
     surface.CellText({xa, Bb + h, xm, Bb + 3 * h}, QStringLiteral("声速\nkm/s"), true);
     surface.CellText({xm, Bb + h, xb, Bb + 3 * h}, QStringLiteral("幅度\ndB"), true);
     for (const int x : {xa, xm, xb}) surface.Line(x, Bb + h, x, Bb + 3 * h);
-    if (doc.m_pAlgorithm) {
+    if (doc.m_pAlgorithm && IsSectionDrawable(&section)) {
         const SectionStatistics values = ComputeSectionStatistics(doc, sections, j, section, true);
         const std::array<std::string, 6> speed = HighwayValueTexts(values.speed, true);
         const std::array<std::string, 6> amp = HighwayValueTexts(values.amp, false);
@@ -82,8 +84,6 @@ void DrawStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, const Cur
     }
     painter.restore();
 }
-
-}  // namespace
 
 std::array<std::string, 6> HighwayValueTexts(const StatisticsRow& row, bool velocity) {
     const char* extreme = velocity ? "%.3f" : "%.2f";
@@ -120,7 +120,7 @@ CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& 
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(surface.Pen(pens.grid));
-    DrawBlockCaptions(surface, headerBox);
+    DrawHighwayBlockCaptions(surface, headerBox);
 
     const gdi::Rect& page = spec.page;
     const int L = page.left, T = page.top, B = page.bottom;
@@ -145,8 +145,8 @@ CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& 
         c.lowerAxis = {c.curve.left, c.curve.bottom, c.curve.right, Trunc(B + s * X + U * s)};
         c.defect = {c.curve.right, c.curve.top, Trunc(c.curve.right + 1.5 * X), c.curve.bottom};
         c.line15 = c.curve.bottom;
-        DrawStatisticsColumn(surface, doc, pens, sections, j, k, n, spec.kind, headerBox,
-                             spec.sectionName);
+        DrawHighwayStatisticsColumn(surface, doc, pens, sections, j, k, n, spec.kind, headerBox,
+                                    spec.sectionName, true);
         const float span = curves::DepthSpan(section);
         base.m_fDepthSpan = span;
         surface.Outline(c.defect);

@@ -21,6 +21,17 @@ std::array<std::string, 6> HighwayValueTexts(const StatisticsRow& row, bool velo
 std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, int index,
                                const std::string& sectionName);
 
+// The statistics block under the header band `box`: its caption column
+// ("内定" and the six row captions), and the column of section j in slot k
+// of n (its name, "声速"/"幅度" and the six values of each); `ownFont` sets
+// the column's font by output kind and sections per page, else the current
+// font stays (the CT page).
+void DrawHighwayBlockCaptions(const PageSurface& surface, const gdi::Rect& box);
+void DrawHighwayStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, const CurvePens& pens,
+                                 const SectionArray& sections, int j, int k, int n, int kind,
+                                 const gdi::Rect& box, const std::string& sectionName,
+                                 bool ownFont);
+
 // Draws the page under the header band `headerBox`; the oblique pair is
 // drawn as on the standard curve page.
 CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& base,

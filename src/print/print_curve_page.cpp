@@ -23,6 +23,23 @@ namespace {
 
 constexpr const char* kCtFamily = "TKZ-MWCT";
 
+// A section the statistics block of a highway CT page shows: shown, with
+// data, or with an output state set.
+bool InBlock(const CSamList* section) {
+    return section && (section->m_bShown || section->m_bHasData || section->m_nOutputState != 0);
+}
+
+// The section whose values a CT pair's block column shows: the straight
+// section of the pair's tube group when the block would show it, else the
+// pair's own section `f`.
+int HighwayColumnSection(const CVeltorDoc& doc, const SectionArray& sections, int f) {
+    if (doc.m_header.m_strModel != kCtFamily) return f;
+    std::vector<int> group;
+    GetTubePairGroup(f, group);
+    if (group.empty() || group[0] < 0 || group[0] >= kSectionCount) return f;
+    return InBlock(sections[static_cast<size_t>(group[0])]) ? group[0] : f;
+}
+
 // Two drawable sections, both oblique, on a pile that is not of the CT
 // family: they share the page with their ray schematic.
 bool IsObliquePair(const CVeltorDoc& doc, const SectionArray& sections) {
@@ -105,7 +122,7 @@ void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
     const SectionArray sections = WorkingSections(doc);
     const int n = std::max(1, m_pages.sectionsPerPage);
     if (ct) {
-        PrintCtCurvePage(painter, surface, outputKind, page, n);
+        PrintCtCurvePage(painter, surface, outputKind, page, n, m_nPrintMode == 2);
         painter.restore();
         return;
     }
@@ -137,12 +154,20 @@ void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
 }
 
 void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageSurface& surface,
-                                  int outputKind, int page, int n) {
+                                  int outputKind, int page, int n, bool highway) {
     CVeltorDoc& doc = Doc();
     const SectionArray sections = WorkingSections(doc);
     std::vector<CtPair> pairs;
     int drawable = 0;
     GetCtSectionList(sections, pairs, drawable);
+    const pages::CurvePens pens{m_penVelocity, m_penAmplitude, m_penPsd, m_penGrid};
+    if (highway) {
+        painter.save();
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setPen(surface.Pen(m_penGrid));
+        pages::DrawHighwayBlockCaptions(surface, m_rcHeader);
+        painter.restore();
+    }
     const int L = m_rcPage.left, T = m_rcPage.top, B = m_rcPage.bottom;
     const int W = m_rcPage.right - L, H = B - T;
     const float X = static_cast<float>(W / 100);
@@ -166,9 +191,19 @@ void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageSurface& s
         const auto [first, second] = pairs[e];
         const int f = first >= 0 ? first : second;
         const gdi::Rect plot{static_cast<int>(L + W / 18 + ((18 * W * k) / 20) / n + k * X),
-                             T + (2 * H) / 10,
+                             highway ? T + ((12 * H) / 10) / 4 : T + (2 * H) / 10,
                              static_cast<int>(L + W / 18 + ((18 * W * (k + 1)) / 20) / n + k * X),
                              static_cast<int>(B + s * X)};
+        if (highway) {
+            const int named = HighwayColumnSection(doc, sections, f);
+            if (InBlock(sections[static_cast<size_t>(named)]))
+                pages::DrawHighwayStatisticsColumn(surface, doc, pens, sections, named, k, n,
+                                                   outputKind, m_rcHeader, m_strSectionCaption,
+                                                   false);
+            DrawCtSection(painter, curves::kLayoutScreen, sections, -1, surface.Device(plot), first,
+                          second);
+            continue;
+        }
         painter.save();
         if (captionHeight != 0) painter.setFont(surface.Font(captionHeight));
         const int w0 = surface.TextWidth(QStringLiteral("0"));

@@ -172,8 +172,9 @@ public:
     // The curve page (print_curve_page.cpp): plain, oblique-pair or CT
     // columns, with the signature line of print mode 3.
     void PrintCurvePage(QPainter& painter, int outputKind, int page);
+    // `highway`: print mode 2, the statistics block above the pairs.
     void PrintCtCurvePage(QPainter& painter, const pages::PageSurface& surface, int outputKind,
-                          int page, int n);
+                          int page, int n, bool highway);
     void PrintWaveTrainPage(QPainter& painter, int outputKind, int page);
     void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
     void PrintDataTablePage(QPainter& painter, int outputKind, int page);

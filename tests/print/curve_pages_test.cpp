@@ -507,6 +507,15 @@ TEST_F(CurvePagePdf, CtAndObliquePairPiles) {
     EXPECT_EQ(PdfPages(ct), ctPages);
     EXPECT_NE(PdfText(ct).find(Folded("剖面：")), std::string::npos);
 
+    // Print mode 2: the statistics block names the pairs above their plots.
+    PrepareView(2);
+    const QString highway = Print(QStringLiteral("ct-highway.pdf"));
+    EXPECT_EQ(PdfPages(highway), TotalPages(view->m_pages, doc.m_printSetup));
+    const std::string highwayText = PdfText(highway);
+    for (const char* caption : {"基桩名称", "内定", "离差系数", "最大值"})
+        EXPECT_NE(highwayText.find(Folded(caption)), std::string::npos) << caption;
+    EXPECT_EQ(highwayText.find(Folded("剖面：")), std::string::npos);
+
     CVeltorDoc pair{DocumentRole::Private};
     pair.SetPort(port);
     auto pairPile = printpiles::LoadObliquePair(pair);
