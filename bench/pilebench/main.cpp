@@ -5,7 +5,9 @@
 //
 // Without FILE the reference pile is generated into a temporary folder (a
 // binary *.CHZ of every section and a keyword pair *.CHT/*.CHD of the first
-// ten) and both are measured.
+// ten) and both are measured. Where the program is built with its windows,
+// the output road (print to PDF, picture report, Word report, Excel, every
+// report command) follows on the first file, after its main road.
 //
 //   --standard N   judgement standard 1..10 (default 3)
 //   --threads N    picking threads (default 2; 0 = every core)
@@ -15,18 +17,29 @@
 //   --json         the JSON summary on standard output, the tables on
 //                  standard error
 //   --keep DIR     work in DIR and keep the files written there
+//   --settings FILE    the settings file ("veltor.ini") of the output road
+//                      (default: the program's defaults)
+//   --outputs DIR      keep every file of the output road in DIR, named by
+//                      stage (default: a folder of the work folder)
+//   --report-files LIST  comma-separated result files the report commands
+//                      read (default: the *.CHP the main road saved)
+//   --no-outputs       the main road only
 //
 // Exit status: 0 when every file opened and every stage ran (targets missed
 // are reported, not failed; a keyword save refused for a pile of more than
 // ten sections is reported too), 1 otherwise, 2 for a usage error.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#ifdef PILEBENCH_OUTPUTS
+#include "pilebench/output_road.h"
+#endif
 #include "pilebench/reference_pile.h"
 #include "pilebench/report.h"
 #include "pilebench/road.h"
@@ -41,16 +54,32 @@ struct Options {
     pilebench::ReferenceSpec reference;
     int repeat = 1;
     bool json = false;
+    bool outputs = true;
     fs::path keep;
+    fs::path settings;
+    fs::path outputFolder;
+    std::vector<std::string> reportFiles;
     std::vector<fs::path> files;
 };
 
 int Usage(const char* problem) {
     std::fprintf(stderr,
                  "pilebench: %s\nusage: pilebench [--standard N] [--threads N] [--repeat N] "
-                 "[--sections N] [--points N] [--samples N] [--json] [--keep DIR] [FILE...]\n",
+                 "[--sections N] [--points N] [--samples N] [--json] [--keep DIR]\n"
+                 "       [--settings FILE] [--outputs DIR] [--report-files A,B,...] [--no-outputs] "
+                 "[FILE...]\n",
                  problem);
     return 2;
+}
+
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> items;
+    for (std::size_t from = 0; from <= list.size();) {
+        const std::size_t comma = std::min(list.find(',', from), list.size());
+        if (comma > from) items.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return items;
 }
 
 // Parses the options; an error text when they are not usable.
@@ -61,7 +90,8 @@ std::string Parse(int argc, char** argv, Options& options) {
             if (i + 1 >= argc) return arg + " needs a value";
             const auto value = platform::parseInteger(argv[++i]);
             if (!value || *value < low || *value > high)
-                return arg + " takes a whole number " + std::to_string(low) + ".." + std::to_string(high);
+                return arg + " takes a whole number " + std::to_string(low) + ".." +
+                       std::to_string(high);
             out = static_cast<int>(*value);
             return {};
         };
@@ -82,9 +112,16 @@ std::string Parse(int argc, char** argv, Options& options) {
             error = number(64, 1024, options.reference.samples);
         } else if (arg == "--json") {
             options.json = true;
-        } else if (arg == "--keep") {
-            if (i + 1 >= argc) return "--keep needs a folder";
-            options.keep = argv[++i];
+        } else if (arg == "--keep" || arg == "--outputs" || arg == "--settings" ||
+                   arg == "--report-files") {
+            if (i + 1 >= argc) return arg + " needs a value";
+            const std::string value = argv[++i];
+            if (arg == "--keep") options.keep = value;
+            if (arg == "--outputs") options.outputFolder = value;
+            if (arg == "--settings") options.settings = value;
+            if (arg == "--report-files") options.reportFiles = SplitList(value);
+        } else if (arg == "--no-outputs") {
+            options.outputs = false;
         } else if (arg.starts_with("--")) {
             return "unknown option " + arg;
         } else {
@@ -103,18 +140,33 @@ fs::path WorkFolder(const Options& options) {
         return fs::absolute(options.keep);
     }
     std::string pattern = (fs::temp_directory_path() / "pilebench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+    if (!mkdtemp(pattern.data()))
+        throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
     return pattern;
 }
 
 // The keyword kinds hold ten sections; saving more is refused by design.
 bool IsKeywordSave(const std::string& stage) { return stage == "save_CHT" || stage == "save_CHS"; }
 
+#ifdef PILEBENCH_OUTPUTS
+pilebench::OutputOptions OutputOptionsOf(const Options& options, const fs::path& work) {
+    pilebench::OutputOptions outputs;
+    outputs.settingsFile = options.settings;
+    outputs.outputFolder =
+        options.outputFolder.empty() ? work / "outputs" : fs::absolute(options.outputFolder);
+    outputs.reportFiles = options.reportFiles;
+    if (outputs.reportFiles.empty())
+        outputs.reportFiles.push_back(pilebench::SavedResultFile(options.road).string());
+    return outputs;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (const std::string error = Parse(argc, argv, options); !error.empty()) return Usage(error.c_str());
+    if (const std::string error = Parse(argc, argv, options); !error.empty())
+        return Usage(error.c_str());
 
     fs::path work;
     try {
@@ -143,7 +195,13 @@ int main(int argc, char** argv) {
             options.road.outputFolder = work / "saved";
             fs::create_directories(options.road.outputFolder);
             std::vector<pilebench::RoadResult> runs;
-            for (int run = 0; run < options.repeat; ++run) runs.push_back(pilebench::RunRoad(file, options.road));
+            for (int run = 0; run < options.repeat; ++run) {
+                runs.push_back(pilebench::RunRoad(file, options.road));
+#ifdef PILEBENCH_OUTPUTS
+                if (options.outputs && &file == &options.files.front())
+                    pilebench::RunOutputRoad(file, OutputOptionsOf(options, work), runs.back());
+#endif
+            }
             results.push_back(pilebench::MedianOfRuns(runs));
             const pilebench::RoadResult& result = results.back();
             pilebench::PrintStages(tables, result, options.repeat);

@@ -6,23 +6,13 @@
 #include <vector>
 
 #include "analysis/auto_pick_section.h"
-#include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "pilebench/bench_port.h"
 #include "platform/text_codec.h"
 
 namespace pilebench {
 namespace {
-
-// The silent port, except that the last message is kept: a refused stage
-// reports it instead of failing quietly; a save may replace what the
-// previous run wrote (the container a *.CHS save writes).
-class BenchPort : public DocumentPort {
-public:
-    void showMessage(std::string_view text) override { last = text; }
-    PortAnswer ask(std::string_view, PortButtons) override { return PortAnswer::Yes; }
-    std::string last;
-};
 
 // Every writable kind; a *.CHS name writes the result container ending .CHP.
 constexpr std::array<const char*, 5> kSaveNames = {"saved.CHZ", "saved.CT", "saved-binary.CHP",
@@ -33,18 +23,6 @@ bool IsBinaryKind(const std::filesystem::path& file) {
     return extension == ".chz" || extension == ".ct";
 }
 
-// The file into memory as `cat` moves it: large reads into one buffer.
-std::string ReadWhole(const std::filesystem::path& file) {
-    std::string bytes;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return bytes;
-    std::error_code error;
-    bytes.resize(static_cast<std::size_t>(std::filesystem::file_size(file, error)));
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-    std::fclose(in);
-    return bytes;
-}
-
 // The file streamed through one small buffer, as `cat FILE > /dev/null`
 // reads it; the byte count.
 std::size_t StreamThrough(const std::filesystem::path& file) {
@@ -52,7 +30,8 @@ std::size_t StreamThrough(const std::filesystem::path& file) {
     if (!in) return 0;
     std::vector<char> buffer(128 * 1024);
     std::size_t total = 0;
-    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) total += got;
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;)
+        total += got;
     std::fclose(in);
     return total;
 }
@@ -134,7 +113,8 @@ void Judge(CVeltorDoc& doc, int standard) {
 // One undo step recording every section, as the pile-wide commands do.
 bool RecordAllSections(CVeltorDoc& doc) {
     bool ok = doc.m_undo.MarkStep(true);
-    for (int i = 0; i < kSectionCount; ++i) ok = doc.m_undo.PushSamList(*doc.m_pSections[i], i) && ok;
+    for (int i = 0; i < kSectionCount; ++i)
+        ok = doc.m_undo.PushSamList(*doc.m_pSections[i], i) && ok;
     return doc.m_undo.MarkStep(false) && ok;
 }
 
@@ -154,8 +134,8 @@ void Summarise(CVeltorDoc& doc, RoadResult& result) {
         summary.speedCritical = section.m_fSpeedCritical;
         summary.ampCritical = section.m_fAmpCritical;
         for (const auto& node : section.m_nodes) {
-            const int cls = section.GetPointClass(node.get(), section.m_fSpeedCritical,
-                                                  section.m_fAmpCritical);
+            const int cls =
+                section.GetPointClass(node.get(), section.m_fSpeedCritical, section.m_fAmpCritical);
             ++summary.classCounts[static_cast<std::size_t>(std::clamp(cls, 0, 4))];
         }
         result.sections.push_back(summary);
@@ -173,10 +153,25 @@ void Summarise(CVeltorDoc& doc, RoadResult& result) {
 
 }  // namespace
 
+std::string ReadWhole(const std::filesystem::path& file) {
+    std::string bytes;
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return bytes;
+    std::error_code error;
+    bytes.resize(static_cast<std::size_t>(std::filesystem::file_size(file, error)));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    return bytes;
+}
+
 const StageFigures* RoadResult::Stage(const std::string& name) const {
     for (const StageFigures& stage : stages)
         if (stage.name == name) return &stage;
     return nullptr;
+}
+
+std::filesystem::path SavedResultFile(const RoadOptions& options) {
+    return options.outputFolder / kSaveNames[2];
 }
 
 RoadResult RunRoad(const std::filesystem::path& file, const RoadOptions& options) {
@@ -196,7 +191,8 @@ RoadResult RunRoad(const std::filesystem::path& file, const RoadOptions& options
     result.stages.push_back(openMeter.Stop());
     if (!result.opened) {
         result.stages.back().ok = false;
-        result.stages.back().note = port.last.empty() ? "no usable section" : port.last;
+        result.stages.back().note =
+            port.lastMessage.empty() ? "no usable section" : port.lastMessage;
         return result;
     }
     CountOpened(*doc, result);
@@ -234,12 +230,12 @@ RoadResult RunRoad(const std::filesystem::path& file, const RoadOptions& options
     for (const char* name : kSaveNames) {
         const std::filesystem::path target = options.outputFolder / name;
         const std::string extension = target.extension().string().substr(1);
-        port.last.clear();
+        port.lastMessage.clear();
         StageMeter saveMeter("save_" + extension);
         const bool saved = doc->OnSaveDocument(target.string());
         result.stages.push_back(saveMeter.Stop());
         result.stages.back().ok = saved;
-        if (!saved) result.stages.back().note = port.last;
+        if (!saved) result.stages.back().note = port.lastMessage;
     }
     return result;
 }

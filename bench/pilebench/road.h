@@ -16,8 +16,8 @@
 namespace pilebench {
 
 struct RoadOptions {
-    int standard = 3;          // 1..10
-    unsigned pickThreads = 2;  // 0: every core
+    int standard = 3;                    // 1..10
+    unsigned pickThreads = 2;            // 0: every core
     std::filesystem::path outputFolder;  // saved files go here
 };
 
@@ -26,8 +26,8 @@ struct SectionSummary {
     int tube1 = 0;  // 1-based
     int tube2 = 0;
     int points = 0;
-    float speedCritical = 0;  // km/s
-    float ampCritical = 0;    // dB
+    float speedCritical = 0;           // km/s
+    float ampCritical = 0;             // dB
     std::array<int, 5> classCounts{};  // [0] points without wave, [1..4] classes
 };
 
@@ -48,6 +48,14 @@ struct RoadResult {
     std::vector<DepthClass> pileClasses;
     const StageFigures* Stage(const std::string& name) const;
 };
+
+// The file into memory as `cat` moves it: large reads into one buffer;
+// empty when it cannot be read.
+std::string ReadWhole(const std::filesystem::path& file);
+
+// The binary result file (*.CHP) the road saves: what the report commands
+// of the output road read unless they are given files of their own.
+std::filesystem::path SavedResultFile(const RoadOptions& options);
 
 RoadResult RunRoad(const std::filesystem::path& file, const RoadOptions& options);
 

@@ -12,7 +12,7 @@ STAGES = {"cat_to_null", "copy_to_memory", "open", "undo_step_first", "auto_pick
 
 def main():
     run = subprocess.run([sys.argv[1], "--sections", "3", "--points", "40", "--samples", "512",
-                          "--standard", "2", "--json"],
+                          "--standard", "2", "--json", "--no-outputs"],
                          capture_output=True, text=True, timeout=600)
     assert run.returncode == 0, run.stderr
     summary = json.loads(run.stdout)

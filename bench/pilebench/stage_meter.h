@@ -6,19 +6,28 @@
 // grew over the stage.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pilebench {
+
+// A file an output stage wrote.
+struct ProducedFile {
+    std::string path;
+    std::int64_t bytes = 0;
+    int pages = -1;  // as the writer counted them; -1 where it does not count
+};
 
 struct StageFigures {
     std::string name;
     double wallSeconds = 0;
-    double cpuSeconds = 0;           // user + system, every thread
-    std::int64_t peakRssBytes = 0;   // high-water mark during the stage
-    std::int64_t rssBytes = 0;       // resident size at the end
-    std::int64_t rssDeltaBytes = 0;  // growth of the resident size
-    std::int64_t heapDeltaBytes = 0; // growth of the heap bytes in use
+    double cpuSeconds = 0;            // user + system, every thread
+    std::int64_t peakRssBytes = 0;    // high-water mark during the stage
+    std::int64_t rssBytes = 0;        // resident size at the end
+    std::int64_t rssDeltaBytes = 0;   // growth of the resident size
+    std::int64_t heapDeltaBytes = 0;  // growth of the heap bytes in use
     bool ok = true;
-    std::string note;  // a refusal or error text; empty when the stage ran
+    std::string note;                 // a refusal or error text; empty when the stage ran
+    std::vector<ProducedFile> files;  // output stages only
 };
 
 // Resident size and its high-water mark of this process, bytes (0 where

@@ -1,0 +1,39 @@
+#pragma once
+// The document's port of the bench: nothing is shown, and every question is
+// answered as a user running the road through would answer it. Questions get
+// yes (or OK); a file list prompt gets the report files of the run; a save
+// prompt gets the path the stage chose. What the port was told is kept: the
+// last message (a refused stage reports it instead of failing quietly) and
+// the files handed to the desktop (where a command's output went).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/document_port.h"
+
+namespace pilebench {
+
+class BenchPort : public DocumentPort {
+public:
+    void showMessage(std::string_view text) override { lastMessage = text; }
+    PortAnswer ask(std::string_view, PortButtons buttons) override {
+        return buttons == PortButtons::OkCancel || buttons == PortButtons::Ok ? PortAnswer::Ok
+                                                                              : PortAnswer::Yes;
+    }
+    std::vector<std::string> promptOpenFiles(std::string_view) override { return reportFiles; }
+    std::string promptOpenFile(std::string_view) override {
+        return reportFiles.empty() ? std::string() : reportFiles.front();
+    }
+    std::string promptSaveFile(std::string_view, std::string_view) override { return saveAs; }
+    bool openWithDesktop(const std::string& path) override {
+        handedToDesktop.push_back(path);
+        return true;
+    }
+
+    std::vector<std::string> reportFiles;
+    std::string saveAs;
+    std::string lastMessage;
+    std::vector<std::string> handedToDesktop;
+};
+
+}  // namespace pilebench

@@ -1,0 +1,124 @@
+#include "pilebench/output_road.h"
+
+#include <QApplication>
+#include <memory>
+#include <system_error>
+
+#include "document/settings_file.h"
+#include "document/veltor_doc.h"
+#include "pilebench/bench_port.h"
+#include "pilebench/output_stages.h"
+#include "print/print_view.h"
+
+namespace fs = std::filesystem;
+
+namespace pilebench {
+namespace {
+
+// Drawing, pictures and printing need an application object; nothing is
+// shown, so the offscreen platform serves unless another was asked for.
+void EnsureApplication() {
+    if (QApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "pilebench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+}
+
+// The settings file's print settings (and the rest of what it keeps) in
+// `doc`; an error text when it is not a whole settings file.
+std::string LoadSettings(CVeltorDoc& doc, const fs::path& file) {
+    if (file.empty()) return {};
+    switch (LoadSettingsFrom(doc, ReadWhole(file))) {
+        case SettingsLoad::Loaded:
+            return {};
+        case SettingsLoad::Damaged:
+            return "the settings file is damaged: " + file.string();
+        default:
+            return "not a settings file: " + file.string();
+    }
+}
+
+void EveryPageGroupOn(PrintSettings& settings) {
+    settings.printCurves = settings.printWaveTrain = settings.printGreyScale = 1;
+    settings.printDataTable = settings.printPointTable = 1;
+}
+
+// Moves a file into the outputs folder; it keeps its place when it is there.
+std::string MoveToOutputs(const fs::path& from, const fs::path& to) {
+    if (from.parent_path() == to.parent_path()) return from.string();
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error) {  // another file system
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+        if (!error) fs::remove(from, error);
+    }
+    return to.string();
+}
+
+// The stage's files in the outputs folder, named after it, with their sizes;
+// the stage fails when it wrote nothing or an empty file.
+void CollectFiles(std::vector<ProducedFile> files, const fs::path& target, StageFigures& stage) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ProducedFile& file = files[i];
+        const std::string numbered = files.size() > 1 ? "-" + std::to_string(i + 1) : "";
+        file.path = MoveToOutputs(
+            file.path, target.string() + numbered + fs::path(file.path).extension().string());
+        std::error_code error;
+        file.bytes = static_cast<std::int64_t>(fs::file_size(file.path, error));
+        if (error || file.bytes == 0) stage.ok = false;
+    }
+    if (files.empty()) stage.ok = false;
+    stage.files = std::move(files);
+}
+
+StageFigures Failed(std::string name, std::string note) {
+    StageFigures stage;
+    stage.name = std::move(name);
+    stage.ok = false;
+    stage.note = std::move(note);
+    return stage;
+}
+
+}  // namespace
+
+void RunOutputRoad(const fs::path& file, const OutputOptions& options, RoadResult& result) {
+    EnsureApplication();
+    BenchPort port;
+    auto doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
+    doc->SetPort(port);
+    doc->m_bShowProgress = false;
+    if (const std::string error = LoadSettings(*doc, options.settingsFile); !error.empty()) {
+        result.stages.push_back(Failed("output_settings", error));
+        return;
+    }
+    EveryPageGroupOn(doc->m_printSetup);
+
+    StageMeter openMeter("output_open");
+    const bool opened = doc->OnOpenDocument(file.string());
+    result.stages.push_back(openMeter.Stop());
+    if (!opened) {
+        result.stages.back().ok = false;
+        result.stages.back().note = port.lastMessage;
+        return;
+    }
+
+    fs::create_directories(options.outputFolder);
+    CPrintView view(*doc);
+    for (const OutputStage& stage : OutputStages()) {
+        OutputContext context{*doc, view, port, options.outputFolder / stage.name};
+        port.reportFiles = options.reportFiles;
+        port.saveAs.clear();
+        port.lastMessage.clear();
+        port.handedToDesktop.clear();
+        StageMeter meter{std::string(stage.name)};
+        std::vector<ProducedFile> files = stage.run(context);
+        result.stages.push_back(meter.Stop());
+        StageFigures& figures = result.stages.back();
+        CollectFiles(std::move(files), context.target, figures);
+        figures.note = port.lastMessage;
+    }
+}
+
+}  // namespace pilebench

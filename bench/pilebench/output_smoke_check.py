@@ -1,0 +1,138 @@
+"""Runs pilebench's output road on a tiny generated pile and reads every file
+it writes with an independent reader: pdfinfo for the printed PDF,
+ImageMagick for the BMP pictures, python-docx for the Word documents,
+openpyxl for the workbooks, and LibreOffice (one run for all) for the EMF
+pictures and the editable Word report. Then checks that an unreadable settings file
+fails the road. Usage: output_smoke_check.py PATH_TO_PILEBENCH"""
+import base64
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import docx
+import openpyxl
+
+OUTPUT_STAGES = [
+    "print_pdf", "picture_bmp", "picture_emf", "word_picture", "word_editable", "excel_sections",
+    "multi_pile_regular", "multi_pile_henan", "single_pile_1", "single_pile_2", "single_pile_3",
+    "single_pile_4", "info_table_1", "info_table_2", "info_table_3", "info_table_4",
+    "info_table_shenzhen", "info_table_guizhou", "summary_table", "preliminary_table",
+    "interim_report", "ledger"]
+TINY_PILE = ["--sections", "3", "--points", "40", "--samples", "512"]
+
+
+def run_bench(bench, *args):
+    return subprocess.run([bench, *TINY_PILE, "--json", *args], capture_output=True, text=True,
+                          timeout=600)
+
+
+def pdf_pages(path):
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    return int(re.search(r"Pages:\s+(\d+)", info).group(1))
+
+
+def convert_all(paths, folder):
+    """Every file to PDF in one LibreOffice run; the PDFs by source path."""
+    profile = tempfile.mkdtemp(prefix="pilebench-lo-")
+    subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless",
+                    "--convert-to", "pdf", "--outdir", folder, *paths],
+                   capture_output=True, timeout=600)
+    return {p: os.path.join(folder, os.path.splitext(os.path.basename(p))[0] + ".pdf")
+            for p in paths}
+
+
+def emf_page(emf, folder):
+    """A text document showing the picture, which LibreOffice's graphic
+    import reads (its text module does not open a bare metafile)."""
+    with open(emf, "rb") as f:
+        data = base64.b64encode(f.read()).decode()
+    page = os.path.join(folder, os.path.splitext(os.path.basename(emf))[0] + ".fodt")
+    with open(page, "w") as f:
+        f.write('<?xml version="1.0" encoding="UTF-8"?>\n<office:document'
+                ' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
+                ' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"'
+                ' xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"'
+                ' xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"'
+                ' office:version="1.2" office:mimetype="application/vnd.oasis.opendocument.text">'
+                '<office:body><office:text><text:p>'
+                '<draw:frame svg:width="81mm" svg:height="141mm" text:anchor-type="as-char">'
+                f'<draw:image><office:binary-data>{data}</office:binary-data></draw:image>'
+                '</draw:frame></text:p></office:text></office:body></office:document>\n')
+    return page
+
+
+def dark_share(pdf):
+    """The share of dark pixels of the PDF's first page at 30 dpi."""
+    stem = pdf[:-4]
+    subprocess.run(["pdftoppm", "-gray", "-r", "30", "-singlefile", pdf, stem], check=True)
+    with open(stem + ".pgm", "rb") as f:
+        magic, width, height, depth, pixels = f.read().split(maxsplit=4)
+    assert magic == b"P5" and depth == b"255", pdf
+    return sum(1 for p in pixels[:int(width) * int(height)] if p < 128) / (int(width) * int(height))
+
+
+def check_outputs(bench, work):
+    outputs = os.path.join(work, "outputs")
+    run = run_bench(bench, "--outputs", outputs)
+    assert run.returncode == 0, run.stderr
+    stages = {s["name"]: s for s in json.loads(run.stdout)["files"][0]["stages"]}
+    missing = [name for name in OUTPUT_STAGES if name not in stages]
+    assert not missing, missing
+    to_convert = []
+    for name in OUTPUT_STAGES:
+        stage = stages[name]
+        assert stage["ok"] and stage["files"], stage
+        for f in stage["files"]:
+            path = f["path"]
+            assert os.path.dirname(path) == outputs and os.path.basename(path).startswith(name), f
+            assert os.path.getsize(path) == f["bytes"] > 0, f
+            extension = os.path.splitext(path)[1]
+            if extension == ".pdf":
+                assert pdf_pages(path) == f["pages"] > 0, f
+            elif extension == ".bmp":
+                size = subprocess.run(["identify", "-format", "%wx%h", path], capture_output=True,
+                                      text=True, check=True).stdout
+                assert size == "810x1410", (path, size)
+            elif extension == ".docx":
+                document = docx.Document(path)
+                assert document.paragraphs or document.tables, path
+                if name == "word_editable":  # laid out once as a word processor would
+                    to_convert.append(path)
+            elif extension == ".xlsx":
+                book = openpyxl.load_workbook(path, read_only=True)
+                assert any(sheet.max_row > 1 for sheet in book.worksheets), path
+            elif extension == ".emf":
+                to_convert.append(emf_page(path, work))
+            else:
+                raise AssertionError(f"unexpected output {path}")
+    assert len(stages["picture_bmp"]["files"]) == len(stages["picture_emf"]["files"]) > 1
+    assert len(stages["word_editable"]["files"]) == 1
+    for source, pdf in convert_all(to_convert, os.path.join(work, "converted")).items():
+        assert os.path.exists(pdf) and pdf_pages(pdf) >= 1, source
+        if source.endswith(".fodt"):  # the page's frame and curves at least
+            assert dark_share(pdf) > 0.001, source
+
+
+def check_bad_settings(bench, work):
+    settings = os.path.join(work, "veltor.ini")
+    with open(settings, "wb") as f:
+        f.write(b"not a settings file")
+    run = run_bench(bench, "--settings", settings)
+    assert run.returncode == 1, run.stderr
+    stages = {s["name"]: s for s in json.loads(run.stdout)["files"][0]["stages"]}
+    assert not stages["output_settings"]["ok"], stages["output_settings"]
+    assert "print_pdf" not in stages
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="pilebench-outputs-") as work:
+        check_outputs(sys.argv[1], work)
+        check_bad_settings(sys.argv[1], work)
+    print("pilebench output road: ok")
+
+
+if __name__ == "__main__":
+    main()
