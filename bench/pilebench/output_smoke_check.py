@@ -75,8 +75,12 @@ def dark_share(pdf):
 
 
 def check_outputs(bench, work):
+    """The report commands read the two result files the main road saves."""
     outputs = os.path.join(work, "outputs")
-    run = run_bench(bench, "--outputs", outputs)
+    kept = os.path.join(work, "kept")
+    results = [os.path.join(kept, "saved", name)
+               for name in ("saved-binary.CHP", "saved-container.CHP")]
+    run = run_bench(bench, "--keep", kept, "--outputs", outputs, "--report-files", ",".join(results))
     assert run.returncode == 0, run.stderr
     stages = {s["name"]: s for s in json.loads(run.stdout)["files"][0]["stages"]}
     missing = [name for name in OUTPUT_STAGES if name not in stages]
@@ -110,6 +114,9 @@ def check_outputs(bench, work):
                 raise AssertionError(f"unexpected output {path}")
     assert len(stages["picture_bmp"]["files"]) == len(stages["picture_emf"]["files"]) > 1
     assert len(stages["word_editable"]["files"]) == 1
+    numbers = {row.cells[0].text for row in
+               docx.Document(stages["info_table_1"]["files"][0]["path"]).tables[0].rows}
+    assert {"1", "2"} <= numbers, numbers
     for source, pdf in convert_all(to_convert, os.path.join(work, "converted")).items():
         assert os.path.exists(pdf) and pdf_pages(pdf) >= 1, source
         if source.endswith(".fodt"):  # the page's frame and curves at least
