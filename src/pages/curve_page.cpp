@@ -132,9 +132,11 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
     }
 }
 
-void ObliqueColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
-                    const CurvePageSpec& spec, const SectionArray& sections,
-                    CurvePageResult& result) {
+}  // namespace
+
+void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
+                            const CurvePageSpec& spec, const SectionArray& sections,
+                            CurvePageResult& result) {
     CVeltorDoc& doc = base.Doc();
     const gdi::Rect& page = spec.page;
     const int n = std::max(1, spec.sectionsPerPage);
@@ -187,6 +189,8 @@ void ObliqueColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
         result.columns.push_back(col);
     }
 }
+
+namespace {
 
 // The class column (standards 7 and 10, 1, 3 or 6 sections with data) and
 // the legend row.
@@ -248,7 +252,7 @@ CurvePageResult DrawCurvePage(const PageSurface& surface, CDrawAnaCurve& base,
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     if (spec.obliquePair)
-        ObliqueColumns(surface, base, pens, spec, sections, result);
+        DrawObliquePairColumns(surface, base, pens, spec, sections, result);
     else
         PlainColumns(surface, base, pens, spec, sections, result);
     ClosingPart(surface, base, pens, spec, sections, result);

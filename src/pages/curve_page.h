@@ -37,6 +37,14 @@ std::vector<int> CurvePageSections(const SectionArray& sections, int pageIndex, 
 CurvePageResult DrawCurvePage(const PageSurface& surface, CDrawAnaCurve& base,
                               const CurvePens& pens, const CurvePageSpec& spec);
 
+// The two sections of an oblique pair, section 0 left and section 1 right
+// of their ray schematic (`result.rays`), each with its information block,
+// statistics table and curves; the depth axis left of section 0. No class
+// column or legend row: the caller's page closes with its own.
+void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
+                            const CurvePageSpec& spec, const SectionArray& sections,
+                            CurvePageResult& result);
+
 // The signature line of print mode 3 under the page: "试验：" and "复核："
 // in cells as high as the header band.
 void DrawSignatureLine(const PageSurface& surface, const gdi::Rect& headerBox, int pageBottom);

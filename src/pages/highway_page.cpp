@@ -108,18 +108,16 @@ std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, i
     return name + Format("：%.0fmm", section.m_fSpacing * 1000.0);
 }
 
-CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& base,
-                                     const CurvePens& pens, const CurvePageSpec& spec,
-                                     const gdi::Rect& headerBox) {
-    if (spec.obliquePair) return DrawCurvePage(surface, base, pens, spec);
-    CurvePageResult result;
+namespace {
+
+// The section columns of a plain pile in the normal layout: the statistics
+// block's columns, curve areas with their defect column, the depth axis.
+void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
+                    const CurvePageSpec& spec, const SectionArray& sections,
+                    const gdi::Rect& headerBox, CurvePageResult& result) {
     CVeltorDoc& doc = base.Doc();
     const PrintSettings& setup = doc.m_printSetup;
-    const SectionArray sections = WorkingSections(doc);
     QPainter& painter = surface.Painter();
-    painter.save();
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setPen(surface.Pen(pens.grid));
     DrawHighwayBlockCaptions(surface, headerBox);
 
     const gdi::Rect& page = spec.page;
@@ -168,15 +166,30 @@ CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& 
         result.sections.push_back(j);
         result.columns.push_back(c);
     }
-    // The closing part with its own rectangle and legend row.
-    const int i = setup.sectionsPerPage;
+}
+
+// The closing part of both layouts: the class column (standards 7 and 10,
+// 1, 3 or 6 sections with data) and the legend row, both placed lower than
+// on the standard curve page.
+void HighwayClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
+                        const CurvePageSpec& spec, const SectionArray& sections,
+                        CurvePageResult& result) {
+    CVeltorDoc& doc = base.Doc();
+    QPainter& painter = surface.Painter();
+    const gdi::Rect& page = spec.page;
+    const int L = page.left, T = page.top, B = page.bottom;
+    const int W = page.right - L, H = B - T;
+    const int U = std::abs(H) / 50;
+    const float X = static_cast<float>(W / 100);
+    const int s = surface.Sigma();
+    const int i = doc.m_printSetup.sectionsPerPage;
     const int classFont = spec.kind == 2   ? (i >= 5   ? -110
                                               : i == 4 ? -150
                                                        : -200)
                           : spec.kind == 1 ? (i >= 5 ? 60 : 90)
                                            : 0;
     if (classFont != 0) painter.setFont(surface.Font(classFont));
-    if (classRoom) {
+    if (doc.m_header.m_nStandard == 7 || doc.m_header.m_nStandard == 10) {
         int withData = 0;
         CountSectionsWithData(doc, withData);
         const CSamList* first = FirstDrawableSection(sections);
@@ -191,6 +204,25 @@ CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& 
     if (legendFont != 0) painter.setFont(surface.Font(legendFont));
     result.legend =
         DrawLegendRow(surface, doc, pens, page, spec.kind, Trunc(B + 0.5 * s * X + s * U));
+}
+
+}  // namespace
+
+CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& base,
+                                     const CurvePens& pens, const CurvePageSpec& spec,
+                                     const gdi::Rect& headerBox) {
+    CurvePageResult result;
+    const SectionArray sections = WorkingSections(base.Doc());
+    QPainter& painter = surface.Painter();
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    if (spec.obliquePair) {
+        DrawObliquePairColumns(surface, base, pens, spec, sections, result);
+    } else {
+        painter.setPen(surface.Pen(pens.grid));
+        HighwayColumns(surface, base, pens, spec, sections, headerBox, result);
+    }
+    HighwayClosingPart(surface, base, pens, spec, sections, result);
     painter.restore();
     return result;
 }

@@ -32,8 +32,10 @@ void DrawHighwayStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, co
                                  const gdi::Rect& box, const std::string& sectionName,
                                  bool ownFont);
 
-// Draws the page under the header band `headerBox`; the oblique pair is
-// drawn as on the standard curve page.
+// Draws the page under the header band `headerBox`. An oblique pair gets
+// no statistics block: its two sections frame the ray schematic with the
+// tables and information blocks of the standard curve page, and the page
+// closes with the highway class column and legend row.
 CurvePageResult DrawCurvePageHighway(const PageSurface& surface, CDrawAnaCurve& base,
                                      const CurvePens& pens, const CurvePageSpec& spec,
                                      const gdi::Rect& headerBox);

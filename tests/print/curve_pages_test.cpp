@@ -329,6 +329,78 @@ TEST(Statistics, DefectRowFontAtFourOrSixSections) {
     }
 }
 
+// Print mode 2 with an oblique pair: no statistics block; sections 0 and
+// 1 in columns 0 and 2 around the rays, and the highway closing part.
+TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
+    CVeltorDoc doc{DocumentRole::Private};
+    auto pile = printpiles::LoadObliquePair(doc);
+    doc.m_nPrintMode = 2;
+    CPrintView view(doc);
+    const pages::CurvePens pens{QPen(Qt::blue), QPen(Qt::red), QPen(Qt::green), QPen(Qt::black)};
+    const gdi::Rect header{0, 0, 10000, -600};
+    struct Drawn {
+        pages::CurvePageResult result;
+        std::vector<RecordedCall> calls;
+    };
+    const auto draw = [&](int perPage, bool highway) {
+        pages::CurvePageSpec spec;
+        spec.page = kPage;
+        spec.sectionsPerPage = perPage;
+        spec.obliquePair = true;
+        RecordingPaintDevice device(10000, 16000, 1440);
+        QPainter painter(&device);
+        const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
+        Drawn drawn;
+        drawn.result = highway ? pages::DrawCurvePageHighway(surface, view, pens, spec, header)
+                               : pages::DrawCurvePage(surface, view, pens, spec);
+        painter.end();
+        drawn.calls = device.calls;
+        return drawn;
+    };
+    // W 10000, H -16000: U 320, X 100, W/18 555, (18 W / 20) / 3 = 3000.
+    const Drawn page = draw(3, true);
+    ASSERT_EQ(page.result.sections, (std::vector<int>{0, 1}));
+    EXPECT_EQ(page.result.rays, (gdi::Rect{3655, -3200, 6655, -13600}));
+    const pages::CurveColumn& left = page.result.columns[0];
+    EXPECT_EQ(left.curve, (gdi::Rect{555, -3200, 3555, -13600}));
+    const pages::CurveColumn& right = page.result.columns[1];
+    EXPECT_EQ(right.curve, (gdi::Rect{6755, -3200, 9755, -13600}));
+    EXPECT_EQ(right.upperAxis, (gdi::Rect{6755, -2880, 9755, -3200}));
+    EXPECT_EQ(right.lowerAxis, (gdi::Rect{6755, -13600, 9755, -13920}));
+    EXPECT_EQ(right.statistics, (gdi::Rect{6755, -14300, 9755, -15900}));
+    EXPECT_EQ(right.info, (gdi::Rect{6755, -1700, 9755, -2780}));
+    const auto hasText = [](const Drawn& d, const QString& text) {
+        return std::any_of(d.calls.begin(), d.calls.end(),
+                           [&](const RecordedCall& call) { return call.text == text; });
+    };
+    EXPECT_FALSE(hasText(page, QStringLiteral("内定")));
+    EXPECT_FALSE(hasText(page, QStringLiteral("离差系数")));
+
+    // The legend row stands at B + X / 2 + U = -15630, not on the default
+    // row of the standard page.
+    const Drawn standard = draw(3, false);
+    ASSERT_FALSE(page.result.legend.empty());
+    EXPECT_EQ(page.result.legend, standard.result.legend);
+    // The unit of the first entry "声速km/s" (the velocity axis over the
+    // curves carries one too).
+    const auto legendY = [&](const Drawn& d) {
+        const auto call = std::find_if(d.calls.begin(), d.calls.end(), [&](const RecordedCall& c) {
+            return c.kind == RecordedCall::Kind::Text && c.text == QStringLiteral("km/s") &&
+                   c.points[0].y() > 13600;
+        });
+        return call == d.calls.end() ? 0.0 : call->points[0].y();
+    };
+    const int shift = pages::LegendItemPlace(kPage, 0, 2, 1, 0).textY -
+                      pages::LegendItemPlace(kPage, 0, 2, 1, -15630).textY;
+    EXPECT_EQ(shift, -13920 + 15630);
+    EXPECT_DOUBLE_EQ(legendY(page) - legendY(standard), shift);
+
+    // No sections per page chosen: laid out as one a page, no crash.
+    const Drawn one = draw(0, true);
+    EXPECT_EQ(one.result.rays, (gdi::Rect{9655, -3200, 18655, -13600}));
+    EXPECT_EQ(one.result.sections, (std::vector<int>{0, 1}));
+}
+
 TEST(SectionInfo, TextsOfTheBlock) {
     CVeltorDoc doc{DocumentRole::Private};
     CSamList section;
@@ -531,6 +603,17 @@ TEST_F(CurvePagePdf, CtAndObliquePairPiles) {
     const std::string text = PdfText(path);
     EXPECT_NE(text.find(Folded("试验：")), std::string::npos);
     EXPECT_NE(text.find("声速临界"), std::string::npos);
+
+    // Print mode 2: the pair keeps its statistics tables, no block.
+    pair.m_nPrintMode = 2;
+    CPrintView highwayPair(pair);
+    const QString pairHighway = folder.filePath(QStringLiteral("pair-highway.pdf"));
+    pdfread::PrintToPdf(highwayPair, pairHighway);
+    EXPECT_EQ(PdfPages(pairHighway), TotalPages(highwayPair.m_pages, pair.m_printSetup));
+    const std::string pairText = PdfText(pairHighway);
+    for (const char* caption : {"基桩名称", "声速临界", "声速km/s"})
+        EXPECT_NE(pairText.find(Folded(caption)), std::string::npos) << caption << "\n" << pairText;
+    EXPECT_EQ(pairText.find(Folded("离差系数")), std::string::npos);
 }
 
 TEST_F(CurvePagePdf, PicturesOfPrintedCurvePages) {
@@ -548,6 +631,20 @@ TEST_F(CurvePagePdf, PicturesOfPrintedCurvePages) {
                 "'");
         EXPECT_TRUE(QFile::exists(QString::fromStdString(out + ".png")));
     }
+    // The oblique pair in print mode 2.
+    CVeltorDoc pairDoc{DocumentRole::Private};
+    pairDoc.SetPort(port);
+    auto pair = printpiles::LoadObliquePair(pairDoc);
+    pairDoc.m_printSetup.sectionsPerPage = 3;
+    pairDoc.m_nPrintMode = 2;
+    pairDoc.m_header.m_strSite = "滨江大桥";
+    CPrintView pairView(pairDoc);
+    const QString path = folder.filePath(QStringLiteral("shot-oblique.pdf"));
+    pdfread::PrintToPdf(pairView, path);
+    const std::string out =
+        QDir(shots).filePath(QStringLiteral("printed-highway-oblique-page")).toStdString();
+    RunTool("pdftoppm -png -r 70 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out + "'");
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(out + ".png")));
 }
 
 }  // namespace
