@@ -110,6 +110,21 @@ std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, i
 
 namespace {
 
+// The page's edges and units: U a fiftieth of the height, X a hundredth of
+// the width, s +1 on a y-up page.
+struct PageGrid {
+    int L, T, B, W, H, U;
+    float X;
+    int s;
+};
+
+PageGrid GridOf(const PageSurface& surface, const gdi::Rect& page) {
+    const int W = page.right - page.left, H = page.bottom - page.top;
+    return {
+        page.left,      page.top, page.bottom, W, H, std::abs(H) / 50, static_cast<float>(W / 100),
+        surface.Sigma()};
+}
+
 // The section columns of a plain pile in the normal layout: the statistics
 // block's columns, curve areas with their defect column, the depth axis.
 void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
@@ -120,12 +135,7 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
     QPainter& painter = surface.Painter();
     DrawHighwayBlockCaptions(surface, headerBox);
 
-    const gdi::Rect& page = spec.page;
-    const int L = page.left, T = page.top, B = page.bottom;
-    const int W = page.right - L, H = B - T;
-    const int U = std::abs(H) / 50;
-    const float X = static_cast<float>(W / 100);
-    const int s = surface.Sigma();
+    const auto [L, T, B, W, H, U, X, s] = GridOf(surface, spec.page);
     const int n = std::max(1, spec.sectionsPerPage);
     const bool classRoom = doc.m_header.m_nStandard == 7 || doc.m_header.m_nStandard == 10;
     const int m = classRoom ? 1 : 0;
@@ -176,12 +186,7 @@ void HighwayClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const C
                         CurvePageResult& result) {
     CVeltorDoc& doc = base.Doc();
     QPainter& painter = surface.Painter();
-    const gdi::Rect& page = spec.page;
-    const int L = page.left, T = page.top, B = page.bottom;
-    const int W = page.right - L, H = B - T;
-    const int U = std::abs(H) / 50;
-    const float X = static_cast<float>(W / 100);
-    const int s = surface.Sigma();
+    const auto [L, T, B, W, H, U, X, s] = GridOf(surface, spec.page);
     const int i = doc.m_printSetup.sectionsPerPage;
     const int classFont = spec.kind == 2   ? (i >= 5   ? -110
                                               : i == 4 ? -150
@@ -203,7 +208,7 @@ void HighwayClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const C
     const int legendFont = KindFontHeight(spec.kind, -200, 90);
     if (legendFont != 0) painter.setFont(surface.Font(legendFont));
     result.legend =
-        DrawLegendRow(surface, doc, pens, page, spec.kind, Trunc(B + 0.5 * s * X + s * U));
+        DrawLegendRow(surface, doc, pens, spec.page, spec.kind, Trunc(B + 0.5 * s * X + s * U));
 }
 
 }  // namespace
