@@ -61,21 +61,6 @@ void writePictureCell(docx::Table& table, int first, int lastRow, const docx::Pi
     paragraph.content.emplace_back(std::move(run));
 }
 
-// Header text of rows 1..rows in 11-point regular type.
-void useRegularElevenPoints(docx::Table& table, int rows) {
-    for (int r = 1; r <= rows; ++r)
-        for (docx::TableCell& cell : table.rows.at(static_cast<size_t>(r - 1)).cells)
-            for (docx::Paragraph& paragraph : cell.paragraphs) {
-                paragraph.markFormat.setSizePoints(11.0);
-                paragraph.markFormat.bold = false;
-                for (docx::Inline& item : paragraph.content)
-                    if (auto* run = std::get_if<docx::Run>(&item)) {
-                        run->format.setSizePoints(11.0);
-                        run->format.bold = false;
-                    }
-            }
-}
-
 std::string metres(float value) { return formatC("%3.2f", static_cast<double>(value)) + "m"; }
 std::string millimetres(float value) { return formatC("%4.0f", static_cast<double>(value)) + "mm"; }
 
@@ -144,6 +129,20 @@ std::vector<HeadCell> transportCells(const WordHeadValues& v, bool tubeMap) {
 
 }  // namespace
 
+void UseRegularElevenPoints(docx::Table& table, int rows) {
+    for (int r = 1; r <= rows; ++r)
+        for (docx::TableCell& cell : table.rows.at(static_cast<size_t>(r - 1)).cells)
+            for (docx::Paragraph& paragraph : cell.paragraphs) {
+                paragraph.markFormat.setSizePoints(11.0);
+                paragraph.markFormat.bold = false;
+                for (docx::Inline& item : paragraph.content)
+                    if (auto* run = std::get_if<docx::Run>(&item)) {
+                        run->format.setSizePoints(11.0);
+                        run->format.bold = false;
+                    }
+            }
+}
+
 WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header, const PrintSettings& settings) {
     WordHeadValues v;
     v.project = header.m_strSite;
@@ -199,7 +198,7 @@ WordHeadResult WriteWordPageHead(docx::Table& table, int printMode, const WordHe
         writePictureCell(table, 26, result.rows, tubeMapPicture);
         result.wantsTubeMap = true;
     }
-    if (mapMode && sectionsPerPage >= 4) useRegularElevenPoints(table, result.rows);
+    if (mapMode && sectionsPerPage >= 4) UseRegularElevenPoints(table, result.rows);
     return result;
 }
 

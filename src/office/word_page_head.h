@@ -57,4 +57,7 @@ WordHeadResult WriteWordPageHead(docx::Table& table, int printMode, const WordHe
                                  bool tubeMap, int sectionsPerPage,
                                  const docx::PictureRef* tubeMapPicture);
 
+// The text of header rows 1..rows in 11-point regular type.
+void UseRegularElevenPoints(docx::Table& table, int rows);
+
 }  // namespace office

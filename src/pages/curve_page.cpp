@@ -83,6 +83,24 @@ float BottomDepthFigure(const CSamList& section) {
     return a && b ? a->m_fSourDepth - b->m_fSourDepth : 0.0f;
 }
 
+// The column of the Word page picture: no statistics table and no
+// information block, the curve area from T + 2 U down to 5 % above the
+// bottom (3.75 % of the height higher with the bottom-depth figure, whose
+// frame keeps the 5 % line and starts at T + 1.5 U).
+CurveColumn WordColumn(CurveColumn c, const gdi::Rect& page, int s, bool bottomDepth) {
+    const int T = page.top, B = page.bottom;
+    const int U = std::abs(B - T) / 50;
+    const float X = static_cast<float>((page.right - page.left) / 100);
+    const int y5 = B + (5 * (T - B)) / 100;
+    c.curve.top = T - 2 * s * U;
+    c.curve.bottom = bottomDepth ? y5 + (3 * (T - B)) / 80 : y5;
+    c.line15 = y5;
+    c.upperAxis = {c.curve.left, Trunc(c.curve.top + 1.9 * s * U), c.curve.right, c.curve.top};
+    c.lowerAxis = {c.curve.left, y5, c.curve.right, y5 - s * U};
+    c.defect = {c.curve.right, c.curve.top, Trunc(c.curve.right + 1.5 * X), c.curve.bottom};
+    return c;
+}
+
 void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
                   const CurvePageSpec& spec, const SectionArray& sections,
                   CurvePageResult& result) {
@@ -97,13 +115,16 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
     for (size_t k = 0; k < shown.size(); ++k) {
         const int j = shown[k];
         CSamList& section = *sections[static_cast<size_t>(j)];
-        const CurveColumn c = LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(),
-                                                classRoom, bottomDepth);
-        DrawStatistics(surface, doc, pens, sections, j, spec.kind, c.statistics, k == 0, W);
+        CurveColumn c =
+            LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(), classRoom, bottomDepth);
+        if (spec.wordLayout)
+            c = WordColumn(c, page, surface.Sigma(), bottomDepth);
+        else
+            DrawStatistics(surface, doc, pens, sections, j, spec.kind, c.statistics, k == 0, W);
         const float span = curves::DepthSpan(section);
         base.m_fDepthSpan = span;
         FrameWith(surface, pens.grid, c.defect);
-        DrawInfoBlock(surface, doc, pens, spec, section, j, c.info);
+        if (!spec.wordLayout) DrawInfoBlock(surface, doc, pens, spec, section, j, c.info);
         if (setup.defectColumn != 0) {
             int counter = 0;
             DrawDefectBrackets(surface, section, span, c.defect, counter, 0, setup.decimation);
@@ -115,7 +136,11 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         if (!bottomDepth) {
             FrameWith(surface, pens.grid, c.curve);
         } else {
-            FrameWith(surface, pens.grid, {c.curve.left, c.curve.top, c.curve.right, c.line15});
+            const int frameTop =
+                spec.wordLayout
+                    ? Trunc(page.top - 1.5 * surface.Sigma() * (std::abs(page.bottom - page.top) / 50))
+                    : c.curve.top;
+            FrameWith(surface, pens.grid, {c.curve.left, frameTop, c.curve.right, c.line15});
             const float d = BottomDepthFigure(section);
             if (span > 0.0f) {
                 char text[32];
@@ -178,7 +203,7 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
                     Trunc(T + (2 * H) / 10 + s * (U + X))};
         DrawStatistics(surface, doc, pens, sections, j, spec.kind, col.statistics, j == 0, W);
         base.m_fDepthSpan = span;
-        DrawInfoBlock(surface, doc, pens, spec, *section, j, col.info);
+        if (!spec.wordLayout) DrawInfoBlock(surface, doc, pens, spec, *section, j, col.info);
         if (j == 0)
             DrawDepthAxisIn(surface, base, pens, span,
                             {L + W / 50, col.curve.top, col.curve.left, col.curve.bottom});
@@ -208,12 +233,15 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
         CountSectionsWithData(doc, withData);
         const CSamList* first = FirstDrawableSection(sections);
         if ((withData == 1 || withData == 3 || withData == 6) && first) {
-            const int bottom = setup.bottomDepth ? B + (3 * (T - B)) / 80 + (15 * (T - B)) / 100
-                                                 : B + (15 * (T - B)) / 100;
+            const int line = B + ((spec.wordLayout ? 5 : 15) * (T - B)) / 100;
+            const int bottom = setup.bottomDepth ? line + (3 * (T - B)) / 80 : line;
             const int U = std::abs(H) / 50;
             const float X = static_cast<float>(W / 100);
-            const gdi::Rect rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U,
-                                 L + W / 25 + W / 50, bottom};
+            const gdi::Rect rect =
+                spec.wordLayout
+                    ? gdi::Rect{Trunc(L + X), Trunc(T - 1.5 * surface.Sigma() * U), L + W / 20, bottom}
+                    : gdi::Rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U,
+                                L + W / 25 + W / 50, bottom};
             painter.save();
             painter.setPen(surface.Pen(pens.grid));
             base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f, surface.Device(rect),
@@ -222,7 +250,12 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
         }
     }
     SelectFont(surface, KindFontHeight(spec.kind, -200, 90));
-    result.legend = DrawLegendRow(surface, doc, pens, page, spec.kind);
+    // The Word picture's legend row ends at 98 % of the height, below the
+    // curve areas.
+    const int legendRow =
+        spec.wordLayout ? T + (98 * H) / 100 + surface.Sigma() * surface.TextHeight()
+                        : 0;
+    result.legend = DrawLegendRow(surface, doc, pens, page, spec.kind, legendRow);
 }
 
 }  // namespace

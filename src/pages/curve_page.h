@@ -21,6 +21,10 @@ struct CurvePageSpec {
     bool obliquePair = false;
     TubeMapSpec map;          // the information blocks' tube map
     std::string sectionName;  // the view's section caption (may be empty)
+    // The page picture of the editable Word report: the page table holds
+    // the information and statistics texts, so the curves take the page
+    // from 2 U below its top to 5 % above its bottom.
+    bool wordLayout = false;
 };
 
 struct CurvePageResult {

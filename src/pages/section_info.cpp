@@ -21,19 +21,6 @@ QString Fmt(const char* format, double value) {
     return QString::fromLatin1(text);
 }
 
-// The maximum PSD over the analysed points (0 without a PSD curve).
-float PsdMaximum(const CSamList& section, int step) {
-    const curves::AnalysedRange range = curves::RangeOf(section);
-    int n = range.Empty() ? 0 : range.end - range.start + 1;
-    n = std::min(n, section.GetCount() - 1);
-    const int available = static_cast<int>(section.m_pPsdCurve.size()) - range.start;
-    n = std::min(n, available);
-    if (n <= 0) return 0.0f;
-    std::vector<float> values(section.m_pPsdCurve.begin() + range.start,
-                              section.m_pPsdCurve.begin() + range.start + n);
-    return CAlgorithm::MaxSelected(values.data(), n, &section, step);
-}
-
 // With the oblique-pair mark: 1 when at the first point with a wave the
 // receiver is not below the transmitter; -1 when no point holds a wave.
 int ReceiverNotDeeper(const CSamList& section) {
@@ -51,6 +38,18 @@ int Sized(int kind, int perPage, int big2, int mid2, int big1, int mid1) {
 }
 
 }  // namespace
+
+float PsdMaximum(const CSamList& section, int step) {
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    int n = range.Empty() ? 0 : range.end - range.start + 1;
+    n = std::min(n, section.GetCount() - 1);
+    const int available = static_cast<int>(section.m_pPsdCurve.size()) - range.start;
+    n = std::min(n, available);
+    if (n <= 0) return 0.0f;
+    std::vector<float> values(section.m_pPsdCurve.begin() + range.start,
+                              section.m_pPsdCurve.begin() + range.start + n);
+    return CAlgorithm::MaxSelected(values.data(), n, &section, step);
+}
 
 SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& section, int index,
                                          const std::string& sectionName) {

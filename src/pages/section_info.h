@@ -23,6 +23,10 @@ struct SectionInfoTexts {
     QString psd;    // "PSDMax：…us^2/m"
     QString delay;  // "系统延迟时间：12.3us"
 };
+// The maximum PSD over the analysed points, every (step + 1)-th one (0
+// without a PSD curve).
+float PsdMaximum(const CSamList& section, int step);
+
 // `sectionName` is the view's section caption (empty: the tube letters);
 // a CT pile shows the section's alias instead.
 SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& section, int index,

@@ -442,6 +442,8 @@ inline constexpr std::string_view kHenanTemplateName =
     "基桩超声波透射法检测报告(河南格式)(2014-08-25).docx";
 // "没找到WORD文档模板（" + template file name + "）！"
 inline constexpr std::string_view kTemplateMissing = "没找到WORD文档模板（%s）！";
+// "没找到“" + staged picture file + "”文件！"
+inline constexpr std::string_view kPictureFileMissing = "没找到“%s”文件！";
 inline constexpr std::string_view kTemplateDocumentFailed = "用模板创建报告文档时失败！";
 inline constexpr std::string_view kReportWriteFailed = "写入Word报告失败：";
 inline constexpr std::string_view kReportOpenFailed = "Word报告已写入，但无法用默认程序打开：";

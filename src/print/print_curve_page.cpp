@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const char* kCtFamily = "TKZ-MWCT";
-
 // A section the statistics block of a highway CT page shows: shown, with
 // data, or with an output state set.
 bool InBlock(const CSamList* section) {
@@ -38,19 +36,6 @@ int HighwayColumnSection(const CVeltorDoc& doc, const SectionArray& sections, in
     GetTubePairGroup(f, group);
     if (group.empty() || group[0] < 0 || group[0] >= kSectionCount) return f;
     return InBlock(sections[static_cast<size_t>(group[0])]) ? group[0] : f;
-}
-
-// Two drawable sections, both oblique, on a pile that is not of the CT
-// family: they share the page with their ray schematic.
-bool IsObliquePair(const CVeltorDoc& doc, const SectionArray& sections) {
-    if (doc.m_header.m_strModel == kCtFamily) return false;
-    int drawable = 0, oblique = 0;
-    for (const CSamList* section : sections) {
-        if (!IsSectionDrawable(section)) continue;
-        ++drawable;
-        if (std::fabs(section->m_fHeightDiff) > 0.0f) ++oblique;
-    }
-    return drawable == 2 && oblique == 2;
 }
 
 // The tube map of the pile; an oblique pair marks the tubes of its first
@@ -77,6 +62,17 @@ pages::TubeMapSpec TubeMapOf(const CVeltorDoc& doc, int pileType) {
 }
 
 }  // namespace
+
+bool IsObliquePair(const CVeltorDoc& doc, const SectionArray& sections) {
+    if (doc.m_header.m_strModel == kCtFamily) return false;
+    int drawable = 0, oblique = 0;
+    for (const CSamList* section : sections) {
+        if (!IsSectionDrawable(section)) continue;
+        ++drawable;
+        if (std::fabs(section->m_fHeightDiff) > 0.0f) ++oblique;
+    }
+    return drawable == 2 && oblique == 2;
+}
 
 void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
     CVeltorDoc& doc = Doc();

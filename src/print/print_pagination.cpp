@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr const char* kCtFamily = "TKZ-MWCT";
-
 QPen BlackPen(int width) { return gdi::SolidPen(Qt::black, width); }
 
 }  // namespace

@@ -37,6 +37,7 @@ namespace pages {
 class PageSurface;
 }
 namespace docx {
+struct Document;
 struct Picture;
 struct PictureRef;
 struct Table;
@@ -48,6 +49,12 @@ struct WordReport;
 // One entry per CT tube pair: the forward and the reverse oblique section,
 // -1 for a member that cannot be drawn.
 using CtPair = std::pair<int, int>;
+
+// The pile family whose pages show tube pairs.
+inline constexpr const char* kCtFamily = "TKZ-MWCT";
+// Two drawable sections, both oblique, on a pile that is not of the CT
+// family: they share the curve page with their ray schematic.
+bool IsObliquePair(const CVeltorDoc& doc, const SectionArray& sections);
 
 class CPrintView : public QAbstractScrollArea, public CDrawAnaCurve {
     Q_OBJECT
@@ -208,13 +215,24 @@ public:
                                                 const docx::PictureRef* tubeMap);
     // The Word-layout body of page m_nPageIndex: the builder of its group.
     void WordPageBody(QPainter& painter);
+    // The curve page (word_curve_page.cpp): its captions, information and
+    // statistics texts and tube maps go into the page table's cells, the
+    // curves into the picture.
     void WordCurvePage(QPainter& painter, int page);
-    void WordWaveTrainPage(QPainter& painter, int page);
-    void WordGreyScalePage(QPainter& painter, int page);
-    void WordDataTablePage(QPainter& painter, int page);
-    void WordPointTablePage(QPainter& painter, int page);
-    int m_nWordRowsUsed = 0;    // page-table rows the header took
+    // The information texts of a section's cells: name, span, PSD maximum
+    // and system delay (a CT pair: name, span, PSD maximum).
+    std::vector<std::string> WordSectionInfo(const CSamList& section, int index, bool ct);
+    // The section's tube map staged and added to the document; nothing,
+    // after its message, when the picture is missing.
+    std::optional<docx::PictureRef> StageWordTubeMap(const CSamList& section, int index);
+    // The CT pairs' plots of the page picture.
+    void WordCtPicture(QPainter& painter, const std::vector<CtPair>& pairs, int page, int n);
+    int m_nWordRowsUsed = 0;    // page-table rows the header (and the body's cells) took
     int m_nWordPictureRow = 0;  // last page-table row of the page picture
+    // The page table of the page being written and its document.
+    docx::Table* m_pWordTable = nullptr;
+    docx::Document* m_pWordDocument = nullptr;
+    std::string m_strWordAfterTable;  // the paragraph after the page table
     // Set around a batch call by the template reports.
     bool m_bFixedPictureSize = false;
     bool m_bNoPageParagraph = false;

@@ -10,7 +10,9 @@
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
+#include "office/word_body_rows.h"
 #include "office/word_page_report.h"
+#include "pages/page_headers.h"
 #include "platform/docx_package.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
@@ -169,6 +171,7 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
     std::optional<docx::PictureRef> tubeMap;
     if (Doc().m_printSetup.tubeMap) tubeMap = report->document.addPicture(TubeMapPicture(Doc()));
+    m_pWordDocument = &report->document;
     for (int page = 0; page < m_nTotalPages; ++page) {
         docx::Table& table = office::AddPageTable(*report, m_pages.sectionsPerPage);
         const std::optional<docx::Picture> body =
@@ -176,8 +179,11 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
         if (body && m_nWordPictureRow > m_nWordRowsUsed)
             office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
                                      report->document.addPicture(*body));
+        if (!m_strWordAfterTable.empty()) report->cursor.typeText(m_strWordAfterTable);
         office::EndEditablePage(*report, page + 1 == m_nTotalPages, flags);
     }
+    m_pWordDocument = nullptr;
+    m_pWordTable = nullptr;
     return report;
 }
 
@@ -189,6 +195,8 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, d
     m_nPageIndex = page;
     m_nWordRowsUsed = 0;
     m_nWordPictureRow = 0;
+    m_pWordTable = &table;
+    m_strWordAfterTable.clear();
 
     // The page's share of the full page picture, as the Word layout sizes it.
     gdi::Rect pixels = kReportPage;
@@ -199,10 +207,21 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, d
     m_rcPage = pixels;
 
     // The Word page function of the print mode: the header rows.
-    const office::WordHeadResult head = office::WriteWordPageHead(
-        table, m_nPrintMode, office::WordHeadValuesOf(doc.m_header, settings),
-        settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap);
-    m_nWordRowsUsed += head.rows;
+    if (m_nPrintMode >= m_nPrintModes) {
+        office::WordCustomHead head;
+        head.captions = doc.m_headCaptions;
+        head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues);
+        for (size_t row = 0; row < head.rowCells.size(); ++row)
+            head.rowCells[row] = doc.m_headLayout[row][3];
+        head.tubeMap = settings.tubeMap != 0;
+        m_nWordRowsUsed =
+            office::WriteWordCustomHead(table, head, tubeMap, settings.sectionsPerPage);
+    } else {
+        m_nWordRowsUsed = office::WriteWordPageHead(
+                              table, m_nPrintMode, office::WordHeadValuesOf(doc.m_header, settings),
+                              settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap)
+                              .rows;
+    }
     QImage image(PagePictureSize(m_rcPage), QImage::Format_RGB32);
     PaintPagePicture(image, image.size(), [&](QPainter& painter) { WordPageBody(painter); });
     return PagePictureOf(*this, colour, image);

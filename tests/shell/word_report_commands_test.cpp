@@ -12,6 +12,7 @@
 #include "../office/office_pdf.h"
 #include "../print/print_piles.h"
 #include "office/word_report.h"
+#include "platform/docx_document.h"
 #include "platform/messages.h"
 #include "print/print_view.h"
 #include "shell/command_table.h"
@@ -79,11 +80,28 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     const testdocx::DocxDump table = testdocx::readBack(editable);
     ASSERT_TRUE(table.ok);
     ASSERT_EQ(static_cast<int>(table.tables.size()), pages);
-    EXPECT_EQ(table.pictures, 2 * pages);  // the tube map and the page body on every page
-    for (const testdocx::TableDump& page : table.tables) {
-        EXPECT_EQ(page.rows, 41);
+    // The head's tube map and the page body on every page, and the curve
+    // pages' tube map of every section.
+    const int curvePages = view->m_pages.curvePages;
+    ASSERT_GE(curvePages, 1);
+    EXPECT_EQ(table.pictures, 2 * pages + view->m_pages.printSections);
+    for (int p = 0; p < pages; ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        const testdocx::TableDump& page = table.tables[static_cast<size_t>(p)];
         EXPECT_EQ(page.cells[0][0].text, "工程名称：" + doc->m_header.m_strSite);
-        EXPECT_EQ(page.cells[4][0].element, page.cells[4][2].element);  // the body cell
+        if (p >= curvePages) {
+            EXPECT_EQ(page.rows, 41);
+            EXPECT_EQ(page.cells[4][0].element, page.cells[4][2].element);  // the body cell
+            continue;
+        }
+        // Four information rows (name, span, PSD maximum, system delay), 32
+        // picture rows and the three statistics rows (no defect column).
+        ASSERT_EQ(page.rows, 4 + 4 + 35);
+        EXPECT_EQ(page.cells[4][1].text.rfind("剖面:", 0), 0u) << page.cells[4][1].text;
+        EXPECT_EQ(page.cells[5][1].text.rfind("跨距:", 0), 0u) << page.cells[5][1].text;
+        EXPECT_EQ(page.cells[8][0].element, page.cells[39][page.columns - 1].element);
+        EXPECT_EQ(page.cells[41][0].text, "声速");
+        EXPECT_FALSE(page.cells[41][1].text.empty());
     }
     const testdocx::DocxDump picture = testdocx::readBack(pictures);
     ASSERT_TRUE(picture.ok);
@@ -117,6 +135,48 @@ TEST_F(WordReportCommandTest, CancelledChoiceWritesNothingAndBatchExportStaysInM
     EXPECT_EQ(report->document.media.size(), static_cast<size_t>(view->m_nTotalPages));
     EXPECT_EQ(report->document.body.size(), 3u);
     EXPECT_TRUE(port.openedFiles.empty());
+}
+
+// The highway statistics block and a user-defined head on the curve page
+// of the editable report, in memory.
+TEST_F(WordReportCommandTest, HighwayBlockAndUserHeadOnTheCurvePage) {
+    CPrintView* view = FindPrintView(*frame);
+    ASSERT_NE(view, nullptr);
+    doc->m_printSetup.wordEditable = 1;
+    const auto firstTable = [](const office::WordReport& report) {
+        return std::get<docx::Table>(report.document.body.front());
+    };
+    const auto text = [](const docx::TableCell& cell) {
+        std::string out;
+        for (const docx::Inline& item : cell.paragraphs.front().content)
+            if (const auto* run = std::get_if<docx::Run>(&item)) out += run->text;
+        return out;
+    };
+
+    doc->m_nPrintMode = 2;
+    std::unique_ptr<office::WordReport> report = view->ExportWordReport();
+    ASSERT_NE(report, nullptr);
+    docx::Table highway = firstTable(*report);
+    EXPECT_EQ(highway.rowCount(), 40);  // header, 8 block rows, 31 picture rows
+    EXPECT_EQ(text(highway.cell(2, 1)), "内定");
+    EXPECT_EQ(text(highway.cell(9, 1)), "临界值");
+    EXPECT_EQ(highway.cellCount(10), 1);             // the page picture
+    EXPECT_FALSE(text(highway.cell(4, 2)).empty());  // the first section's maximum
+
+    doc->m_nPrintMode = 5;
+    doc->m_editCaptions = {"工程名称", "桩号", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
+    doc->m_editValues.assign(12, "v");
+    doc->m_editLayout = {{{1, 1, 0, 2}, {0, 0, 0, 0}, {1, 1, 1, 3}, {0, 0, 0, 0}}};
+    ASSERT_TRUE(view->PrepareHeadForOutput());
+    report = view->ExportWordReport();
+    ASSERT_NE(report, nullptr);
+    docx::Table custom = firstTable(*report);
+    EXPECT_EQ(custom.cellCount(1), 3);  // two texts and the tube map
+    EXPECT_EQ(custom.cellCount(2), 4);
+    EXPECT_EQ(text(custom.cell(1, 1)), "工程名称：" + doc->m_header.m_strSite);
+    EXPECT_EQ(text(custom.cell(1, 2)), "桩号：" + doc->m_header.m_strPileNo);
+    EXPECT_EQ(text(custom.cell(3, 2)).rfind("剖面:", 0), 0u);  // the curve page follows
+    EXPECT_TRUE(port.messages.empty()) << port.messages.front();
 }
 
 TEST_F(WordReportCommandTest, UnwritableTargetIsReportedAndNotOpened) {

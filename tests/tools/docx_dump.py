@@ -30,9 +30,11 @@ def main(path):
         print(f"T {t} {rows} {columns}")
         ids = {}
         alive = []  # lxml reuses ids of freed proxies: keep every cell element alive
+        # The grid once (table.cell lays out the whole grid on every call).
+        grid = table._cells
         for r in range(rows):
             for c in range(columns):
-                cell = table.cell(r, c)
+                cell = grid[r * columns + c]
                 alive.append(cell._tc)
                 number = ids.setdefault(id(cell._tc), len(ids))
                 print(f"C {t} {r} {c} {number} {cell_text(cell)}")
