@@ -8,6 +8,11 @@
 #include <utility>
 
 namespace pages {
+namespace {
+
+constexpr double kTraceToleranceTwips = 3.6;
+
+}  // namespace
 
 std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double tolerance) {
     const size_t n = points.size();
@@ -106,11 +111,12 @@ void PageSurface::Polyline(const std::vector<QPoint>& points) const {
         const QPoint at = Map(p.x(), p.y());
         if (device.empty() || device.back() != at) device.push_back(at);
     }
-    // On the printer a device pixel is a small fraction of the pen: points
-    // within one pixel of the line through their neighbours change nothing
-    // visible, and leaving them out keeps the print file of a whole pile's
-    // dense traces small.
-    if (m_kind == kPrinter) device = SimplifyPolyline(device, 1.0);
+    // On the printer, points within 3.6 twips (0.06 mm, under two dots of a
+    // 600 dpi printer) of the line through their neighbours change nothing
+    // visible; leaving them out keeps the print file of a whole pile's dense
+    // traces small, and compressing its page streams is most of printing's time.
+    if (m_kind == kPrinter)
+        device = SimplifyPolyline(device, std::max(1.0, kTraceToleranceTwips * m_mapper.ScaleY()));
     gdi::Polyline(m_painter, device.data(), static_cast<int>(device.size()));
 }
 
