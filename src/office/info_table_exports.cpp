@@ -71,6 +71,18 @@ PileStep headedByFirstPile(void (*header)(WordReport&, std::string_view), PileSt
     };
 }
 
+// The row writers of formats 1, 3 and 4 take the same fields of the pile.
+using ResultRowsWriter = void (*)(WordReport&, const PileHeaderRecord&, int, std::string_view,
+                                  float, float, std::string_view, const SectionArray&);
+
+PileStep resultRows(ResultRowsWriter rows) {
+    return [rows](WordReport& report, int number, ReportPile& pile) {
+        const PileHeaderRecord& h = pile.header;
+        rows(report, h, number, h.m_strPileNo, h.m_fDiameter, h.m_fPileLength, h.m_strIntegrity,
+             constSections(pile));
+    };
+}
+
 void typeClosingText(WordReport& report, double points, std::string_view text) {
     report.cursor.setFont(reportFont(points));
     report.cursor.setAlignment(docx::Alignment::Left);
@@ -138,12 +150,7 @@ void OnExportInterimReport(CVeltorDoc& doc) {
 void OnExportInfoTable1(CVeltorDoc& doc) {
     runTable(doc, {.stem = "检测结果表(格式1)",
                    .before = [](WordReport& report) { writeResultHeader1(report); },
-                   .each =
-                       [](WordReport& report, int number, ReportPile& pile) {
-                           const PileHeaderRecord& h = pile.header;
-                           writeResultRows1(report, h, number, h.m_strPileNo, h.m_fDiameter,
-                                            h.m_fPileLength, h.m_strIntegrity, constSections(pile));
-                       }});
+                   .each = resultRows(writeResultRows1)});
 }
 
 void OnExportInfoTable2(CVeltorDoc& doc) {
@@ -161,23 +168,13 @@ void OnExportInfoTable2(CVeltorDoc& doc) {
 
 void OnExportInfoTable3(CVeltorDoc& doc) {
     runTable(doc, {.stem = "检测结果表(格式3)",
-                   .each = headedByFirstPile(
-                       writeResultHeader3, [](WordReport& report, int number, ReportPile& pile) {
-                           const PileHeaderRecord& h = pile.header;
-                           writeResultRows3(report, h, number, h.m_strPileNo, h.m_fDiameter,
-                                            h.m_fPileLength, h.m_strIntegrity, constSections(pile));
-                       })});
+                   .each = headedByFirstPile(writeResultHeader3, resultRows(writeResultRows3))});
 }
 
 void OnExportInfoTable4(CVeltorDoc& doc) {
     runTable(doc, {.stem = "检测结果表(格式4)",
                    .before = [](WordReport& report) { writeResultHeader4(report); },
-                   .each =
-                       [](WordReport& report, int number, ReportPile& pile) {
-                           const PileHeaderRecord& h = pile.header;
-                           writeResultRows4(report, h, number, h.m_strPileNo, h.m_fDiameter,
-                                            h.m_fPileLength, h.m_strIntegrity, constSections(pile));
-                       }});
+                   .each = resultRows(writeResultRows4)});
 }
 
 void OnExportInfoTableShenzhen(CVeltorDoc& doc) {

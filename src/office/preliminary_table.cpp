@@ -105,10 +105,12 @@ void writePreliminaryRows(WordReport& report, const PileHeaderRecord& pile, int 
         const CSamList& section = *sections[index];
         const int row = top + static_cast<int>(i);
         const auto cell = [&](int column) -> docx::TableCell& { return table.cell(row, column); };
-        cell(5).setText(platform::formatC("%.2f", pile.m_fTestedLength));
+        // A tested length never set (negative) leaves its cell empty.
+        if (pile.m_fTestedLength >= 0)
+            cell(5).setText(platform::formatC("%.2f", pile.m_fTestedLength));
         cell(6).setText(sectionName(pile, section, index, report.tubeSymbolStyle));
-        cell(7).setText(
-            platform::formatC(report.defectColumn ? "%.3f\n" : "%.3f", section.m_fVavg));
+        // One paragraph, so the velocity sits centred like its neighbours.
+        cell(7).setText(platform::formatC("%.3f", section.m_fVavg));
         cell(9).setText(platform::formatC("%.3f", section.m_fVsd));
         cell(10).setText(platform::formatC("%.1f", section.m_fVdis * 100.0));
         cell(12).setText(gradeLetter(section.m_nLevel));

@@ -24,7 +24,7 @@ void writeTable(office::WordReport& report, std::vector<reportpiles::ReportPile>
     for (auto& pile : piles) {
         PileHeaderRecord header = pile.header();
         header.m_nStandard = standard;
-        header.m_fTestedLength = 5.5f;
+        header.m_fTestedLength = pile.rowNumber == 2 ? -1.0f : 5.5f;  // the second: never set
         office::SectionArray sections{};
         std::ranges::copy(pile.sections(), sections.begin());
         office::writePreliminaryRows(report, header, pile.rowNumber, header.m_strPileNo,
@@ -70,7 +70,9 @@ TEST(PreliminaryTable, InTheFlowWithPerSectionCriticalValues) {
     EXPECT_EQ(t.cells[2][4].text, "5.50");
     EXPECT_EQ(t.cells[2][5].text, "1-2");
     EXPECT_EQ(t.cells[3][5].text, "1-3");
-    EXPECT_EQ(t.cells[2][6].text, "4.200|");  // a line break after it while defects are shown
+    EXPECT_EQ(t.cells[5][4].text, "");  // no tested length: an empty cell, not -1.00
+    EXPECT_EQ(t.cells[6][4].text, "");
+    EXPECT_EQ(t.cells[2][6].text, "4.200");  // one paragraph, also while defects are shown
     EXPECT_EQ(t.cells[2][7].text, "3.800");
     EXPECT_EQ(t.cells[3][7].text, "3.700");
     EXPECT_EQ(t.cells[2][9].text, "5.4");  // 0.0537
@@ -80,6 +82,10 @@ TEST(PreliminaryTable, InTheFlowWithPerSectionCriticalValues) {
     EXPECT_EQ(t.cells[5][10].text, "桩身完整");
     EXPECT_EQ(t.cells[8][1].text, "12");
     EXPECT_EQ(t.cells[8][5].text, "");
+    // The velocity is centred in its cell like every other value.
+    for (int r = 2; r < t.rows; ++r)
+        for (int c = 0; c < t.columns; ++c)
+            EXPECT_EQ(t.cells[r][c].verticalAlignment, "center") << r << "," << c;
 
     EXPECT_FALSE(testdocx::convertToPdf(path, folder).empty());
 }

@@ -40,6 +40,10 @@ DocxDump readBack(const std::filesystem::path& docx) {
             words.get();
             std::getline(words, cell.text);
             dump.tables.at(t).cells.at(r).at(c) = cell;
+        } else if (kind == "V") {
+            int t = 0, r = 0, c = 0;
+            words >> t >> r >> c;
+            words >> dump.tables.at(t).cells.at(r).at(c).verticalAlignment;
         } else if (kind == "PICTURES") {
             words >> dump.pictures;
         } else if (kind == "PAGEBREAKS") {

@@ -10,8 +10,9 @@
 namespace testdocx {
 
 struct Cell {
-    int element = -1;  // equal for the grid positions of one merged cell
-    std::string text;  // paragraphs joined by '|'
+    int element = -1;               // equal for the grid positions of one merged cell
+    std::string text;               // paragraphs joined by '|'
+    std::string verticalAlignment;  // "top", "center", "bottom" or "none"
 };
 
 struct TableDump {

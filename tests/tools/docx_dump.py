@@ -8,6 +8,8 @@ fact a line:
                                  distinct cell elements of the table, so
                                  merged positions share one number; the
                                  paragraphs of a cell are joined by '|'
+  V <table> <row> <col> <align>  the cell's vertical alignment (top, center,
+                                 bottom, or none when it is not set)
   PICTURES <n>                   inline pictures of the whole document
   PAGEBREAKS <n>                 page breaks of the whole document
 """
@@ -19,6 +21,11 @@ from docx.oxml.ns import qn
 
 def cell_text(cell):
     return "|".join(p.text for p in cell.paragraphs)
+
+
+def vertical_alignment(cell):
+    v_align = cell._tc.tcPr.find(qn("w:vAlign")) if cell._tc.tcPr is not None else None
+    return v_align.get(qn("w:val")) if v_align is not None else "none"
 
 
 def main(path):
@@ -38,6 +45,7 @@ def main(path):
                 alive.append(cell._tc)
                 number = ids.setdefault(id(cell._tc), len(ids))
                 print(f"C {t} {r} {c} {number} {cell_text(cell)}")
+                print(f"V {t} {r} {c} {vertical_alignment(cell)}")
     body = document.element.body
     print(f"PICTURES {len(body.findall('.//' + qn('wp:inline')))}")
     breaks = [b for b in body.iter(qn("w:br")) if b.get(qn("w:type")) == "page"]
