@@ -22,29 +22,11 @@ int Trunc(double value) { return static_cast<int>(value); }
 
 QString Format(const char* format, double value) { return toQt(platform::formatC(format, value)); }
 
-float CurveAt(const std::vector<float>& curve, int index) {
-    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
-                                                                : 0.0f;
-}
-
-// Whether a curve slot of the settings shows the curve kind.
-bool SlotShows(const PrintSettings& settings, int kind) {
-    for (const PrintCurveSlot& slot : settings.curveSlots)
-        if (slot.shown && slot.kind == kind) return true;
-    return false;
-}
-
 // The section's caption of the table: tube pair or section name, then the
 // tube spacing.
 QString TableCaption(const PageContext& context, const CSamList& section, int index, bool highway) {
-    QString name;
-    if (context.sectionCaption.empty())
-        name = SectionCaption(context, section, index, QStringLiteral("-"));
-    else if (context.doc.m_header.m_strModel == "TKZ-MWCT")
-        name = SectionCaption(context, section, index, QStringLiteral("-"));
-    else
-        name = toQt(context.sectionCaption);
-    return name + Format(highway ? "：%.0fmm" : "跨距：%.0fmm", section.m_fSpacing * 1000.0);
+    return DataTableSectionName(context, section, index) +
+           Format(highway ? "：%.0fmm" : "跨距：%.0fmm", section.m_fSpacing * 1000.0);
 }
 
 class Band {
@@ -105,8 +87,11 @@ private:
         HeadPair(x, 1, false);
         HeadPair(x, 8, true);
         static const char* const kLabels[5] = {"最大值", "最小值", "平均值", "标准差", "离差"};
-        const TableStatistics stats =
+        TableStatistics stats =
             DataTableStatistics(m_context.doc, m_context.sections, m_index, false);
+        // The printed head leaves the PSD's deviation and Cv empty.
+        stats.columns[3][3].clear();
+        stats.columns[3][4].clear();
         const double columns[4] = {2.25, 4.0 + 1.0 / 3.0, 6.5, 7.0 + 4.0 / 3.0};
         for (int r = 0; r < 5; ++r) {
             Put(x, 0.2, 3 + r, toQt(kLabels[r]));
@@ -140,12 +125,7 @@ private:
         const PrintSettings& settings = m_context.doc.m_printSetup;
         const int decimation = settings.decimation;
         const int total = DataTableRowCount(m_section, decimation);
-        std::vector<float> decimated;
-        if (decimation > 0 && SlotShows(settings, 2)) {
-            const int entries = CountSectionPoints(&m_section, decimation);
-            decimated.assign(static_cast<size_t>(std::max(0, entries)), 0.0f);
-            CDrawAnaCurve::CalcDecimatedPsd(m_section, decimation, decimated.data(), entries);
-        }
+        const std::vector<float> decimated = DecimatedPsdList(m_section, settings);
         const int g = m_layout.groups, b = m_layout.rows, h = m_layout.rowHeight;
         for (int i = 0; i < g; ++i) {
             for (int r = 0; r < b; ++r) {
@@ -166,13 +146,8 @@ private:
                 put(6.5, Format("%.1f", CurveAt(m_section.m_pTimeCurve, row.index)));
                 if (SlotShows(settings, 3))
                     put(8.5, Format("%3.0f", CurveAt(m_section.m_pFreqCurve, row.index)));
-                if (SlotShows(settings, 2) && n > 0) {
-                    const float psd =
-                        decimation == 0
-                            ? CurveAt(m_section.m_pPsdCurve, m_section.m_nLastPoint - n)
-                            : CurveAt(decimated, static_cast<int>(decimated.size()) - 1 - n);
-                    put(8.0, Format("%7.0f", psd));
-                }
+                if (SlotShows(settings, 2) && n > 0)
+                    put(8.0, Format("%7.0f", DataTablePsd(m_section, n, decimation, decimated)));
             }
         }
     }
@@ -244,6 +219,39 @@ std::vector<int> DataTableRuleLines(const DataTableLayout& layout, int sigma) {
     std::sort(lines.begin(), lines.end(), [sigma](int a, int b) { return sigma * a > sigma * b; });
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     return lines;
+}
+
+float CurveAt(const std::vector<float>& curve, int index) {
+    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
+                                                                : 0.0f;
+}
+
+bool SlotShows(const PrintSettings& settings, int kind) {
+    for (const PrintCurveSlot& slot : settings.curveSlots)
+        if (slot.shown && slot.kind == kind) return true;
+    return false;
+}
+
+QString DataTableSectionName(const PageContext& context, const CSamList& section, int index) {
+    if (context.sectionCaption.empty() || context.doc.m_header.m_strModel == "TKZ-MWCT")
+        return SectionCaption(context, section, index, QStringLiteral("-"));
+    return toQt(context.sectionCaption);
+}
+
+std::vector<float> DecimatedPsdList(const CSamList& section, const PrintSettings& settings) {
+    std::vector<float> decimated;
+    if (settings.decimation > 0 && SlotShows(settings, 2)) {
+        const int entries = CountSectionPoints(&section, settings.decimation);
+        decimated.assign(static_cast<size_t>(std::max(0, entries)), 0.0f);
+        CDrawAnaCurve::CalcDecimatedPsd(section, settings.decimation, decimated.data(), entries);
+    }
+    return decimated;
+}
+
+float DataTablePsd(const CSamList& section, int n, int decimation,
+                   const std::vector<float>& decimated) {
+    return decimation == 0 ? CurveAt(section.m_pPsdCurve, section.m_nLastPoint - n)
+                           : CurveAt(decimated, static_cast<int>(decimated.size()) - 1 - n);
 }
 
 int DataTableRowCount(const CSamList& section, int decimation) {

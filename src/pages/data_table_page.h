@@ -10,6 +10,8 @@
 
 #include "pages/wave_train_page.h"
 
+struct PrintSettings;
+
 namespace pages {
 
 // The table of one data-table page.
@@ -43,6 +45,21 @@ DataRow DataTableRow(const CSamList& section, int n, int decimation, float spaci
 // Rows a section fills: (last - first) / step + 1.
 int DataTableRowCount(const CSamList& section, int decimation);
 
+// A curve's value at `index`, 0 outside it.
+float CurveAt(const std::vector<float>& curve, int index);
+// Whether a shown curve slot of the settings has the curve kind (0 velocity,
+// 1 amplitude, 2 PSD, 3 main frequency).
+bool SlotShows(const PrintSettings& settings, int kind);
+// The section's name in the table caption: the view's section-name text, or
+// the tube pair ("A-B") without one or for a CT-family pile (its alias).
+QString DataTableSectionName(const PageContext& context, const CSamList& section, int index);
+// The decimated PSD list the rows read when the PSD is shown with
+// decimation; empty otherwise.
+std::vector<float> DecimatedPsdList(const CSamList& section, const PrintSettings& settings);
+// The PSD of data row ordinal `n` (n > 0).
+float DataTablePsd(const CSamList& section, int n, int decimation,
+                   const std::vector<float>& decimated);
+
 // The x offset of the caption of band k with six sections per page.
 int DataCaptionShift(int k, int outputKind);
 
@@ -50,9 +67,8 @@ int DataCaptionShift(int k, int outputKind);
 void PrintDataTablePage(PageSurface& surface, const PageContext& context, int page);
 
 // The statistics texts of a section: five rows (maximum, minimum, mean,
-// deviation, Cv) of velocity, amplitude, time and PSD (the PSD's last two
-// empty), or six rows of velocity and amplitude with the critical values in
-// print mode 2.
+// deviation, Cv) of velocity, amplitude, time and PSD, or six rows of velocity and amplitude with
+// the critical values in print mode 2.
 struct TableStatistics {
     std::vector<std::vector<QString>> columns;
 };

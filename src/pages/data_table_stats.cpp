@@ -58,10 +58,7 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
                                Text("%.3f", sd), Text("%.2f%%", cv * 100.0)});
         out.columns.push_back(stats(amp, "%.1f", true));
         out.columns.push_back(stats(time, "%.1f", true));
-        std::vector<QString> psdTexts = stats(psd, "%.1f", true);
-        psdTexts[3].clear();
-        psdTexts[4].clear();
-        out.columns.push_back(psdTexts);
+        out.columns.push_back(stats(psd, "%.1f", true));
         return out;
     }
     const float vc = doc.GetSpeedCritical(speed.data(), n, sections.data(), index, step);

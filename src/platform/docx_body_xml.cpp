@@ -214,7 +214,8 @@ private:
             m_out += "<w:tr>";
             if (row.minHeightTwips > 0)
                 m_out += "<w:trPr><w:trHeight" + attr("w:val", row.minHeightTwips) +
-                         " w:hRule=\"atLeast\"/></w:trPr>";
+                         (row.exactHeight ? " w:hRule=\"exact\"/></w:trPr>"
+                                          : " w:hRule=\"atLeast\"/></w:trPr>");
             int x = 0;
             for (const TableCell& cell : row.cells) {
                 const int right = x + std::max(cell.widthTwips, 1);

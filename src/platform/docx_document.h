@@ -127,6 +127,7 @@ struct TableRow {
     std::vector<TableCell> cells;
     int columnsAtCreation = 0;
     int minHeightTwips = 0;  // 0: as the content needs
+    bool exactHeight = false;  // the height is fixed: taller content is cut
 };
 
 // A table addressed as a word processor addresses one: rows and cells count

@@ -1,7 +1,8 @@
 // The body of a page in Word layout. The page table's header rows are
 // written before; the curve pages lay out cells of their own, the pages of
-// the other groups are their printed page body, drawn into the page picture
-// that fills the table rows below the header.
+// the data-table pages a Word table of their own, the pages of the other
+// groups are their printed page body, drawn into the page picture that fills
+// the table rows below the header.
 #include <QPainter>
 
 #include "document/veltor_doc.h"
@@ -14,6 +15,9 @@ void CPrintView::WordPageBody(QPainter& painter) {
     switch (place.group) {
         case PageGroup::Curve:
             WordCurvePage(painter, place.page);
+            return;
+        case PageGroup::DataTable:
+            WordDataTablePage(painter, place.page);
             return;
         default:
             PrintPageBody(painter, 1);

@@ -198,13 +198,12 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, d
     m_pWordTable = &table;
     m_strWordAfterTable.clear();
 
-    // The page's share of the full page picture, as the Word layout sizes it.
+    // The page's share of the full page picture, as the Word layout sizes it
+    // (a strip for data-table pages, which write a table instead).
     gdi::Rect pixels = kReportPage;
     SetWordPageHeight(m_pages, settings, page, pixels);
-    // Data-table pages are drawn as a whole page until they are written as
-    // Word tables of their own.
-    if (pixels.bottom == pixels.top + 40) pixels.bottom = pixels.top + kPagePixelsDown;
     m_rcPage = pixels;
+    m_pWordTable = &table;
 
     // The Word page function of the print mode: the header rows.
     if (m_nPrintMode >= m_nPrintModes) {
@@ -224,5 +223,6 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, d
     }
     QImage image(PagePictureSize(m_rcPage), QImage::Format_RGB32);
     PaintPagePicture(image, image.size(), [&](QPainter& painter) { WordPageBody(painter); });
+    m_pWordTable = nullptr;
     return PagePictureOf(*this, colour, image);
 }

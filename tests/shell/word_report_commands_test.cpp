@@ -35,7 +35,7 @@ protected:
         settings.printCurves = 1;
         settings.printWaveTrain = 1;
         settings.printPointTable = 1;
-        settings.printDataTable = 0;
+        settings.printDataTable = 1;
         settings.printGreyScale = 0;
         folder = testpile::FreshFolder("word-report-command");
     }
@@ -80,15 +80,27 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     const testdocx::DocxDump table = testdocx::readBack(editable);
     ASSERT_TRUE(table.ok);
     ASSERT_EQ(static_cast<int>(table.tables.size()), pages);
-    // The head's tube map and the page body on every page, and the curve
-    // pages' tube map of every section.
+    // The head's tube map on every page, the page body on all but the
+    // data-table pages, which are tables of their own
+    // (word_data_table_report_test), and the curve pages' tube map of every
+    // section.
     const int curvePages = view->m_pages.curvePages;
+    const int dataPages = view->m_pages.dataPages;
     ASSERT_GE(curvePages, 1);
-    EXPECT_EQ(table.pictures, 2 * pages + view->m_pages.printSections);
+    ASSERT_GE(dataPages, 1);
+    EXPECT_EQ(table.pictures, 2 * pages - dataPages + view->m_pages.printSections);
+    int firstDataPage = -1;
     for (int p = 0; p < pages; ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         const testdocx::TableDump& page = table.tables[static_cast<size_t>(p)];
         EXPECT_EQ(page.cells[0][0].text, "工程名称：" + doc->m_header.m_strSite);
+        const PagePlace place = LocatePage(view->m_pages, doc->m_printSetup, p);
+        if (place.group == PageGroup::DataTable) {
+            const bool statistics = place.page % view->m_pages.dataPagesPerGroup == 0;
+            EXPECT_EQ(page.rows, 4 + 1 + 1 + (statistics ? 6 : 0) + 50);
+            if (statistics) firstDataPage = p;
+            continue;
+        }
         if (p >= curvePages) {
             EXPECT_EQ(page.rows, 41);
             EXPECT_EQ(page.cells[4][0].element, page.cells[4][2].element);  // the body cell
@@ -119,6 +131,14 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     EXPECT_EQ(PdfPages(folder / "P3-editable.pdf"), pages);
     EXPECT_EQ(PdfPages(folder / "P3-pictures.pdf"), pages);
     savePagesPicture(folder / "P3-editable.pdf", "word-report-editable", 1, 1);
+    // The first data-table page alone, for the README.
+    if (const char* shots = std::getenv("VELTOR_SHOT_DIR")) {
+        const std::string page = std::to_string(firstDataPage + 1);
+        const std::string render = "pdftoppm -png -r 90 -singlefile -f " + page + " -l " + page +
+                                   " '" + (folder / "P3-editable.pdf").string() + "' '" + shots +
+                                   "/word-report-data-table'";
+        EXPECT_EQ(std::system(render.c_str()), 0) << render;
+    }
 }
 
 TEST_F(WordReportCommandTest, CancelledChoiceWritesNothingAndBatchExportStaysInMemory) {

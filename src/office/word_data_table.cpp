@@ -1,0 +1,266 @@
+#include "office/word_data_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace office {
+namespace {
+
+constexpr int kBandColumns = 5;
+// The merged block the table is split from is 640 pt high.
+constexpr int kBlockHeightTwips = 640 * docx::kTwipsPerPoint;
+constexpr double kHighwayPoints = 10.0;
+constexpr double kSixSectionHeadPoints = 4.0;
+// Line height over text size of the fonts of the table (宋体 for Chinese).
+constexpr double kLineSpacing = 1.3;
+
+// The heads over the statistics (set A) and over the data rows (set B).
+constexpr std::array<std::string_view, kBandColumns> kStatisticsHeads = {
+    " \n ", "声速\nkm/s", "声幅\n dB", "声时\n us", "PSD\nus^2/m"};
+constexpr std::array<std::string_view, kBandColumns> kDataHeads = {
+    "深度\n  m", "声速\nkm/s", "声幅\n dB", "声时\n us", "PSD\nus^2/m"};
+constexpr std::string_view kFrequencyHead = "主频\nkHz";
+constexpr std::array<std::string_view, 5> kLabels = {"最大值", "最小值", "平均值", "标准差",
+                                                     "离差"};
+constexpr std::array<std::string_view, 6> kHighwayLabels = {"最大值", "最小值",   "平均值",
+                                                            "标准差", "离差系数", "临界值"};
+
+// Builds the rows of the split block: every row has 5c columns of equal
+// width; a cell may span several of them.
+class BlockBuilder {
+public:
+    BlockBuilder(const docx::Paragraph& model, int columns, int columnWidth, bool centre,
+                 double bodyPoints)
+        : m_model(model), m_columns(columns), m_columnWidth(columnWidth), m_centre(centre) {
+        m_model.content.clear();
+        m_model.markFormat.setFontName("Times New Roman");
+        m_model.markFormat.setSizePoints(bodyPoints);
+    }
+
+    // A new row of exact height, its cells appended by cell().
+    void row(int heightTwips) {
+        docx::TableRow& row = m_rows.emplace_back();
+        row.columnsAtCreation = m_columns;
+        row.minHeightTwips = heightTwips;
+        row.exactHeight = true;
+    }
+
+    // The next cell of the current row, `span` columns wide.
+    void cell(int span, std::string_view text = {}, double points = 0.0) {
+        docx::TableRow& row = m_rows.back();
+        const int first =
+            row.cells.empty() ? 0 : row.cells.back().firstColumn + row.cells.back().columnCount;
+        docx::TableCell& cell = row.cells.emplace_back();
+        cell.paragraphs.push_back(m_model);
+        if (points > 0.0) cell.paragraphs.front().markFormat.setSizePoints(points);
+        cell.widthTwips = span * m_columnWidth;
+        cell.firstColumn = first;
+        cell.columnCount = span;
+        cell.centreVertically = m_centre;
+        if (!text.empty()) cell.setText(text);
+    }
+
+    std::vector<docx::TableRow> take() { return std::move(m_rows); }
+
+private:
+    docx::Paragraph m_model;
+    int m_columns;
+    int m_columnWidth;
+    bool m_centre;
+    std::vector<docx::TableRow> m_rows;
+};
+
+const WordDataBand* bandAt(const WordDataPage& page, int k) {
+    return k < static_cast<int>(page.bands.size()) ? &page.bands[static_cast<size_t>(k)] : nullptr;
+}
+
+std::string_view statisticText(const WordDataBand* band, size_t column, size_t row) {
+    if (!band || column >= band->statistics.size() || row >= band->statistics[column].size())
+        return {};
+    return band->statistics[column][row];
+}
+
+class DataTableWriter {
+public:
+    DataTableWriter(const WordDataPage& page, BlockBuilder& out)
+        : m_page(page),
+          m_out(out),
+          m_sections(std::max(1, page.sectionsPerPage)),
+          m_headPoints(WordDataHeadPoints(page.sectionsPerPage)),
+          m_bodyPoints(WordDataBlockPoints(page)) {}
+
+    void write() {
+        divideHeight();
+        captionRow();
+        if (m_page.highway && m_page.statistics) {
+            highwayStatistics();
+        } else if (m_page.statistics) {
+            headRow(kStatisticsHeads, columnHeadPoints());
+            statistics();
+            headRow(dataHeads(), columnHeadPoints());
+        } else {
+            // Print mode 2 sets no size of its own on these heads.
+            headRow(dataHeads(), m_page.highway ? 0.0 : columnHeadPoints());
+        }
+        dataRows();
+    }
+
+private:
+    // The block's height is split into w equal rows; the caption and the
+    // joined head rows take at least the height of their lines of text
+    // (set larger than the body), and the body rows share the rest.
+    void divideHeight() {
+        std::vector<double> heads;
+        if (m_page.highway && m_page.statistics)
+            heads = {kHighwayPoints, 0.0};
+        else if (m_page.statistics)
+            heads = {columnHeadPoints(), columnHeadPoints()};
+        else
+            heads = {m_page.highway ? 0.0 : columnHeadPoints()};
+        const int w = WordDataSplitRows(m_page);
+        m_splitHeight = kBlockHeightTwips / w;
+        int fixed = m_captionHeight = std::max(m_splitHeight, lineTwips(captionPoints()));
+        for (double points : heads) fixed += headHeight(points);
+        const int bodyRows = w - 1 - 2 * static_cast<int>(heads.size());
+        m_bodyHeight = std::max(1, (kBlockHeightTwips - fixed) / std::max(1, bodyRows));
+    }
+
+    // One line of text of `points` (0: the body's size), with the leading
+    // of the Chinese font.
+    int lineTwips(double points) const {
+        return static_cast<int>(std::ceil((points > 0.0 ? points : m_bodyPoints) * kLineSpacing *
+                                          docx::kTwipsPerPoint));
+    }
+    int headHeight(double points) const {
+        return std::max(2 * m_splitHeight, 2 * lineTwips(points));
+    }
+    double captionPoints() const { return m_page.highway ? kHighwayPoints : m_headPoints; }
+
+    double columnHeadPoints() const {
+        return m_page.sectionsPerPage >= 6 ? kSixSectionHeadPoints : m_headPoints;
+    }
+
+    std::array<std::string_view, kBandColumns> dataHeads() const {
+        std::array<std::string_view, kBandColumns> heads = kDataHeads;
+        if (m_page.frequency) heads[4] = kFrequencyHead;
+        return heads;
+    }
+
+    // One cell of five columns per section shown; single cells beyond them.
+    void captionRow() {
+        m_out.row(m_captionHeight);
+        const double points = captionPoints();
+        for (int k = 0; k < m_sections; ++k) {
+            if (const WordDataBand* band = bandAt(m_page, k))
+                m_out.cell(kBandColumns, band->caption, points);
+            else
+                for (int c = 0; c < kBandColumns; ++c) m_out.cell(1);
+        }
+    }
+
+    // Two rows of the split block joined into one.
+    void headRow(const std::array<std::string_view, kBandColumns>& heads, double points) {
+        m_out.row(headHeight(points));
+        for (int k = 0; k < m_sections; ++k)
+            for (std::string_view head : heads) m_out.cell(1, head, points);
+    }
+
+    void statistics() {
+        for (size_t r = 0; r < kLabels.size(); ++r) {
+            m_out.row(m_bodyHeight);
+            for (int k = 0; k < m_sections; ++k) {
+                const WordDataBand* band = bandAt(m_page, k);
+                m_out.cell(1, band ? kLabels[r] : std::string_view{});
+                for (size_t c = 0; c + 1 < kBandColumns; ++c)
+                    m_out.cell(1, statisticText(band, c, r));
+            }
+        }
+    }
+
+    // Label, velocity and amplitude columns under a joined head row.
+    void highwayStatistics() {
+        m_out.row(headHeight(kHighwayPoints));
+        for (int k = 0; k < m_sections; ++k) {
+            m_out.cell(1);
+            m_out.cell(2, "声速\nkm/s", kHighwayPoints);
+            m_out.cell(2, "声幅\n dB", kHighwayPoints);
+        }
+        for (size_t r = 0; r < kHighwayLabels.size(); ++r) {
+            m_out.row(m_bodyHeight);
+            for (int k = 0; k < m_sections; ++k) {
+                const WordDataBand* band = bandAt(m_page, k);
+                m_out.cell(1, band ? kHighwayLabels[r] : std::string_view{});
+                m_out.cell(2, statisticText(band, 0, r));
+                m_out.cell(2, statisticText(band, 1, r));
+            }
+        }
+        headRow(dataHeads(), 0.0);
+    }
+
+    void dataRows() {
+        const int count = std::max(1, m_page.groups) * std::max(1, m_page.rowsPerGroup);
+        for (int i = 0; i < count; ++i) {
+            m_out.row(m_bodyHeight);
+            for (int k = 0; k < m_sections; ++k) {
+                const WordDataBand* band = bandAt(m_page, k);
+                const bool filled = band && i < static_cast<int>(band->rows.size());
+                for (size_t c = 0; c < kBandColumns; ++c)
+                    m_out.cell(1,
+                               filled ? band->rows[static_cast<size_t>(i)][c] : std::string_view{});
+            }
+        }
+    }
+
+    const WordDataPage& m_page;
+    BlockBuilder& m_out;
+    int m_sections;
+    double m_headPoints;
+    double m_bodyPoints;
+    int m_splitHeight = 0;
+    int m_captionHeight = 0;
+    int m_bodyHeight = 0;
+};
+
+}  // namespace
+
+int WordDataSplitRows(const WordDataPage& page) {
+    const int data = std::max(1, page.groups) * std::max(1, page.rowsPerGroup);
+    if (!page.statistics) return data + 3;
+    return data + (page.highway ? 11 : 10);
+}
+
+double WordDataHeadPoints(int sectionsPerPage) {
+    if (sectionsPerPage >= 6) return 6.0;
+    if (sectionsPerPage == 4) return 10.0;
+    return 11.0;
+}
+
+double WordDataBlockPoints(const WordDataPage& page) {
+    const int w = WordDataSplitRows(page);
+    const double limit = page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage);
+    double points = 11.0;
+    if (w > 38) points = std::clamp(25.0 - 0.32 * w, 4.0, 11.0);
+    return std::min(points, limit);
+}
+
+void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {
+    if (table.rows.empty()) return;
+    int width = 0;
+    for (const docx::TableCell& cell : table.rows.front().cells) width += cell.widthTwips;
+    // A body cell of the page table gives the paragraph format (the header
+    // rows may have their own).
+    const auto& source =
+        table.rows[static_cast<size_t>(std::clamp(headRows, 0, table.rowCount() - 1))];
+    const docx::Paragraph model = source.cells.front().paragraphs.front();
+    const int columns = kBandColumns * std::max(1, page.sectionsPerPage);
+    BlockBuilder block(model, columns, width / columns, page.highway, WordDataBlockPoints(page));
+    DataTableWriter(page, block).write();
+
+    table.rows.resize(static_cast<size_t>(std::clamp(headRows, 0, table.rowCount())));
+    std::vector<docx::TableRow> rows = block.take();
+    table.rows.insert(table.rows.end(), std::make_move_iterator(rows.begin()),
+                      std::make_move_iterator(rows.end()));
+}
+
+}  // namespace office

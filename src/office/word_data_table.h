@@ -1,0 +1,59 @@
+#pragma once
+// A data-table page of the editable Word report as a real table, so that the
+// report's reader can edit the numbers: below the page header rows of the
+// page table come a caption row (one cell per section), the column heads,
+// on the first page of a section group the statistics head, and the data
+// rows, five columns per section. Print mode 2 ("四川公路格式") draws its
+// statistics head as a label, a velocity and an amplitude column with the
+// critical values. The rows the table does not need are removed, so the page
+// ends with the data table.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/docx_document.h"
+
+namespace office {
+
+// One section's band of five columns.
+struct WordDataBand {
+    std::string caption;
+    // The statistics head: [column][row]. Four columns (velocity, amplitude,
+    // travel time, PSD) of five rows (maximum, minimum, mean, deviation, Cv);
+    // in print mode 2 two columns (velocity, amplitude) of six rows (the
+    // critical value last).
+    std::vector<std::vector<std::string>> statistics;
+    // The page's data rows: depth, velocity, amplitude, travel time, PSD or
+    // main frequency (texts left empty where the curve is not shown).
+    std::vector<std::array<std::string, 5>> rows;
+};
+
+struct WordDataPage {
+    int groups = 10;                  // g
+    int rowsPerGroup = 5;             // b
+    int sectionsPerPage = 1;          // c: 1 … 4 or 6
+    bool statistics = false;          // the statistics head (first page of a section group)
+    bool highway = false;             // print mode 2
+    bool frequency = false;           // the fifth column holds the main frequency, not the PSD
+    std::vector<WordDataBand> bands;  // at most c
+};
+
+// Rows of the table before its head rows are joined (w): g·b + 3, or with
+// the statistics head g·b + 10 (g·b + 11 in print mode 2).
+int WordDataSplitRows(const WordDataPage& page);
+// The text size of captions and heads (t): 11 pt for one to three sections
+// per page, 10 for four, 6 for six.
+double WordDataHeadPoints(int sectionsPerPage);
+// The text size of the table body (m): 11 pt, for more than 38 rows
+// 25 − 0.32·w limited to 4 … 11; never more than t (10 in print mode 2).
+double WordDataBlockPoints(const WordDataPage& page);
+
+// Writes the data table into the page table below its first `headRows`
+// rows, replacing every row below them: the table then has headRows +
+// g·b + 2 rows, with the statistics head headRows + g·b + 8 (print mode 2:
+// headRows + g·b + 9). The table is 640 pt high in rows of exact height:
+// w equal rows, but the caption and the head rows (two rows joined) as high
+// as their lines of text need, the other rows sharing what is left.
+void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page);
+
+}  // namespace office

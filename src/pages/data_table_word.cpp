@@ -1,0 +1,78 @@
+#include "pages/data_table_word.h"
+
+#include <algorithm>
+
+#include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
+#include "pages/data_table_page.h"
+#include "platform/numbers.h"
+
+namespace pages {
+namespace {
+
+constexpr int kHighwayMode = 2;
+
+std::string Text(const char* format, double value) { return platform::formatC(format, value); }
+
+std::string Caption(const PageContext& context, const CSamList& section, int index, bool highway) {
+    return toUtf8(DataTableSectionName(context, section, index)) +
+           Text(highway ? "：%.0fmm" : " 跨距:%.0fmm", section.m_fSpacing * 1000.0);
+}
+
+// The page's rows of a section: ordinals b·g·p … b·g·p + g·b − 1 while the
+// section has them (as many as the printed table shows).
+std::vector<std::array<std::string, 5>> Rows(const PageContext& context, const CSamList& section,
+                                             int tablePage, int count) {
+    const PrintSettings& settings = context.doc.m_printSetup;
+    const int decimation = settings.decimation;
+    const int total = DataTableRowCount(section, decimation);
+    const std::vector<float> decimated = DecimatedPsdList(section, settings);
+    const bool velocity = SlotShows(settings, 0), amplitude = SlotShows(settings, 1);
+    const bool psd = SlotShows(settings, 2), frequency = SlotShows(settings, 3);
+    std::vector<std::array<std::string, 5>> rows;
+    for (int i = 0; i < count; ++i) {
+        const int n = count * tablePage + i;
+        if (n >= total) break;
+        const DataRow row = DataTableRow(section, n, decimation, context.pointSpacing);
+        std::array<std::string, 5>& cells = rows.emplace_back();
+        cells[0] = toUtf8(row.depth);
+        if (velocity) cells[1] = Text("%.3f", CurveAt(section.m_pSpeedCurve, row.index));
+        if (amplitude) cells[2] = Text("%.1f", CurveAt(section.m_pAmpCurve, row.index));
+        cells[3] = Text("%.1f", CurveAt(section.m_pTimeCurve, row.index));
+        if (frequency)
+            cells[4] = Text("%3.0f", CurveAt(section.m_pFreqCurve, row.index));
+        else if (psd && n > 0)
+            cells[4] = Text("%6.0f", DataTablePsd(section, n, decimation, decimated));
+    }
+    return rows;
+}
+
+}  // namespace
+
+office::WordDataPage WordDataTableContent(const PageContext& context, int page) {
+    const PrintSettings& settings = context.doc.m_printSetup;
+    const int perGroup = std::max(1, context.dataPagesPerSection);
+    const int q = std::max(0, page);
+    office::WordDataPage out;
+    out.groups = std::max(1, settings.tableGroups);
+    out.rowsPerGroup = std::max(1, settings.groupRows);
+    out.sectionsPerPage = std::max(1, context.sectionsPerPage);
+    out.statistics = settings.statisticsHead != 0 && q % perGroup == 0;
+    out.highway = context.printMode == kHighwayMode;
+    out.frequency = SlotShows(settings, 3);
+    for (int index : PageSections(context.sections, q / perGroup, out.sectionsPerPage)) {
+        const CSamList& section = *context.sections[static_cast<size_t>(index)];
+        office::WordDataBand& band = out.bands.emplace_back();
+        band.caption = Caption(context, section, index, out.highway);
+        if (out.statistics)
+            for (const auto& column :
+                 DataTableStatistics(context.doc, context.sections, index, out.highway).columns) {
+                std::vector<std::string>& texts = band.statistics.emplace_back();
+                for (const QString& text : column) texts.push_back(toUtf8(text));
+            }
+        band.rows = Rows(context, section, q % perGroup, out.groups * out.rowsPerGroup);
+    }
+    return out;
+}
+
+}  // namespace pages

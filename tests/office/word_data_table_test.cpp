@@ -1,0 +1,187 @@
+// A data-table page of the editable Word report written into the page
+// table: the rows it keeps, the cell layout of the heads, captions and the
+// print-mode-2 statistics head, the text sizes and the exact row heights.
+#include "office/word_data_table.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "office/word_page_report.h"
+
+namespace {
+
+using office::WordDataPage;
+
+constexpr int kHeadRows = 4;
+
+WordDataPage samplePage(int sections, bool statistics, bool highway, int groups = 2, int rows = 3) {
+    WordDataPage page;
+    page.groups = groups;
+    page.rowsPerGroup = rows;
+    page.sectionsPerPage = sections;
+    page.statistics = statistics;
+    page.highway = highway;
+    for (int k = 0; k < sections; ++k) {
+        office::WordDataBand band;
+        band.caption = "1-" + std::to_string(k + 2) + " 跨距:650mm";
+        const int columns = highway ? 2 : 4, stats = highway ? 6 : 5;
+        for (int c = 0; c < columns; ++c) {
+            band.statistics.emplace_back();
+            for (int r = 0; r < stats; ++r)
+                band.statistics.back().push_back(std::to_string(10 * c + r) + ".5");
+        }
+        // The last band runs out of rows one short of the page.
+        const int filled = groups * rows - (k + 1 == sections ? 1 : 0);
+        for (int n = 0; n < filled; ++n)
+            band.rows.push_back({std::to_string(n) + ".00", "4.321", "98.7", "150.2", "  312"});
+        page.bands.push_back(band);
+    }
+    return page;
+}
+
+// A fresh page table with `kHeadRows` rows of header.
+struct PageTable {
+    office::WordReport report;
+    docx::Table* table = &office::AddPageTable(report, 3);
+};
+
+std::string text(const docx::TableCell& cell) {
+    std::string out;
+    for (const docx::Paragraph& paragraph : cell.paragraphs) {
+        if (!out.empty()) out += '|';
+        for (const docx::Inline& item : paragraph.content)
+            if (const auto* run = std::get_if<docx::Run>(&item)) out += run->text;
+    }
+    return out;
+}
+
+int halfPoints(const docx::TableCell& cell) {
+    return cell.paragraphs.front().markFormat.halfPoints;
+}
+
+std::vector<int> spans(const docx::TableRow& row) {
+    std::vector<int> out;
+    for (const docx::TableCell& cell : row.cells) out.push_back(cell.columnCount);
+    return out;
+}
+
+TEST(WordDataTable, TableEndsWithTheDataRowsOfEachLayout) {
+    struct Case {
+        bool statistics, highway;
+        int rowsAfterHead;  // caption, heads, statistics and g·b data rows
+        int splitRows;      // w
+    };
+    for (const Case& c :
+         {Case{false, false, 1 + 1 + 6, 9}, Case{true, false, 1 + 1 + 5 + 1 + 6, 16},
+          Case{false, true, 1 + 1 + 6, 9}, Case{true, true, 1 + 1 + 6 + 1 + 6, 17}}) {
+        SCOPED_TRACE(std::to_string(c.statistics) + std::to_string(c.highway));
+        PageTable page;
+        const WordDataPage content = samplePage(2, c.statistics, c.highway);
+        EXPECT_EQ(office::WordDataSplitRows(content), c.splitRows);
+        office::WriteWordDataTable(*page.table, kHeadRows, content);
+        ASSERT_EQ(page.table->rowCount(), kHeadRows + c.rowsAfterHead);
+        // The header rows are left as they were.
+        EXPECT_EQ(page.table->cellCount(1), office::kPageTableColumns);
+        // Exact heights that add up to 640 pt (up to rounding); the heads
+        // hold two lines of 11 pt (1.3 line spacing), every other row the same.
+        int total = 0;
+        std::set<int> bodyHeights;
+        for (int r = kHeadRows + 1; r <= page.table->rowCount(); ++r) {
+            const docx::TableRow& row = page.table->rows[static_cast<size_t>(r - 1)];
+            EXPECT_TRUE(row.exactHeight);
+            total += row.minHeightTwips;
+            const bool joined =
+                r == kHeadRows + 2 || (c.statistics && r == page.table->rowCount() - 6);
+            if (joined) {
+                EXPECT_GE(row.minHeightTwips, c.highway ? 2 * 260 : 2 * 286) << r;
+            }
+            if (!joined && r > kHeadRows + 1) bodyHeights.insert(row.minHeightTwips);
+            int covered = 0;
+            for (const docx::TableCell& cell : row.cells) covered += cell.columnCount;
+            EXPECT_EQ(covered, 10) << r;
+        }
+        EXPECT_NEAR(total, 640 * 20, c.splitRows);
+        EXPECT_EQ(bodyHeights.size(), 1u);
+        // The last band's last data row is empty; the first band's is not.
+        const docx::TableRow& last = page.table->rows.back();
+        EXPECT_EQ(text(last.cells[0]), "5.00");
+        EXPECT_EQ(text(last.cells[5]), "");
+        EXPECT_EQ(text(page.table->cell(page.table->rowCount() - 1, 6)), "4.00");
+    }
+}
+
+TEST(WordDataTable, HeadsCaptionsAndStatisticsOfTheRegularModes) {
+    PageTable page;
+    WordDataPage content = samplePage(2, true, false);
+    content.frequency = true;
+    office::WriteWordDataTable(*page.table, kHeadRows, content);
+    docx::Table& t = *page.table;
+    const int caption = kHeadRows + 1, headA = kHeadRows + 2, headB = kHeadRows + 8;
+    EXPECT_EQ(spans(t.rows[caption - 1]), (std::vector<int>{5, 5}));
+    EXPECT_EQ(text(t.cell(caption, 2)), "1-3 跨距:650mm");
+    EXPECT_EQ(halfPoints(t.cell(caption, 1)), 22);
+    const std::vector<std::string> setA = {" | ", "声速|km/s", "声幅| dB", "声时| us",
+                                           "PSD|us^2/m"};
+    const std::vector<std::string> setB = {"深度|  m", "声速|km/s", "声幅| dB", "声时| us",
+                                           "主频|kHz"};
+    for (int c = 0; c < 10; ++c) {
+        EXPECT_EQ(text(t.cell(headA, c + 1)), setA[static_cast<size_t>(c % 5)]);
+        EXPECT_EQ(text(t.cell(headB, c + 1)), setB[static_cast<size_t>(c % 5)]);
+    }
+    const std::vector<std::string> labels = {"最大值", "最小值", "平均值", "标准差", "离差"};
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(text(t.cell(headA + 1 + r, 6)), labels[static_cast<size_t>(r)]);
+        EXPECT_EQ(text(t.cell(headA + 1 + r, 7)), std::to_string(r) + ".5");
+        EXPECT_EQ(text(t.cell(headA + 1 + r, 10)), std::to_string(30 + r) + ".5");
+    }
+    EXPECT_EQ(text(t.cell(headB + 1, 3)), "98.7");
+    // Cells hang from the top; the body keeps the 11-pt size at 16 rows.
+    EXPECT_FALSE(t.cell(headB + 1, 1).centreVertically);
+    EXPECT_EQ(halfPoints(t.cell(headB + 1, 1)), 22);
+}
+
+TEST(WordDataTable, PrintModeTwoStatisticsHead) {
+    PageTable page;
+    office::WriteWordDataTable(*page.table, 1, samplePage(2, true, true));
+    docx::Table& t = *page.table;
+    EXPECT_EQ(text(t.cell(2, 1)), "1-2 跨距:650mm");
+    EXPECT_EQ(halfPoints(t.cell(2, 1)), 20);
+    for (int r = 3; r <= 9; ++r)
+        EXPECT_EQ(spans(t.rows[static_cast<size_t>(r - 1)]), (std::vector<int>{1, 2, 2, 1, 2, 2}));
+    EXPECT_EQ(text(t.cell(3, 2)), "声速|km/s");
+    EXPECT_EQ(text(t.cell(3, 3)), "声幅| dB");
+    EXPECT_EQ(halfPoints(t.cell(3, 3)), 20);
+    EXPECT_EQ(text(t.cell(9, 4)), "临界值");
+    EXPECT_EQ(text(t.cell(9, 5)), "5.5");
+    EXPECT_EQ(text(t.cell(9, 6)), "15.5");
+    // Set B keeps the body size; cells are centred vertically.
+    EXPECT_EQ(text(t.cell(10, 5)), "PSD|us^2/m");
+    EXPECT_EQ(halfPoints(t.cell(10, 5)), 20);
+    EXPECT_TRUE(t.cell(11, 1).centreVertically);
+}
+
+TEST(WordDataTable, TextSizesFollowRowsAndSectionsPerPage) {
+    struct Case {
+        int sections;
+        bool statistics, highway;
+        int groups, rows;
+        double head, block;
+    };
+    // 60 rows: 25 - 0.32 * 60 = 5.8; 44 rows: 10.92, limited by t or by 10.
+    for (const Case& c :
+         {Case{3, true, false, 10, 5, 11.0, 5.8}, Case{3, false, false, 5, 5, 11.0, 11.0},
+          Case{4, false, false, 8, 5, 10.0, 10.0}, Case{6, false, false, 2, 5, 6.0, 6.0},
+          Case{2, false, true, 8, 5, 11.0, 10.0}, Case{1, true, false, 2, 17, 11.0, 10.92}}) {
+        WordDataPage page = samplePage(c.sections, c.statistics, c.highway, c.groups, c.rows);
+        EXPECT_DOUBLE_EQ(office::WordDataHeadPoints(c.sections), c.head);
+        EXPECT_NEAR(office::WordDataBlockPoints(page), c.block, 1e-9) << c.sections << c.groups;
+    }
+    // Six sections: column heads 4 pt, captions 6 pt.
+    PageTable page;
+    office::WriteWordDataTable(*page.table, kHeadRows, samplePage(6, false, false));
+    EXPECT_EQ(halfPoints(page.table->cell(kHeadRows + 1, 1)), 12);
+    EXPECT_EQ(halfPoints(page.table->cell(kHeadRows + 2, 1)), 8);
+}
+
+}  // namespace
