@@ -214,14 +214,15 @@ void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageSurface& s
 }
 
 std::filesystem::path CPrintView::SaveTubeMapPicture(int pictureKind, const CSamList* section,
-                                                     int index, bool force) {
+                                                     int index, bool force, bool bitmapOnly) {
     const CVeltorDoc& doc = Doc();
     const std::filesystem::path data = platform::dataFolder();
     if (data.empty()) return {};
     const std::filesystem::path folder = data / kTempPictureFolder;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    return pages::SaveTubeMapPicture(
-        doc, pictureKind, section, index, force, std::max(1, m_pages.sectionsPerPage),
-        IsObliquePair(doc, WorkingSections(doc)), TubeMapOf(doc, m_nPileType), m_penGrid, folder);
+    return pages::SaveTubeMapPicture(doc, pictureKind, section, index, force,
+                                     std::max(1, m_pages.sectionsPerPage),
+                                     IsObliquePair(doc, WorkingSections(doc)),
+                                     TubeMapOf(doc, m_nPileType), m_penGrid, folder, bitmapOnly);
 }

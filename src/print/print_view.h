@@ -171,9 +171,10 @@ public:
     bool PrepareHeadForOutput();
     // The tube-map picture of the report head (kind 0, index -1) or of
     // section `index`'s curve page (kind 1), staged in the data folder's
-    // "TempBMP"; its path, or empty when none was written.
+    // "TempBMP"; its path, or empty when none was written. `bitmapOnly`:
+    // a BMP whatever picture format the settings choose.
     std::filesystem::path SaveTubeMapPicture(int pictureKind, const CSamList* section, int index,
-                                             bool force);
+                                             bool force, bool bitmapOnly = false);
 
     // Page group builders; each draws page `page` of its group.
     // The curve page (print_curve_page.cpp): plain, oblique-pair or CT
@@ -219,6 +220,9 @@ public:
     // statistics texts and tube maps go into the page table's cells, the
     // curves into the picture.
     void WordCurvePage(QPainter& painter, int page);
+    // The data-table page (word_data_page.cpp): a Word table of its own in
+    // the page table, no picture.
+    void WordDataTablePage(QPainter& painter, int page);
     // The information texts of a section's cells: name, span, PSD maximum
     // and system delay (a CT pair: name, span, PSD maximum).
     std::vector<std::string> WordSectionInfo(const CSamList& section, int index, bool ct);
