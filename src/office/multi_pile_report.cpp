@@ -77,16 +77,38 @@ void MultiPileFormat::paste(MultiPileRun& run, const docx::Document& pileReport)
 
 void ClosePastePlace(MultiPileRun& run) { run.report.removeEmptyParagraphAt(kPastePlace); }
 
-void CorrectTablePageBreaks(MultiPileRun& run, int first, int (*last)(int tableCount)) {
+namespace {
+
+// Asks first; with Yes, the narrow bottom and footer and, with a left
+// margin setting above 20 mm, the widened left margin (twips).
+struct NarrowMargins {
+    int narrow;
+    std::optional<int> left;
+};
+std::optional<NarrowMargins> askNarrowMargins(MultiPileRun& run) {
     if (run.port.ask(msg::kAskCorrectTablePageBreaks, PortButtons::YesNo) != PortAnswer::Yes)
-        return;
+        return std::nullopt;
     const int marginLeft = run.doc.m_printSetup.marginLeft;
     std::optional<int> left;
     if (marginLeft > 20)
         left = twipsOf(((marginLeft - 20) * 2 / 20.0 + 3.17) * kPointsPerCentimetre);
-    const int narrow = twipsOf(kNarrowMarginPoints);
+    return NarrowMargins{twipsOf(kNarrowMarginPoints), left};
+}
+
+}  // namespace
+
+void CorrectTablePageBreaks(MultiPileRun& run, int first, int (*last)(int tableCount)) {
+    const std::optional<NarrowMargins> margins = askNarrowMargins(run);
+    if (!margins) return;
     for (int table = first; table <= last(run.report.tableCount()); ++table)
-        run.report.setTableSectionMargins(table, narrow, left, narrow);
+        run.report.setTableSectionMargins(table, margins->narrow, margins->left, margins->narrow);
+}
+
+void CorrectSectionPageBreaks(MultiPileRun& run, int first) {
+    const std::optional<NarrowMargins> margins = askNarrowMargins(run);
+    if (!margins) return;
+    for (int section = first; section <= run.report.sectionCount(); ++section)
+        run.report.setSectionMargins(section, margins->narrow, margins->left, margins->narrow);
 }
 
 std::string NewReportPath(std::string_view stem) {

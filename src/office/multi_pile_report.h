@@ -81,6 +81,8 @@ void ClosePastePlace(MultiPileRun& run);
 // and footer distance of 0.04 cm and, with a left margin setting above
 // 20 mm, the left margin widened.
 void CorrectTablePageBreaks(MultiPileRun& run, int first, int (*last)(int tableCount));
+// The same question and margins for the document's sections first..count.
+void CorrectSectionPageBreaks(MultiPileRun& run, int first);
 
 // The run; returns the written report's path, empty when nothing was
 // written (cancelled, a missing template, a pile that cannot be kept aside).

@@ -379,21 +379,52 @@ xml::Node& sectionOf(xml::Node& body, const xml::Node& block) {
     return body.ensureChild("w:sectPr");
 }
 
-}  // namespace
+// The properties of section `index` (1-based): the sections ended by
+// paragraphs, then the body's last one.
+xml::Node& sectionAt(xml::Node& body, int index) {
+    int count = 0;
+    for (const auto& block : body.children)
+        if (block->name == "w:p")
+            if (xml::Node* properties = block->child("w:pPr"))
+                if (xml::Node* section = properties->child("w:sectPr"); section && ++count == index)
+                    return *section;
+    if (index != count + 1) throw std::out_of_range("section");
+    return body.ensureChild("w:sectPr");
+}
 
-void TemplateDocument::setTableSectionMargins(int table, std::optional<int> bottom,
-                                              std::optional<int> left, std::optional<int> footer) {
-    xml::Node& margins = sectionOf(*m_parts->body, m_parts->table(table)).ensureChild("w:pgMar");
+void setMargins(xml::Node& section, std::optional<int> bottom, std::optional<int> left,
+                std::optional<int> footer) {
+    xml::Node& margins = section.ensureChild("w:pgMar");
     if (bottom) margins.setAttribute("w:bottom", std::to_string(*bottom));
     if (left) margins.setAttribute("w:left", std::to_string(*left));
     if (footer) margins.setAttribute("w:footer", std::to_string(*footer));
 }
 
-std::array<int, 3> TemplateDocument::tableSectionMargins(int table) const {
-    const xml::Node* margins = sectionOf(*m_parts->body, m_parts->table(table)).child("w:pgMar");
+std::array<int, 3> marginsOf(const xml::Node& section) {
+    const xml::Node* margins = section.child("w:pgMar");
     if (!margins) return {0, 0, 0};
     return {intAttribute(*margins, "w:bottom"), intAttribute(*margins, "w:left"),
             intAttribute(*margins, "w:footer")};
+}
+
+}  // namespace
+
+void TemplateDocument::setTableSectionMargins(int table, std::optional<int> bottom,
+                                              std::optional<int> left, std::optional<int> footer) {
+    setMargins(sectionOf(*m_parts->body, m_parts->table(table)), bottom, left, footer);
+}
+
+std::array<int, 3> TemplateDocument::tableSectionMargins(int table) const {
+    return marginsOf(sectionOf(*m_parts->body, m_parts->table(table)));
+}
+
+void TemplateDocument::setSectionMargins(int section, std::optional<int> bottom,
+                                         std::optional<int> left, std::optional<int> footer) {
+    setMargins(sectionAt(*m_parts->body, section), bottom, left, footer);
+}
+
+std::array<int, 3> TemplateDocument::sectionMargins(int section) const {
+    return marginsOf(sectionAt(*m_parts->body, section));
 }
 
 void TemplateDocument::updateTablesOfContents() {

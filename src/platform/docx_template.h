@@ -103,6 +103,10 @@ public:
                                 std::optional<int> footer);
     // Bottom, left and footer of the section holding the table.
     std::array<int, 3> tableSectionMargins(int table) const;
+    // The same for the document's section `section` (1-based, in order).
+    void setSectionMargins(int section, std::optional<int> bottom, std::optional<int> left,
+                           std::optional<int> footer);
+    std::array<int, 3> sectionMargins(int section) const;
 
     // Asks the word processor to rebuild tables of contents on opening and
     // marks their fields dirty.

@@ -440,6 +440,12 @@ inline constexpr std::string_view kBlankTemplateName = "NULL_WORD.docx";
 inline constexpr std::string_view kRegularTemplateName = "基桩超声波透射法检测报告(2012-12-5).docx";
 inline constexpr std::string_view kHenanTemplateName =
     "基桩超声波透射法检测报告(河南格式)(2014-08-25).docx";
+inline constexpr std::string_view kChongqingTemplateName =
+    "基桩超声波透射法检测报告(重庆格式)(2014-11-14).docx";
+inline constexpr std::string_view kRailTemplateName =
+    "基桩超声波透射法检测报告(汐湾轨道)(2015-03-04).docx";
+inline constexpr std::string_view kSichuanTemplateName =
+    "基桩超声波透射法检测报告(四川公路格式)(2015-03-30).docx";
 // "没找到WORD文档模板（" + template file name + "）！"
 inline constexpr std::string_view kTemplateMissing = "没找到WORD文档模板（%s）！";
 // "没找到“" + staged picture file + "”文件！"

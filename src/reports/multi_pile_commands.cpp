@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "office/multi_pile_chongqing.h"
 #include "office/multi_pile_henan.h"
+#include "office/multi_pile_rail.h"
 #include "office/multi_pile_regular.h"
 #include "office/multi_pile_report.h"
+#include "office/multi_pile_sichuan.h"
 #include "platform/data_folder.h"
 
 namespace reports {
@@ -49,6 +52,21 @@ std::string RunRegularMultiPileReport(CVeltorDoc& doc, const ReportWindow& windo
 
 std::string RunHenanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
     office::HenanMultiPileReport format;
+    return RunMultiPileCommand(doc, format, window);
+}
+
+std::string RunChongqingMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
+    office::ChongqingMultiPileReport format;
+    return RunMultiPileCommand(doc, format, window);
+}
+
+std::string RunRailMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
+    office::RailMultiPileReport format;
+    return RunMultiPileCommand(doc, format, window);
+}
+
+std::string RunSichuanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
+    office::SichuanMultiPileReport format;
     return RunMultiPileCommand(doc, format, window);
 }
 

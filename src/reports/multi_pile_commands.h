@@ -27,5 +27,9 @@ std::string RunMultiPileCommand(CVeltorDoc& doc, office::MultiPileFormat& format
 // "常规格式" and "河南格式".
 std::string RunRegularMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
 std::string RunHenanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
+// "重庆格式", "汐湾轨道格式" and "四川公路格式".
+std::string RunChongqingMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
+std::string RunRailMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
+std::string RunSichuanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
 
 }  // namespace reports

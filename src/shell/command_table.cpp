@@ -34,6 +34,9 @@ constexpr std::array kCommands = {
     CommandSpec{kInterimReport, "澜轨格式", "", ""},
     CommandSpec{kMultiPileRegular, "常规格式", "", ""},
     CommandSpec{kMultiPileHenan, "河南格式", "", ""},
+    CommandSpec{kMultiPileChongqing, "重庆格式", "", ""},
+    CommandSpec{kMultiPileRail, "汐湾轨道格式", "", ""},
+    CommandSpec{kMultiPileSichuan, "四川公路格式", "", ""},
     CommandSpec{kReportWord, "报告输出到WORD", "报告输出到WORD", ""},
     CommandSpec{kReportPicture, "报告输出到图片", "报告输出到图片", ""},
     CommandSpec{kContinuousPrint, "连续打印", "", ""},
@@ -136,7 +139,8 @@ constexpr std::array kInfoTableMenu = {
     kPreliminaryTable,  kInterimReport,    0,           kExportLedger};
 constexpr std::array kSinglePileMenu = {kSinglePileReport1, kSinglePileReport2, kSinglePileReport3,
                                         kSinglePileReport4};
-constexpr std::array kMultiPileMenu = {kMultiPileRegular, kMultiPileHenan};
+constexpr std::array kMultiPileMenu = {kMultiPileRegular, kMultiPileHenan, kMultiPileChongqing,
+                                       kMultiPileRail, kMultiPileSichuan};
 constexpr std::array kEditMenu = {kUndo, kRedo, 0, kEditCopy, kEditPaste};
 constexpr std::array kViewMenu = {kViewToolBar,
                                   kViewStatusBar,

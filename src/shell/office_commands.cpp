@@ -26,4 +26,11 @@ void ConnectOfficeCommands(CMainFrame& frame) {
     frame.SetCommandHandler(cmd::kMultiPileHenan,
                             [&doc, window] { reports::RunHenanMultiPileReport(doc, window); });
     frame.SetUpdateHandler(cmd::kMultiPileHenan, [] { return true; });
+    for (const auto& [command, run] :
+         {std::pair{cmd::kMultiPileChongqing, &reports::RunChongqingMultiPileReport},
+          std::pair{cmd::kMultiPileRail, &reports::RunRailMultiPileReport},
+          std::pair{cmd::kMultiPileSichuan, &reports::RunSichuanMultiPileReport}}) {
+        frame.SetCommandHandler(command, [&doc, window, run] { run(doc, window); });
+        frame.SetUpdateHandler(command, [] { return true; });
+    }
 }

@@ -1,0 +1,116 @@
+#pragma once
+// The pieces the report templates are built from: a main part assembled
+// block by block (bookmarks, headings, tables, a table of contents, page
+// and section breaks) and the package around it. Everything is written in
+// a fixed order, so a template is the same bytes on every run.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/docx_package.h"
+#include "platform/xml_text.h"
+
+namespace templates {
+
+inline constexpr std::string_view kDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+inline constexpr std::string_view kRelationshipType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// A4 portrait, margins 2.54 cm top and bottom, 3.17 cm left and right.
+inline constexpr std::string_view kSection =
+    "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1800\" "
+    "w:bottom=\"1440\" w:left=\"1800\" w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/>"
+    "</w:sectPr>";
+inline constexpr int kTextWidth = 11906 - 2 * 1800;
+
+// Builds a main part; bookmark ids count from 0 in document order.
+class Body {
+public:
+    std::string text(std::string_view text) const {
+        return "<w:r><w:t xml:space=\"preserve\">" + docx::xmlText(text) + "</w:t></w:r>";
+    }
+    std::string bookmark(std::string_view name, std::string_view placeholder = {}) {
+        const std::string id = std::to_string(m_nextId++);
+        return "<w:bookmarkStart w:id=\"" + id + "\" w:name=\"" + docx::xmlText(name) + "\"/>" +
+               (placeholder.empty() ? std::string() : text(placeholder)) +
+               "<w:bookmarkEnd w:id=\"" + id + "\"/>";
+    }
+    // A bookmark over several blocks: its start here, its end by id later.
+    std::string bookmarkStart(std::string_view name, int& id) {
+        id = m_nextId++;
+        return "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" +
+               docx::xmlText(name) + "\"/>";
+    }
+    std::string bookmarkEnd(int id) const {
+        return "<w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>";
+    }
+    std::string pageBreakRun() const { return "<w:r><w:br w:type=\"page\"/></w:r>"; }
+    void paragraph(const std::string& content, std::string_view style = {}, bool centred = false) {
+        m_xml += "<w:p>";
+        if (!style.empty() || centred) {
+            m_xml += "<w:pPr>";
+            if (!style.empty()) m_xml += "<w:pStyle w:val=\"" + std::string(style) + "\"/>";
+            if (centred) m_xml += "<w:jc w:val=\"center\"/>";
+            m_xml += "</w:pPr>";
+        }
+        m_xml += content + "</w:p>";
+    }
+    void pageBreak() { m_xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"; }
+    void sectionBreak() { m_xml += "<w:p><w:pPr>" + std::string(kSection) + "</w:pPr></w:p>"; }
+    // A table of contents field, to be filled by the word processor.
+    void contents() {
+        m_xml +=
+            "<w:p><w:r><w:fldChar w:fldCharType=\"begin\" w:dirty=\"true\"/></w:r><w:r>"
+            "<w:instrText xml:space=\"preserve\"> TOC \\o \"1-2\" \\h \\z \\u </w:instrText></w:r>"
+            "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+            text("（目录在打开文档时更新）") +
+            "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+    }
+    // A table of single cells `widths` wide (twips); each row lists the
+    // cells' contents (run markup).
+    void table(const std::vector<int>& widths, const std::vector<std::vector<std::string>>& rows) {
+        m_xml +=
+            "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:jc w:val=\"center\"/>"
+            "<w:tblBorders>";
+        for (std::string_view side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+            m_xml += "<w:" + std::string(side) +
+                     " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"000000\"/>";
+        m_xml += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
+        for (int width : widths) m_xml += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
+        m_xml += "</w:tblGrid>";
+        for (const auto& row : rows) {
+            m_xml += "<w:tr><w:trPr><w:trHeight w:val=\"454\"/></w:trPr>";
+            for (size_t c = 0; c < widths.size(); ++c) {
+                m_xml += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(widths[c]) +
+                         "\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr>"
+                         "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" +
+                         (c < row.size() ? row[c] : std::string()) + "</w:p></w:tc>";
+            }
+            m_xml += "</w:tr>";
+        }
+        m_xml += "</w:tbl>";
+    }
+
+    std::string part() const {
+        return std::string(kDeclaration) +
+               "<w:document "
+               "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+               "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/"
+               "wordprocessingDrawing\" "
+               "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+               "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+               "<w:body>" +
+               m_xml + "<w:p/>" + std::string(kSection) + "</w:body></w:document>";
+    }
+
+private:
+    std::string m_xml;
+    int m_nextId = 0;
+};
+
+// The template's package: content types, relationships, styles, settings.
+std::vector<docx::PackageMember> package(const Body& body);
+
+}  // namespace templates
