@@ -18,29 +18,36 @@ std::filesystem::path makePrivateFolder() {
     return pattern;
 }
 
+std::string fileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 }  // namespace
 
-PileSnapshot::PileSnapshot(CVeltorDoc& doc) : m_doc(doc) {
+PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc(doc) {
     m_filePath = doc.m_strFilePath;
     m_openedPath = doc.m_strOpenedPath;
     m_pathName = doc.m_strPathName;
     m_untitled = g_strUntitled;
     m_modified = doc.IsModified();
     m_quickSaveAllowed = doc.m_bQuickSaveAllowed;
-    bool shown = false;
-    for (const auto& section : doc.m_pSections) shown = shown || section->m_bShown;
-    if (!shown || doc.m_strFilePath == msg::kUntitled) return;
+    if (doc.m_strFilePath == msg::kUntitled) return;
 
     m_folder = makePrivateFolder();
-    const std::string name = std::filesystem::path(doc.m_strFilePath).filename().string();
+    const std::string name = fileNameOf(doc.m_strFilePath);
     if (m_folder.empty() || name.empty() || !doc.OnSaveDocument((m_folder / name).string())) {
         m_failed = true;
         restorePaths();
+        doc.Port().showMessage(failedText);
         return;
     }
     m_copy = (m_folder / name).string();
     // A pile read from a result text is written as the container.
     if (extensionKind(m_copy) == ExtensionKind::Chs) m_copy = replacePathTail(m_copy, "P");
+    // The save bound the pile to the copy; until the restore it keeps
+    // answering to its own file.
+    restorePaths();
 }
 
 PileSnapshot::~PileSnapshot() {
@@ -58,19 +65,25 @@ void PileSnapshot::restorePaths() {
     m_doc.Port().setTitle(m_filePath == msg::kUntitled
                               ? g_strAppTitle
                               : g_strAppTitle + std::string(msg::kTitleSeparator) +
-                                    std::filesystem::path(m_filePath).filename().string());
+                                    fileNameOf(m_filePath));
 }
 
 void PileSnapshot::restore() {
     if (m_restored || m_failed) return;
     m_restored = true;
-    if (saved() && m_doc.OnOpenDocument(m_copy)) {
-        restorePaths();
+    if (saved()) {
+        if (m_doc.OnOpenDocument(m_copy)) {
+            restorePaths();
+            return;
+        }
+        // The unsaved state lives only in the copy now: it stays.
+        m_folder.clear();
+        m_doc.Port().showMessage(std::string(msg::kPileCopyKept) + m_copy);
         return;
     }
-    // No pile was open (or its copy cannot be read back): the document ends
-    // with none.
+    // No pile was open: the document ends with none.
     for (auto& section : m_doc.m_pSections) {
+        if (!section) continue;
         section->m_bShown = false;
         section->FreeAll();
     }
@@ -78,7 +91,9 @@ void PileSnapshot::restore() {
     m_doc.Port().refillSectionPanel(SectionPanelData{});
     m_filePath = std::string(msg::kUntitled);
     m_untitled = m_filePath;
+    m_pathName.clear();
     m_modified = false;
+    m_quickSaveAllowed = 0;
     restorePaths();
     m_doc.Port().refreshViews();
 }

@@ -1,27 +1,32 @@
 #pragma once
-// The open pile kept aside while a report command opens other files into
-// the document, and put back afterwards. The pile is written into a fresh
-// private temporary folder (never beside a user's file or into the data
-// folder), reopened from there, and bound again to its own file with its
-// modified flag as before; the folder goes with the object, also when the
-// command ends early or throws.
+// The open pile kept aside while a command opens other files into the
+// document (the multi-pile reports, continuous printing), and put back
+// afterwards. Any open file is kept, whatever its sections show: its header
+// and unsaved changes must come back. The pile is written into a
+// fresh private temporary folder (never beside a user's file or into the
+// data folder); until the restore it stays bound to its own file. The
+// restore reopens it and binds it again with its modified flag; the folder
+// goes with the object, also when the command ends early or throws, except
+// when the pile could not be read back: then the copy stays where the
+// message says.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 class CVeltorDoc;
 
 class PileSnapshot {
 public:
-    // Saves the pile when a file is open and a section is shown; otherwise
-    // restore() leaves the document with no pile open.
-    explicit PileSnapshot(CVeltorDoc& doc);
+    // Saves the open pile; with no file open restore() empties the
+    // document. When the copy cannot be written `failedText` is shown and
+    // failed() is true.
+    PileSnapshot(CVeltorDoc& doc, std::string_view failedText);
     ~PileSnapshot();
     PileSnapshot(const PileSnapshot&) = delete;
     PileSnapshot& operator=(const PileSnapshot&) = delete;
 
     bool saved() const { return !m_copy.empty(); }
-    // The pile could not be written aside (the save has said why): the
-    // command must not replace it.
+    // The pile could not be written aside: the command must not replace it.
     bool failed() const { return m_failed; }
     // Reopens the saved pile (or empties the document); once.
     void restore();

@@ -2,6 +2,7 @@
 
 #include "analysis/standard_classes.h"
 #include "document/document_port.h"
+#include "document/pile_snapshot.h"
 
 CVeltorDoc::CVeltorDoc(DocumentRole role)
     : m_undo(m_pSections), m_role(role), m_port(&silentPort()) {

@@ -38,19 +38,12 @@ constexpr Colour RgbColour(unsigned red, unsigned green, unsigned blue) {
 // Sections that may be absent (null slots), such as the delay backups.
 using OptionalSections = SectionSlots;
 
-// The file a pile copied away for a continuous print was bound to.
-struct BatchKeptState {
-    std::string filePath;
-    std::string pathName;
-    std::string openedPath;
-    bool modified = false;
-    int quickSaveAllowed = 0;
-};
-
 // The application's document writes the settings file; a private document of
 // a popup reads it at construction like every document but never writes it,
 // so its stale copy cannot replace what the main document holds.
 enum class DocumentRole { Main, Private };
+
+class PileSnapshot;
 
 class CVeltorDoc {
 public:
@@ -147,15 +140,15 @@ public:
 
     // --- Continuous printing (doc_batch_print.cpp) ---
 
-    // Keeps the open pile for the time of a continuous print: writes it into
-    // a private temporary folder and remembers its path, quick-save name and
-    // modified state. No file open: nothing is kept. False, after the save's
-    // message, when the copy could not be written; the run must not start.
+    // Keeps the open pile aside for the time of a continuous print
+    // (PileSnapshot). False, after its message, when the copy could not be
+    // written; the run must not start.
     bool SaveBeforeBatchPrint();
-    // After the run: reads the kept pile back from its copy, gives it its
-    // own path, title and modified state again and removes the copy; with
-    // nothing kept the document is emptied. The run's files are forgotten.
+    // After the run: the kept pile comes back (or, with none kept, the
+    // document is emptied); the run's files are forgotten.
     void RestoreAfterBatchPrint();
+    // A pile is kept aside for the run under way.
+    bool BatchPileKept() const;
 
     // --- Standard selection and critical values (doc_standard.cpp) ---
 
@@ -505,9 +498,7 @@ public:
     std::string m_strFilePath{msg::kUntitled};     // "\无标题" while no file is open
     std::string m_strPathName;  // file a quick save writes; empty after 新建 (SetPathName)
     bool m_bModified = false;  // the pile changed since it was opened or saved
-    int m_bBatchCopySaved = 0;      // the open pile was copied away for a continuous print
-    std::string m_strBatchCopyPath;  // that copy, in a private temporary folder
-    BatchKeptState m_batchKept;      // what the copied pile was bound to
+    std::unique_ptr<PileSnapshot> m_batchSnapshot;  // the open pile kept during a continuous print
     int m_bPrinting = 0;                    // a print run is under way
     std::vector<std::string> m_batchFiles;  // files of continuous printing
 

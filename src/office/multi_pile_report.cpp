@@ -149,7 +149,7 @@ std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFo
         MultiPileHost& host;
         ~Idle() { host.busy(false); }
     } idle{host};
-    PileSnapshot snapshot(doc);
+    PileSnapshot snapshot(doc, msg::kReportCopyFailed);
     if (snapshot.failed()) return {};
     MultiPileRun run{doc, port, host, *report};
     run.filesChosen = static_cast<int>(paths.size());

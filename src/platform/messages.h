@@ -286,9 +286,11 @@ inline constexpr std::string_view kHeadTextForbidden =
     "表头名称、项目和内容中不能含有“;”，项目中不能含有“:”，请修改！";
 inline constexpr std::string_view kBatchNoneTicked = "未选中打印文件,请选择!!!";
 inline constexpr std::string_view kBatchFolderTitle = "文件储存路径：";
-// Continuous printing: the open pile is copied away first and read back after.
+// Continuous printing and the multi-pile reports: the open pile is copied
+// away first and read back after.
 inline constexpr std::string_view kBatchCopyFailed = "无法保存当前文件的临时副本，连续打印未进行！";
-inline constexpr std::string_view kBatchCopyKept = "连续打印前打开的文件未能恢复，其副本保留在：\n";
+inline constexpr std::string_view kReportCopyFailed = "无法保存当前文件的临时副本，报告未输出！";
+inline constexpr std::string_view kPileCopyKept = "先前打开的文件未能恢复，其副本保留在：\n";
 // The picture report and its enhanced-metafile pages.
 inline constexpr std::string_view kPictureReportRunning = "正在输出图片报告……";
 inline constexpr std::string_view kPictureReportDone = "图片报告输出完成，是否在文件夹中显示该文件！";

@@ -173,7 +173,7 @@ TEST_F(ContinuousPrintTest, RomanNumbersRestartAndAFileThatFailsIsSkipped) {
     const int first = PagesOf(good[0]), second = PagesOf(good[1]);
 
     ASSERT_TRUE(doc.SaveBeforeBatchPrint());  // no file open: nothing kept
-    EXPECT_EQ(doc.m_bBatchCopySaved, 0);
+    EXPECT_FALSE(doc.BatchPileKept());
     doc.m_batchFiles = {good[0], broken, good[1]};
     ASSERT_TRUE(doc.OnOpenDocument(good[0]));
     port.messages.clear();
@@ -231,7 +231,7 @@ TEST_F(ContinuousPrintTest, NoRunWhenTheCopyCannotBeWritten) {
     port.messages.clear();
     EXPECT_FALSE(doc.SaveBeforeBatchPrint());
     EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kBatchCopyFailed)});
-    EXPECT_EQ(doc.m_bBatchCopySaved, 0);
+    EXPECT_FALSE(doc.BatchPileKept());
     EXPECT_EQ(doc.m_strFilePath, original);
     EXPECT_TRUE(doc.IsModified());
 }

@@ -1,0 +1,114 @@
+// The open pile kept aside by the report and printing commands: its
+// unsaved changes come back bound to its own file, and a copy that cannot be read back stays where the
+// message says instead of being deleted.
+#include "document/pile_snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "document/veltor_doc.h"
+#include "platform/messages.h"
+#include "support/pile_files.h"
+#include "support/recording_port.h"
+#include "support/report_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PileSnapshotTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = testpile::FreshFolder("pile-snapshot");
+        doc.SetPort(port);
+        testpile::PileSpec spec;
+        spec.pileLength = 2.0f;
+        spec.samples = 128;
+        auto built = testpile::BuildPile(spec);
+        built->header.m_strPileNo = "KEEP";
+        testpile::PrepareSections(*built);
+        original = (folder / "KEEP.CHP").string();
+        testpile::SaveResult(*built, original);
+        ASSERT_TRUE(doc.OnOpenDocument(original));
+        doc.m_strFilePath = original;  // as the frame binds an opened file
+        port.messages.clear();
+    }
+
+    // The other pile a command opens meanwhile.
+    void openAnother() {
+        testpile::PileSpec spec;
+        spec.pileLength = 3.0f;
+        spec.samples = 128;
+        auto built = testpile::BuildPile(spec);
+        built->header.m_strPileNo = "OTHER";
+        testpile::PrepareSections(*built);
+        testpile::SaveResult(*built, folder / "OTHER.CHP");
+        ASSERT_TRUE(doc.OnOpenDocument((folder / "OTHER.CHP").string()));
+    }
+
+    fs::path folder;
+    std::string original;
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+};
+
+TEST_F(PileSnapshotTest, ThePileComesBackWithItsUnsavedChanges) {
+    doc.m_header.m_strSite = "UNSAVED";
+    doc.SetModifiedFlag(true);
+    {
+        PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+        ASSERT_TRUE(snapshot.saved());
+        // Until the restore the pile answers to its own file.
+        EXPECT_EQ(doc.m_strFilePath, original);
+        EXPECT_TRUE(doc.IsModified());
+        openAnother();
+        snapshot.restore();
+    }
+    EXPECT_EQ(doc.m_header.m_strPileNo, "KEEP");
+    EXPECT_EQ(doc.m_header.m_strSite, "UNSAVED");
+    EXPECT_EQ(doc.m_strFilePath, original);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing beside the piles";
+}
+
+TEST_F(PileSnapshotTest, ACopyThatCannotBeReadBackStaysAndIsNamed) {
+    std::string copy;
+    {
+        PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+        ASSERT_TRUE(snapshot.saved());
+        openAnother();
+        for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+            if (entry.path().filename().string().starts_with("veltor-snapshot-") &&
+                fs::exists(entry.path() / "KEEP.CHP"))
+                copy = (entry.path() / "KEEP.CHP").string();
+        ASSERT_FALSE(copy.empty());
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << "damaged";
+        port.messages.clear();
+        snapshot.restore();
+    }
+    ASSERT_FALSE(port.messages.empty());
+    EXPECT_EQ(port.messages.back(), std::string(msg::kPileCopyKept) + copy);
+    EXPECT_TRUE(fs::exists(copy));
+    fs::remove_all(fs::path(copy).parent_path());
+}
+
+TEST_F(PileSnapshotTest, NoFolderForTheCopyRefusesWithTheCallersText) {
+    const char* before = getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", (folder / "missing").c_str(), 1);
+    doc.SetModifiedFlag(true);
+    PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+    if (before)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_TRUE(snapshot.failed());
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kReportCopyFailed)});
+    EXPECT_EQ(doc.m_strFilePath, original);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+}  // namespace
