@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
         {"基桩超声波透射法检测报告(重庆格式)(2014-11-14).docx", chongqingReport()},
         {"基桩超声波透射法检测报告(汐湾轨道)(2015-03-04).docx", railReport()},
         {"基桩超声波透射法检测报告(四川公路格式)(2015-03-30).docx", sichuanReport()},
+        {"基桩超声波透射法检测报告(贵州报告格式)(2017-08-08).docx", guizhouReport()},
+        {"基桩超声波透射法检测报告(衡湾高速格式)(2017-08-08).docx", hengwanReport()},
     };
     for (const auto& entry : shipped) {
         const std::string bytes = docx::zipPackage(package(entry.body));

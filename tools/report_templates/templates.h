@@ -9,5 +9,7 @@ Body henanReport();
 Body chongqingReport();
 Body railReport();
 Body sichuanReport();
+Body guizhouReport();
+Body hengwanReport();
 
 }  // namespace templates
