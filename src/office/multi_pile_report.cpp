@@ -12,6 +12,7 @@
 #include "office/template_report.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 
 namespace office {
@@ -126,15 +127,13 @@ std::string NewReportPath(std::string_view stem) {
     return path.string();
 }
 
-std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
-                               const std::filesystem::path& templateFolder) {
+namespace {
+
+// The run over the ordered `paths` into the template at `templatePath`.
+std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
+                           const std::vector<std::string>& paths,
+                           const std::filesystem::path& templatePath) {
     DocumentPort& port = doc.Port();
-    if (!doc.CheckPrintContent()) return {};
-    const std::vector<std::string> paths = ChooseReportFiles(port, msg::kFilterReportFiles);
-    if (paths.empty()) return {};
-    const std::filesystem::path templatePath =
-        FindTemplate(templateFolder, format.templateName(), port);
-    if (templatePath.empty()) return {};
     std::optional<docx::TemplateDocument> report;
     try {
         report.emplace(openTemplate(templatePath.string()));
@@ -157,11 +156,22 @@ std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFo
     bool switched = false;
     std::string written;
     try {
+        std::vector<bool> reported(paths.size(), false);
         ForEachReportPile(paths, port, ReportReadParts::Whole,
                           [&](const std::string& path, int number, ReportPile& pile) {
                               run.filesTaken = number;
+                              const int exported = run.pilesExported;
                               takeFile(run, format, path, pile, firstPile, switched);
+                              reported[static_cast<size_t>(number - 1)] =
+                                  run.pilesExported > exported;
                           });
+        // The files that gave no report (not read, not opened, or failed on
+        // the way), once all have been taken.
+        for (size_t i = 0; i < reported.size(); ++i)
+            if (!reported[i]) {
+                run.filesTaken = static_cast<int>(i) + 1;
+                format.failedFile(run);
+            }
         run.filesTaken = run.filesChosen;
         format.closing(run);
         written = NewReportPath(format.reportStem());
@@ -176,6 +186,38 @@ std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFo
     if (!written.empty() && !port.openWithDesktop(written))
         port.showMessage(std::string(msg::kReportOpenFailed) + written);
     return written;
+}
+
+}  // namespace
+
+std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
+                               const std::filesystem::path& templateFolder) {
+    DocumentPort& port = doc.Port();
+    if (!doc.CheckPrintContent()) return {};
+    const std::vector<std::string> paths = ChooseReportFiles(port, msg::kFilterReportFiles);
+    if (paths.empty()) return {};
+    const std::filesystem::path templatePath =
+        FindTemplate(templateFolder, format.templateName(), port);
+    if (templatePath.empty()) return {};
+    return runChosenFiles(doc, host, format, paths, templatePath);
+}
+
+std::string RunTemplateReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
+                              const std::filesystem::path& templateFolder) {
+    DocumentPort& port = doc.Port();
+    const std::filesystem::path templatePath = templateFolder / format.templateName();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(templatePath, error)) {
+        port.showMessage(FormatMessage(msg::kPilesTemplateMissing, {format.templateName()}));
+        return {};
+    }
+    const std::vector<std::string> paths = ChooseReportFiles(port, msg::kFilterReportFiles);
+    if (paths.empty()) {
+        port.showMessage(msg::kNoReportFilesChosen);
+        return {};
+    }
+    if (!doc.CheckPrintContent()) return {};
+    return runChosenFiles(doc, host, format, paths, templatePath);
 }
 
 }  // namespace office

@@ -68,6 +68,9 @@ public:
     virtual void firstPile(MultiPileRun&, ReportPile&) {}
     virtual bool firstPileBeforeReport() const { return false; }
     virtual void eachPile(MultiPileRun&, ReportPile&) {}
+    // A file that gave no report (not read, not opened, or failed on the
+    // way), after all files were taken; run.filesTaken is its number.
+    virtual void failedFile(MultiPileRun&) {}
     virtual void closing(MultiPileRun&) {}
 };
 
@@ -88,6 +91,12 @@ void CorrectSectionPageBreaks(MultiPileRun& run, int first);
 // written (cancelled, a missing template, a pile that cannot be kept aside).
 std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
                                const std::filesystem::path& templateFolder);
+
+// The run of the template reports ("贵州报告格式", "衡湾高速格式"): the
+// template is checked before the files are asked for, and choosing none
+// says so; then the run as above.
+std::string RunTemplateReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
+                              const std::filesystem::path& templateFolder);
 
 // A path for a new report named after `stem` in the data folder's "Word"
 // folder: "<stem>.docx", or "<stem>(2).docx"... when taken. Empty when the

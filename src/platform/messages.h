@@ -448,6 +448,14 @@ inline constexpr std::string_view kRailTemplateName =
     "基桩超声波透射法检测报告(汐湾轨道)(2015-03-04).docx";
 inline constexpr std::string_view kSichuanTemplateName =
     "基桩超声波透射法检测报告(四川公路格式)(2015-03-30).docx";
+inline constexpr std::string_view kGuizhouTemplateName =
+    "基桩超声波透射法检测报告(贵州报告格式)(2017-08-08).docx";
+inline constexpr std::string_view kHengwanTemplateName =
+    "基桩超声波透射法检测报告(衡湾高速格式)(2017-08-08).docx";
+// The template reports ("贵州报告格式", "衡湾高速格式") check their template
+// first, with ASCII parentheses, and say when no file was chosen.
+inline constexpr std::string_view kPilesTemplateMissing = "没找到WORD文档模板(%s)!";
+inline constexpr std::string_view kNoReportFilesChosen = "未选需要导出的文件!";
 // "没找到WORD文档模板（" + template file name + "）！"
 inline constexpr std::string_view kTemplateMissing = "没找到WORD文档模板（%s）！";
 // "没找到“" + staged picture file + "”文件！"

@@ -4,7 +4,9 @@
 #include <QCursor>
 
 #include "office/multi_pile_chongqing.h"
+#include "office/multi_pile_guizhou.h"
 #include "office/multi_pile_henan.h"
+#include "office/multi_pile_hengwan.h"
 #include "office/multi_pile_rail.h"
 #include "office/multi_pile_regular.h"
 #include "office/multi_pile_report.h"
@@ -68,6 +70,18 @@ std::string RunRailMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) 
 std::string RunSichuanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
     office::SichuanMultiPileReport format;
     return RunMultiPileCommand(doc, format, window);
+}
+
+std::string RunHengwanPilesReport(CVeltorDoc& doc, const ReportWindow& window) {
+    WindowHost host(window);
+    office::HengwanPilesReport format;
+    return office::RunTemplateReport(doc, host, format, platform::resourceFolder());
+}
+
+std::string RunGuizhouPilesReport(CVeltorDoc& doc, const ReportWindow& window) {
+    WindowHost host(window);
+    office::GuizhouPilesReport format;
+    return office::RunTemplateReport(doc, host, format, platform::resourceFolder());
 }
 
 }  // namespace reports

@@ -32,4 +32,8 @@ std::string RunChongqingMultiPileReport(CVeltorDoc& doc, const ReportWindow& win
 std::string RunRailMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
 std::string RunSichuanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
 
+// "衡湾高速格式" and "贵州报告格式": the template reports.
+std::string RunHengwanPilesReport(CVeltorDoc& doc, const ReportWindow& window);
+std::string RunGuizhouPilesReport(CVeltorDoc& doc, const ReportWindow& window);
+
 }  // namespace reports

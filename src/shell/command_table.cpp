@@ -37,6 +37,8 @@ constexpr std::array kCommands = {
     CommandSpec{kMultiPileChongqing, "重庆格式", "", ""},
     CommandSpec{kMultiPileRail, "汐湾轨道格式", "", ""},
     CommandSpec{kMultiPileSichuan, "四川公路格式", "", ""},
+    CommandSpec{kMultiPileHengwan, "衡湾高速格式", "", ""},
+    CommandSpec{kMultiPileGuizhou, "贵州报告格式", "", ""},
     CommandSpec{kReportWord, "报告输出到WORD", "报告输出到WORD", ""},
     CommandSpec{kReportPicture, "报告输出到图片", "报告输出到图片", ""},
     CommandSpec{kContinuousPrint, "连续打印", "", ""},
@@ -139,8 +141,9 @@ constexpr std::array kInfoTableMenu = {
     kPreliminaryTable,  kInterimReport,    0,           kExportLedger};
 constexpr std::array kSinglePileMenu = {kSinglePileReport1, kSinglePileReport2, kSinglePileReport3,
                                         kSinglePileReport4};
-constexpr std::array kMultiPileMenu = {kMultiPileRegular, kMultiPileHenan, kMultiPileChongqing,
-                                       kMultiPileRail, kMultiPileSichuan};
+constexpr std::array kMultiPileMenu = {kMultiPileRegular,   kMultiPileHenan, kMultiPileChongqing,
+                                       kMultiPileRail,      kMultiPileSichuan, kMultiPileHengwan,
+                                       kMultiPileGuizhou};
 constexpr std::array kEditMenu = {kUndo, kRedo, 0, kEditCopy, kEditPaste};
 constexpr std::array kViewMenu = {kViewToolBar,
                                   kViewStatusBar,

@@ -50,6 +50,9 @@ inline constexpr int kMultiPileHenan = 32986;
 inline constexpr int kMultiPileChongqing = 32990;
 inline constexpr int kMultiPileRail = 32998;
 inline constexpr int kMultiPileSichuan = 33000;
+// The template reports; 33021 is also the analysis view's own shift command.
+inline constexpr int kMultiPileHengwan = 33021;
+inline constexpr int kMultiPileGuizhou = 33022;
 inline constexpr int kReportWord = 32842;
 inline constexpr int kReportPicture = 32844;
 inline constexpr int kContinuousPrint = 33023;

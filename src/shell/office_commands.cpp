@@ -29,7 +29,9 @@ void ConnectOfficeCommands(CMainFrame& frame) {
     for (const auto& [command, run] :
          {std::pair{cmd::kMultiPileChongqing, &reports::RunChongqingMultiPileReport},
           std::pair{cmd::kMultiPileRail, &reports::RunRailMultiPileReport},
-          std::pair{cmd::kMultiPileSichuan, &reports::RunSichuanMultiPileReport}}) {
+          std::pair{cmd::kMultiPileSichuan, &reports::RunSichuanMultiPileReport},
+          std::pair{cmd::kMultiPileHengwan, &reports::RunHengwanPilesReport},
+          std::pair{cmd::kMultiPileGuizhou, &reports::RunGuizhouPilesReport}}) {
         frame.SetCommandHandler(command, [&doc, window, run] { run(doc, window); });
         frame.SetUpdateHandler(command, [] { return true; });
     }
