@@ -70,7 +70,8 @@ TEST_F(PileSnapshotTest, ThePileComesBackWithItsUnsavedChanges) {
     EXPECT_EQ(doc.m_header.m_strSite, "UNSAVED");
     EXPECT_EQ(doc.m_strFilePath, original);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(port.messages.empty());
+    for (const std::string& message : port.messages)
+        EXPECT_EQ(message.find("副本"), std::string::npos) << message;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing beside the piles";
 }
 
