@@ -34,7 +34,7 @@ std::string_view firstCharacters(std::string_view text, int count) {
 }
 
 std::string reportDate() {
-    const ReportDay today = ReportDay::today();
+    const CalendarDate today = TodayDate();
     return platform::formatC("%4d年%2d月%2d日", today.year, today.month, today.day);
 }
 
@@ -136,7 +136,7 @@ void HengwanPilesReport::takeRanges(const PileHeaderRecord& h) {
     widen(m_diameter, h.m_fDiameter);
     widen(m_length, h.m_fPileLength);
     // An invalid day compares with nothing, so it never replaces a limit.
-    const auto stretch = [](std::optional<DayRange>& range, const ReportDay& day) {
+    const auto stretch = [](std::optional<DayRange>& range, const CalendarDate& day) {
         if (!range) {
             range = DayRange{day, day};
             return;
@@ -144,8 +144,8 @@ void HengwanPilesReport::takeRanges(const PileHeaderRecord& h) {
         if (CompareDays(range->first, day) == std::strong_ordering::greater) range->first = day;
         if (CompareDays(range->last, day) == std::strong_ordering::less) range->last = day;
     };
-    stretch(m_testDates, ParseDate(firstCharacters(h.m_strDate, 10)));
-    stretch(m_pourDates, ParseDate(firstCharacters(h.m_strPourDate, 10)));
+    stretch(m_testDates, ParseDateString(firstCharacters(h.m_strDate, 10)));
+    stretch(m_pourDates, ParseDateString(firstCharacters(h.m_strPourDate, 10)));
 }
 
 std::array<std::string, 4> HengwanPilesReport::rangeTexts() const {

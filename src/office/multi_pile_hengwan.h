@@ -41,8 +41,8 @@ private:
         float high = 0.0f;
     };
     struct DayRange {
-        ReportDay first;
-        ReportDay last;
+        CalendarDate first;
+        CalendarDate last;
     };
     std::optional<Range> m_diameter;
     std::optional<Range> m_length;

@@ -1,40 +1,27 @@
 #pragma once
 // What the template reports ("贵州报告格式", "衡湾高速格式") share: the
-// dates of the pile headers read into calendar days and written back, the
-// conclusion text of a pile, and a shown section's means and the tested
-// length as the result tables give them.
+// dates of the pile headers compared and written back, the conclusion text of a pile, and a shown
+// section's means and the tested length as the result tables give them.
 #include <array>
 #include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "model/helpers.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 
 namespace office {
 
-// A calendar day; an impossible combination of numbers is kept as invalid.
-struct ReportDay {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    bool valid = false;
-
-    static ReportDay of(int year, int month, int day);
-    static ReportDay today();
-};
+// The headers' dates are read with ParseDateString (model/helpers.h): an
+// impossible combination of numbers gives an invalid day.
 
 // Orders two valid days; nullopt when either is invalid (such a comparison
 // is false both ways and changes nothing).
-std::optional<std::strong_ordering> CompareDays(const ReportDay& a, const ReportDay& b);
-
-// The day a header's date text names: "2017-08-08", "2017.08.08",
-// "2017年8月8日" or "2017年8月8"; a text of none of these forms gives
-// `today`. Numbers are their leading digits (0 when none).
-ReportDay ParseDate(std::string_view text, const ReportDay& today = ReportDay::today());
+std::optional<std::strong_ordering> CompareDays(const CalendarDate& a, const CalendarDate& b);
 // "2017-8-8"; an invalid day gives "-1--1--1".
-std::string FormatDate(const ReportDay& day);
+std::string FormatDate(const CalendarDate& day);
 
 using SectionSet = std::array<CSamList*, kSectionCount>;
 

@@ -1,4 +1,4 @@
-// What the template reports share: reading and writing the headers' dates,
+// What the template reports share: writing and comparing the headers' dates,
 // the conclusion text, the class shares and the tested length.
 #include "office/piles_report.h"
 
@@ -8,41 +8,16 @@
 
 namespace {
 
-using office::ReportDay;
-
-TEST(PilesReportDates, ParseTheHeadersForms) {
-    const ReportDay today = ReportDay::of(2020, 1, 2);
-    const struct {
-        const char* text;
-        ReportDay day;
-    } cases[] = {
-        {"2017-08-08", ReportDay::of(2017, 8, 8)},
-        {"2017.08.08", ReportDay::of(2017, 8, 8)},
-        {"2017年8月8日", ReportDay::of(2017, 8, 8)},
-        {"2017年8月8", ReportDay::of(2017, 8, 8)},
-        {"2017-3-5 10:20", ReportDay::of(2017, 3, 5)},
-        {"2017-08", today},
-        {"abc", today},
-        {"", today},
-    };
-    for (const auto& c : cases) {
-        const ReportDay day = office::ParseDate(c.text, today);
-        EXPECT_TRUE(day.valid) << c.text;
-        EXPECT_EQ(office::FormatDate(day), office::FormatDate(c.day)) << c.text;
-    }
-    EXPECT_FALSE(office::ParseDate("2017-02-30", today).valid);
-    EXPECT_FALSE(office::ParseDate("2017-13-01", today).valid);
-    EXPECT_TRUE(office::ParseDate("2016-02-29", today).valid);
-    EXPECT_FALSE(office::ParseDate("2017-02-29", today).valid);
-}
+CalendarDate day(int year, int month, int d) { return {year, month, d, true}; }
 
 TEST(PilesReportDates, FormatAndCompare) {
-    EXPECT_EQ(office::FormatDate(ReportDay::of(2017, 8, 8)), "2017-8-8");
-    EXPECT_EQ(office::FormatDate(ReportDay::of(2017, 2, 30)), "-1--1--1");
-    EXPECT_EQ(office::CompareDays(ReportDay::of(2017, 3, 5), ReportDay::of(2017, 4, 1)),
-              std::strong_ordering::less);
+    EXPECT_EQ(office::FormatDate(ParseDateString("2017年8月8", day(2020, 1, 2))), "2017-8-8");
+    EXPECT_EQ(office::FormatDate(ParseDateString("2017-02-30", day(2020, 1, 2))), "-1--1--1");
+    EXPECT_EQ(office::FormatDate(ParseDateString("abc", day(2020, 1, 2))), "2020-1-2");
+    EXPECT_EQ(office::CompareDays(day(2017, 3, 5), day(2017, 4, 1)), std::strong_ordering::less);
+    EXPECT_EQ(office::CompareDays(day(2018, 1, 1), day(2017, 4, 1)), std::strong_ordering::greater);
     // An invalid day orders with nothing.
-    EXPECT_FALSE(office::CompareDays(ReportDay::of(2017, 2, 30), ReportDay::of(2017, 4, 1)));
+    EXPECT_FALSE(office::CompareDays(CalendarDate{2017, 2, 30, false}, day(2017, 4, 1)));
 }
 
 TEST(PilesReportConclusion, ClassOneOrNoIntervalIsWholeOtherwiseTheIntervals) {
