@@ -17,7 +17,8 @@ import openpyxl
 
 OUTPUT_STAGES = [
     "print_pdf", "picture_bmp", "picture_emf", "word_picture", "word_editable", "excel_sections",
-    "multi_pile_regular", "multi_pile_henan", "single_pile_1", "single_pile_2", "single_pile_3",
+    "multi_pile_regular", "multi_pile_henan", "multi_pile_chongqing", "multi_pile_rail",
+    "multi_pile_sichuan", "multi_pile_hengwan", "multi_pile_guizhou", "single_pile_1", "single_pile_2", "single_pile_3",
     "single_pile_4", "info_table_1", "info_table_2", "info_table_3", "info_table_4",
     "info_table_shenzhen", "info_table_guizhou", "summary_table", "preliminary_table",
     "interim_report", "ledger"]

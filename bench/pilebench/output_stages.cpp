@@ -76,6 +76,11 @@ OutputRun MultiPile() {
     });
 }
 
+// A menu command of its own with no window to return to.
+OutputRun MenuCommand(std::string (*command)(CVeltorDoc&, const reports::ReportWindow&)) {
+    return Command([command](CVeltorDoc& doc) { command(doc, {}); });
+}
+
 OutputRun SinglePile(int format) {
     return Command([format](CVeltorDoc& doc) { RunSinglePileReport(doc, format); });
 }
@@ -92,6 +97,11 @@ const std::vector<OutputStage>& OutputStages() {
         {"excel_sections", Command(OnExportExcel)},
         {"multi_pile_regular", MultiPile<office::RegularMultiPileReport>()},
         {"multi_pile_henan", MultiPile<office::HenanMultiPileReport>()},
+        {"multi_pile_chongqing", MenuCommand(reports::RunChongqingMultiPileReport)},
+        {"multi_pile_rail", MenuCommand(reports::RunRailMultiPileReport)},
+        {"multi_pile_sichuan", MenuCommand(reports::RunSichuanMultiPileReport)},
+        {"multi_pile_hengwan", MenuCommand(reports::RunHengwanPilesReport)},
+        {"multi_pile_guizhou", MenuCommand(reports::RunGuizhouPilesReport)},
         {"single_pile_1", SinglePile(0)},
         {"single_pile_2", SinglePile(1)},
         {"single_pile_3", SinglePile(2)},
