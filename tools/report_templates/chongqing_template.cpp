@@ -7,15 +7,7 @@ namespace templates {
 // and the pasted single-pile reports.
 Body chongqingReport() {
     Body b;
-    b.paragraph(b.bookmark("工程名称1"), "Title");
-    b.paragraph(b.text("基桩超声波透射法检测报告"), "Title");
-    b.paragraph(b.text("委托单位：") + b.bookmark("委托单位1"), {}, true);
-    b.paragraph(b.text("检测单位：") + b.bookmark("检测单位1"), {}, true);
-    b.paragraph(b.text("报告日期：") + b.bookmark("报告日期1"), {}, true);
-    b.pageBreak();
-    b.paragraph(b.text("目  录"), {}, true);
-    b.contents();
-    b.pageBreak();
+    b.coverWithContents("报告日期1");
 
     b.paragraph(b.text("一、工程概况"), "Heading1");
     const int half = kTextWidth / 4;

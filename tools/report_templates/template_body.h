@@ -67,6 +67,19 @@ public:
             text("（目录在打开文档时更新）") +
             "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
     }
+    // The cover (project name, title, client, testing unit and the report
+    // date at the bookmark `dateBookmark`) and the contents page.
+    void coverWithContents(std::string_view dateBookmark) {
+        paragraph(bookmark("工程名称1"), "Title");
+        paragraph(text("基桩超声波透射法检测报告"), "Title");
+        paragraph(text("委托单位：") + bookmark("委托单位1"), {}, true);
+        paragraph(text("检测单位：") + bookmark("检测单位1"), {}, true);
+        paragraph(text("报告日期：") + bookmark(dateBookmark), {}, true);
+        pageBreak();
+        paragraph(text("目  录"), {}, true);
+        contents();
+        pageBreak();
+    }
     // A table of single cells `widths` wide (twips); each row lists the
     // cells' contents (run markup).
     void table(const std::vector<int>& widths, const std::vector<std::vector<std::string>>& rows) {
