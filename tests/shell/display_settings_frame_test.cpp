@@ -106,7 +106,7 @@ TEST_F(DisplaySettingsFrameTest, ColourImageChosenLiveAndKept) {
     });
     EXPECT_EQ(doc->m_nTrainMode, 5);
     Settle();
-    Save(*frame, "wave-train-colour-image.png");
+    Save(*frame, "main-window-colour-image.png");
 }
 
 TEST_F(DisplaySettingsFrameTest, CancelDrawsTheTrainAsBefore) {
