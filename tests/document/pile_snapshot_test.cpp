@@ -1,6 +1,6 @@
 // The open pile kept aside by the report and printing commands: its
-// unsaved changes come back bound to its own file, and a copy that cannot be read back stays where the
-// message says instead of being deleted.
+// unsaved changes come back bound to its own file, and a copy that cannot be read back stays where
+// the message says instead of being deleted.
 #include "document/pile_snapshot.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,8 @@ protected:
         ASSERT_TRUE(doc.OnOpenDocument((folder / "OTHER.CHP").string()));
     }
 
+    // The copies go to a temporary folder of the test's own.
+    testpile::PrivateTempFolder temp{"pile-snapshot-temp"};
     fs::path folder;
     std::string original;
     RecordingPort port;

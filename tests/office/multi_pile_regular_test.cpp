@@ -94,6 +94,8 @@ TEST(RegularReportTexts, DatesSymbolsAndTitles) {
 }
 
 TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
+    // The run's temporary folders go where only this test looks.
+    const testpile::PrivateTempFolder temp("regular-temp");
     const fs::path user = testpile::FreshFolder("regular-user");
     // The open pile, modified since it was opened.
     SaveResult(*pile("OPEN", "Ⅰ"), user / "OPEN.CHP");

@@ -3,8 +3,10 @@
 // program's own writer, and read back through its reader, for tests and
 // benchmarks that need piles on disk.
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,29 @@ namespace testpile {
 
 // A fresh empty folder under the test run's private VELTOR_HOME.
 std::filesystem::path FreshFolder(std::string_view name);
+
+// TMPDIR pointed at a fresh folder for the object's life, so that the
+// temporary folders a test makes (and looks for) never meet those of the
+// tests running beside it.
+class PrivateTempFolder {
+public:
+    explicit PrivateTempFolder(std::string_view name) : m_path(FreshFolder(name)) {
+        if (const char* old = std::getenv("TMPDIR")) m_old = old;
+        setenv("TMPDIR", m_path.c_str(), 1);
+    }
+    ~PrivateTempFolder() {
+        if (m_old)
+            setenv("TMPDIR", m_old->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    PrivateTempFolder(const PrivateTempFolder&) = delete;
+    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+
+private:
+    std::filesystem::path m_path;
+    std::optional<std::string> m_old;
+};
 
 // Writes the pile to `chtPath` (its companion beside it) with
 // CCrsHlFile::SaveTextDataFile. Throws FileError as the writer does.
