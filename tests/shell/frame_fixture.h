@@ -11,6 +11,8 @@
 #include "document/veltor_doc.h"
 #include "shell/document_road.h"
 #include "shell/main_frame.h"
+#include "support/pile_builder.h"
+#include "support/pile_files.h"
 #include "support/recording_port.h"
 
 class CountingRoad : public DocumentRoad {
@@ -76,3 +78,22 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     std::filesystem::path folder;
 };
+
+inline std::string FrameTest::PilePath() {
+    if (folder.empty()) {
+        folder = testpile::FreshFolder("frame");
+        testpile::PileSpec spec;
+        spec.pileLength = 6.0f;
+        spec.samples = 512;
+        auto pile = testpile::BuildPile(spec);
+        pile->header.m_strPileNo = "P3";
+        testpile::WriteKeywordPile(*pile, folder / "P3.CHT");
+    }
+    return (folder / "P3.CHT").string();
+}
+
+inline std::string FrameTest::Messages() const {
+    std::string all;
+    for (const std::string& text : port.messages) all += text + "\n";
+    return all;
+}

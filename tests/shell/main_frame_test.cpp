@@ -23,25 +23,6 @@
 #include "support/pile_files.h"
 #include "views/section_form.h"
 
-std::string FrameTest::PilePath() {
-    if (folder.empty()) {
-        folder = testpile::FreshFolder("frame");
-        testpile::PileSpec spec;
-        spec.pileLength = 6.0f;
-        spec.samples = 512;
-        auto pile = testpile::BuildPile(spec);
-        pile->header.m_strPileNo = "P3";
-        testpile::WriteKeywordPile(*pile, folder / "P3.CHT");
-    }
-    return (folder / "P3.CHT").string();
-}
-
-std::string FrameTest::Messages() const {
-    std::string all;
-    for (const std::string& text : port.messages) all += text + "\n";
-    return all;
-}
-
 namespace {
 bool enabled(const CMainFrame& frame, int id) { return frame.Action(id)->isEnabled(); }
 }  // namespace
