@@ -203,7 +203,6 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, d
     gdi::Rect pixels = kReportPage;
     SetWordPageHeight(m_pages, settings, page, pixels);
     m_rcPage = pixels;
-    m_pWordTable = &table;
 
     // The Word page function of the print mode: the header rows.
     if (m_nPrintMode >= m_nPrintModes) {

@@ -50,22 +50,10 @@ void makeZipFixtures(const std::filesystem::path& folder) {
 class ZipResult : public testing::Test {
 protected:
     void SetUp() override {
-        const char* old = std::getenv("TMPDIR");
-        m_oldTmp = old ? old : "";
-        m_hadTmp = old != nullptr;
-        m_tmp = testpile::FreshFolder("zip-tmp");
-        setenv("TMPDIR", m_tmp.c_str(), 1);
         m_folder = testpile::FreshFolder("zip-packs");
         makeZipFixtures(m_folder);
     }
-    void TearDown() override {
-        if (m_hadTmp) {
-            setenv("TMPDIR", m_oldTmp.c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-    bool tmpIsEmpty() const { return std::filesystem::is_empty(m_tmp); }
+    bool tmpIsEmpty() const { return std::filesystem::is_empty(m_tmp.path()); }
 
     // The text thrown by a packed read, "" when it succeeded.
     std::string readPacked(const std::string& name, PackedMembers members,
@@ -79,9 +67,8 @@ protected:
         return {};
     }
 
-    std::filesystem::path m_tmp, m_folder;
-    std::string m_oldTmp;
-    bool m_hadTmp = false;
+    testpile::PrivateTempFolder m_tmp{"zip-tmp"};
+    std::filesystem::path m_folder;
 };
 
 TEST_F(ZipResult, StoredAndDeflatedArchivesReadLikeThePlainPair) {

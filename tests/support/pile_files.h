@@ -36,6 +36,7 @@ public:
     }
     PrivateTempFolder(const PrivateTempFolder&) = delete;
     PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
 
 private:
     std::filesystem::path m_path;
