@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "document/veltor_doc.h"
@@ -71,11 +72,21 @@ void reportOfReference(benchmark::State& state, bool editable) {
             slowest,
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    const double peak = peakMegabytes();
     state.counters["pages"] = reference.view->m_nTotalPages;
     state.counters["docx_MB"] = static_cast<double>(bytes) / 1e6;
-    state.counters["peak_MB"] = peakMegabytes();
-    if (editable && (slowest > kTargetSeconds || peakMegabytes() > kTargetMegabytes))
-        state.SkipWithError("the editable report misses its target (10 s, 1 GB)");
+    state.counters["peak_MB"] = peak;
+    state.counters["seconds"] = slowest;
+    // A missed target hides the counters, so the message carries the figures.
+    if (editable && (slowest > kTargetSeconds || peak > kTargetMegabytes)) {
+        char figures[200];
+        std::snprintf(figures, sizeof figures,
+                      "the editable report misses its target (10 s, 1 GB): %.1f s, %.0f MB peak, "
+                      "%d pages, %.1f MB docx",
+                      slowest, peak, reference.view->m_nTotalPages,
+                      static_cast<double>(bytes) / 1e6);
+        state.SkipWithError(figures);
+    }
 }
 
 void BM_EditableReportOfReferencePile(benchmark::State& state) { reportOfReference(state, true); }

@@ -1,6 +1,7 @@
 #include "print/page_picture.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -19,4 +20,15 @@ void PaintPagePicture(QPaintDevice& device, const QSize& size,
     painter.fillRect(0, 0, size.width(), size.height(), Qt::white);
     painter.setPen(gdi::SolidPen(Qt::black, 1));
     draw(painter);
+}
+
+QImage& PageCanvas::Page(const QSize& size) {
+    if (size.width() > buffer_.width() || size.height() > buffer_.height())
+        buffer_ = QImage(std::max(size.width(), buffer_.width()),
+                         std::max(size.height(), buffer_.height()), QImage::Format_RGB32);
+    // A view of the buffer's top-left corner with the buffer's own line
+    // length, so that the pixels never move.
+    page_ = QImage(buffer_.bits(), size.width(), size.height(), buffer_.bytesPerLine(),
+                   QImage::Format_RGB32);
+    return page_;
 }

@@ -37,7 +37,8 @@ void CPrintView::RenderPrintPage(QPaintDevice& device, int page, int outputKind)
                      [&](QPainter& painter) { OnPrint(painter, outputKind); });
 }
 
-bool CPrintView::WritePicturePage(int page, const std::string& path, bool colour) {
+bool CPrintView::WritePicturePage(PageCanvas& canvas, int page, const std::string& path,
+                                  bool colour) {
     const QSize size = PagePictureSize(m_rcPage);
     bool written = false;
     if (Doc().m_printSetup.pictureFormat == 1) {
@@ -49,7 +50,7 @@ bool CPrintView::WritePicturePage(int page, const std::string& path, bool colour
             written = file.Close();
         }
     } else {
-        QImage image(size, QImage::Format_RGB32);
+        QImage& image = canvas.Page(size);
         RenderPrintPage(image, page, 0);
         DocumentPort& port = Doc().Port();
         const BmpFinish finish{nullptr, [&port](std::string_view text, std::string_view caption) {
@@ -79,10 +80,11 @@ std::vector<std::string> CPrintView::OnReportToPicture() {
     if (chosen.empty()) return written;
 
     doc.Port().progressBegin(msg::kPictureReportRunning);
+    PageCanvas canvas;
     for (int page = 0; page < total; ++page) {
         const std::string path = PicturePageName(chosen, page + 1);
         const bool colour = LocatePage(m_pages, settings, page).group == PageGroup::GreyScale;
-        if (WritePicturePage(page, path, colour)) written.push_back(path);
+        if (WritePicturePage(canvas, page, path, colour)) written.push_back(path);
     }
     doc.Port().progressEnd();
     if (!written.empty() &&

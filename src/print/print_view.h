@@ -31,6 +31,7 @@
 #include "print/page_frame.h"
 #include "print/pagination.h"
 
+class PageCanvas;
 class QPainter;
 class QPrinter;
 namespace pages {
@@ -123,8 +124,9 @@ public:
     // others black and white) or "<name>-N.emf" as the print settings say;
     // then the folder of the last one is offered. Returns the files written.
     std::vector<std::string> OnReportToPicture();
-    // Page `page` as one picture file; false when it was not written.
-    bool WritePicturePage(int page, const std::string& path, bool colour);
+    // Page `page` as one picture file (a bitmap drawn on `canvas`); false
+    // when it was not written.
+    bool WritePicturePage(PageCanvas& canvas, int page, const std::string& path, bool colour);
 
     // --- Continuous printing (print_continuous.cpp) ---
 
@@ -210,9 +212,10 @@ public:
     void RenderPrintPage(QPaintDevice& device, int page, int outputKind);
     // Page `page` in Word layout: the header rows of the print mode go into
     // the page table (with `tubeMap` in its picture cell), the body is drawn
-    // into the returned picture; m_nWordRowsUsed and m_nWordPictureRow say
+    // on `canvas` and returned as a picture; m_nWordRowsUsed and m_nWordPictureRow say
     // which rows the header took and where the picture ends.
-    std::optional<docx::Picture> RenderWordPage(int page, bool colour, docx::Table& table,
+    std::optional<docx::Picture> RenderWordPage(PageCanvas& canvas, int page, bool colour,
+                                                docx::Table& table,
                                                 const docx::PictureRef* tubeMap);
     // The Word-layout body of page m_nPageIndex: the builder of its group.
     void WordPageBody(QPainter& painter);

@@ -152,7 +152,8 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
     auto report = std::make_unique<office::WordReport>();
     const office::WordReportFlags flags = FlagsOf(*this);
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
-    QImage image(PagePictureSize(m_rcPage), QImage::Format_RGB32);
+    PageCanvas canvas;
+    QImage& image = canvas.Page(PagePictureSize(m_rcPage));
     for (int page = 0; page < m_nTotalPages; ++page) {
         RenderPrintPage(image, page, 1);
         office::AppendPicturePage(*report, PagePictureOf(*this, ColourPage(*this, page), image),
@@ -172,10 +173,11 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     std::optional<docx::PictureRef> tubeMap;
     if (Doc().m_printSetup.tubeMap) tubeMap = report->document.addPicture(TubeMapPicture(Doc()));
     m_pWordDocument = &report->document;
+    PageCanvas canvas;
     for (int page = 0; page < m_nTotalPages; ++page) {
         docx::Table& table = office::AddPageTable(*report, m_pages.sectionsPerPage);
-        const std::optional<docx::Picture> body =
-            RenderWordPage(page, ColourPage(*this, page), table, tubeMap ? &*tubeMap : nullptr);
+        const std::optional<docx::Picture> body = RenderWordPage(
+            canvas, page, ColourPage(*this, page), table, tubeMap ? &*tubeMap : nullptr);
         if (body && m_nWordPictureRow > m_nWordRowsUsed)
             office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
                                      report->document.addPicture(*body));
@@ -187,7 +189,8 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     return report;
 }
 
-std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, docx::Table& table,
+std::optional<docx::Picture> CPrintView::RenderWordPage(PageCanvas& canvas, int page, bool colour,
+                                                        docx::Table& table,
                                                         const docx::PictureRef* tubeMap) {
     CVeltorDoc& doc = Doc();
     const PrintSettings& settings = doc.m_printSetup;
@@ -220,7 +223,7 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(int page, bool colour, d
                               settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap)
                               .rows;
     }
-    QImage image(PagePictureSize(m_rcPage), QImage::Format_RGB32);
+    QImage& image = canvas.Page(PagePictureSize(m_rcPage));
     PaintPagePicture(image, image.size(), [&](QPainter& painter) { WordPageBody(painter); });
     m_pWordTable = nullptr;
     return PagePictureOf(*this, colour, image);

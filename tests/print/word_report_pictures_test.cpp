@@ -1,0 +1,76 @@
+// The page pictures of the editable Word report: every page drawn on the
+// report's shared surface (taller and shorter pages in turn, colour and
+// black-and-white) decodes to the same pixels as the page drawn alone on a
+// surface of its own, in page order.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "office/word_page_report.h"
+#include "office/word_report.h"
+#include "platform/docx_document.h"
+#include "platform/picture_file.h"
+#include "print/page_picture.h"
+#include "print/print_view.h"
+#include "print_piles.h"
+#include "support/recording_port.h"
+
+namespace {
+
+constexpr int kPagePictureWidth = 4010;
+
+QImage Decoded(const std::string& png) {
+    return QImage::fromData(reinterpret_cast<const uchar*>(png.data()),
+                            static_cast<int>(png.size()), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    const auto pile = printpiles::LoadThreeTube(doc);
+    doc.SetPort(port);
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = settings.printGreyScale = 1;
+    settings.sectionsPerPage = 2;
+    settings.tubeMap = 0;
+    CPrintView view(doc);
+
+    const auto report = view.WriteWordEditableReport(false);
+    ASSERT_NE(report, nullptr);
+    std::vector<QImage> inReport;
+    for (const docx::MediaPart& part : report->document.media)
+        if (QImage image = Decoded(part.bytes); image.width() == kPagePictureWidth)
+            inReport.push_back(image);
+
+    // The pagination of the report is still in the view: each page again,
+    // alone, into a scratch document.
+    office::WordReport scratch;
+    view.m_pWordDocument = &scratch.document;
+    std::vector<QImage> alone;
+    std::vector<bool> colour;
+    for (int page = 0; page < view.m_nTotalPages; ++page) {
+        PageCanvas fresh;
+        docx::Table& table = office::AddPageTable(scratch, view.m_pages.sectionsPerPage);
+        const bool grey = LocatePage(view.m_pages, settings, page).group == PageGroup::GreyScale;
+        const auto picture = view.RenderWordPage(fresh, page, grey, table, nullptr);
+        if (picture && view.m_nWordPictureRow > view.m_nWordRowsUsed) {
+            alone.push_back(Decoded(picture->png));
+            colour.push_back(grey);
+        }
+        office::EndEditablePage(scratch, page + 1 == view.m_nTotalPages, {});
+    }
+    view.m_pWordDocument = nullptr;
+
+    ASSERT_EQ(inReport.size(), alone.size());
+    ASSERT_GE(alone.size(), 3u);
+    int heights = 0;
+    for (size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_TRUE(inReport[i] == alone[i]) << "page picture " << i;
+        if (i > 0 && alone[i].height() != alone[i - 1].height()) ++heights;
+    }
+    EXPECT_GE(heights, 1) << "the pile should give pages of different heights";
+    EXPECT_NE(std::find(colour.begin(), colour.end(), true), colour.end());
+}
+
+}  // namespace
