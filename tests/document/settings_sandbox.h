@@ -1,7 +1,6 @@
 #pragma once
 // Tests that construct documents read and write "veltor.ini" and "TempBMP"
-// in the test program's private data folder; each test starts and ends
-// without them.
+// in the data folder, which every test gets empty (tests/support/test_main.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,9 +13,6 @@
 
 class SettingsSandbox : public testing::Test {
 protected:
-    void SetUp() override { removeAll(); }
-    void TearDown() override { removeAll(); }
-
     static std::filesystem::path settingsPath() { return SettingsFilePath(); }
     static std::filesystem::path tempPictureFolder() {
         return platform::dataFolder() / kTempPictureFolder;
@@ -28,12 +24,5 @@ protected:
     static std::string readSettings() {
         std::ifstream in(settingsPath(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    static void removeAll() {
-        std::error_code ignored;
-        std::filesystem::remove_all(settingsPath(), ignored);
-        std::filesystem::remove_all(tempPictureFolder(), ignored);
     }
 };

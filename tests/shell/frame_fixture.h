@@ -55,7 +55,7 @@ protected:
         doc.reset();
     }
 
-    // A fresh document (settings as the last test left them) and window.
+    // A fresh document (on the settings of this test's data folder) and window.
     void MakeFrame(int standard = -1) {
         frame.reset();
         doc = std::make_unique<CVeltorDoc>();
