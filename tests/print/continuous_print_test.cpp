@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -54,11 +53,6 @@ std::vector<std::string> Sequence(int from, int count) {
 class ContinuousPrintTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(temporary.isValid());
-        // The copy of the open pile goes under the system's temporary
-        // folder; a private one shows whether anything stays behind.
-        savedTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-        setenv("TMPDIR", temporary.path().toUtf8().constData(), 1);
         folder = testpile::FreshFolder("continuous");
         doc.SetPort(port);
         PrintSettings& settings = doc.m_printSetup;
@@ -67,12 +61,6 @@ protected:
         settings.printPageNumbers = 1;
         settings.pageNumberPosition = 1;
         view = std::make_unique<CPrintView>(doc);
-    }
-    void TearDown() override {
-        if (savedTmp.empty())
-            unsetenv("TMPDIR");
-        else
-            setenv("TMPDIR", savedTmp.c_str(), 1);
     }
     // A pile of `length` metres written as name.CHT; longer piles have more
     // point-table pages.
@@ -91,7 +79,7 @@ protected:
         CPrintView alone(single);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(temporary.filePath(QStringLiteral("alone.pdf")));
+        printer.setOutputFileName(QString::fromStdString(InTemporary("alone.pdf")));
         alone.PrintDocument(printer);
         return alone.m_nLastPrintedPages;
     }
@@ -108,14 +96,16 @@ protected:
         });
         return view->StartContinuousPrint(0, printer);
     }
+    std::string InTemporary(const char* name) const { return (temporary.path() / name).string(); }
     bool NothingLeftInTemporary() const {
-        return QDir(temporary.path())
+        return QDir(QString::fromStdString(temporary.path().string()))
             .entryList({QStringLiteral("veltor-print-*")}, QDir::NoDotAndDotDot | QDir::AllEntries)
             .isEmpty();
     }
 
-    QTemporaryDir temporary;
-    std::string savedTmp;
+    // The copy of the open pile goes under the system's temporary folder; a
+    // private one shows whether anything stays behind.
+    testpile::PrivateTempFolder temporary{"continuous-tmp"};
     std::filesystem::path folder;
     RecordingPort port;
     CVeltorDoc doc{DocumentRole::Private};
@@ -142,7 +132,7 @@ TEST_F(ContinuousPrintTest, PageNumbersRunOnAndTheOpenPileComesBack) {
     ASSERT_TRUE(doc.SaveBeforeBatchPrint());
     EXPECT_EQ(doc.m_strFilePath, original);
     ASSERT_TRUE(doc.OnOpenDocument(files[0]));
-    const std::string pdf = temporary.filePath(QStringLiteral("run.pdf")).toStdString();
+    const std::string pdf = InTemporary("run.pdf");
     ASSERT_TRUE(Run(pdf));
 
     std::vector<std::string> expected = Sequence(1, pages[0] + pages[1] + pages[2]);
@@ -177,7 +167,7 @@ TEST_F(ContinuousPrintTest, RomanNumbersRestartAndAFileThatFailsIsSkipped) {
     doc.m_batchFiles = {good[0], broken, good[1]};
     ASSERT_TRUE(doc.OnOpenDocument(good[0]));
     port.messages.clear();
-    const std::string pdf = temporary.filePath(QStringLiteral("roman.pdf")).toStdString();
+    const std::string pdf = InTemporary("roman.pdf");
     ASSERT_TRUE(Run(pdf));
 
     const std::vector<std::string> numbers = PageNumbers(pdf);
@@ -200,7 +190,7 @@ TEST_F(ContinuousPrintTest, CancellingThePrintDialogDisarmsAndRestores) {
     doc.m_batchFiles = {other};
     ASSERT_TRUE(doc.SaveBeforeBatchPrint());
     ASSERT_TRUE(doc.OnOpenDocument(other));
-    const std::string pdf = temporary.filePath(QStringLiteral("none.pdf")).toStdString();
+    const std::string pdf = InTemporary("none.pdf");
     EXPECT_FALSE(Run(pdf, false));
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(view->m_bContinuousPrint, 0);
@@ -218,7 +208,7 @@ TEST_F(ContinuousPrintTest, AResultContainerIsKeptAsItsResultFile) {
     doc.m_batchFiles = {raw};
     ASSERT_TRUE(doc.SaveBeforeBatchPrint());
     ASSERT_TRUE(doc.OnOpenDocument(raw));
-    ASSERT_TRUE(Run(temporary.filePath(QStringLiteral("chs.pdf")).toStdString()));
+    ASSERT_TRUE(Run(InTemporary("chs.pdf")));
     EXPECT_EQ(doc.m_strFilePath, container);
     EXPECT_TRUE(NothingLeftInTemporary()) << "the result copy stayed";
 }
