@@ -115,20 +115,27 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
     for (size_t k = 0; k < shown.size(); ++k) {
         const int j = shown[k];
         CSamList& section = *sections[static_cast<size_t>(j)];
-        CurveColumn c =
-            LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(), classRoom, bottomDepth);
+        CurveColumn c = LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(), classRoom,
+                                          bottomDepth);
         if (spec.wordLayout)
             c = WordColumn(c, page, surface.Sigma(), bottomDepth);
         else
             DrawStatistics(surface, doc, pens, sections, j, spec.kind, c.statistics, k == 0, W);
         const float span = curves::DepthSpan(section);
         base.m_fDepthSpan = span;
+        // The Word picture's own fonts: the column font (the statistics
+        // table's heights) for the defect column, then 90 for the depth axis
+        // and curves; print mode 2 keeps the column font.
+        if (spec.wordLayout)
+            SelectFont(surface, StatisticsFontHeight(spec.kind, setup.sectionsPerPage));
         FrameWith(surface, pens.grid, c.defect);
         if (!spec.wordLayout) DrawInfoBlock(surface, doc, pens, spec, section, j, c.info);
         if (setup.defectColumn != 0) {
             int counter = 0;
             DrawDefectBrackets(surface, section, span, c.defect, counter, 0, setup.decimation);
         }
+        if (spec.wordLayout && !spec.highwayBlock)
+            SelectFont(surface, KindFontHeight(spec.kind, 0, 90));
         if (k == 0)
             DrawDepthAxisIn(surface, base, pens, span,
                             {page.left + (classRoom ? W / 25 : 0) + W / 50, c.curve.top,
@@ -136,10 +143,10 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         if (!bottomDepth) {
             FrameWith(surface, pens.grid, c.curve);
         } else {
-            const int frameTop =
-                spec.wordLayout
-                    ? Trunc(page.top - 1.5 * surface.Sigma() * (std::abs(page.bottom - page.top) / 50))
-                    : c.curve.top;
+            const int frameTop = spec.wordLayout
+                                     ? Trunc(page.top - 1.5 * surface.Sigma() *
+                                                            (std::abs(page.bottom - page.top) / 50))
+                                     : c.curve.top;
             FrameWith(surface, pens.grid, {c.curve.left, frameTop, c.curve.right, c.line15});
             const float d = BottomDepthFigure(section);
             if (span > 0.0f) {
@@ -203,7 +210,12 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
                     Trunc(T + (2 * H) / 10 + s * (U + X))};
         DrawStatistics(surface, doc, pens, sections, j, spec.kind, col.statistics, j == 0, W);
         base.m_fDepthSpan = span;
-        if (!spec.wordLayout) DrawInfoBlock(surface, doc, pens, spec, *section, j, col.info);
+        // The Word picture has no information block, but the depth axis and
+        // curves take its font.
+        if (spec.wordLayout)
+            SelectFont(surface, KindFontHeight(spec.kind, -200, 90));
+        else
+            DrawInfoBlock(surface, doc, pens, spec, *section, j, col.info);
         if (j == 0)
             DrawDepthAxisIn(surface, base, pens, span,
                             {L + W / 50, col.curve.top, col.curve.left, col.curve.bottom});
@@ -238,10 +250,10 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
             const int U = std::abs(H) / 50;
             const float X = static_cast<float>(W / 100);
             const gdi::Rect rect =
-                spec.wordLayout
-                    ? gdi::Rect{Trunc(L + X), Trunc(T - 1.5 * surface.Sigma() * U), L + W / 20, bottom}
-                    : gdi::Rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U,
-                                L + W / 25 + W / 50, bottom};
+                spec.wordLayout ? gdi::Rect{Trunc(L + X), Trunc(T - 1.5 * surface.Sigma() * U),
+                                            L + W / 20, bottom}
+                                : gdi::Rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U,
+                                            L + W / 25 + W / 50, bottom};
             painter.save();
             painter.setPen(surface.Pen(pens.grid));
             base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f, surface.Device(rect),
@@ -250,11 +262,9 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
         }
     }
     SelectFont(surface, KindFontHeight(spec.kind, -200, 90));
-    // The Word picture's legend row ends at 98 % of the height, below the
-    // curve areas.
-    const int legendRow =
-        spec.wordLayout ? T + (98 * H) / 100 + surface.Sigma() * surface.TextHeight()
-                        : 0;
+    // The Word picture's legend row starts at 98 % of the height, under the
+    // labels of the lower value axes.
+    const int legendRow = spec.wordLayout ? T + (98 * H) / 100 : 0;
     result.legend = DrawLegendRow(surface, doc, pens, page, spec.kind, legendRow);
 }
 

@@ -25,6 +25,9 @@ struct CurvePageSpec {
     // the information and statistics texts, so the curves take the page
     // from 2 U below its top to 5 % above its bottom.
     bool wordLayout = false;
+    // Print mode 2's Word picture, under the statistics block of the page
+    // table: its depth axis and curves keep the columns' font.
+    bool highwayBlock = false;
 };
 
 struct CurvePageResult {

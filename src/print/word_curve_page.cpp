@@ -134,6 +134,7 @@ void CPrintView::WordCurvePage(QPainter& painter, int page) {
         spec.obliquePair = oblique;
         spec.sectionName = m_strSectionCaption;
         spec.wordLayout = true;
+        spec.highwayBlock = m_nPrintMode == 2;
         const pages::CurvePens pens{m_penVelocity, m_penAmplitude, m_penPsd, m_penGrid};
         pages::DrawCurvePage(surface, *this, pens, spec);
     }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -399,6 +401,76 @@ TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
     const Drawn one = draw(0, true);
     EXPECT_EQ(one.result.rays, (gdi::Rect{9655, -3200, 18655, -13600}));
     EXPECT_EQ(one.result.sections, (std::vector<int>{0, 1}));
+}
+
+// The Word page picture (pixels, y downward) draws every text in the fonts
+// of its own page units, never in the font its painter starts with: the
+// depth axis and value axes in Times New Roman 90, print mode 2's plain page
+// in the column font (45, 70 or 90 by the sections-per-page index).
+TEST(WordCurvePicture, AxisTextsInThePagesFonts) {
+    const pages::CurvePens pens{QPen(Qt::blue), QPen(Qt::red), QPen(Qt::green), QPen(Qt::black)};
+    struct Case {
+        bool obliquePair, highway;
+        int perPage;  // the print settings' list index
+        int height;   // Times New Roman cell height of the axis texts
+    };
+    for (const Case& c :
+         {Case{false, false, 3, 90}, Case{false, false, 5, 90}, Case{false, true, 4, 70},
+          Case{false, true, 5, 45}, Case{true, false, 3, 90}, Case{true, true, 5, 90}}) {
+        SCOPED_TRACE(testing::Message() << "oblique " << c.obliquePair << ", mode 2 " << c.highway
+                                        << ", per page " << c.perPage);
+        CVeltorDoc doc{DocumentRole::Private};
+        auto pile =
+            c.obliquePair ? printpiles::LoadObliquePair(doc) : printpiles::LoadThreeTube(doc);
+        doc.m_printSetup.sectionsPerPage = c.perPage;
+        CPrintView view(doc);
+        pages::CurvePageSpec spec;
+        spec.page = {5, 5, 4005, 7005};
+        spec.sectionsPerPage = c.perPage == 5 ? 6 : c.perPage;
+        spec.kind = pages::kWordPicture;
+        spec.obliquePair = c.obliquePair;
+        spec.wordLayout = true;
+        spec.highwayBlock = c.highway;
+        RecordingPaintDevice device(4010, 7010, 96);
+        QPainter painter(&device);
+        painter.setFont(gdi::Font(QStringLiteral("Courier"), 12));
+        const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kWordPicture);
+        const int pixels = surface.Font(c.height).pixelSize();
+        const pages::CurvePageResult result = pages::DrawCurvePage(surface, view, pens, spec);
+        painter.end();
+        ASSERT_FALSE(result.columns.empty());
+        const gdi::Rect& first = result.columns[0].curve;
+        int depthLabels = 0, units = 0;
+        for (const RecordedCall& call : device.calls) {
+            if (call.kind != RecordedCall::Kind::Text) continue;
+            EXPECT_EQ(call.font.family().toStdString(), "Times New Roman")
+                << call.text.toStdString();
+            const QPointF at = call.points[0];
+            const bool depthLabel =
+                at.x() < first.left && at.y() > first.top && at.y() < first.bottom;
+            const bool unit = call.text == QStringLiteral("km/s") && at.y() < first.top;
+            if (!depthLabel && !unit) continue;
+            ++(depthLabel ? depthLabels : units);
+            EXPECT_EQ(call.font.pixelSize(), pixels) << call.text.toStdString();
+        }
+        EXPECT_GE(depthLabels, 2);
+        EXPECT_GE(units, 1);
+        if (c.obliquePair) continue;  // its statistics tables fill the picture's bottom
+        // The legend row, the lowest line of text, starts at 98 % of the
+        // height, under the labels of the lower value axes.
+        const int legendRow = spec.page.top + (98 * (spec.page.bottom - spec.page.top)) / 100;
+        const QFontMetrics legendFont(surface.Font(90));
+        double lowest = 0, othersBottom = 0;
+        for (const RecordedCall& call : device.calls)
+            if (call.kind == RecordedCall::Kind::Text)
+                lowest = std::max(lowest, call.points[0].y());
+        EXPECT_EQ(lowest, legendRow + legendFont.ascent());
+        for (const RecordedCall& call : device.calls)
+            if (call.kind == RecordedCall::Kind::Text && call.points[0].y() < lowest)
+                othersBottom =
+                    std::max(othersBottom, call.points[0].y() + QFontMetrics(call.font).descent());
+        EXPECT_LE(othersBottom, legendRow);
+    }
 }
 
 TEST(SectionInfo, TextsOfTheBlock) {
