@@ -13,6 +13,7 @@ struct Substitution {
 
 // Serif faces stand for the Song and Fangsong families, sans faces for the
 // Hei family; Kai and Li have no free counterpart and take the serif face.
+// Liberation Serif and Nimbus Roman have the widths of Times New Roman.
 const Substitution kSubstitutions[] = {
     {"宋体", {"Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC", nullptr}},
     {"新宋体", {"Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC", nullptr}},
@@ -22,7 +23,7 @@ const Substitution kSubstitutions[] = {
     {"隶书", {"Noto Serif CJK SC", "Noto Sans CJK SC", nullptr, nullptr}},
     {"黑体", {"Noto Sans CJK SC", "WenQuanYi Zen Hei", nullptr, nullptr}},
     {"Arial", {"Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC", nullptr}},
-    {"Times New Roman", {"Liberation Serif", "DejaVu Serif", "Noto Serif CJK SC", nullptr}},
+    {"Times New Roman", {"Liberation Serif", "Nimbus Roman", "DejaVu Serif", "Noto Serif CJK SC"}},
     {"MS Shell Dlg", {"Noto Sans CJK SC", "DejaVu Sans", nullptr, nullptr}},
 };
 

@@ -495,6 +495,52 @@ TEST(SectionInfo, TextsOfTheBlock) {
               QStringLiteral("剖面：1-2X"));
 }
 
+// The texts of a printed information block end left of its tube map: the
+// block's widths are made for Times New Roman, so the face standing in for
+// it must have the same widths (a wider one runs the PSD text into the map).
+TEST(SectionInfo, TextsEndLeftOfTheTubeMap) {
+    const pages::CurvePens pens{QPen(Qt::blue), QPen(Qt::red), QPen(Qt::green), QPen(Qt::black)};
+    for (const bool obliquePair : {false, true}) {
+        SCOPED_TRACE(obliquePair ? "oblique pair, print mode 2" : "three tubes, print mode 0");
+        CVeltorDoc doc{DocumentRole::Private};
+        auto pile = obliquePair ? printpiles::LoadObliquePair(doc) : printpiles::LoadThreeTube(doc);
+        PrintSettings& setup = doc.m_printSetup;
+        setup.sectionsPerPage = 3;
+        setup.tubeMap = setup.psdMaximum = setup.systemDelay = 1;
+        doc.m_nPrintMode = obliquePair ? 2 : 0;
+        CPrintView view(doc);
+        pages::CurvePageSpec spec;
+        spec.page = kPage;
+        spec.sectionsPerPage = 3;
+        spec.obliquePair = obliquePair;
+        RecordingPaintDevice device(10000, 16000, 1440);
+        QPainter painter(&device);
+        const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
+        const pages::CurvePageResult result =
+            obliquePair
+                ? pages::DrawCurvePageHighway(surface, view, pens, spec, {0, 0, 10000, -600})
+                : pages::DrawCurvePage(surface, view, pens, spec);
+        painter.end();
+        ASSERT_EQ(result.columns.size(), obliquePair ? 2u : 3u);
+        for (const pages::CurveColumn& column : result.columns) {
+            const gdi::Rect block = surface.Device(column.info);
+            const int mapLeft = block.left + (17 * (block.right - block.left)) / 24;
+            int texts = 0;
+            for (const RecordedCall& call : device.calls) {
+                const QPointF at = call.points.empty() ? QPointF() : call.points[0];
+                if (call.kind != RecordedCall::Kind::Text || at.x() < block.left ||
+                    at.x() >= mapLeft || at.y() < block.top || at.y() > block.bottom)
+                    continue;
+                ++texts;
+                const int end =
+                    static_cast<int>(at.x()) + QFontMetrics(call.font).horizontalAdvance(call.text);
+                EXPECT_LE(end, mapLeft) << call.text.toStdString();
+            }
+            EXPECT_GE(texts, 4);
+        }
+    }
+}
+
 TEST(TubeMapPicture, OneBitBmpReadByAnIndependentReader) {
     QTemporaryDir folder;
     CVeltorDoc doc{DocumentRole::Private};
