@@ -206,6 +206,10 @@ public:
     std::unique_ptr<office::WordReport> ExportWordReport();
     std::unique_ptr<office::WordReport> WriteWordPictureReport(bool batch);
     std::unique_ptr<office::WordReport> WriteWordEditableReport(bool batch);
+    // "岚汐交通格式": the open pile's pages appended to `report` in print
+    // mode 4, each under its three heading lines; the document's print
+    // mode becomes 4 even with no pile open, when nothing is appended.
+    void WriteTransportFormatReport(office::WordReport& report);
     // Page `page` in print layout (header and body) on `device`, a picture
     // of PagePictureSize(m_rcPage): output kind 0 for the picture report, 1
     // for the Word picture report.

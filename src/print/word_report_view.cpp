@@ -3,6 +3,8 @@
 // view's page drawing; the picture form appends each page as one picture,
 // the editable form writes one page table per page (header rows as text,
 // the body as a picture below them) with a section break between pages.
+// The transport format writes the editable form under heading lines of its
+// own, pile after pile into the document of its command.
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +12,7 @@
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
+#include "office/transport_page.h"
 #include "office/word_body_rows.h"
 #include "office/word_page_report.h"
 #include "pages/page_headers.h"
@@ -227,4 +230,30 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(PageCanvas& canvas, int 
     PaintPagePicture(image, image.size(), [&](QPainter& painter) { WordPageBody(painter); });
     m_pWordTable = nullptr;
     return PagePictureOf(*this, colour, image);
+}
+
+void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
+    CVeltorDoc& doc = Doc();
+    doc.m_nPrintMode = office::kTransportPrintMode;
+    m_nPrintMode = office::kTransportPrintMode;
+    const ReportViewState restore(*this);
+    if (!PaginateForWord(*this)) return;
+    office::BeginTransportPile(report);
+    std::optional<docx::PictureRef> tubeMap;
+    if (doc.m_printSetup.tubeMap) tubeMap = report.document.addPicture(TubeMapPicture(doc));
+    m_pWordDocument = &report.document;
+    PageCanvas canvas;
+    for (int page = 0; page < m_nTotalPages; ++page) {
+        office::WriteTransportHeading(report, m_nTotalPages, page + 1);
+        office::SetReportMargins(report.document.lastSection, doc.m_printSetup.marginLeft);
+        docx::Table& table = office::AddPageTable(report, m_pages.sectionsPerPage);
+        const std::optional<docx::Picture> body = RenderWordPage(
+            canvas, page, ColourPage(*this, page), table, tubeMap ? &*tubeMap : nullptr);
+        if (body && m_nWordPictureRow > m_nWordRowsUsed)
+            office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
+                                     report.document.addPicture(*body));
+        office::EndEditablePage(report, page + 1 == m_nTotalPages, {.noPageParagraph = true});
+    }
+    m_pWordDocument = nullptr;
+    m_pWordTable = nullptr;
 }

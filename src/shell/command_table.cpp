@@ -23,6 +23,7 @@ constexpr std::array kCommands = {
     CommandSpec{kSinglePileReport2, "格式2", "", ""},
     CommandSpec{kSinglePileReport3, "格式3", "", ""},
     CommandSpec{kSinglePileReport4, "格式4", "", ""},
+    CommandSpec{kSinglePileTransport, "岚汐交通格式", "", ""},
     CommandSpec{kInfoTable1, "格式1", "", ""},
     CommandSpec{kInfoTable2, "格式2", "", ""},
     CommandSpec{kInfoTable3, "格式3", "", ""},
@@ -140,7 +141,7 @@ constexpr std::array kInfoTableMenu = {
     kInfoTableShenzhen, kInfoTableGuizhou, 0,           kSummaryTable,
     kPreliminaryTable,  kInterimReport,    0,           kExportLedger};
 constexpr std::array kSinglePileMenu = {kSinglePileReport1, kSinglePileReport2, kSinglePileReport3,
-                                        kSinglePileReport4};
+                                        kSinglePileReport4, kSinglePileTransport};
 constexpr std::array kMultiPileMenu = {kMultiPileRegular,   kMultiPileHenan, kMultiPileChongqing,
                                        kMultiPileRail,      kMultiPileSichuan, kMultiPileHengwan,
                                        kMultiPileGuizhou};

@@ -36,6 +36,7 @@ inline constexpr int kSinglePileReport1 = 32895;
 inline constexpr int kSinglePileReport2 = 32896;
 inline constexpr int kSinglePileReport3 = 32900;
 inline constexpr int kSinglePileReport4 = 32901;
+inline constexpr int kSinglePileTransport = 33013;  // "岚汐交通格式"
 inline constexpr int kInfoTable1 = 32811;
 inline constexpr int kInfoTable2 = 32813;
 inline constexpr int kInfoTable3 = 32849;

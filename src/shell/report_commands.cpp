@@ -4,9 +4,12 @@
 #include <utility>
 
 #include "office/info_table_exports.h"
+#include "platform/data_folder.h"
 #include "reports/single_pile_report_command.h"
+#include "reports/transport_report_command.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
+#include "shell/output_panes.h"
 
 void ConnectReportCommands(CMainFrame& frame) {
     CVeltorDoc& doc = frame.Doc();
@@ -24,6 +27,14 @@ void ConnectReportCommands(CMainFrame& frame) {
         {cmd::kSummaryTable, [&doc] { office::OnExportSummaryTable(doc); }},
         {cmd::kPreliminaryTable, [&doc] { office::OnExportPreliminaryTable(doc); }},
         {cmd::kInterimReport, [&doc] { office::OnExportInterimReport(doc); }},
+        // Opens each file into the document; the output view writes its pages.
+        {cmd::kSinglePileTransport,
+         [&frame, &doc] {
+             const reports::TransportWindow window{[&frame] { frame.OnViewAnalysisOutput(); },
+                                                   [&frame] { frame.OnViewReturnMain(); },
+                                                   [&frame] { return FindPrintView(frame); }};
+             reports::RunTransportReport(doc, window, platform::resourceFolder());
+         }},
     };
     for (const auto& [id, run] : commands) {
         frame.SetCommandHandler(id, run);

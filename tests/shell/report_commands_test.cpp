@@ -1,5 +1,6 @@
 // The Word report commands in the main window: the submenu "输出单桩报告"
-// with its four formats, each item its own format, and the Word tables
+// with its four formats, each item its own format (the fifth item,
+// "岚汐交通格式", is tested on its own), and the Word tables
 // under "信息表导出", all offered without an open pile.
 #include <gtest/gtest.h>
 
@@ -35,7 +36,8 @@ TEST_F(FrameTest, SinglePileReportItemsEachWriteTheirOwnFormat) {
     QMenu* reports = subMenu(file, kSinglePileMenuTitle);
     ASSERT_NE(reports, nullptr);
     const std::vector<QAction*> items = itemsOf(reports);
-    ASSERT_EQ(items.size(), 4u);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[4], frame->Action(cmd::kSinglePileTransport));
     const std::filesystem::path result = testpile::FreshFolder("report-commands") / "P8.CHP";
     testpile::WriteReportResult(result, "P8", "滨江大道桥梁工程");
     const int ids[] = {32895, 32896, 32900, 32901};

@@ -48,6 +48,8 @@ DocxDump readBack(const std::filesystem::path& docx) {
             words >> dump.pictures;
         } else if (kind == "PAGEBREAKS") {
             words >> dump.pageBreaks;
+        } else if (kind == "SECTIONS") {
+            words >> dump.sections;
         }
     }
     std::filesystem::remove(out);

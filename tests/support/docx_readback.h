@@ -27,6 +27,7 @@ struct DocxDump {
     std::vector<TableDump> tables;
     int pictures = 0;
     int pageBreaks = 0;
+    int sections = 0;
 };
 
 // The document as python-docx reads it; ok is false when it cannot.

@@ -12,6 +12,7 @@ fact a line:
                                  bottom, or none when it is not set)
   PICTURES <n>                   inline pictures of the whole document
   PAGEBREAKS <n>                 page breaks of the whole document
+  SECTIONS <n>                   sections of the document
 """
 import sys
 
@@ -50,6 +51,7 @@ def main(path):
     print(f"PICTURES {len(body.findall('.//' + qn('wp:inline')))}")
     breaks = [b for b in body.iter(qn("w:br")) if b.get(qn("w:type")) == "page"]
     print(f"PAGEBREAKS {len(breaks)}")
+    print(f"SECTIONS {len(document.sections)}")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,93 @@
+#include "reports/transport_report_command.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <exception>
+#include <vector>
+
+#include "document/document_port.h"
+#include "document/pile_snapshot.h"
+#include "document/veltor_doc.h"
+#include "office/multi_pile_report.h"
+#include "office/report_batch.h"
+#include "office/word_report.h"
+#include "platform/docx_package.h"
+#include "platform/file_error.h"
+#include "platform/messages.h"
+#include "print/print_view.h"
+
+namespace reports {
+namespace {
+
+constexpr std::string_view kReportStem = "岚汐交通格式";
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Writes the report and hands it to the desktop; its path, or empty after
+// the message.
+std::string saveReport(const office::WordReport& report, DocumentPort& port) {
+    const std::string path = office::NewReportPath(kReportStem);
+    try {
+        if (path.empty()) throw FileError(msg::kDocxWriteFailed);
+        docx::writeDocx(report.document, path);
+    } catch (const std::exception& error) {
+        port.showMessage(std::string(msg::kReportWriteFailed) + error.what());
+        return {};
+    }
+    if (!port.openWithDesktop(path)) port.showMessage(std::string(msg::kReportOpenFailed) + path);
+    return path;
+}
+
+}  // namespace
+
+void UseTransportPrintContent(PrintSettings& settings) {
+    settings.printCurves = 1;
+    settings.printDataTable = 0;
+    settings.printWaveTrain = 0;
+    settings.printPointTable = 0;
+    settings.printGreyScale = 0;
+    settings.defectColumn = 0;
+    settings.showDeviation = 0;
+    settings.systemDelay = 0;
+}
+
+std::string RunTransportReport(CVeltorDoc& doc, const TransportWindow& window,
+                               const std::filesystem::path& templateFolder) {
+    DocumentPort& port = doc.Port();
+    UseTransportPrintContent(doc.m_printSetup);
+    const std::vector<std::string> paths = office::ChooseReportFiles(port, msg::kFilterReportFiles);
+    if (paths.empty()) return {};
+    const WaitCursor wait;
+    if (office::FindTemplate(templateFolder, msg::kBlankTemplateName, port).empty()) return {};
+    PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+    if (snapshot.failed()) return {};
+
+    office::WordReport report;
+    int pilesWritten = 0;
+    bool switched = false;
+    office::ForEachReportPile(
+        paths, port, office::ReportReadParts::Whole,
+        [&](const std::string& path, int, office::ReportPile&) {
+            // A file the document cannot open has said why; it gets no pages
+            // rather than those of the pile opened before it.
+            if (!doc.OnOpenDocument(path)) return;
+            if (!switched && !port.analysisOutputShown() && window.enterOutputView) {
+                window.enterOutputView();
+                switched = true;
+            }
+            CPrintView* view = window.printView ? window.printView() : nullptr;
+            if (!view) return;
+            view->WriteTransportFormatReport(report);
+            ++pilesWritten;
+        });
+    if (switched && window.returnFromOutputView) window.returnFromOutputView();
+    snapshot.restore();
+    return pilesWritten > 0 ? saveReport(report, port) : std::string();
+}
+
+}  // namespace reports
