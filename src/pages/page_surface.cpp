@@ -104,7 +104,11 @@ void PageSurface::Line(int x1, int y1, int x2, int y2) const {
 }
 
 void PageSurface::Polyline(const std::vector<QPoint>& points) const {
-    if (points.size() < 2) return;
+    const std::vector<QPoint> device = PolylinePoints(points);
+    gdi::Polyline(m_painter, device.data(), static_cast<int>(device.size()));
+}
+
+std::vector<QPoint> PageSurface::PolylinePoints(const std::vector<QPoint>& points) const {
     std::vector<QPoint> device;
     device.reserve(points.size());
     for (const QPoint& p : points) {
@@ -117,7 +121,7 @@ void PageSurface::Polyline(const std::vector<QPoint>& points) const {
     // traces small, and compressing its page streams is most of printing's time.
     if (m_kind == kPrinter)
         device = SimplifyPolyline(device, std::max(1.0, kTraceToleranceTwips * m_mapper.ScaleY()));
-    gdi::Polyline(m_painter, device.data(), static_cast<int>(device.size()));
+    return device;
 }
 
 void PageSurface::Outline(const gdi::Rect& rect, bool filled) const {

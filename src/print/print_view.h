@@ -32,6 +32,7 @@
 #include "print/pagination.h"
 
 class PageCanvas;
+class QImage;
 class QPainter;
 class QPrinter;
 namespace pages {
@@ -216,11 +217,11 @@ public:
     void RenderPrintPage(QPaintDevice& device, int page, int outputKind);
     // Page `page` in Word layout: the header rows of the print mode go into
     // the page table (with `tubeMap` in its picture cell), the body is drawn
-    // on `canvas` and returned as a picture; m_nWordRowsUsed and m_nWordPictureRow say
+    // on `canvas` and returned (the page's picture, valid until the next use
+    // of the canvas); m_nWordRowsUsed and m_nWordPictureRow say
     // which rows the header took and where the picture ends.
-    std::optional<docx::Picture> RenderWordPage(PageCanvas& canvas, int page, bool colour,
-                                                docx::Table& table,
-                                                const docx::PictureRef* tubeMap);
+    const QImage& RenderWordPage(PageCanvas& canvas, int page, docx::Table& table,
+                                 const docx::PictureRef* tubeMap);
     // The Word-layout body of page m_nPageIndex: the builder of its group.
     void WordPageBody(QPainter& painter);
     // The curve page (word_curve_page.cpp): its captions, information and

@@ -5,7 +5,6 @@
 // the body as a picture below them) with a section break between pages.
 // The transport format writes the editable form under heading lines of its
 // own, pile after pile into the document of its command.
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "platform/picture_file.h"
 #include "print/page_picture.h"
 #include "print/print_view.h"
+#include "print/word_page_pictures.h"
 #include "views/section_map.h"
 
 namespace {
@@ -39,21 +39,6 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr float kPageWidthMm = 210.0f;
 constexpr float kPageHeightMm = 297.0f;
 
-// The picture as a PNG, at the resolution that gives it `inches` across.
-docx::Picture PictureOf(const QImage& image, bool colour, double inches) {
-    QImage stored = colour ? image.convertToFormat(QImage::Format_RGB888)
-                           : image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    const int dotsPerMetre = static_cast<int>(image.width() / inches / 0.0254);
-    stored.setDotsPerMeterX(dotsPerMetre);
-    stored.setDotsPerMeterY(dotsPerMetre);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    stored.save(&buffer, "PNG");
-    return docx::pictureFromBytes(
-        std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
 // The pile's plan with its tubes, for the header's picture cell.
 docx::Picture TubeMapPicture(const CVeltorDoc& doc) {
     QImage image(kTubeMapPixels, kTubeMapPixels, QImage::Format_RGB32);
@@ -66,7 +51,7 @@ docx::Picture TubeMapPicture(const CVeltorDoc& doc) {
     QPainter painter(&image);
     DrawSectionMap(painter, image.rect(), state);
     painter.end();
-    return PictureOf(image, false, 1.0);
+    return EncodePicture(image, false, 1.0);
 }
 
 std::string ProposedReportName(const std::string& pilePath) {
@@ -104,11 +89,11 @@ bool PaginateForWord(CPrintView& view) {
     return true;
 }
 
-// A page picture as wide on the paper as the printable area of the A4 page.
-docx::Picture PagePictureOf(CPrintView& view, bool colour, const QImage& image) {
-    const gdi::Rect printable =
-        PrinterPageRect(kPageWidthMm, kPageHeightMm, view.Doc().m_printSetup);
-    return PictureOf(image, colour, (printable.right - printable.left) / kTwipsPerInch);
+// The page pictures are as wide on the paper as the printable area of the
+// A4 page.
+double PagePictureInches(const CVeltorDoc& doc) {
+    const gdi::Rect printable = PrinterPageRect(kPageWidthMm, kPageHeightMm, doc.m_printSetup);
+    return (printable.right - printable.left) / kTwipsPerInch;
 }
 
 bool ColourPage(const CPrintView& view, int page) {
@@ -155,13 +140,16 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
     auto report = std::make_unique<office::WordReport>();
     const office::WordReportFlags flags = FlagsOf(*this);
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
-    PageCanvas canvas;
-    QImage& image = canvas.Page(PagePictureSize(m_rcPage));
+    const double inches = PagePictureInches(Doc());
+    WordPagePictures pictures(report->document);
     for (int page = 0; page < m_nTotalPages; ++page) {
+        QImage& image = pictures.NextCanvas().Page(PagePictureSize(m_rcPage));
         RenderPrintPage(image, page, 1);
-        office::AppendPicturePage(*report, PagePictureOf(*this, ColourPage(*this, page), image),
-                                  flags);
+        pictures.Add(image, ColourPage(*this, page), inches, [&](const docx::Picture& picture) {
+            office::AppendPicturePage(*report, picture, flags);
+        });
     }
+    pictures.Finish();
     office::FinishPictureReport(*report, batch, flags);
     return report;
 }
@@ -176,25 +164,29 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     std::optional<docx::PictureRef> tubeMap;
     if (Doc().m_printSetup.tubeMap) tubeMap = report->document.addPicture(TubeMapPicture(Doc()));
     m_pWordDocument = &report->document;
-    PageCanvas canvas;
+    const double inches = PagePictureInches(Doc());
+    WordPagePictures pictures(report->document);
     for (int page = 0; page < m_nTotalPages; ++page) {
         docx::Table& table = office::AddPageTable(*report, m_pages.sectionsPerPage);
-        const std::optional<docx::Picture> body = RenderWordPage(
-            canvas, page, ColourPage(*this, page), table, tubeMap ? &*tubeMap : nullptr);
-        if (body && m_nWordPictureRow > m_nWordRowsUsed)
-            office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
-                                     report->document.addPicture(*body));
+        const QImage& body =
+            RenderWordPage(pictures.NextCanvas(), page, table, tubeMap ? &*tubeMap : nullptr);
+        // Data-table pages are all table: their strip of picture is left out.
+        if (m_nWordPictureRow > m_nWordRowsUsed)
+            pictures.Add(body, ColourPage(*this, page), inches, [&](const docx::Picture& picture) {
+                office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
+                                         report->document.addPicture(picture));
+            });
         if (!m_strWordAfterTable.empty()) report->cursor.typeText(m_strWordAfterTable);
         office::EndEditablePage(*report, page + 1 == m_nTotalPages, flags);
     }
+    pictures.Finish();
     m_pWordDocument = nullptr;
     m_pWordTable = nullptr;
     return report;
 }
 
-std::optional<docx::Picture> CPrintView::RenderWordPage(PageCanvas& canvas, int page, bool colour,
-                                                        docx::Table& table,
-                                                        const docx::PictureRef* tubeMap) {
+const QImage& CPrintView::RenderWordPage(PageCanvas& canvas, int page, docx::Table& table,
+                                         const docx::PictureRef* tubeMap) {
     CVeltorDoc& doc = Doc();
     const PrintSettings& settings = doc.m_printSetup;
     m_bWordLayout = 1;
@@ -229,7 +221,7 @@ std::optional<docx::Picture> CPrintView::RenderWordPage(PageCanvas& canvas, int 
     QImage& image = canvas.Page(PagePictureSize(m_rcPage));
     PaintPagePicture(image, image.size(), [&](QPainter& painter) { WordPageBody(painter); });
     m_pWordTable = nullptr;
-    return PagePictureOf(*this, colour, image);
+    return image;
 }
 
 void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
@@ -242,18 +234,22 @@ void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
     std::optional<docx::PictureRef> tubeMap;
     if (doc.m_printSetup.tubeMap) tubeMap = report.document.addPicture(TubeMapPicture(doc));
     m_pWordDocument = &report.document;
-    PageCanvas canvas;
+    const double inches = PagePictureInches(doc);
+    WordPagePictures pictures(report.document);
     for (int page = 0; page < m_nTotalPages; ++page) {
         office::WriteTransportHeading(report, m_nTotalPages, page + 1);
         office::SetReportMargins(report.document.lastSection, doc.m_printSetup.marginLeft);
         docx::Table& table = office::AddPageTable(report, m_pages.sectionsPerPage);
-        const std::optional<docx::Picture> body = RenderWordPage(
-            canvas, page, ColourPage(*this, page), table, tubeMap ? &*tubeMap : nullptr);
-        if (body && m_nWordPictureRow > m_nWordRowsUsed)
-            office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
-                                     report.document.addPicture(*body));
+        const QImage& body =
+            RenderWordPage(pictures.NextCanvas(), page, table, tubeMap ? &*tubeMap : nullptr);
+        if (m_nWordPictureRow > m_nWordRowsUsed)
+            pictures.Add(body, ColourPage(*this, page), inches, [&](const docx::Picture& picture) {
+                office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
+                                         report.document.addPicture(picture));
+            });
         office::EndEditablePage(report, page + 1 == m_nTotalPages, {.noPageParagraph = true});
     }
+    pictures.Finish();
     m_pWordDocument = nullptr;
     m_pWordTable = nullptr;
 }

@@ -1,7 +1,8 @@
-// The page pictures of the editable Word report: every page drawn on the
-// report's shared surface (taller and shorter pages in turn, colour and
-// black-and-white) decodes to the same pixels as the page drawn alone on a
-// surface of its own, in page order.
+// The page pictures of the editable Word report: every page, drawn on one
+// of the report's shared surfaces (taller and shorter pages in turn) and
+// encoded beside the drawing of the next pages, decodes to the same pixels
+// (colour or black and white) as the page drawn alone on a surface of its
+// own and encoded at once, in page order.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,6 +13,7 @@
 #include "platform/picture_file.h"
 #include "print/page_picture.h"
 #include "print/print_view.h"
+#include "print/word_page_pictures.h"
 #include "print_piles.h"
 #include "support/recording_port.h"
 
@@ -53,9 +55,9 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
         PageCanvas fresh;
         docx::Table& table = office::AddPageTable(scratch, view.m_pages.sectionsPerPage);
         const bool grey = LocatePage(view.m_pages, settings, page).group == PageGroup::GreyScale;
-        const auto picture = view.RenderWordPage(fresh, page, grey, table, nullptr);
-        if (picture && view.m_nWordPictureRow > view.m_nWordRowsUsed) {
-            alone.push_back(Decoded(picture->png));
+        const QImage& picture = view.RenderWordPage(fresh, page, table, nullptr);
+        if (view.m_nWordPictureRow > view.m_nWordRowsUsed) {
+            alone.push_back(Decoded(EncodePicture(picture, grey, 7.0).png));
             colour.push_back(grey);
         }
         office::EndEditablePage(scratch, page + 1 == view.m_nTotalPages, {});
