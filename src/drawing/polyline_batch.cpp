@@ -30,51 +30,64 @@ bool SeparableOn(const QPainter& painter) {
            transform.dy() == std::floor(transform.dy());
 }
 
-struct Trace {
-    QPoint at;  // the picture's top left in the painter's coordinates
-    QImage picture;
-};
-
-// One trace on a transparent picture just large enough for it: the same
-// outline as on the page, shifted by whole pixels, so the same pixels.
-Trace DrawAlone(const std::vector<QPoint>& points, const QPen& pen) {
+// The box, in the painter's coordinates, that holds every line drawn with
+// `pen` (miter joins reach out the furthest).
+QRect BoxOf(const std::vector<std::vector<QPoint>>& lines, const QPen& pen) {
     const int margin =
         static_cast<int>(std::ceil(pen.widthF() * std::max(1.0, pen.miterLimit()))) + 2;
-    const QRect box = QPolygon(QList<QPoint>(points.begin(), points.end()))
-                          .boundingRect()
-                          .adjusted(-margin, -margin, margin, margin);
-    Trace trace{box.topLeft(), QImage(box.size(), QImage::Format_ARGB32_Premultiplied)};
-    trace.picture.fill(Qt::transparent);
-    QPainter painter(&trace.picture);
+    QRect box;
+    for (const std::vector<QPoint>& line : lines)
+        box |= QPolygon(QList<QPoint>(line.begin(), line.end())).boundingRect();
+    return box.adjusted(-margin, -margin, margin, margin);
+}
+
+// Every `step`-th line from `first` on a transparent picture of `box`: the
+// same outlines as on the page, shifted by whole pixels, so the same pixels.
+QImage DrawShare(const std::vector<std::vector<QPoint>>& lines, size_t first, size_t step,
+                 const QPen& pen, const QRect& box) {
+    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.translate(-box.left(), -box.top());
     painter.setPen(pen);
-    gdi::Polyline(painter, points.data(), static_cast<int>(points.size()));
-    return trace;
+    for (size_t i = first; i < lines.size(); i += step)
+        gdi::Polyline(painter, lines[i].data(), static_cast<int>(lines[i].size()));
+    return picture;
 }
 
 }  // namespace
 
 void PolylineBatch::Add(std::vector<QPoint> points) {
-    if (points.size() >= 2) m_lines.push_back(std::move(points));
+    if (points.size() < 2) return;
+    if (!SeparableOn(m_painter)) {
+        gdi::Polyline(m_painter, points.data(), static_cast<int>(points.size()));
+        return;
+    }
+    // One pen per batch: where traces of two colours cross, the later wins.
+    if (!m_lines.empty() && m_painter.pen() != m_pen) Flush();
+    m_pen = m_painter.pen();
+    m_lines.push_back(std::move(points));
 }
 
 void PolylineBatch::Flush() {
     std::vector<std::vector<QPoint>> lines;
     lines.swap(m_lines);
-    if (lines.size() < kLeastBatch || !SeparableOn(m_painter)) {
+    if (lines.empty()) return;
+    const QPen current = m_painter.pen();
+    m_painter.setPen(m_pen);
+    if (lines.size() < kLeastBatch) {
         for (const std::vector<QPoint>& line : lines)
             gdi::Polyline(m_painter, line.data(), static_cast<int>(line.size()));
-        return;
+    } else {
+        // Opaque lines of one pen: their pixels are the same in any order.
+        const size_t workers = std::min<size_t>(
+            {lines.size(), kMostWorkers, std::max(1u, std::thread::hardware_concurrency())});
+        const QRect box = BoxOf(lines, m_pen);
+        std::vector<std::future<QImage>> shares;
+        for (size_t w = 0; w < workers; ++w)
+            shares.push_back(std::async(std::launch::async, DrawShare, std::cref(lines), w, workers,
+                                        std::cref(m_pen), std::cref(box)));
+        for (std::future<QImage>& share : shares) m_painter.drawImage(box.topLeft(), share.get());
     }
-    const size_t workers = std::min<size_t>(
-        {lines.size(), kMostWorkers, std::max(1u, std::thread::hardware_concurrency())});
-    const QPen pen = m_painter.pen();
-    std::vector<Trace> traces(lines.size());
-    std::vector<std::future<void>> running;
-    for (size_t w = 0; w < workers; ++w)
-        running.push_back(std::async(std::launch::async, [&, w] {
-            for (size_t i = w; i < lines.size(); i += workers) traces[i] = DrawAlone(lines[i], pen);
-        }));
-    for (std::future<void>& worker : running) worker.get();
-    for (const Trace& trace : traces) m_painter.drawImage(trace.at, trace.picture);
+    m_painter.setPen(current);
 }

@@ -1,6 +1,7 @@
 // Traces drawn through a batch (each on a worker thread, then copied onto
 // the page) give exactly the pixels of the same traces drawn directly, for
-// wide pens, joins and ends of every kind, a shifted painter and a clip;
+// wide pens, joins and ends of every kind, a shifted painter, a clip and
+// crossing traces of two colours;
 // where copying could not match (antialiasing) the batch draws directly.
 #include "drawing/polyline_batch.h"
 
@@ -39,6 +40,7 @@ struct PenCase {
     bool shifted;
     bool clipped;
     bool antialiased;
+    bool twoColours = false;  // every fifth trace red, crossing the black ones
 };
 
 QImage Drawn(const PenCase& setup, bool batched) {
@@ -53,7 +55,11 @@ QImage Drawn(const PenCase& setup, bool batched) {
     pen.setCapStyle(setup.cap);
     painter.setPen(pen);
     PolylineBatch batch(painter);
-    for (const std::vector<QPoint>& trace : Traces()) {
+    const std::vector<std::vector<QPoint>> traces = Traces();
+    for (size_t i = 0; i < traces.size(); ++i) {
+        const std::vector<QPoint>& trace = traces[i];
+        if (setup.twoColours) pen.setColor(i % 5 == 4 ? Qt::red : Qt::black);
+        painter.setPen(pen);
         if (batched)
             batch.Add(trace);
         else
@@ -69,6 +75,7 @@ TEST(PolylineBatch, SamePixelsAsDrawingEachTraceDirectly) {
         {3, Qt::MiterJoin, Qt::FlatCap, true, false, false},
         {2, Qt::RoundJoin, Qt::SquareCap, false, true, false},
         {5, Qt::BevelJoin, Qt::RoundCap, true, true, false},
+        {4, Qt::MiterJoin, Qt::FlatCap, false, false, false, true},
         {1, Qt::MiterJoin, Qt::FlatCap, false, false, false},  // drawn directly
         {2, Qt::MiterJoin, Qt::FlatCap, false, false, true},   // drawn directly
     };
