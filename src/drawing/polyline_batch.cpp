@@ -30,29 +30,30 @@ bool SeparableOn(const QPainter& painter) {
            transform.dy() == std::floor(transform.dy());
 }
 
-// The box, in the painter's coordinates, that holds every line drawn with
-// `pen` (miter joins reach out the furthest).
-QRect BoxOf(const std::vector<std::vector<QPoint>>& lines, const QPen& pen) {
+// Lines [first, last) on a transparent picture of the box that holds them
+// (miter joins reach out the furthest), in the painter's coordinates: the
+// same outlines as on the page, shifted by whole pixels, so the same pixels.
+struct Share {
+    QPoint at;
+    QImage picture;
+};
+
+Share DrawShare(const std::vector<std::vector<QPoint>>& lines, size_t first, size_t last,
+                const QPen& pen) {
     const int margin =
         static_cast<int>(std::ceil(pen.widthF() * std::max(1.0, pen.miterLimit()))) + 2;
     QRect box;
-    for (const std::vector<QPoint>& line : lines)
-        box |= QPolygon(QList<QPoint>(line.begin(), line.end())).boundingRect();
-    return box.adjusted(-margin, -margin, margin, margin);
-}
-
-// Every `step`-th line from `first` on a transparent picture of `box`: the
-// same outlines as on the page, shifted by whole pixels, so the same pixels.
-QImage DrawShare(const std::vector<std::vector<QPoint>>& lines, size_t first, size_t step,
-                 const QPen& pen, const QRect& box) {
-    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
+    for (size_t i = first; i < last; ++i)
+        box |= QPolygon(QList<QPoint>(lines[i].begin(), lines[i].end())).boundingRect();
+    box.adjust(-margin, -margin, margin, margin);
+    Share share{box.topLeft(), QImage(box.size(), QImage::Format_ARGB32_Premultiplied)};
+    share.picture.fill(Qt::transparent);
+    QPainter painter(&share.picture);
     painter.translate(-box.left(), -box.top());
     painter.setPen(pen);
-    for (size_t i = first; i < lines.size(); i += step)
+    for (size_t i = first; i < last; ++i)
         gdi::Polyline(painter, lines[i].data(), static_cast<int>(lines[i].size()));
-    return picture;
+    return share;
 }
 
 }  // namespace
@@ -82,12 +83,16 @@ void PolylineBatch::Flush() {
         // Opaque lines of one pen: their pixels are the same in any order.
         const size_t workers = std::min<size_t>(
             {lines.size(), kMostWorkers, std::max(1u, std::thread::hardware_concurrency())});
-        const QRect box = BoxOf(lines, m_pen);
-        std::vector<std::future<QImage>> shares;
+        // Neighbouring lines go together, so each picture stays small.
+        std::vector<std::future<Share>> shares;
         for (size_t w = 0; w < workers; ++w)
-            shares.push_back(std::async(std::launch::async, DrawShare, std::cref(lines), w, workers,
-                                        std::cref(m_pen), std::cref(box)));
-        for (std::future<QImage>& share : shares) m_painter.drawImage(box.topLeft(), share.get());
+            shares.push_back(std::async(std::launch::async, DrawShare, std::cref(lines),
+                                        lines.size() * w / workers,
+                                        lines.size() * (w + 1) / workers, std::cref(m_pen)));
+        for (std::future<Share>& future : shares) {
+            const Share share = future.get();
+            m_painter.drawImage(share.at, share.picture);
+        }
     }
     m_painter.setPen(current);
 }

@@ -2,8 +2,8 @@
 // Wide traces drawn side by side. Qt outlines a polyline of a pen wider than
 // one pixel join by join before it fills it, which makes a page of hundreds
 // of dense traces slow to draw. A batch shares its traces (all of one pen)
-// among worker threads, each drawing its share onto a transparent picture
-// on the painter's pixel grid, and copies the pictures onto the painter's
+// among worker threads, each drawing its run of neighbouring traces onto a
+// transparent picture on the painter's pixel grid, and copies the pictures onto the painter's
 // image when it is flushed: the pixels are the ones the painter would have
 // drawn (aliased, opaque pen). On any other surface or painter state
 // (a printer, a metafile, antialiasing, a transform beyond whole-pixel
