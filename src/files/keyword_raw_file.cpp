@@ -48,6 +48,7 @@ void CCrsHlFile::SaveTextDataFile(SectionPointers sections, const PileHeaderReco
     PileHeaderRecord copy = header;
     if (rangeOnly == 1) fitToAnalysedRange(copy, sections);
     checkKeywordTextCarries(copy, sections);
+    fitSamplesToKeywordText(copy);
     m_file.startWriting(m_strPath);
     m_fileCompanion.startWriting(replacePathTail(m_strCompanionPath, "D"));
 

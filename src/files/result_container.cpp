@@ -64,6 +64,7 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
     PileHeaderRecord copy = header;
     fitPileLengthToRanges(copy, sections);
     checkKeywordTextCarries(copy, sections);
+    fitSamplesToKeywordText(copy);
     m_strCompanionPath = replacePathTail(m_strCompanionPath, "R");
     if (extensionKind(m_strResultPath) == ExtensionKind::Chp) {
         // The text part is written as x.CHq (a result text) and the waves as
@@ -87,7 +88,7 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
     WriteAnalysis(sections, algorithm, copy);
     if (writesObliqueAreas(sections))
         WriteXieceDefectPara(std::vector<Polylinenum>(obliqueDefects));
-    WriteRayData(header, sections, 1);
+    WriteRayData(copy, sections, 1);
 }
 
 void CCrsHlFile::SaveResultFile(const PileHeaderRecord& header, SectionPointers sections,

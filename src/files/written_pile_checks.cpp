@@ -36,3 +36,7 @@ void checkKeywordTextCarries(const PileHeaderRecord& header,
         throw FileError(msg::kKeywordTextTubeCount);
     checkDepthGridFits(header);
 }
+
+void fitSamplesToKeywordText(PileHeaderRecord& written) {
+    written.m_nSamples = written.m_nSamples <= 512 ? 512 : 1024;
+}

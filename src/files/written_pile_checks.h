@@ -21,3 +21,8 @@ void checkDepthGridFits(const PileHeaderRecord& written);
 // outside 2..5 (the section list needs 1..10 sections, the header 0..5 tubes).
 void checkKeywordTextCarries(const PileHeaderRecord& header,
                              std::span<CSamList* const, 18> sections);
+
+// A keyword text's readers take its waves as 512 or 1024 samples long;
+// other lengths are written padded with the zero line to the next of the
+// two, so that the waves and their rows still pair up when read back.
+void fitSamplesToKeywordText(PileHeaderRecord& written);

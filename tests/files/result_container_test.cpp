@@ -137,3 +137,55 @@ TEST(ResultContainer, TrailerLengthBeyondTheFileIsRefused) {
 }
 
 }  // namespace
+
+// Waves of other lengths than the format's 512 and 1024 samples come back
+// padded with the zero line, each still paired with its own row, in the
+// raw text and in the result container alike.
+TEST(KeywordWaveLength, OtherLengthsComeBackPaddedToTheFormatsLength) {
+    constexpr uint16_t kZeroLine = 2048;  // a sample of no signal
+    const struct {
+        int samples;
+        int read;
+    } cases[] = {{128, 512}, {256, 512}, {700, 1024}};
+    for (const auto& c : cases) {
+        for (const bool result : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.samples) + (result ? " result" : " raw"));
+            testpile::PileSpec spec;
+            spec.tubeCount = 3;
+            spec.pileLength = 2.0f;
+            spec.samples = c.samples;
+            auto pile = testpile::BuildPile(spec);
+            const auto folder = testpile::FreshFolder("wave-length");
+            testpile::LoadedPile read;
+            ReadWarnings warnings;
+            if (result) {
+                std::array<CSamList*, kSectionCount> sections = pointersOf(*pile);
+                CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
+                saveContainer(*pile, folder / "p.CHP");
+                CCrsHlFile file((folder / "p.CHP").string());
+                file.ReadResultFile(read.header, read.pointers());
+                warnings = file.m_warnings;
+            } else {
+                testpile::WriteKeywordPile(*pile, folder / "p.CHT");
+                CCrsHlFile file((folder / "p.CHT").string());
+                file.ReadTextDataFile(read.header, read.pointers());
+                warnings = file.m_warnings;
+            }
+            EXPECT_TRUE(warnings.items.empty());
+            EXPECT_EQ(read.header.m_nSamples, c.read);
+            const CSamList& in = pile->sections[0];
+            const CSamList& out = read.sections[0];
+            ASSERT_GT(in.GetCount(), 1);
+            const int first = result ? std::max(in.m_nFirstPoint, 0) : 0;
+            for (int p = 0; p < 2; ++p) {
+                const CSamNode& a = *in.m_nodes[static_cast<size_t>(first + p)];
+                const CSamNode& b = *out.m_nodes[static_cast<size_t>(p)];
+                ASSERT_EQ(b.m_pWave.size(), static_cast<size_t>(c.read));
+                EXPECT_TRUE(
+                    std::equal(a.m_pWave.data(), a.m_pWave.data() + c.samples, b.m_pWave.data()));
+                EXPECT_TRUE(std::all_of(b.m_pWave.data() + c.samples, b.m_pWave.data() + c.read,
+                                        [&](auto v) { return v == kZeroLine; }));
+            }
+        }
+    }
+}
