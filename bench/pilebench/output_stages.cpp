@@ -7,8 +7,6 @@
 #include "document/veltor_doc.h"
 #include "office/excel_exports.h"
 #include "office/info_table_exports.h"
-#include "office/multi_pile_henan.h"
-#include "office/multi_pile_regular.h"
 #include "print/print_view.h"
 #include "reports/multi_pile_commands.h"
 #include "reports/single_pile_report_command.h"
@@ -57,9 +55,9 @@ OutputRun WordReport(int editable) {
 
 // A command that writes its document where the program keeps them and
 // hands it to the desktop.
-OutputRun Command(std::function<void(CVeltorDoc&)> command) {
+OutputRun ViewCommand(std::function<void(CVeltorDoc&, CPrintView&)> command) {
     return [command](OutputContext& context) {
-        command(context.doc);
+        command(context.doc, context.view);
         std::vector<ProducedFile> files;
         for (const std::string& path : context.port.handedToDesktop)
             files.push_back({.path = path});
@@ -67,18 +65,16 @@ OutputRun Command(std::function<void(CVeltorDoc&)> command) {
     };
 }
 
-// A multi-pile report format, run as its menu command runs it.
-template <class Format>
-OutputRun MultiPile() {
-    return Command([](CVeltorDoc& doc) {
-        Format format;
-        reports::RunMultiPileCommand(doc, format, {});
-    });
+OutputRun Command(std::function<void(CVeltorDoc&)> command) {
+    return ViewCommand([command](CVeltorDoc& doc, CPrintView&) { command(doc); });
 }
 
-// A menu command of its own with no window to return to.
-OutputRun MenuCommand(std::string (*command)(CVeltorDoc&, const reports::ReportWindow&)) {
-    return Command([command](CVeltorDoc& doc) { command(doc, {}); });
+// A multi-pile report format, run as its menu command runs it, with the
+// piles' reports exported by the output view.
+OutputRun MultiPile(reports::MultiPileReport report) {
+    return ViewCommand([report](CVeltorDoc& doc, CPrintView& view) {
+        reports::RunMultiPileCommand(doc, report, {{}, {}, [&view] { return &view; }});
+    });
 }
 
 OutputRun SinglePile(int format) {
@@ -95,13 +91,13 @@ const std::vector<OutputStage>& OutputStages() {
         {"word_picture", WordReport(0)},
         {"word_editable", WordReport(1)},
         {"excel_sections", Command(OnExportExcel)},
-        {"multi_pile_regular", MultiPile<office::RegularMultiPileReport>()},
-        {"multi_pile_henan", MultiPile<office::HenanMultiPileReport>()},
-        {"multi_pile_chongqing", MenuCommand(reports::RunChongqingMultiPileReport)},
-        {"multi_pile_rail", MenuCommand(reports::RunRailMultiPileReport)},
-        {"multi_pile_sichuan", MenuCommand(reports::RunSichuanMultiPileReport)},
-        {"multi_pile_hengwan", MenuCommand(reports::RunHengwanPilesReport)},
-        {"multi_pile_guizhou", MenuCommand(reports::RunGuizhouPilesReport)},
+        {"multi_pile_regular", MultiPile(reports::MultiPileReport::Regular)},
+        {"multi_pile_henan", MultiPile(reports::MultiPileReport::Henan)},
+        {"multi_pile_chongqing", MultiPile(reports::MultiPileReport::Chongqing)},
+        {"multi_pile_rail", MultiPile(reports::MultiPileReport::Rail)},
+        {"multi_pile_sichuan", MultiPile(reports::MultiPileReport::Sichuan)},
+        {"multi_pile_hengwan", MultiPile(reports::MultiPileReport::Hengwan)},
+        {"multi_pile_guizhou", MultiPile(reports::MultiPileReport::Guizhou)},
         {"single_pile_1", SinglePile(0)},
         {"single_pile_2", SinglePile(1)},
         {"single_pile_3", SinglePile(2)},

@@ -19,6 +19,8 @@ class GuizhouPilesReport : public MultiPileFormat {
 public:
     std::string_view templateName() const override;
     std::string_view reportStem() const override;
+    // Pictures at the template's frame size, no paragraph after a page.
+    WordReportFlags pileReportFlags() const override { return {true, true}; }
     void paste(MultiPileRun& run, const docx::Document& pileReport) override;
     bool firstPileBeforeReport() const override { return true; }
     void firstPile(MultiPileRun& run, ReportPile& set) override;

@@ -20,6 +20,8 @@ class HengwanPilesReport : public MultiPileFormat {
 public:
     std::string_view templateName() const override;
     std::string_view reportStem() const override;
+    // Pictures at the template's frame size.
+    WordReportFlags pileReportFlags() const override { return {true, false}; }
     void paste(MultiPileRun& run, const docx::Document& pileReport) override;
     bool firstPileBeforeReport() const override { return true; }
     void firstPile(MultiPileRun& run, ReportPile& set) override;

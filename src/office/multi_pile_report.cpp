@@ -2,13 +2,10 @@
 
 #include <cmath>
 #include <exception>
-#include <memory>
 
-#include "analysis/standard_classes.h"
 #include "document/document_port.h"
 #include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
-#include "office/single_pile_report.h"
 #include "office/template_report.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
@@ -47,7 +44,9 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
         format.firstPile(run, pile);
         firstPile = false;
     }
-    format.paste(run, run.host.pileReport(run.doc));
+    if (const std::optional<docx::Document> report =
+            run.host.pileReport(run.doc, format.pileReportFlags()))
+        format.paste(run, *report);
     for (size_t i = 0; i < kIntegrityClasses.size(); ++i)
         if (pile.header.m_strIntegrity == kIntegrityClasses[i]) ++run.classCounts[i];
     ++run.pilesExported;
@@ -59,18 +58,6 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
 }
 
 }  // namespace
-
-docx::Document MultiPileHost::pileReport(CVeltorDoc& doc) {
-    WordReport report;
-    report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
-    std::array<CSamList*, kSectionCount> sections{};
-    for (int i = 0; i < kSectionCount; ++i) sections[i] = doc.m_pSections[i].get();
-    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(doc.m_header.m_nStandard);
-    const std::optional<docx::Picture> picture = tubeLayoutPicture(doc);
-    writeSinglePileReport(report, doc.m_header, picture ? &*picture : nullptr, sections, 0,
-                          *standard);
-    return std::move(report.document);
-}
 
 void MultiPileFormat::paste(MultiPileRun& run, const docx::Document& pileReport) {
     run.report.insertDocumentAt(kPastePlace, pileReport);

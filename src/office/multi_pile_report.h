@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "office/report_batch.h"
+#include "office/word_page_report.h"
 #include "platform/docx_document.h"
 #include "platform/docx_template.h"
 #include "platform/picture_file.h"
@@ -33,8 +34,10 @@ public:
     virtual bool enterOutputView() { return false; }
     // Back to the main interface after a switch.
     virtual void returnFromOutputView() {}
-    // The open pile's whole Word report; by default its single-pile report.
-    virtual docx::Document pileReport(CVeltorDoc& doc);
+    // The open pile's whole Word report as the analysis output exports it,
+    // with the format's picture options; none pastes nothing.
+    virtual std::optional<docx::Document> pileReport(CVeltorDoc& doc,
+                                                     const WordReportFlags& flags) = 0;
     // The open pile's tube-position picture; none leaves its cell empty.
     virtual std::optional<docx::Picture> tubeLayoutPicture(CVeltorDoc&) { return std::nullopt; }
 };
@@ -61,6 +64,9 @@ public:
     virtual std::string_view templateName() const = 0;
     // The file stem of the written report.
     virtual std::string_view reportStem() const = 0;
+    // The picture options of the piles' reports (the template reports fix
+    // the picture size to their page frame).
+    virtual WordReportFlags pileReportFlags() const { return {}; }
     // Pastes the pile's report at "曲线和数据表", behind the ones before.
     virtual void paste(MultiPileRun& run, const docx::Document& pileReport);
     // Runs once, for the first pile that gets this far: after its report

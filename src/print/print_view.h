@@ -202,8 +202,9 @@ public:
     // pile (editable or picture form, as the print settings say) and opens
     // it in the desktop's word processor.
     void OnReportToWord();
-    // The same report for the batch report commands, in memory; empty when
-    // no pile is open.
+    // The same report for the batch report commands, in memory, with the
+    // head prepared as for any output; empty when no pile is open or the
+    // head preparation refused (after its message).
     std::unique_ptr<office::WordReport> ExportWordReport();
     std::unique_ptr<office::WordReport> WriteWordPictureReport(bool batch);
     std::unique_ptr<office::WordReport> WriteWordEditableReport(bool batch);

@@ -130,6 +130,7 @@ void CPrintView::OnReportToWord() {
 }
 
 std::unique_ptr<office::WordReport> CPrintView::ExportWordReport() {
+    if (!PrepareHeadForOutput()) return nullptr;
     return Doc().m_printSetup.wordEditable ? WriteWordEditableReport(true)
                                            : WriteWordPictureReport(true);
 }

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <memory>
 
+#include "document/document_port.h"
+#include "document/veltor_doc.h"
 #include "office/multi_pile_chongqing.h"
 #include "office/multi_pile_guizhou.h"
 #include "office/multi_pile_henan.h"
@@ -11,10 +14,34 @@
 #include "office/multi_pile_regular.h"
 #include "office/multi_pile_report.h"
 #include "office/multi_pile_sichuan.h"
+#include "office/word_report.h"
 #include "platform/data_folder.h"
+#include "platform/file_error.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
+#include "print/print_view.h"
 
 namespace reports {
 namespace {
+
+// The view's picture options for one export, cleared again whatever the
+// export does.
+class ExportFlags {
+public:
+    ExportFlags(CPrintView& view, const office::WordReportFlags& flags) : m_view(view) {
+        m_view.m_bFixedPictureSize = flags.fixedPictureSize;
+        m_view.m_bNoPageParagraph = flags.noPageParagraph;
+    }
+    ~ExportFlags() {
+        m_view.m_bFixedPictureSize = false;
+        m_view.m_bNoPageParagraph = false;
+    }
+    ExportFlags(const ExportFlags&) = delete;
+    ExportFlags& operator=(const ExportFlags&) = delete;
+
+private:
+    CPrintView& m_view;
+};
 
 class WindowHost : public office::MultiPileHost {
 public:
@@ -35,53 +62,72 @@ public:
             QApplication::restoreOverrideCursor();
     }
 
+    std::optional<docx::Document> pileReport(CVeltorDoc& /*doc*/,
+                                             const office::WordReportFlags& flags) override {
+        CPrintView* view = outputView();
+        if (!view) return std::nullopt;
+        const ExportFlags set(*view, flags);
+        std::unique_ptr<office::WordReport> report = view->ExportWordReport();
+        if (!report) return std::nullopt;
+        return std::move(report->document);
+    }
+
+    // The head's tube map as the Word report stages it, drawn for this pile.
+    std::optional<docx::Picture> tubeLayoutPicture(CVeltorDoc& doc) override {
+        CPrintView* view = outputView();
+        if (!view) return std::nullopt;
+        const std::filesystem::path path = view->SaveTubeMapPicture(0, nullptr, -1, true, true);
+        try {
+            if (!path.empty()) return docx::loadPictureFile(path.string());
+        } catch (const FileError&) {
+        }
+        doc.Port().showMessage(FormatMessage(
+            msg::kPictureFileMissing, {path.empty() ? std::string("pile3-1.bmp") : path.string()}));
+        return std::nullopt;
+    }
+
 private:
+    CPrintView* outputView() const { return m_window.outputView ? m_window.outputView() : nullptr; }
+
     const ReportWindow& m_window;
+};
+
+template <class Format>
+std::unique_ptr<office::MultiPileFormat> make() {
+    return std::make_unique<Format>();
+}
+
+using Run = std::string (*)(CVeltorDoc&, office::MultiPileHost&, office::MultiPileFormat&,
+                            const std::filesystem::path&);
+
+struct FormatEntry {
+    MultiPileReport report;
+    std::unique_ptr<office::MultiPileFormat> (*make)();
+    Run run;  // the template reports check their template before the files
+};
+
+constexpr FormatEntry kFormats[] = {
+    {MultiPileReport::Regular, make<office::RegularMultiPileReport>, office::RunMultiPileReport},
+    {MultiPileReport::Henan, make<office::HenanMultiPileReport>, office::RunMultiPileReport},
+    {MultiPileReport::Chongqing, make<office::ChongqingMultiPileReport>,
+     office::RunMultiPileReport},
+    {MultiPileReport::Rail, make<office::RailMultiPileReport>, office::RunMultiPileReport},
+    {MultiPileReport::Sichuan, make<office::SichuanMultiPileReport>, office::RunMultiPileReport},
+    {MultiPileReport::Hengwan, make<office::HengwanPilesReport>, office::RunTemplateReport},
+    {MultiPileReport::Guizhou, make<office::GuizhouPilesReport>, office::RunTemplateReport},
 };
 
 }  // namespace
 
-std::string RunMultiPileCommand(CVeltorDoc& doc, office::MultiPileFormat& format,
+std::string RunMultiPileCommand(CVeltorDoc& doc, MultiPileReport report,
                                 const ReportWindow& window) {
-    WindowHost host(window);
-    return office::RunMultiPileReport(doc, host, format, platform::resourceFolder());
-}
-
-std::string RunRegularMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
-    office::RegularMultiPileReport format;
-    return RunMultiPileCommand(doc, format, window);
-}
-
-std::string RunHenanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
-    office::HenanMultiPileReport format;
-    return RunMultiPileCommand(doc, format, window);
-}
-
-std::string RunChongqingMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
-    office::ChongqingMultiPileReport format;
-    return RunMultiPileCommand(doc, format, window);
-}
-
-std::string RunRailMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
-    office::RailMultiPileReport format;
-    return RunMultiPileCommand(doc, format, window);
-}
-
-std::string RunSichuanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window) {
-    office::SichuanMultiPileReport format;
-    return RunMultiPileCommand(doc, format, window);
-}
-
-std::string RunHengwanPilesReport(CVeltorDoc& doc, const ReportWindow& window) {
-    WindowHost host(window);
-    office::HengwanPilesReport format;
-    return office::RunTemplateReport(doc, host, format, platform::resourceFolder());
-}
-
-std::string RunGuizhouPilesReport(CVeltorDoc& doc, const ReportWindow& window) {
-    WindowHost host(window);
-    office::GuizhouPilesReport format;
-    return office::RunTemplateReport(doc, host, format, platform::resourceFolder());
+    for (const FormatEntry& entry : kFormats) {
+        if (entry.report != report) continue;
+        WindowHost host(window);
+        const std::unique_ptr<office::MultiPileFormat> format = entry.make();
+        return entry.run(doc, host, *format, platform::resourceFolder());
+    }
+    return {};
 }
 
 }  // namespace reports

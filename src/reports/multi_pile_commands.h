@@ -1,16 +1,14 @@
 #pragma once
 // The commands of "文件 > 输出多桩报告": each runs the multi-pile report of
 // its format (office/multi_pile_report.h) with the window's part in it:
-// the wait cursor, the switch to analysis output for the piles' reports and
+// the wait cursor, the switch to analysis output, each pile's Word report
+// as the output view exports it with its tube-position picture, the way
 // back, and the templates shipped beside the program.
 #include <functional>
 #include <string>
 
 class CVeltorDoc;
-
-namespace office {
-class MultiPileFormat;
-}
+class CPrintView;
 
 namespace reports {
 
@@ -18,22 +16,18 @@ namespace reports {
 struct ReportWindow {
     std::function<void()> enterOutputView;
     std::function<void()> returnFromOutputView;
+    // The output view the piles' reports come from; without one nothing is
+    // pasted and the piles get no tube-position picture.
+    std::function<CPrintView*()> outputView;
 };
 
-// Runs `format` on the document; the written report's path, or empty.
-std::string RunMultiPileCommand(CVeltorDoc& doc, office::MultiPileFormat& format,
+// The formats of the menu: "常规格式", "河南格式", "重庆格式", "汐湾轨道格式",
+// "四川公路格式", and the template reports "衡湾高速格式" and "贵州报告格式".
+enum class MultiPileReport { Regular, Henan, Chongqing, Rail, Sichuan, Hengwan, Guizhou };
+
+// Runs the format's report on the document; the written report's path, or
+// empty.
+std::string RunMultiPileCommand(CVeltorDoc& doc, MultiPileReport report,
                                 const ReportWindow& window);
-
-// "常规格式" and "河南格式".
-std::string RunRegularMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
-std::string RunHenanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
-// "重庆格式", "汐湾轨道格式" and "四川公路格式".
-std::string RunChongqingMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
-std::string RunRailMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
-std::string RunSichuanMultiPileReport(CVeltorDoc& doc, const ReportWindow& window);
-
-// "衡湾高速格式" and "贵州报告格式": the template reports.
-std::string RunHengwanPilesReport(CVeltorDoc& doc, const ReportWindow& window);
-std::string RunGuizhouPilesReport(CVeltorDoc& doc, const ReportWindow& window);
 
 }  // namespace reports

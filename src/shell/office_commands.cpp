@@ -5,6 +5,7 @@
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
 #include "shell/main_frame.h"
+#include "shell/output_panes.h"
 
 void ConnectOfficeCommands(CMainFrame& frame) {
     CVeltorDoc& doc = frame.Doc();
@@ -17,22 +18,21 @@ void ConnectOfficeCommands(CMainFrame& frame) {
     frame.SetCommandHandler(cmd::kExportLedger, [&doc] { OnExportLedger(doc); });
     frame.SetUpdateHandler(cmd::kExportLedger, [] { return true; });
     // The multi-pile reports open each file into the document and take its
-    // report in analysis output; they need no open pile.
+    // report from the output view in analysis output; they need no open pile.
     const reports::ReportWindow window{[&frame] { frame.OnViewAnalysisOutput(); },
-                                       [&frame] { frame.OnViewReturnMain(); }};
-    frame.SetCommandHandler(cmd::kMultiPileRegular,
-                            [&doc, window] { reports::RunRegularMultiPileReport(doc, window); });
-    frame.SetUpdateHandler(cmd::kMultiPileRegular, [] { return true; });
-    frame.SetCommandHandler(cmd::kMultiPileHenan,
-                            [&doc, window] { reports::RunHenanMultiPileReport(doc, window); });
-    frame.SetUpdateHandler(cmd::kMultiPileHenan, [] { return true; });
-    for (const auto& [command, run] :
-         {std::pair{cmd::kMultiPileChongqing, &reports::RunChongqingMultiPileReport},
-          std::pair{cmd::kMultiPileRail, &reports::RunRailMultiPileReport},
-          std::pair{cmd::kMultiPileSichuan, &reports::RunSichuanMultiPileReport},
-          std::pair{cmd::kMultiPileHengwan, &reports::RunHengwanPilesReport},
-          std::pair{cmd::kMultiPileGuizhou, &reports::RunGuizhouPilesReport}}) {
-        frame.SetCommandHandler(command, [&doc, window, run] { run(doc, window); });
+                                       [&frame] { frame.OnViewReturnMain(); },
+                                       [&frame] { return FindPrintView(frame); }};
+    using reports::MultiPileReport;
+    for (const auto& [command, report] :
+         {std::pair{cmd::kMultiPileRegular, MultiPileReport::Regular},
+          std::pair{cmd::kMultiPileHenan, MultiPileReport::Henan},
+          std::pair{cmd::kMultiPileChongqing, MultiPileReport::Chongqing},
+          std::pair{cmd::kMultiPileRail, MultiPileReport::Rail},
+          std::pair{cmd::kMultiPileSichuan, MultiPileReport::Sichuan},
+          std::pair{cmd::kMultiPileHengwan, MultiPileReport::Hengwan},
+          std::pair{cmd::kMultiPileGuizhou, MultiPileReport::Guizhou}}) {
+        frame.SetCommandHandler(
+            command, [&doc, window, report] { reports::RunMultiPileCommand(doc, report, window); });
         frame.SetUpdateHandler(command, [] { return true; });
     }
 }

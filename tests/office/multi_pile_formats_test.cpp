@@ -20,6 +20,7 @@
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
+#include "support/stand_in_host.h"
 
 namespace fs = std::filesystem;
 
@@ -40,10 +41,6 @@ std::unique_ptr<testpile::BuiltPile> pile(const std::string& number, const char*
     testpile::PrepareSections(*built);
     return built;
 }
-
-struct Host : office::MultiPileHost {
-    bool enterOutputView() override { return true; }
-};
 
 // Chosen files "<stem>1.CHP"… with the given classes; an empty class
 // writes a damaged file.
@@ -87,7 +84,7 @@ struct FormatRun {
         port.answers.push_back(PortAnswer::Yes);  // correct the page breaks
         doc.SetPort(port);
         doc.m_printSetup.tubeSymbols = 1;
-        Host host;
+        testpile::StandInHost host;
         const std::string written = office::RunMultiPileReport(doc, host, format, kTemplates);
         EXPECT_EQ(port.messages.size(), messages) << testing::PrintToString(port.messages);
         EXPECT_EQ(doc.m_strFilePath, msg::kUntitled);
@@ -193,6 +190,9 @@ void checkChongqing(std::string& written) {
 
     const auto& results = dump.tables[2];
     ASSERT_EQ(results.rows, 1 + 5 * n);
+    // A row that may break lets LibreOffice misplace the merged cells of
+    // the table's part on the next page.
+    EXPECT_EQ(results.splittableRows, 0);
     for (int p = 0; p < 5; ++p) {
         const int top = 1 + p * n;
         EXPECT_EQ(cell(results, top, 0), "C" + std::to_string(5 - p));
@@ -313,7 +313,6 @@ TEST(MultiPileFormats, ChongqingRailAndSichuanReports) {
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("formats-pdf"));
     ASSERT_EQ(pdfs.size(), written.size());
     for (const fs::path& pdf : pdfs) EXPECT_FALSE(pdf.empty());
-    savePagesPicture(pdfs.front(), "multi-pile-chongqing", 5, 5);
 }
 
 }  // namespace

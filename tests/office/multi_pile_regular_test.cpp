@@ -20,11 +20,11 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/picture_file.h"
-#include "support/bmp_bytes.h"
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
+#include "support/stand_in_host.h"
 
 namespace fs = std::filesystem;
 
@@ -48,21 +48,6 @@ std::unique_ptr<testpile::BuiltPile> pile(const std::string& number, const char*
 }
 
 using testpile::SaveResult;
-
-std::string makeBmp(int width, int height) {
-    return testbmp::Bmp24(width, height,
-                          [](int at) { return static_cast<char>(at % 3 ? 0xF0 : 0x40); });
-}
-
-struct PictureHost : office::MultiPileHost {
-    int entered = 0, returned = 0, pictures = 0;
-    bool enterOutputView() override { return ++entered, true; }
-    void returnFromOutputView() override { ++returned; }
-    std::optional<docx::Picture> tubeLayoutPicture(CVeltorDoc&) override {
-        ++pictures;
-        return docx::pictureFromBytes(makeBmp(120, 120));
-    }
-};
 
 // Folders and files below `folder` with their bytes.
 std::map<std::string, std::string> contents(const fs::path& folder) {
@@ -125,7 +110,7 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
     port.fileListPrompts.push_back(paths);
     port.answers.push_back(PortAnswer::Yes);  // correct the tables' page breaks
 
-    PictureHost host;
+    testpile::StandInHost host;
     office::RegularMultiPileReport format;
     const std::string written = office::RunMultiPileReport(doc, host, format, VELTOR_TEMPLATE_DIR);
     ASSERT_FALSE(written.empty());
@@ -134,7 +119,7 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
         << testing::PrintToString(port.messages);  // the damaged file's
     EXPECT_EQ(host.entered, 1);
     EXPECT_EQ(host.returned, 1);
-    EXPECT_EQ(host.pictures, 5 * 2);  // each pile's report and field record
+    EXPECT_EQ(host.pictures, 5);  // each pile's field record
 
     // The open pile is back, bound to its own file, still modified; nothing
     // is left beside the files or in the data folder but the report.
@@ -218,7 +203,6 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
 
     const fs::path pdf = convertToPdf(written);
     EXPECT_FALSE(pdf.empty());
-    savePagesPicture(pdf, "multi-pile-report", 4, 4);
 }
 
 TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
@@ -236,7 +220,7 @@ TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
         paths.push_back(path.string());
     }
     port.fileListPrompts.push_back(paths);
-    PictureHost host;
+    testpile::StandInHost host;
     office::HenanMultiPileReport format;
     const std::string written = office::RunMultiPileReport(doc, host, format, VELTOR_TEMPLATE_DIR);
     ASSERT_FALSE(written.empty());
@@ -272,7 +256,7 @@ TEST(RegularReport, AMissingTemplateWritesNothing) {
     CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
     port.fileListPrompts.push_back({"/nowhere/P1.CHP"});
-    office::MultiPileHost host;
+    testpile::StandInHost host;
     office::RegularMultiPileReport format;
     // The settings are saved as always; no report is written.
     const auto reports = [] {

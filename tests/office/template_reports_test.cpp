@@ -16,6 +16,7 @@
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
+#include "support/stand_in_host.h"
 
 namespace fs = std::filesystem;
 
@@ -71,7 +72,7 @@ Outcome run(office::MultiPileFormat& format, const fs::path& user,
     doc.m_printSetup.tubeSymbols = 1;
     port.messages.clear();
     port.fileListPrompts.push_back(paths);
-    office::MultiPileHost host;
+    testpile::StandInHost host;
     Outcome out;
     out.written = office::RunTemplateReport(doc, host, format, VELTOR_TEMPLATE_DIR);
     // The reading failures; the opening's notes on the generated waves aside.
@@ -235,7 +236,7 @@ TEST_F(TemplateReports, CancelSaysNoFileWasChosenAndAMissingTemplateIsNamed) {
     RecordingPort port;
     CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
-    office::MultiPileHost host;
+    testpile::StandInHost host;
     office::GuizhouPilesReport format;
     port.fileListPrompts.push_back({});
     EXPECT_TRUE(office::RunTemplateReport(doc, host, format, VELTOR_TEMPLATE_DIR).empty());
@@ -258,8 +259,6 @@ TEST_F(TemplateReports, LibreOfficeConvertsBoth) {
     ASSERT_EQ(pdfs.size(), 2u);
     EXPECT_FALSE(pdfs[0].empty());
     EXPECT_FALSE(pdfs[1].empty());
-    savePagesPicture(pdfs[0], "guizhou-report", 3, 3);
-    savePagesPicture(pdfs[1], "hengwan-report", 3, 3);
 }
 
 }  // namespace

@@ -1,16 +1,22 @@
-// "输出多桩报告 > 常规格式" in the main window: offered without a pile, and
-// with one open it reports the chosen file through analysis output and
-// comes back to the pile and the view the user had.
+// "输出多桩报告" in the main window: offered without a pile; with one open,
+// every format reports the chosen files through the real output view (each
+// pile's Word report pasted in the chosen order, pictures that resolve, the
+// template reports' pictures at their frame size) and comes back to the
+// pile and the view the user had. One LibreOffice run converts the reports;
+// with VELTOR_SHOT_DIR set their first pages become the README's pictures.
 #include <gtest/gtest.h>
 
 #include <QMenu>
 #include <QMenuBar>
 #include <filesystem>
 
+#include "../office/office_pdf.h"
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
+#include "office/word_page_report.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
+#include "support/docx_readback.h"
 
 namespace {
 
@@ -21,7 +27,36 @@ QMenu* subMenu(QMenu* menu, std::string_view title) {
     return nullptr;
 }
 
-TEST_F(FrameTest, RegularMultiPileReportComesBackToTheOpenPile) {
+class MultiPileCommandTest : public FrameTest {
+protected:
+    // The open pile written as the result file "<number>.CHP" of class
+    // `integrity` beside it.
+    std::string WriteResult(const std::string& number, const std::string& integrity) {
+        const PileHeaderRecord kept = doc->m_header;
+        doc->m_header.m_strPileNo = number;
+        doc->m_header.m_strIntegrity = integrity;
+        const std::string path =
+            (std::filesystem::path(PilePath()).parent_path() / (number + ".CHP")).string();
+        std::array<CSamList*, kSectionCount> sections{};
+        for (int i = 0; i < kSectionCount; ++i) sections[i] = doc->m_pSections[i].get();
+        CCrsHlFile writer(path);
+        writer.SaveResultFile(doc->m_header, sections, *CreateAlgorithm(3), {});
+        writer.CloseAndDeleteTemp();
+        doc->m_header = kept;
+        return path;
+    }
+
+    // Runs the command on `files`; the report handed to the desktop.
+    std::filesystem::path Run(int command, const std::vector<std::string>& files) {
+        const size_t before = port.openedFiles.size();
+        port.fileListPrompts.push_back(files);
+        frame->Action(command)->trigger();
+        if (port.openedFiles.size() != before + 1) return {};
+        return port.openedFiles.back();
+    }
+};
+
+TEST_F(MultiPileCommandTest, RegularReportComesBackToTheOpenPile) {
     QMenu* file = frame->menuBar()->actions().at(0)->menu();
     QMenu* reports = subMenu(file, kMultiPileMenuTitle);
     ASSERT_NE(reports, nullptr);
@@ -31,24 +66,94 @@ TEST_F(FrameTest, RegularMultiPileReportComesBackToTheOpenPile) {
     EXPECT_TRUE(regular->isEnabled());
 
     OpenPile();
-    const std::string result =
-        (std::filesystem::path(PilePath()).parent_path() / "R1.CHP").string();
-    {
-        std::array<CSamList*, kSectionCount> sections{};
-        for (int i = 0; i < kSectionCount; ++i) sections[i] = doc->m_pSections[i].get();
-        CCrsHlFile writer(result);
-        writer.SaveResultFile(doc->m_header, sections, *CreateAlgorithm(3), {});
-        writer.CloseAndDeleteTemp();
-    }
+    const std::string result = WriteResult("R1", "Ⅰ");
     doc->SetModifiedFlag(true);
     port.messages.clear();
-    port.fileListPrompts.push_back({result});
-    regular->trigger();
-    ASSERT_EQ(port.openedFiles.size(), 1u) << Messages();
-    EXPECT_EQ(std::filesystem::path(port.openedFiles[0]).extension(), ".docx");
+    const std::filesystem::path written = Run(cmd::kMultiPileRegular, {result});
+    ASSERT_FALSE(written.empty()) << Messages();
+    EXPECT_EQ(written.extension(), ".docx");
     EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
     EXPECT_EQ(doc->m_strFilePath, PilePath());
     EXPECT_TRUE(doc->IsModified());
+}
+
+// The pile numbers of the pasted page tables (the editable report's head
+// row "桩号：<number>") in the order they stand, each once.
+std::vector<std::string> pastedPiles(const testdocx::DocxDump& dump,
+                                     const std::vector<std::string>& numbers) {
+    std::vector<std::string> order;
+    for (const testdocx::Block& block : dump.body) {
+        if (block.kind != 'T') continue;
+        for (const std::string& number : numbers) {
+            bool found = false;
+            for (const auto& row : dump.tables[block.index].cells)
+                for (const testdocx::Cell& cell : row) found |= cell.text == "桩号：" + number;
+            if (found && (order.empty() || order.back() != number)) order.push_back(number);
+        }
+    }
+    return order;
+}
+
+TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
+    OpenPile();
+    PrintSettings& settings = doc->m_printSetup;
+    settings.printCurves = 1;
+    settings.printWaveTrain = 0;
+    settings.printPointTable = 0;
+    settings.printDataTable = 0;
+    settings.printGreyScale = 0;
+    const std::vector<std::string> numbers = {"GA1", "GA2", "GA3"};
+    const std::vector<std::string> files = {
+        WriteResult(numbers[0], "Ⅰ"), WriteResult(numbers[1], "Ⅱ"), WriteResult(numbers[2], "Ⅰ")};
+    port.messages.clear();
+
+    struct Case {
+        int command;
+        bool editable;
+        bool fixedPictures;  // the template reports' frame size
+        const char* shot;
+    };
+    const Case cases[] = {
+        {cmd::kMultiPileRegular, true, false, "multi-pile-report"},
+        {cmd::kMultiPileHenan, false, false, nullptr},
+        {cmd::kMultiPileChongqing, true, false, "multi-pile-chongqing"},
+        {cmd::kMultiPileRail, false, false, nullptr},
+        {cmd::kMultiPileSichuan, true, false, nullptr},
+        {cmd::kMultiPileHengwan, false, true, "hengwan-report"},
+        {cmd::kMultiPileGuizhou, true, true, "guizhou-report"},
+    };
+    std::vector<std::filesystem::path> written;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        settings.wordEditable = c.editable ? 1 : 0;
+        written.push_back(Run(c.command, files));
+        ASSERT_FALSE(written.back().empty()) << Messages();
+        EXPECT_TRUE(port.messages.empty()) << Messages();
+        const testdocx::DocxDump dump = testdocx::readBack(written.back());
+        ASSERT_TRUE(dump.ok);
+        ASSERT_FALSE(dump.images.empty());
+        for (const testdocx::Image& image : dump.images) EXPECT_TRUE(image.resolves);
+        if (c.editable) {
+            EXPECT_EQ(pastedPiles(dump, numbers), numbers);
+        }
+        int framed = 0;
+        for (const testdocx::Image& image : dump.images)
+            framed +=
+                image.cx == office::kTemplatePictureCx && image.cy == office::kTemplatePictureCy;
+        // Only the picture form takes the frame size; one page per pile.
+        EXPECT_EQ(framed, c.fixedPictures && !c.editable ? 3 : 0);
+        if (!c.editable) {
+            EXPECT_GE(dump.images.size(), numbers.size());
+        }
+    }
+    EXPECT_EQ(doc->m_strFilePath, PilePath());
+    EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
+
+    const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("multi-pile-pdf"));
+    for (size_t i = 0; i < pdfs.size(); ++i) {
+        ASSERT_FALSE(pdfs[i].empty()) << written[i];
+        if (cases[i].shot) savePagesPicture(pdfs[i], cases[i].shot, 6, 3);
+    }
 }
 
 }  // namespace

@@ -44,6 +44,20 @@ DocxDump readBack(const std::filesystem::path& docx) {
             int t = 0, r = 0, c = 0;
             words >> t >> r >> c;
             words >> dump.tables.at(t).cells.at(r).at(c).verticalAlignment;
+        } else if (kind == "SPLIT") {
+            int t = 0;
+            words >> t;
+            words >> dump.tables.at(t).splittableRows;
+        } else if (kind == "B") {
+            Block block;
+            words >> block.kind >> block.index;
+            dump.body.push_back(block);
+        } else if (kind == "IMAGE") {
+            Image image;
+            int resolves = 0;
+            words >> image.cx >> image.cy >> resolves;
+            image.resolves = resolves == 1;
+            dump.images.push_back(image);
         } else if (kind == "PICTURES") {
             words >> dump.pictures;
         } else if (kind == "PAGEBREAKS") {

@@ -18,13 +18,26 @@ struct Cell {
 struct TableDump {
     int rows = 0;
     int columns = 0;
+    int splittableRows = 0;                // rows that may break across pages
     std::vector<std::vector<Cell>> cells;  // [row][grid column]
+};
+
+struct Block {
+    char kind = 'P';  // 'P' paragraph, 'T' table
+    int index = 0;    // into paragraphs or tables
+};
+
+struct Image {
+    long long cx = 0, cy = 0;  // extent in EMU
+    bool resolves = false;     // its relationship leads to an image part with bytes
 };
 
 struct DocxDump {
     bool ok = false;
     std::vector<std::string> paragraphs;
     std::vector<TableDump> tables;
+    std::vector<Block> body;    // the top-level blocks in order
+    std::vector<Image> images;  // the inline pictures in document order
     int pictures = 0;
     int pageBreaks = 0;
     int sections = 0;

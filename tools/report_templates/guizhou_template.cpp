@@ -2,6 +2,8 @@
 // table (table 1, its data row at "JieLunTable1" in the class column), the
 // class counts, the result table (table 2, "JieLunTable2" in its head row)
 // and the place of the piles' reports.
+#include <numeric>
+
 #include "report_templates/templates.h"
 
 namespace templates {
@@ -36,8 +38,12 @@ Body guizhouReport() {
                 b.bookmark("PileCount5") + b.text("根。"));
 
     b.paragraph(b.text("二、检测结果"), "Heading1");
-    const int ninth = kTextWidth / 9;
-    b.table(std::vector<int>(9, ninth),
+    // The remark holds the conclusion's sentence: it takes the width the
+    // short figures leave.
+    const std::vector<int> figures = {600, 800, 750, 750, 950, 950, 850, 850};
+    std::vector<int> widths = figures;
+    widths.push_back(kTextWidth - std::accumulate(figures.begin(), figures.end(), 0));
+    b.table(widths,
             {{b.bookmark("JieLunTable2") + b.text("序号"), b.text("桩号"), b.text("桩长(m)"),
               b.text("检测长度(m)"), b.text("灌注日期"), b.text("检测日期"),
               b.text("平均声速(km/s)"), b.text("平均波幅(dB)"), b.text("备注")}});

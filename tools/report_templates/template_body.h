@@ -93,7 +93,11 @@ public:
         for (int width : widths) m_xml += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
         m_xml += "</w:tblGrid>";
         for (const auto& row : rows) {
-            m_xml += "<w:tr><w:trPr><w:trHeight w:val=\"454\"/></w:trPr>";
+            // Rows never break across pages: LibreOffice misplaces the
+            // vertically merged cells of a table continued on the next page
+            // when its rows may break (a pile's last section row stood
+            // outside the pile's merged cells).
+            m_xml += "<w:tr><w:trPr><w:cantSplit/><w:trHeight w:val=\"454\"/></w:trPr>";
             for (size_t c = 0; c < widths.size(); ++c) {
                 m_xml += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(widths[c]) +
                          "\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr>"
