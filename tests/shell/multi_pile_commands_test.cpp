@@ -102,9 +102,9 @@ TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
     settings.printPointTable = 0;
     settings.printDataTable = 0;
     settings.printGreyScale = 0;
-    const std::vector<std::string> numbers = {"GA1", "GA2", "GA3"};
-    const std::vector<std::string> files = {
-        WriteResult(numbers[0], "Ⅰ"), WriteResult(numbers[1], "Ⅱ"), WriteResult(numbers[2], "Ⅰ")};
+    const std::vector<std::string> numbers = {"GA1", "GA2"};
+    const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ"),
+                                            WriteResult(numbers[1], "Ⅱ")};
     port.messages.clear();
 
     struct Case {
@@ -112,17 +112,19 @@ TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
         bool editable;
         bool fixedPictures;  // the template reports' frame size
         const char* shot;
+        int shotPages;
     };
     const Case cases[] = {
-        {cmd::kMultiPileRegular, true, false, "multi-pile-report"},
-        {cmd::kMultiPileHenan, false, false, nullptr},
-        {cmd::kMultiPileChongqing, true, false, "multi-pile-chongqing"},
-        {cmd::kMultiPileRail, false, false, nullptr},
-        {cmd::kMultiPileSichuan, true, false, nullptr},
-        {cmd::kMultiPileHengwan, false, true, "hengwan-report"},
-        {cmd::kMultiPileGuizhou, true, true, "guizhou-report"},
+        {cmd::kMultiPileRegular, true, false, "multi-pile-report", 6},
+        {cmd::kMultiPileHenan, false, false, nullptr, 0},
+        {cmd::kMultiPileChongqing, true, false, "multi-pile-chongqing", 6},
+        {cmd::kMultiPileRail, false, false, nullptr, 0},
+        {cmd::kMultiPileSichuan, true, false, nullptr, 0},
+        {cmd::kMultiPileHengwan, false, true, "hengwan-report", 6},
+        {cmd::kMultiPileGuizhou, true, true, "guizhou-report", 6},
     };
     std::vector<std::filesystem::path> written;
+    std::vector<size_t> images;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         settings.wordEditable = c.editable ? 1 : 0;
@@ -132,6 +134,7 @@ TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
         const testdocx::DocxDump dump = testdocx::readBack(written.back());
         ASSERT_TRUE(dump.ok);
         ASSERT_FALSE(dump.images.empty());
+        images.push_back(dump.images.size());
         for (const testdocx::Image& image : dump.images) EXPECT_TRUE(image.resolves);
         if (c.editable) {
             EXPECT_EQ(pastedPiles(dump, numbers), numbers);
@@ -141,18 +144,21 @@ TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
             framed +=
                 image.cx == office::kTemplatePictureCx && image.cy == office::kTemplatePictureCy;
         // Only the picture form takes the frame size; one page per pile.
-        EXPECT_EQ(framed, c.fixedPictures && !c.editable ? 3 : 0);
+        EXPECT_EQ(framed, c.fixedPictures && !c.editable ? 2 : 0);
         if (!c.editable) {
             EXPECT_GE(dump.images.size(), numbers.size());
         }
     }
+    // The regular format's field records add each pile's tube-position
+    // picture to what the Chongqing format pastes of the same piles.
+    EXPECT_EQ(images[0], images[2] + numbers.size());
     EXPECT_EQ(doc->m_strFilePath, PilePath());
     EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
 
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("multi-pile-pdf"));
     for (size_t i = 0; i < pdfs.size(); ++i) {
         ASSERT_FALSE(pdfs[i].empty()) << written[i];
-        if (cases[i].shot) savePagesPicture(pdfs[i], cases[i].shot, 6, 3);
+        if (cases[i].shot) savePagesPicture(pdfs[i], cases[i].shot, cases[i].shotPages, 3);
     }
 }
 

@@ -40,7 +40,7 @@ Body guizhouReport() {
     b.paragraph(b.text("二、检测结果"), "Heading1");
     // The remark holds the conclusion's sentence: it takes the width the
     // short figures leave.
-    const std::vector<int> figures = {600, 800, 750, 750, 950, 950, 850, 850};
+    const std::vector<int> figures = {500, 750, 700, 750, 950, 950, 850, 950};
     std::vector<int> widths = figures;
     widths.push_back(kTextWidth - std::accumulate(figures.begin(), figures.end(), 0));
     b.table(widths,
