@@ -29,16 +29,9 @@ namespace {
 const fs::path kTemplates = VELTOR_TEMPLATE_DIR;
 
 std::unique_ptr<testpile::BuiltPile> pile(const std::string& number, const char* integrity) {
-    testpile::PileSpec spec;
-    spec.pileLength = 2.0f;
-    spec.samples = 512;
-    spec.spacing = 0.85f;
-    auto built = testpile::BuildPile(spec);
-    built->header.m_strModel = "TKZ-MW";
-    testpile::FillBridgeHeader(built->header, number, integrity);
+    auto built = testpile::BridgePile(number, integrity, 512, 0.4f);
     built->header.m_strPerson = "张工";
     built->header.m_strPourDate = "2017-9-1";
-    testpile::PrepareSections(*built);
     return built;
 }
 

@@ -36,15 +36,7 @@ std::string readBytes(const fs::path& path) {
 }
 
 std::unique_ptr<testpile::BuiltPile> pile(const std::string& number, const char* integrity) {
-    testpile::PileSpec spec;
-    spec.pileLength = 2.0f;
-    spec.samples = 512;
-    spec.spacing = 0.85f;
-    auto built = testpile::BuildPile(spec);
-    built->header.m_strModel = "TKZ-MW";
-    testpile::FillBridgeHeader(built->header, number, integrity);
-    testpile::PrepareSections(*built);
-    return built;
+    return testpile::BridgePile(number, integrity, 512, 0.4f);
 }
 
 using testpile::SaveResult;

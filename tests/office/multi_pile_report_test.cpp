@@ -45,15 +45,7 @@ void writeBytes(const fs::path& path, std::string_view bytes) {
 
 // A small three-tube pile, prepared as opening prepares it.
 std::unique_ptr<testpile::BuiltPile> pile(const char* number, const char* integrity) {
-    testpile::PileSpec spec;
-    spec.pileLength = 2.0f;
-    spec.samples = 128;
-    spec.sampleInterval = 1.0f;
-    spec.spacing = 0.85f;
-    auto built = testpile::BuildPile(spec);
-    testpile::FillBridgeHeader(built->header, number, integrity);
-    testpile::PrepareSections(*built);
-    return built;
+    return testpile::BridgePile(number, integrity);
 }
 
 using testpile::SaveResult;

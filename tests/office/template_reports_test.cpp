@@ -31,20 +31,13 @@ struct PileValues {
 };
 
 void writePile(const fs::path& path, const PileValues& v) {
-    testpile::PileSpec spec;
-    spec.pileLength = 2.0f;
-    spec.samples = 128;
-    spec.sampleInterval = 1.0f;
-    spec.spacing = 0.85f;
-    auto built = testpile::BuildPile(spec);
-    built->header.m_strModel = "TKZ-MW";
-    testpile::FillBridgeHeader(built->header, v.number, v.integrity);
+    auto built = testpile::BridgePile(v.number, v.integrity);
     built->header.m_fDiameter = v.diameter;
     built->header.m_fPileLength = v.length;
     built->header.m_strPourDate = v.pourDate;
     built->header.m_strInstrument = "声测仪-8";
     built->header.m_strDeviceNo = "SN-042";
-    testpile::PrepareSections(*built);
+    testpile::PrepareSections(*built);  // judged by the edited header
     testpile::SaveResult(*built, path);
 }
 

@@ -76,4 +76,22 @@ inline void WriteReportResult(const std::filesystem::path& path, const char* pil
     SaveResult(*pile, path);
 }
 
+// The pile of the multi-pile report tests: three tubes, 2 m long and
+// 0.85 m apart, model "TKZ-MW", the bridge header with `number` and
+// `integrity`, prepared as opening prepares it; `samples` per wave at
+// `sampleInterval` us.
+inline std::unique_ptr<BuiltPile> BridgePile(const std::string& number, const char* integrity,
+                                             int samples = 128, float sampleInterval = 1.0f) {
+    PileSpec spec;
+    spec.pileLength = 2.0f;
+    spec.samples = samples;
+    spec.sampleInterval = sampleInterval;
+    spec.spacing = 0.85f;
+    auto built = BuildPile(spec);
+    built->header.m_strModel = "TKZ-MW";
+    FillBridgeHeader(built->header, number, integrity);
+    PrepareSections(*built);
+    return built;
+}
+
 }  // namespace testpile
