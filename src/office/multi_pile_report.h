@@ -1,7 +1,8 @@
 #pragma once
 // The multi-pile Word reports: for each chosen result file the pile is
-// opened into the document, its single-pile report is pasted into the
-// format's template at the bookmark "曲线和数据表", and the format fills the
+// opened into the document, its whole Word report (the window's output view
+// exports it, through the host) is pasted into the format's template at the
+// bookmark "曲线和数据表", and the format fills the
 // template's fields and tables from the piles' headers. The pile open
 // before the run is kept aside in a private temporary folder and put back
 // afterwards with its path and modified flag. The report is written as a
