@@ -433,6 +433,8 @@ void CMainFrame::ConnectFrameCommands() {
     bindDocument(cmd::kSaveCtAnalysis, &CVeltorDoc::OnSaveCtpFile);
     bindDocument(cmd::kReadSingleWave, &CVeltorDoc::OnReadSingleWave);
     bindDocument(cmd::kSaveSingleWave, &CVeltorDoc::OnSaveSingleWave);
+    bindDocument(cmd::kExportPointWave, &CVeltorDoc::OnExportPointWaves);
+    bindDocument(cmd::kTestParameters, &CVeltorDoc::OnTestParameters);
     bindDocument(cmd::kAutoPick, &CVeltorDoc::OnAutoJudge);
     bindDocument(cmd::kSwitchSection, &CVeltorDoc::OnSwitchSection);
     bindDocument(cmd::kZoomIn, &CVeltorDoc::OnZoomInArea);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <fstream>
 
 #include "analysis/standard_classes.h"
@@ -53,10 +54,32 @@ TEST_F(FrameTest, CommandsOfLaterWindowsArePresentAndGreyed) {
         ASSERT_NE(frame->Action(command.id), nullptr);
     }
     for (int id : {cmd::kTimeCorrection, cmd::kDigitalFilter, cmd::kExportExcel, cmd::kUndo,
-                   cmd::kRedo, cmd::kExportPointWave, cmd::kSoftFilter})
+                   cmd::kRedo, cmd::kSoftFilter})
         EXPECT_FALSE(enabled(*frame, id)) << id;
     EXPECT_TRUE(enabled(*frame, cmd::kFileOpen));
     EXPECT_TRUE(enabled(*frame, cmd::kAppAbout));
+}
+
+// "检测参数状态" and "导出测点波形" reach the document from their menu items:
+// the dialog is run, and the current point's wave is written where the
+// user chose (the export is offered in the wave-train mode only).
+TEST_F(FrameTest, TestParametersAndPointWaveExportRunFromTheMenu) {
+    OpenPile();
+    frame->UpdateCommandStates();
+    ASSERT_TRUE(enabled(*frame, cmd::kTestParameters));
+    frame->Action(cmd::kTestParameters)->trigger();
+    EXPECT_NE(std::find(port.viewCalls.begin(), port.viewCalls.end(), "runTestParametersDialog"),
+              port.viewCalls.end());
+
+    ASSERT_TRUE(enabled(*frame, cmd::kExportPointWave));
+    const std::string picture = (folder / "P3-wave.bmp").string();
+    port.filePrompts.push_back(picture);
+    frame->Action(cmd::kExportPointWave)->trigger();
+    const std::string expected = "exportWavePicture:" + picture + ":" +
+                                 std::to_string(doc->m_nCurSection) + ":" +
+                                 std::to_string(doc->m_nCurPoint);
+    EXPECT_NE(std::find(port.viewCalls.begin(), port.viewCalls.end(), expected),
+              port.viewCalls.end());
 }
 
 TEST_F(FrameTest, MenuStateFollowsTheModeTable) {
