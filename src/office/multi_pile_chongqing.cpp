@@ -13,10 +13,6 @@
 namespace office {
 namespace {
 
-constexpr std::array<std::string_view, 4> kClassCount = {"Ⅰ类桩数", "Ⅱ类桩数", "Ⅲ类桩数",
-                                                         "Ⅳ类桩数"};
-constexpr std::array<std::string_view, 4> kClassPercent = {"Ⅰ类桩百分比", "Ⅱ类桩百分比",
-                                                           "Ⅲ类桩百分比", "Ⅳ类桩百分比"};
 constexpr std::array<std::string_view, 2> kPileCounts = {"检测桩数1", "检测桩数2"};
 constexpr std::array<std::string_view, 9> kTitleFields = {
     "工程名称1", "委托单位1", "报告日期1",       "检测单位1", "工程名称2",
@@ -48,8 +44,8 @@ std::string_view ChongqingMultiPileReport::reportStem() const {
 
 std::vector<std::string_view> ChongqingMultiPileReport::templateBookmarks() {
     std::vector<std::string_view> names(kTitleFields.begin(), kTitleFields.end());
-    names.insert(names.end(), kClassCount.begin(), kClassCount.end());
-    names.insert(names.end(), kClassPercent.begin(), kClassPercent.end());
+    names.insert(names.end(), kClassCountPlaces.begin(), kClassCountPlaces.end());
+    names.insert(names.end(), kClassPercentPlaces.begin(), kClassPercentPlaces.end());
     names.insert(names.end(), kPileCounts.begin(), kPileCounts.end());
     names.push_back(kPastePlace);
     return names;
@@ -123,15 +119,9 @@ void ChongqingMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
 
 void ChongqingMultiPileReport::closing(MultiPileRun& run) {
     docx::TemplateDocument& doc = run.report;
-    const int taken = std::max(1, run.filesTaken);
-    for (size_t i = 0; i < kClassCount.size(); ++i)
-        doc.setBookmarkText(kClassCount[i], platform::formatC("%d", run.classCounts[i]));
+    WriteClassCounts(run);
     for (std::string_view count : kPileCounts)
         doc.setBookmarkText(count, platform::formatC("%d", run.filesTaken));
-    for (size_t i = 0; i < kClassPercent.size(); ++i) {
-        const float percent = static_cast<float>(run.classCounts[i] * 100.0 / taken);
-        doc.setBookmarkText(kClassPercent[i], platform::formatC("%.2f", percent));
-    }
     doc.updateTablesOfContents();
 }
 

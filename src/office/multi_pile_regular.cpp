@@ -28,10 +28,6 @@ constexpr std::array<std::string_view, 10> kStandardTitles = {
 constexpr std::string_view kPileList = "桩号1";
 constexpr std::string_view kFieldRecord = "现场记录表";
 constexpr std::string_view kResultTable = "检测结果表";
-constexpr std::array<std::string_view, 4> kClassCount = {"Ⅰ类桩数", "Ⅱ类桩数", "Ⅲ类桩数",
-                                                         "Ⅳ类桩数"};
-constexpr std::array<std::string_view, 4> kClassPercent = {"Ⅰ类桩百分比", "Ⅱ类桩百分比",
-                                                           "Ⅲ类桩百分比", "Ⅳ类桩百分比"};
 constexpr std::array<std::string_view, 3> kTotals = {"工程桩总数1", "检测桩数1", "检测桩数2"};
 constexpr int kFieldColumns = 7;
 
@@ -120,8 +116,8 @@ std::vector<std::string_view> RegularMultiPileReport::templateBookmarks() {
           "设计桩长2", "砼设计强度等级1", "砼设计强度等级2", "委托单位1", "委托单位2",
           "仪器型号1", "桩顶标高1",       "桩径1",           "桩径2",     "桩类型1"})
         names.push_back(name);
-    for (std::string_view name : kClassCount) names.push_back(name);
-    for (std::string_view name : kClassPercent) names.push_back(name);
+    for (std::string_view name : kClassCountPlaces) names.push_back(name);
+    for (std::string_view name : kClassPercentPlaces) names.push_back(name);
     for (std::string_view name : kTotals) names.push_back(name);
     for (std::string_view name : {kPileList, kFieldRecord, kResultTable, kPastePlace})
         names.push_back(name);
@@ -198,15 +194,9 @@ void RegularMultiPileReport::closing(MultiPileRun& run) {
     docx::TemplateDocument& doc = run.report;
     if (!m_preliminary.document.body.empty() && run.pilesExported > 0)
         doc.insertDocumentAt(kResultTable, m_preliminary.document);
-    const int taken = std::max(1, run.filesTaken);
-    for (size_t i = 0; i < kClassCount.size(); ++i)
-        doc.setBookmarkText(kClassCount[i], platform::formatC("%d", run.classCounts[i]));
+    WriteClassCounts(run);
     for (std::string_view total : kTotals)
         doc.setBookmarkText(total, platform::formatC("%d", run.filesTaken));
-    for (size_t i = 0; i < kClassPercent.size(); ++i) {
-        const float percent = static_cast<float>(run.classCounts[i] * 100.0 / taken);
-        doc.setBookmarkText(kClassPercent[i], platform::formatC("%.2f", percent));
-    }
     // The pile list loses the row that carried its bookmark.
     const int tables = doc.tableCount();
     doc.deleteRow(tables - 1, doc.rowCount(tables - 1));

@@ -1,5 +1,6 @@
 #include "office/multi_pile_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -11,6 +12,7 @@
 #include "platform/file_error.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 
 namespace office {
 namespace {
@@ -64,6 +66,16 @@ void MultiPileFormat::paste(MultiPileRun& run, const docx::Document& pileReport)
 }
 
 void ClosePastePlace(MultiPileRun& run) { run.report.removeEmptyParagraphAt(kPastePlace); }
+
+void WriteClassCounts(MultiPileRun& run) {
+    const int taken = std::max(1, run.filesTaken);
+    for (size_t i = 0; i < kClassCountPlaces.size(); ++i) {
+        run.report.setBookmarkText(kClassCountPlaces[i],
+                                   platform::formatC("%d", run.classCounts[i]));
+        const float percent = static_cast<float>(run.classCounts[i] * 100.0 / taken);
+        run.report.setBookmarkText(kClassPercentPlaces[i], platform::formatC("%.2f", percent));
+    }
+}
 
 namespace {
 

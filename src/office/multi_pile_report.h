@@ -84,6 +84,15 @@ public:
 // The bookmark the piles' reports are pasted at.
 inline constexpr std::string_view kPastePlace = "曲线和数据表";
 
+// The class bookmarks of the regular and Chongqing templates.
+inline constexpr std::array<std::string_view, 4> kClassCountPlaces = {"Ⅰ类桩数", "Ⅱ类桩数",
+                                                                      "Ⅲ类桩数", "Ⅳ类桩数"};
+inline constexpr std::array<std::string_view, 4> kClassPercentPlaces = {
+    "Ⅰ类桩百分比", "Ⅱ类桩百分比", "Ⅲ类桩百分比", "Ⅳ类桩百分比"};
+// Writes the class counts there and each class's share of the files taken
+// ("%.2f" per cent).
+void WriteClassCounts(MultiPileRun& run);
+
 // Removes the paste place's paragraph when it stayed empty.
 void ClosePastePlace(MultiPileRun& run);
 // Asks first; with Yes the sections of tables first..last (1-based, last
