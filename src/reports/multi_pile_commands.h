@@ -4,22 +4,13 @@
 // the wait cursor, the switch to analysis output, each pile's Word report
 // as the output view exports it with its tube-position picture, the way
 // back, and the templates shipped beside the program.
-#include <functional>
 #include <string>
 
+#include "reports/report_window.h"
+
 class CVeltorDoc;
-class CPrintView;
 
 namespace reports {
-
-// What the main window does around a run.
-struct ReportWindow {
-    std::function<void()> enterOutputView;
-    std::function<void()> returnFromOutputView;
-    // The output view the piles' reports come from; without one nothing is
-    // pasted and the piles get no tube-position picture.
-    std::function<CPrintView*()> outputView;
-};
 
 // The formats of the menu: "常规格式", "河南格式", "重庆格式", "汐湾轨道格式",
 // "四川公路格式", and the template reports "衡湾高速格式" and "贵州报告格式".

@@ -56,7 +56,7 @@ void UseTransportPrintContent(PrintSettings& settings) {
     settings.systemDelay = 0;
 }
 
-std::string RunTransportReport(CVeltorDoc& doc, const TransportWindow& window,
+std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window,
                                const std::filesystem::path& templateFolder) {
     DocumentPort& port = doc.Port();
     UseTransportPrintContent(doc.m_printSetup);
@@ -80,7 +80,7 @@ std::string RunTransportReport(CVeltorDoc& doc, const TransportWindow& window,
                 window.enterOutputView();
                 switched = true;
             }
-            CPrintView* view = window.printView ? window.printView() : nullptr;
+            CPrintView* view = window.outputView ? window.outputView() : nullptr;
             if (!view) return;
             view->WriteTransportFormatReport(report);
             ++pilesWritten;

@@ -4,21 +4,14 @@
 // Each file is opened into the document and the output view appends its
 // pages; the pile open before is kept aside and put back afterwards.
 #include <filesystem>
-#include <functional>
 #include <string>
 
-class CPrintView;
+#include "reports/report_window.h"
+
 class CVeltorDoc;
 struct PrintSettings;
 
 namespace reports {
-
-// What the main window does around a run.
-struct TransportWindow {
-    std::function<void()> enterOutputView;  // shows the analysis output
-    std::function<void()> returnFromOutputView;
-    std::function<CPrintView*()> printView;  // the output view, once shown
-};
 
 // The report's print content: curve pages only, without the defect column,
 // the deviation and the system delay. The command leaves the settings so,
@@ -29,7 +22,7 @@ void UseTransportPrintContent(PrintSettings& settings);
 // written report's path (in the data folder's "Word" folder, handed to the
 // desktop), or empty: cancelled, template missing, the open pile could not
 // be kept aside, or no chosen file gave a page.
-std::string RunTransportReport(CVeltorDoc& doc, const TransportWindow& window,
+std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window,
                                const std::filesystem::path& templateFolder);
 
 }  // namespace reports

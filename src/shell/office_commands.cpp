@@ -19,9 +19,7 @@ void ConnectOfficeCommands(CMainFrame& frame) {
     frame.SetUpdateHandler(cmd::kExportLedger, [] { return true; });
     // The multi-pile reports open each file into the document and take its
     // report from the output view in analysis output; they need no open pile.
-    const reports::ReportWindow window{[&frame] { frame.OnViewAnalysisOutput(); },
-                                       [&frame] { frame.OnViewReturnMain(); },
-                                       [&frame] { return FindPrintView(frame); }};
+    const reports::ReportWindow window = ReportWindowOf(frame);
     using reports::MultiPileReport;
     for (const auto& [command, report] :
          {std::pair{cmd::kMultiPileRegular, MultiPileReport::Regular},

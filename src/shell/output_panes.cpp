@@ -12,6 +12,11 @@ CPrintView* FindPrintView(const CMainFrame& frame) {
     return qobject_cast<CPrintView*>(frame.Pane(PaneSlot::PrintView));
 }
 
+reports::ReportWindow ReportWindowOf(CMainFrame& frame) {
+    return {[&frame] { frame.OnViewAnalysisOutput(); }, [&frame] { frame.OnViewReturnMain(); },
+            [&frame] { return FindPrintView(frame); }};
+}
+
 CPrintOutForm* FindOutputForm(const CMainFrame& frame) {
     return qobject_cast<CPrintOutForm*>(frame.OutputForm());
 }

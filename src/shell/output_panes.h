@@ -1,6 +1,8 @@
 #pragma once
 // The analysis-output mode's output view and output form, put into the main
 // window and connected to its mode commands.
+#include "reports/report_window.h"
+
 class CMainFrame;
 class CPrintOutForm;
 class CPrintView;
@@ -11,3 +13,6 @@ void InstallOutputPanes(CMainFrame& frame);
 // The installed output view and form, or null.
 CPrintView* FindPrintView(const CMainFrame& frame);
 CPrintOutForm* FindOutputForm(const CMainFrame& frame);
+// The window's part in the report runs that open each file into the
+// document: to analysis output and back, and the output view.
+reports::ReportWindow ReportWindowOf(CMainFrame& frame);

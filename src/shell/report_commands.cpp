@@ -30,10 +30,7 @@ void ConnectReportCommands(CMainFrame& frame) {
         // Opens each file into the document; the output view writes its pages.
         {cmd::kSinglePileTransport,
          [&frame, &doc] {
-             const reports::TransportWindow window{[&frame] { frame.OnViewAnalysisOutput(); },
-                                                   [&frame] { frame.OnViewReturnMain(); },
-                                                   [&frame] { return FindPrintView(frame); }};
-             reports::RunTransportReport(doc, window, platform::resourceFolder());
+             reports::RunTransportReport(doc, ReportWindowOf(frame), platform::resourceFolder());
          }},
     };
     for (const auto& [id, run] : commands) {

@@ -24,7 +24,7 @@ TEST(TransportReportCommand, MissingTemplateStopsBeforeTheOpenPile) {
     port.fileListPrompts.push_back({"/piles/P1.CHP"});
 
     int switches = 0;
-    const reports::TransportWindow window{[&] { ++switches; }, [&] { ++switches; }, nullptr};
+    const reports::ReportWindow window{[&] { ++switches; }, [&] { ++switches; }, nullptr};
     EXPECT_TRUE(
         reports::RunTransportReport(doc, window, testpile::FreshFolder("no-templates")).empty());
     EXPECT_EQ(port.messages, std::vector<std::string>{
