@@ -72,7 +72,7 @@ public:
     void Line(int x1, int y1, int x2, int y2) const;
     // A polyline through page points with the current pen.
     void Polyline(const std::vector<QPoint>& points) const;
-    // The device points Polyline draws for `points` (for a PolylineBatch).
+    // The device points Polyline draws for `points` (for gdi::DrawTrace).
     std::vector<QPoint> PolylinePoints(const std::vector<QPoint>& points) const;
     // The outline of a rectangle with the current pen; with `filled` the
     // inside becomes white first (the default brush of a framed box).

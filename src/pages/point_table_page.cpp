@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
-#include "drawing/polyline_batch.h"
 #include "drawing/qt_text.h"
+#include "drawing/wide_trace.h"
 #include "pages/cell_text.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
@@ -38,7 +38,6 @@ void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSam
     style.enhance = scale.enhance;
     style.softFilter = scale.softFilter;
     style.filterInterval = section.m_fSampleInterval;
-    PolylineBatch batch(surface.Painter());
     for (size_t r = 0; r < rows.size(); ++r) {
         const CSamNode* node = section.NodeAt(rows[r]);
         if (!node || !node->HasWave() || node->m_fGain == 0.0f) continue;
@@ -56,7 +55,7 @@ void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSam
                                                    : base + h * (2.0 / 3.0) * f * w / 4096.0;
             points.emplace_back(area.left + t * (area.right - area.left) / m, Trunc(y));
         }
-        batch.Add(surface.PolylinePoints(points));
+        gdi::DrawTrace(surface.Painter(), surface.PolylinePoints(points));
     }
 }
 

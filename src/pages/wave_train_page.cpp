@@ -8,8 +8,8 @@
 
 #include "analysis/algorithm.h"
 #include "document/veltor_doc.h"
-#include "drawing/polyline_batch.h"
 #include "drawing/qt_text.h"
+#include "drawing/wide_trace.h"
 #include "pages/grey_scale_page.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
@@ -55,7 +55,6 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
     const int half = ArrivalMarkHalf(surface.OutputKind());
     // The arrival marks share the traces' pen: drawn before them or after,
     // the pixels are the same.
-    PolylineBatch batch(surface.Painter());
     for (size_t k = 0; k < indices.size(); ++k) {
         const int i = indices[k];
         const CSamNode* node = section.NodeAt(i);
@@ -63,7 +62,7 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
             node ? TracePoints(*node, section, scale, column, pitch, static_cast<int>(k))
                  : std::vector<QPoint>{};
         if (!points.empty()) {
-            batch.Add(surface.PolylinePoints(points));
+            gdi::DrawTrace(surface.Painter(), surface.PolylinePoints(points));
             const int arrival = node->m_nArrival;
             if (settings.waveTimeLine && arrival >= 0 && arrival < samples &&
                 static_cast<size_t>(arrival) + 1 < points.size()) {
@@ -74,7 +73,6 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
         if (i != section.m_nFirstPoint || !settings.bottomDepth) continue;
         const int y = points.empty() ? Trunc(column.top + pitch * k) : points.back().y();
         const QString text = toQt(platform::formatC("%.2f", BottomDepth(section)));
-        batch.Flush();
         surface.Text(column.left + column.Width() / 2 - 10,
                      BottomLabelY(surface.OutputKind(), y, column.bottom), text);
     }
