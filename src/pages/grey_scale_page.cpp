@@ -163,11 +163,15 @@ std::vector<int> PointGreys(const CVeltorDoc& doc, const CSamList& section, int 
     return greys;
 }
 
+void SettleGreyLevels(CVeltorDoc& doc) {
+    if (!doc.m_bTraceOption && doc.m_nTraceLimit < 2) doc.m_nTraceLimit = 2;
+}
+
 void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamList& section,
                    int index, const std::vector<int>& indices, int traces,
                    const gdi::Rect& column) {
     CVeltorDoc& doc = context.doc;
-    if (!doc.m_bTraceOption && doc.m_nTraceLimit < 2) doc.m_nTraceLimit = 2;
+    SettleGreyLevels(doc);
     const float pitch = static_cast<float>(column.bottom - column.top) / traces;
     const int half = Trunc(std::fabs(pitch) / 2);
     for (size_t k = 0; k < indices.size(); ++k) {

@@ -41,6 +41,10 @@ struct GreyBitmap {
 inline constexpr int kGreyBitmapDivisor = 10;
 GreyBitmap GreyBitmapSize(const gdi::Rect& page, int divisor);
 
+// Grey levels drawn in level mode are at least two; a grey page raises the
+// document's level count to that before it draws.
+void SettleGreyLevels(CVeltorDoc& doc);
+
 // Page `page` of the grey-scale group, print layout.
 void PrintGreyScalePage(PageSurface& surface, const PageContext& context, int page);
 

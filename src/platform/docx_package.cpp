@@ -117,6 +117,14 @@ long memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
 int memoryClose(voidpf, voidpf) { return 0; }
 int memoryError(voidpf, voidpf) { return 0; }
 
+// Pictures compressed in their own format are stored as they are: a
+// second deflate gains nothing and costs a pass over every page picture.
+bool CompressedAlready(const std::string& name) {
+    for (const char* extension : {".png", ".jpeg", ".jpg", ".gif"})
+        if (name.ends_with(extension)) return true;
+    return false;
+}
+
 [[noreturn]] void failed() { throw FileError(msg::kDocxWriteFailed); }
 
 }  // namespace
@@ -146,8 +154,10 @@ std::string zipPackage(const std::vector<PackageMember>& members) {
         zip_fileinfo info{};
         info.tmz_date.tm_year = 1980;
         info.tmz_date.tm_mday = 1;
+        const bool packed = CompressedAlready(member.name);
         ok = ok && zipOpenNewFileInZip64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0,
-                                         nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+                                         nullptr, packed ? 0 : Z_DEFLATED,
+                                         packed ? 0 : Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
         ok = ok && zipWriteInFileInZip(zip, member.bytes.data(),
                                        static_cast<unsigned>(member.bytes.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;

@@ -2,9 +2,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -83,16 +85,47 @@ void appendChunk(std::string& out, std::string_view type, std::string_view data)
         out, static_cast<std::uint32_t>(crc32(0, crcBytes, static_cast<uInt>(out.size() - start))));
 }
 
+// A picture's PNG header fields; its rows come one by one, each its filter
+// byte and then its packed samples.
 struct Raster {
     int width = 0, height = 0;
     int bitDepth = 8;
-    int colourType = 2;   // 2 RGB, 3 palette
+    int colourType = 2;   // 0 grey, 2 RGB, 3 palette
     std::string palette;  // RGB triples (colour type 3)
-    std::string rows;     // each row: filter byte 0, then the packed samples
     std::uint32_t ppmX = 0, ppmY = 0;
+    int level = Z_DEFAULT_COMPRESSION;
 };
+using RowSource = std::function<std::string_view(int row)>;
 
-std::string encodePng(const Raster& raster) {
+// The rows deflated as they come, so that no more than one is held.
+std::string deflateRows(const Raster& raster, const RowSource& rowAt) {
+    z_stream stream{};
+    if (deflateInit(&stream, raster.level) != Z_OK) unreadable();
+    std::string packed;
+    size_t used = 0;
+    int result = Z_OK;
+    for (int row = 0; row < raster.height && result == Z_OK; ++row) {
+        const std::string_view bytes = rowAt(row);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = static_cast<uInt>(bytes.size());
+        const int flush = row + 1 == raster.height ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            if (used == packed.size()) packed.resize(std::max<size_t>(packed.size() * 2, 1 << 16));
+            stream.next_out = reinterpret_cast<Bytef*>(packed.data() + used);
+            stream.avail_out = static_cast<uInt>(packed.size() - used);
+            result = deflate(&stream, flush);
+            if (result == Z_BUF_ERROR) result = Z_OK;  // no progress this time; room follows
+            used = packed.size() - stream.avail_out;
+        } while (result == Z_OK &&
+                 (stream.avail_out == 0 || stream.avail_in > 0 || flush == Z_FINISH));
+    }
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) unreadable();
+    packed.resize(used);
+    return packed;
+}
+
+Picture encodePng(const Raster& raster, const RowSource& rowAt) {
     std::string out(kPngSignature);
     std::string header;
     appendBe32(header, static_cast<std::uint32_t>(raster.width));
@@ -109,16 +142,15 @@ std::string encodePng(const Raster& raster) {
         appendChunk(out, "pHYs", phys);
     }
     if (raster.colourType == 3) appendChunk(out, "PLTE", raster.palette);
-    uLongf packedSize = compressBound(static_cast<uLong>(raster.rows.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(raster.rows.data()),
-                  static_cast<uLong>(raster.rows.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-        unreadable();
-    packed.resize(packedSize);
-    appendChunk(out, "IDAT", packed);
+    appendChunk(out, "IDAT", deflateRows(raster, rowAt));
     appendChunk(out, "IEND", {});
-    return out;
+    Picture picture;
+    picture.widthPx = raster.width;
+    picture.heightPx = raster.height;
+    picture.dpiX = dpiOf(raster.ppmX);
+    picture.dpiY = dpiOf(raster.ppmY);
+    picture.png = std::move(out);
+    return picture;
 }
 
 // An uncompressed BMP as a PNG: palette pictures keep their bit depth and
@@ -166,30 +198,89 @@ Picture convertBmp(std::string_view bytes) {
 
     const size_t packedRow =
         bits <= 8 ? (static_cast<size_t>(width) * bits + 7) / 8 : static_cast<size_t>(width) * 3;
-    raster.rows.reserve((packedRow + 1) * height);
-    for (long long y = 0; y < height; ++y) {
+    std::string packed(packedRow + 1, '\0');  // filter byte 0: the samples as they are
+    return encodePng(raster, [&](int y) {
         const long long source = topDown ? y : height - 1 - y;
         const std::string_view row = bytes.substr(pixelOffset + source * stride, stride);
-        raster.rows += '\0';
         if (bits <= 8) {
-            raster.rows += row.substr(0, packedRow);
+            row.copy(packed.data() + 1, packedRow);
+        } else {
+            const int step = bits / 8;
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    packed[1 + 3 * static_cast<size_t>(x) + c] =
+                        row[static_cast<size_t>(x) * step + 2 - c];
+        }
+        return std::string_view(packed);
+    });
+}
+
+// Page pictures are mostly white: eight white pixels pack to one byte of
+// ones without looking at each.
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+constexpr std::uint8_t kPngFilterUp = 2;
+
+bool darkerThanHalf(std::uint32_t pixel) {
+    const std::uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF,
+                        blue = pixel & 0xFF;
+    return (red * 11 + green * 16 + blue * 5) / 32 < 128;
+}
+
+void packBlackAndWhite(const std::uint32_t* row, int width, char* out) {
+    for (int x = 0; x < width; x += 8) {
+        const int count = std::min(8, width - x);
+        const std::uint32_t* eight = row + x;
+        if (count == 8 && (eight[0] & eight[1] & eight[2] & eight[3] & eight[4] & eight[5] &
+                           eight[6] & eight[7]) == kWhite) {
+            out[x / 8] = static_cast<char>(0xFF);
             continue;
         }
-        const int step = bits / 8;
-        for (int x = 0; x < width; ++x) {
-            for (int c = 2; c >= 0; --c) raster.rows += row[static_cast<size_t>(x) * step + c];
-        }
+        unsigned bits = 0;
+        for (int k = 0; k < count; ++k)
+            if (!darkerThanHalf(eight[k] | 0xFF000000u)) bits |= 0x80u >> k;
+        out[x / 8] = static_cast<char>(bits);
     }
-    Picture picture;
-    picture.widthPx = raster.width;
-    picture.heightPx = raster.height;
-    picture.dpiX = dpiOf(raster.ppmX);
-    picture.dpiY = dpiOf(raster.ppmY);
-    picture.png = encodePng(raster);
-    return picture;
+}
+
+void packRgb(const std::uint32_t* row, int width, char* out) {
+    for (int x = 0; x < width; ++x) {
+        out[3 * x] = static_cast<char>((row[x] >> 16) & 0xFF);
+        out[3 * x + 1] = static_cast<char>((row[x] >> 8) & 0xFF);
+        out[3 * x + 2] = static_cast<char>(row[x] & 0xFF);
+    }
 }
 
 }  // namespace
+
+Picture pictureFromPixels(const std::uint32_t* pixels, int width, int height, size_t stride,
+                          bool colour, std::uint32_t pixelsPerMetre) {
+    checkSides(width, height);
+    Raster raster;
+    raster.width = width;
+    raster.height = height;
+    raster.bitDepth = colour ? 8 : 1;
+    raster.colourType = colour ? 2 : 0;
+    raster.ppmX = raster.ppmY = pixelsPerMetre;
+    // Each row as its difference from the row above: a page's bands and
+    // blank stretches repeat row after row, which a quick deflate then packs
+    // well.
+    raster.level = Z_BEST_SPEED;
+    const size_t packedRow = colour ? static_cast<size_t>(width) * 3 : (width + 7) / 8;
+    std::string above(packedRow, '\0'), row(packedRow, '\0'), filtered(packedRow + 1, '\0');
+    filtered[0] = static_cast<char>(kPngFilterUp);
+    return encodePng(raster, [&](int y) {
+        const std::uint32_t* source = pixels + static_cast<size_t>(y) * stride;
+        if (colour)
+            packRgb(source, width, row.data());
+        else
+            packBlackAndWhite(source, width, row.data());
+        for (size_t i = 0; i < packedRow; ++i)
+            filtered[i + 1] = static_cast<char>(static_cast<std::uint8_t>(row[i]) -
+                                                static_cast<std::uint8_t>(above[i]));
+        above.swap(row);
+        return std::string_view(filtered);
+    });
+}
 
 Picture pictureFromBytes(std::string bytes) {
     if (bytes.starts_with(kPngSignature)) return describePng(std::move(bytes));

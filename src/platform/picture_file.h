@@ -3,6 +3,8 @@
 // BMP (the tube maps and page pictures are drawn as BMP) is converted to
 // PNG by a small converter of our own. Both are read from outside, so every
 // size and offset is checked against the bytes present.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace docx {
@@ -21,6 +23,13 @@ struct Picture {
 Picture pictureFromBytes(std::string bytes);
 // The same from a file; a file that cannot be read throws the same text.
 Picture loadPictureFile(const std::string& path);
+
+// Pixels of 32 bits (0xffRRGGBB, as a Qt RGB32 image holds them), rows
+// `stride` pixels apart, as a PNG: 8-bit RGB, or with `colour` false black
+// and white, black where the grey value (weights 11, 16 and 5 of 32) is
+// under half. A resolution of 0 pixels per metre writes none.
+Picture pictureFromPixels(const std::uint32_t* pixels, int width, int height, size_t stride,
+                          bool colour, std::uint32_t pixelsPerMetre);
 
 inline constexpr int kMaxPictureSide = 30000;
 

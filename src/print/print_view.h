@@ -18,6 +18,7 @@
 #include <QPen>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "print/pagination.h"
 
 class PageCanvas;
+class WordPagePictures;
 class QImage;
 class QPainter;
 class QPrinter;
@@ -217,13 +219,24 @@ public:
     // for the Word picture report.
     void RenderPrintPage(QPaintDevice& device, int page, int outputKind);
     // Page `page` in Word layout: the header rows of the print mode go into
-    // the page table (with `tubeMap` in its picture cell), the body is drawn
-    // on `canvas` and returned (the page's picture, valid until the next use
-    // of the canvas); m_nWordRowsUsed and m_nWordPictureRow say
-    // which rows the header took and where the picture ends.
-    const QImage& RenderWordPage(PageCanvas& canvas, int page, docx::Table& table,
-                                 const docx::PictureRef* tubeMap);
-    // The Word-layout body of page m_nPageIndex: the builder of its group.
+    // the page table (with `tubeMap` in its picture cell), the body's
+    // picture is queued on `pictures` (drawn there on a worker thread where
+    // the page allows) and placed in the page table below the header;
+    // data-table pages, all table, get none. m_nWordRowsUsed and
+    // m_nWordPictureRow say which rows the header took and where the
+    // picture ends.
+    void WriteWordPage(WordPagePictures& pictures, int page, docx::Table& table,
+                       const docx::PictureRef* tubeMap, double inches);
+    // The header rows of page `page` into `table`; m_rcPage becomes the
+    // rectangle of the page's picture.
+    void BeginWordPage(int page, docx::Table& table, const docx::PictureRef* tubeMap);
+    using PageDrawing = std::function<void(QPainter&)>;
+    // The body of page m_nPageIndex as a drawing that holds copies of all
+    // it reads of the view, for pages whose picture is all their body
+    // (wave-train, grey-scale and point-table pages); empty for the pages
+    // that write table cells while they draw, which WordPageBody draws.
+    PageDrawing DetachedWordBody();
+    // The Word-layout body of a curve or data-table page m_nPageIndex.
     void WordPageBody(QPainter& painter);
     // The curve page (word_curve_page.cpp): its captions, information and
     // statistics texts and tube maps go into the page table's cells, the

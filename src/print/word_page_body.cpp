@@ -6,22 +6,44 @@
 #include <QPainter>
 
 #include "document/veltor_doc.h"
+#include "pages/grey_scale_page.h"
+#include "pages/point_table_page.h"
+#include "pages/wave_train_page.h"
 #include "platform/docx_document.h"
 #include "print/print_view.h"
 
 void CPrintView::WordPageBody(QPainter& painter) {
     const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
     if (!place.found) return;
+    if (place.group == PageGroup::Curve) WordCurvePage(painter, place.page);
+    if (place.group == PageGroup::DataTable) WordDataTablePage(painter, place.page);
+}
+
+CPrintView::PageDrawing CPrintView::DetachedWordBody() {
+    const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
+    if (!place.found) return {};
+    using PagePrinter = void (*)(pages::PageSurface&, const pages::PageContext&, int);
+    PagePrinter print = nullptr;
     switch (place.group) {
-        case PageGroup::Curve:
-            WordCurvePage(painter, place.page);
-            return;
-        case PageGroup::DataTable:
-            WordDataTablePage(painter, place.page);
-            return;
+        case PageGroup::WaveTrain:
+            print = pages::PrintWaveTrainPage;
+            break;
+        case PageGroup::GreyScale:
+            print = pages::PrintGreyScalePage;
+            pages::SettleGreyLevels(Doc());  // here, before the page is drawn elsewhere
+            break;
+        case PageGroup::PointTable:
+            print = pages::PrintPointTablePage;
+            break;
         default:
-            PrintPageBody(painter, 1);
-            m_nWordPictureRow = m_pWordTable->rowCount();
-            return;
+            return {};  // the page writes table cells while it draws
     }
+    m_nWordPictureRow = m_pWordTable->rowCount();
+    // A copy of all the page reads of the view; the document does not
+    // change while a report is written.
+    return [print, context = PageContextOf(), mapper = m_mapper,
+            page = place.page](QPainter& painter) {
+        pages::PageSurface surface(painter, mapper, pages::kWordPicture);
+        print(surface, context, page);
+    };
 }

@@ -1,8 +1,9 @@
 #include "print/word_page_pictures.h"
 
-#include <QBuffer>
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "platform/docx_document.h"
 
@@ -17,50 +18,98 @@ int DotsPerMetre(int width, double inches) {
 }  // namespace
 
 docx::Picture EncodePicture(const QImage& image, bool colour, double inches) {
-    QImage stored = colour ? image.convertToFormat(QImage::Format_RGB888)
-                           : image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    const int dotsPerMetre = DotsPerMetre(image.width(), inches);
-    stored.setDotsPerMeterX(dotsPerMetre);
-    stored.setDotsPerMeterY(dotsPerMetre);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    stored.save(&buffer, "PNG");
-    return docx::pictureFromBytes(
-        std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    const QImage pixels = image.format() == QImage::Format_RGB32
+                              ? image
+                              : image.convertToFormat(QImage::Format_RGB32);
+    return docx::pictureFromPixels(reinterpret_cast<const std::uint32_t*>(pixels.constBits()),
+                                   pixels.width(), pixels.height(),
+                                   static_cast<size_t>(pixels.bytesPerLine()) / 4, colour,
+                                   static_cast<std::uint32_t>(DotsPerMetre(image.width(), inches)));
+}
+
+int WordPagePictures::DefaultSurfaces() {
+    // Each surface holds a whole page picture (over 100 MB at report
+    // resolution): six keep a report of the largest piles under 1 GB.
+    constexpr int kFewest = 3;
+    constexpr int kMost = 6;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), kFewest, kMost);
+}
+
+WordPagePictures::WordPagePictures(docx::Document& document, int surfaces)
+    : document_(document), canvases_(static_cast<size_t>(std::max(1, surfaces))) {
+    for (int canvas = static_cast<int>(canvases_.size()) - 1; canvas >= 0; --canvas)
+        free_.push_back(canvas);
 }
 
 PageCanvas& WordPagePictures::NextCanvas() {
-    next_ = (next_ + 1) % kCanvases;
-    while (!pending_.empty() &&
-           std::any_of(pending_.begin(), pending_.end(),
-                       [this](const Pending& page) { return page.canvas == next_; }))
-        CompleteOldest();
-    return canvases_[static_cast<size_t>(next_)];
+    if (taken_ >= 0) Free(taken_);
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [this] { return !free_.empty(); });
+    taken_ = free_.back();
+    free_.pop_back();
+    return canvases_[static_cast<size_t>(taken_)];
+}
+
+void WordPagePictures::Free(int canvas) {
+    {
+        const std::lock_guard lock(mutex_);
+        free_.push_back(canvas);
+    }
+    freed_.notify_one();
+}
+
+size_t WordPagePictures::Place(const QSize& size, double inches,
+                               const std::function<void(const docx::Picture&)>& place) {
+    // The resolution the encoded file will state, so that the picture's
+    // size in the document does not wait for its bytes.
+    const double dpi = DotsPerMetre(size.width(), inches) * kInchesPerMetre;
+    const size_t media = document_.media.size();
+    place(docx::Picture{{}, size.width(), size.height(), dpi, dpi});
+    if (document_.media.size() != media + 1)
+        throw std::logic_error("a page picture must be the next media part");
+    return media;
+}
+
+void WordPagePictures::Queue(size_t media, std::function<docx::Picture(PageCanvas&)> work) {
+    const int canvas = taken_;
+    taken_ = -1;
+    pending_.push_back(
+        {media, std::async(std::launch::async, [this, canvas, work = std::move(work)] {
+             // Free again whether the page succeeds or throws.
+             struct Release {
+                 WordPagePictures& pictures;
+                 int canvas;
+                 ~Release() { pictures.Free(canvas); }
+             } release{*this, canvas};
+             return work(canvases_[static_cast<size_t>(canvas)]);
+         })});
 }
 
 void WordPagePictures::Add(const QImage& page, bool colour, double inches,
                            const std::function<void(const docx::Picture&)>& place) {
-    // The resolution the encoded file will state, so that the picture's
-    // size in the document does not wait for its bytes.
-    const double dpi = DotsPerMetre(page.width(), inches) * kInchesPerMetre;
-    const size_t media = document_.media.size();
-    place(docx::Picture{{}, page.width(), page.height(), dpi, dpi});
-    if (document_.media.size() != media + 1)
-        throw std::logic_error("a page picture must be the next media part");
+    const size_t media = Place(page.size(), inches, place);
     // `page` shares the surface's pixels, which stay put until the surface is
-    // handed out again, after this picture is complete.
-    pending_.push_back({next_, media, std::async(std::launch::async, [page, colour, inches] {
-                            return EncodePicture(page, colour, inches);
-                        })});
+    // free again, after this picture is complete.
+    Queue(media,
+          [page, colour, inches](PageCanvas&) { return EncodePicture(page, colour, inches); });
+}
+
+void WordPagePictures::Draw(const QSize& size, std::function<void(QPainter&)> draw, bool colour,
+                            double inches, const std::function<void(const docx::Picture&)>& place) {
+    NextCanvas();
+    const size_t media = Place(size, inches, place);
+    Queue(media, [size, draw = std::move(draw), colour, inches](PageCanvas& canvas) {
+        QImage& page = canvas.Page(size);
+        PaintPagePicture(page, size, draw);
+        return EncodePicture(page, colour, inches);
+    });
 }
 
 void WordPagePictures::Finish() {
-    while (!pending_.empty()) CompleteOldest();
-}
-
-void WordPagePictures::CompleteOldest() {
-    Pending oldest = std::move(pending_.front());
-    pending_.pop_front();
-    document_.media[oldest.media].bytes = oldest.picture.get().png;
+    if (taken_ >= 0) Free(std::exchange(taken_, -1));
+    while (!pending_.empty()) {
+        Pending oldest = std::move(pending_.front());
+        pending_.pop_front();
+        document_.media[oldest.media].bytes = oldest.picture.get().png;
+    }
 }

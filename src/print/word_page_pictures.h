@@ -1,19 +1,25 @@
 #pragma once
 // The page pictures of a Word report, encoded as PNG on worker threads while
-// the view draws the next pages. Each picture takes its place in the
-// document (sizes, resolution, media part) as soon as its page is drawn; the
-// bytes follow when it is encoded, so the document is the one a report
-// encoding every page at once would build. A few surfaces take turns, which
-// bounds the pictures in flight and so the memory.
+// the view lays out the next pages. A page whose drawing needs nothing of
+// the view is drawn on a worker thread too, so pages of wave trains and
+// point tables are drawn side by side. Each picture takes its place in the
+// document (sizes, resolution, media part) as soon as its page is laid out;
+// the bytes follow when it is encoded, so the document is the one a report
+// drawing and encoding every page in turn would build. A few surfaces take
+// turns, which bounds the pages in flight and so the memory.
 #include <QImage>
-#include <array>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/picture_file.h"
 #include "print/page_picture.h"
+
+class QPainter;
 
 namespace docx {
 struct Document;
@@ -25,35 +31,52 @@ docx::Picture EncodePicture(const QImage& image, bool colour, double inches);
 
 class WordPagePictures {
 public:
-    explicit WordPagePictures(docx::Document& document) : document_(document) {}
+    // Pages in flight at most: one surface each.
+    static int DefaultSurfaces();
+
+    explicit WordPagePictures(docx::Document& document, int surfaces = DefaultSurfaces());
     // Waits for the pictures still being encoded (the surfaces outlive
     // them); without Finish, as after an error, their bytes are dropped.
     ~WordPagePictures() = default;
     WordPagePictures(const WordPagePictures&) = delete;
     WordPagePictures& operator=(const WordPagePictures&) = delete;
 
-    // The surface for the next page; waits while its last page is encoded.
+    // A free surface for the next page, waiting while every surface holds a
+    // page still being drawn or encoded. A surface taken and not handed to
+    // Add is free again at the next call.
     PageCanvas& NextCanvas();
     // Queues `page`, drawn on the surface from NextCanvas, for encoding and
     // hands `place` its picture (sizes and resolution, no bytes yet), which
     // must add it to the document as its next media part.
     void Add(const QImage& page, bool colour, double inches,
              const std::function<void(const docx::Picture&)>& place);
+    // Queues a page of `size` that `draw` paints (on white, as
+    // PaintPagePicture hands it over) on a worker thread; `draw` must read
+    // nothing that changes before Finish. `place` as for Add.
+    void Draw(const QSize& size, std::function<void(QPainter&)> draw, bool colour, double inches,
+              const std::function<void(const docx::Picture&)>& place);
     // Waits for every queued picture and puts its bytes in the document.
     // Throws FileError when a picture could not be encoded.
     void Finish();
 
 private:
-    static constexpr int kCanvases = 3;
     struct Pending {
-        int canvas;
         size_t media;
         std::future<docx::Picture> picture;
     };
-    void CompleteOldest();
+    // Gives the picture its place and returns the slot of its media part.
+    size_t Place(const QSize& size, double inches,
+                 const std::function<void(const docx::Picture&)>& place);
+    // Hands the surface taken last to `work` on a worker thread, which
+    // frees it when done.
+    void Queue(size_t media, std::function<docx::Picture(PageCanvas&)> work);
+    void Free(int canvas);
 
     docx::Document& document_;
-    std::array<PageCanvas, kCanvases> canvases_;
-    int next_ = 0;                 // the surface of the next page
-    std::deque<Pending> pending_;  // oldest first; destroyed before the surfaces
+    std::vector<PageCanvas> canvases_;
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<int> free_;        // surfaces with no page on them
+    int taken_ = -1;               // the surface NextCanvas gave last
+    std::deque<Pending> pending_;  // in page order; destroyed before all the above
 };

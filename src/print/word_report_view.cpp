@@ -34,6 +34,7 @@ constexpr int kPictureBorder = 5;
 constexpr gdi::Rect kReportPage{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
                                 kPictureBorder + kPagePixelsDown};
 constexpr int kTubeMapPixels = 400;
+constexpr int kPictureFormSurfaces = 3;
 constexpr double kTwipsPerInch = 1440.0;
 // The printable area of the A4 page the report pages are laid out on.
 constexpr float kPageWidthMm = 210.0f;
@@ -142,7 +143,9 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
     const office::WordReportFlags flags = FlagsOf(*this);
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
     const double inches = PagePictureInches(Doc());
-    WordPagePictures pictures(report->document);
+    // The view draws every page of this form itself: a few surfaces keep
+    // the encoders busy beside it.
+    WordPagePictures pictures(report->document, kPictureFormSurfaces);
     for (int page = 0; page < m_nTotalPages; ++page) {
         QImage& image = pictures.NextCanvas().Page(PagePictureSize(m_rcPage));
         RenderPrintPage(image, page, 1);
@@ -169,14 +172,7 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     WordPagePictures pictures(report->document);
     for (int page = 0; page < m_nTotalPages; ++page) {
         docx::Table& table = office::AddPageTable(*report, m_pages.sectionsPerPage);
-        const QImage& body =
-            RenderWordPage(pictures.NextCanvas(), page, table, tubeMap ? &*tubeMap : nullptr);
-        // Data-table pages are all table: their strip of picture is left out.
-        if (m_nWordPictureRow > m_nWordRowsUsed)
-            pictures.Add(body, ColourPage(*this, page), inches, [&](const docx::Picture& picture) {
-                office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
-                                         report->document.addPicture(picture));
-            });
+        WriteWordPage(pictures, page, table, tubeMap ? &*tubeMap : nullptr, inches);
         if (!m_strWordAfterTable.empty()) report->cursor.typeText(m_strWordAfterTable);
         office::EndEditablePage(*report, page + 1 == m_nTotalPages, flags);
     }
@@ -186,8 +182,28 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     return report;
 }
 
-const QImage& CPrintView::RenderWordPage(PageCanvas& canvas, int page, docx::Table& table,
-                                         const docx::PictureRef* tubeMap) {
+void CPrintView::WriteWordPage(WordPagePictures& pictures, int page, docx::Table& table,
+                               const docx::PictureRef* tubeMap, double inches) {
+    BeginWordPage(page, table, tubeMap);
+    const QSize size = PagePictureSize(m_rcPage);
+    const bool colour = ColourPage(*this, page);
+    const auto place = [&](const docx::Picture& picture) {
+        office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
+                                 m_pWordDocument->addPicture(picture));
+    };
+    // Data-table pages are all table: their strip of picture is left out.
+    if (PageDrawing body = DetachedWordBody()) {
+        if (m_nWordPictureRow > m_nWordRowsUsed)
+            pictures.Draw(size, std::move(body), colour, inches, place);
+    } else {
+        QImage& image = pictures.NextCanvas().Page(size);
+        PaintPagePicture(image, size, [&](QPainter& painter) { WordPageBody(painter); });
+        if (m_nWordPictureRow > m_nWordRowsUsed) pictures.Add(image, colour, inches, place);
+    }
+    m_pWordTable = nullptr;
+}
+
+void CPrintView::BeginWordPage(int page, docx::Table& table, const docx::PictureRef* tubeMap) {
     CVeltorDoc& doc = Doc();
     const PrintSettings& settings = doc.m_printSetup;
     m_bWordLayout = 1;
@@ -219,10 +235,6 @@ const QImage& CPrintView::RenderWordPage(PageCanvas& canvas, int page, docx::Tab
                               settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap)
                               .rows;
     }
-    QImage& image = canvas.Page(PagePictureSize(m_rcPage));
-    PaintPagePicture(image, image.size(), [&](QPainter& painter) { WordPageBody(painter); });
-    m_pWordTable = nullptr;
-    return image;
 }
 
 void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
@@ -241,13 +253,7 @@ void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
         office::WriteTransportHeading(report, m_nTotalPages, page + 1);
         office::SetReportMargins(report.document.lastSection, doc.m_printSetup.marginLeft);
         docx::Table& table = office::AddPageTable(report, m_pages.sectionsPerPage);
-        const QImage& body =
-            RenderWordPage(pictures.NextCanvas(), page, table, tubeMap ? &*tubeMap : nullptr);
-        if (m_nWordPictureRow > m_nWordRowsUsed)
-            pictures.Add(body, ColourPage(*this, page), inches, [&](const docx::Picture& picture) {
-                office::PlacePagePicture(table, m_nWordRowsUsed + 1, m_nWordPictureRow,
-                                         report.document.addPicture(picture));
-            });
+        WriteWordPage(pictures, page, table, tubeMap ? &*tubeMap : nullptr, inches);
         office::EndEditablePage(report, page + 1 == m_nTotalPages, {.noPageParagraph = true});
     }
     pictures.Finish();

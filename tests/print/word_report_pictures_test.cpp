@@ -1,11 +1,14 @@
 // The page pictures of the editable Word report: every page, drawn on one
-// of the report's shared surfaces (taller and shorter pages in turn) and
-// encoded beside the drawing of the next pages, decodes to the same pixels
-// (colour or black and white) as the page drawn alone on a surface of its
-// own and encoded at once, in page order.
+// of the report's shared surfaces (taller and shorter pages in turn), the
+// wave-train, grey-scale and point-table pages on worker threads beside the
+// curve and data-table pages the view draws, and encoded beside the drawing
+// of the next pages, decodes to the same pixels (colour or black and white)
+// as the page drawn alone on a surface of its own and encoded at once, in
+// page order.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include "office/word_page_report.h"
 #include "office/word_report.h"
@@ -33,7 +36,8 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
     const auto pile = printpiles::LoadThreeTube(doc);
     doc.SetPort(port);
     PrintSettings& settings = doc.m_printSetup;
-    settings.printCurves = settings.printGreyScale = 1;
+    settings.printCurves = settings.printGreyScale = settings.printWaveTrain = 1;
+    settings.printDataTable = settings.printPointTable = 1;
     settings.sectionsPerPage = 2;
     settings.tubeMap = 0;
     CPrintView view(doc);
@@ -52,10 +56,14 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
     std::vector<QImage> alone;
     std::vector<bool> colour;
     for (int page = 0; page < view.m_nTotalPages; ++page) {
-        PageCanvas fresh;
         docx::Table& table = office::AddPageTable(scratch, view.m_pages.sectionsPerPage);
         const bool grey = LocatePage(view.m_pages, settings, page).group == PageGroup::GreyScale;
-        const QImage& picture = view.RenderWordPage(fresh, page, table, nullptr);
+        view.BeginWordPage(page, table, nullptr);
+        const QSize size = PagePictureSize(view.m_rcPage);
+        QImage picture(size, QImage::Format_RGB32);
+        const CPrintView::PageDrawing body = view.DetachedWordBody();
+        PaintPagePicture(
+            picture, size, body ? body : [&](QPainter& painter) { view.WordPageBody(painter); });
         if (view.m_nWordPictureRow > view.m_nWordRowsUsed) {
             alone.push_back(Decoded(EncodePicture(picture, grey, 7.0).png));
             colour.push_back(grey);

@@ -89,7 +89,7 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     ASSERT_GE(curvePages, 1);
     ASSERT_GE(dataPages, 1);
     EXPECT_EQ(table.pictures, 2 * pages - dataPages + view->m_pages.printSections);
-    int firstDataPage = -1;
+    int firstDataPage = -1, firstPointPage = -1;
     for (int p = 0; p < pages; ++p) {
         SCOPED_TRACE("page " + std::to_string(p + 1));
         const testdocx::TableDump& page = table.tables[static_cast<size_t>(p)];
@@ -102,6 +102,7 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
             continue;
         }
         if (p >= curvePages) {
+            if (place.group == PageGroup::PointTable && firstPointPage < 0) firstPointPage = p;
             EXPECT_EQ(page.rows, 41);
             EXPECT_EQ(page.cells[4][0].element, page.cells[4][2].element);  // the body cell
             continue;
@@ -131,13 +132,16 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     EXPECT_EQ(PdfPages(folder / "P3-editable.pdf"), pages);
     EXPECT_EQ(PdfPages(folder / "P3-pictures.pdf"), pages);
     savePagesPicture(folder / "P3-editable.pdf", "word-report-editable", 1, 1);
-    // The first data-table page alone, for the README.
+    // The first data-table and point-table pages alone, for the README.
     if (const char* shots = std::getenv("VELTOR_SHOT_DIR")) {
-        const std::string page = std::to_string(firstDataPage + 1);
-        const std::string render = "pdftoppm -png -r 90 -singlefile -f " + page + " -l " + page +
-                                   " '" + (folder / "P3-editable.pdf").string() + "' '" + shots +
-                                   "/word-report-data-table'";
-        EXPECT_EQ(std::system(render.c_str()), 0) << render;
+        for (const auto& [first, name] : {std::pair{firstDataPage, "word-report-data-table"},
+                                          std::pair{firstPointPage, "word-report-point-table"}}) {
+            const std::string page = std::to_string(first + 1);
+            const std::string render = "pdftoppm -png -r 90 -singlefile -f " + page + " -l " +
+                                       page + " '" + (folder / "P3-editable.pdf").string() + "' '" +
+                                       shots + "/" + name + "'";
+            EXPECT_EQ(std::system(render.c_str()), 0) << render;
+        }
     }
 }
 
