@@ -215,8 +215,6 @@ Picture convertBmp(std::string_view bytes) {
     });
 }
 
-// Page pictures are mostly white: eight white pixels pack to one byte of
-// ones without looking at each.
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint8_t kPngFilterUp = 2;
 
@@ -226,6 +224,8 @@ bool darkerThanHalf(std::uint32_t pixel) {
     return (red * 11 + green * 16 + blue * 5) / 32 < 128;
 }
 
+// One bit a pixel, white 1. Page pictures are mostly white: eight white
+// pixels pack to one byte of ones without looking at each.
 void packBlackAndWhite(const std::uint32_t* row, int width, char* out) {
     for (int x = 0; x < width; x += 8) {
         const int count = std::min(8, width - x);
@@ -237,7 +237,7 @@ void packBlackAndWhite(const std::uint32_t* row, int width, char* out) {
         }
         unsigned bits = 0;
         for (int k = 0; k < count; ++k)
-            if (!darkerThanHalf(eight[k] | 0xFF000000u)) bits |= 0x80u >> k;
+            if (!darkerThanHalf(eight[k])) bits |= 0x80u >> k;
         out[x / 8] = static_cast<char>(bits);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Pictures for the documents the program writes: a PNG is taken as it is, a
 // BMP (the tube maps and page pictures are drawn as BMP) is converted to
-// PNG by a small converter of our own. Both are read from outside, so every
-// size and offset is checked against the bytes present.
+// PNG by a small encoder of our own, and page pictures drawn in memory go
+// through the same encoder. Files are read from outside, so every size and
+// offset is checked against the bytes present.
 #include <cstddef>
 #include <cstdint>
 #include <string>
