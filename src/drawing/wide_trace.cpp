@@ -18,7 +18,7 @@ constexpr int kStampReach = 1 << 16;
 
 // The image and pen a trace is stamped with, and the painter's shift.
 struct Stamp {
-    QImage* image = nullptr;
+    int imageWidth = 0, imageHeight = 0;
     uchar* bits = nullptr;
     qsizetype bytesPerLine = 0;
     QPoint shift;
@@ -46,7 +46,8 @@ bool StampOn(QPainter& painter, Stamp& stamp) {
                        transform.dx() == std::floor(transform.dx()) &&
                        transform.dy() == std::floor(transform.dy());
     if (!plain) return false;
-    stamp.image = image;
+    stamp.imageWidth = image->width();
+    stamp.imageHeight = image->height();
     stamp.bits = image->bits();
     stamp.bytesPerLine = image->bytesPerLine();
     stamp.shift = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
@@ -60,9 +61,9 @@ bool StampOn(QPainter& painter, Stamp& stamp) {
 void StampAt(const Stamp& stamp, int x, int y) {
     const int first = stamp.width / 2;
     const int left = std::max(0, x - first);
-    const int right = std::min(stamp.image->width(), x - first + stamp.width);
+    const int right = std::min(stamp.imageWidth, x - first + stamp.width);
     const int top = std::max(0, y - first);
-    const int bottom = std::min(stamp.image->height(), y - first + stamp.width);
+    const int bottom = std::min(stamp.imageHeight, y - first + stamp.width);
     if (left >= right) return;
     for (int row = top; row < bottom; ++row) {
         auto* pixels = reinterpret_cast<QRgb*>(stamp.bits + row * stamp.bytesPerLine);
@@ -100,11 +101,14 @@ void DrawTrace(QPainter& painter, const std::vector<QPoint>& points) {
         Polyline(painter, points.data(), static_cast<int>(points.size()));
         return;
     }
-    const QRect reach =
-        stamp.image->rect().adjusted(-kStampReach, -kStampReach, kStampReach, kStampReach);
+    const auto inReach = [&stamp](QPoint point) {
+        return point.x() >= -kStampReach && point.y() >= -kStampReach &&
+               point.x() < stamp.imageWidth + kStampReach &&
+               point.y() < stamp.imageHeight + kStampReach;
+    };
     for (size_t i = 1; i < points.size(); ++i) {
         const QPoint from = points[i - 1] + stamp.shift, to = points[i] + stamp.shift;
-        if (reach.contains(from) && reach.contains(to))
+        if (inReach(from) && inReach(to))
             StampSegment(stamp, from, to);
         else
             Polyline(painter, &points[i - 1], 2);
