@@ -53,8 +53,6 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
     const float pitch = static_cast<float>(column.bottom - column.top) / traces;
     const int samples = section.m_nSamples > 0 ? section.m_nSamples : 512;
     const int half = ArrivalMarkHalf(surface.OutputKind());
-    // The arrival marks share the traces' pen: drawn before them or after,
-    // the pixels are the same.
     for (size_t k = 0; k < indices.size(); ++k) {
         const int i = indices[k];
         const CSamNode* node = section.NodeAt(i);

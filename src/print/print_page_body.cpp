@@ -39,9 +39,9 @@ void CPrintView::OnPrint(QPainter& painter, int outputKind) {
     painter.setPen(border);
     painter.setBrush(Qt::NoBrush);
     // Printer pages are twips with y upward; pictures are their own pixels.
-    painter.drawRect(outputKind == 2 ? m_mapper.Box(frame)
-                                     : QRect(QPoint(frame.left, frame.top),
-                                             QPoint(frame.right, frame.bottom)));
+    painter.drawRect(outputKind == 2
+                         ? m_mapper.Box(frame)
+                         : QRect(QPoint(frame.left, frame.top), QPoint(frame.right, frame.bottom)));
     painter.restore();
 
     m_nUnitY = (m_rcPage.top - m_rcPage.bottom) / 50;
@@ -91,23 +91,28 @@ void CPrintView::DrawFrameText(QPainter& painter, const FrameBand& band, int kin
 void CPrintView::PrintPageBody(QPainter& painter, int outputKind) {
     const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
     if (!place.found) return;
-    switch (place.group) {
-        case PageGroup::Curve:
-            PrintCurvePage(painter, outputKind, place.page);
-            break;
+    if (place.group == PageGroup::Curve) {
+        PrintCurvePage(painter, outputKind, place.page);
+        return;
+    }
+    pages::PageSurface surface(painter, m_mapper, outputKind);
+    ContextPagePrinterOf(place.group)(surface, PageContextOf(), place.page);
+}
+
+CPrintView::ContextPagePrinter CPrintView::ContextPagePrinterOf(PageGroup group) {
+    switch (group) {
         case PageGroup::WaveTrain:
-            PrintWaveTrainPage(painter, outputKind, place.page);
-            break;
+            return pages::PrintWaveTrainPage;
         case PageGroup::GreyScale:
-            PrintGreyScalePage(painter, outputKind, place.page);
-            break;
+            return pages::PrintGreyScalePage;
         case PageGroup::DataTable:
-            PrintDataTablePage(painter, outputKind, place.page);
-            break;
+            return pages::PrintDataTablePage;
         case PageGroup::PointTable:
-            PrintPointTablePage(painter, outputKind, place.page);
+            return pages::PrintPointTablePage;
+        case PageGroup::Curve:
             break;
     }
+    return nullptr;
 }
 
 pages::PageContext CPrintView::PageContextOf() {
@@ -123,26 +128,6 @@ pages::PageContext CPrintView::PageContextOf() {
     context.sectionCaption = m_strSectionCaption;
     context.pointSpacing = m_fPointSpacing;
     return context;
-}
-
-void CPrintView::PrintWaveTrainPage(QPainter& painter, int outputKind, int page) {
-    pages::PageSurface surface(painter, m_mapper, outputKind);
-    pages::PrintWaveTrainPage(surface, PageContextOf(), page);
-}
-
-void CPrintView::PrintGreyScalePage(QPainter& painter, int outputKind, int page) {
-    pages::PageSurface surface(painter, m_mapper, outputKind);
-    pages::PrintGreyScalePage(surface, PageContextOf(), page);
-}
-
-void CPrintView::PrintDataTablePage(QPainter& painter, int outputKind, int page) {
-    pages::PageSurface surface(painter, m_mapper, outputKind);
-    pages::PrintDataTablePage(surface, PageContextOf(), page);
-}
-
-void CPrintView::PrintPointTablePage(QPainter& painter, int outputKind, int page) {
-    pages::PageSurface surface(painter, m_mapper, outputKind);
-    pages::PrintPointTablePage(surface, PageContextOf(), page);
 }
 
 void CPrintView::DrawCellText(QPainter& painter, int outputKind, const QString& text, int flags,

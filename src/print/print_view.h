@@ -188,10 +188,10 @@ public:
     // `highway`: print mode 2, the statistics block above the pairs.
     void PrintCtCurvePage(QPainter& painter, const pages::PageSurface& surface, int outputKind,
                           int page, int n, bool highway);
-    void PrintWaveTrainPage(QPainter& painter, int outputKind, int page);
-    void PrintGreyScalePage(QPainter& painter, int outputKind, int page);
-    void PrintDataTablePage(QPainter& painter, int outputKind, int page);
-    void PrintPointTablePage(QPainter& painter, int outputKind, int page);
+    // The other groups' pages are drawn by the pages layer from the page
+    // context alone; none for the curve pages, which read the view.
+    using ContextPagePrinter = void (*)(pages::PageSurface&, const pages::PageContext&, int);
+    static ContextPagePrinter ContextPagePrinterOf(PageGroup group);
     // What the wave and table pages read of the view and the document.
     pages::PageContext PageContextOf();
     // One table cell's text in page units (pages/cell_text.h).

@@ -7,8 +7,7 @@
 
 #include "document/veltor_doc.h"
 #include "pages/grey_scale_page.h"
-#include "pages/point_table_page.h"
-#include "pages/wave_train_page.h"
+#include "pages/page_surface.h"
 #include "platform/docx_document.h"
 #include "print/print_view.h"
 
@@ -21,27 +20,15 @@ void CPrintView::WordPageBody(QPainter& painter) {
 
 CPrintView::PageDrawing CPrintView::DetachedWordBody() {
     const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
-    if (!place.found) return {};
-    using PagePrinter = void (*)(pages::PageSurface&, const pages::PageContext&, int);
-    PagePrinter print = nullptr;
-    switch (place.group) {
-        case PageGroup::WaveTrain:
-            print = pages::PrintWaveTrainPage;
-            break;
-        case PageGroup::GreyScale:
-            print = pages::PrintGreyScalePage;
-            pages::SettleGreyLevels(Doc());  // here, before the page is drawn elsewhere
-            break;
-        case PageGroup::PointTable:
-            print = pages::PrintPointTablePage;
-            break;
-        default:
-            return {};  // the page writes table cells while it draws
-    }
+    // Curve and data-table pages write table cells while they draw.
+    if (!place.found || place.group == PageGroup::Curve || place.group == PageGroup::DataTable)
+        return {};
+    if (place.group == PageGroup::GreyScale)
+        pages::SettleGreyLevels(Doc());  // here, before the page is drawn elsewhere
     m_nWordPictureRow = m_pWordTable->rowCount();
     // A copy of all the page reads of the view; the document does not
     // change while a report is written.
-    return [print, context = PageContextOf(), mapper = m_mapper,
+    return [print = ContextPagePrinterOf(place.group), context = PageContextOf(), mapper = m_mapper,
             page = place.page](QPainter& painter) {
         pages::PageSurface surface(painter, mapper, pages::kWordPicture);
         print(surface, context, page);
