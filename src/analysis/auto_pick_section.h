@@ -3,7 +3,7 @@
 // the machine's cores. Waves are independent, so the result is the same as
 // picking the points one after another.
 class CSamList;
-struct PileHeaderRecord;
+class PileHeaderRecord;
 
 // Picks every point with a wave: AutoPickWave over the header's samples per
 // wave (at most what the point holds), the section's sample interval, the

@@ -16,18 +16,12 @@
 #include "support/binary_fixture.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::readBytes;
+using testfiles::writeBytes;
 
 std::array<CSamList*, kSectionCount> pointersOf(std::array<CSamList, kSectionCount>& sections) {
     std::array<CSamList*, kSectionCount> out{};

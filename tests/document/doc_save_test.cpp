@@ -30,15 +30,15 @@ testpile::PileSpec pileSpec() {
 }
 
 // What a point holding a wave carries through every format.
-struct PointState {
+struct SavedPoint {
     float depth;
     int arrival, pick2, peak;
     std::vector<uint16_t> wave;
-    bool operator==(const PointState&) const = default;
+    bool operator==(const SavedPoint&) const = default;
 };
 
-std::vector<std::vector<PointState>> pointsOf(const CVeltorDoc& doc) {
-    std::vector<std::vector<PointState>> out(kSectionCount);
+std::vector<std::vector<SavedPoint>> pointsOf(const CVeltorDoc& doc) {
+    std::vector<std::vector<SavedPoint>> out(kSectionCount);
     for (int s = 0; s < kSectionCount; ++s) {
         if (!doc.m_pSections[s]->m_bShown) continue;
         for (const auto& node : doc.m_pSections[s]->m_nodes) {

@@ -17,13 +17,11 @@
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
 #include "support/rtx_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testfiles::readBytes;
 
 testpile::PileSpec spec(std::vector<std::pair<int, int>> pairs, uint32_t seed) {
     testpile::PileSpec s;

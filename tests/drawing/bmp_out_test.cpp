@@ -18,6 +18,7 @@
 #include "support/pile_document.h"
 #include "support/recording_port.h"
 #include "support/run_tool.h"
+#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -29,11 +30,6 @@ fs::path TempDir() {
     const fs::path dir = fs::path(std::getenv("VELTOR_HOME")) / "bmp";
     fs::create_directories(dir);
     return dir;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::uint32_t U32(const std::string& bytes, size_t at) {
@@ -89,7 +85,7 @@ TEST(BmpWriters, HeadersSizesAndPixelsReadBackByAnIndependentDecoder) {
         const fs::path path = TempDir() / (std::to_string(c.width) + (c.mono ? "m" : "c") + ".bmp");
         ASSERT_TRUE(c.mono ? SaveMonoBmp(path.string(), source, kSilent)
                            : SaveColorBmp(path.string(), source, kSilent));
-        const std::string bytes = ReadFile(path);
+        const std::string bytes = testfiles::readBytes(path);
 
         const size_t headerSize = c.mono ? 62 : 54;
         const size_t rows = c.mono ? (c.height + 3) / 4 * 4 : c.height;
@@ -279,7 +275,7 @@ TEST_F(WavePictureTest, ExportWritesAOneBitFileOfThePictureAndPhotographsIt) {
     QImage picture;
     ASSERT_TRUE(Draw(picture, 40));
     EXPECT_TRUE(Decode(path) == picture);
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = testfiles::readBytes(path);
     EXPECT_EQ(bytes.size(), 62u + 104u * 500u);
 
     if (const char* shots = std::getenv("VELTOR_SHOT_DIR"))

@@ -19,17 +19,11 @@
 
 #include "drawing/gdi_adapter.h"
 #include "support/pile_files.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 const ScreenSize kScreen{320, 240, 1280, 960};  // 0.25 mm per pixel both ways
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 std::uint32_t At(const std::string& bytes, size_t offset) {
     std::uint32_t value = 0;
@@ -65,7 +59,7 @@ TEST(EmfFile, RecordsRunFromTheHeaderToTheEndRecord) {
     DrawTestPicture(surface);
     ASSERT_TRUE(file.Close());
 
-    const std::string bytes = ReadFile(path);
+    const std::string bytes = testfiles::readBytes(path);
     ASSERT_GE(bytes.size(), 128u);
     EXPECT_EQ(At(bytes, 0), 1u);             // EMR_HEADER
     EXPECT_EQ(At(bytes, 40), 0x464D4520u);   // " EMF"
@@ -111,7 +105,7 @@ TEST(EmfFile, AnExistingMetafileIsReplacedOnlyWhenTheUserSaysSo) {
         DrawTestPicture(first.Create(path, 250, 215, nullptr, kScreen));
         ASSERT_TRUE(first.Close());
     }
-    const std::string before = ReadFile(path);
+    const std::string before = testfiles::readBytes(path);
     std::vector<std::string> questions;
     CEmfFile kept;
     EXPECT_EQ(kept.Create(
@@ -124,14 +118,14 @@ TEST(EmfFile, AnExistingMetafileIsReplacedOnlyWhenTheUserSaysSo) {
               nullptr);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "文件名为" + path + "\n的增强型图元文件已存在！\n是否需要删除重建?");
-    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(testfiles::readBytes(path), before);
 
     CEmfFile replaced;
     ASSERT_NE(replaced.Create(
                   path, 100, 100, [](const std::string&) { return true; }, kScreen),
               nullptr);
     ASSERT_TRUE(replaced.Close());
-    EXPECT_NE(ReadFile(path), before);
+    EXPECT_NE(testfiles::readBytes(path), before);
 
     // A file that is not a metafile is no reason to ask.
     const std::string text = (folder / "note.emf").string();
@@ -155,7 +149,7 @@ TEST(EmfFile, LibreOfficeShowsTheDrawing) {
 
     // LibreOffice's text module places the picture, embedded whole, on a
     // page (its graphic import reads the metafile); the page becomes pixels.
-    const QByteArray emf = QByteArray::fromStdString(ReadFile(path));
+    const QByteArray emf = QByteArray::fromStdString(testfiles::readBytes(path));
     std::ofstream(folder / "page.fodt")
         << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<office:document"

@@ -21,7 +21,7 @@ using binfix::SamplePoint;
 
 namespace {
 
-struct Loaded : testpile::LoadedPile {
+struct DamagedRead : testpile::LoadedPile {
     // False when the reader refused the file (with its own text).
     bool read(const std::string& bytes, std::string_view path = "p.CHZ") {
         try {
@@ -39,14 +39,10 @@ struct Loaded : testpile::LoadedPile {
     }
 };
 
-void putInt32(std::string& bytes, size_t at, int32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 // What must hold after any file was read: counts within their limits and
 // every wave built from bytes of the file (only the last record, cut off by
 // the end of the file, may hold fewer bytes than a whole record).
-void checkSound(const Loaded& l, size_t fileSize) {
+void checkSound(const DamagedRead& l, size_t fileSize) {
     EXPECT_GE(l.header.m_nTubeCount, 0);
     EXPECT_LE(l.header.m_nTubeCount, 5);
     EXPECT_GE(l.header.m_nSamples, 1);
@@ -71,7 +67,7 @@ TEST(BinaryDamage, SlotNumbersOutsideTheSectionsAreSkipped) {
         BinaryFixture f = SamplePile({1, 2}, 2, 8);
         f.slotByte[1] = bad;  // both its part 4 and part 6 records
         f.points[0].slot = bad;
-        Loaded l;
+        DamagedRead l;
         ASSERT_TRUE(l.read(f.bytes()));
         EXPECT_FALSE(l.sections[1].m_bShown);
         EXPECT_EQ(l.sections[1].GetCount(), 1) << "only the record with a good slot";
@@ -85,7 +81,7 @@ TEST(BinaryDamage, TubeCountIsClamped) {
     for (auto [written, read] : {std::pair{9, 5}, std::pair{-3, 0}, std::pair{5, 5}}) {
         BinaryFixture f = smallPile();
         f.header.m_nTubeCount = written;
-        Loaded l;
+        DamagedRead l;
         ASSERT_TRUE(l.read(f.bytes()));
         EXPECT_EQ(l.header.m_nTubeCount, read) << written;
     }
@@ -96,8 +92,8 @@ TEST(BinaryDamage, SamplesPerWaveOutsideRangeIsNotTaken) {
         SCOPED_TRACE(samples);
         BinaryFixture f = smallPile();
         std::string bytes = f.bytes();
-        putInt32(bytes, static_cast<size_t>(f.offsets()[2]) + 4, samples);
-        Loaded l;
+        binfix::PutInt32(bytes, static_cast<size_t>(f.offsets()[2]) + 4, samples);
+        DamagedRead l;
         ASSERT_TRUE(l.read(bytes));
         EXPECT_EQ(l.header.m_nSamples, 1024) << "the caller's value stays";
         checkSound(l, bytes.size());
@@ -115,7 +111,7 @@ TEST(BinaryDamage, RecordLengthAndPointCountCannotRunAway) {
         BinaryFixture f = smallPile();
         f.pointsPerSection = c.pointsPerSection;
         f.pointRecordLength = c.recordLength;
-        Loaded l;
+        DamagedRead l;
         ASSERT_TRUE(l.read(f.bytes()));
         checkSound(l, f.bytes().size());
         if (c.recordLength <= 1 || c.pointsPerSection < 0) {
@@ -125,7 +121,7 @@ TEST(BinaryDamage, RecordLengthAndPointCountCannotRunAway) {
     // A record length too short for the wave: no point without its own wave.
     BinaryFixture shortRecords = smallPile();
     shortRecords.pointRecordLength = 45;
-    Loaded l;
+    DamagedRead l;
     ASSERT_TRUE(l.read(shortRecords.bytes()));
     EXPECT_EQ(l.points(), 0);
 }
@@ -135,8 +131,8 @@ TEST(BinaryDamage, OffsetsOutsideTheFileReadNothing) {
         SCOPED_TRACE(offset);
         const BinaryFixture f = smallPile();
         std::string bytes = f.bytes();
-        for (int k : {1, 4, 12}) putInt32(bytes, 40 + 4 * k, offset);
-        Loaded l;
+        for (int k : {1, 4, 12}) binfix::PutInt32(bytes, 40 + 4 * k, offset);
+        DamagedRead l;
         l.header.m_fPileLength = 77.0f;
         ASSERT_TRUE(l.read(bytes));
         if (offset != 41) {
@@ -153,8 +149,8 @@ TEST(BinaryDamage, OffsetTableWithoutEnd) {
         SCOPED_TRACE(first);
         const BinaryFixture f = smallPile();
         std::string bytes = f.bytes();
-        putInt32(bytes, 40, first);
-        Loaded l;
+        binfix::PutInt32(bytes, 40, first);
+        DamagedRead l;
         ASSERT_TRUE(l.read(bytes));
         if (first != 240) {
             EXPECT_EQ(l.header.m_strSite, "***") << "part 0 not read";
@@ -166,13 +162,13 @@ TEST(BinaryDamage, OffsetTableWithoutEnd) {
 TEST(BinaryDamage, EveryTruncationReadsWhatIsThere) {
     const BinaryFixture f = smallPile();
     const std::string full = f.bytes();
-    Loaded whole;
+    DamagedRead whole;
     ASSERT_TRUE(whole.read(full));
     ASSERT_EQ(whole.points(), 6);
     int previousPoints = 0;
     for (size_t length = 0; length <= full.size(); ++length) {
         SCOPED_TRACE(length);
-        Loaded l;
+        DamagedRead l;
         const bool accepted = l.read(full.substr(0, length));
         EXPECT_EQ(accepted, length >= 4) << "only the model prefix decides";
         checkSound(l, length);
@@ -189,7 +185,7 @@ TEST(BinaryDamage, EveryByteCorrupted) {
         for (unsigned char value : {0x00, 0xFF, 0x7F, 0x80, 0x12}) {
             std::string bytes = full;
             bytes[at] = static_cast<char>(value);
-            Loaded l;
+            DamagedRead l;
             l.read(bytes);
             checkSound(l, bytes.size());
             if (HasFailure()) FAIL() << "byte " << at << " set to " << int(value);
@@ -206,7 +202,7 @@ TEST(BinaryDamage, SeededRandomCorruption) {
         for (int i = 0; i < changes; ++i)
             bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
         if (random() % 4 == 0) bytes.resize(random() % bytes.size());
-        Loaded l;
+        DamagedRead l;
         l.read(bytes);
         checkSound(l, bytes.size());
         if (HasFailure()) FAIL() << "round " << round;

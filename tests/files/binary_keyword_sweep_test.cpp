@@ -11,18 +11,16 @@
 #include <random>
 
 #include "files/crs_hl_file.h"
+#include "support/file_bytes.h"
 #include "support/pile_files.h"
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testfiles::readBytes;
 
 // Removes the old file first: truncating a file that holds data makes some
 // file systems flush it, which would make the sweep wait on the disk.
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
+void rewriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::remove(path);
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -47,8 +45,8 @@ protected:
 
     // Reads p.CHT with p.CHD; checks what any read must hold.
     void readAndCheck(std::string_view text, std::string_view waves) {
-        writeBytes(m_folder / "p.CHT", text);
-        writeBytes(m_folder / "p.CHD", waves);
+        rewriteFile(m_folder / "p.CHT", text);
+        rewriteFile(m_folder / "p.CHD", waves);
         PileHeaderRecord header;
         std::array<CSamList, kSectionCount> sections;
         std::array<CSamList*, kSectionCount> pointers{};

@@ -34,10 +34,6 @@ Loaded load(const BinaryFixture& f, std::string_view path = "p.CHP") {
     return loaded;
 }
 
-void putInt32(std::string& bytes, size_t at, int32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 int totalPoints(const Loaded& l) {
     int n = 0;
     for (const CSamList& s : l.sections) n += s.GetCount();
@@ -279,7 +275,7 @@ TEST(BinaryReader, ShortPartsOfOlderInstruments) {
     noFloat.header.m_fPointSpacing = 0.2f;
     noFloat.partLength[1] = 125;
     std::string bytes = noFloat.bytes();
-    putInt32(bytes, noFloat.offsets()[1] + 13, 150);
+    binfix::PutInt32(bytes, noFloat.offsets()[1] + 13, 150);
     Loaded a;
     a.read(bytes);
     EXPECT_FLOAT_EQ(a.header.m_fPointSpacing, 0.15f);

@@ -39,16 +39,10 @@ std::unique_ptr<BuiltPile> PreparedPile(PileSpec spec = {}) {
     return pile;
 }
 
-std::array<CSamList*, kSectionCount> PointersOf(BuiltPile& pile) {
-    std::array<CSamList*, kSectionCount> out{};
-    for (int i = 0; i < kSectionCount; ++i) out[i] = &pile.sections[i];
-    return out;
-}
-
 void Save(BuiltPile& pile, const std::filesystem::path& path, CAlgorithm* algorithm = nullptr) {
     const auto owned = CreateAlgorithm(pile.header.m_nStandard);
     CCrsHlFile::SaveBinaryDataFile(algorithm ? *algorithm : *owned, path.string(), pile.header,
-                                   PointersOf(pile), {}, true, 0);
+                                   pile.editablePointers(), {}, true, 0);
 }
 
 std::unique_ptr<LoadedPile> Load(const std::filesystem::path& path) {

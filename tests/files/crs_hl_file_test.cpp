@@ -9,22 +9,12 @@
 #include "files/crs_hl_file.h"
 #include "platform/messages.h"
 #include "support/pile_files.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error.text();
-    }
-    return {};
-}
+using testfiles::writeBytes;
+using testfiles::thrownText;
 
 TEST(FileKindProbe, TellsTheKindFromTheFirst25Bytes) {
     struct Case {

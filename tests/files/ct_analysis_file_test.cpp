@@ -50,15 +50,9 @@ std::unique_ptr<BuiltPile> CtPile() {
 
 void Absent(CSamList& section) { section.m_bShown = section.m_bHasData = false; }
 
-std::array<CSamList*, kSectionCount> PointersOf(BuiltPile& pile) {
-    std::array<CSamList*, kSectionCount> out{};
-    for (int i = 0; i < kSectionCount; ++i) out[i] = &pile.sections[i];
-    return out;
-}
-
 std::string Export(BuiltPile& pile, const std::filesystem::path& path) {
     const auto algorithm = CreateAlgorithm(pile.header.m_nStandard);
-    EXPECT_TRUE(CCrsHlFile::SaveCtAnalysisFile(PointersOf(pile).data(), pile.header, path.string(),
+    EXPECT_TRUE(CCrsHlFile::SaveCtAnalysisFile(pile.editablePointers().data(), pile.header, path.string(),
                                                kSectionCount, algorithm.get()));
     return testpile::ReadWholeFile(path);
 }
@@ -200,7 +194,7 @@ TEST(CtAnalysisFile, RefusesAndFailsWithoutWritingOrChangingSections) {
     auto pile = CtPile();
     const auto folder = testpile::FreshFolder("ctp-fail");
     const auto algorithm = CreateAlgorithm(3);
-    const auto sections = PointersOf(*pile);
+    const auto sections = pile->editablePointers();
     EXPECT_FALSE(CCrsHlFile::SaveCtAnalysisFile(sections.data(), pile->header, (folder / "a.ctp").string(), 17, algorithm.get()));
     EXPECT_FALSE(CCrsHlFile::SaveCtAnalysisFile(sections.data(), pile->header, (folder / "a.ctp").string(), 18, nullptr));
     PileHeaderRecord shortLayout = pile->header;

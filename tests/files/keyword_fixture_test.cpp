@@ -8,15 +8,13 @@
 
 #include "files/crs_hl_file.h"
 #include "support/pile_files.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-constexpr int kSamples = 512;
+using testfiles::readBytes;
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+constexpr int kSamples = 512;
 
 const std::filesystem::path kFixture = std::filesystem::path(VELTOR_TEST_DATA) / "keyword" / "small.CHT";
 

@@ -10,21 +10,15 @@
 #include "files/crs_hl_file.h"
 #include "platform/messages.h"
 #include "support/pile_files.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::readBytes;
+using testfiles::writeBytes;
 
 // The message a read fails with, or "" when it succeeds.
-std::string readFailure(const std::filesystem::path& path) {
+std::string keywordReadFailure(const std::filesystem::path& path) {
     try {
         testpile::ReadKeywordPile(path);
     } catch (const FileError& error) {
@@ -249,7 +243,7 @@ TEST(RawFile, SurvivesTruncationAndCorruption) {
     for (size_t cut = 0; cut < text.size(); cut += 97) {
         SCOPED_TRACE(cut);
         writeBytes(cht, text.substr(0, cut));
-        const std::string failure = readFailure(cht);
+        const std::string failure = keywordReadFailure(cht);
         if (cut == 0) {
             EXPECT_EQ(failure, msg::kFileSizeBad);
         }
@@ -257,7 +251,7 @@ TEST(RawFile, SurvivesTruncationAndCorruption) {
     writeBytes(cht, text);
     for (size_t cut = 0; cut < waves.size(); cut += 1531) {
         writeBytes(chd, waves.substr(0, cut));
-        EXPECT_EQ(readFailure(cht), "");  // short waves are completed with the zero line
+        EXPECT_EQ(keywordReadFailure(cht), "");  // short waves are completed with the zero line
     }
     std::mt19937 random(7);
     for (int round = 0; round < 60; ++round) {
@@ -265,11 +259,11 @@ TEST(RawFile, SurvivesTruncationAndCorruption) {
         for (int k = 0; k < 40; ++k)
             damaged[random() % damaged.size()] = static_cast<char>(random() % 256);
         writeBytes(cht, damaged);
-        readFailure(cht);
+        keywordReadFailure(cht);
     }
     std::filesystem::remove(chd);
     writeBytes(cht, text);
-    EXPECT_EQ(readFailure(cht), msg::kCreateChdFailed);
+    EXPECT_EQ(keywordReadFailure(cht), msg::kCreateChdFailed);
 }
 
 }  // namespace

@@ -12,17 +12,20 @@
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/messages.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-constexpr int kSamples = 16;
+using testfiles::thrownText;
+
+constexpr int kRaySamples = 16;
 
 struct Pile {
     PileHeaderRecord header;
     std::array<CSamList, kSectionCount> records;
     std::array<CSamList*, kSectionCount> pointers{};
     Pile() {
-        header.m_nSamples = kSamples;
+        header.m_nSamples = kRaySamples;
         for (int i = 0; i < kSectionCount; ++i) pointers[i] = &records[i];
     }
     // `count` points 0.2 m apart from `deepest` upwards, wave k rising from
@@ -33,9 +36,9 @@ struct Pile {
         s.m_fSampleInterval = 0.4f;
         s.m_fSpacing = 0.75f;
         for (int k = 0; k < count; ++k) {
-            std::vector<uint16_t> wave(kSamples);
-            for (int i = 0; i < kSamples; ++i) wave[i] = static_cast<uint16_t>(2048 + k * i);
-            s.AddPoint(wave.data(), kSamples, deepest - 0.2f * k, deepest - 0.2f * k, 0.8f, 3, 10,
+            std::vector<uint16_t> wave(kRaySamples);
+            for (int i = 0; i < kRaySamples; ++i) wave[i] = static_cast<uint16_t>(2048 + k * i);
+            s.AddPoint(wave.data(), kRaySamples, deepest - 0.2f * k, deepest - 0.2f * k, 0.8f, 3, 10,
                        10 + 0.4f * (k + 2), 0, 10 + 0.4f * (k + 4), 90.5f);
         }
         return s;
@@ -52,15 +55,6 @@ std::vector<std::string> rows(const std::string& text) {
     return out;
 }
 
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error.text();
-    }
-    return {};
-}
-
 // Reads a written ray table into `into`.
 void readBack(const CCrsHlFile& writer, Pile& into, const std::string& waves) {
     CCrsHlFile reader(writer.m_strPath);
@@ -68,7 +62,7 @@ void readBack(const CCrsHlFile& writer, Pile& into, const std::string& waves) {
     reader.m_fileCompanion.startWriting("");
     reader.m_fileCompanion.bytes = waves;
     reader.m_nRayRowStride = kRayRowStride;
-    reader.ReadRayData(kSamples, into.pointers);
+    reader.ReadRayData(kRaySamples, into.pointers);
 }
 
 TEST(RayWriter, RawFilesCarryTempInTheResultColumns) {
@@ -88,8 +82,8 @@ TEST(RayWriter, RawFilesCarryTempInTheResultColumns) {
     for (int i = 0; i < 11; ++i) tail += "    TEMP";
     EXPECT_EQ(lines[0].substr(98), tail);
     EXPECT_EQ(lines[1].substr(58, 24), "    15.0   0          33");  // AbsMax, Del, Seek 1 + 2S
-    EXPECT_EQ(file.m_fileCompanion.bytes.size(), 2u * 2 * kSamples);
-    EXPECT_EQ(file.m_fileCompanion.bytes.substr(2 * kSamples + 2, 2), std::string("\x01\x00", 2));
+    EXPECT_EQ(file.m_fileCompanion.bytes.size(), 2u * 2 * kRaySamples);
+    EXPECT_EQ(file.m_fileCompanion.bytes.substr(2 * kRaySamples + 2, 2), std::string("\x01\x00", 2));
 }
 
 TEST(RayWriter, ResultFilesCarrySpanSelectAMainFrequencyAndPsd) {
@@ -132,7 +126,7 @@ TEST(RayWriter, SkipsPointsWithoutWaveAndKeepsSeeksConsecutive) {
     EXPECT_EQ(lines[1].substr(70, 12), "          33");
     EXPECT_EQ(lines[2].substr(0, 2), "2 ");
     EXPECT_EQ(lines[2].substr(70, 12), "          65");
-    EXPECT_EQ(file.m_fileCompanion.bytes.size(), 3u * 2 * kSamples);
+    EXPECT_EQ(file.m_fileCompanion.bytes.size(), 3u * 2 * kRaySamples);
 }
 
 TEST(RayWriter, RangeOnlyWritesTheAnalysedRangeRelativeToItsLastPoint) {
@@ -183,7 +177,7 @@ TEST(RayReader, ReadsRowsIntoTheirSections) {
     EXPECT_TRUE(p.m_bAmpFromWave);
     EXPECT_FLOAT_EQ(p.m_fReadFreq, 0);
     EXPECT_FLOAT_EQ(p.m_fReadPsd, 0);
-    for (int i = 0; i < kSamples; ++i) EXPECT_EQ(p.m_pWave[i], 2048 + 2 * i);
+    for (int i = 0; i < kRaySamples; ++i) EXPECT_EQ(p.m_pWave[i], 2048 + 2 * i);
 }
 
 TEST(RayReader, ResultColumnsAreReadWhenPresent) {
@@ -225,14 +219,14 @@ TEST(RayReader, CompletesShortWavesAndRefusesPositionsBeforeTheCompanion) {
     CCrsHlFile file("p.CHT");
     file.WriteRayData(pile.header, pile.pointers, 0);
     std::string waves = file.m_fileCompanion.bytes;
-    waves.resize(2 * kSamples + 5);  // the second wave: 2 samples and a half
+    waves.resize(2 * kRaySamples + 5);  // the second wave: 2 samples and a half
     Pile read;
     readBack(file, read, waves);
     ASSERT_EQ(read.records[0].GetCount(), 2);
     const CSamNode& p = *read.records[0].m_nodes[1];
     EXPECT_EQ(p.m_pWave[1], 2049);
     EXPECT_EQ(p.m_pWave[2], 2048);
-    EXPECT_EQ(p.m_pWave[kSamples - 1], 2048);
+    EXPECT_EQ(p.m_pWave[kRaySamples - 1], 2048);
 
     std::string text = file.m_file.bytes;
     const size_t seek = text.find("           1       3");

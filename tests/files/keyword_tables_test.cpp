@@ -12,8 +12,11 @@
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/messages.h"
+#include "support/file_bytes.h"
 
 namespace {
+
+using testfiles::thrownText;
 
 struct Sections {
     std::array<CSamList, kSectionCount> records;
@@ -27,15 +30,6 @@ std::unique_ptr<CCrsHlFile> loaded(const std::string& text) {
     auto file = std::make_unique<CCrsHlFile>("p.CHT");
     file->LoadText(text);
     return file;
-}
-
-std::string thrownText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const FileError& error) {
-        return error.text();
-    }
-    return {};
 }
 
 std::string unsetRow() { return "SI  " + std::string(15 * 8, '*'); }

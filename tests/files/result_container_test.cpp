@@ -9,18 +9,12 @@
 #include "files/crs_hl_file.h"
 #include "platform/messages.h"
 #include "support/pile_files.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testfiles::readBytes;
+using testfiles::writeBytes;
 
 std::unique_ptr<testpile::BuiltPile> preparedPile() {
     testpile::PileSpec spec;
@@ -47,7 +41,7 @@ void saveContainer(testpile::BuiltPile& pile, const std::filesystem::path& objec
     file.CloseAndDeleteTemp();
 }
 
-std::string readFailure(const std::filesystem::path& path) {
+std::string resultReadFailure(const std::filesystem::path& path) {
     try {
         testpile::LoadedPile read;
         CCrsHlFile file(path.string());
@@ -120,7 +114,7 @@ TEST(ResultContainer, OlderMarkerIsReadAlike) {
     std::string bytes = readBytes(folder / "p3.CHP");
     bytes.replace(bytes.rfind("SampleDataBinaryFileBegin:"), 26, "**********BinaryFileBegin:");
     writeBytes(folder / "p3.CHP", bytes);
-    EXPECT_EQ(readFailure(folder / "p3.CHP"), "");
+    EXPECT_EQ(resultReadFailure(folder / "p3.CHP"), "");
 }
 
 TEST(ResultContainer, TrailerLengthBeyondTheFileIsRefused) {
@@ -132,7 +126,7 @@ TEST(ResultContainer, TrailerLengthBeyondTheFileIsRefused) {
     for (const char* length : {"0", "-5", "99999999", "2147483647", "x"}) {
         SCOPED_TRACE(length);
         writeBytes(folder / "p4.CHP", bytes.substr(0, at) + length + "\r\n");
-        EXPECT_EQ(readFailure(folder / "p4.CHP"), msg::kReadFileFailed);
+        EXPECT_EQ(resultReadFailure(folder / "p4.CHP"), msg::kReadFileFailed);
     }
 }
 

@@ -14,13 +14,11 @@
 #include "files/zip_reader.h"
 #include "platform/messages.h"
 #include "support/pile_files.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testfiles::readBytes;
 
 // Writes a result pair of a synthetic pile and packs it with the fixture
 // script into `folder` (see tests/tools/make_zip_fixtures.py).

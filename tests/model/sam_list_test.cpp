@@ -16,7 +16,7 @@ std::unique_ptr<CSamNode> flatPoint(float depth, int count, uint16_t value, floa
                                       10, 5, 0.0f);
 }
 
-std::unique_ptr<CSamNode> placeholderAt(float depth) {
+std::unique_ptr<CSamNode> emptyPointAt(float depth) {
     return std::make_unique<CSamNode>(nullptr, 0, depth, depth, 0.8f, 1.0f, 0.0f, 0, 0, 0, 0, 0.0f);
 }
 
@@ -95,7 +95,7 @@ TEST(SamList, ArrivalTimeAndVelocity) {
     node->m_nArrival = 0;
     node->m_fDelay = 0.0f;
     EXPECT_EQ(section.GetVelocity(node.get()), 0.0f);
-    EXPECT_EQ(section.GetArrivalTime(placeholderAt(1.0f).get()), 0.0f);
+    EXPECT_EQ(section.GetArrivalTime(emptyPointAt(1.0f).get()), 0.0f);
     EXPECT_EQ(section.GetVelocity(nullptr), 0.0f);
 }
 
@@ -155,7 +155,7 @@ TEST(SamList, StoredAmplitudeIsUsedOnlyAtThePeak) {
     EXPECT_FLOAT_EQ(section.GetAmplitudeDbAt(node.get(), 5), 88.0f);
     EXPECT_NEAR(section.GetAmplitudeDbAt(node.get(), 6), 152.0412f, 1e-3);
     EXPECT_EQ(section.GetAmplitudeDb(nullptr), 0.0f);
-    EXPECT_NEAR(section.GetAmplitudeDb(placeholderAt(1.0f).get()), 0.0f, 1e-5);
+    EXPECT_NEAR(section.GetAmplitudeDb(emptyPointAt(1.0f).get()), 0.0f, 1e-5);
 }
 
 TEST(SamList, MainFrequencyOfA40kHzBurstAndItsSpectrumLine) {
@@ -177,7 +177,7 @@ TEST(SamList, MainFrequencyOfA40kHzBurstAndItsSpectrumLine) {
     // The stored line is used from then on.
     EXPECT_FLOAT_EQ(section.GetMainFrequency(node), kHz);
 
-    EXPECT_EQ(section.GetMainFrequency(placeholderAt(1.0f).get()), 0.0f);
+    EXPECT_EQ(section.GetMainFrequency(emptyPointAt(1.0f).get()), 0.0f);
     section.m_fSampleInterval = 0.0f;
     EXPECT_EQ(section.GetMainFrequency(node), 0.0f);
 }
@@ -243,7 +243,7 @@ TEST(SamList, CopyReadsNoMoreThanEachPointHolds) {
     CSamList source;
     source.m_nSamples = 1024;
     source.AppendNode(flatPoint(3.0f, 100, 3000));
-    source.AppendNode(placeholderAt(2.0f));
+    source.AppendNode(emptyPointAt(2.0f));
     source.AppendNode(flatPoint(1.0f, 1024, 2500));
     source.m_nodes[0]->m_pWaveOrig = WaveBuffer();  // an original lost somewhere
 

@@ -21,15 +21,13 @@
 #include "platform/messages.h"
 #include "support/pile_files.h"
 #include "support/xlsx_dump.h"
+#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testfiles::readBytes;
 
 // A pile of `sections` sections (tubes enough for them), its identification
 // filled, prepared as opening prepares it.

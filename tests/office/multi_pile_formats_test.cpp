@@ -28,7 +28,7 @@ namespace {
 
 const fs::path kTemplates = VELTOR_TEMPLATE_DIR;
 
-std::unique_ptr<testpile::BuiltPile> pile(const std::string& number, const char* integrity) {
+std::unique_ptr<testpile::BuiltPile> signedBridgePile(const std::string& number, const char* integrity) {
     auto built = testpile::BridgePile(number, integrity, 512, 0.4f);
     built->header.m_strPerson = "张工";
     built->header.m_strPourDate = "2017-9-1";
@@ -46,7 +46,7 @@ std::vector<std::string> writeFiles(const fs::path& folder, const std::string& s
         if (*classes[i] == 0)
             std::ofstream(path, std::ios::binary) << "PLTKZ_CrsHlDat_DatFormat: damaged";
         else
-            testpile::SaveResult(*pile(number, classes[i]), path);
+            testpile::SaveResult(*signedBridgePile(number, classes[i]), path);
         paths.push_back(path.string());
     }
     return paths;

@@ -25,17 +25,15 @@
 #include "support/recording_port.h"
 #include "support/report_files.h"
 #include "support/stand_in_host.h"
+#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using testfiles::readBytes;
 
-std::unique_ptr<testpile::BuiltPile> pile(const std::string& number, const char* integrity) {
+std::unique_ptr<testpile::BuiltPile> bridgePile(const std::string& number, const char* integrity) {
     return testpile::BridgePile(number, integrity, 512, 0.4f);
 }
 
@@ -75,7 +73,7 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
     const testpile::PrivateTempFolder temp("regular-temp");
     const fs::path user = testpile::FreshFolder("regular-user");
     // The open pile, modified since it was opened.
-    SaveResult(*pile("OPEN", "Ⅰ"), user / "OPEN.CHP");
+    SaveResult(*bridgePile("OPEN", "Ⅰ"), user / "OPEN.CHP");
     RecordingPort port;
     CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
@@ -93,7 +91,7 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
         if (i == 2)
             std::ofstream(path, std::ios::binary) << "PLTKZ_CrsHlDat_DatFormat: damaged";
         else
-            SaveResult(*pile("P" + std::to_string(i + 1), classes[i]), path);
+            SaveResult(*bridgePile("P" + std::to_string(i + 1), classes[i]), path);
         paths.insert(paths.begin(), path.string());  // the run orders them
     }
     const auto userFiles = contents(user);
@@ -208,7 +206,7 @@ TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
         if (i == 3)
             std::ofstream(path, std::ios::binary) << "PLTKZ_CrsHlDat_DatFormat: damaged";
         else
-            SaveResult(*pile(platform::formatC("H%02d", i), i == 4 ? "Ⅲ" : "Ⅰ"), path);
+            SaveResult(*bridgePile(platform::formatC("H%02d", i), i == 4 ? "Ⅲ" : "Ⅰ"), path);
         paths.push_back(path.string());
     }
     port.fileListPrompts.push_back(paths);

@@ -26,22 +26,16 @@
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
+#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testfiles::readBytes;
+using testfiles::writeBytes;
+
 const fs::path kTemplates = VELTOR_TEMPLATE_DIR;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // A small three-tube pile, prepared as opening prepares it.
 std::unique_ptr<testpile::BuiltPile> pile(const char* number, const char* integrity) {

@@ -21,7 +21,7 @@ const gdi::Rect kPicturePage{5, 5, 4005, 7005};            // a page picture, y 
 int HeaderBottom(const gdi::Rect& page) { return page.top + (page.bottom - page.top) / 10; }
 
 // A section of `count` points 0.2 m apart, deepest first, analysed whole.
-std::unique_ptr<CSamList> Section(int count, bool waves = false) {
+std::unique_ptr<CSamList> TraceSection(int count, bool waves = false) {
     auto section = std::make_unique<CSamList>();
     section->m_bShown = true;
     section->m_nSamples = 32;
@@ -79,7 +79,7 @@ TEST(WaveColumnGeometry, ColumnsBoxesAndStripsForOneToSixSections) {
 }
 
 TEST(WaveTraceSelection, PagesByDepthSpanAndDecimation) {
-    const auto section = Section(301);  // 60 m
+    const auto section = TraceSection(301);  // 60 m
     struct Case {
         int mode, decimation, traces, page, firstIndex, lastIndex, count;
     };
@@ -107,7 +107,7 @@ TEST(WaveTraceSelection, PagesByDepthSpanAndDecimation) {
 }
 
 TEST(WaveTracePoints, LimitsGainZeroAndTheStoredWave) {
-    auto section = Section(3, true);
+    auto section = TraceSection(3, true);
     pages::WaveScale scale;  // scale 1, a = 1, f = 5
     const gdi::Rect column{0, 0, 1000, 1000};
     std::vector<uint16_t> wave(32, 2048);
@@ -168,7 +168,7 @@ TEST(GreyLevels, BandsFromZeroAndTheLinearClarity) {
 TEST(GreyLevels, PointGreysTakeTheClarityFromTheArrivalOn) {
     CVeltorDoc doc{DocumentRole::Private};
     doc.m_bTraceOption = true;  // linear
-    auto section = Section(2, true);
+    auto section = TraceSection(2, true);
     section->m_fMeanGain = 1.0f;
     const std::vector<uint16_t> wave(32, 2048);
     CSamNode node(wave.data(), 32, 1.0f, 1.0f, 0.8f, 1.0f, 0.0f, 10, 10, 10, 12, 0.0f);

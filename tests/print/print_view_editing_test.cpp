@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr QSize kClient(1200, 800);
+constexpr QSize kEditClient(1200, 800);
 constexpr float kLength = 20.0f;  // the three-tube pile's length
 
 class PrintViewEditingTest : public testing::Test {
@@ -25,7 +25,7 @@ protected:
     void Show(std::unique_ptr<testpile::BuiltPile> (*load)(CVeltorDoc&, int)) {
         pile = load(doc, 3);
         view = std::make_unique<CPrintView>(doc);
-        view->resize(kClient);
+        view->resize(kEditClient);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
         view->activateWindow();
@@ -36,12 +36,12 @@ protected:
 
     // A point in the curve area of screen column `column` at `depth` metres.
     static QPoint AtDepth(int column, float depth) {
-        const double top = 20 + 0.036 * kClient.height();
-        const double bottom = 0.8 * kClient.height() - 20;
-        return {column * kClient.width() / 3 + 150,
+        const double top = 20 + 0.036 * kEditClient.height();
+        const double bottom = 0.8 * kEditClient.height() - 20;
+        return {column * kEditClient.width() / 3 + 150,
                 static_cast<int>(std::lround(top + depth / kLength * (bottom - top)))};
     }
-    static QPoint Title(int column) { return {column * kClient.width() / 3 + 200, 10}; }
+    static QPoint Title(int column) { return {column * kEditClient.width() / 3 + 200, 10}; }
 
     void CtrlDown() { QTest::keyPress(view.get(), Qt::Key_Control); }
     void CtrlUp() { QTest::keyRelease(view.get(), Qt::Key_Control, Qt::ControlModifier); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Deterministic noise in -2048..2047 (a linear congruential generator).
 struct Noise {
@@ -28,7 +28,7 @@ std::vector<uint16_t> sineWave(int count, double hz, double dtMicroseconds, doub
     std::vector<uint16_t> wave(count);
     for (int i = 0; i < count; ++i)
         wave[i] = static_cast<uint16_t>(
-            std::lround(2048 + amplitude * std::sin(2 * kPi * hz * i * dtMicroseconds * 1e-6)));
+            std::lround(2048 + amplitude * std::sin(2 * std::numbers::pi * hz * i * dtMicroseconds * 1e-6)));
     return wave;
 }
 
@@ -47,8 +47,8 @@ TEST(Spectrum, FFT512MatchesNumpyOnStoredVectors) {
     for (float& v : vectors[0])
         v = noise.next();
     for (int i = 0; i < 512; ++i) {
-        vectors[1][i] = static_cast<float>(1000 * std::cos(2 * kPi * 37 * i / 512) +
-                                           300 * std::sin(2 * kPi * 101.5 * i / 512));
+        vectors[1][i] = static_cast<float>(1000 * std::cos(2 * std::numbers::pi * 37 * i / 512) +
+                                           300 * std::sin(2 * std::numbers::pi * 101.5 * i / 512));
         vectors[1][512 + i] = 0.0f;
     }
     vectors[2].fill(0.0f);
@@ -75,7 +75,7 @@ TEST(Spectrum, SpectrumPeakMatchesNumpyWithZeroPadding) {
     std::array<float, 512> samples{};
     Noise noise{777};
     for (int i = 0; i < 256; ++i)
-        samples[i] = static_cast<float>(800 * std::sin(2 * kPi * 23.3 * i / 512)) + noise.next() / 8;
+        samples[i] = static_cast<float>(800 * std::sin(2 * std::numbers::pi * 23.3 * i / 512)) + noise.next() / 8;
     std::array<float, 256> spectrum;
     int peak = -1;
     const int hz = SpectrumPeak(samples.data(), 256, 500000.0f, spectrum.data(), &peak, -1);
@@ -94,8 +94,8 @@ TEST(Spectrum, LineWithAQuarterOfThePeakPowerIsScaledTo116_5) {
     // Two tones on exact lines, the second at half the amplitude.
     std::array<float, 512> samples;
     for (int i = 0; i < 512; ++i)
-        samples[i] = static_cast<float>(1000 * std::cos(2 * kPi * 20 * i / 512) +
-                                        500 * std::cos(2 * kPi * 60 * i / 512));
+        samples[i] = static_cast<float>(1000 * std::cos(2 * std::numbers::pi * 20 * i / 512) +
+                                        500 * std::cos(2 * std::numbers::pi * 60 * i / 512));
     std::array<float, 256> spectrum;
     int peak = -1;
     SpectrumPeak(samples.data(), 512, 500000.0f, spectrum.data(), &peak, -1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // A burst of two tones with noise and a slow drift, around the zero line.
 std::vector<uint16_t> testWave(int count, uint32_t seed) {
@@ -24,8 +24,8 @@ std::vector<uint16_t> testWave(int count, uint32_t seed) {
     for (int i = 0; i < count; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const double noise = static_cast<int>(seed >> 24) - 128;
-        const double v = 2048 + 900 * std::sin(2 * kPi * i / 23.0) +
-                         400 * std::sin(2 * kPi * i / 5.3) + noise + 0.8 * i;
+        const double v = 2048 + 900 * std::sin(2 * std::numbers::pi * i / 23.0) +
+                         400 * std::sin(2 * std::numbers::pi * i / 5.3) + noise + 0.8 * i;
         wave[i] = static_cast<uint16_t>(std::clamp(std::lround(v), 0L, 4095L));
     }
     return wave;

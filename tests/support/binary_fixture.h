@@ -46,6 +46,11 @@ struct BinaryFixture {
 // points in the shown slots (deepest first), waves of `samples` samples.
 BinaryFixture SamplePile(const std::vector<int>& slots, int pointsEach, int samples);
 
+// Writes `value` little-endian over the four bytes at `at`.
+inline void PutInt32(std::string& bytes, size_t at, int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 // One point record of `slot` at `depth` with a recognisable wave.
 binary_layout::PointRecord SamplePoint(int slot, float depth, int samples, int seed);
 

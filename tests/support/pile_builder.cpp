@@ -118,6 +118,12 @@ std::array<const CSamList*, kSectionCount> BuiltPile::pointers() const {
     return all;
 }
 
+std::array<CSamList*, kSectionCount> BuiltPile::editablePointers() {
+    std::array<CSamList*, kSectionCount> all{};
+    for (int k = 0; k < kSectionCount; ++k) all[static_cast<std::size_t>(k)] = &sections[k];
+    return all;
+}
+
 std::vector<uint16_t> MakeWave(const PileSpec& spec, double onset, double peakCounts, uint32_t seed,
                                int* firstPeak, double level) {
     Noise noise(seed);

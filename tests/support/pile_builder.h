@@ -80,6 +80,7 @@ struct BuiltPile {
     std::vector<std::vector<float>> trueTime;
     // The 18 sections as the pointer array the pile-wide operations take.
     std::array<const CSamList*, kSectionCount> pointers() const;
+    std::array<CSamList*, kSectionCount> editablePointers();
 };
 
 // Builds the pile: sections with their parameters set and shown, points

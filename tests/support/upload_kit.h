@@ -15,6 +15,9 @@
 
 namespace uploadkit {
 
+// The instrument serial number the generated piles carry.
+inline constexpr const char* kSerial = "201304161817";
+
 // The server stand-in, started with `arguments` ("--tcp" or "--serial" and
 // its fault options); its log goes to a file of its own.
 class ServerProcess {

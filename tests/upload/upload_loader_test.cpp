@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr const char* kSerial = "201304161817";
+using uploadkit::kSerial;
 
 class UploadLoaderTest : public testing::Test {
 protected:

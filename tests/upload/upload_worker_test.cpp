@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 using uploadkit::ServerProcess;
 using uploadkit::WaitUntil;
 
-constexpr const char* kSerial = "201304161817";
+using uploadkit::kSerial;
 
 UploadTimings FastTimings() {
     UploadTimings t;
