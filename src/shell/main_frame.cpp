@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -260,7 +261,14 @@ void CMainFrame::CreateDockingBars() {
         bar->setAllowedAreas(Qt::AllDockWidgetAreas);
         bar->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                          QDockWidget::DockWidgetFloatable);
-        bar->setWidget(content);
+        // A bar's content scrolls when the window is shorter than it: the
+        // output form is taller than a 768-line screen, and a docked widget's
+        // minimum height would otherwise stretch the main window past it.
+        auto* scroller = new QScrollArea;
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidget(content);
+        bar->setWidget(scroller);
         addDockWidget(Qt::LeftDockWidgetArea, bar);
         return bar;
     };
@@ -330,8 +338,9 @@ void CMainFrame::CreatePaneSets() {
 }
 
 void CMainFrame::ReplaceOutputForm(QWidget* form) {
-    QWidget* old = m_pOutputForm;
-    m_wndOutputBar->setWidget(form);
+    auto* scroller = static_cast<QScrollArea*>(m_wndOutputBar->widget());
+    QWidget* old = scroller->takeWidget();
+    scroller->setWidget(form);
     m_pOutputForm = form;
     if (old) old->deleteLater();
 }

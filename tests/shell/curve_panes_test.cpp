@@ -138,11 +138,16 @@ TEST_F(CurvePanesTest, CrossHairReadoutsGoToTheSectionPanel) {
     const curveview::CurveReadouts& r = panes->readouts;
     ASSERT_TRUE(r.pointRead);
     const std::pair<PanelField, std::string> shown[] = {
-        {PanelField::CurveDepth, r.depth},        {PanelField::CurveTime, r.time},
-        {PanelField::CurveAmplitude, r.amplitude}, {PanelField::CurveVelocity, r.velocity},
-        {PanelField::CurvePsd, r.psd},            {PanelField::CurveFrequency, r.frequency},
-        {PanelField::Distance, r.distance},       {PanelField::PointSpacing, "0.20m"},
-        {PanelField::PointSpacingAgain, "0.20m"}, {PanelField::HeightDiff, "0.00m"},
+        {PanelField::CurveDepth, r.depth},
+        {PanelField::CurveTime, r.time},
+        {PanelField::CurveAmplitude, r.amplitude},
+        {PanelField::CurveVelocity, r.velocity},
+        {PanelField::CurvePsd, r.psd},
+        {PanelField::CurveFrequency, r.frequency},
+        {PanelField::Distance, r.distance},
+        {PanelField::PointSpacing, "0.20m"},
+        {PanelField::PointSpacingAgain, "0.20m"},
+        {PanelField::HeightDiff, "0.00m"},
     };
     for (const auto& [field, text] : shown)
         EXPECT_EQ(form.Field(field).toStdString(), text) << static_cast<int>(field);

@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QApplication>
-#include <QDockWidget>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>

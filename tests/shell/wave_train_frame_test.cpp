@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
-
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -34,7 +33,8 @@ protected:
     QAction* UploadMenu() const {
         const QList<QAction*> items = frame->menuBar()->actions();
         for (QAction* item : items)
-            if (item->menu() && (item->text().isEmpty() || item->text() == QStringLiteral("上传"))) return item;
+            if (item->menu() && (item->text().isEmpty() || item->text() == QStringLiteral("上传")))
+                return item;
         return nullptr;
     }
     WaveTrainSet* set = nullptr;
