@@ -22,9 +22,7 @@
 #include "shell/about_dialog.h"
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
-#include "shell/curve_panes.h"
 #include "shell/dock_width.h"
-#include "shell/file_commands.h"
 #include "shell/output_panes.h"
 #include "shell/document_road.h"
 #include "shell/office_commands.h"
@@ -69,9 +67,6 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
     CreateStatusBar();
     CreateDockingBars();
     ConnectFrameCommands();
-    InstallFileCommands(*this);
-    InstallCurvePanes(*this);
-    InstallOutputPanes(*this);
 
     Action(cmd::kSectionBar)->setChecked(true);
     UpdateMenuState();
@@ -152,6 +147,25 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
 void CMainFrame::SetUpdateHandler(int id, std::function<bool()> enabled) {
     m_updateRules[id] = std::move(enabled);
     UpdateCommandStates();
+}
+
+void CMainFrame::SetModeCommandHandler(int id, ViewMode mode, std::function<void()> handler,
+                                       std::function<bool()> enabled) {
+    const bool first = m_modeCommands[id].empty();
+    m_modeCommands[id][mode] = {std::move(handler), std::move(enabled)};
+    if (!first) return;
+    const auto current = [this, id]() -> const ModeCommand* {
+        const auto& modes = m_modeCommands.at(id);
+        const auto found = modes.find(CurrentMode());
+        return found == modes.end() ? nullptr : &found->second;
+    };
+    SetCommandHandler(id, [current] {
+        if (const ModeCommand* command = current(); command && command->enabled()) command->run();
+    });
+    SetUpdateHandler(id, [current] {
+        const ModeCommand* command = current();
+        return command && command->enabled();
+    });
 }
 
 bool CMainFrame::ModeAllows(int id) const {

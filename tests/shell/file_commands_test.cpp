@@ -114,7 +114,7 @@ protected:
         frame.reset();
         doc = std::make_unique<CVeltorDoc>();
         road = nullptr;
-        frame = std::make_unique<CMainFrame>(*doc);
+        frame = BuildMainWindow(*doc);
         frame->resize(1200, 800);
         frame->show();
         activate(*frame);
@@ -267,7 +267,6 @@ TEST_F(OwnPortFileTest, WithoutAPileTheOpenPromptStartsInTheLastFolderUsed) {
 }
 
 TEST_F(OwnPortFileTest, ANewlyOpenedPileStartsWithAFreshStatusText) {
-    InstallWaveTrainSet(*frame);
     ASSERT_TRUE(frame->OpenFile(PilePath()));
     pressKey(*frame, Qt::Key_E);  // automatic picking
     ASSERT_EQ(frame->statusBar()->currentMessage().toStdString(), msg::kAutoPickDone);

@@ -10,7 +10,7 @@
 
 #include "document/veltor_doc.h"
 #include "shell/document_road.h"
-#include "shell/main_frame.h"
+#include "shell/main_window.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
@@ -62,7 +62,7 @@ protected:
         if (standard >= 0) doc->m_header.m_nStandard = standard;
         auto counting = std::make_unique<CountingRoad>(*doc);
         road = counting.get();
-        frame = std::make_unique<CMainFrame>(*doc, std::move(counting), &port);
+        frame = BuildMainWindow(*doc, std::move(counting), &port);
         frame->resize(1200, 800);
         frame->show();
     }
