@@ -1,5 +1,6 @@
 #include "shell/main_frame.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDockWidget>
 #include <QGridLayout>
@@ -535,6 +536,10 @@ void CMainFrame::RefreshFromDocument() {
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         setWindowTitle(toQt(msg::kProductTitle) + QStringLiteral("    —    ") + toQt(name));
     }
-    for (auto& [slot, widget] : m_panes) widget->update();
+    for (auto& [slot, widget] : m_panes) {
+        widget->update();
+        // A scroll area paints in its viewport, which its own update leaves.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->update();
+    }
     emit documentRefreshed();
 }

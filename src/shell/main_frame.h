@@ -155,7 +155,8 @@ private:
     // default one when null); `port` is the document's port (the window's
     // own when null). The frame sets the port on the document.
     CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, DocumentPort* port);
-    friend std::unique_ptr<CMainFrame> BuildMainWindow(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road,
+    friend std::unique_ptr<CMainFrame> BuildMainWindow(CVeltorDoc& doc,
+                                                       std::unique_ptr<DocumentRoad> road,
                                                        DocumentPort* port);
 
     void CreateCommands();

@@ -11,5 +11,6 @@ class DocumentPort;
 class DocumentRoad;
 
 // `road` and `port` as for the frame (defaults when null).
-std::unique_ptr<CMainFrame> BuildMainWindow(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road = nullptr,
+std::unique_ptr<CMainFrame> BuildMainWindow(CVeltorDoc& doc,
+                                            std::unique_ptr<DocumentRoad> road = nullptr,
                                             DocumentPort* port = nullptr);

@@ -57,9 +57,9 @@ CChartView* InstallPointTable(CMainFrame& frame) {
     // active view (the wave train has them in its own mode).
     CVeltorDoc& doc = frame.Doc();
     const auto fileOpen = [&doc] { return doc.m_nCurSection >= 0; };
-    frame.SetModeCommandHandler(cmd::kEditCopy, ViewMode::DataTable, [chart] { chart->OnCopyPoints(); },
-                                fileOpen);
-    frame.SetModeCommandHandler(cmd::kEditPaste, ViewMode::DataTable, [chart] { chart->OnPastePoints(); },
-                                fileOpen);
+    frame.SetModeCommandHandler(
+        cmd::kEditCopy, ViewMode::DataTable, [chart] { chart->OnCopyPoints(); }, fileOpen);
+    frame.SetModeCommandHandler(
+        cmd::kEditPaste, ViewMode::DataTable, [chart] { chart->OnPastePoints(); }, fileOpen);
     return chart;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A main window on a document of its own, with a recording port and a
-// document road that counts the mode operations, and a three-tube pile on
-// disk to open.
+// The main window as the program builds it, on a document of its own, with
+// a recording port and a document road that counts the mode operations, and
+// a three-tube pile on disk to open.
 #include <gtest/gtest.h>
 
 #include <filesystem>

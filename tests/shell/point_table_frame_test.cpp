@@ -7,8 +7,8 @@
 
 #include "platform/messages.h"
 #include "shell/command_table.h"
-#include "shell/frame_fixture.h"
 #include "shell/frame_commands.h"
+#include "shell/frame_fixture.h"
 #include "shell/point_table_set.h"
 #include "views/chart_view.h"
 #include "views/point_table_model.h"

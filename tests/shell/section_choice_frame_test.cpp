@@ -47,7 +47,8 @@ std::string WritePile() {
 
 TEST(SectionChoiceFrame, ChoosingASectionInThePanelSwitchesTheWaveTrain) {
     CVeltorDoc doc(DocumentRole::Private);
-    const auto built = BuildMainWindow(doc);  // the window's own port: the views follow the document
+    // The window's own port: the views follow the document.
+    const auto built = BuildMainWindow(doc);
     CMainFrame& frame = *built;
     WaveTrainSet* set = FindWaveTrainSet(frame);
     frame.resize(1200, 800);
