@@ -27,10 +27,9 @@
 #include "shell/command_table.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
+#include "shell/main_window.h"
 #include "shell/output_panes.h"
-#include "shell/point_table_set.h"
 #include "shell/start_up.h"
-#include "shell/upload_commands.h"
 #include "shell/veltor_app.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
@@ -68,10 +67,7 @@ protected:
         auto pile = testpile::BuildPile(spec);
         pile->header.m_strPileNo = "P3";
         testpile::WriteKeywordPile(*pile, PilePath());
-        frame = std::make_unique<CMainFrame>(doc);
-        InstallWaveTrainSet(*frame);
-        InstallPointTable(*frame);
-        InstallUploadCommands(*frame);
+        frame = BuildMainWindow(doc);  // as the program builds it
         startMainWindow(*frame, PilePath());
         QApplication::processEvents();
     }
