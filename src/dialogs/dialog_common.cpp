@@ -1,10 +1,12 @@
 #include "dialogs/dialog_common.h"
 
+#include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QWidget>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "document/document_port.h"
@@ -50,3 +52,28 @@ void FitCaptions(QWidget& dialog, std::initializer_list<std::string_view> captio
         widest = std::max(widest, metrics.horizontalAdvance(toQt(caption)));
     dialog.setMinimumWidth(widest + kFrameButtons);
 }
+
+namespace {
+
+class EnterCloses : public QObject {
+public:
+    explicit EnterCloses(QDialog& dialog) : QObject(&dialog), m_dialog(dialog) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        m_dialog.accept();
+        return true;
+    }
+
+private:
+    QDialog& m_dialog;
+};
+
+}  // namespace
+
+void CloseOnEnter(QDialog& dialog) { new EnterCloses(dialog); }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 class CVeltorDoc;
+class QDialog;
 class QWidget;
 
 // In the wave-train mode only: the wave train draws again from the data and
@@ -27,3 +28,7 @@ void UseCaptionWithoutClose(QWidget& dialog);
 // The dialog at least as wide as the longest of the captions it may show
 // (with room for the window frame's buttons), so that none is cut short.
 void FitCaptions(QWidget& dialog, std::initializer_list<std::string_view> captions);
+
+// Enter closes `dialog` as Esc does: for the popups that only show pictures
+// and have no button.
+void CloseOnEnter(QDialog& dialog);

@@ -1,7 +1,10 @@
 #include "dialogs/dialog_view_dlg.h"
 
+#include <QScrollArea>
 #include <cmath>
 
+#include "dialogs/dialog_common.h"
+#include "dialogs/screen_fit.h"
 #include "dialogs/stat_picture_view.h"
 #include "document/veltor_doc.h"
 #include "drawing/bmp_out.h"
@@ -25,9 +28,17 @@ QSize CDialogViewDlg::PopupSize(const CVeltorDoc& doc) {
 
 CDialogViewDlg::CDialogViewDlg(CVeltorDoc& doc, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("分析与输出"));
+    // The tables keep their size; on a screen smaller than the popup they
+    // scroll inside it.
     const QSize size = PopupSize(doc);
-    setFixedSize(size);
+    const QSize shown = BoundedByScreen(*this, size);
+    setFixedSize(shown);
     if (doc.m_nCurSection >= 0) move(0, 0);
-    m_pView = new CDlgView(doc, CDlgView::Table::Statistics, this);
-    m_pView->setGeometry(20, 20, size.width() - 40, size.height() - 80);
+    auto* scroller = new QScrollArea(this);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setGeometry(20, 20, shown.width() - 40, shown.height() - 80);
+    m_pView = new CDlgView(doc, CDlgView::Table::Statistics);
+    m_pView->setFixedSize(size.width() - 40, size.height() - 80);
+    scroller->setWidget(m_pView);
+    CloseOnEnter(*this);
 }

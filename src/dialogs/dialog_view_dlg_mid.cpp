@@ -1,7 +1,6 @@
 #include "dialogs/dialog_view_dlg_mid.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,12 +49,6 @@ std::vector<float> RangeSpeeds(const CSamList& section) {
     return std::vector<float>(curve.begin() + first, curve.begin() + last + 1);
 }
 
-bool IsEnter(const QEvent* event) {
-    if (event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<const QKeyEvent*>(event)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 }  // namespace
 
 QSize CDialogViewDlgMid::PopupSize(const CVeltorDoc& doc) {
@@ -92,7 +85,7 @@ CDialogViewDlgMid::CDialogViewDlgMid(CVeltorDoc& doc, QWidget* parent)
     m_wholePile->setAlignment(Qt::AlignCenter);
     m_wholePile->setReadOnly(true);
     m_ok = new QPushButton(QStringLiteral("确 定"), this);
-    m_ok->setAutoDefault(false);
+    m_ok->setDefault(true);  // Enter confirms, Esc closes
     m_ok->setGeometry((size.width() - kButtonWidth) / 2, kButtonTop, kButtonWidth, kButtonHeight);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -106,8 +99,6 @@ CDialogViewDlgMid::CDialogViewDlgMid(CVeltorDoc& doc, QWidget* parent)
     m_pView = new CDlgView(doc, CDlgView::Table::SpeedCritical, this);
     m_pView->setGeometry(20, 20, size.width() - 40, size.height() - 230);
     RecalcCriticalValues(true);
-    for (QObject* child : children())
-        if (child->isWidgetType()) child->installEventFilter(this);
     m_bReady = true;
 }
 
@@ -204,14 +195,4 @@ void CDialogViewDlgMid::OnVcEditChange(int j) {
         ThreeDecimals(entry.m_fCritical) != ThreeDecimals(m_doc.m_pAlgorithm->m_fVcj[j]);
     m_doc.SetModifiedFlag(true);
     RecalcCriticalValues(false);
-}
-
-bool CDialogViewDlgMid::eventFilter(QObject* watched, QEvent* event) {
-    if (IsEnter(event)) return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void CDialogViewDlgMid::keyPressEvent(QKeyEvent* event) {
-    if (IsEnter(event)) return;
-    QDialog::keyPressEvent(event);
 }

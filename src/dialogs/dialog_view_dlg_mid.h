@@ -32,12 +32,6 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     CDlgView* View() const { return m_pView; }
 
-protected:
-    // Enter does not close the popup, whichever control has the focus;
-    // Escape and "确 定" do.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void LayoutSectionColumns();
     void RecalcCriticalValues(bool refresh);

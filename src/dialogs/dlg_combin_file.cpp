@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "dialogs/combin_curve.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr int kTreeWidth = 230;
 constexpr int kPreviewWidth = 300;
 constexpr int kNameWidth = 64;
+constexpr int kVisibleSlots = 8;  // slot rows shown without scrolling
 
 void selectOrAddComboString(QComboBox* combo, const std::string& text) {
     const QString shown = toQt(text);
@@ -149,7 +152,20 @@ void CDlgCombinFile::BuildLayout() {
     }
     rows->addWidget(current);
     rows->addWidget(merged);
-    middle->addLayout(rows);
+    // The eighteen slots are taller than a 768-line screen leaves: they
+    // scroll, and the buttons below them stay in sight.
+    auto* rowList = new QWidget;
+    rowList->setLayout(rows);
+    auto* rowScroller = new QScrollArea;
+    rowScroller->setObjectName(QStringLiteral("rowScroller"));
+    rowScroller->setWidgetResizable(true);
+    rowScroller->setFrameShape(QFrame::NoFrame);
+    rowScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowScroller->setWidget(rowList);
+    rowScroller->setMinimumWidth(rowList->sizeHint().width() +
+                                 rowScroller->verticalScrollBar()->sizeHint().width());
+    rowScroller->setMinimumHeight(kVisibleSlots * m_targetCombos[0]->sizeHint().height());
+    middle->addWidget(rowScroller, 1);
 
     auto* buttons = new QHBoxLayout;
     m_btnMerge = new QPushButton(QStringLiteral("合并"));
@@ -160,6 +176,7 @@ void CDlgCombinFile::BuildLayout() {
         button->setAutoDefault(false);
         buttons->addWidget(button);
     }
+    m_btnMerge->setDefault(true);  // Enter merges the loaded pile's sections
     middle->addLayout(buttons);
     connect(m_btnMerge, &QPushButton::clicked, this, [this] { OnMerge(); });
     connect(m_btnClear, &QPushButton::clicked, this, [this] { OnClear(); });

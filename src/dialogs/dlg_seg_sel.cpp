@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QRadioButton>
 
 #include "document/section_choice.h"
@@ -49,9 +50,23 @@ CDlgSegSel::CDlgSegSel(const CVeltorDoc& doc, QWidget* parent) : QDialog(parent)
         m_buttons[static_cast<std::size_t>(k)] = button;
     }
     // A click on any button chooses its section and closes the dialog.
-    connect(group, &QButtonGroup::idClicked, this, [this](int k) {
-        m_nChosen = k;
-        m_strName = Button(k)->text();
-        accept();
-    });
+    connect(group, &QButtonGroup::idClicked, this, [this](int k) { Choose(k); });
+}
+
+void CDlgSegSel::Choose(int slot) {
+    m_nChosen = slot;
+    m_strName = Button(slot)->text();
+    accept();
+}
+
+void CDlgSegSel::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        for (int k = 0; k < kSectionCount; ++k) {
+            if (!Button(k)->isChecked() || !Button(k)->isEnabled()) continue;
+            Choose(k);
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }

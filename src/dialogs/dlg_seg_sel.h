@@ -29,7 +29,13 @@ public:
     QString GetSectionName() const { return m_strName; }
     QRadioButton* Button(int slot) const { return m_buttons.at(static_cast<std::size_t>(slot)); }
 
+protected:
+    // Enter chooses the checked section (the arrows move the check).
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void Choose(int slot);
+
     std::array<QRadioButton*, kSectionCount> m_buttons{};
     int m_nChosen = -1;
     QString m_strName;

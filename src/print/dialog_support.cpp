@@ -1,35 +1,12 @@
 #include "print/dialog_support.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <cmath>
 
 #include "drawing/qt_text.h"
 
 namespace {
-
-class EnterEscapeFilter : public QObject {
-public:
-    explicit EnterEscapeFilter(QDialog& dialog) : QObject(&dialog), m_dialog(dialog) {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Escape) return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        return widget && (widget == &m_dialog || m_dialog.isAncestorOf(widget));
-    }
-
-private:
-    QDialog& m_dialog;
-};
 
 class FocusLeftFilter : public QObject {
 public:
@@ -53,8 +30,6 @@ private:
 };
 
 }  // namespace
-
-void SwallowEnterAndEscape(QDialog& dialog) { new EnterEscapeFilter(dialog); }
 
 void OnFocusLeft(QWidget& widget, std::function<void()> handler) {
     new FocusLeftFilter(widget, std::move(handler));

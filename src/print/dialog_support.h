@@ -1,15 +1,11 @@
 #pragma once
-// Small pieces the print dialogs share: keys they ignore, focus leaving a
-// field, buttons by control id, whole degrees of an azimuth.
+// Small pieces the print dialogs share: focus leaving a field, buttons by
+// control id, whole degrees of an azimuth.
 #include <functional>
 #include <string_view>
 
-class QDialog;
 class QPushButton;
 class QWidget;
-
-// Enter and Esc reach no control of `dialog` and do not close it.
-void SwallowEnterAndEscape(QDialog& dialog);
 
 // Calls `handler` when `widget` loses the focus to another widget of its
 // window (not when the whole window is deactivated or a menu pops up).

@@ -7,10 +7,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
+#include "dialogs/screen_fit.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
@@ -23,6 +25,10 @@
 #include "views/section_map.h"
 
 namespace {
+
+// The dialog around its scrolling settings: the button row, the margins,
+// the title bar and a desktop panel.
+constexpr int kButtonRowAndFrame = kTitleBarAndPanel + 64;
 
 using K = SettingKind;
 
@@ -109,7 +115,6 @@ CDlgPrintContentSet::CDlgPrintContentSet(CVeltorDoc& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_pSettings(&doc.m_printSetup) {
     setWindowTitle(QStringLiteral("打印内容设置"));
     BuildControls();
-    SwallowEnterAndEscape(*this);
     OnInitDialog();
 }
 
@@ -186,6 +191,7 @@ void CDlgPrintContentSet::BuildControls() {
 
     auto* ok = DialogButton(1121, "确定", this);
     auto* cancel = DialogButton(1122, "取消", this);
+    ok->setDefault(true);  // Enter confirms, Esc cancels
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -196,11 +202,15 @@ void CDlgPrintContentSet::BuildControls() {
          {static_cast<QWidget*>(pages), static_cast<QWidget*>(curves), static_cast<QWidget*>(waves),
           static_cast<QWidget*>(table), static_cast<QWidget*>(report)})
         left->addWidget(box);
-    auto* columns = new QHBoxLayout;
+    // The settings scroll on a screen shorter than they are; 确定 and 取消
+    // stay in sight below them.
+    auto* body = new QWidget;
+    auto* columns = new QHBoxLayout(body);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->addLayout(left);
     columns->addWidget(map);
     auto* whole = new QVBoxLayout(this);
-    whole->addLayout(columns);
+    whole->addWidget(ScreenBoundScroller(body, kButtonRowAndFrame));
     whole->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, &CDlgPrintContentSet::OnConfirm);

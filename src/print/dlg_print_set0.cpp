@@ -6,10 +6,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dialogs/screen_fit.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -18,6 +20,10 @@
 #include "print/settings_controls.h"
 
 namespace {
+
+// The dialog around its scrolling settings: the button row, the margins,
+// the title bar and a desktop panel.
+constexpr int kButtonRowAndFrame = kTitleBarAndPanel + 64;
 
 using K = SettingKind;
 
@@ -68,7 +74,6 @@ DlgPrintSet0::DlgPrintSet0(CVeltorDoc& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_pSettings(&doc.m_printSetup) {
     setWindowTitle(QStringLiteral("打印页面设置"));
     BuildControls();
-    SwallowEnterAndEscape(*this);
     OnInitDialog();
 }
 
@@ -112,13 +117,20 @@ void DlgPrintSet0::BuildControls() {
 
     auto* ok = DialogButton(1121, "确定", this);
     auto* cancel = DialogButton(1122, "取消", this);
+    ok->setDefault(true);  // Enter confirms, Esc cancels
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto* whole = new QVBoxLayout(this);
+    // The settings scroll on a screen shorter than they are; 确定 and 取消
+    // stay in sight below them.
+    auto* body = new QWidget;
+    auto* boxes = new QVBoxLayout(body);
+    boxes->setContentsMargins(0, 0, 0, 0);
     for (QWidget* box : {static_cast<QWidget*>(margins), pageNumbers, header, footer})
-        whole->addWidget(box);
+        boxes->addWidget(box);
+    auto* whole = new QVBoxLayout(this);
+    whole->addWidget(ScreenBoundScroller(body, kButtonRowAndFrame));
     whole->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, &DlgPrintSet0::OnConfirm);

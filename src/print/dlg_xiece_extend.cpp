@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "dialogs/dialog_common.h"
 #include "drawing/curve_geometry.h"
 #include "print/xiece_extend.h"
 
@@ -14,6 +15,7 @@ CDlgXieceeextend::CDlgXieceeextend(CVeltorDoc& doc, QSize outputClient, int zoom
     m_pView->SetZoom(m_nZoom);
     connect(m_pView, &CXieceextend::zoomChanged, this, &CDlgXieceeextend::OnXieceZoom);
     RelayoutForZoom();
+    CloseOnEnter(*this);
 }
 
 QSize CDlgXieceeextend::DialogSize(QSize outputClient, int zoom) {

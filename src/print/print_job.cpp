@@ -83,6 +83,8 @@ void CPrintView::RunPrintPreview(QPrinter& printer) {
     if (!PrepareHeadForOutput()) return;
     m_nOutputTarget = 2;
     QPrintPreviewDialog preview(&printer, this);
+    // The pages are read on the whole screen, not in a dialog's default size.
+    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
         Doc().m_nPreviewMark = 1;
         PrintDocument(*target);

@@ -139,6 +139,7 @@ void CPrintOutForm::BuildHeaderControls() {
     });
 
     m_customHead = new QPushButton(QStringLiteral("表头自定义"));
+    m_customHead->setObjectName(QStringLiteral("customHead"));
     m_undoDefects = new QPushButton(QStringLiteral("撤销缺陷点"));
     grid->addWidget(m_customHead, row, 0);
     grid->addWidget(m_undoDefects, row++, 1, 1, 2);

@@ -1,11 +1,13 @@
 #include "shell/main_frame.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDockWidget>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -22,9 +24,7 @@
 #include "shell/about_dialog.h"
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
-#include "shell/curve_panes.h"
 #include "shell/dock_width.h"
-#include "shell/file_commands.h"
 #include "shell/output_panes.h"
 #include "shell/document_road.h"
 #include "shell/office_commands.h"
@@ -69,9 +69,6 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
     CreateStatusBar();
     CreateDockingBars();
     ConnectFrameCommands();
-    InstallFileCommands(*this);
-    InstallCurvePanes(*this);
-    InstallOutputPanes(*this);
 
     Action(cmd::kSectionBar)->setChecked(true);
     UpdateMenuState();
@@ -152,6 +149,25 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
 void CMainFrame::SetUpdateHandler(int id, std::function<bool()> enabled) {
     m_updateRules[id] = std::move(enabled);
     UpdateCommandStates();
+}
+
+void CMainFrame::SetModeCommandHandler(int id, ViewMode mode, std::function<void()> handler,
+                                       std::function<bool()> enabled) {
+    const bool first = m_modeCommands[id].empty();
+    m_modeCommands[id][mode] = {std::move(handler), std::move(enabled)};
+    if (!first) return;
+    const auto current = [this, id]() -> const ModeCommand* {
+        const auto& modes = m_modeCommands.at(id);
+        const auto found = modes.find(CurrentMode());
+        return found == modes.end() ? nullptr : &found->second;
+    };
+    SetCommandHandler(id, [current] {
+        if (const ModeCommand* command = current(); command && command->enabled()) command->run();
+    });
+    SetUpdateHandler(id, [current] {
+        const ModeCommand* command = current();
+        return command && command->enabled();
+    });
 }
 
 bool CMainFrame::ModeAllows(int id) const {
@@ -260,7 +276,14 @@ void CMainFrame::CreateDockingBars() {
         bar->setAllowedAreas(Qt::AllDockWidgetAreas);
         bar->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                          QDockWidget::DockWidgetFloatable);
-        bar->setWidget(content);
+        // A bar's content scrolls when the window is shorter than it: the
+        // output form is taller than a 768-line screen, and a docked widget's
+        // minimum height would otherwise stretch the main window past it.
+        auto* scroller = new QScrollArea;
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidget(content);
+        bar->setWidget(scroller);
         addDockWidget(Qt::LeftDockWidgetArea, bar);
         return bar;
     };
@@ -330,8 +353,9 @@ void CMainFrame::CreatePaneSets() {
 }
 
 void CMainFrame::ReplaceOutputForm(QWidget* form) {
-    QWidget* old = m_pOutputForm;
-    m_wndOutputBar->setWidget(form);
+    auto* scroller = static_cast<QScrollArea*>(m_wndOutputBar->widget());
+    QWidget* old = scroller->takeWidget();
+    scroller->setWidget(form);
     m_pOutputForm = form;
     if (old) old->deleteLater();
 }
@@ -521,6 +545,10 @@ void CMainFrame::RefreshFromDocument() {
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         setWindowTitle(toQt(msg::kProductTitle) + QStringLiteral("    —    ") + toQt(name));
     }
-    for (auto& [slot, widget] : m_panes) widget->update();
+    for (auto& [slot, widget] : m_panes) {
+        widget->update();
+        // A scroll area paints in its viewport, which its own update leaves.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->update();
+    }
     emit documentRefreshed();
 }

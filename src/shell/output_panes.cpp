@@ -1,12 +1,22 @@
 #include "shell/output_panes.h"
 
+#include <algorithm>
+
 #include "dialogs/dialog_view_dlg.h"
 #include "dialogs/dialog_view_dlg_mid.h"
+#include "dialogs/screen_fit.h"
 #include "print/dlg_xiece_extend.h"
 #include "print/print_out_form.h"
 #include "print/print_view.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
+
+namespace {
+
+// What the oblique schematic's dialog adds around the page's size.
+constexpr QSize kSchematicFrame(0, 80);
+
+}  // namespace
 
 CPrintView* FindPrintView(const CMainFrame& frame) {
     return qobject_cast<CPrintView*>(frame.Pane(PaneSlot::PrintView));
@@ -34,7 +44,13 @@ void InstallOutputPanes(CMainFrame& frame) {
         dialog.exec();
     });
     QObject::connect(view, &CPrintView::obliqueSchematicRequested, view, [&frame, view] {
-        CDlgXieceeextend dialog(frame.Doc(), view->viewport()->size(), 2, &frame);
+        // The schematic is drawn for the page's size, and its dialog is
+        // that high and more: bounded, so that it fits the screen.
+        QSize client = view->viewport()->size();
+        client.setHeight(std::min(
+            client.height(),
+            BoundedByScreen(frame, client + kSchematicFrame).height() - kSchematicFrame.height()));
+        CDlgXieceeextend dialog(frame.Doc(), client, 2, &frame);
         dialog.exec();
         // Areas picked in the schematic show on the page.
         if (theApp.m_bAnalysisOutput) view->viewport()->update();

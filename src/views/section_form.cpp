@@ -58,6 +58,7 @@ CSectionForm::CSectionForm(CVeltorDoc& doc, QWidget* parent)
 
     m_section->setEditable(true);
     m_section->setInsertPolicy(QComboBox::NoInsert);
+    m_section->setObjectName(QStringLiteral("sectionChoice"));
     static_cast<ChoiceCombo*>(m_section)->dropped = [this] { OnSectionDropDown(); };
     for (QObject* edit : {static_cast<QObject*>(m_section->lineEdit()),
                           static_cast<QObject*>(m_spacing), static_cast<QObject*>(m_pileNo),

@@ -19,6 +19,7 @@
 #include "dialogs/dialog_view_dlg.h"
 #include "dialogs/dialog_view_dlg_mid.h"
 #include "dialogs/parameter_dialog.h"
+#include "dialogs/screen_fit.h"
 #include "dialogs/stat_picture_view.h"
 #include "document/settings_file.h"
 #include "platform/messages.h"
@@ -87,8 +88,12 @@ TEST_F(StatPopups, AllSectionsPopupSize) {
         for (int i = 0; i < kSectionCount; ++i) doc.m_pSections[i]->m_bShown = i < c.shown;
         doc.m_printSetup.sectionsPerPage = c.setting;
         CDialogViewDlg dialog(doc);
-        EXPECT_EQ(dialog.size(), QSize(c.width, 716));
-        EXPECT_EQ(dialog.View()->geometry(), QRect(20, 20, c.width - 40, 716 - 80));
+        // The tables keep their size; the popup takes it as far as the
+        // screen allows (the test's 1366 x 768 screen does not) and they
+        // scroll inside.
+        EXPECT_EQ(dialog.size(), BoundedByScreen(dialog, QSize(c.width, 716)));
+        EXPECT_LT(dialog.height(), 716);
+        EXPECT_EQ(dialog.View()->size(), QSize(c.width - 40, 716 - 80));
         EXPECT_FALSE(dialog.View()->Picture().isNull());
     }
     doc.m_nCurSection = -1;  // no file: the template's size, no picture
@@ -176,15 +181,11 @@ TEST_F(StatPopups, BoxesChooseTheSectionsOfTheWholePileValueAndOneStays) {
     EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(StatPopups, EnterDoesNotCloseTheCriticalPopup) {
+TEST_F(StatPopups, EnterConfirmsTheCriticalPopupFromAnEntry) {
     Load(3);
     CDialogViewDlgMid dialog(doc);
     dialog.show();
     QTest::keyClick(dialog.VcEdit(0), Qt::Key_Return);
-    dialog.OkButton()->setFocus();
-    QTest::keyClick(dialog.OkButton(), Qt::Key_Enter);
-    EXPECT_TRUE(dialog.isVisible());
-    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }

@@ -111,17 +111,19 @@ TEST_F(PrintDialogs, CancelAndCloseBoxGiveBackEveryField) {
     }
 }
 
-TEST_F(PrintDialogs, EnterAndEscDoNothing) {
-    auto content = open<CDlgPrintContentSet>();
-    auto setup = open<DlgPrintSet0>();
-    for (QDialog* dialog :
-         {static_cast<QDialog*>(content.get()), static_cast<QDialog*>(setup.get())}) {
-        dialog->activateWindow();
-        for (QWidget* target : {static_cast<QWidget*>(dialog),
-                                static_cast<QWidget*>(dialog->findChild<QLineEdit*>())})
-            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-                QTest::keyClick(target, key);
-        EXPECT_TRUE(dialog->isVisible());
+TEST_F(PrintDialogs, EnterConfirmsAndEscCancelsFromAnEntryField) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        auto content = open<CDlgPrintContentSet>();
+        auto setup = open<DlgPrintSet0>();
+        for (QDialog* dialog :
+             {static_cast<QDialog*>(content.get()), static_cast<QDialog*>(setup.get())}) {
+            SCOPED_TRACE(dialog->windowTitle().toStdString());
+            dialog->activateWindow();
+            QTest::keyClick(dialog->findChild<QLineEdit*>(), key);
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_EQ(dialog->result(),
+                      key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+        }
     }
     EXPECT_TRUE(port.messages.empty());
 }

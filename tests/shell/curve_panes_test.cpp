@@ -26,7 +26,7 @@ class CurvePanesTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        set = InstallWaveTrainSet(*frame);
+        set = FindWaveTrainSet(*frame);
         panes = FindCurvePanes(*frame);
     }
     void Open() {
@@ -138,11 +138,16 @@ TEST_F(CurvePanesTest, CrossHairReadoutsGoToTheSectionPanel) {
     const curveview::CurveReadouts& r = panes->readouts;
     ASSERT_TRUE(r.pointRead);
     const std::pair<PanelField, std::string> shown[] = {
-        {PanelField::CurveDepth, r.depth},        {PanelField::CurveTime, r.time},
-        {PanelField::CurveAmplitude, r.amplitude}, {PanelField::CurveVelocity, r.velocity},
-        {PanelField::CurvePsd, r.psd},            {PanelField::CurveFrequency, r.frequency},
-        {PanelField::Distance, r.distance},       {PanelField::PointSpacing, "0.20m"},
-        {PanelField::PointSpacingAgain, "0.20m"}, {PanelField::HeightDiff, "0.00m"},
+        {PanelField::CurveDepth, r.depth},
+        {PanelField::CurveTime, r.time},
+        {PanelField::CurveAmplitude, r.amplitude},
+        {PanelField::CurveVelocity, r.velocity},
+        {PanelField::CurvePsd, r.psd},
+        {PanelField::CurveFrequency, r.frequency},
+        {PanelField::Distance, r.distance},
+        {PanelField::PointSpacing, "0.20m"},
+        {PanelField::PointSpacingAgain, "0.20m"},
+        {PanelField::HeightDiff, "0.00m"},
     };
     for (const auto& [field, text] : shown)
         EXPECT_EQ(form.Field(field).toStdString(), text) << static_cast<int>(field);
@@ -151,10 +156,9 @@ TEST_F(CurvePanesTest, CrossHairReadoutsGoToTheSectionPanel) {
 
 TEST_F(CurvePanesTest, DocumentPortReachesTheCurveViewOfTheMode) {
     frame.reset();
-    frame = std::make_unique<CMainFrame>(*doc);  // the window's own port
+    frame = BuildMainWindow(*doc);  // the window's own port
     frame->resize(1200, 800);
     frame->show();
-    InstallWaveTrainSet(*frame);
     ASSERT_TRUE(frame->OpenFile(PilePath()));
     QApplication::processEvents();
     CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
@@ -178,10 +182,9 @@ TEST_F(CurvePanesTest, Pictures) {
     testpile::WriteKeywordPile(*pile, pileFolder / "P3.CHT");
 
     frame.reset();
-    frame = std::make_unique<CMainFrame>(*doc);
+    frame = BuildMainWindow(*doc);
     frame->resize(1400, 860);
     frame->show();
-    InstallWaveTrainSet(*frame);
     ASSERT_TRUE(frame->OpenFile((pileFolder / "P3.CHT").string()));
     for (int standard : {3, 7}) {
         doc->SetStandard(standard);

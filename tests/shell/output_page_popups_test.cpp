@@ -9,6 +9,7 @@
 #include "../print/print_piles.h"
 #include "dialogs/dialog_view_dlg.h"
 #include "dialogs/dialog_view_dlg_mid.h"
+#include "dialogs/screen_fit.h"
 #include "print/dlg_xiece_extend.h"
 #include "print/print_view.h"
 #include "shell/output_frame_fixture.h"
@@ -67,5 +68,6 @@ TEST_F(OutputPagePopupsTest, TheRaySchematicOpensTheObliqueSchematic) {
     });
     QTest::mouseClick(view.viewport(), Qt::RightButton, {},
                       {(rays.left + rays.right) / 2, (rays.top + rays.bottom) / 2});
-    EXPECT_EQ(shown, CDlgXieceeextend::DialogSize(client, 2));
+    // Sized from the page, as far as the screen allows.
+    EXPECT_EQ(shown, BoundedByScreen(view, CDlgXieceeextend::DialogSize(client, 2)));
 }

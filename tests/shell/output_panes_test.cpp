@@ -40,7 +40,7 @@ TEST_F(OutputPanesTest, EnteringFillsTheFormAndReturningKeepsTheTexts) {
     CPrintOutForm* form = FindOutputForm(*frame);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(frame->OutputBar()->widget(), form);
+    EXPECT_TRUE(frame->OutputBar()->isAncestorOf(form));
     Load(&OutputPanesTest::ThreeTube);
     doc->m_header.m_strPileNo = "P3";
     frame->OnViewAnalysisOutput();
@@ -79,17 +79,6 @@ TEST_F(OutputPanesTest, Pictures) {
     const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
     if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
     frame->resize(1500, 900);
-    Load(&OutputPanesTest::ThreeTube);
-    doc->m_header.m_strPileNo = "P3";
-    doc->m_header.m_strSite = "滨江大桥";
-    doc->m_header.m_fDiameter = 1200.0f;
-    doc->m_pSections[0]->m_fDefect[0] = 8.0f;
-    doc->m_pSections[0]->m_fDefect[5] = 9.0f;
-    frame->OnViewAnalysisOutput();
-    QApplication::processEvents();
-    ASSERT_TRUE(frame->grab().save(QDir(shots).filePath(QStringLiteral("output-three-tube.png"))));
-
-    frame->Action(cmd::kViewReturnMain)->trigger();
     Load(+[](CVeltorDoc& doc) { return printpiles::LoadCtPile(doc); });
     doc->m_header.m_strPileNo = "CT4";
     frame->OnViewAnalysisOutput();

@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSlider>
-
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -29,12 +28,13 @@ class WaveSetTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        set = InstallWaveTrainSet(*frame);
+        set = FindWaveTrainSet(*frame);
     }
     QAction* UploadMenu() const {
         const QList<QAction*> items = frame->menuBar()->actions();
         for (QAction* item : items)
-            if (item->menu() && (item->text().isEmpty() || item->text() == QStringLiteral("上传"))) return item;
+            if (item->menu() && (item->text().isEmpty() || item->text() == QStringLiteral("上传")))
+                return item;
         return nullptr;
     }
     WaveTrainSet* set = nullptr;
@@ -238,10 +238,10 @@ protected:
         FrameTest::SetUp();
         frame.reset();
         road = nullptr;
-        frame = std::make_unique<CMainFrame>(*doc);
+        frame = BuildMainWindow(*doc);
         frame->resize(1200, 800);
         frame->show();
-        set = InstallWaveTrainSet(*frame);
+        set = FindWaveTrainSet(*frame);
         ASSERT_TRUE(frame->OpenFile(PilePath()));
         set->view->Render();  // the first drawing fits the scales
     }

@@ -1,24 +1,47 @@
 // One QApplication for the whole test run, on the offscreen platform unless
-// the caller chose another, with the program's font substitutions.
+// the caller chose another, with the program's font substitutions. The
+// offscreen screen is the smallest the program supports, 1366 x 768 at
+// 96 dpi, so that every window test runs where the window is tightest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "shell/fonts.h"
 
 namespace {
 
+constexpr char kSmallestScreen[] = R"({
+    "synchronousWindowSystemEvents": false,
+    "windowFrameMargins": true,
+    "screens": [{"name": "Smallest", "x": 0, "y": 0, "width": 1366, "height": 768,
+                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]
+})";
+
 class QtEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+        if (chosen.isEmpty() || chosen == "offscreen") qputenv("QT_QPA_PLATFORM", OffscreenOption());
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
         installFontSubstitutions();
     }
     void TearDown() override { m_app.reset(); }
 
 private:
+    // The offscreen platform reads its screens from a file named in its option.
+    QByteArray OffscreenOption() {
+        const QString path = m_folder.filePath(QStringLiteral("screen.json"));
+        QFile file(path);
+        if (!m_folder.isValid() || !file.open(QIODevice::WriteOnly) ||
+            file.write(kSmallestScreen) != qint64(sizeof kSmallestScreen - 1))
+            return "offscreen";
+        return "offscreen:configfile=" + QFile::encodeName(path);
+    }
+
+    QTemporaryDir m_folder;
     int m_argc = 1;
     char m_name[16] = "shell_tests";
     char* m_argv[2] = {m_name, nullptr};

@@ -1,0 +1,21 @@
+#pragma once
+// Dialogs on the smallest screen the program supports (1366 x 768): a size
+// bounded by the screen, and a dialog body that scrolls while the buttons
+// below it stay in sight.
+#include <QSize>
+
+class QScrollArea;
+class QWidget;
+
+// Height a dialog leaves to its title bar and to a desktop panel.
+inline constexpr int kTitleBarAndPanel = 72;
+
+// `wanted` bounded by the available area of the screen `dialog` shows on,
+// less the title bar and panel.
+QSize BoundedByScreen(const QWidget& dialog, QSize wanted);
+
+// A frameless scroll area holding `body`. Its size hint is the body's own,
+// bounded by the screen less `reserved` pixels of height (the rest of the
+// dialog: buttons, margins, title bar and panel), so that on a tall screen
+// nothing scrolls and on a short one the body does.
+QScrollArea* ScreenBoundScroller(QWidget* body, int reserved);
