@@ -200,6 +200,9 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, 
     const bool fewMajors = spec.reversed ? span / major <= 1.0 : std::floor(span / major) <= 1.0;
     for (int i = 0; i <= minorCount + kSlack; ++i) {
         const double value = firstMinor + i * minor;
+        // An axis starting between two minor steps has one step fewer in
+        // its band; that tick would stand beyond the band's end.
+        if (value > spec.max + kSlack * minor) break;
         const double q = (firstMinor - spec.min) * pxMinor / minor + i * pxMinor;
         const bool atEnd = std::fabs(i - minorCount) < kSlack;
         if (spec.kind == kAxisTop) {

@@ -124,8 +124,10 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
     r.column.bottom = Trunc(page.bottom + sigma * (h50 + u));
     const int offset = WaveBoxOffset(outputKind);
     r.box = {r.column.left, r.column.top + offset, r.column.right, r.column.bottom};
-    r.topStrip = {r.column.left, r.column.top + offset, r.column.right,
-                  r.column.top + sigma * h50 + offset};
+    // The time axis band over the box: its top edge toward the page top, its
+    // bottom edge on the box, where the ticks stand.
+    r.topStrip = {r.column.left, r.column.top + sigma * h50 + offset, r.column.right,
+                  r.column.top + offset};
     r.bottomStrip = {r.column.left, r.column.bottom, r.column.right, r.column.bottom - sigma * h50};
     // The signature line of heads 3 and 5 needs room under the column.
     if (printMode == 3 || printMode == 5) r.column.bottom += sigma * (std::abs(H) * 3 / 80);

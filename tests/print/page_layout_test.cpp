@@ -1,0 +1,91 @@
+// The layout of printed pages on a 600 dpi printer: texts that do not overlap
+// each other or the lines near them, axes that stay beside the boxes they
+// belong to, and frames that stay on the paper.
+#include "page_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "pages/page_surface.h"
+#include "pages/wave_train_page.h"
+#include "print_piles.h"
+
+namespace {
+
+using namespace pagelayout;
+
+class PageLayoutTest : public testing::Test {
+protected:
+    void SetUp() override {
+        pile = printpiles::LoadThreeTube(doc);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = settings.printGreyScale = 0;
+        settings.printDataTable = settings.printPointTable = settings.printWaveTrain = 0;
+        settings.sectionsPerPage = 3;
+    }
+    std::vector<RecordedCall> Record(PageGroup group) {
+        view = std::make_unique<CPrintView>(doc);
+        view->m_rcPage = kA4Page;
+        view->CalcPages(2);
+        const int page = FirstPageOf(*view, group, doc.m_printSetup);
+        EXPECT_GE(page, 0);
+        return page < 0 ? std::vector<RecordedCall>{} : RecordPrintedPage(*view, page);
+    }
+    QRectF Device(const gdi::Rect& rect) const {
+        return QRectF(gdi::TwipsMapper(kDpi, kDpi).Box(rect));
+    }
+
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+    std::unique_ptr<CPrintView> view;
+};
+
+// The time axis over each wave box: its ticks rise from the box's top edge
+// within the box's width, its labels stand above the box under the column
+// caption, and no two texts of the page overlap.
+TEST_F(PageLayoutTest, WaveTrainTimeAxisStandsOnTheBox) {
+    doc.m_printSetup.printWaveTrain = 1;
+    doc.m_printSetup.bottomDepth = 1;
+    const std::vector<RecordedCall> calls = Record(PageGroup::WaveTrain);
+    const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
+    const std::vector<TextBox> texts = TextBoxes(calls);
+    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+    std::vector<QRectF> boxes, strips;
+    for (int j = 0; j < 3; ++j) {
+        const pages::WaveColumnRects r =
+            pages::WaveColumnGeometry(kA4Page, headerBottom, 3, j, pages::kPrinter, 0);
+        boxes.push_back(Device(r.box));
+        strips.push_back(Device(r.topStrip));
+    }
+    // Every tick in the band over the boxes stands on a box's top edge, and
+    // within its width (the gaps between the columns stay clear).
+    std::vector<int> ticks(3, 0);
+    for (const QLineF& line : StraightLines(calls)) {
+        const double top = std::min(line.y1(), line.y2()), bottom = std::max(line.y1(), line.y2());
+        if (line.dx() != 0 || bottom > boxes[0].top() + 1 || top < strips[0].top() - 1) continue;
+        EXPECT_NEAR(bottom, boxes[0].top(), 2.0) << line.x1();
+        const auto in = std::find_if(boxes.begin(), boxes.end(), [&](const QRectF& box) {
+            return line.x1() >= box.left() && line.x1() <= box.right();
+        });
+        EXPECT_NE(in, boxes.end()) << "tick at " << line.x1() << " between the boxes";
+        if (in != boxes.end()) ++ticks[static_cast<size_t>(in - boxes.begin())];
+    }
+    // The labels stand over their box, under the column caption.
+    for (size_t j = 0; j < boxes.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_GE(ticks[j], 10);
+        const QRectF& box = boxes[j];
+        const QRectF& strip = strips[j];
+        int labels = 0;
+        for (const TextBox& text : texts) {
+            if (!text.ink.intersects(strip.adjusted(0, -strip.height(), 0, box.height() / 10)))
+                continue;
+            if (text.ink.center().x() < box.left() || text.ink.center().x() > box.right()) continue;
+            if (text.text.contains(QChar(0x2015))) continue;  // the caption
+            ++labels;
+            EXPECT_LE(text.ink.bottom(), box.top()) << text.text.toStdString();
+        }
+        EXPECT_GE(labels, 3);
+    }
+}
+
+}  // namespace
