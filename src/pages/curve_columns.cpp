@@ -1,5 +1,6 @@
 #include "pages/curve_columns.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
@@ -133,6 +134,14 @@ LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y
     place.lineTo = Trunc(b + (3 * W) / 15 + f);
     place.lineY = Trunc(place.textY - s * X);
     return place;
+}
+
+int LegendRowUnder(const PageSurface& surface, const gdi::Rect& lowerAxis) {
+    // The labels are figures: nothing of them reaches below their baseline,
+    // where the row's line begins.
+    const int labelsTop = (lowerAxis.top + lowerAxis.bottom) / 2;
+    const int ascent = surface.PageLength(QFontMetrics(surface.Painter().font()).ascent());
+    return labelsTop - surface.Sigma() * ascent;
 }
 
 std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc& doc,

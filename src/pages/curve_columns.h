@@ -56,6 +56,11 @@ struct LegendPlace {
 // `y` 0 means the default row, 87 % down the page.
 LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y);
 
+// The top of a legend row clear under the labels of the value axis in
+// `lowerAxis`, which hang from the band's middle in the painter's current
+// font (page units).
+int LegendRowUnder(const PageSurface& surface, const gdi::Rect& lowerAxis);
+
 // The legend row of a curve page: the chosen curves and the critical
 // lines, closed up from the left, on row `y` (0: the default row). Returns
 // the captions drawn, in order.

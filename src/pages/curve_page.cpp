@@ -159,6 +159,7 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         }
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
                        c.lowerAxis);
+        result.legendRow = LegendRowUnder(surface, c.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(c);
     }
@@ -222,6 +223,7 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
         FrameWith(surface, pens.grid, col.curve);
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, col.curve, col.upperAxis,
                        col.lowerAxis);
+        result.legendRow = LegendRowUnder(surface, col.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(col);
     }
@@ -262,9 +264,10 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
         }
     }
     SelectFont(surface, KindFontHeight(spec.kind, -200, 90));
-    // The Word picture's legend row starts at 98 % of the height, under the
-    // labels of the lower value axes.
-    const int legendRow = spec.wordLayout ? T + (98 * H) / 100 : 0;
+    // The Word picture's legend row starts at 98 % of the height; the
+    // printed page's stands under the labels of the lower value axes, which
+    // the row 87 % down the page would cross.
+    const int legendRow = spec.wordLayout ? T + (98 * H) / 100 : result.legendRow;
     result.legend = DrawLegendRow(surface, doc, pens, page, spec.kind, legendRow);
 }
 

@@ -173,6 +173,7 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
         surface.Outline(c.curve);
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
                        c.lowerAxis);
+        result.legendRow = LegendRowUnder(surface, c.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(c);
     }
@@ -207,8 +208,9 @@ void HighwayClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const C
     }
     const int legendFont = KindFontHeight(spec.kind, -200, 90);
     if (legendFont != 0) painter.setFont(surface.Font(legendFont));
-    result.legend =
-        DrawLegendRow(surface, doc, pens, spec.page, spec.kind, Trunc(B + 0.5 * s * X + s * U));
+    // Under the labels of the lower value axes, or near the page's bottom.
+    const int row = result.legendRow != 0 ? result.legendRow : Trunc(B + 0.5 * s * X + s * U);
+    result.legend = DrawLegendRow(surface, doc, pens, spec.page, spec.kind, row);
 }
 
 }  // namespace

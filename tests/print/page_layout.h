@@ -28,8 +28,13 @@ inline std::vector<TextBox> TextBoxes(const std::vector<RecordedCall>& calls) {
     std::vector<TextBox> boxes;
     for (const RecordedCall& call : calls) {
         if (call.kind != RecordedCall::Kind::Text || call.text.trimmed().isEmpty()) continue;
-        const QRectF ink = QFontMetricsF(call.font).tightBoundingRect(call.text);
-        boxes.push_back({call.text, ink.translated(call.points[0])});
+        // The ink of the glyphs, after the blanks that right-align a number.
+        const QFontMetricsF metrics(call.font);
+        qsizetype blanks = 0;
+        while (call.text.at(blanks).isSpace()) ++blanks;
+        const QRectF ink = metrics.tightBoundingRect(call.text.mid(blanks).trimmed());
+        const QPointF at = call.points[0] + QPointF(metrics.horizontalAdvance(call.text.left(blanks)), 0);
+        boxes.push_back({call.text, ink.translated(at)});
     }
     return boxes;
 }
@@ -98,6 +103,18 @@ inline bool Crosses(const QLineF& line, const QRectF& ink, double slack = 1.0) {
     const double x0 = std::min(line.x1(), line.x2()), x1 = std::max(line.x1(), line.x2());
     const double y0 = std::min(line.y1(), line.y2()), y1 = std::max(line.y1(), line.y2());
     return x0 < in.right() && x1 > in.left() && y0 < in.bottom() && y1 > in.top();
+}
+
+// The texts that a straight line of `lines` runs through, as "text" for the
+// failure message.
+inline std::vector<std::string> CrossedTexts(const std::vector<TextBox>& boxes,
+                                             const std::vector<QLineF>& lines) {
+    std::vector<std::string> out;
+    for (const TextBox& box : boxes)
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&](const QLineF& line) { return Crosses(line, box.ink); }))
+            out.push_back(box.text.toStdString());
+    return out;
 }
 
 }  // namespace pagelayout

@@ -88,4 +88,33 @@ TEST_F(PageLayoutTest, WaveTrainTimeAxisStandsOnTheBox) {
     }
 }
 
+// No two texts of a curve page overlap, in the heads with statistics block
+// or without, at every number of sections a page: the legend row stays
+// clear of the amplitude axis' labels, the axis ends of neighbouring columns
+// clear of each other, and no line runs through a text: the rows of the
+// information block, its tube map, the frames.
+TEST_F(PageLayoutTest, CurvePageTextsNeverOverlap) {
+    PrintSettings& setup = doc.m_printSetup;
+    setup.printCurves = setup.bottomDepth = 1;
+    setup.tubeMap = setup.psdMaximum = setup.systemDelay = 1;
+    // Long texts of the information block: "PSDMax：126167us^2/m",
+    // "系统延迟时间：143.0us".
+    for (const auto& section : doc.m_pSections) {
+        if (!section) continue;
+        section->m_fDelay = 143.0f;
+        for (float& psd : section->m_pPsdCurve) psd = 126167.0f;
+    }
+    for (const int mode : {0, 2, 3})
+        for (int perPage = 0; perPage <= 5; ++perPage) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", per page index " << perPage);
+            doc.m_nPrintMode = mode;
+            doc.m_printSetup.sectionsPerPage = perPage;
+            const std::vector<RecordedCall> calls = Record(PageGroup::Curve);
+            const std::vector<TextBox> texts = TextBoxes(calls);
+            EXPECT_GE(texts.size(), 20u);
+            EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+            EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
+        }
+}
+
 }  // namespace
