@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -189,6 +190,20 @@ std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc&
         ++counter;
     }
     return drawn;
+}
+
+void DrawBottomDepthFigure(const PageSurface& surface, const CSamList& section, float span,
+                           const gdi::Rect& curve) {
+    if (!(span > 0.0f)) return;
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    const CSamNode* a = section.GetNode(std::min(range.start + range.leading, range.end));
+    const CSamNode* b = section.GetNode(range.end);
+    const float depth = a && b ? a->m_fSourDepth - b->m_fSourDepth : 0.0f;
+    const QString text = QString::asprintf("%.2f", depth);
+    const int width = curve.right - curve.left;
+    const int x =
+        std::min(curve.right - width / 3, curve.right - surface.TextWidth(text) - width / 40);
+    surface.Text(x, Trunc(curve.top + (curve.bottom - curve.top) * depth / span), text);
 }
 
 std::pair<QString, QString> DefectMarks(int k) {

@@ -76,6 +76,13 @@ std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc&
 void DrawDefectBrackets(const PageSurface& surface, const CSamList& section, float span,
                         const gdi::Rect& column, int& counterA, int counterB, int decimation);
 
+// The bottom-depth figure of a section under its curves in `curve` (page
+// units): the transmitter depth of the deepest analysed point that holds a
+// wave above the last analysed one, at that depth, ending inside the curve
+// area. Nothing for a span that is not positive.
+void DrawBottomDepthFigure(const PageSurface& surface, const CSamList& section, float span,
+                           const gdi::Rect& curve);
+
 // The opening and closing mark of bracket choice k (see DrawDefectBrackets);
 // k outside 0..2 gives "(" and ")".
 std::pair<QString, QString> DefectMarks(int k);

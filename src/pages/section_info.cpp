@@ -45,8 +45,8 @@ int Sized(int kind, int perPage, int big2, int mid2, int big1, int mid1) {
 // line crosses it and it never runs into the tube map or the frame.
 void RowText(const PageSurface& surface, int x, int right, int top, int H, int row, int rows,
              const QString& text) {
-    const gdi::Rect cell = surface.Device({x, top + (row * H) / rows, right,
-                                           top + ((row + 1) * H) / rows});
+    const gdi::Rect cell =
+        surface.Device({x, top + (row * H) / rows, right, top + ((row + 1) * H) / rows});
     QPainter& painter = surface.Painter();
     painter.save();
     QFont font = painter.font();

@@ -33,7 +33,8 @@ inline std::vector<TextBox> TextBoxes(const std::vector<RecordedCall>& calls) {
         qsizetype blanks = 0;
         while (call.text.at(blanks).isSpace()) ++blanks;
         const QRectF ink = metrics.tightBoundingRect(call.text.mid(blanks).trimmed());
-        const QPointF at = call.points[0] + QPointF(metrics.horizontalAdvance(call.text.left(blanks)), 0);
+        const QPointF at =
+            call.points[0] + QPointF(metrics.horizontalAdvance(call.text.left(blanks)), 0);
         boxes.push_back({call.text, ink.translated(at)});
     }
     return boxes;
@@ -71,25 +72,26 @@ inline std::vector<std::string> OverlappingTexts(const std::vector<TextBox>& box
         for (size_t k = i + 1; k < boxes.size(); ++k) {
             const QRectF a = boxes[i].ink.adjusted(slack, slack, -slack, -slack);
             if (a.intersects(boxes[k].ink))
-                out.push_back((boxes[i].text + QStringLiteral(" | ") + boxes[k].text).toStdString());
+                out.push_back(
+                    (boxes[i].text + QStringLiteral(" | ") + boxes[k].text).toStdString());
         }
     return out;
 }
 
 // The straight horizontal and vertical lines of a page (frames, rules,
-// ticks; polylines of the curves and traces are left out).
+// ticks; polylines of the curves and traces and filled areas are left out).
 inline std::vector<QLineF> StraightLines(const std::vector<RecordedCall>& calls) {
     std::vector<QLineF> out;
     for (const RecordedCall& call : calls) {
         if (call.kind == RecordedCall::Kind::Line && call.points.size() == 2) {
             const QLineF line(call.points[0], call.points[1]);
             if (line.dx() == 0 || line.dy() == 0) out.push_back(line);
-        } else if (call.kind == RecordedCall::Kind::Rect) {
+        } else if (call.kind == RecordedCall::Kind::Rect && !call.brush.isValid()) {
             const QRectF r = call.rect;
-            out.insert(out.end(), {QLineF(r.topLeft(), r.topRight()),
-                                   QLineF(r.bottomLeft(), r.bottomRight()),
-                                   QLineF(r.topLeft(), r.bottomLeft()),
-                                   QLineF(r.topRight(), r.bottomRight())});
+            out.insert(
+                out.end(),
+                {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
+                 QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())});
         }
     }
     return out;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "pages/page_surface.h"
+#include "pages/point_table_page.h"
 #include "pages/wave_train_page.h"
 #include "print_piles.h"
 
@@ -115,6 +118,111 @@ TEST_F(PageLayoutTest, CurvePageTextsNeverOverlap) {
             EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
             EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
         }
+}
+
+// A project name too long for its cell of the highway head is wrapped
+// inside the cell and cut at its edges: nothing of it shows above the head.
+TEST_F(PageLayoutTest, LongProjectNameStaysInItsHeadCell) {
+    doc.m_printSetup.printCurves = 1;
+    doc.m_nPrintMode = 2;
+    doc.m_header.m_strSite = "滨江大桥南引桥第三联左幅十二号墩桩基础检测工程项目名称很长很长";
+    view = std::make_unique<CPrintView>(doc);
+    view->m_rcPage = kA4Page;
+    view->CalcPages(2);
+    constexpr int dpi = 150;
+    QImage image(11906 * dpi / 1440, 16838 * dpi / 1440, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view->m_mapper = gdi::TwipsMapper(dpi, dpi);
+        view->m_nPageIndex = 0;
+        view->OnPrint(painter);
+    }
+    const QRect head = gdi::TwipsMapper(dpi, dpi).Box(view->m_rcHeader);
+    ASSERT_GT(head.width(), 0);
+    int dark = 0;
+    for (int y = head.top() - dpi / 4; y < head.top() - 1; ++y)
+        for (int x = head.left() + 2; x < head.right() - 2; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_EQ(dark, 0);
+    // The name begins at the cell's top.
+    const std::vector<TextBox> texts = TextBoxes(RecordPrintedPage(*view, 0));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TextBox& t) {
+        return t.text.startsWith(QStringLiteral("滨江大桥"));
+    }));
+}
+
+// The highway head prints the bottom-depth figure under each column's
+// curves as the plain head does.
+TEST_F(PageLayoutTest, HighwayPageDrawsTheBottomDepthFigure) {
+    doc.m_printSetup.printCurves = doc.m_printSetup.bottomDepth = 1;
+    const auto figures = [&](int mode) {
+        doc.m_nPrintMode = mode;
+        std::vector<QString> out;
+        for (const TextBox& text : TextBoxes(Record(PageGroup::Curve)))
+            if (text.text == QStringLiteral("20.00")) out.push_back(text.text);
+        return out.size();
+    };
+    // One figure per column, whatever else reads the same.
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        doc.m_printSetup.bottomDepth = 1;
+        const size_t with = figures(mode);
+        doc.m_printSetup.bottomDepth = 0;
+        EXPECT_EQ(with - figures(mode), 3u);
+    }
+}
+
+// A picture report page of six sections keeps its frame and head on the
+// 810 x 1410 picture; the printed page widens them.
+TEST_F(PageLayoutTest, SixSectionPicturePageKeepsItsFrameOnThePicture) {
+    doc.m_printSetup.printCurves = 1;
+    doc.m_printSetup.sectionsPerPage = 5;
+    view = std::make_unique<CPrintView>(doc);
+    view->m_rcPage = {5, 5, 805, 1405};
+    view->CalcPages(0);
+    RecordingPaintDevice device(810, 1410, 96);
+    view->RenderPrintPage(device, 0, 0);
+    double right = 0;
+    for (const QLineF& line : StraightLines(device.calls))
+        right = std::max({right, line.x1(), line.x2()});
+    EXPECT_GT(right, 700);
+    EXPECT_LE(right, 806);
+    EXPECT_EQ(view->ExtraWidth(0), 0);
+    EXPECT_EQ(view->ExtraWidth(2), view->m_nExtraWidth);
+}
+
+// A point-table page: its time axis inside the top of the box, ticks on the
+// rule under it, and the column caption clear above the box.
+TEST_F(PageLayoutTest, PointTableCaptionStandsAboveItsBox) {
+    doc.m_printSetup.printPointTable = 1;
+    const std::vector<RecordedCall> calls = Record(PageGroup::PointTable);
+    const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
+    const std::vector<TextBox> texts = TextBoxes(calls);
+    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+    EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const pages::PointColumnRects r =
+            pages::PointColumnGeometry(kA4Page, headerBottom, 3, j, pages::kPrinter, 0);
+        const QRectF box = Device(r.box);
+        const QRectF strip = Device(r.strip);
+        int captions = 0, labels = 0;
+        for (const TextBox& text : texts) {
+            const double x = text.ink.center().x();
+            if (x < box.left() || x > box.right()) continue;
+            if (text.text.contains(QChar(0x2015))) {
+                ++captions;
+                EXPECT_LT(text.ink.bottom(), box.top());
+            } else if (text.text == QStringLiteral("us") || text.text.trimmed() == "200") {
+                ++labels;
+                EXPECT_GE(text.ink.top(), strip.top());
+                EXPECT_LE(text.ink.bottom(), strip.bottom());
+            }
+        }
+        EXPECT_EQ(captions, 1);
+        EXPECT_EQ(labels, 2);
+    }
 }
 
 }  // namespace
