@@ -165,10 +165,22 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, 
     const auto tick = [&out](double x, double y1, double y2) {
         out.ticks.emplace_back(Trunc(x), Trunc(y1), Trunc(x), Trunc(y2));
     };
-    const auto label = [&out](double x, double y, const QString& text) {
-        if (!text.isEmpty()) out.labels.push_back({Trunc(x), Trunc(y), text});
+    // The labels' offsets are screen pixels, which shrink to nothing on a
+    // printer: a label at the band's right end would run into the next
+    // column's axis. Each label ends within its band (its width estimated
+    // with one character to spare, as the unit's room is, and the blanks
+    // that right-align numbers at half a character).
+    const auto label = [&](double x, double y, const QString& text) {
+        if (text.isEmpty()) return;
+        const qsizetype blanks = text.size() - text.trimmed().size();
+        x = std::min(x, right - (text.size() - blanks / 2.0 + 1) * cw);
+        out.labels.push_back({Trunc(x), Trunc(y), text});
     };
 
+    // Where the top band's unit starts (at its right end, within the band):
+    // a major tick under it stands only as high as a minor one, clear of
+    // its letters.
+    const double unitX = std::min(right - pxMajor / 4 - 10, right - (unit.size() + 1) * cw);
     const double majorCount = span / major - 1.0;
     for (int b = 0; majorCount > 0.0 && b < majorCount; ++b) {
         const QString text = Format(format, firstMajor + b * major);
@@ -177,7 +189,8 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, 
         const bool showLabel = !spec.minorLabels;
         if (spec.kind == kAxisTop) {
             const double x = spec.reversed ? right - o : left + o;
-            tick(x, bottom - h / 3, bottom);
+            const bool underUnit = !spec.reversed && !unit.isEmpty() && x >= unitX - cw / 2;
+            tick(x, bottom - (underUnit ? h / 6 : h / 3), bottom);
             const bool fits = left + o - 4.0 / 3.0 * pxMinor + textWidth <= right - u;
             if (showLabel && (fits || unit.isEmpty()))
                 label(spec.reversed ? x - h / 15 - 6 : x - 5, top, text);
@@ -200,6 +213,9 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, 
     const bool fewMajors = spec.reversed ? span / major <= 1.0 : std::floor(span / major) <= 1.0;
     for (int i = 0; i <= minorCount + kSlack; ++i) {
         const double value = firstMinor + i * minor;
+        // An axis starting between two minor steps has one step fewer in
+        // its band; that tick would stand beyond the band's end.
+        if (value > spec.max + kSlack * minor) break;
         const double q = (firstMinor - spec.min) * pxMinor / minor + i * pxMinor;
         const bool atEnd = std::fabs(i - minorCount) < kSlack;
         if (spec.kind == kAxisTop) {

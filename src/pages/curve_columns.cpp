@@ -1,6 +1,8 @@
 #include "pages/curve_columns.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -135,6 +137,14 @@ LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y
     return place;
 }
 
+int LegendRowUnder(const PageSurface& surface, const gdi::Rect& lowerAxis) {
+    // The labels are figures: nothing of them reaches below their baseline,
+    // where the row's line begins.
+    const int labelsTop = (lowerAxis.top + lowerAxis.bottom) / 2;
+    const int ascent = surface.PageLength(QFontMetrics(surface.Painter().font()).ascent());
+    return labelsTop - surface.Sigma() * ascent;
+}
+
 std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc& doc,
                                    const CurvePens& pens, const gdi::Rect& page, int kind, int y) {
     const PrintSettings& setup = doc.m_printSetup;
@@ -180,6 +190,20 @@ std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc&
         ++counter;
     }
     return drawn;
+}
+
+void DrawBottomDepthFigure(const PageSurface& surface, const CSamList& section, float span,
+                           const gdi::Rect& curve) {
+    if (!(span > 0.0f)) return;
+    const curves::AnalysedRange range = curves::RangeOf(section);
+    const CSamNode* a = section.GetNode(std::min(range.start + range.leading, range.end));
+    const CSamNode* b = section.GetNode(range.end);
+    const float depth = a && b ? a->m_fSourDepth - b->m_fSourDepth : 0.0f;
+    const QString text = QString::asprintf("%.2f", depth);
+    const int width = curve.right - curve.left;
+    const int x =
+        std::min(curve.right - width / 3, curve.right - surface.TextWidth(text) - width / 40);
+    surface.Text(x, Trunc(curve.top + (curve.bottom - curve.top) * depth / span), text);
 }
 
 std::pair<QString, QString> DefectMarks(int k) {

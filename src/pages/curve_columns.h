@@ -56,6 +56,11 @@ struct LegendPlace {
 // `y` 0 means the default row, 87 % down the page.
 LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y);
 
+// The top of a legend row clear under the labels of the value axis in
+// `lowerAxis`, which hang from the band's middle in the painter's current
+// font (page units).
+int LegendRowUnder(const PageSurface& surface, const gdi::Rect& lowerAxis);
+
 // The legend row of a curve page: the chosen curves and the critical
 // lines, closed up from the left, on row `y` (0: the default row). Returns
 // the captions drawn, in order.
@@ -70,6 +75,13 @@ std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc&
 // span is not positive.
 void DrawDefectBrackets(const PageSurface& surface, const CSamList& section, float span,
                         const gdi::Rect& column, int& counterA, int counterB, int decimation);
+
+// The bottom-depth figure of a section under its curves in `curve` (page
+// units): the transmitter depth of the deepest analysed point that holds a
+// wave above the last analysed one, at that depth, ending inside the curve
+// area. Nothing for a span that is not positive.
+void DrawBottomDepthFigure(const PageSurface& surface, const CSamList& section, float span,
+                           const gdi::Rect& curve);
 
 // The opening and closing mark of bracket choice k (see DrawDefectBrackets);
 // k outside 0..2 gives "(" and ")".

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <cmath>
-#include <cstdio>
 
 #include "document/veltor_doc.h"
 #include "pages/page_sections.h"
@@ -73,16 +72,6 @@ void DrawDepthAxisIn(const PageSurface& surface, CDrawAnaCurve& base, const Curv
     painter.restore();
 }
 
-// Transmitter depth of the deepest analysed point that holds a wave, above
-// the last analysed one (the bottom-depth figure).
-float BottomDepthFigure(const CSamList& section) {
-    const curves::AnalysedRange range = curves::RangeOf(section);
-    const int first = std::min(range.start + range.leading, range.end);
-    const CSamNode* a = section.GetNode(first);
-    const CSamNode* b = section.GetNode(range.end);
-    return a && b ? a->m_fSourDepth - b->m_fSourDepth : 0.0f;
-}
-
 // The column of the Word page picture: no statistics table and no
 // information block, the curve area from T + 2 U down to 5 % above the
 // bottom (3.75 % of the height higher with the bottom-depth figure, whose
@@ -148,17 +137,11 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
                                                             (std::abs(page.bottom - page.top) / 50))
                                      : c.curve.top;
             FrameWith(surface, pens.grid, {c.curve.left, frameTop, c.curve.right, c.line15});
-            const float d = BottomDepthFigure(section);
-            if (span > 0.0f) {
-                char text[32];
-                std::snprintf(text, sizeof text, "%.2f", d);
-                surface.Text(c.curve.right - (c.curve.right - c.curve.left) / 3,
-                             Trunc(c.curve.top + (c.curve.bottom - c.curve.top) * d / span),
-                             QString::fromLatin1(text));
-            }
+            DrawBottomDepthFigure(surface, section, span, c.curve);
         }
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
                        c.lowerAxis);
+        result.legendRow = LegendRowUnder(surface, c.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(c);
     }
@@ -222,6 +205,7 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
         FrameWith(surface, pens.grid, col.curve);
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, col.curve, col.upperAxis,
                        col.lowerAxis);
+        result.legendRow = LegendRowUnder(surface, col.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(col);
     }
@@ -262,9 +246,10 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
         }
     }
     SelectFont(surface, KindFontHeight(spec.kind, -200, 90));
-    // The Word picture's legend row starts at 98 % of the height, under the
-    // labels of the lower value axes.
-    const int legendRow = spec.wordLayout ? T + (98 * H) / 100 : 0;
+    // The Word picture's legend row starts at 98 % of the height; the
+    // printed page's stands under the labels of the lower value axes, which
+    // the row 87 % down the page would cross.
+    const int legendRow = spec.wordLayout ? T + (98 * H) / 100 : result.legendRow;
     result.legend = DrawLegendRow(surface, doc, pens, page, spec.kind, legendRow);
 }
 

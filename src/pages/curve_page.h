@@ -35,6 +35,8 @@ struct CurvePageResult {
     std::vector<CurveColumn> columns;
     gdi::Rect rays;  // the ray schematic of an oblique pair
     std::vector<QString> legend;
+    // The legend row's top under the lower value axes' labels (0: none drawn).
+    int legendRow = 0;
 };
 
 // The sections page `pageIndex` shows: the valid ones from the

@@ -60,7 +60,8 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
                 DrawColumnDepthAxis(surface, context, section, columns.depthPage, r.column,
                                     L.left + W / 50);
             DrawColumnCaption(surface, context, section, index,
-                              r.column.left + (r.column.right - r.column.left) * 2 / 5, false);
+                              r.column.left + (r.column.right - r.column.left) * 2 / 5, false,
+                              r.box.top);
         });
 }
 

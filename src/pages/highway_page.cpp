@@ -149,10 +149,14 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
         c.curve = {Trunc(L + W / 18 + m * (W / 25) + k * A / n + k * X), T + (11 * H) / 40,
                    Trunc(L + W / 18 + m * (W / 25) + (k + 1) * A / n + k * X - 1.5 * X),
                    Trunc(B + s * X + 2 * U * s)};
+        // With the bottom-depth figure the curves end 3.75 % of the height
+        // higher, the frame keeps its place and the figure stands between.
+        const int frameBottom = c.curve.bottom;
+        if (setup.bottomDepth != 0) c.curve.bottom += (3 * (T - B)) / 80;
         c.upperAxis = {c.curve.left, c.curve.top + s * U, c.curve.right, c.curve.top};
-        c.lowerAxis = {c.curve.left, c.curve.bottom, c.curve.right, Trunc(B + s * X + U * s)};
+        c.lowerAxis = {c.curve.left, frameBottom, c.curve.right, Trunc(B + s * X + U * s)};
         c.defect = {c.curve.right, c.curve.top, Trunc(c.curve.right + 1.5 * X), c.curve.bottom};
-        c.line15 = c.curve.bottom;
+        c.line15 = frameBottom;
         DrawHighwayStatisticsColumn(surface, doc, pens, sections, j, k, n, spec.kind, headerBox,
                                     spec.sectionName, true);
         const float span = curves::DepthSpan(section);
@@ -170,9 +174,11 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
                                painter);
             painter.restore();
         }
-        surface.Outline(c.curve);
+        surface.Outline({c.curve.left, c.curve.top, c.curve.right, frameBottom});
+        if (setup.bottomDepth != 0) DrawBottomDepthFigure(surface, section, span, c.curve);
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
                        c.lowerAxis);
+        result.legendRow = LegendRowUnder(surface, c.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(c);
     }
@@ -207,8 +213,9 @@ void HighwayClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const C
     }
     const int legendFont = KindFontHeight(spec.kind, -200, 90);
     if (legendFont != 0) painter.setFont(surface.Font(legendFont));
-    result.legend =
-        DrawLegendRow(surface, doc, pens, spec.page, spec.kind, Trunc(B + 0.5 * s * X + s * U));
+    // Under the labels of the lower value axes, or near the page's bottom.
+    const int row = result.legendRow != 0 ? result.legendRow : Trunc(B + 0.5 * s * X + s * U);
+    result.legend = DrawLegendRow(surface, doc, pens, spec.page, spec.kind, row);
 }
 
 }  // namespace

@@ -151,9 +151,13 @@ void PageSurface::Text(int x, int y, const QString& text) const {
 }
 
 void PageSurface::CellText(const gdi::Rect& cell, const QString& text, bool centred) const {
-    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter |
-                      Qt::TextWordWrap | Qt::TextDontClip;
-    m_painter.drawText(Map(cell).adjusted(0, 0, -1, -1), flags, text);
+    const QRect box = Map(cell).adjusted(0, 0, -1, -1);
+    const int horizontal = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::TextWordWrap;
+    // A text too long for its cell keeps its beginning in view and is cut
+    // at the cell's edges, never drawn over its neighbours.
+    const bool fits =
+        m_painter.boundingRect(box, horizontal | Qt::AlignVCenter, text).height() <= box.height();
+    m_painter.drawText(box, horizontal | (fits ? Qt::AlignVCenter : Qt::AlignTop), text);
 }
 
 void PageSurface::Axis(const curves::AxisDrawing& axis) const {

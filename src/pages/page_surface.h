@@ -81,7 +81,8 @@ public:
     void Fill(const gdi::Rect& rect, const QColor& colour) const;
     // Text whose top edge lies at page y (toward the page bottom from there).
     void Text(int x, int y, const QString& text) const;
-    // Text in a cell, word-wrapped and centred vertically; left-aligned or,
+    // Text in a cell, word-wrapped and centred vertically (from the cell's
+    // top when it is too long), cut at the cell's edges; left-aligned or,
     // with `centred`, centred horizontally.
     void CellText(const gdi::Rect& cell, const QString& text, bool centred) const;
     // Ticks and labels of an axis computed in page units.

@@ -8,11 +8,11 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
 #include "pages/cell_text.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
-#include "views/trace_render.h"
 
 namespace pages {
 
@@ -109,7 +109,9 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
     r.waves = {x0, top, split, bottom};
     r.values = {split, top, x1, bottom};
     r.box = {x0, top + sigma * h50 + offset, x1, bottom};
-    r.strip = {x0, top + offset, split, top + sigma * h50 + offset};
+    // The time axis band inside the box's top: its top edge on the box's,
+    // its ticks on the rule under it.
+    r.strip = {x0, r.box.top, split, top + offset};
     r.headerBottom = top - sigma * (r.box.top - top) / 10;
     if (printMode == 3 || printMode == 5) r.waves.bottom += sigma * (std::abs(H) * 3 / 80);
     return r;
@@ -145,7 +147,7 @@ void PrintPointTablePage(PageSurface& surface, const PageContext& context, int p
             const bool axis = context.uniformDelay[static_cast<size_t>(index)];
             if (axis) {
                 DrawTimeAxis(surface, section, curves::kAxisTop, r.strip);
-                surface.Line(r.strip.left, r.strip.top, r.strip.right, r.strip.top);
+                surface.Line(r.strip.left, r.strip.bottom, r.strip.right, r.strip.bottom);
             }
             painter.setPen(context.wavePen);
             DrawPointWaves(surface, context, section, index, rows, r.waves);
@@ -168,7 +170,8 @@ void PrintPointTablePage(PageSurface& surface, const PageContext& context, int p
             if (kind == kPrinter) surface.SelectTimes(-200);
             if (kind == kWordPicture) surface.SelectTimes(90);
             DrawColumnCaption(surface, context, section, index,
-                              r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis);
+                              r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis,
+                              r.box.top);
         });
 }
 

@@ -1,6 +1,8 @@
 #include "pages/section_info.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -35,6 +37,33 @@ int Sized(int kind, int perPage, int big2, int mid2, int big1, int mid1) {
     if (kind == 2) return perPage >= 5 ? big2 : perPage == 4 ? mid2 : 0;
     if (kind == 1) return perPage >= 5 ? big1 : perPage == 4 ? mid1 : 0;
     return 0;
+}
+
+// `text` in row `row` of the `rows` rows between `top` and `top + H`, from
+// `x` to `right` (page units): centred on the row's height, in the current
+// font made smaller where the text would not fit the row, so that no row
+// line crosses it and it never runs into the tube map or the frame.
+void RowText(const PageSurface& surface, int x, int right, int top, int H, int row, int rows,
+             const QString& text) {
+    const gdi::Rect cell =
+        surface.Device({x, top + (row * H) / rows, right, top + ((row + 1) * H) / rows});
+    QPainter& painter = surface.Painter();
+    painter.save();
+    QFont font = painter.font();
+    const QFontMetricsF metrics(font);
+    const double scale =
+        std::min({1.0, cell.Width() / std::max(1.0, metrics.horizontalAdvance(text)),
+                  cell.Height() / std::max(1.0, metrics.height())});
+    if (scale < 1.0) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
+        else
+            font.setPointSizeF(font.pointSizeF() * scale);
+        painter.setFont(font);
+    }
+    const int height = QFontMetrics(painter.font()).height();
+    gdi::TextOut(painter, cell.left, cell.top + (cell.Height() - height) / 2, text);
+    painter.restore();
 }
 
 }  // namespace
@@ -90,28 +119,20 @@ void DrawSectionInfo(const PageSurface& surface, const CVeltorDoc& doc, const CS
 
     const int first = Sized(kind, perPage, -110, -150, 60, 70);
     if (first != 0) painter.setFont(surface.Font(first));
-    int t = 0;
-    if (kind == 2 || kind == 1) t = perPage >= 5 ? H / 20 : perPage == 4 ? H / 40 : 0;
-    if (kind == 0) t = perPage >= 5 ? H / 20 : 0;
     const SectionInfoTexts texts = CollectSectionInfoTexts(doc, section, index, sectionName);
-    const int x = left + (rect.right - left) / 40;
-    surface.Text(x, top + t + H / 30, texts.title);
-    const int spanY = d == 4   ? top + t + H / d + H / 50
-                      : d == 3 ? top + t + (11 * H) / 30
-                               : top + t + (18 * H) / 30;
-    surface.Text(x, spanY, texts.span);
+    const int margin = (rect.right - left) / 40;
+    const auto row = [&](int k, const QString& text) {
+        RowText(surface, left + margin, xs - margin, top, H, k, d, text);
+    };
+    row(0, texts.title);
+    row(1, texts.span);
     int further = 0;
     if (kind == 2) further = perPage >= 5 ? -95 : perPage == 4 ? -150 : -180;
     if (kind == 1) further = perPage >= 5 ? 45 : perPage == 4 ? 70 : 80;
     if (kind == 0 && perPage >= 5) further = 10;
     if (further != 0) painter.setFont(surface.Font(further));
-    if (d == 3) {
-        surface.Text(x, top + (21 * H) / 30 + (3 * t) / 2,
-                     setup.psdMaximum ? texts.psd : texts.delay);
-    } else if (d == 4) {
-        surface.Text(x, top + t + (2 * H) / 4 + H / 50, texts.psd);
-        surface.Text(x, top + t + (3 * H) / 4, texts.delay);
-    }
+    if (setup.psdMaximum) row(2, texts.psd);
+    if (setup.systemDelay) row(d - 1, texts.delay);
     if (withMap) {
         const int mapFont = kind == 2 ? -110 : kind == 1 ? 60 : perPage >= 5 ? 12 : 0;
         const QFont textFont = painter.font();

@@ -9,11 +9,11 @@
 #include "analysis/algorithm.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
 #include "pages/grey_scale_page.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
-#include "views/trace_render.h"
 
 namespace pages {
 
@@ -124,8 +124,10 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
     r.column.bottom = Trunc(page.bottom + sigma * (h50 + u));
     const int offset = WaveBoxOffset(outputKind);
     r.box = {r.column.left, r.column.top + offset, r.column.right, r.column.bottom};
-    r.topStrip = {r.column.left, r.column.top + offset, r.column.right,
-                  r.column.top + sigma * h50 + offset};
+    // The time axis band over the box: its top edge toward the page top, its
+    // bottom edge on the box, where the ticks stand.
+    r.topStrip = {r.column.left, r.column.top + sigma * h50 + offset, r.column.right,
+                  r.column.top + offset};
     r.bottomStrip = {r.column.left, r.column.bottom, r.column.right, r.column.bottom - sigma * h50};
     // The signature line of heads 3 and 5 needs room under the column.
     if (printMode == 3 || printMode == 5) r.column.bottom += sigma * (std::abs(H) * 3 / 80);
@@ -250,10 +252,14 @@ QString SectionCaption(const PageContext& context, const CSamList& section, int 
 }
 
 void DrawColumnCaption(PageSurface& surface, const PageContext& context, const CSamList& section,
-                       int index, int x, bool timeAxisOnTop) {
+                       int index, int x, bool timeAxisOnTop, int boxTop) {
+    const int s = surface.Sigma();
     const float u = static_cast<float>((context.page.right - context.page.left) / 100);
-    int y = Trunc(context.HeaderBottom() - surface.Sigma() * u);
+    int y = Trunc(context.HeaderBottom() - s * u);
     if (timeAxisOnTop && surface.OutputKind() == kPrinter) y += 50;
+    // The caption's bottom a quarter line above the box's top edge.
+    const int clear = boxTop + s * (surface.TextHeight() * 5 / 4);
+    if (s * (y - clear) < 0) y = clear;
     surface.Text(x, y, SectionCaption(context, section, index, QStringLiteral(" ― ")));
 }
 
@@ -282,7 +288,8 @@ void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int pa
                 DrawColumnDepthAxis(surface, context, section, columns.depthPage, r.column,
                                     L.left + W / 50);
             DrawColumnCaption(surface, context, section, index,
-                              r.column.left + (r.column.right - r.column.left) * 2 / 5, axes);
+                              r.column.left + (r.column.right - r.column.left) * 2 / 5, axes,
+                              r.box.top);
         });
 }
 

@@ -106,9 +106,10 @@ void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const
 QString SectionCaption(const PageContext& context, const CSamList& section, int index,
                        const QString& separator);
 // The caption of a section column above it, just under the page head; on the
-// printer it moves 50 units down when a time axis takes the column's top.
+// printer it moves 50 units up when a time axis takes the column's top. It
+// always stands clear above the column's box, whose top is `boxTop`.
 void DrawColumnCaption(PageSurface& surface, const PageContext& context, const CSamList& section,
-                       int index, int x, bool timeAxisOnTop);
+                       int index, int x, bool timeAxisOnTop, int boxTop);
 
 // Page `page` of the wave-train group, print layout.
 void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page);

@@ -74,12 +74,16 @@ bool IsObliquePair(const CVeltorDoc& doc, const SectionArray& sections) {
     return drawable == 2 && oblique == 2;
 }
 
+int CPrintView::ExtraWidth(int outputKind) const {
+    // A picture has no paper beyond its page: its frame keeps the page's width.
+    return outputKind == 2 && Doc().m_printSetup.sectionsPerPage >= 5 ? m_nExtraWidth : 0;
+}
+
 void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
     CVeltorDoc& doc = Doc();
-    const PrintSettings& setup = doc.m_printSetup;
     const pages::PageSurface surface(painter, m_mapper, outputKind);
     const pages::TubeMapSpec map = TubeMapOf(doc, m_nPileType);
-    const int extra = setup.sectionsPerPage >= 5 ? m_nExtraWidth : 0;
+    const int extra = ExtraWidth(outputKind);
     const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc, m_bContinuousPrint != 0);
     bool badNumbering = false;
     painter.save();

@@ -30,9 +30,8 @@ Qt::Alignment HorizontalAlignment(int alignment) {
 }  // namespace
 
 void CPrintView::OnPrint(QPainter& painter, int outputKind) {
-    const PrintSettings& settings = Doc().m_printSetup;
     gdi::Rect frame = m_rcPage;
-    if (settings.sectionsPerPage >= 5) frame.right += m_nExtraWidth;  // six sections
+    frame.right += ExtraWidth(outputKind);
     painter.save();
     QPen border = m_penBorder;
     border.setWidth(m_mapper.Length(m_penWidths.border));

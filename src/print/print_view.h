@@ -167,6 +167,9 @@ public:
                        int font, int alignment);
     // The body of page m_nPageIndex: the builder of its page group.
     void PrintPageBody(QPainter& painter, int outputKind);
+    // The width a printed page of six sections adds to its frame and head
+    // (twips); none on pictures.
+    int ExtraWidth(int outputKind) const;
     // The built-in header of print mode m_nPrintMode (0..4) at the top of
     // the page; sets m_rcHeader (print_curve_page.cpp).
     void PrintPageHeader(QPainter& painter, int outputKind);

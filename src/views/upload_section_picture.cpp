@@ -9,10 +9,10 @@
 
 #include "drawing/gdi_adapter.h"
 #include "drawing/qt_text.h"
+#include "drawing/trace_render.h"
 #include "platform/atomic_write.h"
 #include "platform/file_error.h"
 #include "platform/numbers.h"
-#include "views/trace_render.h"
 
 namespace sectionpicture {
 

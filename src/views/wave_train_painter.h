@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "views/trace_render.h"
+#include "drawing/trace_render.h"
 #include "views/wave_train_layout.h"
 
 class CSamList;

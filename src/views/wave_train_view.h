@@ -12,7 +12,7 @@
 #include <QRegion>
 #include <functional>
 
-#include "views/trace_render.h"
+#include "drawing/trace_render.h"
 #include "views/wave_train_cursor.h"
 #include "views/wave_train_layout.h"
 #include "views/wave_train_painter.h"

@@ -202,6 +202,21 @@ TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
     EXPECT_EQ(reversed.ticks[1], QLine(20, 883, 20, 880));
 }
 
+// A time axis from a delay between two minor steps (10..410 us, minor step
+// 20 us) ends its ticks at the band's end, in every kind of band.
+TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
+    for (const int kind : {kAxisTop, kAxisBottom, kAxisPlain}) {
+        SCOPED_TRACE(kind);
+        const AxisDrawing axis =
+            ValueAxisGeometry({kind, 10, 410, "us", false, 5, false}, {20, 0, 820, 20}, 6);
+        ASSERT_FALSE(axis.ticks.empty());
+        for (const QLine& tick : axis.ticks) {
+            EXPECT_GE(tick.x1(), 20);
+            EXPECT_LE(tick.x1(), 820);
+        }
+    }
+}
+
 TEST(ValueAxis, ClassAxisAndDegenerateRanges) {
     // Classes 1..4 over 30 units, right to left: majors at 2 and 3 labelled "%1.0f" (no unit:
     // always); minor steps of 2 units are too close to draw.

@@ -63,7 +63,7 @@ TEST(PointTableGeometry, WaveAreaIsTheLeftSixtyPercent) {
     EXPECT_EQ(r.waves.right, 5 + 222 + 2160);
     EXPECT_EQ(r.values.right, 3827);
     EXPECT_EQ(r.box.top, 1055 - 140 - 15);
-    EXPECT_EQ(r.strip, (gdi::Rect{227, 1040, 2387, 900}));
+    EXPECT_EQ(r.strip, (gdi::Rect{227, 900, 2387, 1040}));  // ticks on the rule at 1040
     EXPECT_EQ(r.headerBottom, 1055 - 15);
 }
 

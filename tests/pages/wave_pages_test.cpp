@@ -60,13 +60,13 @@ TEST(WaveColumnGeometry, ColumnsBoxesAndStripsForOneToSixSections) {
             EXPECT_EQ(r.column.top, -3275);
             EXPECT_EQ(r.column.bottom, -15042);
             EXPECT_EQ(r.box.top, -3275 + 160);
-            EXPECT_EQ(r.topStrip, (gdi::Rect{c.left, -3115, c.right, -2830}));
+            EXPECT_EQ(r.topStrip, (gdi::Rect{c.left, -2830, c.right, -3115}));  // ticks on the box
             EXPECT_EQ(r.bottomStrip, (gdi::Rect{c.left, -15042, c.right, -15327}));
         } else {
             EXPECT_EQ(r.column.top, 1055);
             EXPECT_EQ(r.column.bottom, 6825);
             EXPECT_EQ(r.box.top, 1040);
-            EXPECT_EQ(r.topStrip, (gdi::Rect{c.left, 1040, c.right, 900}));
+            EXPECT_EQ(r.topStrip, (gdi::Rect{c.left, 900, c.right, 1040}));
             EXPECT_EQ(r.bottomStrip, (gdi::Rect{c.left, 6825, c.right, 6965}));
         }
     }

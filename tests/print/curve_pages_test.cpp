@@ -378,24 +378,26 @@ TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
     EXPECT_FALSE(hasText(page, QStringLiteral("内定")));
     EXPECT_FALSE(hasText(page, QStringLiteral("离差系数")));
 
-    // The legend row stands at B + X / 2 + U = -15630, not on the default
-    // row of the standard page.
+    // The legend row stands under the labels of the lower value axes, in
+    // both heads alike: the labels hang from the middle of the band under
+    // the curves (13920 + 13600) / 2 = 13760 down.
     const Drawn standard = draw(3, false);
     ASSERT_FALSE(page.result.legend.empty());
     EXPECT_EQ(page.result.legend, standard.result.legend);
+    EXPECT_EQ(page.result.legendRow, standard.result.legendRow);
+    EXPECT_LT(page.result.legendRow, -13760);
     // The unit of the first entry "声速km/s" (the velocity axis over the
-    // curves carries one too).
-    const auto legendY = [&](const Drawn& d) {
+    // curves carries one too) has its top at the row.
+    const auto legendTop = [&](const Drawn& d) {
         const auto call = std::find_if(d.calls.begin(), d.calls.end(), [&](const RecordedCall& c) {
             return c.kind == RecordedCall::Kind::Text && c.text == QStringLiteral("km/s") &&
                    c.points[0].y() > 13600;
         });
-        return call == d.calls.end() ? 0.0 : call->points[0].y();
+        return call == d.calls.end() ? 0.0
+                                     : call->points[0].y() - QFontMetricsF(call->font).ascent();
     };
-    const int shift = pages::LegendItemPlace(kPage, 0, 2, 1, 0).textY -
-                      pages::LegendItemPlace(kPage, 0, 2, 1, -15630).textY;
-    EXPECT_EQ(shift, -13920 + 15630);
-    EXPECT_DOUBLE_EQ(legendY(page) - legendY(standard), shift);
+    EXPECT_NEAR(legendTop(page), -page.result.legendRow, 1.0);
+    EXPECT_NEAR(legendTop(standard), -page.result.legendRow, 1.0);
 
     // No sections per page chosen: laid out as one a page, no crash.
     const Drawn one = draw(0, true);

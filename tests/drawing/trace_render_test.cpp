@@ -1,7 +1,7 @@
 // Painting of one trace and of the band: the five modes, enhancement and
 // software filtering on a display copy, gain normalisation and the pixel
 // values of the image modes.
-#include "views/trace_render.h"
+#include "drawing/trace_render.h"
 
 #include <gtest/gtest.h>
 

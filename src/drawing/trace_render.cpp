@@ -1,4 +1,4 @@
-#include "views/trace_render.h"
+#include "drawing/trace_render.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,122 @@
+#pragma once
+// A printed page of the output view drawn on the recording paint device at a
+// printer's resolution, and the boxes of its texts: the ink box of each text
+// from its baseline and font, so that geometry tests can ask whether texts
+// overlap each other, cross a line or leave a frame.
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRectF>
+#include <algorithm>
+#include <vector>
+
+#include "print/print_view.h"
+#include "support_gui/recording_paint_device.h"
+
+namespace pagelayout {
+
+// An A4 page in twips with y upward: 20 mm margins at the top and the left,
+// 15 mm at the right and the bottom.
+inline constexpr gdi::Rect kA4Page{1133, -1133, 11056, -15988};
+inline constexpr int kDpi = 600;
+
+struct TextBox {
+    QString text;
+    QRectF ink;  // device pixels
+};
+
+inline std::vector<TextBox> TextBoxes(const std::vector<RecordedCall>& calls) {
+    std::vector<TextBox> boxes;
+    for (const RecordedCall& call : calls) {
+        if (call.kind != RecordedCall::Kind::Text || call.text.trimmed().isEmpty()) continue;
+        // The ink of the glyphs, after the blanks that right-align a number.
+        const QFontMetricsF metrics(call.font);
+        qsizetype blanks = 0;
+        while (call.text.at(blanks).isSpace()) ++blanks;
+        const QRectF ink = metrics.tightBoundingRect(call.text.mid(blanks).trimmed());
+        const QPointF at =
+            call.points[0] + QPointF(metrics.horizontalAdvance(call.text.left(blanks)), 0);
+        boxes.push_back({call.text, ink.translated(at)});
+    }
+    return boxes;
+}
+
+// Page `page` of the view's pagination for kA4Page, as drawn on a 600 dpi
+// printer (output kind 2).
+inline std::vector<RecordedCall> RecordPrintedPage(CPrintView& view, int page) {
+    view.m_rcPage = kA4Page;
+    view.CalcPages(2);
+    RecordingPaintDevice device(11906 * kDpi / 1440, 16838 * kDpi / 1440, kDpi);
+    {
+        QPainter painter(&device);
+        view.m_mapper = gdi::TwipsMapper(kDpi, kDpi);
+        view.m_nPageIndex = page;
+        view.OnPrint(painter);
+    }
+    view.m_mapper = gdi::TwipsMapper(1440, 1440);
+    return device.calls;
+}
+
+// The first page of `group` in the view's last pagination, -1 when none.
+inline int FirstPageOf(const CPrintView& view, PageGroup group, const PrintSettings& settings) {
+    for (int i = 0; i < TotalPages(view.m_pages, settings); ++i)
+        if (LocatePage(view.m_pages, settings, i).group == group) return i;
+    return -1;
+}
+
+// The pairs of texts whose ink boxes overlap by more than `slack` pixels
+// each way, as "a | b" for the failure message.
+inline std::vector<std::string> OverlappingTexts(const std::vector<TextBox>& boxes,
+                                                 double slack = 1.0) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t k = i + 1; k < boxes.size(); ++k) {
+            const QRectF a = boxes[i].ink.adjusted(slack, slack, -slack, -slack);
+            if (a.intersects(boxes[k].ink))
+                out.push_back(
+                    (boxes[i].text + QStringLiteral(" | ") + boxes[k].text).toStdString());
+        }
+    return out;
+}
+
+// The straight horizontal and vertical lines of a page (frames, rules,
+// ticks; polylines of the curves and traces and filled areas are left out).
+inline std::vector<QLineF> StraightLines(const std::vector<RecordedCall>& calls) {
+    std::vector<QLineF> out;
+    for (const RecordedCall& call : calls) {
+        if (call.kind == RecordedCall::Kind::Line && call.points.size() == 2) {
+            const QLineF line(call.points[0], call.points[1]);
+            if (line.dx() == 0 || line.dy() == 0) out.push_back(line);
+        } else if (call.kind == RecordedCall::Kind::Rect && !call.brush.isValid()) {
+            const QRectF r = call.rect;
+            out.insert(
+                out.end(),
+                {QLineF(r.topLeft(), r.topRight()), QLineF(r.bottomLeft(), r.bottomRight()),
+                 QLineF(r.topLeft(), r.bottomLeft()), QLineF(r.topRight(), r.bottomRight())});
+        }
+    }
+    return out;
+}
+
+// Whether a horizontal or vertical line passes through the inside of `ink`
+// (shrunk by `slack` pixels).
+inline bool Crosses(const QLineF& line, const QRectF& ink, double slack = 1.0) {
+    const QRectF in = ink.adjusted(slack, slack, -slack, -slack);
+    if (in.isEmpty()) return false;
+    const double x0 = std::min(line.x1(), line.x2()), x1 = std::max(line.x1(), line.x2());
+    const double y0 = std::min(line.y1(), line.y2()), y1 = std::max(line.y1(), line.y2());
+    return x0 < in.right() && x1 > in.left() && y0 < in.bottom() && y1 > in.top();
+}
+
+// The texts that a straight line of `lines` runs through, as "text" for the
+// failure message.
+inline std::vector<std::string> CrossedTexts(const std::vector<TextBox>& boxes,
+                                             const std::vector<QLineF>& lines) {
+    std::vector<std::string> out;
+    for (const TextBox& box : boxes)
+        if (std::any_of(lines.begin(), lines.end(),
+                        [&](const QLineF& line) { return Crosses(line, box.ink); }))
+            out.push_back(box.text.toStdString());
+    return out;
+}
+
+}  // namespace pagelayout

@@ -1,0 +1,228 @@
+// The layout of printed pages on a 600 dpi printer: texts that do not overlap
+// each other or the lines near them, axes that stay beside the boxes they
+// belong to, and frames that stay on the paper.
+#include "page_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "pages/page_surface.h"
+#include "pages/point_table_page.h"
+#include "pages/wave_train_page.h"
+#include "print_piles.h"
+
+namespace {
+
+using namespace pagelayout;
+
+class PageLayoutTest : public testing::Test {
+protected:
+    void SetUp() override {
+        pile = printpiles::LoadThreeTube(doc);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = settings.printGreyScale = 0;
+        settings.printDataTable = settings.printPointTable = settings.printWaveTrain = 0;
+        settings.sectionsPerPage = 3;
+    }
+    std::vector<RecordedCall> Record(PageGroup group) {
+        view = std::make_unique<CPrintView>(doc);
+        view->m_rcPage = kA4Page;
+        view->CalcPages(2);
+        const int page = FirstPageOf(*view, group, doc.m_printSetup);
+        EXPECT_GE(page, 0);
+        return page < 0 ? std::vector<RecordedCall>{} : RecordPrintedPage(*view, page);
+    }
+    QRectF Device(const gdi::Rect& rect) const {
+        return QRectF(gdi::TwipsMapper(kDpi, kDpi).Box(rect));
+    }
+
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+    std::unique_ptr<CPrintView> view;
+};
+
+// The time axis over each wave box: its ticks rise from the box's top edge
+// within the box's width, its labels stand above the box under the column
+// caption, and no two texts of the page overlap.
+TEST_F(PageLayoutTest, WaveTrainTimeAxisStandsOnTheBox) {
+    doc.m_printSetup.printWaveTrain = 1;
+    doc.m_printSetup.bottomDepth = 1;
+    const std::vector<RecordedCall> calls = Record(PageGroup::WaveTrain);
+    const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
+    const std::vector<TextBox> texts = TextBoxes(calls);
+    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+    std::vector<QRectF> boxes, strips;
+    for (int j = 0; j < 3; ++j) {
+        const pages::WaveColumnRects r =
+            pages::WaveColumnGeometry(kA4Page, headerBottom, 3, j, pages::kPrinter, 0);
+        boxes.push_back(Device(r.box));
+        strips.push_back(Device(r.topStrip));
+    }
+    // Every tick in the band over the boxes stands on a box's top edge, and
+    // within its width (the gaps between the columns stay clear).
+    std::vector<int> ticks(3, 0);
+    for (const QLineF& line : StraightLines(calls)) {
+        const double top = std::min(line.y1(), line.y2()), bottom = std::max(line.y1(), line.y2());
+        if (line.dx() != 0 || bottom > boxes[0].top() + 1 || top < strips[0].top() - 1) continue;
+        EXPECT_NEAR(bottom, boxes[0].top(), 2.0) << line.x1();
+        const auto in = std::find_if(boxes.begin(), boxes.end(), [&](const QRectF& box) {
+            return line.x1() >= box.left() && line.x1() <= box.right();
+        });
+        EXPECT_NE(in, boxes.end()) << "tick at " << line.x1() << " between the boxes";
+        if (in != boxes.end()) ++ticks[static_cast<size_t>(in - boxes.begin())];
+    }
+    // The labels stand over their box, under the column caption.
+    for (size_t j = 0; j < boxes.size(); ++j) {
+        SCOPED_TRACE(j);
+        EXPECT_GE(ticks[j], 10);
+        const QRectF& box = boxes[j];
+        const QRectF& strip = strips[j];
+        int labels = 0;
+        for (const TextBox& text : texts) {
+            if (!text.ink.intersects(strip.adjusted(0, -strip.height(), 0, box.height() / 10)))
+                continue;
+            if (text.ink.center().x() < box.left() || text.ink.center().x() > box.right()) continue;
+            if (text.text.contains(QChar(0x2015))) continue;  // the caption
+            ++labels;
+            EXPECT_LE(text.ink.bottom(), box.top()) << text.text.toStdString();
+        }
+        EXPECT_GE(labels, 3);
+    }
+}
+
+// No two texts of a curve page overlap, in the heads with statistics block
+// or without, at every number of sections a page: the legend row stays
+// clear of the amplitude axis' labels, the axis ends of neighbouring columns
+// clear of each other, and no line runs through a text: the rows of the
+// information block, its tube map, the frames.
+TEST_F(PageLayoutTest, CurvePageTextsNeverOverlap) {
+    PrintSettings& setup = doc.m_printSetup;
+    setup.printCurves = setup.bottomDepth = 1;
+    setup.tubeMap = setup.psdMaximum = setup.systemDelay = 1;
+    // Long texts of the information block: "PSDMax：126167us^2/m",
+    // "系统延迟时间：143.0us".
+    for (const auto& section : doc.m_pSections) {
+        if (!section) continue;
+        section->m_fDelay = 143.0f;
+        for (float& psd : section->m_pPsdCurve) psd = 126167.0f;
+    }
+    for (const int mode : {0, 2, 3})
+        for (int perPage = 0; perPage <= 5; ++perPage) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", per page index " << perPage);
+            doc.m_nPrintMode = mode;
+            doc.m_printSetup.sectionsPerPage = perPage;
+            const std::vector<RecordedCall> calls = Record(PageGroup::Curve);
+            const std::vector<TextBox> texts = TextBoxes(calls);
+            EXPECT_GE(texts.size(), 20u);
+            EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+            EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
+        }
+}
+
+// A project name too long for its cell of the highway head is wrapped
+// inside the cell and cut at its edges: nothing of it shows above the head.
+TEST_F(PageLayoutTest, LongProjectNameStaysInItsHeadCell) {
+    doc.m_printSetup.printCurves = 1;
+    doc.m_nPrintMode = 2;
+    doc.m_header.m_strSite = "滨江大桥南引桥第三联左幅十二号墩桩基础检测工程项目名称很长很长";
+    view = std::make_unique<CPrintView>(doc);
+    view->m_rcPage = kA4Page;
+    view->CalcPages(2);
+    constexpr int dpi = 150;
+    QImage image(11906 * dpi / 1440, 16838 * dpi / 1440, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view->m_mapper = gdi::TwipsMapper(dpi, dpi);
+        view->m_nPageIndex = 0;
+        view->OnPrint(painter);
+    }
+    const QRect head = gdi::TwipsMapper(dpi, dpi).Box(view->m_rcHeader);
+    ASSERT_GT(head.width(), 0);
+    int dark = 0;
+    for (int y = head.top() - dpi / 4; y < head.top() - 1; ++y)
+        for (int x = head.left() + 2; x < head.right() - 2; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_EQ(dark, 0);
+    // The name begins at the cell's top.
+    const std::vector<TextBox> texts = TextBoxes(RecordPrintedPage(*view, 0));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TextBox& t) {
+        return t.text.startsWith(QStringLiteral("滨江大桥"));
+    }));
+}
+
+// The highway head prints the bottom-depth figure under each column's
+// curves as the plain head does.
+TEST_F(PageLayoutTest, HighwayPageDrawsTheBottomDepthFigure) {
+    doc.m_printSetup.printCurves = doc.m_printSetup.bottomDepth = 1;
+    const auto figures = [&](int mode) {
+        doc.m_nPrintMode = mode;
+        std::vector<QString> out;
+        for (const TextBox& text : TextBoxes(Record(PageGroup::Curve)))
+            if (text.text == QStringLiteral("20.00")) out.push_back(text.text);
+        return out.size();
+    };
+    // One figure per column, whatever else reads the same.
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        doc.m_printSetup.bottomDepth = 1;
+        const size_t with = figures(mode);
+        doc.m_printSetup.bottomDepth = 0;
+        EXPECT_EQ(with - figures(mode), 3u);
+    }
+}
+
+// A picture report page of six sections keeps its frame and head on the
+// 810 x 1410 picture; the printed page widens them.
+TEST_F(PageLayoutTest, SixSectionPicturePageKeepsItsFrameOnThePicture) {
+    doc.m_printSetup.printCurves = 1;
+    doc.m_printSetup.sectionsPerPage = 5;
+    view = std::make_unique<CPrintView>(doc);
+    view->m_rcPage = {5, 5, 805, 1405};
+    view->CalcPages(0);
+    RecordingPaintDevice device(810, 1410, 96);
+    view->RenderPrintPage(device, 0, 0);
+    double right = 0;
+    for (const QLineF& line : StraightLines(device.calls))
+        right = std::max({right, line.x1(), line.x2()});
+    EXPECT_GT(right, 700);
+    EXPECT_LE(right, 806);
+    EXPECT_EQ(view->ExtraWidth(0), 0);
+    EXPECT_EQ(view->ExtraWidth(2), view->m_nExtraWidth);
+}
+
+// A point-table page: its time axis inside the top of the box, ticks on the
+// rule under it, and the column caption clear above the box.
+TEST_F(PageLayoutTest, PointTableCaptionStandsAboveItsBox) {
+    doc.m_printSetup.printPointTable = 1;
+    const std::vector<RecordedCall> calls = Record(PageGroup::PointTable);
+    const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
+    const std::vector<TextBox> texts = TextBoxes(calls);
+    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+    EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const pages::PointColumnRects r =
+            pages::PointColumnGeometry(kA4Page, headerBottom, 3, j, pages::kPrinter, 0);
+        const QRectF box = Device(r.box);
+        const QRectF strip = Device(r.strip);
+        int captions = 0, labels = 0;
+        for (const TextBox& text : texts) {
+            const double x = text.ink.center().x();
+            if (x < box.left() || x > box.right()) continue;
+            if (text.text.contains(QChar(0x2015))) {
+                ++captions;
+                EXPECT_LT(text.ink.bottom(), box.top());
+            } else if (text.text == QStringLiteral("us") || text.text.trimmed() == "200") {
+                ++labels;
+                EXPECT_GE(text.ink.top(), strip.top());
+                EXPECT_LE(text.ink.bottom(), strip.bottom());
+            }
+        }
+        EXPECT_EQ(captions, 1);
+        EXPECT_EQ(labels, 2);
+    }
+}
+
+}  // namespace
