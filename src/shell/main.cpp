@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "shell/command_line.h"
 #include "shell/document_road.h"
-#include "shell/fonts.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
 #include "shell/point_table_set.h"
@@ -87,11 +87,10 @@ int main(int argc, char** argv) {
     }
 
     VeltorApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("veltor"));
+    prepareApplication(app);
     const StartCommand command = parseArguments(QApplication::arguments());
-
-    installFontSubstitutions();
-    installQtTranslation(app);
+    // A print or report that was killed left its copy of the open pile.
+    removeStaleSnapshots();
     CVeltorDoc doc;
     CMainFrame frame(doc);
     InstallWaveTrainSet(frame);  // the wave-train panes and their frame commands
