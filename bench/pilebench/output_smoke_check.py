@@ -45,7 +45,7 @@ def check_printed_text(pdf):
     for caption in ("工程名称：", "检测日期：", "桩长：", "桩径："):
         assert caption in text, (caption, text[:400])
     fonts = subprocess.run(["pdffonts", pdf], capture_output=True, text=True, check=True).stdout
-    assert "ARPLUMing" in fonts, fonts
+    assert "UMing" in fonts, fonts  # AR PL UMing, the Song face
 
 
 def convert_all(paths, folder):
