@@ -9,6 +9,7 @@
 #include "pilebench/bench_port.h"
 #include "pilebench/output_stages.h"
 #include "print/print_view.h"
+#include "shell/start_up.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +17,9 @@ namespace pilebench {
 namespace {
 
 // Drawing, pictures and printing need an application object; nothing is
-// shown, so the offscreen platform serves unless another was asked for.
+// shown, so the offscreen platform serves unless another was asked for. It
+// is prepared as the program prepares its own (fonts, texts), so that the
+// files are those a user gets.
 void EnsureApplication() {
     if (QApplication::instance()) return;
     static int argc = 1;
@@ -24,6 +27,7 @@ void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(argc, argv);
+    prepareApplication(app);
 }
 
 // The settings file's print settings (and the rest of what it keeps) in

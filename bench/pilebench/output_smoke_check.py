@@ -1,5 +1,6 @@
 """Runs pilebench's output road on a tiny generated pile and reads every file
-it writes with an independent reader: pdfinfo for the printed PDF,
+it writes with an independent reader: pdfinfo, pdftotext and pdffonts for
+the printed PDF (its text as written, in the program's own faces),
 ImageMagick for the BMP pictures, python-docx for the Word documents,
 openpyxl for the workbooks, and LibreOffice (one run for all) for the EMF
 pictures and the editable Word report. Then checks that an unreadable settings file
@@ -33,6 +34,18 @@ def run_bench(bench, *args):
 def pdf_pages(path):
     info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
     return int(re.search(r"Pages:\s+(\d+)", info).group(1))
+
+
+def check_printed_text(pdf):
+    """The PDF is printed with the program's own faces: its head reads back
+    as written (no radicals in place of 工, 日, 长)."""
+    text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True,
+                          check=True).stdout
+    text = re.sub(r"\s", "", text)
+    for caption in ("工程名称：", "检测日期：", "桩长：", "桩径："):
+        assert caption in text, (caption, text[:400])
+    fonts = subprocess.run(["pdffonts", pdf], capture_output=True, text=True, check=True).stdout
+    assert "UMing" in fonts, fonts  # AR PL UMing, the Song face
 
 
 def convert_all(paths, folder):
@@ -97,6 +110,7 @@ def check_outputs(bench, work):
             extension = os.path.splitext(path)[1]
             if extension == ".pdf":
                 assert pdf_pages(path) == f["pages"] > 0, f
+                check_printed_text(path)
             elif extension == ".bmp":
                 size = subprocess.run(["identify", "-format", "%wx%h", path], capture_output=True,
                                       text=True, check=True).stdout

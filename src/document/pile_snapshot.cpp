@@ -1,21 +1,45 @@
 #include "document/pile_snapshot.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "files/file_kind.h"
 #include "model/helpers.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 
 namespace {
 
+// A copy's folder carries the id of the process that made it, so that the
+// copies of runs that ended without removing theirs (killed midway) can be
+// told from those of runs still going.
+constexpr std::string_view kFolderPrefix = "veltor-snapshot-";
+// A copy the user was told about is kept under another name.
+constexpr std::string_view kKeptPrefix = "veltor-pile-copy-";
+
 std::filesystem::path makePrivateFolder() {
     std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / "veltor-snapshot-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path(error) /
+                           (std::string(kFolderPrefix) + std::to_string(getpid()) + "-XXXXXX"))
+                              .string();
     if (error || !mkdtemp(pattern.data())) return {};
     return pattern;
+}
+
+// The process that made a copy's folder still runs (or may: a folder
+// without an id is kept).
+bool OwnerRuns(const std::string& name) {
+    const size_t dash = name.find('-', kFolderPrefix.size());
+    if (dash == std::string::npos) return true;
+    const auto pid = platform::parseInteger(
+        std::string_view(name).substr(kFolderPrefix.size(), dash - kFolderPrefix.size()));
+    if (!pid || *pid <= 0 || *pid > 0x7fffffff) return true;
+    return kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH;
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -24,6 +48,24 @@ std::string fileNameOf(const std::string& path) {
 }
 
 }  // namespace
+
+void removeStaleSnapshots(const std::filesystem::path& tempFolder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(tempFolder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(kFolderPrefix) || !entry->is_directory(error) || OwnerRuns(name))
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry->path(), ignored);
+    }
+}
+
+void removeStaleSnapshots() {
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (!error) removeStaleSnapshots(temp);
+}
 
 PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc(doc) {
     m_filePath = doc.m_strFilePath;
@@ -68,6 +110,17 @@ void PileSnapshot::restorePaths() {
                                     fileNameOf(m_filePath));
 }
 
+void PileSnapshot::keepCopy() {
+    const std::filesystem::path folder = m_folder;
+    m_folder.clear();
+    const std::string name = folder.filename().string();
+    const std::filesystem::path kept =
+        folder.parent_path() / (std::string(kKeptPrefix) + name.substr(kFolderPrefix.size()));
+    std::error_code error;
+    std::filesystem::rename(folder, kept, error);
+    if (!error) m_copy = (kept / std::filesystem::path(m_copy).filename()).string();
+}
+
 void PileSnapshot::restore() {
     if (m_restored || m_failed) return;
     m_restored = true;
@@ -76,8 +129,9 @@ void PileSnapshot::restore() {
             restorePaths();
             return;
         }
-        // The unsaved state lives only in the copy now: it stays.
-        m_folder.clear();
+        // The unsaved state lives only in the copy now: it stays, under a
+        // name that no later start takes for a stale copy.
+        keepCopy();
         m_doc.Port().showMessage(std::string(msg::kPileCopyKept) + m_copy);
         return;
     }

@@ -8,12 +8,20 @@
 // restore reopens it and binds it again with its modified flag; the folder
 // goes with the object, also when the command ends early or throws, except
 // when the pile could not be read back: then the copy stays where the
-// message says.
+// message says. A copy left by a run that was killed is removed by the next
+// start (removeStaleSnapshots).
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 class CVeltorDoc;
+
+// Removes the copies in `tempFolder` whose run has ended (a killed print or
+// report leaves its copy behind); copies of runs still going, and copies the
+// user was told were kept, stay. The second form takes the system's
+// temporary folder.
+void removeStaleSnapshots(const std::filesystem::path& tempFolder);
+void removeStaleSnapshots();
 
 class PileSnapshot {
 public:
@@ -33,6 +41,8 @@ public:
 
 private:
     void restorePaths();
+    // Moves the copy out of the way of removeStaleSnapshots.
+    void keepCopy();
 
     CVeltorDoc& m_doc;
     std::filesystem::path m_folder;

@@ -16,11 +16,11 @@
 
 namespace office {
 
-std::string TubeLayoutPicturePath() {
+std::string TubeLayoutPicturePath(int pictureFormat) {
     const std::filesystem::path folder = platform::dataFolder() / "TempBMP";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    return (folder / "Config1.bmp").string();
+    return (folder / (pictureFormat == 1 ? "Config1.emf" : "Config1.bmp")).string();
 }
 
 void OnSinglePileReport(CVeltorDoc& doc, int format, const TubeLayoutDrawer& drawTubeLayout) {
@@ -31,7 +31,7 @@ void OnSinglePileReport(CVeltorDoc& doc, int format, const TubeLayoutDrawer& dra
     WordReport report;
     report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
-    const std::string picturePath = TubeLayoutPicturePath();
+    const std::string picturePath = TubeLayoutPicturePath(doc.m_printSetup.pictureFormat);
     ForEachReportPile(paths, port, ReportReadParts::Whole,
                       [&](const std::string&, int, ReportPile& pile) {
                           drawTubeLayout(picturePath, doc.m_nPileShape, pile.header);

@@ -19,8 +19,9 @@ using TubeLayoutDrawer =
     std::function<void(const std::string& path, int pileShape, const PileHeaderRecord& header)>;
 
 // Where every pile's picture is drawn and read back: TempBMP/Config1.bmp in
-// the data folder (made when missing), overwritten pile by pile.
-std::string TubeLayoutPicturePath();
+// the data folder (made when missing), Config1.emf with the picture format
+// "EMF" (`pictureFormat` 1), overwritten pile by pile.
+std::string TubeLayoutPicturePath(int pictureFormat);
 
 // Format 0…3 (menu items 格式1…格式4) of the report, the pile shape of the
 // display settings, the tube symbols of the print settings and a standard

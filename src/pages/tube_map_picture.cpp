@@ -87,10 +87,10 @@ std::filesystem::path SaveTubeMapPicture(const CVeltorDoc& doc, int pictureKind,
                                          const CSamList* section, int index, bool force,
                                          int sectionsPerPage, bool obliquePair,
                                          const TubeMapSpec& map, const QPen& gridPen,
-                                         const std::filesystem::path& folder, bool bitmapOnly) {
+                                         const std::filesystem::path& folder) {
     if (!doc.m_printSetup.tubeMap && !force) return {};
     const QSize size = TubeMapPictureSize(pictureKind, sectionsPerPage);
-    const bool emf = !bitmapOnly && doc.m_printSetup.pictureFormat == 1;
+    const bool emf = doc.m_printSetup.pictureFormat == 1;
     char name[32];
     std::snprintf(name, sizeof name, pictureKind == 0 ? "pile3%d.%s" : "pile4%d.%s", index,
                   emf ? "emf" : "bmp");

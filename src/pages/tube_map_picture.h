@@ -25,13 +25,11 @@ QSize TubeMapPictureSize(int pictureKind, int sectionsPerPage);
 // no picture is made (the "tubeMap" option off and `force` clear) or the
 // file could not be written. `section` may be null for kind 0. The map
 // turns by the pile header's azimuth; the print settings keep their own.
-// The print settings choose EMF or BMP; `bitmapOnly` asks for BMP whatever
-// they say (the Word report embeds raster pictures only).
+// The print settings choose EMF or BMP.
 std::filesystem::path SaveTubeMapPicture(const CVeltorDoc& doc, int pictureKind,
                                          const CSamList* section, int index, bool force,
                                          int sectionsPerPage, bool obliquePair,
                                          const TubeMapSpec& map, const QPen& gridPen,
-                                         const std::filesystem::path& folder,
-                                         bool bitmapOnly = false);
+                                         const std::filesystem::path& folder);
 
 }  // namespace pages

@@ -100,9 +100,10 @@ bool TableCell::hasRuns() const {
 
 PictureRef Document::addPicture(const Picture& picture) {
     MediaPart part;
-    part.name = "image" + std::to_string(media.size() + 1) + ".png";
-    part.contentType = "image/png";
-    part.bytes = picture.png;
+    const bool emf = picture.format == PictureFormat::Emf;
+    part.name = "image" + std::to_string(media.size() + 1) + (emf ? ".emf" : ".png");
+    part.contentType = emf ? "image/x-emf" : "image/png";
+    part.bytes = picture.bytes;
     media.push_back(std::move(part));
     PictureRef ref;
     ref.media = static_cast<int>(media.size()) - 1;

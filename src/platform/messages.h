@@ -290,9 +290,14 @@ inline constexpr std::string_view kBatchFolderTitle = "文件储存路径：";
 // away first and read back after.
 inline constexpr std::string_view kBatchCopyFailed = "无法保存当前文件的临时副本，连续打印未进行！";
 inline constexpr std::string_view kReportCopyFailed = "无法保存当前文件的临时副本，报告未输出！";
+// A print into a PDF file that did not end well: the file keeps what it held.
+inline constexpr std::string_view kPrintFileFailed = "写入PDF文件失败，文件未生成：%s";
 inline constexpr std::string_view kPileCopyKept = "先前打开的文件未能恢复，其副本保留在：\n";
 // The picture report and its enhanced-metafile pages.
 inline constexpr std::string_view kPictureReportRunning = "正在输出图片报告……";
+// A page that could not be written ends the report; the pages already made
+// are dropped, and an earlier report of the name stays as it was.
+inline constexpr std::string_view kPicturePageFailed = "图片报告未完成，无法写入：%s";
 inline constexpr std::string_view kPictureReportDone = "图片报告输出完成，是否在文件夹中显示该文件！";
 inline constexpr std::string_view kEmfExists =
     "文件名为%s\n的增强型图元文件已存在！\n是否需要删除重建?";

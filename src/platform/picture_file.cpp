@@ -67,7 +67,37 @@ Picture describePng(std::string bytes) {
         if (type == "IDAT" || type == "IEND") break;
         at += 12 + length;
     }
-    picture.png = std::move(bytes);
+    picture.bytes = std::move(bytes);
+    return picture;
+}
+
+// An enhanced metafile starts with its header record: type 1, the bounds in
+// pixels, the frame in 0.01 mm, the signature " EMF" and the file's size.
+constexpr std::uint32_t kEmfHeaderType = 1;
+constexpr std::uint32_t kEmfSignature = 0x464D4520;
+constexpr size_t kEmfHeaderBytes = 88;
+
+bool isEmf(std::string_view bytes) {
+    return bytes.size() >= kEmfHeaderBytes && readLe(bytes, 0, 4) == kEmfHeaderType &&
+           readLe(bytes, 40, 4) == kEmfSignature;
+}
+
+Picture describeEmf(std::string bytes) {
+    const auto at = [&](size_t offset) {
+        return static_cast<long long>(static_cast<std::int32_t>(readLe(bytes, offset, 4)));
+    };
+    if (readLe(bytes, 48, 4) > bytes.size()) unreadable();  // cut short
+    const long long width = at(16) - at(8) + 1, height = at(20) - at(12) + 1;
+    const long long frameWidth = at(32) - at(24), frameHeight = at(36) - at(28);  // 0.01 mm
+    checkSides(width, height);
+    if (frameWidth <= 0 || frameHeight <= 0) unreadable();
+    Picture picture;
+    picture.format = PictureFormat::Emf;
+    picture.widthPx = static_cast<int>(width);
+    picture.heightPx = static_cast<int>(height);
+    picture.dpiX = static_cast<double>(width) * 2540.0 / static_cast<double>(frameWidth);
+    picture.dpiY = static_cast<double>(height) * 2540.0 / static_cast<double>(frameHeight);
+    picture.bytes = std::move(bytes);
     return picture;
 }
 
@@ -149,7 +179,7 @@ Picture encodePng(const Raster& raster, const RowSource& rowAt) {
     picture.heightPx = raster.height;
     picture.dpiX = dpiOf(raster.ppmX);
     picture.dpiY = dpiOf(raster.ppmY);
-    picture.png = std::move(out);
+    picture.bytes = std::move(out);
     return picture;
 }
 
@@ -285,6 +315,7 @@ Picture pictureFromPixels(const std::uint32_t* pixels, int width, int height, si
 Picture pictureFromBytes(std::string bytes) {
     if (bytes.starts_with(kPngSignature)) return describePng(std::move(bytes));
     if (bytes.starts_with("BM")) return convertBmp(bytes);
+    if (isEmf(bytes)) return describeEmf(std::move(bytes));
     unreadable();
 }
 

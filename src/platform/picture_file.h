@@ -1,5 +1,6 @@
 #pragma once
-// Pictures for the documents the program writes: a PNG is taken as it is, a
+// Pictures for the documents the program writes: a PNG or an enhanced
+// metafile (the tube maps in the picture format "EMF") is taken as it is, a
 // BMP (the tube maps and page pictures are drawn as BMP) is converted to
 // PNG by a small encoder of our own, and page pictures drawn in memory go
 // through the same encoder. Files are read from outside, so every size and
@@ -10,16 +11,20 @@
 
 namespace docx {
 
+enum class PictureFormat { Png, Emf };
+
 struct Picture {
-    std::string png;  // the whole PNG file
+    std::string bytes;  // the whole PNG or EMF file
     int widthPx = 0;
     int heightPx = 0;
     double dpiX = 96.0;  // the file's resolution; 96 where it names none
     double dpiY = 96.0;
+    PictureFormat format = PictureFormat::Png;
 };
 
-// PNG or uncompressed BMP (1, 4, 8, 24 or 32 bits per pixel) bytes as a
-// picture. Throws FileError (msg::kPictureUnreadable) for anything else,
+// PNG, EMF or uncompressed BMP (1, 4, 8, 24 or 32 bits per pixel) bytes as
+// a picture; a metafile's size in pixels is that of its bounds, its
+// resolution the one that gives its frame's size in millimetres. Throws FileError (msg::kPictureUnreadable) for anything else,
 // truncated or damaged data, or sides outside 1..kMaxPictureSide.
 Picture pictureFromBytes(std::string bytes);
 // The same from a file; a file that cannot be read throws the same text.

@@ -9,8 +9,10 @@
 #include "document/veltor_doc.h"
 #include "drawing/bmp_file.h"
 #include "drawing/emf_file.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "print/page_picture.h"
+#include "print/picture_set.h"
 #include "print/print_view.h"
 
 namespace {
@@ -52,11 +54,9 @@ bool CPrintView::WritePicturePage(PageCanvas& canvas, int page, const std::strin
     } else {
         QImage& image = canvas.Page(size);
         RenderPrintPage(image, page, 0);
-        DocumentPort& port = Doc().Port();
-        const BmpFinish finish{nullptr, [&port](std::string_view text, std::string_view caption) {
-                                   port.showCaptionedMessage(text, caption);
-                               }};
-        written = colour ? SaveColorBmp(path, image, finish) : SaveMonoBmp(path, image, finish);
+        // The report names the page that failed; the writer says nothing.
+        written = colour ? SaveColorBmp(path, image, BmpFinish{})
+                         : SaveMonoBmp(path, image, BmpFinish{});
     }
     viewport()->update();
     return written;
@@ -79,14 +79,24 @@ std::vector<std::string> CPrintView::OnReportToPicture() {
         emf ? msg::kPictureFilterEmf : msg::kPictureFilterBmp, doc.m_header.m_strPileNo);
     if (chosen.empty()) return written;
 
+    // The pages are made aside and put in place as one set: the report is
+    // done only when every page is written.
+    PictureSet set(chosen);
+    std::string failed = set.Ready() ? std::string() : set.Final(1);
     doc.Port().progressBegin(msg::kPictureReportRunning);
     PageCanvas canvas;
-    for (int page = 0; page < total; ++page) {
-        const std::string path = PicturePageName(chosen, page + 1);
+    for (int page = 0; page < total && failed.empty(); ++page) {
         const bool colour = LocatePage(m_pages, settings, page).group == PageGroup::GreyScale;
-        if (WritePicturePage(canvas, page, path, colour)) written.push_back(path);
+        if (!WritePicturePage(canvas, page, set.Staged(page + 1), colour))
+            failed = set.Final(page + 1);
     }
     doc.Port().progressEnd();
+    if (failed.empty()) failed = set.Place(total);
+    if (!failed.empty()) {
+        doc.Port().showMessage(FormatMessage(msg::kPicturePageFailed, {failed}));
+    } else {
+        for (int page = 0; page < total; ++page) written.push_back(set.Final(page + 1));
+    }
     if (!written.empty() &&
         doc.Port().ask(msg::kPictureReportDone, PortButtons::OkCancel) == PortAnswer::Ok)
         doc.Port().showFileInFolder(written.back());

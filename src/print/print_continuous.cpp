@@ -10,6 +10,7 @@
 #include "drawing/qt_text.h"
 #include "model/helpers.h"
 #include "platform/messages.h"
+#include "print/print_file.h"
 #include "print/print_view.h"
 
 bool CPrintView::StartContinuousPrint(int switched, QPrinter& printer) {
@@ -24,12 +25,18 @@ bool CPrintView::StartContinuousPrint(int switched, QPrinter& printer) {
         OnEndPrinting();
         return false;
     }
-    QPainter painter;
-    do {
-        PrintPages(printer, painter, true);
-        m_nEarlierPages += m_nTotalPages;
-    } while (PrintNextFile());
-    if (painter.isActive()) painter.end();
+    // Every file's pages go into one job: one PDF, put in place whole.
+    PrintFile file(printer);
+    bool ended = false;
+    if (file.Ready()) {
+        QPainter painter;
+        do {
+            ended = PrintPages(printer, painter, true) > 0 || ended;
+            m_nEarlierPages += m_nTotalPages;
+        } while (PrintNextFile());
+        if (painter.isActive()) ended = painter.end() && ended;
+    }
+    PlacePrintFile(file, ended, m_nEarlierPages > 0);
     OnEndPrinting();
     return true;
 }

@@ -218,7 +218,7 @@ void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageSurface& s
 }
 
 std::filesystem::path CPrintView::SaveTubeMapPicture(int pictureKind, const CSamList* section,
-                                                     int index, bool force, bool bitmapOnly) {
+                                                     int index, bool force) {
     const CVeltorDoc& doc = Doc();
     const std::filesystem::path data = platform::dataFolder();
     if (data.empty()) return {};
@@ -228,5 +228,5 @@ std::filesystem::path CPrintView::SaveTubeMapPicture(int pictureKind, const CSam
     return pages::SaveTubeMapPicture(doc, pictureKind, section, index, force,
                                      std::max(1, m_pages.sectionsPerPage),
                                      IsObliquePair(doc, WorkingSections(doc)),
-                                     TubeMapOf(doc, m_nPileType), m_penGrid, folder, bitmapOnly);
+                                     TubeMapOf(doc, m_nPileType), m_penGrid, folder);
 }

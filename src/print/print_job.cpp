@@ -8,7 +8,11 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "document/document_port.h"
 #include "document/veltor_doc.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
+#include "print/print_file.h"
 #include "print/print_view.h"
 
 namespace {
@@ -51,14 +55,27 @@ int CPrintView::PrintPages(QPrinter& printer, QPainter& painter, bool allPages) 
     return m_nLastPrintedPages;
 }
 
-void CPrintView::PrintDocument(QPrinter& printer) {
-    QPainter painter;
-    PrintPages(printer, painter, false);
-    if (painter.isActive()) painter.end();
+bool CPrintView::PrintDocument(QPrinter& printer) {
+    PrintFile file(printer);
+    bool ended = false;
+    if (file.Ready()) {
+        QPainter painter;
+        ended = PrintPages(printer, painter, false) > 0;
+        if (painter.isActive()) ended = painter.end() && ended;
+    }
     // The end of every job clears both marks: a mark left set would keep
     // later file openings from refreshing menus, panels and views.
     Doc().m_nPreviewMark = 0;
     Doc().m_bPrinting = 0;
+    return PlacePrintFile(file, ended, m_nTotalPages > 0);
+}
+
+bool CPrintView::PlacePrintFile(PrintFile& file, bool ended, bool hadPages) {
+    if (file.Place(ended)) return true;
+    // A job without pages writes no file and has nothing to report.
+    if (file.Ready() && !hadPages) return false;
+    Doc().Port().showMessage(FormatMessage(msg::kPrintFileFailed, {file.Target()}));
+    return false;
 }
 
 bool CPrintView::AskForPrinter(QPrinter& printer, bool pageRange) {

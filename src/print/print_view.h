@@ -36,6 +36,7 @@ class PageCanvas;
 class WordPagePictures;
 class QImage;
 class QPainter;
+class PrintFile;
 class QPrinter;
 namespace pages {
 class PageSurface;
@@ -106,8 +107,14 @@ public:
     void CalcPages(int outputKind);
     // Prints the job on `printer` (a real printer, a PDF file or a preview):
     // marks the document as printing, paginates, draws every page of the
-    // printer's range, and clears the marks again at the end.
-    void PrintDocument(QPrinter& printer);
+    // printer's range, and clears the marks again at the end. A PDF file is
+    // written beside its name and put in place whole; a job that fails says
+    // so, naming the file. True when the job ended well.
+    bool PrintDocument(QPrinter& printer);
+    // Puts a printed file in place; false, after a message naming it, when
+    // the job did not end well or the file is not whole (`hadPages`: there
+    // were pages to print; a job without any writes nothing and says nothing).
+    bool PlacePrintFile(PrintFile& file, bool ended, bool hadPages);
     // Paginates the open pile for `printer` and draws its pages (the
     // printer's page range unless `allPages`) onto `painter`, which begins
     // on the first page drawn; an active painter gets a new sheet first.
@@ -124,8 +131,11 @@ public:
 
     // "报告输出到图片": every page of the pile in print layout on an
     // 810 x 1410 picture, "<name>-N.bmp" (grey-scale pages in colour, the
-    // others black and white) or "<name>-N.emf" as the print settings say;
-    // then the folder of the last one is offered. Returns the files written.
+    // others black and white) or "<name>-N.emf" as the print settings say,
+    // put in place as one set (an earlier, longer set's surplus pages go);
+    // then the last one is offered in its folder. A page that cannot be
+    // written ends the report with a message naming it, and nothing of the
+    // earlier set changes. Returns the files written.
     std::vector<std::string> OnReportToPicture();
     // Page `page` as one picture file (a bitmap drawn on `canvas`); false
     // when it was not written.
@@ -179,10 +189,10 @@ public:
     bool PrepareHeadForOutput();
     // The tube-map picture of the report head (kind 0, index -1) or of
     // section `index`'s curve page (kind 1), staged in the data folder's
-    // "TempBMP"; its path, or empty when none was written. `bitmapOnly`:
-    // a BMP whatever picture format the settings choose.
+    // "TempBMP" as a BMP or EMF as the print settings choose; its path, or
+    // empty when none was written.
     std::filesystem::path SaveTubeMapPicture(int pictureKind, const CSamList* section, int index,
-                                             bool force, bool bitmapOnly = false);
+                                             bool force);
 
     // Page group builders; each draws page `page` of its group.
     // The curve page (print_curve_page.cpp): plain, oblique-pair or CT

@@ -167,7 +167,7 @@ std::vector<std::string> CPrintView::WordSectionInfo(const CSamList& section, in
 }
 
 std::optional<docx::PictureRef> CPrintView::StageWordTubeMap(const CSamList& section, int index) {
-    const std::filesystem::path path = SaveTubeMapPicture(1, &section, index, false, true);
+    const std::filesystem::path path = SaveTubeMapPicture(1, &section, index, false);
     std::optional<docx::PictureRef> picture;
     try {
         if (!path.empty() && std::filesystem::exists(path))

@@ -110,6 +110,6 @@ void WordPagePictures::Finish() {
     while (!pending_.empty()) {
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
-        document_.media[oldest.media].bytes = oldest.picture.get().png;
+        document_.media[oldest.media].bytes = oldest.picture.get().bytes;
     }
 }

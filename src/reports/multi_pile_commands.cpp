@@ -76,7 +76,7 @@ public:
     std::optional<docx::Picture> tubeLayoutPicture(CVeltorDoc& doc) override {
         CPrintView* view = outputView();
         if (!view) return std::nullopt;
-        const std::filesystem::path path = view->SaveTubeMapPicture(0, nullptr, -1, true, true);
+        const std::filesystem::path path = view->SaveTubeMapPicture(0, nullptr, -1, true);
         try {
             if (!path.empty()) return docx::loadPictureFile(path.string());
         } catch (const FileError&) {

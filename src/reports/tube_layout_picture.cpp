@@ -7,6 +7,7 @@
 
 #include "document/document_port.h"
 #include "drawing/bmp_file.h"
+#include "drawing/emf_file.h"
 #include "drawing/qt_text.h"
 #include "model/pile_header_record.h"
 #include "model/print_settings.h"
@@ -97,11 +98,12 @@ Arrow DirectionArrow(const gdi::Rect& r) {
             QPoint(r.left + 20, end)};
 }
 
-QImage DrawPicture(int shape, const PileHeaderRecord& header, const PrintSettings& settings,
-                   DocumentPort& port) {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
+namespace {
+
+void PaintPicture(QPaintDevice& device, int shape, const PileHeaderRecord& header,
+                  const PrintSettings& settings, DocumentPort& port) {
+    QPainter painter(&device);
+    painter.fillRect(0, 0, kWidth, kHeight, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(gdi::SolidPen(Qt::black));
     painter.setBrush(Qt::white);
@@ -154,11 +156,29 @@ QImage DrawPicture(int shape, const PileHeaderRecord& header, const PrintSetting
         gdi::TextOut(painter, arrow.lowerText.x(), arrow.lowerText.y(),
                      toQt(settings.directionLabel2));
     }
+}
+
+}  // namespace
+
+QImage DrawPicture(int shape, const PileHeaderRecord& header, const PrintSettings& settings,
+                   DocumentPort& port) {
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    PaintPicture(image, shape, header, settings, port);
     return image;
 }
 
 void WritePicture(const std::string& path, int shape, const PileHeaderRecord& header,
                   const PrintSettings& settings, DocumentPort& port) {
+    if (settings.pictureFormat == 1) {
+        // The staged picture of the previous pile is replaced without a
+        // question.
+        CEmfFile file;
+        QPaintDevice* device =
+            file.Create(path, kWidth, kHeight, [](const std::string&) { return true; });
+        if (device) PaintPicture(*device, shape, header, settings, port);
+        if (!device || !file.Close()) throw FileError(msg::kEmfWriteFailed);
+        return;
+    }
     const QImage image = DrawPicture(shape, header, settings, port);
     std::string failure;
     const BmpFinish finish{{},

@@ -2,7 +2,8 @@
 // The tube-layout schematic "平面测管示意图" of the single-pile reports: a
 // 250 x 215 plan of the pile with its access tubes, numbered 1-4 (A-D,
 // a-d), for the five pile shapes, and an optional direction arrow at the
-// left, written as a 1-bit BMP.
+// left, written as a 1-bit BMP or, with the picture format "EMF", as an
+// enhanced metafile.
 #include <QImage>
 #include <array>
 #include <string>
@@ -59,8 +60,9 @@ Arrow DirectionArrow(const gdi::Rect& rect);
 QImage DrawPicture(int shape, const PileHeaderRecord& header, const PrintSettings& settings,
                    DocumentPort& port);
 
-// Draws the picture and writes it to `path` as a 1-bit BMP. Throws
-// FileError with the writer's text when the file cannot be written.
+// Draws the picture and writes it to `path` as a 1-bit BMP, or as an EMF
+// when the print settings choose that format. Throws FileError with the
+// writer's text when the file cannot be written.
 void WritePicture(const std::string& path, int shape, const PileHeaderRecord& header,
                   const PrintSettings& settings, DocumentPort& port);
 

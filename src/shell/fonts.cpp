@@ -6,31 +6,36 @@
 
 namespace {
 
-struct Substitution {
-    const char* name;           // UTF-8 family name as the program writes it
-    const char* candidates[4];  // installed families, best first
-};
-
 // Serif faces stand for the Song and Fangsong families, sans faces for the
-// Hei family; Kai and Li have no free counterpart and take the serif face.
+// Hei family; Li has no free counterpart and takes the serif face.
 // Liberation Serif and Nimbus Roman have the widths of Times New Roman.
-const Substitution kSubstitutions[] = {
-    {"宋体", {"Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC", nullptr}},
-    {"新宋体", {"Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC", nullptr}},
-    {"仿宋_GB2312", {"Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC", nullptr}},
-    {"楷体_GB2312", {"AR PL UKai CN", "Noto Serif CJK SC", "Noto Sans CJK SC", nullptr}},
-    {"楷体", {"AR PL UKai CN", "Noto Serif CJK SC", "Noto Sans CJK SC", nullptr}},
-    {"隶书", {"Noto Serif CJK SC", "Noto Sans CJK SC", nullptr, nullptr}},
-    {"黑体", {"Noto Sans CJK SC", "WenQuanYi Zen Hei", nullptr, nullptr}},
-    {"Arial", {"Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC", nullptr}},
-    {"Times New Roman", {"Liberation Serif", "Nimbus Roman", "DejaVu Serif", "Noto Serif CJK SC"}},
+//
+// AR PL UMing and WenQuanYi Zen Hei come before Noto CJK because a PDF's
+// text layer maps each glyph back to one character, and Noto CJK draws the
+// Kangxi and CJK radicals with the glyphs of common ideographs (工, 日, 长,
+// 小, 面): text printed in it comes back, searched or copied, as radicals.
+// Latin faces end with a CJK face for the Chinese text they are given.
+constexpr const char* kSerifCjk = "AR PL UMing CN";
+constexpr const char* kSansCjk = "WenQuanYi Zen Hei";
+constexpr FontSubstitution kSubstitutions[] = {
+    {"宋体", {kSerifCjk, "Noto Serif CJK SC", "Noto Sans CJK SC", nullptr}},
+    {"新宋体", {kSerifCjk, "Noto Serif CJK SC", "Noto Sans CJK SC", nullptr}},
+    {"仿宋_GB2312", {kSerifCjk, "Noto Serif CJK SC", "Noto Sans CJK SC", nullptr}},
+    {"楷体_GB2312", {"AR PL UKai CN", kSerifCjk, "Noto Serif CJK SC", nullptr}},
+    {"楷体", {"AR PL UKai CN", kSerifCjk, "Noto Serif CJK SC", nullptr}},
+    {"隶书", {kSerifCjk, "Noto Serif CJK SC", nullptr, nullptr}},
+    {"黑体", {kSansCjk, "Noto Sans CJK SC", nullptr, nullptr}},
+    {"Arial", {"Liberation Sans", "DejaVu Sans", kSansCjk, "Noto Sans CJK SC"}},
+    {"Times New Roman", {"Liberation Serif", "Nimbus Roman", kSerifCjk, "Noto Serif CJK SC"}},
     {"MS Shell Dlg", {"Noto Sans CJK SC", "DejaVu Sans", nullptr, nullptr}},
 };
 
 }  // namespace
 
+std::span<const FontSubstitution> fontSubstitutions() { return kSubstitutions; }
+
 void installFontSubstitutions() {
-    for (const Substitution& entry : kSubstitutions) {
+    for (const FontSubstitution& entry : kSubstitutions) {
         QStringList families;
         for (const char* candidate : entry.candidates)
             if (candidate) families << QString::fromLatin1(candidate);

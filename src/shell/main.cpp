@@ -9,12 +9,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "shell/command_line.h"
 #include "shell/document_road.h"
-#include "shell/fonts.h"
 #include "shell/main_window.h"
 #include "shell/shell_registration.h"
 #include "shell/start_up.h"
@@ -85,11 +85,10 @@ int main(int argc, char** argv) {
     }
 
     VeltorApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("veltor"));
+    prepareApplication(app);
     const StartCommand command = parseArguments(QApplication::arguments());
-
-    installFontSubstitutions();
-    installQtTranslation(app);
+    // A print or report that was killed left its copy of the open pile.
+    removeStaleSnapshots();
     CVeltorDoc doc;
     const std::unique_ptr<CMainFrame> frame = BuildMainWindow(doc);
     startMainWindow(*frame, command.file);

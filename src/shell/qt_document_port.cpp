@@ -27,6 +27,7 @@
 #include "shell/busy_dialog.h"
 #include "shell/curve_panes.h"
 #include "shell/file_commands.h"
+#include "shell/file_manager.h"
 #include "shell/file_prompts.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
@@ -456,8 +457,8 @@ void QtDocumentPort::showStatusText(std::string_view text) {
 }
 
 void QtDocumentPort::showFileInFolder(const std::string& path) {
-    const QString folder = QFileInfo(toQt(path)).absolutePath();
-    onGuiThread([&] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+    const QString file = toQt(path);
+    onGuiThread([&] { ShowFileInFolder(file); });
 }
 
 bool QtDocumentPort::runFilterDialog(CVeltorDoc& doc) {

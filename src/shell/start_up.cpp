@@ -7,6 +7,7 @@
 #include <QTranslator>
 #include <filesystem>
 
+#include "shell/fonts.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
 
@@ -19,6 +20,12 @@ QTranslator* installQtTranslation(QCoreApplication& app) {
     }
     QCoreApplication::installTranslator(translator);
     return translator;
+}
+
+void prepareApplication(QCoreApplication& app) {
+    QCoreApplication::setApplicationName(QStringLiteral("veltor"));
+    installFontSubstitutions();
+    installQtTranslation(app);
 }
 
 void startMainWindow(CMainFrame& frame, const std::string& file) {

@@ -13,6 +13,12 @@ class QTranslator;
 // not installed. The translator belongs to `app`.
 QTranslator* installQtTranslation(QCoreApplication& app);
 
+// What the program sets on its application before anything is drawn: its
+// name, the font substitutions and Qt's Chinese texts. Whatever draws or
+// writes as the program does (the benchmark's output stages) starts the
+// same way.
+void prepareApplication(QCoreApplication& app);
+
 // Opens `file` (when not empty) in the frame, then shows the frame maximised
 // and in front. A file that does not open has shown its message; the
 // window starts all the same, with nothing open.

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -93,9 +97,52 @@ TEST_F(PileSnapshotTest, ACopyThatCannotBeReadBackStaysAndIsNamed) {
         snapshot.restore();
     }
     ASSERT_FALSE(port.messages.empty());
-    EXPECT_EQ(port.messages.back(), std::string(msg::kPileCopyKept) + copy);
-    EXPECT_TRUE(fs::exists(copy));
-    fs::remove_all(fs::path(copy).parent_path());
+    const std::string& told = port.messages.back();
+    ASSERT_TRUE(told.starts_with(msg::kPileCopyKept));
+    const fs::path kept = told.substr(msg::kPileCopyKept.size());
+    EXPECT_EQ(kept.filename(), "KEEP.CHP");
+    EXPECT_EQ(fs::file_size(kept), 7u);  // "damaged"
+    // The copy the user was told about outlives the next start's clean-up,
+    // also once this run has ended.
+    removeStaleSnapshots(temp.path());
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(kept.parent_path().filename().string().starts_with("veltor-snapshot-"));
+    fs::remove_all(kept.parent_path());
+}
+
+// A killed print or report leaves its copy behind: the next start removes
+// the copies whose run has ended and keeps those of runs still going.
+TEST_F(PileSnapshotTest, CopiesOfEndedRunsGoAtTheNextStart) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a run that has ended
+    const std::string ended = "veltor-snapshot-" + std::to_string(child) + "-Ab12Cd";
+    const std::string running = "veltor-snapshot-" + std::to_string(getppid()) + "-Xy34Zw";
+    const std::vector<std::string> kept = {running, "veltor-snapshot-Qr56St", "unrelated-dir"};
+    for (const std::string& name : kept) fs::create_directory(temp.path() / name);
+    fs::create_directory(temp.path() / ended);
+    std::ofstream(temp.path() / ended / "KEEP.CHP") << "copy";
+    {
+        PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+        ASSERT_TRUE(snapshot.saved());
+        removeStaleSnapshots(temp.path());
+        // This run's own copy is there, named with its process.
+        int own = 0;
+        for (const auto& entry : fs::directory_iterator(temp.path()))
+            own += entry.path().filename().string().starts_with(
+                "veltor-snapshot-" + std::to_string(getpid()) + "-");
+        EXPECT_EQ(own, 1);
+        snapshot.restore();
+    }
+    EXPECT_FALSE(fs::exists(temp.path() / ended));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temp.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(PileSnapshotTest, NoFolderForTheCopyRefusesWithTheCallersText) {

@@ -157,8 +157,8 @@ TEST(PictureFile, BmpBecomesPngAndDamagedPicturesAreRefused) {
     EXPECT_EQ(picture.widthPx, 5);
     EXPECT_EQ(picture.heightPx, 3);
     EXPECT_NEAR(picture.dpiX, 96.0, 0.1);
-    EXPECT_TRUE(picture.png.starts_with("\x89PNG"));
-    EXPECT_EQ(docx::pictureFromBytes(picture.png).widthPx, 5);  // a PNG is taken as it is
+    EXPECT_TRUE(picture.bytes.starts_with("\x89PNG"));
+    EXPECT_EQ(docx::pictureFromBytes(picture.bytes).widthPx, 5);  // a PNG is taken as it is
 
     const std::string whole = makeBmp(5, 3);
     for (const std::string& bad : {whole.substr(0, whole.size() - 1), whole.substr(0, 20),
@@ -169,6 +169,49 @@ TEST(PictureFile, BmpBecomesPngAndDamagedPicturesAreRefused) {
     huge[18] = '\xFF', huge[19] = '\xFF', huge[20] = '\xFF', huge[21] = '\x7F';
     EXPECT_THROW(docx::pictureFromBytes(huge), FileError);
     EXPECT_THROW(docx::loadPictureFile("/nonexistent/picture.bmp"), FileError);
+}
+
+// The header record of an enhanced metafile of 250 x 215 pixels with a frame
+// of 66.14 x 56.88 mm, followed by an end record: the smallest whole one.
+std::string makeEmf() {
+    std::string bytes;
+    const auto put = [&](std::int32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+    };
+    put(1), put(88);                                // EMR_HEADER and its size
+    put(0), put(0), put(249), put(214);             // bounds, pixels
+    put(0), put(0), put(6614), put(5688);           // frame, 0.01 mm
+    put(0x464D4520), put(0x10000), put(88 + 20);    // " EMF", version, file size
+    put(2), put(1), put(0), put(0), put(0);         // records, handles, no description or palette
+    put(1280), put(960), put(320), put(240);        // screen pixels and millimetres
+    put(14), put(20), put(0), put(0), put(20);      // EMR_EOF
+    return bytes;
+}
+
+TEST(PictureFile, AMetafileIsTakenAsItIsAndTypedAsAMetafile) {
+    const std::string emf = makeEmf();
+    const docx::Picture picture = docx::pictureFromBytes(emf);
+    EXPECT_EQ(picture.format, docx::PictureFormat::Emf);
+    EXPECT_EQ(picture.bytes, emf);
+    EXPECT_EQ(picture.widthPx, 250);
+    EXPECT_EQ(picture.heightPx, 215);
+    EXPECT_NEAR(picture.dpiX, 250 * 2540.0 / 6614, 1e-9);
+
+    Document document;
+    const docx::PictureRef ref = document.addPicture(picture);
+    ASSERT_EQ(document.media.size(), 1u);
+    EXPECT_EQ(document.media[0].name, "image1.emf");
+    EXPECT_EQ(document.media[0].contentType, "image/x-emf");
+    EXPECT_EQ(ref.naturalCx, 6614LL * 360);  // the frame's width in EMU
+    EXPECT_EQ(ref.naturalCy, 5688LL * 360);
+
+    std::string cut = emf.substr(0, emf.size() - 4);  // shorter than its header says
+    std::string noFrame = emf;
+    noFrame[32] = noFrame[33] = 0;  // frame right = left
+    std::string noSignature = emf;
+    noSignature[40] = 'X';
+    for (const std::string& bad : {cut, noFrame, noSignature, emf.substr(0, 60)})
+        EXPECT_THROW(docx::pictureFromBytes(bad), FileError);
 }
 
 }  // namespace

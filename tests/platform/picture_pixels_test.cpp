@@ -40,7 +40,7 @@ TEST(PicturePixels, BmpKeepsItsPixels) {
             const size_t at = 54 + static_cast<size_t>((kHeight - 1 - y) * kStride + 3 * x);
             expected += {bmp[at + 2], bmp[at + 1], bmp[at]};
         }
-    EXPECT_EQ(DecodedRgb(docx::pictureFromBytes(bmp).png), expected);
+    EXPECT_EQ(DecodedRgb(docx::pictureFromBytes(bmp).bytes), expected);
 }
 
 TEST(PicturePixels, PagePixelsInColourAndInBlackAndWhite) {
@@ -67,10 +67,10 @@ TEST(PicturePixels, PagePixelsInColourAndInBlackAndWhite) {
         }
     const auto inColour =
         docx::pictureFromPixels(page.data(), kWidth, kHeight, kStride, true, 11811);
-    EXPECT_EQ(DecodedRgb(inColour.png), colour);
+    EXPECT_EQ(DecodedRgb(inColour.bytes), colour);
     EXPECT_NEAR(inColour.dpiX, 300.0, 0.01);
     const auto black = docx::pictureFromPixels(page.data(), kWidth, kHeight, kStride, false, 0);
-    EXPECT_EQ(DecodedRgb(black.png), blackAndWhite);
+    EXPECT_EQ(DecodedRgb(black.bytes), blackAndWhite);
     EXPECT_EQ(black.widthPx, kWidth);
     // (127, 127, 127) is black, (128, 128, 128) white, pure green just black.
     EXPECT_EQ(blackAndWhite.substr(3 * kWidth, 12), Rgb(0) + Rgb(0xFFFFFF) + Rgb(0) + Rgb(0));

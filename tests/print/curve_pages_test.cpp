@@ -37,21 +37,11 @@ namespace {
 using pdfread::PdfPages;
 using pdfread::RunTool;
 
-// The PDF's text folded to NFKC (the embedded fonts map some ideographs to
-// compatibility forms), with the blanks of the layout removed; compare with
-// Folded texts.
+// The PDF's text as a search in it sees it, with the blanks of the layout
+// removed.
 std::string PdfText(const QString& path) {
-    std::string text = RunTool("pdftotext '" + path.toStdString() +
-                               "' - | python3 -c 'import sys, unicodedata; "
-                               "sys.stdout.write(unicodedata.normalize(\"NFKC\", "
-                               "sys.stdin.read()))'");
+    std::string text = RunTool("pdftotext '" + path.toStdString() + "' -");
     std::erase(text, ' ');
-    return text;
-}
-
-// A text as PdfText reads it back: NFKC turns the full-width colon into ':'.
-std::string Folded(std::string text) {
-    for (size_t at; (at = text.find("：")) != std::string::npos;) text.replace(at, 3, ":");
     return text;
 }
 
@@ -666,7 +656,7 @@ TEST_F(CurvePagePdf, ThreeTubePileInModesZeroTwoAndThree) {
         EXPECT_EQ(PdfPages(path), total);
         const std::string text = PdfText(path);
         for (const std::string& caption : c.captions)
-            EXPECT_NE(text.find(Folded(caption)), std::string::npos) << caption << "\n" << text;
+            EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
         // The statistics the core computes for every section, in the
         // standard table or, in mode 2, in the highway block.
         for (int j = 0; j < 3; ++j) {
@@ -697,7 +687,7 @@ TEST_F(CurvePagePdf, CtAndObliquePairPiles) {
     const int ctPages = TotalPages(view->m_pages, doc.m_printSetup);
     EXPECT_GE(ctPages, 2);
     EXPECT_EQ(PdfPages(ct), ctPages);
-    EXPECT_NE(PdfText(ct).find(Folded("剖面：")), std::string::npos);
+    EXPECT_NE(PdfText(ct).find("剖面："), std::string::npos);
 
     // Print mode 2: the statistics block names the pairs above their plots.
     PrepareView(2);
@@ -705,8 +695,8 @@ TEST_F(CurvePagePdf, CtAndObliquePairPiles) {
     EXPECT_EQ(PdfPages(highway), TotalPages(view->m_pages, doc.m_printSetup));
     const std::string highwayText = PdfText(highway);
     for (const char* caption : {"基桩名称", "内定", "离差系数", "最大值"})
-        EXPECT_NE(highwayText.find(Folded(caption)), std::string::npos) << caption;
-    EXPECT_EQ(highwayText.find(Folded("剖面：")), std::string::npos);
+        EXPECT_NE(highwayText.find(caption), std::string::npos) << caption;
+    EXPECT_EQ(highwayText.find("剖面："), std::string::npos);
 
     CVeltorDoc pair{DocumentRole::Private};
     pair.SetPort(port);
@@ -721,7 +711,7 @@ TEST_F(CurvePagePdf, CtAndObliquePairPiles) {
     pairView.PrintDocument(printer);
     EXPECT_EQ(PdfPages(path), TotalPages(pairView.m_pages, pair.m_printSetup));
     const std::string text = PdfText(path);
-    EXPECT_NE(text.find(Folded("试验：")), std::string::npos);
+    EXPECT_NE(text.find("试验："), std::string::npos);
     EXPECT_NE(text.find("声速临界"), std::string::npos);
 
     // Print mode 2: the pair keeps its statistics tables, no block.
@@ -732,8 +722,8 @@ TEST_F(CurvePagePdf, CtAndObliquePairPiles) {
     EXPECT_EQ(PdfPages(pairHighway), TotalPages(highwayPair.m_pages, pair.m_printSetup));
     const std::string pairText = PdfText(pairHighway);
     for (const char* caption : {"基桩名称", "声速临界", "声速km/s"})
-        EXPECT_NE(pairText.find(Folded(caption)), std::string::npos) << caption << "\n" << pairText;
-    EXPECT_EQ(pairText.find(Folded("离差系数")), std::string::npos);
+        EXPECT_NE(pairText.find(caption), std::string::npos) << caption << "\n" << pairText;
+    EXPECT_EQ(pairText.find("离差系数"), std::string::npos);
 }
 
 TEST_F(CurvePagePdf, PicturesOfPrintedCurvePages) {

@@ -32,14 +32,10 @@ inline int PdfPages(const QString& path) {
     return std::regex_search(info, match, kPages) ? std::stoi(match[1]) : -1;
 }
 
-// The text of each page, split at the form feeds pdftotext puts between pages.
-// The embedded fonts map some ideographs to their compatibility forms (大 as
-// the Kangxi radical); NFKC folds them back.
+// The text of each page, split at the form feeds pdftotext puts between
+// pages, as a user searching or copying it gets it.
 inline std::vector<std::string> PdfPageTexts(const QString& path) {
-    const std::string text =
-        RunTool("pdftotext -layout '" + path.toStdString() +
-                "' - | python3 -c 'import sys, unicodedata; "
-                "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'");
+    const std::string text = RunTool("pdftotext -layout '" + path.toStdString() + "' -");
     std::vector<std::string> pages;
     size_t from = 0;
     for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)

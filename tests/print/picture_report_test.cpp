@@ -13,6 +13,9 @@
 #include <fstream>
 
 #include "drawing/emf_file.h"
+#include "file_size_limit.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
 #include "print/print_view.h"
 #include "print_piles.h"
 #include "support/pile_files.h"
@@ -25,6 +28,24 @@ int BitCount(const std::string& path) {
     char header[30] = {};
     file.read(header, sizeof header);
     return static_cast<unsigned char>(header[28]);
+}
+
+std::string ContentOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Every entry of the folder, hidden ones too, by name.
+std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class PictureReportTest : public testing::Test {
@@ -127,4 +148,63 @@ TEST_F(PictureReportTest, CancelledNameWritesNothing) {
     EXPECT_TRUE(files.empty());
     EXPECT_TRUE(port.progress.empty());
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A full disk at the first colour page: the report stops there with a
+// message naming that page, asks nothing, and the earlier report of the name
+// is left whole, with nothing of the new one beside it.
+TEST_F(PictureReportTest, APageThatFailsEndsTheReportAndKeepsTheEarlierSet) {
+    doc.m_printSetup.pictureFormat = 0;
+    doc.m_printSetup.printWaveTrain = 1;
+    doc.m_printSetup.printGreyScale = 1;
+    for (int page = 1; page <= 3; ++page)
+        WriteFile(folder / ("P12-" + std::to_string(page) + ".bmp"), "earlier " + std::to_string(page));
+    const std::vector<std::string> before = EntriesOf(folder);
+    port.filePrompts.push_back((folder / "P12.bmp").string());
+
+    std::vector<std::string> files;
+    {
+        // A black-and-white page (147 kB) fits, a colour one (3.4 MB) does not.
+        const FileSizeLimit fullDisk(1 << 20);
+        files = view->OnReportToPicture();
+    }
+    int firstColour = 0;
+    while (LocatePage(view->m_pages, doc.m_printSetup, firstColour).group != PageGroup::GreyScale)
+        ++firstColour;
+    ASSERT_GT(firstColour, 0);
+    EXPECT_TRUE(files.empty());
+    const std::string failed = (folder / ("P12-" + std::to_string(firstColour + 1) + ".bmp")).string();
+    EXPECT_EQ(port.messages, std::vector<std::string>{FormatMessage(msg::kPicturePageFailed, {failed})});
+    EXPECT_TRUE(port.questions.empty());
+    EXPECT_EQ(EntriesOf(folder), before);
+    EXPECT_EQ(ContentOf(folder / "P12-2.bmp"), "earlier 2");
+}
+
+// An earlier, longer report of the same name: its surplus pages go, other
+// files of the folder stay, and no staging folder is left behind.
+TEST_F(PictureReportTest, AnEarlierLongerSetLosesItsSurplusPages) {
+    doc.m_printSetup.pictureFormat = 0;
+    const int total = [&] {
+        port.filePrompts.push_back((folder / "count.bmp").string());
+        return static_cast<int>(view->OnReportToPicture().size());
+    }();
+    ASSERT_GT(total, 0);
+    for (const std::string& name : EntriesOf(folder)) std::filesystem::remove(folder / name);
+    for (int page = 1; page <= total + 5; ++page)
+        WriteFile(folder / ("P12-" + std::to_string(page) + ".bmp"), "earlier");
+    WriteFile(folder / "P12-x.bmp", "other");
+    WriteFile(folder / "Q-1.bmp", "other");
+    port.filePrompts.push_back((folder / "P12.bmp").string());
+
+    const std::vector<std::string> files = view->OnReportToPicture();
+    ASSERT_EQ(static_cast<int>(files.size()), total);
+    std::vector<std::string> expected = {"P12-x.bmp", "Q-1.bmp"};
+    for (int page = 1; page <= total; ++page) {
+        expected.push_back("P12-" + std::to_string(page) + ".bmp");
+        EXPECT_EQ(QImage(QString::fromStdString(files[static_cast<size_t>(page - 1)])).size(),
+                  QSize(810, 1410));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(EntriesOf(folder), expected);
+    EXPECT_TRUE(port.messages.empty());
 }

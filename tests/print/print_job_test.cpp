@@ -4,16 +4,22 @@
 // when VELTOR_SHOT_DIR is set.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <regex>
 #include <string>
 
+#include "file_size_limit.h"
 #include "pdf_read_back.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
 #include "print/page_frame.h"
+#include "print/print_file.h"
 #include "print/print_view.h"
 #include "print_piles.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -26,6 +32,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         pile = printpiles::LoadThreeTube(doc);
+        doc.SetPort(port);
         PrintSettings& settings = doc.m_printSetup;
         settings.printCurves = 1;
         settings.printPointTable = 1;
@@ -47,6 +54,7 @@ protected:
     }
 
     QTemporaryDir folder;
+    RecordingPort port;
     CVeltorDoc doc{DocumentRole::Private};
     std::unique_ptr<testpile::BuiltPile> pile;
     std::unique_ptr<CPrintView> view;
@@ -103,6 +111,61 @@ TEST_F(PrintJobTest, NothingToPrintWritesNoFile) {
     const QString path = PrintToPdf(QStringLiteral("empty.pdf"));
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(doc.m_bPrinting, 0);
+}
+
+// A full disk midway through the job: the earlier PDF of the name stays as it
+// was, no part-written file or temporary is left, and the failure is told
+// with the file's name instead of counting as done.
+TEST_F(PrintJobTest, AFailedPrintKeepsTheEarlierPdfAndSaysSo) {
+    const QString path = PrintToPdf(QStringLiteral("kept.pdf"));
+    ASSERT_TRUE(IsWholePdf(path.toStdString()));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    ASSERT_TRUE(port.messages.empty());
+
+    bool ended = true;
+    {
+        const FileSizeLimit fullDisk(before.size() / 3);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        ended = view->PrintDocument(printer);
+        EXPECT_EQ(printer.outputFileName(), path);
+    }
+    EXPECT_FALSE(ended);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    EXPECT_EQ(port.messages, std::vector<std::string>{FormatMessage(
+                                 msg::kPrintFileFailed, {path.toStdString()})});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("kept.pdf")});
+    EXPECT_EQ(doc.m_bPrinting, 0);
+}
+
+// A PDF cut short anywhere (a killed writer, a full disk) is not whole.
+TEST_F(PrintJobTest, OnlyAWholePdfCountsAsWritten) {
+    const QString path = PrintToPdf(QStringLiteral("whole.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_TRUE(IsWholePdf(path.toStdString()));
+    const QString cut = folder.filePath(QStringLiteral("cut.pdf"));
+    for (const qsizetype keep : {qsizetype(0), bytes.size() / 2, bytes.size() - 7}) {
+        QFile part(cut);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        part.write(bytes.left(keep));
+        part.close();
+        EXPECT_FALSE(IsWholePdf(cut.toStdString())) << keep;
+    }
+    // The tail alone, its offsets pointing into bytes that are not there.
+    QFile tail(cut);
+    ASSERT_TRUE(tail.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    tail.write(bytes.left(bytes.size() / 2) + bytes.right(200));
+    tail.close();
+    EXPECT_FALSE(IsWholePdf(cut.toStdString()));
 }
 
 TEST_F(PrintJobTest, PictureOfAPrintedPage) {

@@ -70,7 +70,7 @@ TEST_F(PrintPagesTest, AllFourGroupsPrintWithTheirTexts) {
     const std::string& wave = texts[static_cast<size_t>(FirstPage(PageGroup::WaveTrain))];
     EXPECT_NE(wave.find("us"), std::string::npos) << wave;  // the time axes
     const std::string& data = texts[static_cast<size_t>(FirstPage(PageGroup::DataTable))];
-    EXPECT_NE(data.find("跨距:800mm"), std::string::npos) << data;
+    EXPECT_NE(data.find("跨距：800mm"), std::string::npos) << data;
     EXPECT_NE(data.find("声速"), std::string::npos);
     EXPECT_NE(data.find("最大值"), std::string::npos);  // statistics head on the first page
     EXPECT_NE(data.find("0.20"), std::string::npos);    // the depth of the second row
@@ -100,7 +100,7 @@ TEST_F(PrintPagesTest, PrintModeTwoAndSixSectionsPerPage) {
     ASSERT_EQ(static_cast<int>(texts.size()), TotalPages(view->m_pages, doc.m_printSetup));
     const std::string& data = texts[static_cast<size_t>(FirstPage(PageGroup::DataTable))];
     EXPECT_NE(data.find("临界"), std::string::npos) << data.substr(0, 3000);  // wrapped in its cell
-    EXPECT_NE(data.find(":800mm"), std::string::npos);
+    EXPECT_NE(data.find("：800mm"), std::string::npos);
 }
 
 TEST_F(PrintPagesTest, PicturesOfEachPageGroup) {

@@ -65,7 +65,7 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
         PaintPagePicture(
             picture, size, body ? body : [&](QPainter& painter) { view.WordPageBody(painter); });
         if (view.m_nWordPictureRow > view.m_nWordRowsUsed) {
-            alone.push_back(Decoded(EncodePicture(picture, grey, 7.0).png));
+            alone.push_back(Decoded(EncodePicture(picture, grey, 7.0).bytes));
             colour.push_back(grey);
         }
         office::EndEditablePage(scratch, page + 1 == view.m_nTotalPages, {});

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "document/veltor_doc.h"
+#include "drawing/emf_file.h"
 #include "office/info_table_exports.h"
 #include "office/office_pdf.h"
 #include "office/single_pile_reports.h"
@@ -79,6 +80,7 @@ protected:
 // Each format writes the reports of P1 and P3, in that order, each with its
 // schematic; formats 3 and 4 carry the number line, 1 and 2 the client.
 TEST_F(SinglePileReportCommand, FormatsWriteOneReportPerFileReadWithItsSchematic) {
+    doc->m_printSetup.pictureFormat = 0;  // BMP
     for (int format = 0; format < 4; ++format) {
         SCOPED_TRACE(format);
         const testdocx::DocxDump dump =
@@ -94,9 +96,33 @@ TEST_F(SinglePileReportCommand, FormatsWriteOneReportPerFileReadWithItsSchematic
         EXPECT_EQ(paragraphHolding(dump, "委托单位：滨江建设集团"), format < 2);
     }
     // The last pile's schematic stays in TempBMP.
-    const QImage layout(QString::fromStdString(office::TubeLayoutPicturePath()));
+    const QImage layout(QString::fromStdString(office::TubeLayoutPicturePath(0)));
     EXPECT_EQ(layout.size(), QSize(tubelayout::kWidth, tubelayout::kHeight));
     EXPECT_EQ(layout.depth(), 1);
+}
+
+// With the picture format "EMF" every pile's schematic is staged as
+// Config1.emf and goes into the report as a metafile.
+TEST_F(SinglePileReportCommand, TheSchematicIsAMetafileWithThePictureFormatEmf) {
+    doc->m_printSetup.pictureFormat = 1;
+    const fs::path report = run([&] { RunSinglePileReport(*doc, 0); });
+    const std::string staged = office::TubeLayoutPicturePath(1);
+    EXPECT_EQ(fs::path(staged).filename(), "Config1.emf");
+    EXPECT_TRUE(CEmfFile::IsEnhancedMetafile(staged));
+    const std::map<std::string, std::string> media = testdocx::mediaTypes(report);
+    ASSERT_EQ(media.size(), 2u);
+    for (const auto& [part, type] : media) {
+        EXPECT_TRUE(part.ends_with(".emf")) << part;
+        EXPECT_EQ(type, "image/x-emf") << part;
+    }
+    const testdocx::DocxDump dump = testdocx::readBack(report);
+    ASSERT_TRUE(dump.ok);
+    ASSERT_EQ(dump.images.size(), 2u);
+    for (const testdocx::Image& image : dump.images) {
+        EXPECT_TRUE(image.resolves);
+        // 250 x 215 pixels at the metafile frame's size (about 66 x 57 mm).
+        EXPECT_NEAR(static_cast<double>(image.cx) / image.cy, 250.0 / 215.0, 0.02);
+    }
 }
 
 // LibreOffice converts a single-pile report and every information table,

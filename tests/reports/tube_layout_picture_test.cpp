@@ -119,6 +119,7 @@ TEST(TubeLayout, PictureIsAMonoBmpReadBackByImageMagick) {
     PileHeaderRecord header;
     header.m_nTubeCount = 3;
     PrintSettings settings;
+    settings.pictureFormat = 0;  // BMP
     settings.directionLabel1 = "北";
     settings.directionLabel2 = "南";
     RecordingPort port;

@@ -145,6 +145,30 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     }
 }
 
+// With the picture format "EMF" the staged tube maps of the curve pages'
+// sections go into the editable report as metafiles; the other pictures
+// stay raster.
+TEST_F(WordReportCommandTest, TubeMapsAreMetafilesWithThePictureFormatEmf) {
+    doc->m_printSetup.pictureFormat = 1;
+    doc->m_printSetup.tubeMap = 1;
+    const auto editable = Report("P3-emf.docx", true);
+    EXPECT_TRUE(port.messages.empty()) << port.messages.front();
+    CPrintView* view = FindPrintView(*frame);
+    ASSERT_NE(view, nullptr);
+    const std::map<std::string, std::string> media = testdocx::mediaTypes(editable);
+    int metafiles = 0;
+    for (const auto& [part, type] : media) {
+        EXPECT_EQ(type, part.ends_with(".emf") ? "image/x-emf" : "image/png") << part;
+        metafiles += part.ends_with(".emf");
+    }
+    // One map per section on the curve pages.
+    EXPECT_GE(view->m_pages.printSections, 1);
+    EXPECT_EQ(metafiles, view->m_pages.printSections);
+    const testdocx::DocxDump dump = testdocx::readBack(editable);
+    ASSERT_TRUE(dump.ok);
+    for (const testdocx::Image& image : dump.images) EXPECT_TRUE(image.resolves);
+}
+
 TEST_F(WordReportCommandTest, CancelledChoiceWritesNothingAndBatchExportStaysInMemory) {
     frame->Action(cmd::kReportWord)->trigger();  // no answer: the prompt is cancelled
     EXPECT_EQ(port.savePrompts.size(), 1u);

@@ -13,6 +13,18 @@ std::string quoted(const std::filesystem::path& path) { return "'" + path.string
 
 }  // namespace
 
+std::map<std::string, std::string> mediaTypes(const std::filesystem::path& docx) {
+    const std::filesystem::path out = docx.string() + ".media";
+    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
+                                "/docx_media.py " + quoted(docx) + " > " + quoted(out);
+    std::map<std::string, std::string> types;
+    if (std::system(command.c_str()) != 0) return types;
+    std::ifstream in(out);
+    std::string name, type;
+    while (in >> name >> type) types[name] = type;
+    return types;
+}
+
 DocxDump readBack(const std::filesystem::path& docx) {
     DocxDump dump;
     const std::filesystem::path out = docx.string() + ".dump";

@@ -46,6 +46,10 @@ struct DocxDump {
 // The document as python-docx reads it; ok is false when it cannot.
 DocxDump readBack(const std::filesystem::path& docx);
 
+// The content type of each picture part ("word/media/image1.emf" ->
+// "image/x-emf"), as Python's zipfile reads the package.
+std::map<std::string, std::string> mediaTypes(const std::filesystem::path& docx);
+
 // Converts with LibreOffice headless into `outFolder`; the PDF's path, or
 // empty when the conversion failed.
 std::filesystem::path convertToPdf(const std::filesystem::path& docx,
