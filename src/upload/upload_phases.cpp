@@ -65,8 +65,17 @@ UploadWorker::Step UploadWorker::Gate(bool pauseHere, std::string_view pauseText
 }
 
 int UploadWorker::Send(int length) {
-    UploadLink* link = m_settings.m_bUseSerial ? m_serialLink.get() : &m_tcpLink;
-    return link ? link->SendPacket(m_packet.data(), length) : -1;
+    for (;;) {
+        const unsigned halts = m_control.Flags().m_nHalts;
+        UploadLink* link = m_settings.m_bUseSerial ? m_serialLink.get() : &m_tcpLink;
+        const int result = link ? link->SendPacket(m_packet.data(), length) : -1;
+        if (result >= 0 || m_control.Flags().m_nHalts == halts || m_control.Quitting())
+            return result;
+        // Broken off by a stop: the server has not taken the packet. Part of
+        // it may be on the line, so it goes again on a new connection.
+        m_tcpLink.Close();
+        if (Gate(false, {}) == Step::Broken) return -1;
+    }
 }
 
 UploadWorker::Step UploadWorker::SendFileHead() {
