@@ -26,6 +26,17 @@ UploadRoad RoadOf(const std::string& path) {
     return UploadRoad::Unknown;
 }
 
+// Only a regular file is read: opening a pipe or a device named like a data
+// file would wait for a writer that never comes.
+bool IsPlainFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string NotPlainText(const std::string& path) {
+    return std::string(msg::kUploadNotPlainBefore) + path + std::string(msg::kUploadNotPlainAfter);
+}
+
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -112,6 +123,10 @@ int LoadUploadFile(const std::string& path, const std::string& serialNo, UploadH
         file.m_bUploadSectionsAllocated = false;
         return -1;
     };
+    if (!IsPlainFile(path)) {
+        host.ShowMessage(NotPlainText(path));
+        return skip();
+    }
     try {
         if (!ReadByRoad(path, RoadOf(path), host, file)) return skip();
         std::array<CSamList*, kSectionCount> pointers{};
@@ -133,14 +148,19 @@ int FindReadableUploadFile(const std::vector<std::string>& files, PileHeaderReco
                            const std::function<void(const std::string&)>& report) {
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& path = files[i];
+        if (!IsPlainFile(path)) {
+            report(NotPlainText(path));
+            continue;
+        }
         try {
             PileHeaderRecord read;
             const int kind = GetDataFileKind(path);
             if (kind == 1) {
                 CCrsHlFile file(path);
                 file.OpenForRead();
-                file.ReadHeaderPara(read);
+                const bool headerRead = file.ReadHeaderPara(read) > 0;
                 file.CloseAndDeleteTemp();
+                if (!headerRead) continue;
             } else if (kind == 3) {
                 std::array<CSamList, kSectionCount> sections;
                 std::array<CSamList*, kSectionCount> pointers{};

@@ -17,8 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <future>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/pile_files.h"

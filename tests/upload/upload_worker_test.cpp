@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
-#include <thread>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/messages.h"
@@ -207,8 +207,7 @@ private:
                     std::memcpy(&length, buffer.data() + 3, 4);  // little-endian length
                     if (buffer.size() < length || length < 7) break;
                     buffer.erase(buffer.begin(), buffer.begin() + length);
-                    if (++m_packets != m_unanswered)
-                        ::send(connection, "OK", 2, MSG_NOSIGNAL);
+                    if (++m_packets != m_unanswered) ::send(connection, "OK", 2, MSG_NOSIGNAL);
                 }
             }
             ::close(connection);
@@ -408,21 +407,31 @@ TEST_F(UploadWorkerTest, StopHaltsAtThePacketAndStartGoesOn) {
     ASSERT_TRUE(WaitForEnd());
     worker.reset();
     EXPECT_EQ(server->Finish(), 0);
-    EXPECT_EQ(server->Packets(), ExpectedPackets(files[0], true, true));
+    // The packet whose exchange the stop broke off (if one was under way)
+    // goes once more.
+    auto packets = server->Packets();
+    EXPECT_LE(std::erase(packets, "RESEND"), 1u);
+    EXPECT_EQ(packets, ExpectedPackets(files[0], true, true));
 }
 
-TEST_F(UploadWorkerTest, APictureThatCannotBeDrawnStopsTheWavePhase) {
+// A section picture that cannot be drawn is left out, named in the status
+// bar and the upload log; everything else of that file and the later files
+// still goes.
+TEST_F(UploadWorkerTest, APictureThatCannotBeDrawnIsLeftOutAndTheUploadGoesOn) {
     host->refusePictures = {1};
     auto server = StartUpload({"--tcp"}, {files[0], files[1]});
     ASSERT_TRUE(WaitForEnd());
     worker.reset();
     EXPECT_EQ(server->Finish(), 0);
-    const auto packets = server->Packets();
-    EXPECT_TRUE(Contains(packets, "PIC 1-2 1"));
-    EXPECT_FALSE(Contains(packets, "PIC 1-3"));
-    EXPECT_FALSE(Contains(packets, "END"));
-    EXPECT_TRUE(Contains(host->Statuses(), "剖面1-3的波列图绘制失败！"));
-    EXPECT_EQ(host->Messages().back(), msg::kUploadWavesFailed);
+    std::vector<std::string> expected = Concatenated({files[0], files[1]});
+    std::erase_if(expected, [](const std::string& p) { return p.starts_with("PIC 1-3"); });
+    EXPECT_EQ(server->Packets(), expected);
+    const std::string skipped =
+        "剖面1-3的波列图绘制失败！P1.CHP文件剖面1-3的波列图不上传，继续上传其余数据。";
+    EXPECT_TRUE(Contains(host->Statuses(), skipped));
+    EXPECT_TRUE(Contains(host->Logs(), skipped));
+    EXPECT_EQ(host->Messages().size(), 1u);  // no failure box
+    EXPECT_EQ(host->Statuses().back(), msg::kUploadEndDone);
 }
 
 TEST_F(UploadWorkerTest, SkippedFilesNeverStopTheUpload) {
