@@ -12,6 +12,7 @@
 #include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -42,6 +43,9 @@ void settingsItems(Doc& d, Archive& ar) {
 
 // What a damaged file leaves behind, beside the items read before the damage.
 void setDamagedFileDefaults(CVeltorDoc& doc) {
+    // As after a whole read: a magnification read without its per-section
+    // list would be stored and then replaced by entry 0 at the next load.
+    doc.m_nSpanZoom = doc.m_nSectionSpanZoom[0];
     doc.m_header.SetDefaults();
     doc.m_fDepthScale = 10.0f;
     doc.m_fHighPass = 5.0f;
@@ -126,9 +130,26 @@ void CVeltorDoc::LoadSettings() {
     if (folder.empty()) return;
     ensureTempPictureFolder(folder);
 
-    if (const auto bytes = readWholeFile(folder / kSettingsFileName)) {
-        LoadSettingsFrom(*this, *bytes);
-    }
+    const std::filesystem::path path = folder / kSettingsFileName;
+    std::error_code error;
+    const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    const auto bytes = readWholeFile(path);
+    const SettingsLoad load = bytes ? LoadSettingsFrom(*this, *bytes) : SettingsLoad::Empty;
+    const bool damaged = load == SettingsLoad::Foreign || load == SettingsLoad::Damaged;
+    // Only the main document speaks for the file; the private documents of
+    // the popups read what the main one left.
+    if (!(damaged || (present && !bytes)) || !IsMainDocument()) return;
+    m_strSettingsTrouble = std::string(msg::kSettingsUnreadableBefore) + path.string() +
+                           std::string(msg::kSettingsUnreadableAfter);
+    // A file that was read is moved aside, so that the next save does not
+    // destroy what the user had; anything else (a folder, a file without
+    // read permission) is left where it is.
+    if (!damaged) return;
+    const std::filesystem::path kept = folder / kDamagedSettingsFileName;
+    std::filesystem::rename(path, kept, error);
+    if (!error)
+        m_strSettingsTrouble += std::string(msg::kSettingsKeptBefore) + kept.string() +
+                                std::string(msg::kSettingsKeptAfter);
 }
 
 bool CVeltorDoc::SaveSettings() const {

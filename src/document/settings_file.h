@@ -11,6 +11,8 @@
 class CVeltorDoc;
 
 inline constexpr std::string_view kSettingsFileName = "veltor.ini";
+// Where a settings file that could not be read is kept, beside the new one.
+inline constexpr std::string_view kDamagedSettingsFileName = "veltor.ini.damaged";
 inline constexpr std::string_view kSettingsVersion = "Veltor_1.0.0.0003";
 // Folder of the data folder where report and picture code stages pictures.
 inline constexpr std::string_view kTempPictureFolder = "TempBMP";
@@ -30,5 +32,6 @@ enum class SettingsLoad {
 
 // Reads the file's bytes into `doc`'s persisted members. After a damaged
 // item the members read before it keep their new values, and the header,
-// depth scale, filter and velocity-range members get their defaults.
+// depth scale, filter and velocity-range members get their defaults. Every
+// state a load leaves stores and loads back to the same bytes.
 SettingsLoad LoadSettingsFrom(CVeltorDoc& doc, std::string_view bytes);
