@@ -6,13 +6,13 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "document/veltor_doc.h"
 #include "platform/archive.h"
 #include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
-#include "platform/messages.h"
 
 namespace {
 
@@ -80,12 +80,21 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     }
 }
 
+// Written by the main document's load and taken by the window, both on the
+// interface thread.
+std::string& settingsTrouble() {
+    static std::string trouble;
+    return trouble;
+}
+
 void ensureTempPictureFolder(const std::filesystem::path& dataFolder) {
     std::error_code ignored;
     std::filesystem::create_directories(dataFolder / kTempPictureFolder, ignored);
 }
 
 }  // namespace
+
+std::string TakeSettingsTrouble() { return std::exchange(settingsTrouble(), {}); }
 
 std::filesystem::path SettingsFilePath() {
     const std::filesystem::path folder = platform::dataFolder();
@@ -139,8 +148,8 @@ void CVeltorDoc::LoadSettings() {
     // Only the main document speaks for the file; the private documents of
     // the popups read what the main one left.
     if (!(damaged || (present && !bytes)) || !IsMainDocument()) return;
-    m_strSettingsTrouble = std::string(msg::kSettingsUnreadableBefore) + path.string() +
-                           std::string(msg::kSettingsUnreadableAfter);
+    settingsTrouble() = std::string(msg::kSettingsUnreadableBefore) + path.string() +
+                        std::string(msg::kSettingsUnreadableAfter);
     // A file that was read is moved aside, so that the next save does not
     // destroy what the user had; anything else (a folder, a file without
     // read permission) is left where it is.
@@ -148,8 +157,8 @@ void CVeltorDoc::LoadSettings() {
     const std::filesystem::path kept = folder / kDamagedSettingsFileName;
     std::filesystem::rename(path, kept, error);
     if (!error)
-        m_strSettingsTrouble += std::string(msg::kSettingsKeptBefore) + kept.string() +
-                                std::string(msg::kSettingsKeptAfter);
+        settingsTrouble() += std::string(msg::kSettingsKeptBefore) + kept.string() +
+                             std::string(msg::kSettingsKeptAfter);
 }
 
 bool CVeltorDoc::SaveSettings() const {

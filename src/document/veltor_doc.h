@@ -73,15 +73,11 @@ public:
     // leaves what was read before the damage and sets the defaults of the
     // damaged-file path. Never throws, never reports: a file that could not
     // be read is moved aside by the main document ("veltor.ini.damaged"), so
-    // the next save does not destroy it, and m_strSettingsTrouble says so
-    // for the window to show once.
+    // the next save does not destroy it, and TakeSettingsTrouble says so.
     void LoadSettings();
     // Writes the persisted members (temporary file, then rename). Private
     // documents write nothing. False when the file could not be written.
     bool SaveSettings() const;
-    // The message about a settings file that could not be read; empty when
-    // it read (or there was none). The window shows it and empties it.
-    std::string m_strSettingsTrouble;
 
     // --- Opening a pile (doc_open.cpp) ---
 

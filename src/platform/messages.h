@@ -351,14 +351,6 @@ inline constexpr std::string_view kGreyValueRange = "请输入一个介于 0 和
 // The curve adjustment "曲线调整".
 inline constexpr std::string_view kFreqPsdExclusive = "PSD曲线和主频—深度曲线只能选一个";
 
-// The settings file could not be read (damaged, another program's, not a
-// file): "设置文件“" + path + "”…" and, when it was moved aside, "原文件已保留为“" + path + "”。".
-inline constexpr std::string_view kSettingsUnreadableBefore = "设置文件“";
-inline constexpr std::string_view kSettingsUnreadableAfter =
-    "”已损坏或不是本程序的设置文件，不能读取，本次使用默认设置。";
-inline constexpr std::string_view kSettingsKeptBefore = "原文件已保留为“";
-inline constexpr std::string_view kSettingsKeptAfter = "”。";
-
 // --- upload: commands, per-file loading, worker, links ---
 // Commands and the setup check (upload_commands.cpp, upload_loader.cpp).
 inline constexpr std::string_view kUploadChooseTitle = "选择上传文件";
@@ -381,9 +373,6 @@ inline constexpr std::string_view kUploadReadFailedBefore = "读取文件“";
 inline constexpr std::string_view kUploadReadFailedAfter = "”错误:";
 inline constexpr std::string_view kUploadCannotOpenBefore = "不能打开此类型的文件“";
 inline constexpr std::string_view kUploadCannotOpenAfter = "”！";
-// "文件“" + path + "”不是普通文件，不能上传！": a pipe, device or folder in the list.
-inline constexpr std::string_view kUploadNotPlainBefore = "文件“";
-inline constexpr std::string_view kUploadNotPlainAfter = "”不是普通文件，不能上传！";
 inline constexpr std::string_view kUploadSerialMismatchBefore = "文件“";
 inline constexpr std::string_view kUploadSerialMismatchAfter =
     "”的流水号与您输入的不一致，是否上传该文件？";
@@ -422,8 +411,6 @@ inline constexpr std::string_view kUploadPictureDrawFailed = "剖面%d-%d的波�
 inline constexpr std::string_view kUploadPictureMissing = "剖面%d-%d的波列图文件“%s”不存在！";
 inline constexpr std::string_view kUploadPictureOpenFailed = "打开波列图文件文件失败 o_o ！";
 inline constexpr std::string_view kUploadPictureEmpty = "打开的波列图文件为空！";
-// Follows one of the four texts above: the picture is left out and the upload goes on.
-inline constexpr std::string_view kUploadPictureSkipped = "%s文件剖面%d-%d的波列图不上传，继续上传其余数据。";
 inline constexpr std::string_view kUploadSendingPicture =
     "正在发送%s文件剖面%d-%d波列图的数据包(已完成%.2f%%)，请稍等……";
 inline constexpr std::string_view kUploadPictureFailed =

@@ -9,6 +9,7 @@
 #include "files/result_container.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
+#include "upload/upload_texts.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/data_folder.h"
 #include "platform/messages.h"
 #include "platform/message_format.h"
+#include "upload/upload_texts.h"
 #include "upload/upload_worker.h"
 
 UploadWorker::Step UploadWorker::RunPhase(int phase) {
@@ -175,7 +176,9 @@ UploadWorker::Step UploadWorker::SendPictures() {
     };
     for (int s = 0; s < kUploadSlots; ++s) {
         if (!m_packets->Present(s)) continue;
-        const auto [tube1, tube2] = m_packets->TubeNumbers(s);
+        const auto tubes = m_packets->TubeNumbers(s);
+        const int tube1 = tubes.first;
+        const int tube2 = tubes.second;
         // A picture that cannot be had (a section of one point cannot be
         // drawn) costs only that picture: the rest of the file and the later
         // files still go. The status text and the upload log name it.

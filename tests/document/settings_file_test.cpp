@@ -287,12 +287,13 @@ TEST_F(SettingsFile, AnUnreadableFileIsKeptAsDamagedAndReportedOnce) {
         writeSettings(bytes);
         {
             const CVeltorDoc popup(DocumentRole::Private);
-            EXPECT_TRUE(popup.m_strSettingsTrouble.empty());
+            EXPECT_EQ(TakeSettingsTrouble(), "");
             EXPECT_EQ(readSettings(), bytes);
         }
         {
             const CVeltorDoc doc;
-            EXPECT_EQ(doc.m_strSettingsTrouble, message);
+            EXPECT_EQ(TakeSettingsTrouble(), message);
+            EXPECT_EQ(TakeSettingsTrouble(), "");  // once
             EXPECT_FALSE(std::filesystem::exists(settingsPath()));
             ASSERT_TRUE(doc.SaveSettings());
         }
@@ -300,7 +301,7 @@ TEST_F(SettingsFile, AnUnreadableFileIsKeptAsDamagedAndReportedOnce) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
         EXPECT_EQ(readSettings().substr(0, 38), full.substr(0, 38));  // a new file, our tag
         const CVeltorDoc next;
-        EXPECT_TRUE(next.m_strSettingsTrouble.empty());
+        EXPECT_EQ(TakeSettingsTrouble(), "");
     }
 }
 
