@@ -282,6 +282,7 @@ TEST_F(SettingsFile, AnUnreadableFileIsKeptAsDamagedAndReportedOnce) {
                                 "”已损坏或不是本程序的设置文件，不能读取，本次使用默认设置。"
                                 "原文件已保留为“" +
                                 kept.string() + "”。";
+    TakeSettingsTrouble();  // what earlier damaged files of this program left
     for (const std::string& bytes : {foreign, full.substr(0, full.size() / 2)}) {
         std::filesystem::remove(kept);
         writeSettings(bytes);
