@@ -3,7 +3,8 @@
 // and a table-heads file, each framed as data_file_fuzz reads its input (two
 // bytes of main-file length, the main file, the companion); into the second,
 // when given, generated piles for every road of open_road_fuzz (its road
-// byte in front of that framing).
+// byte in front of that framing); into the third, when given, settings files
+// for settings_fuzz: the defaults and one with every kind of item changed.
 #include <minizip/zip.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "analysis/standard_classes.h"
+#include "document/settings_file.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/self_define_head_file.h"
@@ -142,9 +144,26 @@ void writeRoadSeeds(const std::filesystem::path& folder) {
     std::filesystem::remove_all(scratch);
 }
 
+void writeSettingsSeeds(const std::filesystem::path& folder) {
+    CVeltorDoc doc(DocumentRole::Private);
+    writeSeed(folder, "settings-default", StoreSettings(doc));
+    doc.m_header.m_strSite = "长江大桥 3#墩";
+    doc.m_header.m_nStandard = 7;
+    doc.m_nSpanZoom = 2;
+    for (int i = 0; i < kSectionCount; ++i) doc.m_nSectionSpanZoom[i] = 1 + i;
+    doc.m_fDepthScale = 40.0f;
+    doc.m_printSetup.systemDelay = 1;
+    doc.m_printSetup.headerText = std::string(300, 'H');  // the long length form
+    doc.m_bHeadLocked = true;
+    doc.m_strPerson1 = "张三";
+    doc.m_recentTexts[4][9] = "项目";
+    writeSeed(folder, "settings-changed", StoreSettings(doc));
+}
+
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: make_fuzz_seeds READERS_FOLDER [ROAD_FOLDER]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr,
+                     "usage: make_fuzz_seeds READERS_FOLDER [ROAD_FOLDER [SETTINGS_FOLDER]]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -160,7 +179,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_fuzz_seeds: no keyword seed: %s\n", e.what());
     }
-    if (argc == 3) {
+    if (argc == 4) writeSettingsSeeds(argv[3]);
+    if (argc >= 3) {
         try {
             writeRoadSeeds(argv[2]);
         } catch (const std::exception& e) {

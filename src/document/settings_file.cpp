@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "document/veltor_doc.h"
 #include "platform/archive.h"
@@ -42,6 +43,9 @@ void settingsItems(Doc& d, Archive& ar) {
 
 // What a damaged file leaves behind, beside the items read before the damage.
 void setDamagedFileDefaults(CVeltorDoc& doc) {
+    // As after a whole read: a magnification read without its per-section
+    // list would be stored and then replaced by entry 0 at the next load.
+    doc.m_nSpanZoom = doc.m_nSectionSpanZoom[0];
     doc.m_header.SetDefaults();
     doc.m_fDepthScale = 10.0f;
     doc.m_fHighPass = 5.0f;
@@ -76,12 +80,21 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     }
 }
 
+// Written by the main document's load and taken by the window, both on the
+// interface thread.
+std::string& settingsTrouble() {
+    static std::string trouble;
+    return trouble;
+}
+
 void ensureTempPictureFolder(const std::filesystem::path& dataFolder) {
     std::error_code ignored;
     std::filesystem::create_directories(dataFolder / kTempPictureFolder, ignored);
 }
 
 }  // namespace
+
+std::string TakeSettingsTrouble() { return std::exchange(settingsTrouble(), {}); }
 
 std::filesystem::path SettingsFilePath() {
     const std::filesystem::path folder = platform::dataFolder();
@@ -126,9 +139,26 @@ void CVeltorDoc::LoadSettings() {
     if (folder.empty()) return;
     ensureTempPictureFolder(folder);
 
-    if (const auto bytes = readWholeFile(folder / kSettingsFileName)) {
-        LoadSettingsFrom(*this, *bytes);
-    }
+    const std::filesystem::path path = folder / kSettingsFileName;
+    std::error_code error;
+    const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    const auto bytes = readWholeFile(path);
+    const SettingsLoad load = bytes ? LoadSettingsFrom(*this, *bytes) : SettingsLoad::Empty;
+    const bool damaged = load == SettingsLoad::Foreign || load == SettingsLoad::Damaged;
+    // Only the main document speaks for the file; the private documents of
+    // the popups read what the main one left.
+    if (!(damaged || (present && !bytes)) || !IsMainDocument()) return;
+    settingsTrouble() = std::string(msg::kSettingsUnreadableBefore) + path.string() +
+                        std::string(msg::kSettingsUnreadableAfter);
+    // A file that was read is moved aside, so that the next save does not
+    // destroy what the user had; anything else (a folder, a file without
+    // read permission) is left where it is.
+    if (!damaged) return;
+    const std::filesystem::path kept = folder / kDamagedSettingsFileName;
+    std::filesystem::rename(path, kept, error);
+    if (!error)
+        settingsTrouble() += std::string(msg::kSettingsKeptBefore) + kept.string() +
+                             std::string(msg::kSettingsKeptAfter);
 }
 
 bool CVeltorDoc::SaveSettings() const {

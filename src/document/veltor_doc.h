@@ -71,7 +71,9 @@ public:
     // and makes sure its "TempBMP" folder exists. A missing, empty or
     // foreign-tagged file leaves the members as they are; a damaged one
     // leaves what was read before the damage and sets the defaults of the
-    // damaged-file path. Never throws, never reports.
+    // damaged-file path. Never throws, never reports: a file that could not
+    // be read is moved aside by the main document ("veltor.ini.damaged"), so
+    // the next save does not destroy it, and TakeSettingsTrouble says so.
     void LoadSettings();
     // Writes the persisted members (temporary file, then rename). Private
     // documents write nothing. False when the file could not be written.

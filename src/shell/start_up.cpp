@@ -7,6 +7,8 @@
 #include <QTranslator>
 #include <filesystem>
 
+#include "document/document_port.h"
+#include "document/settings_file.h"
 #include "shell/fonts.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
@@ -32,6 +34,10 @@ void startMainWindow(CMainFrame& frame, const std::string& file) {
     // Without a window manager "maximised" means nothing: take the screen.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         frame.setGeometry(screen->availableGeometry());
+    // A settings file that could not be read is said once, before anything
+    // else, so that the user knows why the print settings are the defaults.
+    if (const std::string trouble = TakeSettingsTrouble(); !trouble.empty())
+        frame.Port().showMessage(trouble);
     if (!file.empty()) {
         std::error_code ignored;
         frame.OpenFile(std::filesystem::absolute(file, ignored).string());

@@ -19,7 +19,8 @@ QTranslator* installQtTranslation(QCoreApplication& app);
 // same way.
 void prepareApplication(QCoreApplication& app);
 
-// Opens `file` (when not empty) in the frame, then shows the frame maximised
+// Says once why the settings file could not be read (when it could not),
+// opens `file` (when not empty) in the frame, then shows the frame maximised
 // and in front. A file that does not open has shown its message; the
 // window starts all the same, with nothing open.
 void startMainWindow(CMainFrame& frame, const std::string& file);

@@ -140,12 +140,7 @@ void UploadCommands::OnUploadSetup() {
         return;
     }
     PileHeaderRecord header;
-    const int readable = FindReadableUploadFile(
-        candidate, header, [&port](const std::string& text) { port.showMessage(text); });
-    if (readable < 0) {
-        port.showMessage(msg::kUploadNoneReadable);
-        return;
-    }
+    if (!CheckList(candidate, header)) return;
     // The list changes only once a file of it was found readable.
     theApp.m_upload.m_uploadFiles = candidate;
 
@@ -154,12 +149,28 @@ void UploadCommands::OnUploadSetup() {
     const PileHeaderRecord& open = m_frame.Doc().m_header;
     dialog.SetIdentity(header.m_strSerialNo.empty() ? open.m_strSerialNo : header.m_strSerialNo,
                        header.m_strDeviceNo.empty() ? open.m_strDeviceNo : header.m_strDeviceNo);
-    dialog.chooseFiles = chooseFiles;
+    // Files added in the dialog pass the same check; a choice of which none
+    // reads leaves the dialog's list as it was.
+    dialog.chooseFiles = [this] {
+        std::vector<std::string> chosen = chooseFiles();
+        PileHeaderRecord ignored;
+        if (chosen.empty() || !CheckList(chosen, ignored)) return std::vector<std::string>{};
+        return chosen;
+    };
     if (!runDialog(dialog)) return;
     if (!dialog.ChosenFiles().empty()) edited.m_uploadFiles = dialog.ChosenFiles();
     theApp.m_upload = edited;
     m_frame.Doc().m_header.m_strSerialNo = dialog.SerialNo();
     m_frame.Doc().m_header.m_strDeviceNo = dialog.TesterNo();
+}
+
+bool UploadCommands::CheckList(const std::vector<std::string>& files, PileHeaderRecord& header) {
+    DocumentPort& port = m_frame.Port();
+    if (FindReadableUploadFile(files, header,
+                               [&port](const std::string& text) { port.showMessage(text); }) >= 0)
+        return true;
+    port.showMessage(msg::kUploadNoneReadable);
+    return false;
 }
 
 // An empty list: the message, then the stop question; true when it was empty.

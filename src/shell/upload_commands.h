@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/pile_header_record.h"
 #include "upload/upload_control.h"
 #include "upload/upload_worker.h"
 
@@ -43,6 +44,9 @@ public:
 
 private:
     class Host;
+    // The setup's check of a chosen list: true when a file of it reads (its
+    // header in `header`); otherwise the messages say why.
+    bool CheckList(const std::vector<std::string>& files, PileHeaderRecord& header);
     bool ListEmptyStops();
 
     CMainFrame& m_frame;

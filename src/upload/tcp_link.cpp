@@ -73,12 +73,13 @@ void CTcpLink::Close() {
     m_socket = -1;
 }
 
-bool CTcpLink::SendAll(const std::uint8_t* buffer, int length, int& error) {
+CTcpLink::SendResult CTcpLink::SendAll(const std::uint8_t* buffer, int length, int& error) {
+    const auto deadline = Clock::now() + m_timings.sendTimeout;
     int sent = 0;
     while (sent < length) {
         if (m_interrupt->Triggered()) {
             error = EINTR;
-            return false;
+            return SendResult::Failed;
         }
         const ssize_t n =
             ::send(m_socket, buffer + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
@@ -88,15 +89,28 @@ bool CTcpLink::SendAll(const std::uint8_t* buffer, int length, int& error) {
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
             error = errno;
-            return false;
+            return SendResult::Failed;
+        }
+        if (Clock::now() >= deadline) {
+            error = ETIMEDOUT;
+            return SendResult::TimedOut;
         }
         pollfd wait{m_socket, POLLOUT, 0};
-        ::poll(&wait, 1, kPollSliceMs);
+        ::poll(&wait, 1, SliceMs(deadline));
     }
-    return true;
+    return SendResult::Sent;
 }
 
-// 1 once 2 bytes have come, -1 on a closed connection, an error or when the
+// Bytes the server sent after the last answer was taken (the tail of a long
+// answer, a repeated or a late one) belong to no packet still to be sent.
+void CTcpLink::DropPending() {
+    std::uint8_t stale[kTcpReplyLimit];
+    while (::recv(m_socket, stale, sizeof stale, MSG_DONTWAIT) > 0) {
+    }
+}
+
+// 1 once 2 bytes have come (with whatever of the answer has come with them,
+// up to the reply size), -1 on a closed connection, an error or when the
 // receive time-outs have run out.
 int CTcpLink::Receive() {
     const auto deadline = Clock::now() + m_timings.receiveTimeout * std::max(1, m_timings.receives);
@@ -104,30 +118,38 @@ int CTcpLink::Receive() {
     int got = 0;
     while (Clock::now() < deadline && !m_interrupt->Triggered()) {
         pollfd wait{m_socket, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, SliceMs(deadline));
-        if (ready < 0 && errno != EINTR) return -1;
+        const int ready = ::poll(&wait, 1, got >= 2 ? 0 : SliceMs(deadline));
+        if (ready < 0 && errno != EINTR) return got >= 2 ? 1 : -1;
+        if (ready == 0 && got >= 2) return 1;  // the answer is read whole
         if (ready <= 0) continue;
         const ssize_t n =
             ::recv(m_socket, reply + got, static_cast<size_t>(kTcpReplyLimit - got), 0);
+        if (n <= 0 && got >= 2) return 1;
         if (n == 0) return -1;
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
             return -1;
         }
         got += static_cast<int>(n);
-        if (got >= 2) return 1;
+        if (got >= kTcpReplyLimit) return 1;
     }
-    return -1;
+    return got >= 2 ? 1 : -1;
 }
 
 int CTcpLink::SendPacket(const std::uint8_t* buffer, int length) {
     if (!IsConnected() && !Connect()) return -1;
     if (length < 0 || !buffer) return -1;
+    DropPending();
     for (int attempt = 1;; ++attempt) {
         if (sendAttempted) sendAttempted();
         int error = 0;
-        if (SendAll(buffer, length, error)) break;
+        const SendResult result = SendAll(buffer, length, error);
+        if (result == SendResult::Sent) break;
         Report(FormatMessage(msg::kTcpSendFailed, {error}));
+        if (result == SendResult::TimedOut) {
+            Close();
+            return -1;
+        }
         if (attempt >= m_timings.sendTries) return -1;
         if (!m_interrupt->SleepFor(m_timings.sendRetryWait)) return -1;
     }

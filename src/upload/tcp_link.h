@@ -13,6 +13,9 @@
 // The tries and waits of the TCP link; tests shorten them.
 struct TcpTimings {
     std::chrono::milliseconds connectTimeout{10000};
+    // One whole packet into the socket; a peer that stops reading must not
+    // hold the worker longer than a reply may take.
+    std::chrono::milliseconds sendTimeout{5000};
     int sendTries = 4;
     std::chrono::milliseconds sendRetryWait{5000};
     std::chrono::milliseconds receiveTimeout{1000};  // one receive
@@ -37,11 +40,15 @@ public:
     void Close();
     bool IsConnected() const { return m_socket >= 0; }
 
-    // Connects first when needed (no send without a connection). Up to four
-    // tries of sending the whole packet, 5 s apart; then the answer: at least
-    // 2 bytes within five receive time-outs acknowledge the packet; a closed
-    // connection, an error or silence fail it. The packet is never resent
-    // after a send went through.
+    // Connects first when needed (no send without a connection). Whatever
+    // the server sent before is dropped first, so a late or repeated answer
+    // never acknowledges this packet. Up to four tries of sending the whole
+    // packet, 5 s apart; a try that cannot finish within the send time-out
+    // fails the packet at once and closes the connection (part of the packet
+    // is on the line). Then the answer: at least 2 bytes within five receive
+    // time-outs acknowledge the packet, and the rest of the answer that has
+    // come is read with it; a closed connection, an error or silence fail it.
+    // The packet is never resent after a send went through.
     int SendPacket(const std::uint8_t* buffer, int length) override;
 
     // Where the link's failure texts go (the upload log).
@@ -50,7 +57,9 @@ public:
     std::function<void()> sendAttempted;
 
 private:
-    bool SendAll(const std::uint8_t* buffer, int length, int& error);
+    enum class SendResult { Sent, Failed, TimedOut };
+    SendResult SendAll(const std::uint8_t* buffer, int length, int& error);
+    void DropPending();
     int Receive();
     void Report(std::string_view text) const {
         if (report) report(text);

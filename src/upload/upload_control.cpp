@@ -22,6 +22,7 @@ void UploadControl::Start(UploadSettings settings, std::unique_ptr<UploadLink> s
         m_flags.m_bRestartRequest = false;
         m_flags.m_bPauseCommanded = false;
         m_flags.m_bHalted = false;
+        if (!m_bQuit) m_breaking.Reset();
         Changed();
     }
     m_wake.notify_all();
@@ -65,7 +66,9 @@ void UploadControl::Stop() {
         f.m_bResumeRequest = false;
         f.m_bRestartRequest = false;
         f.m_bHalted = true;
+        ++f.m_nHalts;
     });
+    m_breaking.Trigger();
 }
 
 void UploadControl::Update(const std::function<void(UploadFlags&)>& change) {
@@ -102,6 +105,7 @@ void UploadControl::Quit() {
         Changed();
     }
     m_wake.notify_all();
+    m_breaking.Trigger();
 }
 
 bool UploadControl::Quitting() const {

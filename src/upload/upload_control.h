@@ -4,9 +4,9 @@
 // write goes through one mutex; the commands wake a waiting worker.
 //
 // The commands follow the upload menu: Start, Pause, Resume, Restart, Stop.
-// Stop halts the worker at its next packet boundary (it starts no further
-// exchange and waits without using the processor); the next Start lets it go
-// on with its next packet.
+// Stop breaks off the exchange under way and halts the worker at that packet
+// (it starts no further exchange and waits without using the processor); the
+// next Start lets it go on, sending the broken-off packet again.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -24,6 +24,7 @@ struct UploadFlags {
     bool m_bRestartRequest = false;  // begin again with the first file
     bool m_bPauseCommanded = false;  // the pause command is in force
     bool m_bHalted = false;          // stopped by the command: wait at the next packet
+    unsigned m_nHalts = 0;           // stop commands so far: tells a broken-off exchange
     int m_nCurFile = 0;      // next file to load; after a load, the 1-based number of the file sent
     int m_nUploadState = 0;  // phase: 0 file head, 1 data table, 2 waves and pictures, 3 end
 };
@@ -41,7 +42,9 @@ public:
     void Pause();    // only while uploading
     void Resume();   // leaves a commanded pause, else raises the resume request
     void Restart();  // while uploading: the restart request
-    void Stop();     // stopped, paused, pause commanded; uploading and requests off
+    // Stopped, paused, pause commanded; uploading and requests off; the
+    // exchange under way is broken off.
+    void Stop();
 
     // --- the worker ---
     // Changes the flags under the lock and wakes every waiter.
@@ -57,6 +60,9 @@ public:
     // Ends every wait for good (the program ends).
     void Quit();
     bool Quitting() const;
+    // Breaks the waits of the links and the worker at Stop and Quit; Start
+    // lets them run again.
+    Interrupt& Breaking() { return m_breaking; }
 
 private:
     void Changed() { ++m_version; }
@@ -68,4 +74,5 @@ private:
     std::unique_ptr<UploadLink> m_pendingSerial;
     unsigned long m_version = 0;
     bool m_bQuit = false;
+    Interrupt m_breaking;
 };

@@ -2,7 +2,7 @@
 // What the worker sends its packets through: a link that sends one whole
 // packet and waits for the collection server's acknowledgement, and the
 // interrupt that breaks every wait of the links and the worker when the
-// program ends.
+// upload is stopped or the program ends.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,6 +12,8 @@
 class Interrupt {
 public:
     void Trigger();
+    // Lets waits run their full time again (the upload is started again).
+    void Reset() { m_triggered = false; }
     bool Triggered() const { return m_triggered.load(); }
     // Waits `duration`; false when the interrupt was or becomes triggered.
     bool SleepFor(std::chrono::milliseconds duration);

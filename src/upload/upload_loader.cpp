@@ -9,6 +9,7 @@
 #include "files/result_container.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
+#include "upload/upload_texts.h"
 
 namespace {
 
@@ -24,6 +25,17 @@ UploadRoad RoadOf(const std::string& path) {
     if (extension == ".cht" || extension == ".chz") return UploadRoad::RawText;
     if (extension == ".ct") return UploadRoad::RawBinary;
     return UploadRoad::Unknown;
+}
+
+// Only a regular file is read: opening a pipe or a device named like a data
+// file would wait for a writer that never comes.
+bool IsPlainFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string NotPlainText(const std::string& path) {
+    return std::string(msg::kUploadNotPlainBefore) + path + std::string(msg::kUploadNotPlainAfter);
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -112,6 +124,10 @@ int LoadUploadFile(const std::string& path, const std::string& serialNo, UploadH
         file.m_bUploadSectionsAllocated = false;
         return -1;
     };
+    if (!IsPlainFile(path)) {
+        host.ShowMessage(NotPlainText(path));
+        return skip();
+    }
     try {
         if (!ReadByRoad(path, RoadOf(path), host, file)) return skip();
         std::array<CSamList*, kSectionCount> pointers{};
@@ -133,14 +149,19 @@ int FindReadableUploadFile(const std::vector<std::string>& files, PileHeaderReco
                            const std::function<void(const std::string&)>& report) {
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string& path = files[i];
+        if (!IsPlainFile(path)) {
+            report(NotPlainText(path));
+            continue;
+        }
         try {
             PileHeaderRecord read;
             const int kind = GetDataFileKind(path);
             if (kind == 1) {
                 CCrsHlFile file(path);
                 file.OpenForRead();
-                file.ReadHeaderPara(read);
+                const bool headerRead = file.ReadHeaderPara(read) > 0;
                 file.CloseAndDeleteTemp();
+                if (!headerRead) continue;
             } else if (kind == 3) {
                 std::array<CSamList, kSectionCount> sections;
                 std::array<CSamList*, kSectionCount> pointers{};

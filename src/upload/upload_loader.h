@@ -30,7 +30,8 @@ struct UploadFile {
 // reader is chosen by the final extension (any case) and the probed kind; a
 // result file's sections take part exactly when their output state is 1; a
 // raw file's manual critical values other than the travel time's are
-// dropped; the sections are prepared as opening prepares them. A file whose
+// dropped; the sections are prepared as opening prepares them. Anything that
+// is not a regular file is skipped unopened with its message. A file whose
 // serial number differs from `serialNo` is sent only when the user says so.
 // 0 when loaded, -1 when skipped (after its message or question).
 int LoadUploadFile(const std::string& path, const std::string& serialNo, UploadHost& host,
@@ -38,7 +39,8 @@ int LoadUploadFile(const std::string& path, const std::string& serialNo, UploadH
 
 // The first file of `files` whose header reads (keyword texts and binary
 // instrument files; other kinds are passed over), its header in `header`;
-// -1 when none reads. A reader's failure is reported with the setup's text
-// and the check goes on with the next file.
+// -1 when none reads. A reader's failure, and anything that is not a regular
+// file (never opened: a pipe would block the caller), is reported and the
+// check goes on with the next file.
 int FindReadableUploadFile(const std::vector<std::string>& files, PileHeaderRecord& header,
                            const std::function<void(const std::string&)>& report);

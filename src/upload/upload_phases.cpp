@@ -7,6 +7,7 @@
 #include "platform/data_folder.h"
 #include "platform/messages.h"
 #include "platform/message_format.h"
+#include "upload/upload_texts.h"
 #include "upload/upload_worker.h"
 
 UploadWorker::Step UploadWorker::RunPhase(int phase) {
@@ -65,8 +66,18 @@ UploadWorker::Step UploadWorker::Gate(bool pauseHere, std::string_view pauseText
 }
 
 int UploadWorker::Send(int length) {
-    UploadLink* link = m_settings.m_bUseSerial ? m_serialLink.get() : &m_tcpLink;
-    return link ? link->SendPacket(m_packet.data(), length) : -1;
+    for (;;) {
+        const unsigned halts = m_control.Flags().m_nHalts;
+        UploadLink* link = m_settings.m_bUseSerial ? m_serialLink.get() : &m_tcpLink;
+        const int result = link ? link->SendPacket(m_packet.data(), length) : -1;
+        const UploadFlags after = m_control.Flags();
+        const bool broken = after.m_bHalted || after.m_nHalts != halts;
+        if (result >= 0 || !broken || m_control.Quitting()) return result;
+        // Broken off by a stop: the server has not taken the packet. Part of
+        // it may be on the line, so it goes again on a new connection.
+        m_tcpLink.Close();
+        if (Gate(false, {}) == Step::Broken) return -1;
+    }
 }
 
 UploadWorker::Step UploadWorker::SendFileHead() {
@@ -165,18 +176,39 @@ UploadWorker::Step UploadWorker::SendPictures() {
     };
     for (int s = 0; s < kUploadSlots; ++s) {
         if (!m_packets->Present(s)) continue;
-        const auto [tube1, tube2] = m_packets->TubeNumbers(s);
+        const auto tubes = m_packets->TubeNumbers(s);
+        const int tube1 = tubes.first;
+        const int tube2 = tubes.second;
+        // A picture that cannot be had (a section of one point cannot be
+        // drawn) costs only that picture: the rest of the file and the later
+        // files still go. The status text and the upload log name it.
+        const auto skip = [&](std::string_view why) {
+            const std::string text =
+                std::string(why) + FormatMessage(msg::kUploadPictureSkipped, {name, tube1, tube2});
+            Status(text);
+            m_host.Log(text);
+        };
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        if (!m_host.RenderSectionPng(s, m_file.header, m_file.Pointers(), path))
-            return fail(FormatMessage(msg::kUploadPictureDrawFailed, {tube1, tube2}));
-        if (!std::filesystem::exists(path, ignored))
-            return fail(FormatMessage(msg::kUploadPictureMissing, {tube1, tube2, path}));
+        if (!m_host.RenderSectionPng(s, m_file.header, m_file.Pointers(), path)) {
+            skip(FormatMessage(msg::kUploadPictureDrawFailed, {tube1, tube2}));
+            continue;
+        }
+        if (!std::filesystem::exists(path, ignored)) {
+            skip(FormatMessage(msg::kUploadPictureMissing, {tube1, tube2, path}));
+            continue;
+        }
         std::ifstream in(path, std::ios::binary);
-        if (!in) return fail(std::string(msg::kUploadPictureOpenFailed));
+        if (!in) {
+            skip(msg::kUploadPictureOpenFailed);
+            continue;
+        }
         const std::vector<std::uint8_t> picture((std::istreambuf_iterator<char>(in)),
                                                 std::istreambuf_iterator<char>());
-        if (picture.empty()) return fail(std::string(msg::kUploadPictureEmpty));
+        if (picture.empty()) {
+            skip(msg::kUploadPictureEmpty);
+            continue;
+        }
 
         const int bytes = static_cast<int>(picture.size());
         const int parts = UploadPackets::PictureParts(bytes);

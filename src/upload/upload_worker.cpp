@@ -19,12 +19,15 @@ void EndRun(UploadFlags& f) {
 }  // namespace
 
 UploadWorker::UploadWorker(UploadControl& control, UploadHost& host, UploadTimings timings)
-    : m_control(control), m_host(host), m_timings(timings), m_tcpLink(timings.tcp, &m_interrupt) {
+    : m_control(control),
+      m_host(host),
+      m_timings(timings),
+      m_interrupt(control.Breaking()),
+      m_tcpLink(timings.tcp, &m_interrupt) {
     m_tcpLink.report = [this](std::string_view text) { m_host.Log(text); };
 }
 
 UploadWorker::~UploadWorker() {
-    m_interrupt.Trigger();
     m_control.Quit();
     if (m_thread.joinable()) m_thread.join();
 }
@@ -122,7 +125,8 @@ void UploadWorker::PhaseLoop() {
                            &seen);
             continue;
         }
-        if (!m_interrupt.SleepFor(m_timings.worker.phaseWait)) return;
+        // A stop breaks the wait; the top of the loop halts the worker.
+        if (!m_interrupt.SleepFor(m_timings.worker.phaseWait)) continue;
         const int phase = flags.m_nUploadState;
         const Step step = RunPhase(phase);
         if (step == Step::Broken) continue;

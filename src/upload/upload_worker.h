@@ -42,7 +42,8 @@ public:
     // Starts the thread (the first start command); later calls do nothing.
     void Launch();
     bool Launched() const { return m_thread.joinable(); }
-    // The interrupt a serial link handed to the worker must share.
+    // The interrupt a serial link handed to the worker must share: the stop
+    // command and the program's end break its waits.
     Interrupt& Stopping() { return m_interrupt; }
 
 private:
@@ -58,6 +59,8 @@ private:
     // Before each packet: honours a halt, a restart request and (where the
     // phase allows) a pause; Broken when the phase must end.
     Step Gate(bool pauseHere, std::string_view pauseText);
+    // Sends the packet in m_packet; a packet whose exchange a stop broke off
+    // goes again once the upload is started again.
     int Send(int length);
     void Status(std::string text) { m_host.ShowStatus(std::move(text)); }
     void MarkStopped();
@@ -74,7 +77,7 @@ private:
     UploadControl& m_control;
     UploadHost& m_host;
     UploadTimings m_timings;
-    Interrupt m_interrupt;
+    Interrupt& m_interrupt;  // the control's
     CTcpLink m_tcpLink;
     std::unique_ptr<UploadLink> m_serialLink;
     UploadSettings m_settings;  // the settings of the last start

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "document/veltor_doc.h"
 #include "platform/archive.h"
@@ -262,4 +266,77 @@ TEST_F(SettingsFile, UnwritableFileIsReportedAsNotSaved) {
     std::filesystem::create_directories(settingsPath() / "blocker");
     const CVeltorDoc doc;
     EXPECT_FALSE(doc.SaveSettings());
+}
+
+// A file that cannot be read is said once by the main document and kept
+// beside the new one; the next save writes a fresh file and leaves the kept
+// one as it was. Private documents neither move nor report it.
+TEST_F(SettingsFile, AnUnreadableFileIsKeptAsDamagedAndReportedOnce) {
+    CVeltorDoc changed(DocumentRole::Private);
+    changeEveryStoredItem(changed);
+    const std::string full = StoreSettings(changed);
+    std::string foreign = full;
+    foreign[4 + 2 * 16] = '4';  // "Veltor_1.0.0.0004"
+    const std::filesystem::path kept = platform::dataFolder() / kDamagedSettingsFileName;
+    const std::string message = "设置文件“" + settingsPath().string() +
+                                "”已损坏或不是本程序的设置文件，不能读取，本次使用默认设置。"
+                                "原文件已保留为“" +
+                                kept.string() + "”。";
+    TakeSettingsTrouble();  // what earlier damaged files of this program left
+    for (const std::string& bytes : {foreign, full.substr(0, full.size() / 2)}) {
+        std::filesystem::remove(kept);
+        writeSettings(bytes);
+        {
+            const CVeltorDoc popup(DocumentRole::Private);
+            EXPECT_EQ(TakeSettingsTrouble(), "");
+            EXPECT_EQ(readSettings(), bytes);
+        }
+        {
+            const CVeltorDoc doc;
+            EXPECT_EQ(TakeSettingsTrouble(), message);
+            EXPECT_EQ(TakeSettingsTrouble(), "");  // once
+            EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+            ASSERT_TRUE(doc.SaveSettings());
+        }
+        std::ifstream in(kept, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+        EXPECT_EQ(readSettings().substr(0, 38), full.substr(0, 38));  // a new file, our tag
+        const CVeltorDoc next;
+        EXPECT_EQ(TakeSettingsTrouble(), "");
+    }
+}
+
+// Whatever state a load leaves, damaged or not, stores and loads back to the
+// same bytes: every cut of a changed file and every byte of it turned over.
+TEST_F(SettingsFile, EveryLoadedStateStoresAndLoadsBackIdentically) {
+    CVeltorDoc changed(DocumentRole::Private);
+    changeEveryStoredItem(changed);
+    const std::string full = StoreSettings(changed);
+    std::vector<std::string> inputs;
+    for (std::size_t cut = 38; cut <= full.size(); ++cut) inputs.push_back(full.substr(0, cut));
+    for (std::size_t at = 38; at < full.size(); ++at) {
+        for (const char value : {'\0', '\x7f', '\xff'}) {
+            std::string bytes = full;
+            bytes[at] = value;
+            inputs.push_back(std::move(bytes));
+        }
+    }
+    int failures = 0;
+    for (const std::string& bytes : inputs) {
+        CVeltorDoc first(DocumentRole::Private);
+        LoadSettingsFrom(first, bytes);
+        const std::string stored = StoreSettings(first);
+        CVeltorDoc second(DocumentRole::Private);
+        ASSERT_EQ(LoadSettingsFrom(second, stored), SettingsLoad::Loaded);
+        const std::string again = StoreSettings(second);
+        if (again == stored) continue;
+        size_t at = 0;
+        while (at < stored.size() && at < again.size() && stored[at] == again[at]) ++at;
+        if (++failures <= 3)
+            ADD_FAILURE() << "input of " << bytes.size() << " bytes: first difference at " << at
+                          << " of " << stored.size() << "/" << again.size() << " "
+                          << testing::PrintToString(stored.substr(at - 6, 14)) << " vs "
+                          << testing::PrintToString(again.substr(at - 6, 14));
+    }
+    EXPECT_EQ(failures, 0);
 }

@@ -21,7 +21,10 @@
 #include <QToolBar>
 #include <QTranslator>
 #include <filesystem>
+#include <fstream>
 
+#include "document/settings_file.h"
+#include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "files/file_kind.h"
 #include "platform/messages.h"
@@ -165,6 +168,16 @@ TEST_F(FileCommandTest, ACommandLineFileThatDoesNotOpenStillStartsTheWindow) {
 
     startMainWindow(*frame, PilePath());  // a file that opens
     EXPECT_EQ(doc->m_strFilePath, PilePath());
+}
+
+TEST_F(FileCommandTest, ASettingsFileThatCouldNotBeReadIsSaidOnceAtTheStart) {
+    std::ofstream(SettingsFilePath(), std::ios::binary) << "not a settings file";
+    const CVeltorDoc main;  // reads it, as the program's start does
+    startMainWindow(*frame, "");
+    startMainWindow(*frame, "");
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_TRUE(port.messages[0].starts_with("设置文件“" + SettingsFilePath().string() + "”已损坏"))
+        << port.messages[0];
 }
 
 TEST_F(OwnPortFileTest, RecentFilesShowAboveExitAndStayForTheNextRun) {

@@ -2,11 +2,15 @@
 // commands, the setup with its check and dialog, the empty-list start, and a
 // whole upload through the menu to the server stand-in, with the status bar
 // following it (its picture is written when VELTOR_SHOT_DIR is set).
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <fstream>
 
 #include "dialogs/dlg_gprs_para.h"
@@ -149,6 +153,41 @@ TEST_F(UploadFrameTest, SetupChecksTheFilesThenStoresTheDialogsSettings) {
     commands->OnUploadSetup();
     EXPECT_TRUE(offered);
     EXPECT_EQ(theApp.m_upload.m_uploadFiles.size(), 2u);
+}
+
+// "添加上传文件" in the dialog: a choice of which nothing reads (here a
+// broken container and a pipe, which is never opened) is refused with the
+// setup's messages and leaves the list; a readable one replaces it.
+TEST_F(UploadFrameTest, FilesAddedInTheDialogAreCheckedAsTheSetupsOwn) {
+    const auto good = GoodFiles();
+    const std::filesystem::path bad = testpile::FreshFolder("upload-added");
+    const std::string broken = (bad / "B1.CHP").string();
+    std::ofstream(broken) << "PLTKZ_CrsHlDat_DatFormat:\r\n";  // a container without its parts
+    const std::string pipe = (bad / "FIFO.CHT").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+    std::vector<std::vector<std::string>> prompts = {{good[0]}, {broken, pipe}, {good[1]}};
+    commands->chooseFiles = [&] {
+        auto next = prompts.front();
+        prompts.erase(prompts.begin());
+        return next;
+    };
+    const auto addAndConfirm = [&](CDlgGPRSPara& dialog) {
+        QTest::mouseClick(dialog.m_buttonAddFiles, Qt::LeftButton);
+        dialog.OnConfirm();
+        return dialog.result() == QDialog::Accepted;
+    };
+    commands->runDialog = addAndConfirm;
+    commands->OnUploadSetup();
+    EXPECT_EQ(theApp.m_upload.m_uploadFiles, std::vector<std::string>{good[0]});
+    ASSERT_EQ(port.messages.size(), 3u);
+    EXPECT_TRUE(port.messages[0].starts_with("读取文件" + broken + "错误:"));
+    EXPECT_EQ(port.messages[1], "文件“" + pipe + "”不是普通文件，不能上传！");
+    EXPECT_EQ(port.messages[2], msg::kUploadNoneReadable);
+
+    prompts = {{good[0]}, {good[1]}};
+    commands->OnUploadSetup();
+    EXPECT_EQ(theApp.m_upload.m_uploadFiles, std::vector<std::string>{good[1]});
 }
 
 TEST_F(UploadFrameTest, TheMenuUploadsTheListAndTheStatusBarFollows) {

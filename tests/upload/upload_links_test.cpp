@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/pile_files.h"
@@ -345,4 +347,56 @@ TEST(SerialLink, ListsTheSerialDevicesPresent) {
     CSerialLink link;
     EXPECT_FALSE(link.Open(dev + "/ttyS0"));  // not a terminal
     EXPECT_FALSE(link.Open(dev + "/missing"));
+}
+
+TEST(TcpLink, AnAnswerThatCameTwiceDoesNotAcknowledgeTheNextPacket) {
+    // The first packet is answered twice; the second is never answered.
+    Peer peer(161, [first = true](int c) mutable {
+        if (!std::exchange(first, false)) return true;
+        Reply(c, 2);
+        std::this_thread::sleep_for(30ms);
+        return Reply(c, 30);
+    });
+    CTcpLink link(FastTcp());
+    EXPECT_EQ(SendOver(link, peer.Port()), 1);
+    std::this_thread::sleep_for(100ms);  // the repeated answer is there before the next packet
+    EXPECT_EQ(SendOver(link, peer.Port()), -1);
+    EXPECT_EQ(peer.packets, 2);
+}
+
+TEST(TcpLink, ASendToAPeerThatStopsReadingEndsWithTheSendTimeOut) {
+    // A listener that never accepts nor reads: the connection completes in
+    // its backlog, and its small receive buffer soon fills.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener, 1);
+    socklen_t size = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+
+    Interrupt interrupt;
+    TcpTimings timings = FastTcp();
+    timings.sendTimeout = 200ms;
+    CTcpLink link(timings, &interrupt);
+    link.SetServer("127.0.0.1", ntohs(address.sin_port));
+    std::vector<std::string> reports;
+    link.report = [&](std::string_view text) { reports.emplace_back(text); };
+    const std::vector<std::uint8_t> flood(32 << 20, 0x41);  // more than the socket buffers hold
+    const auto start = Clock::now();
+    auto sending = std::async(std::launch::async,
+                              [&] { return link.SendPacket(flood.data(), int(flood.size())); });
+    const bool ended = sending.wait_for(5s) == std::future_status::ready;
+    if (!ended) interrupt.Trigger();  // frees the link so that the test can fail
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(sending.get(), -1);
+    if (ended) {
+        EXPECT_LT(Clock::now() - start, 2s);
+        EXPECT_FALSE(link.IsConnected());  // part of the packet is on the line
+        EXPECT_EQ(reports, std::vector<std::string>{"send() failed: 110\n"});
+    }
+    ::close(listener);
 }

@@ -3,10 +3,15 @@
 // check that finds the first readable file.
 #include "upload/upload_loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
@@ -125,4 +130,34 @@ TEST_F(UploadLoaderTest, TheSetupCheckFindsTheFirstFileWhoseHeaderReads) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].starts_with("读取文件" + broken + "错误:"));
     EXPECT_EQ(FindReadableUploadFile({packed}, header, [](const std::string&) {}), -1);
+}
+
+// A pipe named like a raw file would block whoever opens it for reading
+// until a writer comes: the check and the loader refuse it unopened.
+TEST_F(UploadLoaderTest, APipeInTheListIsRefusedWithoutBeingOpened) {
+    const std::string pipe = At("FIFO.CHT");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string refusal = "文件“" + pipe + "”不是普通文件，不能上传！";
+    // A reader stuck on the pipe is freed by a writer that comes and goes.
+    const auto finishIn5s = [&pipe](std::future<int>& result) {
+        const bool ended = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!ended) ::close(::open(pipe.c_str(), O_WRONLY));
+        return ended;
+    };
+
+    std::vector<std::string> reports;
+    PileHeaderRecord header;
+    auto check = std::async(std::launch::async, [&] {
+        return FindReadableUploadFile({pipe, files[0]}, header,
+                                      [&](const std::string& text) { reports.push_back(text); });
+    });
+    EXPECT_TRUE(finishIn5s(check));
+    EXPECT_EQ(check.get(), 1);
+    EXPECT_EQ(reports, std::vector<std::string>{refusal});
+
+    auto load = std::async(std::launch::async, [&] { return Load(pipe); });
+    EXPECT_TRUE(finishIn5s(load));
+    EXPECT_EQ(load.get(), -1);
+    EXPECT_EQ(host.Messages(), std::vector<std::string>{refusal});
+    EXPECT_FALSE(file.m_bUploadSectionsAllocated);
 }

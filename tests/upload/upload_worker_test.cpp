@@ -4,12 +4,21 @@
 // misbehaviour of the server, the send choices and the commands.
 #include "upload/upload_worker.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/messages.h"
@@ -145,7 +154,100 @@ bool Contains(const std::vector<std::string>& texts, const std::string& part) {
                        [&](const std::string& t) { return t.find(part) != std::string::npos; });
 }
 
+// A loopback server in the test itself, for what the stand-in cannot do: it
+// answers every packet with 2 bytes but leaves one packet (counted over all
+// connections, 1-based) unanswered, and notes where a connection ended.
+class HoldingPeer {
+public:
+    explicit HoldingPeer(int unanswered) : m_unanswered(unanswered) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 4);
+        socklen_t size = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~HoldingPeer() {
+        m_done = true;
+        m_thread.join();
+        ::close(m_listener);
+    }
+    int Port() const { return m_port; }
+    int Packets() const { return m_packets; }
+    // Packets taken when each connection so far was closed by the link.
+    std::vector<int> Closes() const {
+        std::lock_guard lock(m_mutex);
+        return m_closes;
+    }
+
+private:
+    void Serve() {
+        while (!m_done) {
+            pollfd wait{m_listener, POLLIN, 0};
+            if (::poll(&wait, 1, 20) <= 0) continue;
+            const int connection = ::accept(m_listener, nullptr, nullptr);
+            std::vector<std::uint8_t> buffer;
+            while (!m_done) {
+                pollfd data{connection, POLLIN, 0};
+                if (::poll(&data, 1, 20) <= 0) continue;
+                std::uint8_t chunk[4096];
+                const ssize_t n = ::recv(connection, chunk, sizeof chunk, 0);
+                if (n <= 0) {
+                    std::lock_guard lock(m_mutex);
+                    m_closes.push_back(m_packets);
+                    break;
+                }
+                buffer.insert(buffer.end(), chunk, chunk + n);
+                while (buffer.size() >= 7) {
+                    std::uint32_t length = 0;
+                    std::memcpy(&length, buffer.data() + 3, 4);  // little-endian length
+                    if (buffer.size() < length || length < 7) break;
+                    buffer.erase(buffer.begin(), buffer.begin() + length);
+                    if (++m_packets != m_unanswered) ::send(connection, "OK", 2, MSG_NOSIGNAL);
+                }
+            }
+            ::close(connection);
+        }
+    }
+
+    int m_unanswered;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<int> m_packets{0};
+    std::atomic<bool> m_done{false};
+    mutable std::mutex m_mutex;
+    std::vector<int> m_closes;
+    std::thread m_thread;
+};
+
 }  // namespace
+
+TEST_F(UploadWorkerTest, StopBreaksOffAnExchangeAndStartSendsThePacketAgain) {
+    HoldingPeer peer(3);  // the first data-table packet waits for an answer
+    UploadSettings settings;
+    settings.m_uploadFiles = {files[0]};
+    settings.m_nServerPort = peer.Port();
+    UploadTimings timings = FastTimings();
+    timings.tcp.receiveTimeout = 10s;  // the answer would be waited for 50 s
+    worker = std::make_unique<UploadWorker>(*control, *host, timings);
+    control->Start(settings, nullptr);
+    worker->Launch();
+    ASSERT_TRUE(WaitUntil([&] { return peer.Packets() == 3; }, 20.0));
+    std::this_thread::sleep_for(100ms);
+    control->Stop();
+    // The link lets go of the connection at once.
+    EXPECT_TRUE(WaitUntil([&] { return peer.Closes() == std::vector<int>{3}; }, 1.0));
+    control->Start(control->Settings(), nullptr);
+    ASSERT_TRUE(WaitForEnd());
+    const int packets = int(Concatenated({files[0]}).size());
+    EXPECT_EQ(peer.Packets(), packets + 1);  // the broken-off packet went twice
+    EXPECT_EQ(host->Messages().size(), 1u);  // no failure box
+    EXPECT_EQ(host->Statuses().back(), msg::kUploadEndDone);
+}
 
 TEST_F(UploadWorkerTest, ThreeFilesGoOutInOrderOverTcpAndSerial) {
     for (const char* transport : {"--tcp", "--serial"}) {
@@ -305,21 +407,31 @@ TEST_F(UploadWorkerTest, StopHaltsAtThePacketAndStartGoesOn) {
     ASSERT_TRUE(WaitForEnd());
     worker.reset();
     EXPECT_EQ(server->Finish(), 0);
-    EXPECT_EQ(server->Packets(), ExpectedPackets(files[0], true, true));
+    // The packet whose exchange the stop broke off (if one was under way)
+    // goes once more.
+    auto packets = server->Packets();
+    EXPECT_LE(std::erase(packets, "RESEND"), 1u);
+    EXPECT_EQ(packets, ExpectedPackets(files[0], true, true));
 }
 
-TEST_F(UploadWorkerTest, APictureThatCannotBeDrawnStopsTheWavePhase) {
+// A section picture that cannot be drawn is left out, named in the status
+// bar and the upload log; everything else of that file and the later files
+// still goes.
+TEST_F(UploadWorkerTest, APictureThatCannotBeDrawnIsLeftOutAndTheUploadGoesOn) {
     host->refusePictures = {1};
     auto server = StartUpload({"--tcp"}, {files[0], files[1]});
     ASSERT_TRUE(WaitForEnd());
     worker.reset();
     EXPECT_EQ(server->Finish(), 0);
-    const auto packets = server->Packets();
-    EXPECT_TRUE(Contains(packets, "PIC 1-2 1"));
-    EXPECT_FALSE(Contains(packets, "PIC 1-3"));
-    EXPECT_FALSE(Contains(packets, "END"));
-    EXPECT_TRUE(Contains(host->Statuses(), "剖面1-3的波列图绘制失败！"));
-    EXPECT_EQ(host->Messages().back(), msg::kUploadWavesFailed);
+    std::vector<std::string> expected = Concatenated({files[0], files[1]});
+    std::erase_if(expected, [](const std::string& p) { return p.starts_with("PIC 1-3"); });
+    EXPECT_EQ(server->Packets(), expected);
+    const std::string skipped =
+        "剖面1-3的波列图绘制失败！P1.CHP文件剖面1-3的波列图不上传，继续上传其余数据。";
+    EXPECT_TRUE(Contains(host->Statuses(), skipped));
+    EXPECT_TRUE(Contains(host->Logs(), skipped));
+    EXPECT_EQ(host->Messages().size(), 1u);  // no failure box
+    EXPECT_EQ(host->Statuses().back(), msg::kUploadEndDone);
 }
 
 TEST_F(UploadWorkerTest, SkippedFilesNeverStopTheUpload) {
