@@ -13,6 +13,7 @@
 #include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
+#include "platform/messages.h"
 
 namespace {
 

@@ -14,16 +14,6 @@ inline constexpr std::string_view kSettingsFileName = "veltor.ini";
 // Where a settings file that could not be read is kept, beside the new one.
 inline constexpr std::string_view kDamagedSettingsFileName = "veltor.ini.damaged";
 inline constexpr std::string_view kSettingsVersion = "Veltor_1.0.0.0003";
-// The settings file could not be read (damaged, another program's, not a
-// file): "设置文件“" + path + "”…", and when it was moved aside
-// "原文件已保留为“" + path + "”。".
-namespace msg {
-inline constexpr std::string_view kSettingsUnreadableBefore = "设置文件“";
-inline constexpr std::string_view kSettingsUnreadableAfter =
-    "”已损坏或不是本程序的设置文件，不能读取，本次使用默认设置。";
-inline constexpr std::string_view kSettingsKeptBefore = "原文件已保留为“";
-inline constexpr std::string_view kSettingsKeptAfter = "”。";
-}  // namespace msg
 
 // Folder of the data folder where report and picture code stages pictures.
 inline constexpr std::string_view kTempPictureFolder = "TempBMP";

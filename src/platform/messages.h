@@ -473,4 +473,20 @@ inline constexpr std::string_view kAskCorrectTablePageBreaks =
     "（调整步骤：Word菜单栏->页面布局->页面设置->页边距）！\n";
 inline constexpr std::string_view kTestMethodText = "声波透射法";
 
+// The upload: what is not a regular file, and a section picture left out.
+// "文件“" + path + "”不是普通文件，不能上传！": a pipe, device or folder in the list.
+inline constexpr std::string_view kUploadNotPlainBefore = "文件“";
+inline constexpr std::string_view kUploadNotPlainAfter = "”不是普通文件，不能上传！";
+// Follows the text that says why a section picture could not be had.
+inline constexpr std::string_view kUploadPictureSkipped =
+    "%s文件剖面%d-%d的波列图不上传，继续上传其余数据。";
+// The settings file could not be read (damaged, another program's, not a
+// file): "设置文件“" + path + "”…", and when it was moved aside
+// "原文件已保留为“" + path + "”。".
+inline constexpr std::string_view kSettingsUnreadableBefore = "设置文件“";
+inline constexpr std::string_view kSettingsUnreadableAfter =
+    "”已损坏或不是本程序的设置文件，不能读取，本次使用默认设置。";
+inline constexpr std::string_view kSettingsKeptBefore = "原文件已保留为“";
+inline constexpr std::string_view kSettingsKeptAfter = "”。";
+
 }  // namespace msg

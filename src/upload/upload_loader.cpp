@@ -9,7 +9,6 @@
 #include "files/result_container.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
-#include "upload/upload_texts.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include "platform/data_folder.h"
 #include "platform/messages.h"
 #include "platform/message_format.h"
-#include "upload/upload_texts.h"
 #include "upload/upload_worker.h"
 
 UploadWorker::Step UploadWorker::RunPhase(int phase) {
