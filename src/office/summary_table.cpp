@@ -50,6 +50,7 @@ void writeSummaryHeader(WordReport& report, const PileHeaderRecord& pile) {
     const auto added = addSummaryRow(report);
     for (int column = 1; column <= kColumns; ++column)
         added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    added.table.headingRows = added.table.rowCount();
 }
 
 void writeSummaryRow(WordReport& report, int rowNumber, const PileHeaderRecord& pile,
