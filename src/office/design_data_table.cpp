@@ -39,6 +39,7 @@ void writeDesignDataHeader(WordReport& report) {
     const auto added = addRow(report);
     for (int column = 1; column <= kColumns; ++column)
         added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    added.table.headingRows = added.table.rowCount();
 }
 
 void writeDesignDataRow(WordReport& report, int rowNumber, std::string_view pileNumber,

@@ -47,6 +47,7 @@ void writeGuizhouHeader(WordReport& report, std::string_view project) {
     const auto added = addRow(report);
     for (int column = 1; column <= kColumns; ++column)
         added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    added.table.headingRows = added.table.rowCount();
 }
 
 void writeGuizhouRow(WordReport& report, const PileHeaderRecord& pile, int rowNumber,

@@ -8,6 +8,7 @@
 #include "analysis/algorithm.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
+#include "office/column_fit.h"
 #include "office/design_data_table.h"
 #include "office/guizhou_table.h"
 #include "office/interim_report.h"
@@ -49,6 +50,9 @@ void runTable(CVeltorDoc& doc, const TableRun& run) {
         paths, port, run.parts,
         [&](const std::string&, int number, ReportPile& pile) { run.each(report, number, pile); });
     run.after(report);
+    for (docx::Block& block : report.document.body)
+        if (auto* table = std::get_if<docx::Table>(&block))
+            FitColumnsToContent(*table, report.document.lastSection.textWidth());
     SaveWordReport(report, run.stem, port);
 }
 

@@ -77,6 +77,7 @@ void writeInterimReportHeader(WordReport& report, const PileHeaderRecord& pile) 
     table.merge(top, 8, below, 8);
     table.merge(top, 6, top, 7);
     for (int column = 5; column >= 1; --column) table.merge(top, column, below, column);
+    table.headingRows = table.rowCount();
 }
 
 void writeInterimReportRows(WordReport& report, const PileHeaderRecord& pile,

@@ -131,6 +131,9 @@ void WriteLedgerSheet(platform::XlsxSheet& sheet, const std::vector<LedgerRecord
         sheet.SetColumnWidth(layout.SpacingColumn(0), layout.TrailingColumn() - 1, kNarrowColumn);
     sheet.SetColumnWidth(layout.TrailingColumn(), layout.TrailingColumn() + 2, kWideColumn);
     writeHeads(sheet, layout, rows[static_cast<size_t>(layout.patternRow)]);
+    // The sheet is far wider than a page: printed in portrait strips, its
+    // merged group heads would be cut between the sheets of paper.
+    sheet.SetWidePrintLayout(1);
 
     for (size_t r = 0; r < rows.size(); ++r) {
         const std::vector<std::string> texts = rows[r].FormatCells(layout.sections);

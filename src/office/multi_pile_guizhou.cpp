@@ -76,9 +76,7 @@ std::array<std::string, 8> GuizhouResultRow(const PileHeaderRecord& h, const Sec
             std::string(kRemark)};
 }
 
-void GuizhouPilesReport::paste(MultiPileRun& run, const docx::Document& pileReport) {
-    run.report.insertDocumentAt(kReportPlace, pileReport);
-}
+std::string_view GuizhouPilesReport::pastePlace() const { return kReportPlace; }
 
 void GuizhouPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;

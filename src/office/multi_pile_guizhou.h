@@ -21,7 +21,7 @@ public:
     std::string_view reportStem() const override;
     // Pictures at the template's frame size, no paragraph after a page.
     WordReportFlags pileReportFlags() const override { return {true, true}; }
-    void paste(MultiPileRun& run, const docx::Document& pileReport) override;
+    std::string_view pastePlace() const override;
     bool firstPileBeforeReport() const override { return true; }
     void firstPile(MultiPileRun& run, ReportPile& set) override;
     void eachPile(MultiPileRun& run, ReportPile& set) override;

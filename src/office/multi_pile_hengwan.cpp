@@ -101,9 +101,7 @@ std::vector<std::string_view> HengwanPilesReport::templateBookmarks() {
             kPileTablePlace,    kReportPlace};
 }
 
-void HengwanPilesReport::paste(MultiPileRun& run, const docx::Document& pileReport) {
-    run.report.insertDocumentAt(kReportPlace, pileReport);
-}
+std::string_view HengwanPilesReport::pastePlace() const { return kReportPlace; }
 
 void HengwanPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;

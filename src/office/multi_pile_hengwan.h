@@ -22,7 +22,7 @@ public:
     std::string_view reportStem() const override;
     // Pictures at the template's frame size.
     WordReportFlags pileReportFlags() const override { return {true, false}; }
-    void paste(MultiPileRun& run, const docx::Document& pileReport) override;
+    std::string_view pastePlace() const override;
     bool firstPileBeforeReport() const override { return true; }
     void firstPile(MultiPileRun& run, ReportPile& set) override;
     void eachPile(MultiPileRun& run, ReportPile& set) override;

@@ -128,6 +128,7 @@ void RegularMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
     for (const auto& [bookmark, text] : coverTexts(set.header, run.doc))
         run.report.setBookmarkText(bookmark, text);
     m_preliminary.tubeSymbolStyle = run.doc.m_printSetup.tubeSymbols + 1;
+    m_preliminary.defectColumn = run.doc.m_printSetup.defectColumn != 0;
     writePreliminaryHeader(m_preliminary, set.header, PreliminaryPosition::Bookmark);
 }
 

@@ -47,8 +47,13 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
         firstPile = false;
     }
     if (const std::optional<docx::Document> report =
-            run.host.pileReport(run.doc, format.pileReportFlags()))
-        format.paste(run, *report);
+            run.host.pileReport(run.doc, format.pileReportFlags())) {
+        // A pile that followed the last page of the one before would start
+        // in its middle and have its first page table cut at the page end.
+        if (run.pilesPasted > 0) run.report.startPageAt(format.pastePlace());
+        run.report.insertDocumentAt(format.pastePlace(), *report);
+        ++run.pilesPasted;
+    }
     for (size_t i = 0; i < kIntegrityClasses.size(); ++i)
         if (pile.header.m_strIntegrity == kIntegrityClasses[i]) ++run.classCounts[i];
     ++run.pilesExported;
@@ -61,9 +66,7 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
 
 }  // namespace
 
-void MultiPileFormat::paste(MultiPileRun& run, const docx::Document& pileReport) {
-    run.report.insertDocumentAt(kPastePlace, pileReport);
-}
+std::string_view MultiPileFormat::pastePlace() const { return kPastePlace; }
 
 void ClosePastePlace(MultiPileRun& run) { run.report.removeEmptyParagraphAt(kPastePlace); }
 

@@ -55,6 +55,7 @@ struct MultiPileRun {
     int filesChosen = 0;    // N, the number of chosen paths
     int filesTaken = 0;     // every path taken, skipped and failed ones too
     int pilesExported = 0;  // after the increment: the pile's sequence number
+    int pilesPasted = 0;    // the piles whose reports stand in the document
     std::array<int, 4> classCounts{};
 };
 
@@ -68,8 +69,9 @@ public:
     // The picture options of the piles' reports (the template reports fix
     // the picture size to their page frame).
     virtual WordReportFlags pileReportFlags() const { return {}; }
-    // Pastes the pile's report at "曲线和数据表", behind the ones before.
-    virtual void paste(MultiPileRun& run, const docx::Document& pileReport);
+    // The bookmark the piles' reports are pasted at, one behind the other,
+    // each from a new page.
+    virtual std::string_view pastePlace() const;
     // Runs once, for the first pile that gets this far: after its report
     // and class count, or before its report when firstPileBeforeReport().
     virtual void firstPile(MultiPileRun&, ReportPile&) {}

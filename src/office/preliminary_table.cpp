@@ -82,6 +82,7 @@ void writePreliminaryHeader(WordReport& report, const PileHeaderRecord& pile,
         table.setCellWidth(row, kDefectColumn, kDefectWidth);
     }
     for (int column : kTallCaptions) table.merge(top, column, units, column);
+    table.headingRows = table.rowCount();
 }
 
 void writePreliminaryRows(WordReport& report, const PileHeaderRecord& pile, int serialNumber,

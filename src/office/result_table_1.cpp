@@ -39,6 +39,7 @@ void writeResultHeader1(WordReport& report) {
     added.table.setCellWidth(added.firstRow, kDefectColumn, kDefectCellWidth);
     for (int column = 1; column <= kColumns; ++column)
         added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    added.table.headingRows = added.table.rowCount();
 }
 
 void writeResultRows1(WordReport& report, const PileHeaderRecord& pile, int rowNumber,

@@ -37,6 +37,7 @@ void writeResultHeader3(WordReport& report, std::string_view project) {
     table.cell(r1, 8).setText("桩身主要缺陷描述");
     table.merge(r1, 9, r2, 13);
     table.cell(r1, 9).setText("类别");
+    table.headingRows = table.rowCount();
 }
 
 void writeResultRows3(WordReport& report, const PileHeaderRecord& pile, int rowNumber,

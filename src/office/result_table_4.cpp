@@ -47,6 +47,7 @@ void writeResultHeader4(WordReport& report) {
     table.cell(r1, 10).setText("均匀性等级");
     table.merge(r1, 11, r2, 15);
     table.cell(r1, 11).setText("类别");
+    table.headingRows = table.rowCount();
 }
 
 void writeResultRows4(WordReport& report, const PileHeaderRecord& pile, int rowNumber,

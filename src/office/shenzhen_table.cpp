@@ -36,6 +36,7 @@ void writeShenzhenHeader(WordReport& report, std::string_view project) {
     added.table.setCellWidth(added.firstRow, kEvaluationColumn, kDefectCellWidth);
     for (int column = 1; column <= kColumns; ++column)
         added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    added.table.headingRows = added.table.rowCount();
 }
 
 void writeShenzhenRows(WordReport& report, const PileHeaderRecord& pile, int rowNumber,

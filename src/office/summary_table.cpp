@@ -50,6 +50,7 @@ void writeSummaryHeader(WordReport& report, const PileHeaderRecord& pile) {
     const auto added = addSummaryRow(report);
     for (int column = 1; column <= kColumns; ++column)
         added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    added.table.headingRows = added.table.rowCount();
 }
 
 void writeSummaryRow(WordReport& report, int rowNumber, const PileHeaderRecord& pile,
@@ -73,7 +74,8 @@ void writeSummaryRow(WordReport& report, int rowNumber, const PileHeaderRecord& 
     cell(3).setText(pile.m_strPourDate);
     cell(4).setText(pile.m_strDate);
     cell(5).setText(platform::formatC("%.0f", pile.m_fDiameter));
-    cell(6).setText(platform::formatC("%.2f", pile.m_fPileLength));
+    // The pile length of the output form, not the depth tested.
+    cell(6).setText(platform::formatC("%.2f", pile.m_fPileLent));
     if (!included.empty()) {
         cell(7).setText(platform::formatC("%.3f", velocitySum / k));
         cell(8).setText(platform::formatC("%.1f", amplitudeSum / k));

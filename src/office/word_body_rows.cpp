@@ -233,6 +233,9 @@ WordBodyRows WriteWordHighwayRows(docx::Table& table, int headRows, const WordHi
     }
     // Nine rows become eight: the two caption rows are merged cell by cell.
     replaceRows(table, headRows + 1, kHighwayBlockRows + 1, std::move(rows));
+    // This page centres the paragraphs of its whole table, head rows too.
+    for (docx::TableRow& row : table.rows)
+        for (docx::TableCell& cell : row.cells) cell.setAlignment(docx::Alignment::Center);
     return {headRows + kHighwayBlockRows, headRows + kHighwayBlockRows + kHighwayPictureRows};
 }
 

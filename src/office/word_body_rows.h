@@ -68,7 +68,7 @@ struct WordHighwayRows {
 
 // The eight-row statistics block of print mode 2 under the header: names,
 // the velocity and amplitude captions, six value rows; the picture takes
-// the 31 rows after it.
+// the 31 rows after it. Every paragraph of the page table is centred.
 WordBodyRows WriteWordHighwayRows(docx::Table& table, int headRows, const WordHighwayRows& rows);
 
 // A user-defined head: the captions and values in reading order and per

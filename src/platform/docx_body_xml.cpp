@@ -210,12 +210,16 @@ private:
         for (size_t i = 1; i < edges.size(); ++i)
             m_out += "<w:gridCol" + attr("w:w", edges[i] - edges[i - 1]) + "/>";
         m_out += "</w:tblGrid>";
-        for (const TableRow& row : table.rows) {
-            m_out += "<w:tr>";
+        for (size_t r = 0; r < table.rows.size(); ++r) {
+            const TableRow& row = table.rows[r];
+            // A row torn over a page end cuts its numbers in two; a long
+            // table repeats its heading on every page it runs on.
+            m_out += "<w:tr><w:trPr><w:cantSplit/>";
             if (row.minHeightTwips > 0)
-                m_out += "<w:trPr><w:trHeight" + attr("w:val", row.minHeightTwips) +
-                         (row.exactHeight ? " w:hRule=\"exact\"/></w:trPr>"
-                                          : " w:hRule=\"atLeast\"/></w:trPr>");
+                m_out += "<w:trHeight" + attr("w:val", row.minHeightTwips) +
+                         (row.exactHeight ? " w:hRule=\"exact\"/>" : " w:hRule=\"atLeast\"/>");
+            if (static_cast<int>(r) < table.headingRows) m_out += "<w:tblHeader/>";
+            m_out += "</w:trPr>";
             int x = 0;
             for (const TableCell& cell : row.cells) {
                 const int right = x + std::max(cell.widthTwips, 1);

@@ -143,6 +143,8 @@ struct Table {
     BorderStyle outsideBorders = BorderStyle::Single;
     // Left and right padding inside every cell.
     int cellPaddingTwips = kCellPaddingTwips;
+    // The first rows, repeated at the top of every page the table runs on.
+    int headingRows = 0;
 
     int rowCount() const { return static_cast<int>(rows.size()); }
     // Appends `count` rows of `columns` cells `widthTwips` wide whose

@@ -427,6 +427,24 @@ std::array<int, 3> TemplateDocument::sectionMargins(int section) const {
     return marginsOf(sectionAt(*m_parts->body, section));
 }
 
+void TemplateDocument::startPageAt(std::string_view bookmark) {
+    xml::Node& body = *m_parts->body;
+    xml::Node& block = m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark));
+    xml::Node& governing = sectionOf(body, block);
+    // The part before the mark keeps the section's properties (and how the
+    // section began); the part from the mark on starts on a new page.
+    std::unique_ptr<xml::Node> before = governing.clone();
+    if (xml::Node* type = governing.child("w:type")) governing.remove(governing.indexOf(type));
+    const size_t at = body.indexOf(&block);
+    xml::Node* previous = at > 0 ? body.children[at - 1].get() : nullptr;
+    const bool endsAlready = previous && previous->name == "w:p" && previous->child("w:pPr") &&
+                             previous->child("w:pPr")->child("w:sectPr");
+    if (!previous || previous->name != "w:p" || endsAlready) {
+        previous = &body.insert(at, xml::element("w:p"));
+    }
+    previous->ensureChild("w:pPr", true).append(std::move(before));
+}
+
 void TemplateDocument::updateTablesOfContents() {
     m_parts->updateFields = true;
     m_parts->body->forEachElement([](xml::Node& node) {

@@ -64,6 +64,11 @@ public:
     // breaks; a last empty paragraph is left out) before the block that
     // holds the bookmark, so that successive pastes follow one another.
     void insertDocumentAt(std::string_view bookmark, const Document& fragment);
+    // Starts a new page at the block holding the bookmark: the section that
+    // governs it is split there, the part before keeping its properties.
+    // The paragraph before the block ends that part (a new empty one when
+    // the block follows a table or a section end).
+    void startPageAt(std::string_view bookmark);
     // Removes the paragraph holding the bookmark when it holds no text.
     void removeEmptyParagraphAt(std::string_view bookmark);
     // Copies the blocks from the one holding the start of `source` to the

@@ -43,6 +43,14 @@ void XlsxSheet::SetColumnWidth(int first, int last, double width) {
           "column width");
 }
 
+void XlsxSheet::SetWidePrintLayout(int lastHeadRow) {
+    constexpr std::uint8_t kPaperA4 = 9;
+    worksheet_set_paper(m_sheet, kPaperA4);
+    worksheet_set_landscape(m_sheet);
+    worksheet_fit_to_pages(m_sheet, 1, 0);
+    check(worksheet_repeat_rows(m_sheet, 0, rowIndex(lastHeadRow)), "print heads");
+}
+
 void XlsxSheet::SetRowHeight(int row, double height) {
     check(worksheet_set_row(m_sheet, rowIndex(row), height, nullptr), "row height");
 }

@@ -51,6 +51,9 @@ public:
     void SetColumnWidth(int first, int last, double width);
     // Height of a row in points; in constant-memory mode before its cells.
     void SetRowHeight(int row, double height);
+    // Printed on landscape A4, shrunk to the width of one page (as many
+    // pages down as it takes), with rows 0..lastHeadRow on top of each page.
+    void SetWidePrintLayout(int lastHeadRow);
     void WriteNumber(int row, int column, double value, const XlsxCellStyle& style = {});
     // Control characters that XML cannot carry (all below 0x20 but tab, line
     // feed and carriage return) are left out.

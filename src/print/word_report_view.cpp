@@ -17,12 +17,12 @@
 #include "pages/page_headers.h"
 #include "platform/docx_package.h"
 #include "platform/file_error.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/picture_file.h"
 #include "print/page_picture.h"
 #include "print/print_view.h"
 #include "print/word_page_pictures.h"
-#include "views/section_map.h"
 
 namespace {
 
@@ -33,26 +33,32 @@ constexpr int kPagePixelsDown = 7000;
 constexpr int kPictureBorder = 5;
 constexpr gdi::Rect kReportPage{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
                                 kPictureBorder + kPagePixelsDown};
-constexpr int kTubeMapPixels = 400;
 constexpr int kPictureFormSurfaces = 3;
 constexpr double kTwipsPerInch = 1440.0;
 // The printable area of the A4 page the report pages are laid out on.
 constexpr float kPageWidthMm = 210.0f;
 constexpr float kPageHeightMm = 297.0f;
 
-// The pile's plan with its tubes, for the header's picture cell.
-docx::Picture TubeMapPicture(const CVeltorDoc& doc) {
-    QImage image(kTubeMapPixels, kTubeMapPixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    SectionMapState state;
-    state.layout = doc.m_nPileShape;
-    state.startAngle = doc.m_header.m_nAzimuth;
-    state.symbolKind = doc.m_printSetup.tubeSymbols + 1;
-    state.SetTubeCount(doc.m_header.m_nTubeCount);
-    QPainter painter(&image);
-    DrawSectionMap(painter, image.rect(), state);
-    painter.end();
-    return EncodePicture(image, false, 1.0);
+// The report head's tube map (the picture the multi-pile reports take for
+// their tube-position cells); none, with a message naming the picture, when
+// it cannot be made.
+std::optional<docx::Picture> HeadTubeMapPicture(CPrintView& view) {
+    const std::filesystem::path path = view.SaveTubeMapPicture(0, nullptr, -1, true, true);
+    try {
+        if (!path.empty()) return docx::loadPictureFile(path.string());
+    } catch (const FileError&) {
+    }
+    view.Doc().Port().showMessage(FormatMessage(
+        msg::kPictureFileMissing, {path.empty() ? std::string("pile3-1.bmp") : path.string()}));
+    return std::nullopt;
+}
+
+// The head picture registered in `document` when the settings show one.
+std::optional<docx::PictureRef> AddHeadTubeMap(CPrintView& view, docx::Document& document) {
+    if (!view.Doc().m_printSetup.tubeMap) return std::nullopt;
+    const std::optional<docx::Picture> picture = HeadTubeMapPicture(view);
+    if (!picture) return std::nullopt;
+    return document.addPicture(*picture);
 }
 
 std::string ProposedReportName(const std::string& pilePath) {
@@ -165,8 +171,7 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     auto report = std::make_unique<office::WordReport>();
     const office::WordReportFlags flags = FlagsOf(*this);
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
-    std::optional<docx::PictureRef> tubeMap;
-    if (Doc().m_printSetup.tubeMap) tubeMap = report->document.addPicture(TubeMapPicture(Doc()));
+    const std::optional<docx::PictureRef> tubeMap = AddHeadTubeMap(*this, report->document);
     m_pWordDocument = &report->document;
     const double inches = PagePictureInches(Doc());
     WordPagePictures pictures(report->document);
@@ -244,8 +249,7 @@ void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
     const ReportViewState restore(*this);
     if (!PaginateForWord(*this)) return;
     office::BeginTransportPile(report);
-    std::optional<docx::PictureRef> tubeMap;
-    if (doc.m_printSetup.tubeMap) tubeMap = report.document.addPicture(TubeMapPicture(doc));
+    const std::optional<docx::PictureRef> tubeMap = AddHeadTubeMap(*this, report.document);
     m_pWordDocument = &report.document;
     const double inches = PagePictureInches(doc);
     WordPagePictures pictures(report.document);

@@ -56,14 +56,12 @@ void UseTransportPrintContent(PrintSettings& settings) {
     settings.systemDelay = 0;
 }
 
-std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window,
-                               const std::filesystem::path& templateFolder) {
+std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window) {
     DocumentPort& port = doc.Port();
     UseTransportPrintContent(doc.m_printSetup);
     const std::vector<std::string> paths = office::ChooseReportFiles(port, msg::kFilterReportFiles);
     if (paths.empty()) return {};
     const WaitCursor wait;
-    if (office::FindTemplate(templateFolder, msg::kBlankTemplateName, port).empty()) return {};
     PileSnapshot snapshot(doc, msg::kReportCopyFailed);
     if (snapshot.failed()) return {};
 

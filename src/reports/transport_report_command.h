@@ -18,11 +18,10 @@ namespace reports {
 // also when it is cancelled, and they are saved like any other change.
 void UseTransportPrintContent(PrintSettings& settings);
 
-// The run, with the blank template looked for in `templateFolder`. The
+// The run: the document is built from nothing, no template is needed. The
 // written report's path (in the data folder's "Word" folder, handed to the
-// desktop), or empty: cancelled, template missing, the open pile could not
-// be kept aside, or no chosen file gave a page.
-std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window,
-                               const std::filesystem::path& templateFolder);
+// desktop), or empty: cancelled, the open pile could not be kept aside, or
+// no chosen file gave a page.
+std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window);
 
 }  // namespace reports

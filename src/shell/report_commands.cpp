@@ -30,7 +30,7 @@ void ConnectReportCommands(CMainFrame& frame) {
         // Opens each file into the document; the output view writes its pages.
         {cmd::kSinglePileTransport,
          [&frame, &doc] {
-             reports::RunTransportReport(doc, ReportWindowOf(frame), platform::resourceFolder());
+             reports::RunTransportReport(doc, ReportWindowOf(frame));
          }},
     };
     for (const auto& [id, run] : commands) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
@@ -19,7 +20,9 @@
 #include "office/office_excel.h"
 #include "office/office_pdf.h"
 #include "platform/messages.h"
+#include "support/docx_readback.h"
 #include "support/pile_files.h"
+#include "support/run_tool.h"
 #include "support/xlsx_dump.h"
 #include "support/file_bytes.h"
 
@@ -393,31 +396,38 @@ TEST_F(Ledger, CommandOrdersTheFilesAndLeavesTheOpenPileAlone) {
     EXPECT_TRUE(port.messages.empty());
 }
 
-// LibreOffice, a second independent reader, prints the ledger; with
-// VELTOR_SHOT_DIR set its pages become that folder's ledger.png.
-TEST_F(Ledger, LibreOfficeConvertsTheLedgerToPdf) {
+// LibreOffice, a second independent reader, prints the ledger: landscape
+// pages each as wide as the sheet (no strips cutting the group heads),
+// every page under the two head rows. With VELTOR_SHOT_DIR set its pages
+// become that folder's ledger.png.
+TEST_F(Ledger, LibreOfficePrintsTheLedgerOnePageWide) {
     if (!libreOfficePresent())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/setup installs it";
     std::vector<LedgerRecord> rows;
-    int n = 0;
-    for (int sections : {3, 6, 6, 3, 3, 6, 3, 3}) {
-        auto pile = identifiedPile(sections, "");
-        pile->header.m_strPileNo = "ZH-" + std::to_string(++n);
+    const std::array<int, 8> sectionCounts = {3, 6, 6, 3, 3, 6, 3, 3};
+    for (int n = 1; n <= 160; ++n) {
+        auto pile = identifiedPile(sectionCounts[static_cast<size_t>(n) % 8], "");
+        pile->header.m_strPileNo = "ZH-" + std::to_string(n);
         rows.push_back(recordOf(*pile));
     }
     std::string path;
     ledgerOf(rows, &path);
     const fs::path pdf = convertToPdf(path);
     ASSERT_FALSE(pdf.empty());
-    EXPECT_GT(fs::file_size(pdf), 1000u);
-    if (std::system("command -v pdftotext > /dev/null 2>&1") == 0) {
-        const fs::path text = pdf.parent_path() / "ledger.txt";
-        ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + text.string() + "'").c_str()),
-                  0);
-        EXPECT_NE(readBytes(text).find("测试日期"), std::string::npos);
-        EXPECT_NE(readBytes(text).find("ZH-4"), std::string::npos);
+    const std::vector<std::string> pages = testdocx::pdfPageTexts(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_LE(pages.size(), 4u);  // a portrait strip layout prints dozens
+    std::string all;
+    for (const std::string& page : pages) {
+        EXPECT_NE(page.find("测试日期"), std::string::npos) << page;
+        all += page;
     }
-    savePagesPicture(pdf, "ledger", 20, 4);
+    for (int n : {1, 80, 160}) EXPECT_NE(all.find("ZH-" + std::to_string(n)), std::string::npos);
+    const std::string info = testtools::RunTool("pdfinfo '" + pdf.string() + "'");
+    std::smatch size;
+    ASSERT_TRUE(std::regex_search(info, size, std::regex("Page size:\\s+([0-9.]+) x ([0-9.]+)")));
+    EXPECT_GT(std::stod(size[1]), std::stod(size[2]));  // landscape
+    savePagesPicture(pdf, "ledger", 4, 2);
 }
 
 }  // namespace

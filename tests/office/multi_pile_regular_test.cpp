@@ -159,7 +159,11 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
         EXPECT_EQ(classesTable.cells[2][c + 1].text, percents[c]);
     }
     // The preliminary results at their bookmark: the caption, then one block per pile.
-    EXPECT_NE(dump.tables.at(2).cells[0][0].text.find("序号"), std::string::npos);
+    const auto& preliminary = dump.tables.at(2);
+    EXPECT_NE(preliminary.cells[0][0].text.find("序号"), std::string::npos);
+    // Without the defect column (the settings' default) its cells stay empty.
+    ASSERT_EQ(preliminary.cells[0][10].text, "桩身主要缺陷描述");
+    for (int r = 2; r < preliminary.rows; ++r) EXPECT_EQ(preliminary.cells[r][10].text, "") << r;
 
     const size_t count = dump.tables.size();
     const auto& list = dump.tables.at(count - 2);

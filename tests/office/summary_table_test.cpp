@@ -15,6 +15,8 @@ namespace {
 
 TEST(SummaryTable, ThreePilesWithCaptionsDefectsAndSignature) {
     auto piles = reportpiles::makeThreePiles();
+    // The pile length typed on the output form, apart from the tested depth.
+    piles[0].built->header.m_fPileLent = 5.8f;
     office::WordReport report;
     const auto standard = CreateAlgorithm(3);
     office::writeSummaryHeader(report, piles[0].header());
@@ -46,7 +48,7 @@ TEST(SummaryTable, ThreePilesWithCaptionsDefectsAndSignature) {
     EXPECT_EQ(row(1)[1], "A12");
     EXPECT_EQ(row(1)[2], "2017-09-01");
     EXPECT_EQ(row(1)[4], "1200");
-    EXPECT_EQ(row(1)[5], "6.00");
+    EXPECT_EQ(row(1)[5], "5.80");
     const double velocity = platform::leadingDouble(row(1)[6]);
     EXPECT_GT(velocity, 3.9);
     EXPECT_LT(velocity, 4.5);

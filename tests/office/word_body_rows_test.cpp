@@ -178,6 +178,10 @@ TEST(WordHighwayRows, BlockOfEightRows) {
         EXPECT_EQ(textOf(rowOf(table, 4).cells[0]), "最大值");
         EXPECT_EQ(textOf(rowOf(table, 9).cells[0]), "临界值");
         EXPECT_EQ(textOf(rowOf(table, 9).cells[2]), "104.000");
+        // Centred throughout, the head row above the block too.
+        for (const docx::TableRow& row : table.rows)
+            for (const docx::TableCell& cell : row.cells)
+                EXPECT_EQ(cell.paragraphs.front().format.alignment, docx::Alignment::Center);
         office::PlacePagePicture(table, rows.rowsUsed + 1, rows.pictureLastRow, docx::PictureRef{});
     }
     // An oblique pair keeps the velocity and amplitude captions only.

@@ -83,4 +83,28 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
     EXPECT_NE(std::find(colour.begin(), colour.end(), true), colour.end());
 }
 
+// The head's tube map is the report-head picture the multi-pile reports
+// insert too (direction labels, extra tubes, the pile's shape), not the
+// section panel's map.
+TEST(WordReportPictures, HeadTakesTheReportHeadTubeMap) {
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    const auto pile = printpiles::LoadThreeTube(doc);
+    doc.SetPort(port);
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = 1;
+    settings.printGreyScale = settings.printWaveTrain = 0;
+    settings.printDataTable = settings.printPointTable = 0;
+    settings.tubeMap = 1;
+    CPrintView view(doc);
+
+    const auto report = view.WriteWordEditableReport(false);
+    ASSERT_NE(report, nullptr);
+    ASSERT_FALSE(report->document.media.empty());
+    const std::filesystem::path head = view.SaveTubeMapPicture(0, nullptr, -1, true, true);
+    ASSERT_FALSE(head.empty());
+    EXPECT_TRUE(report->document.media.front().bytes == docx::loadPictureFile(head.string()).png);
+    EXPECT_TRUE(port.messages.empty());
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
-// "岚汐交通格式" without its blank template: one message, before the open
-// pile is touched or any file is opened; the print content is the report's
-// all the same. (The runs themselves are tested from the main window.)
+// "岚汐交通格式" builds its document from nothing: a missing blank template
+// is not asked for; a run that gives no page leaves the open pile as it was
+// and opens nothing; the print content is the report's all the same. (The
+// runs themselves are tested from the main window.)
 #include "reports/transport_report_command.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-TEST(TransportReportCommand, MissingTemplateStopsBeforeTheOpenPile) {
+TEST(TransportReportCommand, NeedsNoBlankTemplate) {
     RecordingPort port;
     CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
@@ -26,9 +27,9 @@ TEST(TransportReportCommand, MissingTemplateStopsBeforeTheOpenPile) {
     int switches = 0;
     const reports::ReportWindow window{[&] { ++switches; }, [&] { ++switches; }, nullptr};
     EXPECT_TRUE(
-        reports::RunTransportReport(doc, window, testpile::FreshFolder("no-templates")).empty());
-    EXPECT_EQ(port.messages, std::vector<std::string>{
-                                 FormatMessage(msg::kTemplateMissing, {msg::kBlankTemplateName})});
+        reports::RunTransportReport(doc, window).empty());
+    for (const std::string& message : port.messages)
+        EXPECT_NE(message, FormatMessage(msg::kTemplateMissing, {msg::kBlankTemplateName}));
     EXPECT_EQ(switches, 0);
     EXPECT_EQ(doc.m_strFilePath, "/piles/P3.CHT");
     EXPECT_TRUE(doc.IsModified());

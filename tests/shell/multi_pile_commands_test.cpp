@@ -159,6 +159,21 @@ TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
     for (size_t i = 0; i < pdfs.size(); ++i) {
         ASSERT_FALSE(pdfs[i].empty()) << written[i];
         if (cases[i].shot) savePagesPicture(pdfs[i], cases[i].shot, cases[i].shotPages, 3);
+        if (!cases[i].editable) continue;
+        // Every pile starts on a page of its own and its page table is
+        // whole there: head rows and statistics rows on one page.
+        const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
+        for (const std::string& number : numbers) {
+            const auto page = std::find_if(pages.begin(), pages.end(), [&](const std::string& text) {
+                return text.find("桩号:" + number) != std::string::npos;
+            });
+            ASSERT_NE(page, pages.end()) << number;
+            EXPECT_NE(page->find("声幅"), std::string::npos) << number << "\n" << *page;
+            for (const std::string& other : numbers)
+                if (other != number) {
+                    EXPECT_EQ(page->find(other), std::string::npos) << *page;
+                }
+        }
     }
 }
 

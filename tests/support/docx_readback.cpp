@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/run_tool.h"
+
 namespace testdocx {
 namespace {
 
@@ -60,6 +62,10 @@ DocxDump readBack(const std::filesystem::path& docx) {
             int t = 0;
             words >> t;
             words >> dump.tables.at(t).splittableRows;
+        } else if (kind == "HEAD") {
+            int t = 0;
+            words >> t;
+            words >> dump.tables.at(t).headingRows;
         } else if (kind == "B") {
             Block block;
             words >> block.kind >> block.index;
@@ -106,6 +112,18 @@ std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesy
         pdfs.push_back(status == 0 && std::filesystem::exists(pdf) ? pdf : std::filesystem::path());
     }
     return pdfs;
+}
+
+std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf) {
+    const std::string text = testtools::RunTool(
+        "pdftotext -layout " + quoted(pdf) +
+        " - | /usr/bin/python3 -c 'import sys, unicodedata; "
+        "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'");
+    std::vector<std::string> pages;
+    size_t from = 0;
+    for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
+        pages.push_back(text.substr(from, feed - from));
+    return pages;
 }
 
 }  // namespace testdocx

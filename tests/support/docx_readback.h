@@ -19,6 +19,7 @@ struct TableDump {
     int rows = 0;
     int columns = 0;
     int splittableRows = 0;                // rows that may break across pages
+    int headingRows = 0;                   // first rows repeated on every page
     std::vector<std::vector<Cell>> cells;  // [row][grid column]
 };
 
@@ -59,5 +60,10 @@ std::filesystem::path convertToPdf(const std::filesystem::path& docx,
 // the PDFs' paths in the same order, each empty when its conversion failed.
 std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesystem::path>& docx,
                                                    const std::filesystem::path& outFolder);
+
+// The text of each page of a PDF as pdftotext reads it (in layout order),
+// NFKC-folded: the embedded fonts map some ideographs to their
+// compatibility forms. Empty when the tool fails.
+std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf);
 
 }  // namespace testdocx

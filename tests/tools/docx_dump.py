@@ -46,6 +46,12 @@ def main(path):
         splittable = [tr for tr in table._tbl.tr_lst
                       if tr.trPr is None or tr.trPr.find(qn("w:cantSplit")) is None]
         print(f"SPLIT {t} {len(splittable)}")
+        heading = 0
+        for tr in table._tbl.tr_lst:
+            if tr.trPr is None or tr.trPr.find(qn("w:tblHeader")) is None:
+                break
+            heading += 1
+        print(f"HEAD {t} {heading}")
         ids = {}
         alive = []  # lxml reuses ids of freed proxies: keep every cell element alive
         # The grid once (table.cell lays out the whole grid on every call).

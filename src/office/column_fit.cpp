@@ -1,0 +1,145 @@
+#include "office/column_fit.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace office {
+namespace {
+
+// Advance widths of the Latin font (Times New Roman) in thousandths of the
+// font size; characters not listed take the width of a capital.
+int advance(unsigned char c) {
+    if (c >= '0' && c <= '9') return 500;
+    if (c >= 'a' && c <= 'z') return c == 'm' || c == 'w' ? 722 : 500;
+    switch (c) {
+        case '.':
+        case ',':
+            return 250;
+        case ':':
+        case '/':
+        case 'i':
+            return 278;
+        case '-':
+        case '(':
+        case ')':
+            return 333;
+        case '#':
+            return 500;
+        case '%':
+            return 833;
+        default:
+            return 722;
+    }
+}
+
+// Room the longest unbreakable word of the cell needs, in twips. Chinese
+// text breaks anywhere, but a column keeps two of its characters a line.
+int longestWord(const docx::TableCell& cell) {
+    int longest = 0;
+    for (const docx::Paragraph& paragraph : cell.paragraphs) {
+        int word = 0;
+        const auto endWord = [&] {
+            longest = std::max(longest, word);
+            word = 0;
+        };
+        for (const docx::Inline& item : paragraph.content) {
+            const auto* run = std::get_if<docx::Run>(&item);
+            if (!run || run->kind != docx::Run::Kind::Text) {
+                endWord();
+                continue;
+            }
+            const int points20 = run->format.halfPoints * 10;  // font size in twips
+            for (size_t i = 0; i < run->text.size(); ++i) {
+                const auto c = static_cast<unsigned char>(run->text[i]);
+                if (c == ' ') {
+                    endWord();
+                } else if (c >= 0x80) {
+                    if ((c & 0xC0) != 0xC0) continue;  // inside a multi-byte character
+                    endWord();
+                    longest = std::max(longest, 2 * points20);
+                } else {
+                    word += advance(c) * points20 / 1000;
+                }
+            }
+            // A run ends no word: "4.0" and "26" in two runs are one word.
+        }
+        endWord();
+    }
+    return longest;
+}
+
+// The cell of `row` that covers creation column `column`.
+docx::TableCell* cellAt(docx::TableRow& row, int column) {
+    for (docx::TableCell& cell : row.cells)
+        if (column >= cell.firstColumn && column < cell.firstColumn + cell.columnCount)
+            return &cell;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+struct Fit {
+    std::vector<int> delta;  // per creation column, twips
+    bool whole = false;      // every word fits
+};
+
+Fit planFit(const docx::Table& table, int textWidthTwips, int paddingTwips) {
+    int columns = 0;
+    for (const docx::TableRow& row : table.rows) columns = std::max(columns, row.columnsAtCreation);
+    // A word processor still needs a little room beside the word.
+    const int padding = 2 * paddingTwips + 3 * docx::kTwipsPerPoint;
+    std::vector<int> width(static_cast<size_t>(columns), 0), need(width);
+    for (const docx::TableRow& row : table.rows)
+        for (const docx::TableCell& cell : row.cells) {
+            if (cell.columnCount != 1 || cell.firstColumn >= columns) continue;
+            const auto c = static_cast<size_t>(cell.firstColumn);
+            width[c] = std::max(width[c], cell.widthTwips);
+            need[c] = std::max(need[c], longestWord(cell) + padding);
+        }
+    int total = 0, deficit = 0, slack = 0;
+    for (size_t c = 0; c < width.size(); ++c) {
+        total += width[c];
+        if (width[c] == 0) continue;
+        deficit += std::max(0, need[c] - width[c]);
+        slack += std::max(0, width[c] - need[c]);
+    }
+    Fit fit{std::vector<int>(width.size(), 0), true};
+    if (deficit == 0) return fit;
+    const int grown = std::clamp(textWidthTwips - total, 0, deficit);
+    const int taken = std::min(slack, deficit - grown);
+    fit.whole = grown + taken == deficit;
+    for (size_t c = 0; c < width.size(); ++c) {
+        if (width[c] == 0) continue;
+        if (need[c] > width[c]) {
+            // Every short column gets its share of what could be found.
+            fit.delta[c] = static_cast<int>(static_cast<long long>(need[c] - width[c]) *
+                                            (grown + taken) / deficit);
+        } else if (slack > 0) {
+            fit.delta[c] =
+                -static_cast<int>(static_cast<long long>(width[c] - need[c]) * taken / slack);
+        }
+    }
+    return fit;
+}
+
+// The narrow padding a crowded table falls back to (about 1.4 pt).
+constexpr int kTightPaddingTwips = 28;
+
+}  // namespace
+
+void FitColumnsToContent(docx::Table& table, int textWidthTwips) {
+    Fit fit = planFit(table, textWidthTwips, table.cellPaddingTwips);
+    if (!fit.whole && table.cellPaddingTwips > kTightPaddingTwips) {
+        table.cellPaddingTwips = kTightPaddingTwips;
+        fit = planFit(table, textWidthTwips, table.cellPaddingTwips);
+    }
+    for (docx::TableRow& row : table.rows)
+        for (size_t c = 0; c < fit.delta.size(); ++c)
+            if (fit.delta[c] != 0)
+                if (docx::TableCell* cell = cellAt(row, static_cast<int>(c)))
+                    cell->widthTwips += fit.delta[c];
+}
+
+}  // namespace office

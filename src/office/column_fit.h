@@ -1,0 +1,18 @@
+#pragma once
+// Column widths of the Word tables fitted to what they hold: a number or a
+// pile name broken over two lines inside a narrow column reads as two
+// values ("4.3" over "52"), while Chinese text wraps between any two
+// characters. The widths the tables are built with are the starting point.
+#include "platform/docx_document.h"
+
+namespace office {
+
+// Widens every column whose longest number or name (a run of characters
+// without a space or a Chinese character) does not fit between the cell
+// padding, as far as the page's text width allows and then by narrowing the
+// columns that have room to spare beyond their own longest word; a table
+// that cannot fit so takes a narrow cell padding. Widths are changed in
+// every row alike, so the columns stay aligned.
+void FitColumnsToContent(docx::Table& table, int textWidthTwips);
+
+}  // namespace office
