@@ -38,7 +38,7 @@ int rowWidth(const docx::TableRow& row) {
     return width;
 }
 
-office::WordCurveSlot slot(const std::string& name) {
+office::WordCurveSlot curveSlot(const std::string& name) {
     office::WordCurveSlot s;
     s.info = {"剖面:" + name, "跨距:850mm", "PSDMax:  3us^2/m", "系统延迟时间:12.0us"};
     for (size_t q = 0; q < 5; ++q)
@@ -70,7 +70,7 @@ TEST(WordCurveRows, InformationPictureAndStatisticsRowsByTheSettings) {
         docx::Table& table = office::AddPageTable(report, 3);
         const int width = rowWidth(table.rows.front());
         // The third slot stays empty.
-        office::WordCurveRows spec = curveSpec(3, 2 + c.psd + c.delay, {slot("1-2"), slot("1-3")});
+        office::WordCurveRows spec = curveSpec(3, 2 + c.psd + c.delay, {curveSlot("1-2"), curveSlot("1-3")});
         spec.tubeMapCells = true;
         spec.defectColumn = c.defectColumn;
         const office::WordBodyRows rows = office::WriteWordCurveRows(table, head, spec);
@@ -114,7 +114,7 @@ TEST(WordCurveRows, InformationPictureAndStatisticsRowsByTheSettings) {
 TEST(WordCurveRows, WithoutMapsTheTextCellsTakeTheColumnsAndEmptySlotsStopSplitting) {
     office::WordReport report;
     docx::Table& table = office::AddPageTable(report, 3);
-    office::WordCurveRows spec = curveSpec(3, 2, {slot("A-B")});
+    office::WordCurveRows spec = curveSpec(3, 2, {curveSlot("A-B")});
     spec.statisticsCells = 4;
     office::WriteWordCurveRows(table, 3, spec);
     const docx::TableRow& first = rowOf(table, 4);
@@ -128,7 +128,7 @@ TEST(WordCurveRows, WithoutMapsTheTextCellsTakeTheColumnsAndEmptySlotsStopSplitt
 TEST(WordCurveRows, ObliquePairAndCtPagesCountTheirRows) {
     office::WordReport report;
     docx::Table& oblique = office::AddPageTable(report, 2);
-    office::WordCurveRows spec = curveSpec(2, 4, {slot("1-2"), slot("1-2")});
+    office::WordCurveRows spec = curveSpec(2, 4, {curveSlot("1-2"), curveSlot("1-2")});
     spec.obliquePair = true;
     const office::WordBodyRows rows = office::WriteWordCurveRows(oblique, 4, spec);
     // One caption row split into n cells, no texts; the rows are counted so
@@ -143,7 +143,7 @@ TEST(WordCurveRows, ObliquePairAndCtPagesCountTheirRows) {
     office::EndEditablePage(report, false, {});
 
     docx::Table& ct = office::AddPageTable(report, 3);
-    spec = curveSpec(3, 3, {slot("1-2")});
+    spec = curveSpec(3, 3, {curveSlot("1-2")});
     spec.ct = true;
     const office::WordBodyRows ctRows = office::WriteWordCurveRows(ct, 4, spec);
     EXPECT_EQ(ctRows.rowsUsed, 7);
@@ -238,7 +238,7 @@ TEST(WordBodyRows, ReportOfThreePagesReadsBack) {
     head.rowCells = {2, 0, 3, 0};
     docx::Table& custom = office::AddPageTable(report, 2);
     const int headRows = office::WriteWordCustomHead(custom, head, nullptr, 2);
-    office::WordCurveRows curve = curveSpec(2, 3, {slot("1-2"), slot("1-3")});
+    office::WordCurveRows curve = curveSpec(2, 3, {curveSlot("1-2"), curveSlot("1-3")});
     office::WordBodyRows rows = office::WriteWordCurveRows(custom, headRows, curve);
     office::PlacePagePicture(custom, rows.rowsUsed + 1, rows.pictureLastRow, picture);
     office::EndEditablePage(report, false, {});
