@@ -109,15 +109,12 @@ void CAlgorithm::Samlistpro(int& count, float* values, const CSamList* section, 
     const int lastK = std::min(range, count - 1);
     int kept = 0;
     int lastSampled = -1;
-    if (step <= 0) {
-        for (int k = 0; k <= lastK; ++k) {
-            if (holdsWave(*section, section->m_nFirstPoint + k)) values[kept++] = values[k];
-        }
-    } else {
-        for (int k = 0; k <= lastK; k += step + 1) {
-            values[kept++] = values[k];
-            lastSampled = k;
-        }
+    // A point without a wave has no measured value (its curves hold 0): it
+    // never counts, whether every point or every (step+1)-th one is taken.
+    const int stride = step <= 0 ? 1 : step + 1;
+    for (int k = 0; k <= lastK; k += stride) {
+        if (holdsWave(*section, section->m_nFirstPoint + k)) values[kept++] = values[k];
+        lastSampled = k;
     }
     // The section's last point never enters the statistics when the analysed
     // range reaches it (with sampling: only when it was sampled).

@@ -82,10 +82,10 @@ public:
     virtual void GradePoints(float vc, float ac, int* classes, const CSamList* section, int n,
                              int unused);
 
-    // Compacts values[0..count-1] in place to the points that count: with step
-    // 0 the points holding a wave, with step s every (s+1)-th point; the
-    // section's last point never counts when the range reaches it. Null input
-    // or count < 1: nothing.
+    // Compacts values[0..count-1] in place to the points that count: those
+    // holding a wave among every point (step 0) or every (s+1)-th point (step
+    // s); the section's last point never counts when the range reaches it.
+    // Null input or count < 1: nothing.
     static void Samlistpro(int& count, float* values, const CSamList* section, int step);
     // Statistics of the values Samlistpro keeps; 0 for null input, count < 1
     // or nothing kept. MaxSelected throws std::runtime_error with

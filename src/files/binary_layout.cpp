@@ -159,6 +159,19 @@ struct TubeCount {
     }
 };
 
+// The pile diameter as a whole number of mm, rounded so that no diameter
+// loses a millimetre; files that hold it in whole metres are read through
+// PileDiameterMm.
+struct DiameterMm {
+    using Target = PileHeaderRecord;
+    static WireValue get(const PileHeaderRecord& h) {
+        return truncToInt32(std::round(static_cast<double>(h.m_fDiameter)));
+    }
+    static void set(PileHeaderRecord& h, WireValue v) {
+        h.m_fDiameter = PileDiameterMm(std::get<std::int32_t>(v));
+    }
+};
+
 // Point spacing in thousandths, rounded half up; the float at offset 125
 // replaces it when present.
 struct PointSpacingThousandths {
@@ -306,7 +319,7 @@ constexpr std::array kIdentification = {
 
 constexpr std::array kGeometry = {
     row<TubeDepth>("tube depth, m", 0, 4, W::Float32),
-    row<Whole<&H::m_fDiameter>>("pile diameter, whole", 4, 4, W::Int32),
+    row<DiameterMm>("pile diameter, mm", 4, 4, W::Int32),
     row<Plain<&H::m_fPileLength>>("pile length, m", 8, 4, W::Float32),
     row<TubeCount>("tube count", 12, 1, W::Int8),
     row<PointSpacingThousandths>("point spacing, mm", 13, 4, W::Int32),

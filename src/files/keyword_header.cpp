@@ -53,8 +53,7 @@ constexpr HeaderKeyLine kDatFormatKeys[] = {
 // placeholder and lines 16..55 the tube lines.
 constexpr HeaderKeyLine kPilePipeParaKeys[] = {
     {0, "PLTKZ_CrsHlDat_PilePipePara:", ValueFormat::Fixed, WrittenIn::Every, ReadIn::Never, {}, {}, SecondKey::None, {}},
-    // The number is taken as it stands, whichever unit the key names.
-    {1, "PILED   m:", ValueFormat::Real8p2, WrittenIn::Every, ReadIn::Every, "PILED  mm:", "PILED   m:", SecondKey::Fallback, real(&PH::m_fDiameter)},
+    {1, "PILED   m:", ValueFormat::DiameterMetres, WrittenIn::Every, ReadIn::Every, "PILED  mm:", "PILED   m:", SecondKey::Fallback, real(&PH::m_fDiameter)},
     {2, "PILELen m:", ValueFormat::Real8p2, WrittenIn::Every, ReadIn::Every, "PILELen m:", {}, SecondKey::None, real(&PH::m_fPileLength)},
     {3, "PILEL   m:", ValueFormat::Real8p2, WrittenIn::Every, ReadIn::Every, "PILEL   m:", {}, SecondKey::None, real(&PH::m_fPileL)},
     {4, "PIPEV m/s:", ValueFormat::Real8p0, WrittenIn::Every, ReadIn::Every, "PIPEV m/s:", "PILEV m/s:", SecondKey::Larger, real(&PH::m_fTubeVelocity)},
@@ -112,6 +111,8 @@ std::string valueText(const HeaderKeyLine& key, const PileHeaderRecord& header) 
         case ValueFormat::Real8p1: return platform::formatC("%8.1f", double(header.*key.field.real));
         case ValueFormat::Real8p2: return platform::formatC("%8.2f", double(header.*key.field.real));
         case ValueFormat::Int8: return platform::formatC("%8d", header.*key.field.integer);
+        case ValueFormat::DiameterMetres:
+            return platform::formatC("%8.2f", double(header.*key.field.real) / 1000.0);
     }
     return {};
 }
@@ -170,6 +171,12 @@ void readKeyLine(const CCrsHlFile& file, const HeaderKeyLine& key, PileHeaderRec
             return;
         }
         case ValueFormat::Int8: file.FindKeyInt(key.readKey, header.*key.field.integer); return;
+        case ValueFormat::DiameterMetres: {
+            float given = 0.0f;
+            if (file.FindKeyFloat(key.readKey, given) || file.FindKeyFloat(key.secondKey, given))
+                header.*key.field.real = PileDiameterMm(given);
+            return;
+        }
         case ValueFormat::Real7:
         case ValueFormat::Real8p0:
         case ValueFormat::Real8p1:

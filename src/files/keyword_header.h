@@ -37,6 +37,10 @@ enum class ValueFormat : uint8_t {
     Real8p1,       // "%8.1f"
     Real8p2,       // "%8.2f"
     Int8,          // "%8d"
+    // The pile diameter, held in mm: written "%8.2f" in metres under the
+    // metre key; either key is read through PileDiameterMm (files put
+    // either unit under either key).
+    DiameterMetres,
 };
 
 // When a line's value is written, by the kind of text.

@@ -35,7 +35,10 @@ void PileHeaderRecord::archivedFields(Self& self, Archive& ar) {
 
 void PileHeaderRecord::Serialize(platform::ArchiveWriter& ar) const { archivedFields(*this, ar); }
 
-void PileHeaderRecord::Serialize(platform::ArchiveReader& ar) { archivedFields(*this, ar); }
+void PileHeaderRecord::Serialize(platform::ArchiveReader& ar) {
+    archivedFields(*this, ar);
+    m_fDiameter = PileDiameterMm(m_fDiameter);  // older settings kept the files' metres
+}
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "model/pile_header_record.h"
 
+#include <cmath>
+
 #include "model/section_names.h"
 
 namespace {
@@ -37,7 +39,7 @@ void PileHeaderRecord::SetDefaults() {
     m_strPerson = "***";
     m_strPileNo = "***";
     m_fPileLength = 22.0f;
-    m_fDiameter = 1.8f;
+    m_fDiameter = 1800.0f;
     m_fPointSpacing = 0.2f;
     m_nTubeCount = 3;
     m_fTubeDepth.fill(22.0f);
@@ -84,4 +86,10 @@ void PileHeaderRecord::SetDefaults() {
         m_vPairSections[pair].assign(kTubePairSections[pair].begin(),
                                      kTubePairSections[pair].end());
     }
+}
+
+float PileDiameterMm(double given) {
+    constexpr double kLargestMetres = 20.0;
+    const double mm = std::fabs(given) < kLargestMetres ? given * 1000.0 : given;
+    return static_cast<float>(std::round(mm * 1000.0) / 1000.0);
 }

@@ -58,7 +58,7 @@ public:
     std::string m_strPerson;       // tester, "PERSON   :"
     std::string m_strPileNo;       // "PILEID   :"
     float m_fPileLength = 0.0f;    // m
-    float m_fDiameter = 0.0f;      // as the data files give it
+    float m_fDiameter = 0.0f;      // mm, design pile diameter
     float m_fPointSpacing = 0.0f;  // m
     std::int32_t m_nTubeCount = 0;
     std::array<float, kTubeDepthCount> m_fTubeDepth{};  // m, tubes 1..5
@@ -141,6 +141,14 @@ private:
     template <class Self, class Archive>
     static void archivedFields(Self& self, Archive& ar);
 };
+
+// A pile diameter in mm from a value whose unit its source leaves open (the
+// keyword files' metre key, the binary files' whole number, records saved
+// before the record held mm): a value under 20 is metres (no pile is 20 m
+// across, none 20 mm), a larger one millimetres already. The result is held
+// to a thousandth of a mm, so that a metre figure read as float gives back
+// its millimetres exactly.
+float PileDiameterMm(double given);
 
 // The five values of one curve entry in field order.
 void SerializeSectionBlock(platform::ArchiveWriter& ar, const CurveRangeEntry& entry);

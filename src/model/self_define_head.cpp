@@ -62,14 +62,14 @@ std::array<std::string, kHeadCatalogueSize> HeadCatalogueValues(const PileHeader
         fill ? platform::asciiUpper(pile.m_strStrength) : pile.m_strStrength,
         pile.m_strDate,
         pile.m_strPourDate,
-        standardCodeOrEmpty(pile.m_nStandard),
+        fill ? GetStandardCode(pile) : standardCodeOrEmpty(pile.m_nStandard),
         platform::formatC("%.2fm", pile.m_fPileLent),
         platform::formatC("%.2fm", pile.m_fTopElevation),
         platform::formatC("%.2fm", pile.m_fBottomElevation),
         pile.m_strPileType,
-        pile.m_strIntegrity,
+        fill ? platform::asciiUpper(pile.m_strIntegrity) : pile.m_strIntegrity,
         NormalizeInstrumentModel(fill ? platform::asciiUpper(pile.m_strInstrument)
                                       : pile.m_strInstrument),
-        platform::formatC("%.2f", pile.m_fTestedLength),
+        platform::formatC(fill ? "%.2fm" : "%.2f", pile.m_fTestedLength),
     };
 }

@@ -37,9 +37,11 @@ inline constexpr std::array<std::string_view, kHeadCatalogueSize> kHeadCatalogue
 // Index of the caption in the catalogue (exact comparison); -1 when absent.
 int HeadCatalogueIndex(std::string_view caption);
 
-// How the values are taken: as the head editor shows them (texts as stored),
+// How the values are taken: as the head editor shows them (texts as stored,
+// no code for a standard outside the ten, the tested length without unit),
 // or as they are filled into a head before it is previewed or exported (the
-// design strength and the instrument model in upper case first).
+// design strength, integrity class and instrument model in upper case, the
+// record's standard code as its files write it, the tested length in m).
 enum class HeadValueStyle { Editor, Fill };
 
 // The fifteen values of the catalogue captions for a pile, in catalogue order.

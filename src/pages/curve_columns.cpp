@@ -252,11 +252,10 @@ void DrawDefectBrackets(const PageSurface& surface, const CSamList& section, flo
         const double ys = start * (B - T) / span + T;
         const double ye = end * (B - T) / span + T;
         mark(Trunc(ys + r), closing);
-        if (end > 5e-6f) {
-            mark(Trunc(ye - r), opening);
-            // An interval still open has no end to fill to.
-            surface.Fill({L, Trunc(ys), R, Trunc(ye)}, Qt::black);
-        }
+        if (end > 5e-6f) mark(Trunc(ye - r), opening);
+        // An end at 0 m runs the bar up to the pile top; a start still waiting
+        // for its end (-1) has no end to fill to.
+        if (end >= 0.0f) surface.Fill({L, Trunc(ys), R, Trunc(ye)}, Qt::black);
     }
     painter.restore();
 }

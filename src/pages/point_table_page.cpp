@@ -74,16 +74,30 @@ void DrawPointValues(PageSurface& surface, const CSamList& section, const std::v
     surface.Painter().restore();
 }
 
+// The point index of row 0 of depth page 0.
+int RowStart(const CSamList& section, int decimation) {
+    const int s = decimation + 1;
+    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
+    const int count = last == -1 ? 0 : std::max(0, last - first + 1);
+    return std::min(last + count % s, section.GetCount() - 1);
+}
+
 }  // namespace
+
+int PointTableRowCount(const CSamList& section, int decimation) {
+    const int start = RowStart(section, decimation);
+    const int first = std::max(0, section.m_nFirstPoint);
+    if (section.GetCount() == 0 || start < first) return 0;
+    return (start - first) / (decimation + 1) + 1;
+}
 
 std::vector<int> PointTableRows(const CSamList& section, int depthPage, int decimation, int rows) {
     std::vector<int> out;
     const int points = section.GetCount();
     if (points == 0) return out;
     const int s = decimation + 1;
-    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
-    const int count = last == -1 ? 0 : std::max(0, last - first + 1);
-    const int start = std::min(last + count % s, points - 1);
+    const int first = section.m_nFirstPoint;
+    const int start = RowStart(section, decimation);
     for (int r = 0; r < rows; ++r) {
         const long i = start - static_cast<long>(s) * depthPage * rows - static_cast<long>(s) * r;
         if (i < first || i > points - 1 || i < 0) break;

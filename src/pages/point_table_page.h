@@ -11,6 +11,10 @@ namespace pages {
 // (every (decimation + 1)-th point from the shallowest analysed one); the
 // rows stop where the index leaves [first, point count - 1].
 std::vector<int> PointTableRows(const CSamList& section, int depthPage, int decimation, int rows);
+// Rows all depth pages of a section list together (every trace slot of its
+// wave-train columns too): the points from the shallowest start down to the
+// first analysed one.
+int PointTableRowCount(const CSamList& section, int decimation);
 
 // The rectangles of column j of c on a print-layout point-table page.
 struct PointColumnRects {

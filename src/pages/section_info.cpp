@@ -97,7 +97,9 @@ SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& 
     t.span = QStringLiteral("跨距：") + Fmt("%.0f", section.m_fSpacing * 1000.0) + "mm";
     t.psd =
         QStringLiteral("PSDMax：") + Fmt("%3.0f", PsdMaximum(section, setup.decimation)) + "us^2/m";
-    t.delay = QStringLiteral("系统延迟时间：") + Fmt("%.1f", section.m_fDelay) + "us";
+    // The system delay is the zero calibration t0 ("校零"), not the
+    // acquisition's common delay ("延时") that places the sampling window.
+    t.delay = QStringLiteral("系统延迟时间：") + Fmt("%.1f", section.m_fZeroTime) + "us";
     return t;
 }
 

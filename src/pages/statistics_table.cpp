@@ -100,7 +100,7 @@ std::string DefectIntervalText(float start, float end, bool editPending) {
 // The screen (kind -1) draws three columns: mean, deviation, critical value.
 void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray& sections,
                          int index, int kind, const gdi::Rect& box,
-                         const std::optional<QFont>& defectRowFont) {
+                         const std::optional<QFont>& defectRowFont, bool editPending) {
     if (box.left == box.right || box.top == box.bottom) return;
     CSamList* section = SectionAt(sections, index);
     const PrintSettings& setup = doc.m_printSetup;
@@ -174,7 +174,8 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
         for (int j = 0; j < 3; ++j) {
             const float start = section->m_fDefect[j];
             if (start == -1.0f) continue;
-            const std::string text = DefectIntervalText(start, section->m_fDefect[j + 5], false);
+            const std::string text =
+                DefectIntervalText(start, section->m_fDefect[j + 5], editPending);
             gdi::TextOut(painter, rect.left + (j * W) / columns + W / 60, t + (3 * H) / 4,
                          QString::fromStdString(text));
         }

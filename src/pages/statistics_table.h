@@ -19,10 +19,13 @@ class PageSurface;
 // Draws the table of section `index` in `box`, given in the painter's own
 // (device) coordinates, y downward. Kind -1 is the screen page (three
 // columns); the others are the printed pages' output kinds.
-// `defectRowFont`, when given, sets the defect row (DefectRowFont).
+// `defectRowFont`, when given, sets the defect row (DefectRowFont);
+// `editPending` shows a start placed on the screen page while its end is
+// still to come ("12.50-").
 void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray& sections,
                          int index, int kind, const gdi::Rect& box,
-                         const std::optional<QFont>& defectRowFont = std::nullopt);
+                         const std::optional<QFont>& defectRowFont = std::nullopt,
+                         bool editPending = false);
 
 // The smaller font of the defect row at four or six sections a page: Arial
 // 10 in picture files, Times New Roman -130 on the printer; none (the

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analysis/algorithm.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
 #include "pages/grey_scale_page.h"
+#include "pages/point_table_page.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
 
@@ -140,7 +140,8 @@ int TracesPerPage(const CSamList& section, int depthMode, int decimation, float 
         const float window = depthMode == 1 ? 20.0f : 30.0f;
         return static_cast<int>(std::ceil(1.0f + window / (step * spacing)));
     }
-    return std::max(1, CountSectionPoints(&section, decimation));
+    // Every sampled point of the range, the deepest one included.
+    return std::max(1, PointTableRowCount(section, decimation));
 }
 
 std::vector<int> TraceIndices(const CSamList& section, int depthPage, int traces, int decimation) {
@@ -230,7 +231,7 @@ void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, const
     } else {
         span = section.GetNode(section.m_nFirstPoint)->m_fSourDepth -
                section.GetNode(section.m_nLastPoint)->m_fSourDepth;
-        marks = CountSectionPoints(&section, settings.decimation);
+        marks = PointTableRowCount(section, settings.decimation);
     }
     if (marks <= 0) return;
     const gdi::Rect rect{axisLeft, column.top, column.left,

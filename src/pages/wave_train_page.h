@@ -63,8 +63,9 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
 // the top in y-down pictures) in pictures for a Word report and in files.
 int WaveBoxOffset(int outputKind);
 
-// Traces per column: the decimated point count for whole-pile pages (depth
-// mode 0), or the points of a 20 m / 30 m window (modes 1, 2).
+// Traces per column: every sampled point of the analysed range for
+// whole-pile pages (depth mode 0, PointTableRowCount), or the points of a
+// 20 m / 30 m window (modes 1, 2).
 int TracesPerPage(const CSamList& section, int depthMode, int decimation, float spacing);
 // The point indices column page `depthPage` draws, deepest trace last:
 // consecutive depth pages share one trace; the list stops at the section's

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "pages/data_table_page.h"
+#include "pages/point_table_page.h"
 #include "print/print_view.h"
 
 namespace {
@@ -12,23 +14,17 @@ constexpr double kTwipsPerMm = 1440 * 0.03937;
 
 int DivideUp(int value, int divisor) { return value / divisor + (value % divisor != 0 ? 1 : 0); }
 
-// Depth windows of the wave-train pages of the first valid section.
-int WaveWindows(const CSamList& first, int waveDepthMode) {
+// Depth pages of a section's wave-train columns: a page holds the traces
+// the column drawer puts on it, and each page repeats the deepest trace of
+// the page before, so it adds traces - 1 rows.
+int WaveWindows(const CSamList& section, int waveDepthMode, int decimation, float spacing) {
     if (waveDepthMode == 0) return 1;
     if (waveDepthMode != 1 && waveDepthMode != 2) return 0;
-    const int metresPerPage = waveDepthMode == 1 ? 20 : 30;
-    const float deep = first.GetNode(first.m_nFirstPoint)->m_fSourDepth;
-    const float shallow = first.GetNode(first.m_nLastPoint)->m_fSourDepth;
-    const int span = std::max(0, static_cast<int>(deep - shallow));
-    return DivideUp(span, metresPerPage);
-}
-
-// Points of the analysed range as the point table lists them.
-int PointRows(const CSamList& section, int decimation) {
-    if (section.m_nLastPoint == -1) return 0;
-    int rows = std::max(0, section.m_nLastPoint - section.m_nFirstPoint + 1);
-    if (decimation > 0) rows /= decimation + 1;
-    return rows;
+    const int rows = pages::PointTableRowCount(section, decimation);
+    const int traces = pages::TracesPerPage(section, waveDepthMode, decimation, spacing);
+    if (rows <= 1) return 1;
+    if (traces <= 1) return rows;
+    return DivideUp(rows - 1, traces - 1);
 }
 
 int FirstSlotWidth(const PrintSettings& settings, int kind, int divisor, int previous) {
@@ -56,7 +52,7 @@ int PageCounts::Pages(PageGroup group) const {
 }
 
 PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily, int ctMode,
-                      const PrintSettings& settings) {
+                      float pointSpacing, const PrintSettings& settings) {
     PageCounts counts;
     // "Nothing chosen" prints one section per page; list index 5 means six.
     counts.sectionsPerPage =
@@ -66,13 +62,22 @@ PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily
     // Table rows per data page; the dialog keeps them in 30..60, a damaged
     // settings file must not divide by zero.
     const int tableRows = std::max(1, settings.tableGroups * settings.groupRows);
-    const CSamList* first = nullptr;
+    // The sections of a group share their pages side by side, so the
+    // longest section of the pile sets how many each group takes: no point
+    // of a longer section may fall off its group's last page.
+    const int decimation = settings.decimation;
     for (const CSamList* section : sections) {
         if (!IsSectionDrawable(section)) continue;
-        if (!first) first = section;
         ++counts.printSections;
         counts.dataPagesPerGroup =
-            DivideUp(CountSectionPoints(section, settings.decimation), tableRows);
+            std::max(counts.dataPagesPerGroup,
+                     DivideUp(pages::DataTableRowCount(*section, decimation), tableRows));
+        counts.pointPagesPerGroup =
+            std::max(counts.pointPagesPerGroup,
+                     DivideUp(pages::PointTableRowCount(*section, decimation), kPointRowsPerPage));
+        counts.waveWindows =
+            std::max(counts.waveWindows,
+                     WaveWindows(*section, settings.waveDepthMode, decimation, pointSpacing));
     }
 
     const int perPage = counts.sectionsPerPage;
@@ -85,13 +90,9 @@ PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily
     } else {
         counts.curvePages = counts.sectionGroups = DivideUp(counts.printSections, perPage);
     }
-    if (!first) return counts;
-
     const int groups = counts.sectionGroups;
-    counts.waveWindows = WaveWindows(*first, settings.waveDepthMode);
     counts.wavePages = counts.waveWindows * groups;
     counts.greyPages = counts.wavePages;
-    counts.pointPagesPerGroup = DivideUp(PointRows(*first, settings.decimation), kPointRowsPerPage);
     counts.pointPages = counts.pointPagesPerGroup * groups;
     counts.dataPages = counts.dataPagesPerGroup * groups;
     return counts;

@@ -19,12 +19,13 @@ struct PageCounts {
     int sectionsPerPage = 1;  // sections of one curve page (at least 1)
     int sectionGroups = 0;    // sets of sections sharing one curve page
     int curvePages = 0;
-    int waveWindows = 0;  // wave-train pages per section group
+    // Pages per section group, enough for the longest printed section.
+    int waveWindows = 0;  // wave-train (and grey-scale) depth pages
     int wavePages = 0;
     int greyPages = 0;          // always the wave-train count
-    int dataPagesPerGroup = 0;  // from the last valid section
+    int dataPagesPerGroup = 0;
     int dataPages = 0;
-    int pointPagesPerGroup = 0;  // from the first valid section
+    int pointPagesPerGroup = 0;
     int pointPages = 0;
 
     // The pages of one group.
@@ -33,9 +34,11 @@ struct PageCounts {
 
 // Counts the pages for `sections` (the working sections; `fileOpen` false
 // counts none). A pile of the CT family shown as projections (`ctMode` >= 1)
-// counts its curve pages by tube pairs. Every count is computed afresh.
+// counts its curve pages by tube pairs. `pointSpacing` (m, the pile's
+// nominal one) sets the traces of a 20 m / 30 m wave-train page. Every count
+// is computed afresh.
 PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily, int ctMode,
-                      const PrintSettings& settings);
+                      float pointSpacing, const PrintSettings& settings);
 
 // The group flags of the settings in group order.
 std::array<bool, kPageGroupCount> EnabledGroups(const PrintSettings& settings);

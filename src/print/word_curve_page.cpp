@@ -162,7 +162,7 @@ std::vector<std::string> CPrintView::WordSectionInfo(const CSamList& section, in
         info.push_back("PSDMax:" + Format("%3.0f", pages::PsdMaximum(section, setup.decimation)) +
                        "us^2/m");
     if (setup.systemDelay && !ct)
-        info.push_back("系统延迟时间:" + Format("%.1f", section.m_fDelay) + "us");
+        info.push_back("系统延迟时间:" + Format("%.1f", section.m_fZeroTime) + "us");  // t0
     return info;
 }
 

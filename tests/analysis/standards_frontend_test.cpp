@@ -56,9 +56,13 @@ TEST(Samlistpro, SamplingEveryThirdPoint) {
     EXPECT_EQ(reduce(*MakeSection(10, {}), 10, 2), (std::vector<float>{0, 3, 6}));
     // Eleven: 10 is not sampled, so 9 stays.
     EXPECT_EQ(reduce(*MakeSection(11, {}), 11, 2), (std::vector<float>{0, 3, 6, 9}));
-    // Sampling skips the wave test.
+    // A sampled point without a wave is left out as without sampling.
     std::vector<bool> waves(8, false);
-    EXPECT_EQ(reduce(*MakeSection(waves, {}), 8, 2), (std::vector<float>{0, 3, 6}));
+    EXPECT_EQ(reduce(*MakeSection(waves, {}), 8, 2), (std::vector<float>{}));
+    waves.assign(11, true);
+    waves[3] = false;
+    waves[4] = false;
+    EXPECT_EQ(reduce(*MakeSection(waves, {}), 11, 1), (std::vector<float>{0, 2, 6, 8}));
 }
 
 TEST(Samlistpro, NullOrEmptyInputChangesNothing) {

@@ -59,19 +59,19 @@ TEST(BinaryLayout, ProbeRoutesTheFileToTheBinaryReader) {
 TEST(BinaryLayout, WrittenValuesRoundAsTheFormatSays) {
     PileHeaderRecord h;
     h.m_fPointSpacing = 0.2f;
-    h.m_fDiameter = 1.8f;
+    h.m_fDiameter = 1250.4f;
     h.m_fTubeVelocity = 5120.0f;
     h.m_nStandard = 5;
     EXPECT_EQ(std::get<int32_t>(written(geometryPart(), "point spacing, mm", h)), 200);
-    EXPECT_EQ(std::get<int32_t>(written(geometryPart(), "pile diameter, whole", h)), 1);
+    EXPECT_EQ(std::get<int32_t>(written(geometryPart(), "pile diameter, mm", h)), 1250);
     EXPECT_FLOAT_EQ(std::get<float>(written(tubesPart(), "tube-wall velocity, km/s", h)), 5.12f);
     EXPECT_EQ(std::get<std::string>(written(geometryPart(), "standard code", h)), "TB 10218-2008");
     h.m_fPointSpacing = 0.0996f;  // half up: 99.6 -> 100
     EXPECT_EQ(std::get<int32_t>(written(geometryPart(), "point spacing, mm", h)), 100);
-    h.m_fDiameter = -2.7f;  // toward zero
-    EXPECT_EQ(std::get<int32_t>(written(geometryPart(), "pile diameter, whole", h)), -2);
+    h.m_fDiameter = 1199.5f;  // whole mm, rounded
+    EXPECT_EQ(std::get<int32_t>(written(geometryPart(), "pile diameter, mm", h)), 1200);
     h.m_fDiameter = 1e20f;  // beyond int32: its limit, never undefined
-    EXPECT_EQ(std::get<int32_t>(written(geometryPart(), "pile diameter, whole", h)), INT32_MAX);
+    EXPECT_EQ(std::get<int32_t>(written(geometryPart(), "pile diameter, mm", h)), INT32_MAX);
 
     CSamList section;
     section.m_fSpacing = 0.7999999f;  // + 0.000005 before truncating: 800

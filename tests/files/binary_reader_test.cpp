@@ -125,6 +125,19 @@ TEST(BinaryReader, GeneratedChzGivesEveryHeaderField) {
     EXPECT_EQ(h.m_psdRange[0], (CurveRangeEntry{50000.0f, 0.0f, 0, 0.0f, 0.0f}));
 }
 
+// Files that hold the diameter in whole metres (1 for a 1.2 m pile) read as
+// metres; whole millimetres as they are.
+TEST(BinaryReader, PileDiameterOfWholeMetresOrMillimetres) {
+    const BinaryFixture f = SamplePile({0}, 1, 16);
+    for (const auto& [stored, mm] : {std::pair{1, 1000.0f}, {2, 2000.0f}, {1200, 1200.0f}}) {
+        std::string bytes = f.bytes();
+        putInt32(bytes, static_cast<size_t>(f.offsets()[1] + 4), stored);
+        Loaded l;
+        l.read(bytes);
+        EXPECT_EQ(l.header.m_fDiameter, mm) << stored;
+    }
+}
+
 TEST(BinaryReader, GeneratedChzGivesEverySectionAndPointField) {
     const BinaryFixture f = SamplePile({0, 2, 4}, 3, 512);
     const Loaded l = load(f, "p.CHZ");

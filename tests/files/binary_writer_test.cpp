@@ -122,6 +122,20 @@ TEST(BinaryWriter, RoundTripKeepsPointsDepthsPicksAndSamples) {
     }
 }
 
+// The pile diameter goes in whole millimetres, rounded: 1.2 m and 1.5 m
+// stay apart and come back as written.
+TEST(BinaryWriter, PileDiameterRoundTripsInWholeMillimetres) {
+    const auto folder = testpile::FreshFolder("binary-diameter");
+    for (const auto& [mm, back] : {std::pair{1200.0f, 1200.0f}, {1500.0f, 1500.0f},
+                                   {1234.0f, 1234.0f}, {799.6f, 800.0f}}) {
+        SCOPED_TRACE(mm);
+        auto pile = PreparedPile();
+        pile->header.m_fDiameter = mm;
+        Save(*pile, folder / "p.CHZ");
+        EXPECT_EQ(Load(folder / "p.CHZ")->header.m_fDiameter, back);
+    }
+}
+
 // Every standard: the file's statistics, and the sections' after saving, are
 // what the standard gives for each section's analysed range.
 class BinaryWriterStatistics : public ::testing::TestWithParam<int> {};

@@ -34,7 +34,7 @@ std::unique_ptr<testpile::LoadedPile> smallPile() {
     h.m_fLatitude = 30.25f;
     h.m_bSoftFilter = 1;
     h.m_bWaveEnhance = 0;
-    h.m_fDiameter = 1.5f;
+    h.m_fDiameter = 1500.0f;
     h.m_fPileLength = 2.0f;
     h.m_fPileL = 0;
     h.m_fTubeVelocity = 5120;
@@ -85,6 +85,7 @@ TEST(KeywordFixture, TheReaderReadsTheHandLaidFile) {
     const auto read = testpile::ReadKeywordPile(kFixture);
     EXPECT_EQ(read->header.m_strSite, "测试工地A");
     EXPECT_EQ(read->header.m_nTubeCount, 2);
+    EXPECT_EQ(read->header.m_fDiameter, 1500.0f);  // "PILED   m:    1.50"
     EXPECT_FLOAT_EQ(read->header.m_fTubeDepth[1], 1.75f);
     EXPECT_EQ(read->header.m_strSerialNo, "sn1");
     EXPECT_FLOAT_EQ(read->header.m_fLongitude, 114.5f);

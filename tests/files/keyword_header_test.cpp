@@ -107,7 +107,7 @@ TEST(HeaderReader, ReadsBackWhatTheWriterWrote) {
         SCOPED_TRACE(path);
         PileHeaderRecord header;
         header.m_strSite = "Site A";
-        header.m_fDiameter = 1.8f;
+        header.m_fDiameter = 1230.0f;
         header.m_fTubeVelocity = 5120;
         header.m_fLongitude = 114.25f;
         header.m_strSerialNo = "SN01";
@@ -127,7 +127,7 @@ TEST(HeaderReader, ReadsBackWhatTheWriterWrote) {
         reader.ReadHeaderPara(read);
         EXPECT_EQ(reader.m_nRayRowStride, 232);
         EXPECT_EQ(read.m_strSite, "SiteA");
-        EXPECT_FLOAT_EQ(read.m_fDiameter, 1.8f);
+        EXPECT_EQ(read.m_fDiameter, 1230.0f);
         EXPECT_FLOAT_EQ(read.m_fLongitude, 114.25f);
         EXPECT_EQ(read.m_strSerialNo, "sn01");
         EXPECT_EQ(read.m_bSoftFilter, 0);
@@ -156,8 +156,34 @@ TEST(HeaderReader, TakesTheLargerOfTheVelocitySpellings) {
     EXPECT_FLOAT_EQ(readHeader("PIPEW  mm:    50.0\r\nPILEW  mm:    57.5\r\n").m_fTubeOuterDia, 57.5f);
     PileHeaderRecord defaults;
     EXPECT_FLOAT_EQ(readHeader("nothing\r\n").m_fTubeVelocity, defaults.m_fTubeVelocity);
-    EXPECT_FLOAT_EQ(readHeader("PILED  mm:  1500.0\r\nPILED   m:    1.50\r\n").m_fDiameter, 1500.0f);
-    EXPECT_FLOAT_EQ(readHeader("PILED   m:    1.50\r\n").m_fDiameter, 1.5f);
+}
+
+// The record holds the pile diameter in mm. Under either key a figure under
+// 20 is metres and a larger one millimetres, whatever the key says: files
+// saved when the record kept the dialog's millimetres under the metre key
+// read as they were meant, and so does a metre figure under the mm key.
+TEST(HeaderReader, PileDiameterInMillimetresFromEitherKey) {
+    const std::pair<const char*, float> cases[] = {
+        {"PILED  mm:  1500.0\r\nPILED   m:    1.20\r\n", 1500.0f},
+        {"PILED   m:    1.20\r\n", 1200.0f},
+        {"PILED   m:    0.85\r\n", 850.0f},
+        {"PILED   m:  800.00\r\n", 800.0f},
+        {"PILED  mm:    1.80\r\n", 1800.0f},
+    };
+    for (const auto& [text, mm] : cases) EXPECT_EQ(readHeader(text).m_fDiameter, mm) << text;
+    EXPECT_EQ(readHeader("nothing\r\n").m_fDiameter, PileHeaderRecord{}.m_fDiameter);
+}
+
+// Written in metres to the centimetre the key's format holds, rounded.
+TEST(HeaderWriter, PileDiameterInMetresRounded) {
+    const std::pair<float, const char*> cases[] = {
+        {1200.0f, "PILED   m:    1.20"}, {1800.0f, "PILED   m:    1.80"},
+        {1236.0f, "PILED   m:    1.24"}, {1199.0f, "PILED   m:    1.20"}};
+    for (const auto& [mm, line] : cases) {
+        PileHeaderRecord header;
+        header.m_fDiameter = mm;
+        EXPECT_EQ(writtenLines(header, "p.CHT")[51], line) << mm;
+    }
 }
 
 TEST(HeaderReader, ChecksTheTubeCountAndFindsEachTubeDepth) {

@@ -43,7 +43,7 @@ PileHeaderRecord withStoredFieldsChanged() {
     h.m_strPerson = "张三";
     h.m_strPileNo = "P-17";
     h.m_fPileLength = 31.5f;
-    h.m_fDiameter = 1.2f;
+    h.m_fDiameter = 1250.0f;
     h.m_fPointSpacing = 0.1f;
     h.m_nTubeCount = 4;
     h.m_fTubeDepth = {30.0f, 30.5f, 31.0f, 31.5f, 0.0f};
@@ -213,6 +213,19 @@ TEST(PileHeaderArchive, StoreThenLoadGivesEveryStoredFieldAndKeepsTheRest) {
     EXPECT_EQ(target.m_strModel, "TKZ-MWCT");
     EXPECT_EQ(target.m_strSupervisor, std::string(300, 's'));
     EXPECT_EQ(target.m_velRange[17].m_fMax, 24.0f);
+}
+
+// Settings stored when the record kept the files' metres load in mm.
+TEST(PileHeaderArchive, ADiameterStoredInMetresLoadsInMillimetres) {
+    for (const auto& [given, mm] : {std::pair{1.2f, 1200.0f}, {0.8f, 800.0f}, {1500.0f, 1500.0f}}) {
+        PileHeaderRecord source;
+        source.m_fDiameter = given;
+        const std::string bytes = stored(source);
+        ArchiveReader reader(bytes);
+        PileHeaderRecord target;
+        target.Serialize(reader);
+        EXPECT_EQ(target.m_fDiameter, mm) << given;
+    }
 }
 
 TEST(PileHeaderArchive, EveryTruncationFailsCleanly) {

@@ -37,10 +37,15 @@ TEST(HeadCatalogue, ValuesOfAPile) {
         "Ⅱ",        "tkzmw6",       "19.80"};
     EXPECT_EQ(editor, expected);
 
-    // Filling a head takes the strength and the model in upper case.
-    const auto fill = HeadCatalogueValues(samplePile(), HeadValueStyle::Fill);
+    // Filling a head takes the strength, the integrity class and the model
+    // in upper case, and the tested length with its unit.
+    PileHeaderRecord pile = samplePile();
+    pile.m_strIntegrity = "iii";
+    const auto fill = HeadCatalogueValues(pile, HeadValueStyle::Fill);
     EXPECT_EQ(fill[4], "C30");
+    EXPECT_EQ(fill[12], "III");
     EXPECT_EQ(fill[13], "TKZ-MW6");
+    EXPECT_EQ(fill[14], "19.80m");
 }
 
 TEST(HeadCatalogue, StandardOutsideTheTenIsEmpty) {
@@ -51,6 +56,20 @@ TEST(HeadCatalogue, StandardOutsideTheTenIsEmpty) {
     }
     pile.m_nStandard = 10;
     EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Editor)[7], "DBJ 15-60-2008-地下连续墙");
+}
+
+// A filled head prints the record's code as its files write it: outside the
+// ten that of standard 3, never an empty cell.
+TEST(HeadCatalogue, FilledStandardFallsBackToTheRecordsCode) {
+    PileHeaderRecord pile = samplePile();
+    for (int index : {0, 11, -3}) {
+        pile.m_nStandard = index;
+        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill)[7], GetStandardCode(pile))
+            << index;
+        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill)[7], "JTG/T F81-01-2004");
+    }
+    pile.m_nStandard = 6;
+    EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill)[7], "CECS 21:2000");
 }
 
 TEST(HeadCatalogue, InstrumentModels) {

@@ -84,7 +84,7 @@ TEST(WaveTraceSelection, PagesByDepthSpanAndDecimation) {
         int mode, decimation, traces, page, firstIndex, lastIndex, count;
     };
     const Case cases[] = {
-        {0, 0, 301, 0, 300, 0, 301},   {0, 1, 150, 0, 300, 2, 150}, {1, 0, 101, 0, 300, 200, 101},
+        {0, 0, 301, 0, 300, 0, 301},   {0, 1, 151, 0, 300, 0, 151}, {1, 0, 101, 0, 300, 200, 101},
         {1, 0, 101, 1, 200, 100, 101}, {1, 0, 101, 2, 100, 0, 101}, {1, 1, 51, 1, 200, 100, 51},
         {2, 2, 51, 0, 300, 150, 51},
     };

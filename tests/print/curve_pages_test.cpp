@@ -17,6 +17,8 @@
 #include <string>
 
 #include "drawing/emf_file.h"
+#include "files/crs_hl_file.h"
+#include "pages/curve_columns.h"
 #include "pages/curve_page.h"
 #include "pages/highway_page.h"
 #include "pages/page_headers.h"
@@ -153,6 +155,31 @@ TEST(PageHeaders, LongProjectNameIsCutAndInstrumentPrintedUpperCase) {
     EXPECT_FALSE(bad);
 }
 
+// A keyword file gives the diameter in metres; every built-in head prints
+// it in the millimetres its caption names.
+TEST(PageHeaders, PileDiameterOfAKeywordFileInMillimetresInEveryHead) {
+    CVeltorDoc doc{DocumentRole::Private};
+    CCrsHlFile file{std::string("p.CHT")};
+    file.LoadText("PILED   m:    1.20\r\n");
+    file.ReadHeaderPara(doc.m_header);
+    const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc);
+    for (int mode : {0, 1, 2, 4}) {
+        SCOPED_TRACE(mode);
+        RecordingPaintDevice device(1000, 1500, 96);
+        QPainter painter(&device);
+        const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
+        bool bad = false;
+        pages::DrawPageHeader(surface, mode, 2, {0, 0, 900, -1400}, 0, texts,
+                              pages::TubeMapSpec{}, bad);
+        painter.end();
+        // A text reaches the device in runs of one font each.
+        QString drawn;
+        for (const RecordedCall& call : device.calls)
+            if (call.kind == RecordedCall::Kind::Text) drawn += call.text;
+        EXPECT_EQ(drawn.count(QStringLiteral("1200mm")), 1) << drawn.toStdString();
+    }
+}
+
 TEST(PageHeaders, ContinuousPrintingPrintsLockedTextsAndTestedLength) {
     CVeltorDoc doc{DocumentRole::Private};
     doc.m_header.m_strSite = "滨江";
@@ -254,6 +281,32 @@ TEST(Statistics, DefectIntervalTexts) {
     EXPECT_EQ(pages::DefectIntervalText(12.5f, 13.25f, false), "12.50-13.25");
     EXPECT_EQ(pages::DefectIntervalText(12.5f, -1.0f, true), "12.50-");
     EXPECT_EQ(pages::DefectIntervalText(12.5f, -1.0f, false), "");
+}
+
+// Sound concrete at 4.2 km/s throughout, its amplitudes alike, and five
+// points of section 1-2 without a wave (velocity and amplitude 0): with
+// every point, every second or every third taken, the statistics are those
+// of the measured points only.
+TEST(Statistics, PointsWithoutWaveNeverCountWithOrWithoutDecimation) {
+    testpile::PileSpec spec;
+    spec.pileLength = 20.0f;
+    auto pile = testpile::BuildPile(spec);
+    for (int i : {6, 12, 18, 24, 30}) pile->sections[0].GetNode(i)->m_pWave.reset();
+    CVeltorDoc doc{DocumentRole::Private};
+    testpile::LoadIntoDocument(doc, *pile);
+    CSamList& section = *doc.m_pSections[0];
+    ASSERT_EQ(section.m_nFirstPoint % 6, 0);  // the silent points are sampled at every step
+    for (int decimation : {0, 1, 2}) {
+        SCOPED_TRACE(decimation);
+        doc.m_printSetup.decimation = decimation;
+        const pages::SectionStatistics st =
+            pages::ComputeSectionStatistics(doc, WorkingSections(doc), 0, section, true);
+        EXPECT_NEAR(st.speed.minimum, 4.2f, 0.05f);
+        EXPECT_NEAR(st.speed.mean, 4.2f, 0.02f);
+        EXPECT_NEAR(st.speed.critical, 4.2f, 0.1f);
+        EXPECT_LT(st.amp.cv, 0.02f);
+        EXPECT_GT(st.amp.minimum, st.amp.maximum - 3.0f);
+    }
 }
 
 TEST(Statistics, TextsOfTheThreeTubePile) {
@@ -465,18 +518,49 @@ TEST(WordCurvePicture, AxisTextsInThePagesFonts) {
     }
 }
 
+// Beside a printed curve panel a defect whose end lies at the pile top (0 m)
+// gets its closing mark and a bar up to the top; a start still waiting for
+// its end (-1) gets its mark alone.
+TEST(CurveColumns, AnEndAtThePileTopGetsItsBarAStartWithoutEndNone) {
+    CSamList section;
+    section.m_fDefect[0] = 4.0f;
+    section.m_fDefect[5] = 0.0f;
+    section.m_fDefect[1] = 12.0f;  // its end stays -1
+    RecordingPaintDevice device(100, 500, 96);
+    QPainter painter(&device);
+    const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
+    int counterA = 0;
+    pages::DrawDefectBrackets(surface, section, 20.0f, {0, 0, 20, -400}, counterA, 0, 0);
+    painter.end();
+    std::vector<QRectF> bars;
+    int marks = 0;
+    for (const RecordedCall& call : device.calls) {
+        if (call.kind == RecordedCall::Kind::Rect && call.brush == QColor(Qt::black))
+            bars.push_back(call.rect);
+        if (call.kind == RecordedCall::Kind::Text) ++marks;
+    }
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_NEAR(bars[0].top(), 0.0, 1.0);      // the pile top
+    EXPECT_NEAR(bars[0].bottom(), 80.0, 1.0);  // 4 m of 20 m over 400 units
+    EXPECT_EQ(marks, 2);                       // the two closing marks, no opening one
+}
+
 TEST(SectionInfo, TextsOfTheBlock) {
     CVeltorDoc doc{DocumentRole::Private};
     CSamList section;
     section.m_nTube1 = 0;
     section.m_nTube2 = 2;
     section.m_fSpacing = 0.85f;
-    section.m_fDelay = 12.34f;
+    section.m_fZeroTime = 12.34f;  // the system delay t0
+    section.m_fDelay = 143.0f;     // the sampling window's delay, not printed
     doc.m_printSetup.tubeSymbols = 1;
     pages::SectionInfoTexts t = pages::CollectSectionInfoTexts(doc, section, 0, "");
     EXPECT_EQ(t.title, QStringLiteral("剖面：A ― C"));
     EXPECT_EQ(t.span, QStringLiteral("跨距：850mm"));
     EXPECT_EQ(t.delay, QStringLiteral("系统延迟时间：12.3us"));
+    doc.m_printSetup.systemDelay = 1;
+    CPrintView view(doc);
+    EXPECT_EQ(view.WordSectionInfo(section, 0, false).back(), "系统延迟时间:12.3us");
     EXPECT_EQ(t.psd, QStringLiteral("PSDMax：  0us^2/m"));  // no PSD curve
     doc.m_printSetup.tubeSymbols = 0;
     EXPECT_EQ(pages::CollectSectionInfoTexts(doc, section, 0, "").title,

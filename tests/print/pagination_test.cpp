@@ -3,19 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
+
+#include "pages/data_table_page.h"
+#include "pages/point_table_page.h"
 
 namespace {
 
-// A shown section of `points` points from `deep` up to `shallow` metres.
-std::unique_ptr<CSamList> MakeSection(int points, float deep, float shallow) {
+constexpr float kSpacing = 0.2f;  // m between points
+
+// A shown section of `points` points `kSpacing` apart, from the deepest up
+// to 10 m.
+std::unique_ptr<CSamList> MakeSection(int points) {
     auto section = std::make_unique<CSamList>();
     section->m_bShown = true;
     for (int i = 0; i < points; ++i) {
         auto node = std::make_unique<CSamNode>();
-        node->m_fSourDepth =
-            points == 1 ? deep : deep + (shallow - deep) * static_cast<float>(i) / (points - 1);
-        if (i == points - 1) node->m_fSourDepth = shallow;
+        node->m_fSourDepth = 10.0f + kSpacing * static_cast<float>(points - 1 - i);
         section->AppendNode(std::move(node));
     }
     return section;
@@ -25,34 +30,40 @@ struct Pile {
     std::vector<std::unique_ptr<CSamList>> owned;
     SectionArray sections{};
 
-    void Add(int slot, int points, float deep = 20.0f, float shallow = 0.0f) {
-        owned.push_back(MakeSection(points, deep, shallow));
+    void Add(int slot, int points) {
+        owned.push_back(MakeSection(points));
         sections[static_cast<size_t>(slot)] = owned.back().get();
     }
 };
+
+PageCounts Count(const Pile& pile, const PrintSettings& settings) {
+    return CountPages(pile.sections, true, false, 0, kSpacing, settings);
+}
 
 struct PaginationCase {
     const char* name;
     int validSections;
     int sectionsPerPage;
     int waveDepthMode;
-    int firstPoints;
-    float firstSpan;
+    int firstPoints;  // the other sections have 30
     int decimation;
     int curvePages, sectionGroups, waveWindows, wavePages, pointPagesPerGroup;
 };
 
-// The worked examples of the pagination rules.
+// The worked examples of the pagination rules (0.2 m spacing).
 const PaginationCase kCases[] = {
-    {"nothing chosen: one section per page", 4, 0, 0, 40, 20.0f, 0, 4, 4, 1, 4, 2},
-    {"7 sections, 3 per page, 30 m over 45.2 m", 7, 3, 2, 40, 45.2f, 0, 3, 3, 2, 6, 2},
-    {"20 m over exactly 40 m", 2, 2, 1, 40, 40.0f, 0, 1, 1, 2, 2, 2},
-    {"20 m over a span under 1 m", 2, 2, 1, 40, 0.6f, 0, 1, 1, 0, 0, 2},
-    {"whole pile over a span under 1 m", 2, 2, 0, 40, 0.6f, 0, 1, 1, 1, 1, 2},
-    {"95 points, every point", 1, 1, 0, 95, 19.0f, 0, 1, 1, 1, 1, 4},
-    {"95 points, every second", 1, 1, 0, 95, 19.0f, 1, 1, 1, 1, 1, 2},
-    {"list index 5 is six per page", 7, 5, 0, 30, 10.0f, 0, 2, 2, 1, 2, 1},
-    {"unknown depth mode: no wave pages", 3, 3, 7, 30, 10.0f, 0, 1, 1, 0, 0, 1},
+    {"nothing chosen: one section per page", 4, 0, 0, 40, 0, 4, 4, 1, 4, 2},
+    {"7 sections, 3 per page, 30 m over 45.2 m", 7, 3, 2, 227, 0, 3, 3, 2, 6, 8},
+    {"20 m over exactly 40 m", 2, 2, 1, 201, 0, 1, 1, 2, 2, 7},
+    // The last trace of 40.2 m needs a page of its own.
+    {"20 m over 40.2 m", 2, 2, 1, 202, 0, 1, 1, 3, 3, 7},
+    // A short section still prints its traces.
+    {"20 m over a span under 1 m", 1, 2, 1, 4, 0, 1, 1, 1, 1, 1},
+    {"whole pile over a span under 1 m", 1, 2, 0, 4, 0, 1, 1, 1, 1, 1},
+    {"95 points, every point", 1, 1, 0, 95, 0, 1, 1, 1, 1, 4},
+    {"95 points, every second", 1, 1, 0, 95, 1, 1, 1, 1, 1, 2},
+    {"list index 5 is six per page", 7, 5, 0, 30, 0, 2, 2, 1, 2, 1},
+    {"unknown depth mode: no wave pages", 3, 3, 7, 30, 0, 1, 1, 0, 0, 1},
 };
 
 }  // namespace
@@ -61,13 +72,13 @@ TEST(Pagination, WorkedExamples) {
     for (const PaginationCase& c : kCases) {
         SCOPED_TRACE(c.name);
         Pile pile;
-        pile.Add(0, c.firstPoints, 10.0f + c.firstSpan, 10.0f);
+        pile.Add(0, c.firstPoints);
         for (int s = 1; s < c.validSections; ++s) pile.Add(s, 30);
         PrintSettings settings;
         settings.sectionsPerPage = c.sectionsPerPage;
         settings.waveDepthMode = c.waveDepthMode;
         settings.decimation = c.decimation;
-        const PageCounts counts = CountPages(pile.sections, true, false, 0, settings);
+        const PageCounts counts = Count(pile, settings);
         EXPECT_EQ(counts.printSections, c.validSections);
         EXPECT_EQ(counts.curvePages, c.curvePages);
         EXPECT_EQ(counts.sectionGroups, c.sectionGroups);
@@ -79,20 +90,52 @@ TEST(Pagination, WorkedExamples) {
     }
 }
 
-TEST(Pagination, DataPagesFollowLastSectionPointPagesTheFirst) {
+// Sections of different lengths, the longest neither first nor last: every
+// analysed point of every section appears on its group's wave-train,
+// point-table and data-table pages, at every decimation and depth mode.
+TEST(Pagination, LongestSectionOfTheGroupLosesNoPoint) {
     Pile pile;
-    pile.Add(2, 95);   // first valid: 4 point pages
-    pile.Add(9, 201);  // last valid: 201 rows over 50 per page = 5 data pages
-    pile.Add(5, 10);
-    pile.sections[9]->m_bShown = false;  // not printed: does not count
-    pile.Add(11, 201);
-    PrintSettings settings;
-    settings.sectionsPerPage = 1;
-    const PageCounts counts = CountPages(pile.sections, true, false, 0, settings);
-    EXPECT_EQ(counts.printSections, 3);
-    EXPECT_EQ(counts.pointPagesPerGroup, 4);
-    EXPECT_EQ(counts.dataPagesPerGroup, 5);
-    EXPECT_EQ(counts.dataPages, 15);
+    pile.Add(0, 61);
+    pile.Add(3, 263);  // 52.4 m
+    pile.Add(7, 95);
+    pile.sections[3]->m_nFirstPoint = 2;  // analysed range short of the toe
+    for (int decimation : {0, 1, 2}) {
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << "decimation " << decimation << " mode " << mode);
+            PrintSettings settings;
+            settings.sectionsPerPage = 3;
+            settings.decimation = decimation;
+            settings.waveDepthMode = mode;
+            const PageCounts counts = Count(pile, settings);
+            const int tableRows = settings.tableGroups * settings.groupRows;
+            for (const CSamList* section : pile.sections) {
+                if (!section) continue;
+                const int step = decimation + 1;
+                std::set<int> expected;
+                for (const int i : pages::PointTableRows(*section, 0, decimation, 1000))
+                    expected.insert(i);
+                ASSERT_EQ(expected.count(section->m_nLastPoint), 1u);
+                ASSERT_LT(*expected.begin(), section->m_nFirstPoint + step);
+
+                std::set<int> pointRows, traces;
+                for (int page = 0; page < counts.pointPagesPerGroup; ++page)
+                    for (const int i : pages::PointTableRows(*section, page, decimation,
+                                                             kPointRowsPerPage))
+                        pointRows.insert(i);
+                EXPECT_EQ(pointRows, expected);
+
+                const int perPage =
+                    pages::TracesPerPage(*section, mode, decimation, kSpacing);
+                for (int page = 0; page < counts.waveWindows; ++page)
+                    for (const int i : pages::TraceIndices(*section, page, perPage, decimation))
+                        traces.insert(i);
+                for (const int i : expected) EXPECT_EQ(traces.count(i), 1u) << i;
+
+                EXPECT_GE(counts.dataPagesPerGroup * tableRows,
+                          pages::DataTableRowCount(*section, decimation));
+            }
+        }
+    }
 }
 
 TEST(Pagination, CtProjectionsCountTubePairsForCurvePagesOnly) {
@@ -100,10 +143,10 @@ TEST(Pagination, CtProjectionsCountTubePairsForCurvePagesOnly) {
     for (int slot : {0, 1, 6, 2, 3}) pile.Add(slot, 30);  // pairs 1-2 and 1-3
     PrintSettings settings;
     settings.sectionsPerPage = 3;
-    const PageCounts plain = CountPages(pile.sections, true, true, 0, settings);
+    const PageCounts plain = CountPages(pile.sections, true, true, 0, kSpacing, settings);
     EXPECT_EQ(plain.curvePages, 2);
     EXPECT_EQ(plain.sectionGroups, 2);
-    const PageCounts ct = CountPages(pile.sections, true, true, 1, settings);
+    const PageCounts ct = CountPages(pile.sections, true, true, 1, kSpacing, settings);
     EXPECT_EQ(ct.curvePages, 1);
     EXPECT_EQ(ct.sectionGroups, 2);
     EXPECT_EQ(ct.wavePages, 2);
@@ -117,7 +160,7 @@ TEST(Pagination, NoFileOrNoValidSectionCountsNothing) {
     PrintSettings settings;
     settings.printDataTable = settings.printWaveTrain = settings.printPointTable = 1;
     for (bool open : {false, true}) {
-        const PageCounts counts = CountPages(pile.sections, open, false, 0, settings);
+        const PageCounts counts = CountPages(pile.sections, open, false, 0, kSpacing, settings);
         EXPECT_EQ(counts.printSections, 0);
         EXPECT_EQ(TotalPages(counts, settings), 0);
         EXPECT_EQ(counts.dataPagesPerGroup, 0);

@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "print/print_view.h"
 #include "print_piles.h"
+#include "support_gui/recording_paint_device.h"
 
 namespace {
 
@@ -66,6 +68,18 @@ protected:
         CtrlUp();
     }
     size_t UndoSteps() const { return doc.m_undo.m_undoSteps.size(); }
+    // The texts of section 0's statistics table as the screen page draws it
+    // now, in one string (the device gets them in runs of one font).
+    QString TableTexts() {
+        RecordingPaintDevice device(kClient.width(), kClient.height());
+        QPainter painter(&device);
+        view->DrawStatisticsTable(painter, WorkingSections(doc), 0, -1, {10, 600, 390, 780});
+        painter.end();
+        QString texts;
+        for (const RecordedCall& call : device.calls)
+            if (call.kind == RecordedCall::Kind::Text) texts += call.text;
+        return texts;
+    }
 
     CVeltorDoc doc{DocumentRole::Private};
     std::unique_ptr<testpile::BuiltPile> pile;
@@ -97,6 +111,19 @@ TEST_F(PrintViewEditingTest, AStartWithoutAnEndIsShownWhileCtrlIsHeldAndGoneAfte
     EXPECT_FALSE(doc.m_undo.CanUndo());
     EXPECT_FALSE(view->m_bEditPending);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// The defect row of the statistics table shows the start while its end is to come,
+// and the whole interval once its end is placed.
+TEST_F(PrintViewEditingTest, ThePendingStartShowsInTheDefectRow) {
+    doc.m_printSetup.defectColumn = 1;
+    CtrlDown();
+    CtrlClick(Qt::LeftButton, AtDepth(0, 4.0f));
+    EXPECT_TRUE(TableTexts().contains(QStringLiteral("4.00-")));
+    EXPECT_FALSE(TableTexts().contains(QStringLiteral("4.00-5")));
+    CtrlClick(Qt::RightButton, AtDepth(0, 5.0f));
+    EXPECT_TRUE(TableTexts().contains(QStringLiteral("4.00-5.0")));  // the end as the click placed it
+    CtrlUp();
 }
 
 TEST_F(PrintViewEditingTest, ACompletedIntervalStaysAndLeavesNoUndoStep) {

@@ -268,7 +268,8 @@ def samlistpro(values, count, section, step):
     else:
         k = 0
         while k <= k_max:
-            kept.append(values[k])
+            if has_wave(first + k):
+                kept.append(values[k])
             last_sampled = k
             k += step + 1
     if points > 0 and last == points - 1 and has_wave(last) and kept:
@@ -479,6 +480,9 @@ def selftest():
     check('step 2 over 10 points', len(samlistpro(list(range(10)), 10, ten, 2)), 3, 0)
     eleven = {'first': 0, 'last': 9, 'hasWave': [True] * 11}
     check('step 2 over 11 points', len(samlistpro(list(range(10)), 10, eleven, 2)), 4, 0)
+    gaps = {'first': 0, 'last': 9, 'hasWave': [True, True, False] + [True] * 8}
+    if samlistpro(list(range(10)), 10, gaps, 1) != [0, 4, 6, 8]:
+        failures.append('step 1 leaves out points without wave')
     whole = {'first': 0, 'last': 9, 'hasWave': [True] * 10}
     check('step 0 reaching the last point', len(samlistpro(list(range(10)), 10, whole, 0)), 9, 0)
     shifted = {'first': 5, 'last': 7, 'hasWave': [True] * 5 + [False, True, True, True]}
