@@ -26,7 +26,7 @@ struct WordBodyRows {
 struct WordCurveSlot {
     std::vector<std::string> info;            // name, span, PSD maximum, system delay
     std::optional<docx::PictureRef> tubeMap;  // its tube-position map
-    std::array<std::array<std::string, 4>, 5> statistics{};  // rows of the statistics cells
+    std::array<std::array<std::string, 4>, 5> statistics;  // rows of the statistics cells
 };
 
 struct WordCurveRows {

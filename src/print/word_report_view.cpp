@@ -43,7 +43,7 @@ constexpr float kPageHeightMm = 297.0f;
 // their tube-position cells); none, with a message naming the picture, when
 // it cannot be made.
 std::optional<docx::Picture> HeadTubeMapPicture(CPrintView& view) {
-    const std::filesystem::path path = view.SaveTubeMapPicture(0, nullptr, -1, true, true);
+    const std::filesystem::path path = view.SaveTubeMapPicture(0, nullptr, -1, true);
     try {
         if (!path.empty()) return docx::loadPictureFile(path.string());
     } catch (const FileError&) {

@@ -131,7 +131,7 @@ TEST(BinaryReader, PileDiameterOfWholeMetresOrMillimetres) {
     const BinaryFixture f = SamplePile({0}, 1, 16);
     for (const auto& [stored, mm] : {std::pair{1, 1000.0f}, {2, 2000.0f}, {1200, 1200.0f}}) {
         std::string bytes = f.bytes();
-        putInt32(bytes, static_cast<size_t>(f.offsets()[1] + 4), stored);
+        binfix::PutInt32(bytes, static_cast<size_t>(f.offsets()[1] + 4), stored);
         Loaded l;
         l.read(bytes);
         EXPECT_EQ(l.header.m_fDiameter, mm) << stored;
