@@ -186,6 +186,30 @@ TEST_F(EditingFrameTest, DoubleClickOnAMarkerOpensItsRangeDialog) {
     EXPECT_EQ(watcher.opened, (std::vector<std::string>{"DlgTop", "DlgBottom"}));
 }
 
+// Undo and redo put the data back, not the scales: the zoom chosen with
+// Ctrl+D stays.
+TEST_F(EditingFrameTest, UndoKeepsTheZoom) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    QTest::keyClick(frame.get(), Qt::Key_D, Qt::ControlModifier);
+    Settle();
+    const int zoom = doc->m_nZoomLevel;
+    const float scale = doc->m_fDepthScale;
+    ASSERT_GE(zoom, 2);
+    // A pick by a click in the band, then undo and redo by their keys.
+    const int x = static_cast<int>(300 * Layout().pxPerSample) - Layout().scrollX;
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {x, Layout().bandHeight / 2});
+    Settle();
+    ASSERT_TRUE(doc->m_undo.CanUndo());
+    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+        QTest::keyClick(frame.get(), key, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(doc->m_nZoomLevel, zoom);
+        EXPECT_EQ(doc->m_fDepthScale, scale);
+        EXPECT_EQ(Layout().zoomLevel, zoom);
+    }
+}
+
 TEST_F(EditingFrameTest, CopyAndPasteByTheirKeys) {
     MakeFrame(1200, 800);
     OpenPile(6.0f, 0.2f, 512);
