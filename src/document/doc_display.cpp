@@ -297,10 +297,18 @@ void CVeltorDoc::MergeBackAnalysisSections() {
         m_pSections[at(i)] = std::make_unique<CSamList>(*m_pOutSections[at(i)]);
         if (m_pSections[at(i)]->m_bShown) rebuildCurves(*m_pSections[at(i)]);
     }
+    // The pile stays open: a position no longer shown falls back to the
+    // first shown section and a point inside it, never to "no file".
+    m_nCurSection = m_nOutCurSection;
     m_nCurPoint = m_nOutCurPoint;
-    m_nCurSection = isSectionIndex(m_nOutCurSection) && m_pSections[at(m_nOutCurSection)]->m_bShown
-                        ? m_nOutCurSection
-                        : -1;
+    if (!isSectionIndex(m_nCurSection) || !m_pSections[at(m_nCurSection)]->m_bShown) {
+        const auto firstShown = std::find_if(m_pSections.begin(), m_pSections.end(),
+                                             [](const auto& s) { return s->m_bShown; });
+        if (firstShown == m_pSections.end()) return;  // nothing shown: keep the position
+        m_nCurSection = static_cast<int>(firstShown - m_pSections.begin());
+    }
+    const int count = m_pSections[at(m_nCurSection)]->GetCount();
+    m_nCurPoint = count > 0 ? std::clamp(m_nCurPoint, 0, count - 1) : 0;
 }
 
 // --- output ---

@@ -188,7 +188,9 @@ void CPrintView::OnLButtonDown(QPoint pos) {
 
         const int column = m_bObliquePair && k == 1 ? 2 : k;
         if (InRect(TitleStrip(column, client), x, y)) {
-            doc.m_nCurSection = list.m_bShown ? section : -1;
+            // A section left out of the output is not selectable; the pile
+            // keeps its current section (-1 would mean no file open).
+            if (list.m_bShown) doc.m_nCurSection = section;
             m_nCurrentColumn = column;
             viewport()->update();
         }

@@ -251,14 +251,10 @@ static void InstallEditingCommands(CMainFrame& frame, WaveTrainSet& set) {
     frame.SetCommandHandler(cmd::kAutoPickSetup,
                             [&frame, &doc] { RunAutoJudgeSetup(doc, &frame); });
     frame.SetUpdateHandler(cmd::kAutoPickSetup, [] { return WaveTrainMode(); });
-    frame.SetCommandHandler(cmd::kEditCopy, [&set] {
-        if (WaveTrainMode()) set.view->OnEditCopy();
-    });
-    frame.SetUpdateHandler(cmd::kEditCopy, [fileOpen] { return WaveTrainMode() && fileOpen(); });
-    frame.SetCommandHandler(cmd::kEditPaste, [&set] {
-        if (WaveTrainMode()) set.view->OnEditPaste();
-    });
-    frame.SetUpdateHandler(cmd::kEditPaste, [fileOpen] { return WaveTrainMode() && fileOpen(); });
+    frame.SetModeCommandHandler(
+        cmd::kEditCopy, ViewMode::WaveTrain, [&set] { set.view->OnEditCopy(); }, fileOpen);
+    frame.SetModeCommandHandler(
+        cmd::kEditPaste, ViewMode::WaveTrain, [&set] { set.view->OnEditPaste(); }, fileOpen);
 
     // The cut selection's dialog: absolute depths in the wave train,
     // offsets in the data table (which it leaves for the wave train while

@@ -2,6 +2,7 @@
 // main window, shown maximised.
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,9 @@
 #include "shell/command_line.h"
 #include "shell/document_road.h"
 #include "shell/fonts.h"
-#include "shell/frame_commands.h"
-#include "shell/main_frame.h"
-#include "shell/point_table_set.h"
+#include "shell/main_window.h"
 #include "shell/shell_registration.h"
 #include "shell/start_up.h"
-#include "shell/upload_commands.h"
 #include "shell/veltor_app.h"
 
 namespace {
@@ -93,10 +91,7 @@ int main(int argc, char** argv) {
     installFontSubstitutions();
     installQtTranslation(app);
     CVeltorDoc doc;
-    CMainFrame frame(doc);
-    InstallWaveTrainSet(frame);  // the wave-train panes and their frame commands
-    InstallPointTable(frame);    // the point table of the data-table mode
-    InstallUploadCommands(frame);
-    startMainWindow(frame, command.file);
+    const std::unique_ptr<CMainFrame> frame = BuildMainWindow(doc);
+    startMainWindow(*frame, command.file);
     return QApplication::exec();
 }

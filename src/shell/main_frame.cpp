@@ -1,5 +1,6 @@
 #include "shell/main_frame.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDockWidget>
 #include <QGridLayout>
@@ -22,9 +23,7 @@
 #include "shell/about_dialog.h"
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
-#include "shell/curve_panes.h"
 #include "shell/dock_width.h"
-#include "shell/file_commands.h"
 #include "shell/output_panes.h"
 #include "shell/document_road.h"
 #include "shell/office_commands.h"
@@ -69,9 +68,6 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
     CreateStatusBar();
     CreateDockingBars();
     ConnectFrameCommands();
-    InstallFileCommands(*this);
-    InstallCurvePanes(*this);
-    InstallOutputPanes(*this);
 
     Action(cmd::kSectionBar)->setChecked(true);
     UpdateMenuState();
@@ -152,6 +148,25 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
 void CMainFrame::SetUpdateHandler(int id, std::function<bool()> enabled) {
     m_updateRules[id] = std::move(enabled);
     UpdateCommandStates();
+}
+
+void CMainFrame::SetModeCommandHandler(int id, ViewMode mode, std::function<void()> handler,
+                                       std::function<bool()> enabled) {
+    const bool first = m_modeCommands[id].empty();
+    m_modeCommands[id][mode] = {std::move(handler), std::move(enabled)};
+    if (!first) return;
+    const auto current = [this, id]() -> const ModeCommand* {
+        const auto& modes = m_modeCommands.at(id);
+        const auto found = modes.find(CurrentMode());
+        return found == modes.end() ? nullptr : &found->second;
+    };
+    SetCommandHandler(id, [current] {
+        if (const ModeCommand* command = current(); command && command->enabled()) command->run();
+    });
+    SetUpdateHandler(id, [current] {
+        const ModeCommand* command = current();
+        return command && command->enabled();
+    });
 }
 
 bool CMainFrame::ModeAllows(int id) const {
@@ -521,6 +536,10 @@ void CMainFrame::RefreshFromDocument() {
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         setWindowTitle(toQt(msg::kProductTitle) + QStringLiteral("    —    ") + toQt(name));
     }
-    for (auto& [slot, widget] : m_panes) widget->update();
+    for (auto& [slot, widget] : m_panes) {
+        widget->update();
+        // A scroll area paints in its viewport, which its own update leaves.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->update();
+    }
     emit documentRefreshed();
 }

@@ -4,9 +4,11 @@
 // output) built once and swapped by the view-mode commands. It asks to save
 // a modified pile when it is closed.
 //
-// Other windows reach it through Action(id) (a command's action, found by
-// its number), SetCommandHandler (giving a command its work), the pane
-// slots (ReplacePane) and the mode commands, which they may call directly.
+// It is built by BuildMainWindow (shell/main_window.h), for the program and
+// its tests alike. Other windows reach it through Action(id) (a command's
+// action, found by its number), SetCommandHandler (giving a command its
+// work), the pane slots (ReplacePane) and the mode commands, which they may
+// call directly.
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -48,11 +50,6 @@ enum class PaneSlot {
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    // `road` carries the document operations (a default one when null);
-    // `port` is the document's port (the window's own when null). The frame
-    // sets the port on the document.
-    explicit CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road = nullptr,
-                        DocumentPort* port = nullptr);
     ~CMainFrame() override;
 
     CVeltorDoc& Doc() const { return m_doc; }
@@ -65,6 +62,11 @@ public:
     void SetCommandHandler(int id, std::function<void()> handler);
     // Gives the command an enabling rule that holds over the mode's state.
     void SetUpdateHandler(int id, std::function<bool()> enabled);
+    // Gives the command its work while `mode` is shown, as the active view
+    // of that mode would take it, offered while `enabled` holds; the other
+    // modes keep their own work (greyed where they have none).
+    void SetModeCommandHandler(int id, ViewMode mode, std::function<void()> handler,
+                               std::function<bool()> enabled);
     // Whether the current view mode offers the command (the mode table).
     bool ModeAllows(int id) const;
     // Runs every enabling rule again (after a command, an open, a switch).
@@ -148,6 +150,15 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Built only by BuildMainWindow (shell/main_window.h), which installs the
+    // pane sets and commands. `road` carries the document operations (a
+    // default one when null); `port` is the document's port (the window's
+    // own when null). The frame sets the port on the document.
+    CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, DocumentPort* port);
+    friend std::unique_ptr<CMainFrame> BuildMainWindow(CVeltorDoc& doc,
+                                                       std::unique_ptr<DocumentRoad> road,
+                                                       DocumentPort* port);
+
     void CreateCommands();
     void CreateMenus();
     void CreateToolBars();
@@ -172,6 +183,11 @@ private:
     std::map<int, std::function<bool()>> m_updateRules;
     std::map<int, bool> m_modeAllows;
     std::map<int, bool> m_implemented;
+    struct ModeCommand {
+        std::function<void()> run;
+        std::function<bool()> enabled;
+    };
+    std::map<int, std::map<ViewMode, ModeCommand>> m_modeCommands;
     QMenu* m_uploadMenus[2] = {nullptr, nullptr};
 
     QToolBar* m_wndToolBar = nullptr;

@@ -22,9 +22,14 @@ DocumentPaintGuard::~DocumentPaintGuard() {
             QResizeEvent resize(widget->size(), widget->size());
             QApplication::sendEvent(widget, &resize);
         }
-    // A parent's update repaints the children inside it.
-    for (const Pane& pane : m_panes)
-        if (pane.widget) pane.widget->update();
+    // Every widget inside a pane painted the old picture meanwhile: each
+    // paints from the document again (a parent's update does not repaint
+    // its children, such as a scroll area's viewport).
+    for (const Pane& pane : m_panes) {
+        if (!pane.widget) continue;
+        pane.widget->update();
+        for (QWidget* child : pane.widget->findChildren<QWidget*>()) child->update();
+    }
 }
 
 bool DocumentPaintGuard::eventFilter(QObject* watched, QEvent* event) {

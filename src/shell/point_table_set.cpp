@@ -54,12 +54,12 @@ CChartView* InstallPointTable(CMainFrame& frame) {
     };
 
     // Copy and paste of the main window act on the table while it is the
-    // active view.
-    frame.SetCommandHandler(cmd::kEditCopy, [chart] {
-        if (TableActive()) chart->OnCopyPoints();
-    });
-    frame.SetCommandHandler(cmd::kEditPaste, [chart] {
-        if (TableActive()) chart->OnPastePoints();
-    });
+    // active view (the wave train has them in its own mode).
+    CVeltorDoc& doc = frame.Doc();
+    const auto fileOpen = [&doc] { return doc.m_nCurSection >= 0; };
+    frame.SetModeCommandHandler(
+        cmd::kEditCopy, ViewMode::DataTable, [chart] { chart->OnCopyPoints(); }, fileOpen);
+    frame.SetModeCommandHandler(
+        cmd::kEditPaste, ViewMode::DataTable, [chart] { chart->OnPastePoints(); }, fileOpen);
     return chart;
 }

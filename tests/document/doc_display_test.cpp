@@ -277,9 +277,35 @@ TEST_F(DocDisplay, MergingBackKeepsTheEditsMadeInAnalysisOutput) {
     EXPECT_EQ(doc->m_nCurPoint, 3);
     EXPECT_EQ(doc->m_nCurSection, 1);
 
-    doc->m_nOutCurSection = 5;  // a section no longer shown
-    doc->MergeBackAnalysisSections();
-    EXPECT_EQ(doc->m_nCurSection, -1);
+}
+
+TEST_F(DocDisplay, MergingBackToAPositionNoLongerShownKeepsThePileOpen) {
+    load(smallSpec());
+    doc->m_nFileClass = 0;
+    doc->RebuildAnalysisSections();
+    const struct {
+        const char* name;
+        int section;
+        int point;
+        int wantSection;
+    } cases[] = {
+        {"section without data", 5, 3, 0},
+        {"no section at all", -1, 3, 0},
+        {"point past the end", 1, 100000, 1},
+        {"point before the start", 2, -4, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->m_nOutCurSection = c.section;
+        doc->m_nOutCurPoint = c.point;
+        doc->MergeBackAnalysisSections();
+        ASSERT_EQ(doc->m_nCurSection, c.wantSection);
+        EXPECT_GE(doc->m_nCurPoint, 0);
+        EXPECT_LT(doc->m_nCurPoint, section(c.wantSection).GetCount());
+    }
+    // Leaving the output shows every section with data again.
+    doc->SetSectionOutputFlags(false);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(section(i).m_bShown) << i;
 }
 
 // --- output flags and print content ---

@@ -275,6 +275,16 @@ TEST_F(PrintViewEditingTest, TitleClicksSelectAndTheOtherButtonsAskForThePopups)
     EXPECT_EQ(schematic.count(), 0);
 }
 
+TEST_F(PrintViewEditingTest, TheTitleOfASectionLeftOutOfTheOutputKeepsTheCurrentSection) {
+    // Unticking "参与打印" hides the working section while its column can
+    // still be on the screen page: its title must not close the pile.
+    Click(Qt::LeftButton, Title(1));
+    const int current = doc.m_nCurSection;
+    doc.m_pSections[static_cast<size_t>(view->m_nListedSections[2])]->m_bShown = false;
+    Click(Qt::LeftButton, Title(2));
+    EXPECT_EQ(doc.m_nCurSection, current);
+}
+
 TEST_F(PrintViewEditingTest, ObliquePairMarksAreasAndOpensTheSchematic) {
     Show(&LoadPair);
     ASSERT_EQ(view->m_bObliquePair, 1);

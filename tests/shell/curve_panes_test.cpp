@@ -26,7 +26,7 @@ class CurvePanesTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        set = InstallWaveTrainSet(*frame);
+        set = FindWaveTrainSet(*frame);
         panes = FindCurvePanes(*frame);
     }
     void Open() {
@@ -151,10 +151,9 @@ TEST_F(CurvePanesTest, CrossHairReadoutsGoToTheSectionPanel) {
 
 TEST_F(CurvePanesTest, DocumentPortReachesTheCurveViewOfTheMode) {
     frame.reset();
-    frame = std::make_unique<CMainFrame>(*doc);  // the window's own port
+    frame = BuildMainWindow(*doc);  // the window's own port
     frame->resize(1200, 800);
     frame->show();
-    InstallWaveTrainSet(*frame);
     ASSERT_TRUE(frame->OpenFile(PilePath()));
     QApplication::processEvents();
     CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
@@ -178,10 +177,9 @@ TEST_F(CurvePanesTest, Pictures) {
     testpile::WriteKeywordPile(*pile, pileFolder / "P3.CHT");
 
     frame.reset();
-    frame = std::make_unique<CMainFrame>(*doc);
+    frame = BuildMainWindow(*doc);
     frame->resize(1400, 860);
     frame->show();
-    InstallWaveTrainSet(*frame);
     ASSERT_TRUE(frame->OpenFile((pileFolder / "P3.CHT").string()));
     for (int standard : {3, 7}) {
         doc->SetStandard(standard);

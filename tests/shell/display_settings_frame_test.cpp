@@ -23,7 +23,7 @@
 #include "document/veltor_doc.h"
 #include "shell/command_table.h"
 #include "shell/frame_commands.h"
-#include "shell/main_frame.h"
+#include "shell/main_window.h"
 #include "support/pile_files.h"
 #include "views/wave_train_view.h"
 
@@ -33,8 +33,8 @@ class DisplaySettingsFrameTest : public testing::Test {
 protected:
     void SetUp() override {
         doc = std::make_unique<CVeltorDoc>();
-        frame = std::make_unique<CMainFrame>(*doc);
-        set = InstallWaveTrainSet(*frame);
+        frame = BuildMainWindow(*doc);
+        set = FindWaveTrainSet(*frame);
         frame->resize(1200, 800);
         frame->show();
         frame->activateWindow();

@@ -29,39 +29,11 @@
 #include "shell/frame_commands.h"
 #include "shell/frame_fixture.h"
 #include "shell/start_up.h"
+#include "shell/window_input.h"
 #include "support/binary_fixture.h"
 #include "support/pile_files.h"
 
 namespace {
-
-void activate(QWidget& window) {
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-// To the active window through the window system, as a keyboard would: the
-// shortcut map sees it. (A busy box that showed took the activation away;
-// the desktop would give it back.)
-void pressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-    activate(window);
-    QTest::keyClick(window.windowHandle(), key, modifiers);
-}
-
-// Runs `answer` on the first dialog of type Dialog that opens modally while
-// `call` runs (the busy box may show before it).
-template <typename Dialog>
-void answerModal(const std::function<void(Dialog*)>& answer, const std::function<void()>& call) {
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* modal = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            poll.stop();
-            answer(modal);
-        }
-    });
-    poll.start();
-    call();
-}
 
 QMenu* fileMenu(const CMainFrame& frame) { return frame.menuBar()->actions().front()->menu(); }
 
@@ -114,7 +86,7 @@ protected:
         frame.reset();
         doc = std::make_unique<CVeltorDoc>();
         road = nullptr;
-        frame = std::make_unique<CMainFrame>(*doc);
+        frame = BuildMainWindow(*doc);
         frame->resize(1200, 800);
         frame->show();
         activate(*frame);
@@ -267,7 +239,6 @@ TEST_F(OwnPortFileTest, WithoutAPileTheOpenPromptStartsInTheLastFolderUsed) {
 }
 
 TEST_F(OwnPortFileTest, ANewlyOpenedPileStartsWithAFreshStatusText) {
-    InstallWaveTrainSet(*frame);
     ASSERT_TRUE(frame->OpenFile(PilePath()));
     pressKey(*frame, Qt::Key_E);  // automatic picking
     ASSERT_EQ(frame->statusBar()->currentMessage().toStdString(), msg::kAutoPickDone);

@@ -1,7 +1,7 @@
 #pragma once
-// A main window on a document of its own, with a recording port and a
-// document road that counts the mode operations, and a three-tube pile on
-// disk to open.
+// The main window as the program builds it, on a document of its own, with
+// a recording port and a document road that counts the mode operations, and
+// a three-tube pile on disk to open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 #include "document/veltor_doc.h"
 #include "shell/document_road.h"
-#include "shell/main_frame.h"
+#include "shell/main_window.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
@@ -62,7 +62,7 @@ protected:
         if (standard >= 0) doc->m_header.m_nStandard = standard;
         auto counting = std::make_unique<CountingRoad>(*doc);
         road = counting.get();
-        frame = std::make_unique<CMainFrame>(*doc, std::move(counting), &port);
+        frame = BuildMainWindow(*doc, std::move(counting), &port);
         frame->resize(1200, 800);
         frame->show();
     }

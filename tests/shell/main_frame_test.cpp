@@ -48,13 +48,13 @@ TEST_F(FrameTest, StartsUntitledInTheWaveTrainSetWithNothingToAnalyse) {
     EXPECT_EQ(theApp.m_nViewKind, 1);
 }
 
-TEST_F(FrameTest, CommandsOfLaterWindowsArePresentAndGreyed) {
+TEST_F(FrameTest, EveryCommandIsPresentAndThoseNeedingAPileAreGreyedWithoutOne) {
     for (const CommandSpec& command : allCommands()) {
         SCOPED_TRACE(command.id);
         ASSERT_NE(frame->Action(command.id), nullptr);
     }
-    for (int id : {cmd::kTimeCorrection, cmd::kDigitalFilter, cmd::kExportExcel, cmd::kUndo,
-                   cmd::kRedo, cmd::kSoftFilter})
+    for (int id : {cmd::kExportExcel, cmd::kUndo, cmd::kRedo, cmd::kSoftFilter, cmd::kEditCopy,
+                   cmd::kEditPaste, cmd::kCutSelection})
         EXPECT_FALSE(enabled(*frame, id)) << id;
     EXPECT_TRUE(enabled(*frame, cmd::kFileOpen));
     EXPECT_TRUE(enabled(*frame, cmd::kAppAbout));

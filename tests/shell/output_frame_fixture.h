@@ -14,7 +14,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         frame.reset();
-        frame = std::make_unique<CMainFrame>(*doc);
+        frame = BuildMainWindow(*doc);
         frame->resize(1200, 800);
         frame->show();
     }

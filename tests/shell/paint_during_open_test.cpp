@@ -74,10 +74,10 @@ protected:
         road = nullptr;
         auto longRoad = std::make_unique<LongOpenRoad>(*doc, attempts);
         longOpen = longRoad.get();
-        frame = std::make_unique<CMainFrame>(*doc, std::move(longRoad));  // the program's own port
+        frame = BuildMainWindow(*doc, std::move(longRoad));  // the program's own port
         frame->resize(1200, 800);
         frame->show();
-        set = InstallWaveTrainSet(*frame);
+        set = FindWaveTrainSet(*frame);
         ASSERT_TRUE(frame->OpenFile(PilePath()));
         set->view->viewport()->repaint();
     }

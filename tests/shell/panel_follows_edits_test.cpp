@@ -22,8 +22,8 @@
 #include "shell/curve_panes.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
+#include "shell/main_window.h"
 #include "shell/point_table_set.h"
-#include "shell/upload_commands.h"
 #include "shell/veltor_app.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
@@ -42,10 +42,9 @@ protected:
     void SetUp() override {
         doc = std::make_unique<CVeltorDoc>();
         // The window as the program's start builds it.
-        frame = std::make_unique<CMainFrame>(*doc);
-        set = InstallWaveTrainSet(*frame);
-        table = InstallPointTable(*frame);
-        InstallUploadCommands(*frame);
+        frame = BuildMainWindow(*doc);
+        set = FindWaveTrainSet(*frame);
+        table = FindPointTable(*frame);
         frame->resize(1400, 900);
         frame->show();
         frame->activateWindow();

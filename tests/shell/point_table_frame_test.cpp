@@ -1,17 +1,20 @@
-// The main window with the point table installed: the data-table mode shows
-// it on the open pile, it follows the window's document commands and fills
-// the section panel's readouts; the window's copy and paste reach it only in
-// that mode.
+// The point table in the main window: the data-table mode shows it on the
+// open pile, it follows the window's document commands and fills the section
+// panel's readouts; the window's copy and paste reach the view of the mode
+// shown.
 #include <QAction>
 #include <QTest>
 
+#include "platform/messages.h"
 #include "shell/command_table.h"
+#include "shell/frame_commands.h"
 #include "shell/frame_fixture.h"
 #include "shell/point_table_set.h"
 #include "views/chart_view.h"
 #include "views/point_table_model.h"
 #include "views/section_form.h"
 #include "views/sort_list.h"
+#include "views/wave_train_view.h"
 
 namespace {
 
@@ -19,7 +22,8 @@ class PointTableFrameTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        table = InstallPointTable(*frame);
+        table = FindPointTable(*frame);
+        ASSERT_NE(table, nullptr);
     }
     CChartView* table = nullptr;
 };
@@ -57,21 +61,39 @@ TEST_F(PointTableFrameTest, DataTableModeShowsTheOpenSectionAndFollowsTheWindows
     EXPECT_EQ(table->Model()->CurrentFill().lastPoint, doc->m_pSections[1]->m_nLastPoint);
 }
 
-TEST_F(PointTableFrameTest, WindowCopyActsOnTheTableOnlyInTheDataTableMode) {
+// Copy and paste of the window reach the view of the mode shown, by each of
+// their keys: the wave train's current point, the table's selected rows.
+TEST_F(PointTableFrameTest, WindowCopyAndPasteActOnTheViewOfTheModeShown) {
     OpenPile();
-    port.statusTexts.clear();  // the open's own "ready" text
-    frame->OnViewDataTable();
-    table->List()->SelectOnly(2);
-    frame->OnViewWaveTrain();
-    frame->Action(cmd::kEditCopy)->trigger();
-    EXPECT_TRUE(port.statusTexts.empty());
+    // The busy box had the focus while the pile was read.
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    WaveTrainSet* set = FindWaveTrainSet(*frame);
+    set->view->setFocus();
+    QTest::keyClick(set->view, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_FALSE(port.statusTexts.empty());
+    EXPECT_EQ(port.statusTexts.back(), msg::kCopyDone);
+    QTest::keyClick(set->view, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(port.statusTexts.back(), msg::kPasteDone);
+    EXPECT_TRUE(doc->m_undo.CanUndo());
 
-    frame->OnViewDataTable();
+    frame->Action(cmd::kViewDataTable)->trigger();
+    ASSERT_TRUE(doc->TableEditTime(doc->m_pSections[0]->GetCount() - 1 - 2, "60"));
+    table->Refill();
+    const QString copiedTime = table->Model()->index(2, pointtable::kTime).data().toString();
+    ASSERT_NE(table->Model()->index(5, pointtable::kTime).data().toString(), copiedTime);
     table->List()->SelectOnly(2);
-    frame->Action(cmd::kEditCopy)->trigger();
-    ASSERT_EQ(port.statusTexts.size(), 1u);
+    table->List()->setFocus();
+    QTest::keyClick(table->List(), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(port.statusTexts.back(), "成功复制1项");
     table->List()->SelectOnly(5);
-    frame->Action(cmd::kEditPaste)->trigger();
+    QTest::keyClick(table->List(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(port.statusTexts.back(), "粘贴成功1项");
+    EXPECT_EQ(table->Model()->index(5, pointtable::kTime).data().toString(), copiedTime);
+
+    // Analysis output has no view that copies.
+    frame->Action(cmd::kViewAnalysisOutput)->trigger();
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action(cmd::kEditCopy)->isEnabled());
+    EXPECT_FALSE(frame->Action(cmd::kEditPaste)->isEnabled());
 }

@@ -13,7 +13,7 @@
 #include "dialogs/dlg_seg_sel.h"
 #include "document/veltor_doc.h"
 #include "shell/frame_commands.h"
-#include "shell/main_frame.h"
+#include "shell/main_window.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "views/section_form.h"
@@ -47,8 +47,10 @@ std::string WritePile() {
 
 TEST(SectionChoiceFrame, ChoosingASectionInThePanelSwitchesTheWaveTrain) {
     CVeltorDoc doc(DocumentRole::Private);
-    CMainFrame frame(doc);  // the window's own port: the views follow the document
-    WaveTrainSet* set = InstallWaveTrainSet(frame);
+    // The window's own port: the views follow the document.
+    const auto built = BuildMainWindow(doc);
+    CMainFrame& frame = *built;
+    WaveTrainSet* set = FindWaveTrainSet(frame);
     frame.resize(1200, 800);
     frame.show();
     ASSERT_TRUE(frame.OpenFile(WritePile()));

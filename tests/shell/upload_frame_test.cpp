@@ -30,7 +30,7 @@ protected:
         theApp.m_upload = UploadSettings();
         theApp.m_bAnalysisOutput = 0;
         FrameTest::SetUp();
-        commands = InstallUploadCommands(*frame);
+        commands = FindUploadCommands(*frame);
         commands->timings.worker.phaseWait = 1ms;
         commands->timings.worker.packetWait = 0ms;
         commands->timings.worker.pausePoll = 20ms;
@@ -156,8 +156,6 @@ TEST_F(UploadFrameTest, TheMenuUploadsTheListAndTheStatusBarFollows) {
         {"--tcp", "--fault", "late", "--fault-at", "30", "--late-ms", "1500"});
     ASSERT_TRUE(server.Started());
     OpenPile();
-    // The panes come after the open: this test is about the upload alone.
-    InstallWaveTrainSet(*frame);
     theApp.m_upload.m_uploadFiles = GoodFiles();
     theApp.m_upload.m_nServerPort = server.Port();
     commands->timings.tcp.receiveTimeout = 500ms;  // the late answer is still taken

@@ -29,7 +29,7 @@
 #include "platform/messages.h"
 #include "shell/command_table.h"
 #include "shell/frame_commands.h"
-#include "shell/main_frame.h"
+#include "shell/main_window.h"
 #include "shell/veltor_app.h"
 #include "support/pile_files.h"
 #include "views/rulers.h"
@@ -75,8 +75,8 @@ protected:
     // A window of the given size with its own port and the wave-train set.
     void MakeFrame(int width, int height, bool show = true) {
         frame.reset();  // its end leaves the document on the silent port
-        frame = std::make_unique<CMainFrame>(*doc);
-        set = InstallWaveTrainSet(*frame);
+        frame = BuildMainWindow(*doc);
+        set = FindWaveTrainSet(*frame);
         frame->resize(width, height);
         if (!show) return;
         frame->show();

@@ -29,7 +29,7 @@ class WaveSetTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        set = InstallWaveTrainSet(*frame);
+        set = FindWaveTrainSet(*frame);
     }
     QAction* UploadMenu() const {
         const QList<QAction*> items = frame->menuBar()->actions();
@@ -238,10 +238,10 @@ protected:
         FrameTest::SetUp();
         frame.reset();
         road = nullptr;
-        frame = std::make_unique<CMainFrame>(*doc);
+        frame = BuildMainWindow(*doc);
         frame->resize(1200, 800);
         frame->show();
-        set = InstallWaveTrainSet(*frame);
+        set = FindWaveTrainSet(*frame);
         ASSERT_TRUE(frame->OpenFile(PilePath()));
         set->view->Render();  // the first drawing fits the scales
     }
