@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dialogs/filter_dialog.h"
 #include "dialogs/range_dialogs.h"
@@ -196,14 +197,22 @@ TEST_F(EditingFrameTest, UndoKeepsTheZoom) {
     const int zoom = doc->m_nZoomLevel;
     const float scale = doc->m_fDepthScale;
     ASSERT_GE(zoom, 2);
-    // A pick by a click in the band, then undo and redo by their keys.
+    // A pick by a click in the band, then undo and redo by their keys: the
+    // arrival goes back and forth (so each step ran) and the zoom stays.
+    // Undo puts back a copy of the section, so the point is looked up anew.
+    const int point = doc->m_nCurPoint;
+    const auto arrivalNow = [&] { return doc->m_pSections[0]->m_nodes[point]->m_nArrival; };
+    const int before = arrivalNow();
     const int x = static_cast<int>(300 * Layout().pxPerSample) - Layout().scrollX;
     QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {x, Layout().bandHeight / 2});
     Settle();
     ASSERT_TRUE(doc->m_undo.CanUndo());
-    for (const Qt::Key key : {Qt::Key_Z, Qt::Key_Y}) {
+    const int picked = arrivalNow();
+    ASSERT_NE(picked, before);
+    for (const auto& [key, arrival] : {std::pair{Qt::Key_Z, before}, std::pair{Qt::Key_Y, picked}}) {
         QTest::keyClick(frame.get(), key, Qt::ControlModifier);
         Settle();
+        EXPECT_EQ(arrivalNow(), arrival);
         EXPECT_EQ(doc->m_nZoomLevel, zoom);
         EXPECT_EQ(doc->m_fDepthScale, scale);
         EXPECT_EQ(Layout().zoomLevel, zoom);
