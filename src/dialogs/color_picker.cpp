@@ -78,7 +78,8 @@ void CColorPicker::paintEvent(QPaintEvent* /*event*/) {
 void CColorPicker::mousePressEvent(QMouseEvent* event) {
     QPushButton::mousePressEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    QColorDialog dialog(this);
+    // The dialog starts at the colour the button shows.
+    QColorDialog dialog(gdi::FromColourRef(m_crColor), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     const bool chosen = dialog.exec() == QDialog::Accepted;
     // The release went to the colour dialog; the button comes up here.

@@ -1,7 +1,7 @@
 #pragma once
 // A small push button showing a colour with a sunken frame, a notch and a
 // down arrow at its bottom-right corner. Pressing it opens the colour
-// dialog; a colour chosen there becomes the button's and is announced by
+// dialog on the button's colour; a colour chosen there becomes the button's and is announced by
 // colorChanged with the button's control id. Cancelling the colour dialog
 // changes nothing, and a release of the mouse button is never a click.
 #include <QPushButton>

@@ -34,11 +34,13 @@ std::vector<int> presentSections(const CVeltorDoc& doc) {
     return present;
 }
 
-// Opens the step with the header fields and every present section.
+// Opens the step with the header fields, the panel text the step changes
+// (if any) and every present section.
 void recordStep(CVeltorDoc& doc, std::initializer_list<float*> fields,
-                const std::vector<int>& sections) {
+                const std::vector<int>& sections, std::string* text = nullptr) {
     doc.m_undo.MarkStep(true);
     for (float* field : fields) doc.m_undo.PushFloat(field);
+    if (text) doc.m_undo.PushString(text);
     for (int i : sections) doc.m_undo.PushSamList(*doc.m_pSections[at(i)], i);
     doc.m_undo.MarkStep(false);
 }
@@ -277,26 +279,27 @@ void CVeltorDoc::OnEnterTestDepth(std::string_view text) {
 
 // --- depth correction ---
 
-void CVeltorDoc::SetDepthCorrection(float correction) {
-    if (m_nCurSection < 0 || correction == 0.0f) return;
+bool CVeltorDoc::SetDepthCorrection(float correction) {
+    if (m_nCurSection < 0 || correction == 0.0f) return false;
     const float length = m_header.m_fPileLength;
     if (!(correction > -length && correction < length)) {
         Port().showMessage(msg::kDepthOutOfRange);
-        return;
+        return false;
     }
     const float spacing = m_header.m_fPointSpacing;
     const std::vector<int> present = presentSections(*this);
-    if (!(spacing > 0.0f) || present.empty()) return;
+    if (!(spacing > 0.0f) || present.empty()) return false;
     const float rounded =
         correction > 0.0f ? correction + kDepthEpsilon : correction - kDepthEpsilon;
     const double steps = std::trunc(static_cast<double>(rounded / spacing));
     if (std::fabs(steps) > kMaxGridPoints) {
         Port().showMessage(msg::kDepthGridTooLarge);
-        return;
+        return false;
     }
     const int k = static_cast<int>(steps);
 
-    recordStep(*this, {&m_header.m_fPileLength, &m_header.m_fTestedLength}, present);
+    recordStep(*this, {&m_header.m_fPileLength, &m_header.m_fTestedLength}, present,
+               &m_strDepthCorr);
     for (int i : present) {
         CSamList& section = *m_pSections[at(i)];
         const float offset = shallowOffset(section);
@@ -315,15 +318,17 @@ void CVeltorDoc::SetDepthCorrection(float correction) {
                 nodes.push_back(
                     emptyPoint(section, nodes.empty() ? nullptr : nodes.back().get(), 0.0f));
         }
-        if (!keepsData(*this, section)) return;
+        if (!keepsData(*this, section)) return false;
         respace(section, length, spacing, offset);
         wholeRange(section);
         rebuild(*this, section);
     }
+    m_strDepthCorr = platform::formatC("%.2f", static_cast<double>(correction));
     followCorrection(*this);
+    return true;
 }
 
-bool CVeltorDoc::OnEnterDepthCorrection(std::string_view text, std::string& shown) {
+bool CVeltorDoc::OnEnterDepthCorrection(std::string_view text) {
     if (!isSectionIndex(m_nCurSection)) return false;
     float correction = 0.0f;
     if (StrToFloatChecked(correction, text, Port()) < 0) return false;
@@ -332,8 +337,9 @@ bool CVeltorDoc::OnEnterDepthCorrection(std::string_view text, std::string& show
         Port().showMessage(msg::kDepthOutOfRange);
         return false;
     }
-    shown = platform::formatC("%.2f", static_cast<double>(correction));
-    SetDepthCorrection(correction);
+    // A correction of 0 moves nothing and records nothing; the panel shows it.
+    if (!SetDepthCorrection(correction) && correction == 0.0f)
+        m_strDepthCorr = platform::formatC("%.2f", 0.0);
     return true;
 }
 

@@ -208,8 +208,7 @@ bool CVeltorDoc::OnUpdateWaveEnhance() const { return m_header.m_bWaveEnhance !=
 
 // --- section panel ---
 
-bool CVeltorDoc::SectionPanelContents(SectionPanelData& panel,
-                                      const std::string& depthCorrection) const {
+bool CVeltorDoc::SectionPanelContents(SectionPanelData& panel) const {
     if (!isSectionIndex(m_nCurSection)) return false;
     const CSamList& section = *m_pSections[at(m_nCurSection)];
     const std::string& model = m_header.m_strModel;
@@ -230,7 +229,7 @@ bool CVeltorDoc::SectionPanelContents(SectionPanelData& panel,
     const CSamNode* last = section.GetNode(section.m_nLastPoint);
     const float testDepth = first && last ? first->m_fSourDepth - last->m_fSourDepth : 0.0f;
     panel.testDepthText = platform::formatC("%3.2f", static_cast<double>(testDepth));
-    panel.depthCorrectionText = checkedDepthCorrection(depthCorrection, section);
+    panel.depthCorrectionText = checkedDepthCorrection(m_strDepthCorr, section);
     panel.measureMode = panelMeasureMode(section);
 
     panel.tubeCount = m_header.m_nTubeCount;
@@ -247,7 +246,7 @@ bool CVeltorDoc::SectionPanelContents(SectionPanelData& panel,
 
 bool CVeltorDoc::UpdateSectionPanel() {
     SectionPanelData panel;
-    if (!SectionPanelContents(panel, Port().sectionPanelDepthCorrection())) return false;
+    if (!SectionPanelContents(panel)) return false;
     const CSamList& section = *m_pSections[at(m_nCurSection)];
     m_nCurTube1 = section.m_nTube1;
     m_nCurTube2 = section.m_nTube2;

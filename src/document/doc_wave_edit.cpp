@@ -38,13 +38,24 @@ void forgetSlopeChoice(CVeltorDoc& doc) {
     if (doc.Port().viewKind() == 0) doc.Port().clearTubeSlopeSelection();
 }
 
-// After undo or redo: the wave train is rebuilt when something was put
-// back, then the panel and every view follow.
-void followHistory(CVeltorDoc& doc, bool changed) {
+// Points of the current section: what the wave train's scales are fitted to.
+int currentPointCount(const CVeltorDoc& doc) {
+    return isSectionIndex(doc.m_nCurSection) ? doc.m_pSections[at(doc.m_nCurSection)]->GetCount()
+                                             : -1;
+}
+
+// After undo or redo: the wave train is redrawn when something was put
+// back, keeping the user's zoom; only a grid of another size (a depth-grid
+// correction taken back) fits its scales anew. Then the panel and every
+// view follow.
+void followHistory(CVeltorDoc& doc, bool changed, int pointsBefore) {
     DocumentPort& port = doc.Port();
     if (port.viewKind() == 0 && changed) {
         doc.m_bTrainDirty = 1;
-        port.initialUpdateAndDraw(PortView::WaveTrain);
+        if (currentPointCount(doc) == pointsBefore)
+            port.redrawView(PortView::WaveTrain);
+        else
+            port.initialUpdateAndDraw(PortView::WaveTrain);
     }
     doc.UpdateSectionPanel();
     port.refreshViews();
@@ -99,12 +110,14 @@ void CVeltorDoc::OnTimeCorrection() {
 
 void CVeltorDoc::OnEditUndo() {
     forgetSlopeChoice(*this);
-    followHistory(*this, m_undo.Undo(true));
+    const int points = currentPointCount(*this);
+    followHistory(*this, m_undo.Undo(true), points);
 }
 
 void CVeltorDoc::OnEditRedo() {
     forgetSlopeChoice(*this);
-    followHistory(*this, m_undo.Redo());
+    const int points = currentPointCount(*this);
+    followHistory(*this, m_undo.Redo(), points);
 }
 
 // --- original waves ---

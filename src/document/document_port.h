@@ -92,8 +92,6 @@ public:
     virtual void clearTubeSlopeSelection() {}
     // Vertical offset of the curve view, px.
     virtual void setCurveViewOffset(float /*pixels*/) {}
-    // The section panel's depth-correction text as the user left it.
-    virtual std::string sectionPanelDepthCorrection() { return {}; }
     // Refills the section panel and its tube map, then repaints the map.
     virtual void refillSectionPanel(const SectionPanelData& /*data*/) {}
     // The modal all-sections popup.

@@ -58,6 +58,26 @@ void JudgeSection(CVeltorDoc& doc, int index) {
     section.BuildClassCurve(vc, ac);
 }
 
+CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index) {
+    CriticalValues values;
+    if (!doc.m_pAlgorithm || index < 0 || index >= kSectionCount || !sections[index])
+        return values;
+    const CSamList& section = *sections[index];
+    const int step = doc.m_printSetup.decimation;
+    std::vector<float> speeds = rangeValues(section.m_pSpeedCurve, section);
+    const int speedCount = static_cast<int>(speeds.size());
+    values.speed = doc.GetSpeedCritical(speeds.data(), speedCount, sections, index, step);
+    if (doc.m_header.m_ampRange[at(index)].m_bManual) {
+        values.amp = section.m_fAmpCritical;
+        return values;
+    }
+    doc.m_pAlgorithm->CalcSpeedCritical(speeds.data(), speedCount, sections, index, step);
+    std::vector<float> amplitudes = rangeValues(section.m_pAmpCurve, section);
+    values.amp = doc.m_pAlgorithm->CalcAmpCritical(
+        amplitudes.data(), static_cast<int>(amplitudes.size()), &section, step);
+    return values;
+}
+
 float RangeSpeedCritical(CVeltorDoc& doc, int index, int step) {
     const CSamList& section = *doc.m_pSections[at(index)];
     std::vector<float> values = rangeValues(section.m_pSpeedCurve, section);

@@ -2,7 +2,24 @@
 // Critical values and classes of one section after its data changed: the
 // whole-curve judgement that picking uses, and the judgement over the
 // analysed range that a new range uses.
+class CSamList;
 class CVeltorDoc;
+
+// A section's velocity (km/s) and amplitude (dB) critical values.
+struct CriticalValues {
+    float speed = 0.0f;
+    float amp = 0.0f;
+};
+
+// The critical values every window shows for section `index` of `sections`
+// (the working sections or their analysis copies): over its analysed range
+// with the print settings' point decimation. The velocity by the document's
+// rule (manual value, whole-pile standards); the amplitude the section's
+// stored value where its amplitude entry is manual, else the standard's
+// after the velocity evaluation of the same range, whose kept flags it
+// reads. So no earlier evaluation of another section or range can change
+// them. Zero without a standard or outside 0..17.
+CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index);
 
 // Critical values in use of section `index` after its picks changed: the
 // stored ones where its velocity entry is manual, else the selected

@@ -282,7 +282,7 @@ public:
     // The panel's contents for the current section, with the depth-correction
     // text checked against its first point; false while no file is open
     // (doc_display.cpp, beside UpdateSectionPanel).
-    bool SectionPanelContents(SectionPanelData& panel, const std::string& depthCorrection) const;
+    bool SectionPanelContents(SectionPanelData& panel) const;
     // "跨距(mm)" + Enter: the current section's spacing in mm, one undo step;
     // its analysed points' distances move by the change. A CT pile offers to
     // keep the horizontal distance of the tube pair's other two sections.
@@ -310,10 +310,13 @@ public:
     // go, empty points fill down to it; every point is spaced anew from it.
     void SetTestDepth(float depth);
     // "深度修正(m)" + Enter: false (after the range message) for a correction
-    // outside the pile's length either way; else `shown` takes "%.2f" of it.
-    bool OnEnterDepthCorrection(std::string_view text, std::string& shown);
-    // The recorded data move up (positive) or down by whole point steps.
-    void SetDepthCorrection(float correction);
+    // outside the pile's length either way; else m_strDepthCorr takes "%.2f"
+    // of it inside the correction's undo step.
+    bool OnEnterDepthCorrection(std::string_view text);
+    // The recorded data move up (positive) or down by whole point steps;
+    // false when nothing moved (no file, 0, out of range, a section left
+    // without waves).
+    bool SetDepthCorrection(float correction);
     // "提升误差修正": the empty points at both ends go and the rest are spread
     // evenly over the pile length.
     void OnLiftErrorCorrect();
@@ -499,6 +502,10 @@ public:
     std::string m_strSetting1 = "1";               // pile-top text confirmed in the output form; persisted
     std::string m_strFilePath{msg::kUntitled};     // "\无标题" while no file is open
     std::string m_strPathName;  // file a quick save writes; empty after 新建 (SetPathName)
+    // The depth correction last applied to the open pile ("%.2f", m); the
+    // section panel shows it. Part of the correction's undo step; empty
+    // again for every pile opened.
+    std::string m_strDepthCorr;
     bool m_bModified = false;  // the pile changed since it was opened or saved
     std::unique_ptr<PileSnapshot> m_batchSnapshot;  // the open pile kept during a continuous print
     int m_bPrinting = 0;                    // a print run is under way

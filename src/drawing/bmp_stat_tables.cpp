@@ -11,6 +11,7 @@
 #include "analysis/algorithm.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/bmp_out.h"
 #include "drawing/qt_text.h"
@@ -128,7 +129,7 @@ StatColumnTexts CBMPOut::FormatSpeedStats(CVeltorDoc& doc) {
         if (doc.m_pAlgorithm)
             doc.m_pAlgorithm->CalcSpeedCriticalEx(values.data(), n, sections.data(), slot, mean, sd,
                                                   cv, step);
-        const float critical = doc.GetSpeedCritical(values.data(), n, sections.data(), slot, step);
+        const float critical = ShownCriticalValues(doc, sections.data(), slot).speed;
         const SelectedStats s = Statistics(values, section, step);
         Append(texts, {format("%.3f", mean), format("%.3f", sd), format("%.3f", critical),
                        format("%.2f%%", cv * 100.0), format("%.3f", s.max), format("%.3f", s.min)});
@@ -139,13 +140,11 @@ StatColumnTexts CBMPOut::FormatSpeedStats(CVeltorDoc& doc) {
 StatColumnTexts CBMPOut::FormatAmpStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
     const int step = doc.m_printSetup.decimation;
+    auto sections = Sections(doc);
     for (int slot : ShownSlots(doc)) {
         const CSamList& section = *doc.m_pSections[at(slot)];
         std::vector<float> values = RangeValues(section, section.m_pAmpCurve);
-        const float critical =
-            doc.m_pAlgorithm ? doc.m_pAlgorithm->CalcAmpCritical(
-                                   values.data(), static_cast<int>(values.size()), &section, step)
-                             : 0.0f;
+        const float critical = ShownCriticalValues(doc, sections.data(), slot).amp;
         const SelectedStats s = Statistics(values, section, step);
         Append(texts,
                {format("%.2f", s.mean), format("%.2f", s.sd), format("%.2f", critical),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/draw_ana_curve.h"
 
@@ -21,14 +22,6 @@ void PaintAxis(QPainter& painter, const curves::AxisDrawing& axis) {
     for (const curves::AxisLabel& label : axis.labels)
         gdi::TextOut(painter, label.x, label.y, label.text);
     painter.restore();
-}
-
-// The analysed values of one curve of a section (none when the curve is not
-// built).
-std::vector<float> AnalysedValues(const CSamList& section, const std::vector<float>& curve) {
-    const curves::AnalysedRange range = curves::RangeOf(section);
-    if (range.Empty() || range.end >= static_cast<int>(curve.size())) return {};
-    return std::vector<float>(curve.begin() + range.start, curve.begin() + range.end + 1);
 }
 
 }  // namespace
@@ -47,30 +40,10 @@ void CDrawAnaCurve::DrawValueAxis(int kind, float min, float max, const std::str
                                                  QFontMetrics(painter.font()).averageCharWidth()));
 }
 
+// The value the section panel, the popups and the dialogs show too.
 void CDrawAnaCurve::CalcCriticalValue(const SectionArray& sections, int index, int kind) {
-    CSamList* section =
-        index >= 0 && index < kSectionCount ? sections[static_cast<size_t>(index)] : nullptr;
-    if (!section) {
-        m_fCritical = 0.0f;
-        return;
-    }
-    std::vector<float> speed = AnalysedValues(*section, section->m_pSpeedCurve);
-    if (kind == 0) {
-        m_fCritical = m_doc.GetSpeedCritical(speed.data(), static_cast<int>(speed.size()),
-                                             sections.data(), index, m_nPointStep);
-        return;
-    }
-    std::vector<float> amp = AnalysedValues(*section, section->m_pAmpCurve);
-    if (!m_doc.m_pAlgorithm) {
-        m_fCritical = 0.0f;
-        return;
-    }
-    // The amplitude evaluation reads the kept flags the velocity evaluation
-    // of the same points leaves, so the velocities go first.
-    m_doc.m_pAlgorithm->CalcSpeedCritical(speed.data(), static_cast<int>(speed.size()),
-                                          sections.data(), index, m_nPointStep);
-    m_fCritical = m_doc.m_pAlgorithm->CalcAmpCritical(amp.data(), static_cast<int>(amp.size()),
-                                                      section, m_nPointStep);
+    const CriticalValues values = ShownCriticalValues(m_doc, sections.data(), index);
+    m_fCritical = kind == 0 ? values.speed : values.amp;
 }
 
 void CDrawAnaCurve::DrawCriticalLine(const SectionArray& sections, int index, int kind,
@@ -79,10 +52,6 @@ void CDrawAnaCurve::DrawCriticalLine(const SectionArray& sections, int index, in
     if (m_bShowCritical != 1) return;
     CalcCriticalValue(sections, index, kind);
     float value = m_fCritical;
-    const CSamList* section =
-        index >= 0 && index < kSectionCount ? sections[static_cast<size_t>(index)] : nullptr;
-    if (kind == 1 && section && m_doc.m_header.m_ampRange[static_cast<size_t>(index)].m_bManual)
-        value = section->m_fAmpCritical;
     const int max = kind == 0 ? m_nSpeedMax : m_nAmpMax;
     const int min = kind == 0 ? m_nSpeedMin : m_nAmpMin;
     value = ClampToRange(value, max, min);

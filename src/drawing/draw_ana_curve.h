@@ -146,9 +146,8 @@ public:
     // curves::ValueAxisSpec for the kinds and the label flag).
     void DrawValueAxis(int kind, float min, float max, const std::string& unit, bool reversed,
                        int divisions, bool minorLabels, const gdi::Rect& band, QPainter& painter);
-    // The critical value of section `index`'s analysed velocities (kind 0,
-    // through the document's GetSpeedCritical) or amplitudes (kind 1, after
-    // the standard's velocity evaluation of the same points) into
+    // The critical value of section `index`'s velocities (kind 0) or
+    // amplitudes (kind 1) every window shows (ShownCriticalValues) into
     // m_fCritical.
     void CalcCriticalValue(const SectionArray& sections, int index, int kind);
     // The vertical critical line of the velocity (kind 0) or amplitude

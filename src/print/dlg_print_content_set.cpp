@@ -21,6 +21,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "print/dialog_support.h"
+#include "print/pile_record_copy.h"
 #include "print/settings_controls.h"
 #include "views/section_map.h"
 
@@ -411,11 +412,7 @@ void CDlgPrintContentSet::OnConfirm() {
         m_doc.Port().showMessage(msg::kTableRowsRange);
         return;
     }
-    // An empty model never replaces the pile's own instrument text.
-    for (PileHeaderRecord* pile : {&m_doc.m_header, &m_doc.m_outHeader}) {
-        if (!s.instrumentModel.empty()) pile->m_strInstrument = s.instrumentModel;
-        pile->m_nAzimuth = WholeDegrees(s.azimuth);
-    }
+    CopyIntoPileRecords(m_doc, s.instrumentModel, WholeDegrees(s.azimuth));
     m_doc.Port().invalidateOutputView();
     m_doc.Port().refillOutputForm();
     accept();

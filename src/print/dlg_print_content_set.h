@@ -4,7 +4,8 @@
 // It edits the document's print settings in place while open and puts back
 // the copy taken when it opened on cancel or when its window is closed; OK
 // checks the sections per page and the table rows, copies the instrument
-// model and the azimuth into both pile records and refreshes the output.
+// model and the azimuth into both pile records (a changed record marks the
+// pile modified) and refreshes the output.
 // Enter and Esc do nothing.
 #include <QDialog>
 

@@ -17,6 +17,7 @@
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "print/dialog_support.h"
+#include "print/pile_record_copy.h"
 #include "print/settings_controls.h"
 
 namespace {
@@ -191,9 +192,7 @@ void DlgPrintSet0::OnConfirm() {
         m_doc.Port().showMessage(msg::kChooseSectionsPerPageFirst);
         return;
     }
-    if (!m_pSettings->instrumentModel.empty())
-        for (PileHeaderRecord* pile : {&m_doc.m_header, &m_doc.m_outHeader})
-            pile->m_strInstrument = m_pSettings->instrumentModel;
+    CopyIntoPileRecords(m_doc, m_pSettings->instrumentModel);
     m_doc.Port().invalidateOutputView();
     m_doc.Port().refillOutputForm();
     accept();

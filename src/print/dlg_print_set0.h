@@ -3,8 +3,8 @@
 // footer. It edits the document's print settings in place while open and
 // puts back the copy taken when it opened on cancel or when its window is
 // closed; OK needs the sections per page chosen in the content dialog and
-// copies the instrument model into both pile records. Enter and Esc do
-// nothing.
+// copies the instrument model into both pile records (a change marks the
+// pile modified). Enter and Esc do nothing.
 #include <QDialog>
 
 #include "model/print_settings.h"

@@ -98,6 +98,8 @@ CurvePanes* InstallCurvePanes(CMainFrame& frame) {
             set->view->EnsureCurrentPointVisible();
             set->view->Redraw(false);
         });
+        QObject::connect(view, &CAnalysisView::sectionDataChanged, panes,
+                         [&frame] { frame.RefreshFromDocument(); });
         QObject::connect(view, &CAnalysisView::tubeDistanceChanged, panes,
                          [&frame](const QString& text) {
                              if (CSectionForm* form = frame.SectionForm())

@@ -16,6 +16,7 @@
 #include "dialogs/dialog_view_dlg_mid.h"
 #include "dialogs/range_dialogs.h"
 #include "document/document_port.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "model/sam_list.h"
@@ -44,6 +45,34 @@ CSamList* CurrentSection(CVeltorDoc& doc) {
 }
 
 bool WaveTrainMode() { return theApp.m_bAnalysisOutput == 0 && theApp.m_nViewKind == 0; }
+
+// Runs a range dialog as one undo step. Every present section goes into the
+// step, with the header's levels and analysed length: the dialogs set the
+// range of all of them, so undo must put all of it back. A dialog that left
+// the current section's range as it was leaves no step.
+void RunAsRangeStep(CVeltorDoc& doc, const std::function<void()>& dialog) {
+    const CSamList* section = CurrentSection(doc);
+    if (!section) {
+        dialog();
+        return;
+    }
+    const int firstBefore = section->m_nFirstPoint;
+    const int lastBefore = section->m_nLastPoint;
+    doc.m_undo.MarkStep(true);
+    for (int i = 0; i < kSectionCount; ++i) {
+        const CSamList* each = doc.m_pSections[static_cast<size_t>(i)].get();
+        if (each && each->m_bHasData) doc.m_undo.PushSamList(*each, i);
+    }
+    for (float* value : {&doc.m_header.m_fBottomElevation, &doc.m_header.m_fTestedLength,
+                         &doc.m_header.m_fPileLent})
+        doc.m_undo.PushFloat(value);
+    doc.m_undo.MarkStep(false);
+
+    dialog();
+    section = CurrentSection(doc);
+    if (section && section->m_nFirstPoint == firstBefore && section->m_nLastPoint == lastBefore)
+        doc.m_undo.DiscardLastStep();
+}
 
 }  // namespace
 
@@ -74,23 +103,22 @@ bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts) {
     int length = 0;
     const float* speed = section->GetVelocityCurve(length);
     const float* amp = section->GetAmplitudeCurve(length);
-    float mean = 0, stdDev = 0, cv = 0, speedCritical = 0, ampMean = 0, ampStdDev = 0, ampCritical = 0;
-    if (doc.m_pAlgorithm && speed && n > 0) {
+    float mean = 0, stdDev = 0, cv = 0, ampMean = 0, ampStdDev = 0;
+    if (doc.m_pAlgorithm && speed && n > 0)
         doc.m_pAlgorithm->CalcSpeedCriticalEx(speed + start, n, sections.data(), doc.m_nCurSection,
                                               mean, stdDev, cv, step);
-        speedCritical = doc.GetSpeedCritical(speed + start, n, mutableSections.data(),
-                                             doc.m_nCurSection, step);
-    }
     if (amp && n > 0) {
         ampMean = CAlgorithm::MeanSelected(amp + start, n, section, step);
         ampStdDev = CAlgorithm::StdDevSelected(amp + start, n, section, step);
-        if (doc.m_pAlgorithm) ampCritical = doc.m_pAlgorithm->CalcAmpCritical(amp + start, n, section, step);
     }
+    const CriticalValues critical =
+        n > 0 ? ShownCriticalValues(doc, mutableSections.data(), doc.m_nCurSection)
+              : CriticalValues{};
     texts.speedMean = platform::formatC("%2.3fkm/s", mean);
-    texts.speedCritical = platform::formatC("%2.3fkm/s", speedCritical);
+    texts.speedCritical = platform::formatC("%2.3fkm/s", critical.speed);
     texts.speedStdDev = platform::formatC("%2.3fkm/s", stdDev);
     texts.ampMean = platform::formatC("%3.1fdb", ampMean);
-    texts.ampCritical = platform::formatC("%3.1fdb", ampCritical);
+    texts.ampCritical = platform::formatC("%3.1fdb", critical.amp);
     texts.ampStdDev = platform::formatC("%3.1fdb", ampStdDev);
 
     if (doc.m_nCurPoint < 0 || doc.m_nCurPoint >= count) doc.m_nCurPoint = 0;
@@ -156,34 +184,15 @@ void WaveTrainSet::OnDelayNormalize() {
 }
 
 void WaveTrainSet::OnCutSelection() {
-    if (theApp.m_bAnalysisOutput) return;
-    CSamList* section = CurrentSection(m_doc);
-    if (!section) return;
-    const int firstBefore = section->m_nFirstPoint;
-    const int lastBefore = section->m_nLastPoint;
-
-    // Every present section goes into the step, with the header's levels
-    // and analysed length: the dialog sets the range of all of them, so
-    // undo must put all of it back.
-    m_doc.m_undo.MarkStep(true);
-    for (int i = 0; i < kSectionCount; ++i) {
-        const CSamList* each = m_doc.m_pSections[static_cast<size_t>(i)].get();
-        if (each && each->m_bHasData) m_doc.m_undo.PushSamList(*each, i);
-    }
-    for (float* value : {&m_doc.m_header.m_fBottomElevation, &m_doc.m_header.m_fTestedLength,
-                         &m_doc.m_header.m_fPileLent})
-        m_doc.m_undo.PushFloat(value);
-    m_doc.m_undo.MarkStep(false);
-
+    if (theApp.m_bAnalysisOutput || !CurrentSection(m_doc)) return;
     const bool waveTrain = theApp.m_nViewKind == 0;
-    if (rangeDialog) rangeDialog(waveTrain);
-    if (waveTrain && view) {
-        m_frame.Pane(PaneSlot::WaveCurve)->update();
-        view->Redraw(false);
-    }
-    section = CurrentSection(m_doc);
-    if (section && section->m_nFirstPoint == firstBefore && section->m_nLastPoint == lastBefore)
-        m_doc.m_undo.DiscardLastStep();
+    RunAsRangeStep(m_doc, [this, waveTrain] {
+        if (rangeDialog) rangeDialog(waveTrain);
+        if (waveTrain && view) {
+            m_frame.Pane(PaneSlot::WaveCurve)->update();
+            view->Redraw(false);
+        }
+    });
 }
 
 void WaveTrainSet::OnToggleUploadMenu() {
@@ -310,6 +319,11 @@ WaveTrainSet* InstallWaveTrainSet(CMainFrame& frame) {
     set->view->cursorSink = [set](const CursorInfo& info) { set->UpdateCursorInfo(info); };
     set->view->sectionStatistics = [set] { set->UpdateSectionStatistics(); };
     LinkSectionPanel(*set, *frame.SectionForm());
+    // Undo, redo and every other edit refresh the panel from the document:
+    // in the wave-train mode its statistics come from this set.
+    QObject::connect(&frame, &CMainFrame::documentRefreshed, set, [set] {
+        if (WaveTrainMode()) set->UpdateSectionStatistics();
+    });
     // The curve view of the mode in use follows the wave train's point.
     set->curvePoint = [&frame](int point) {
         const CurvePanes* curves = FindCurvePanes(frame);

@@ -440,14 +440,6 @@ void QtDocumentPort::invalidateOutputView() {
     });
 }
 
-std::string QtDocumentPort::sectionPanelDepthCorrection() {
-    std::string text;
-    onGuiThread([&] {
-        if (m_frame) text = m_frame->SectionForm()->DepthCorrectionText();
-    });
-    return text;
-}
-
 void QtDocumentPort::showStatusText(std::string_view text) {
     const QString shown = toQt(text);
     onGuiThread([&] {

@@ -57,7 +57,6 @@ public:
     void refillOutputForm() override;
     void selectStandardItem(int item) override;
     void invalidateOutputView() override;
-    std::string sectionPanelDepthCorrection() override;
     void showStatusText(std::string_view text) override;
     // The processing dialogs, modal over the window.
     bool runFilterDialog(CVeltorDoc& doc) override;

@@ -20,10 +20,13 @@ void OpenTemplateDialog(CMainFrame& frame, CurvePanes& panes) {
     const CDlgGuanXieTemp::Hooks hooks{[&panes] { return panes.ActiveView(); },
                                        [&doc] { doc.OnEditUndo(); },
                                        [&frame] {
-                                           // The wave train shows the corrected distances at once.
+                                           // The wave train shows the corrected distances at
+                                           // once; the table and the panel follow a try
+                                           // taken back as well.
                                            WaveTrainSet* set = FindWaveTrainSet(frame);
                                            if (theApp.m_nViewKind == 0 && set && set->view)
                                                set->view->Redraw(true);
+                                           frame.RefreshFromDocument();
                                        }};
     CDlgGuanXieTemp dialog(doc, doc.m_nSlopeTemplateSpan, doc.m_fSlopeTemplateValue,
                            doc.m_fSlopeTemplateLower, doc.m_fSlopeStatMax, doc.m_fSlopeStatMin,

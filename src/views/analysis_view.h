@@ -119,6 +119,9 @@ signals:
     // A correction changed the tube distance of the current point: the
     // section panel's "跨距" shows `text`.
     void tubeDistanceChanged(const QString& text);
+    // A tube-inclination correction changed the section's data: every
+    // other pane and the section panel follow the document.
+    void sectionDataChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

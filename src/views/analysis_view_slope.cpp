@@ -97,6 +97,7 @@ void CAnalysisView::ConfirmTubeSlopeCorrection() {
     FinishSlopeCorrection();
     ClearTubeSlopeSelection();
     RedrawViaGetDC(this);
+    emit sectionDataChanged();
 }
 
 void CAnalysisView::ApplyTubeSlopeTemplate() {
@@ -110,6 +111,7 @@ void CAnalysisView::ApplyTubeSlopeTemplate() {
     ComputeSlopeStatistics();
     FinishSlopeCorrection();
     RedrawViaGetDC(this);
+    emit sectionDataChanged();
 }
 
 void CAnalysisView::ComputeSlopeStatistics() {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/algorithm.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "platform/numbers.h"
 
@@ -67,12 +68,12 @@ bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TableP
         // The velocity runs first: the amplitude uses its kept points.
         doc.m_pAlgorithm->CalcSpeedCriticalEx(speeds, n, sections.data(), doc.m_nCurSection,
                                               meanSpeed, stdDev, cv, step);
-        speedCritical = doc.GetSpeedCritical(speeds, n, writable.data(), doc.m_nCurSection, step);
         meanAmp = CAlgorithm::MeanSelected(amps, n, section, step);
         ampStdDev = CAlgorithm::StdDevSelected(amps, n, section, step);
-        ampCritical = doc.m_header.m_ampRange[at(doc.m_nCurSection)].m_bManual
-                          ? section->m_fAmpCritical
-                          : doc.m_pAlgorithm->CalcAmpCritical(amps, n, section, step);
+        const CriticalValues critical =
+            ShownCriticalValues(doc, writable.data(), doc.m_nCurSection);
+        speedCritical = critical.speed;
+        ampCritical = critical.amp;
     }
     statistics = {meanSpeed, speedCritical, meanAmp, ampCritical};
     texts.speedMean = platform::formatC("%2.3fkm/s", meanSpeed);

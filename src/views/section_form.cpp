@@ -169,8 +169,7 @@ void CSectionForm::Refill(const SectionPanelData& data) {
     m_spacing->setText(toQt(data.spacingText));
     m_pileNo->setText(toQt(data.pileNoText));
     m_testDepth->setText(toQt(data.testDepthText));
-    m_strDepthCorr = data.depthCorrectionText;
-    m_depthCorr->setText(toQt(m_strDepthCorr));
+    m_depthCorr->setText(toQt(data.depthCorrectionText));
     if (const CSamList* section =
             m_doc.m_nCurSection >= 0
                 ? m_doc.m_pSections[static_cast<std::size_t>(m_doc.m_nCurSection)].get()
@@ -190,7 +189,7 @@ void CSectionForm::Refill(const SectionPanelData& data) {
 
 void CSectionForm::Refresh() {
     SectionPanelData data;
-    if (m_doc.SectionPanelContents(data, m_strDepthCorr)) {
+    if (m_doc.SectionPanelContents(data)) {
         Refill(data);
         return;
     }
@@ -221,11 +220,8 @@ bool CSectionForm::OnEnter(QObject* edit) {
         return true;
     }
     if (edit == m_depthCorr) {
-        std::string shown;
-        const bool accepted = m_doc.OnEnterDepthCorrection(toUtf8(m_depthCorr->text()), shown);
-        if (accepted) m_strDepthCorr = shown;
-        m_depthCorr->setText(toQt(m_strDepthCorr));
-        if (accepted) Refresh();
+        const bool accepted = m_doc.OnEnterDepthCorrection(toUtf8(m_depthCorr->text()));
+        Refresh();
         return accepted;
     }
     if (edit == m_spacing) {

@@ -57,9 +57,6 @@ public:
     void Refill(const SectionPanelData& data);
     // Refills from the document itself, or empties the panel without a file.
     void Refresh();
-    // The depth correction last accepted or refilled, as the document asks it.
-    const std::string& DepthCorrectionText() const { return m_strDepthCorr; }
-
     void SetField(PanelField field, const QString& text);
     QString Field(PanelField field) const;
     // The test depth, depth correction and lifting-error button (wave-train
@@ -99,6 +96,5 @@ private:
     QLineEdit* m_depthCorr;
     QPushButton* m_lift;
     std::array<QLineEdit*, static_cast<std::size_t>(PanelField::Count)> m_fields{};
-    std::string m_strDepthCorr;  // the depth correction as last accepted
     int m_nSpacingMm = 0;        // the spacing shown again after a refused entry
 };

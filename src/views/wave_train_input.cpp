@@ -240,6 +240,7 @@ void CMainView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         // The first peak, in the band of a waveform only.
         if (m_doc.m_bShowWaveform && inBand && PickPeakByHand(m_doc, m_doc.m_nCurPoint, sample)) {
+            m_nStatisticsPoint = -1;  // the panel's statistics follow the pick
             Redraw(false);
             if (curvesChanged) curvesChanged();
         }
@@ -273,6 +274,7 @@ void CMainView::mousePressEvent(QMouseEvent* event) {
                 ? PickArrivalByHand(m_doc, point, sample, ArrivalClick::Band)
                 : PickSpectrumPeakByHand(m_doc, point, SpectrumLineAt(position.x()));
         if (picked) {
+            m_nStatisticsPoint = -1;  // the panel's statistics follow the pick
             Redraw(false);
             if (curvesChanged) curvesChanged();
         }
@@ -311,6 +313,7 @@ void CMainView::SelectOrdinal(int ordinal, int clientX, bool pick) {
                           ArrivalClick::Trace);
     else if (pick)
         PickSpectrumPeakByHand(m_doc, m_doc.m_nCurPoint, SpectrumLineAt(clientX));
+    if (pick) m_nStatisticsPoint = -1;  // the panel's statistics follow the pick
     if (pagesChanged) pagesChanged();
     NotifyCursor(CursorInfo::kVerticalScroll);
     NotifyCursor(CursorInfo::kCurrentPoint);

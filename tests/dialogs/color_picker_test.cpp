@@ -38,6 +38,19 @@ protected:
 
 }  // namespace
 
+TEST_F(ColorPickerTest, TheDialogStartsAtTheButtonsColour) {
+    QColor shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->currentColor();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    QTest::mouseClick(&picker, Qt::LeftButton);
+    EXPECT_EQ(shown, QColor(0x99, 0x66, 0x33));  // 0x00336699 is 0x00BBGGRR
+    EXPECT_EQ(picker.Color(), 0x00336699u);       // Enter keeps it
+}
+
 TEST_F(ColorPickerTest, CancelledDialogChangesNothing) {
     AnswerColourDialog(std::nullopt);
     QTest::mouseClick(&picker, Qt::LeftButton);

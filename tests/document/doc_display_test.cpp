@@ -161,7 +161,7 @@ TEST_F(DocDisplay, PanelOfACrossHolePile) {
         {"5", "0.0"}, {"", "0.0"}, {"-2.5", "0.0"}, {"1.5", "1.5"}, {"-2.2", "-2.2"}};
     for (const auto& c : corrections) {
         SCOPED_TRACE("depth correction \"" + c.typed + "\"");
-        port.panelDepthCorrection = c.typed;
+        doc->m_strDepthCorr = c.typed;
         ASSERT_TRUE(doc->UpdateSectionPanel());
         const SectionPanelData& panel = port.panels.back();
         EXPECT_EQ(panel.depthCorrectionText, c.shown);

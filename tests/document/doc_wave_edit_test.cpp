@@ -392,9 +392,9 @@ TEST_F(DocWaveEdit, UndoAndRedoRefreshTheViewsOfTheViewSetInUse) {
     port.viewCalls.clear();
     doc->m_bTrainDirty = 0;
 
-    doc->OnEditUndo();  // wave-train set
+    doc->OnEditUndo();  // wave-train set: redrawn at the zoom the user chose
     EXPECT_EQ(port.viewCalls, (std::vector<std::string>{"clearTubeSlopeSelection",
-                                                        "initialUpdateAndDraw:WaveTrain"}));
+                                                        "redrawView:WaveTrain"}));
     EXPECT_EQ(doc->m_bTrainDirty, 1);
     EXPECT_EQ(port.panels.size(), 1u);
     EXPECT_EQ(port.refreshCount, 1);
@@ -409,6 +409,14 @@ TEST_F(DocWaveEdit, UndoAndRedoRefreshTheViewsOfTheViewSetInUse) {
     EXPECT_TRUE(port.viewCalls.empty());
     EXPECT_EQ(doc->m_nTimeCorr[0], 1);
     EXPECT_EQ(port.refreshCount, 3);
+
+    // A grid of another size taken back: the train's scales are fitted anew.
+    port.viewKindValue = 0;
+    doc->SetTestDepth(doc->m_header.m_fPileLength + 1.0f);
+    port.viewCalls.clear();
+    doc->OnEditUndo();
+    EXPECT_EQ(port.viewCalls, (std::vector<std::string>{"clearTubeSlopeSelection",
+                                                        "initialUpdateAndDraw:WaveTrain"}));
 }
 
 TEST_F(DocWaveEdit, TubeSlopeCorrectionStepsAreUndoneExactly) {

@@ -16,6 +16,8 @@
 #include "print/dlg_print_content_set.h"
 #include "print/dlg_print_set0.h"
 #include "print/modal.h"
+#include "support/pile_builder.h"
+#include "support/pile_document.h"
 #include "support/recording_port.h"
 #include "views/section_map.h"
 
@@ -330,4 +332,45 @@ TEST_F(PrintDialogs, PageSetupOkNeedsSectionsPerPage) {
     EXPECT_EQ(doc.m_header.m_strInstrument, "TKZ-MW8");
     EXPECT_EQ(doc.m_outHeader.m_strInstrument, "TKZ-MW8");
     EXPECT_EQ(doc.m_header.m_nAzimuth, 0);  // the page setup copies no azimuth
+}
+
+// OK writes into the open pile's records: a record that changed marks the
+// pile modified (closing then asks), one that did not leaves the mark alone.
+TEST_F(PrintDialogs, OkMarksThePileModifiedOnlyWhenARecordChanged) {
+    auto pile = testpile::BuildPile(testpile::PileSpec{});
+    testpile::LoadIntoDocument(doc, *pile);
+    doc.SetPort(port);
+    ASSERT_GE(doc.m_nCurSection, 0);
+    const struct {
+        bool content;        // the content dialog, else the page setup
+        const char* model;   // the print settings' instrument model
+        float azimuth;       // the print settings' azimuth
+        bool modified;
+    } cases[] = {
+        {true, "TKZ-MW7", 45.0f, false}, {true, "TKZ-MW6", 45.0f, true},
+        {true, "TKZ-MW7", 30.0f, true},  {true, "", 45.0f, false},
+        {false, "TKZ-MW7", 0.0f, false}, {false, "TKZ-MW8", 0.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.content ? "content " : "page setup ") + c.model + " " +
+                     std::to_string(c.azimuth));
+        for (PileHeaderRecord* record : {&doc.m_header, &doc.m_outHeader}) {
+            record->m_strInstrument = "TKZ-MW7";
+            record->m_nAzimuth = 45;
+        }
+        doc.m_printSetup.instrumentModel = c.model;
+        doc.m_printSetup.azimuth = c.azimuth;
+        doc.m_printSetup.sectionsPerPage = 3;
+        doc.SetModifiedFlag(false);
+        if (c.content) {
+            auto dialog = open<CDlgPrintContentSet>();
+            click(*dialog, "button", 1121);
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        } else {
+            auto dialog = open<DlgPrintSet0>();
+            click(*dialog, "button", 1121);
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        }
+        EXPECT_EQ(doc.IsModified(), c.modified);
+    }
 }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dialogs/filter_dialog.h"
 #include "dialogs/range_dialogs.h"
@@ -184,6 +185,38 @@ TEST_F(EditingFrameTest, DoubleClickOnAMarkerOpensItsRangeDialog) {
     const wavetrain::MarkerPlace bottom = Layout().bottomMarker;
     QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, {8, bottom.y - Layout().scrollY});
     EXPECT_EQ(watcher.opened, (std::vector<std::string>{"DlgTop", "DlgBottom"}));
+}
+
+// Undo and redo put the data back, not the scales: the zoom chosen with
+// Ctrl+D stays.
+TEST_F(EditingFrameTest, UndoKeepsTheZoom) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    QTest::keyClick(frame.get(), Qt::Key_D, Qt::ControlModifier);
+    Settle();
+    const int zoom = doc->m_nZoomLevel;
+    const float scale = doc->m_fDepthScale;
+    ASSERT_GE(zoom, 2);
+    // A pick by a click in the band, then undo and redo by their keys: the
+    // arrival goes back and forth (so each step ran) and the zoom stays.
+    // Undo puts back a copy of the section, so the point is looked up anew.
+    const int point = doc->m_nCurPoint;
+    const auto arrivalNow = [&] { return doc->m_pSections[0]->m_nodes[point]->m_nArrival; };
+    const int before = arrivalNow();
+    const int x = static_cast<int>(300 * Layout().pxPerSample) - Layout().scrollX;
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {x, Layout().bandHeight / 2});
+    Settle();
+    ASSERT_TRUE(doc->m_undo.CanUndo());
+    const int picked = arrivalNow();
+    ASSERT_NE(picked, before);
+    for (const auto& [key, arrival] : {std::pair{Qt::Key_Z, before}, std::pair{Qt::Key_Y, picked}}) {
+        QTest::keyClick(frame.get(), key, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(arrivalNow(), arrival);
+        EXPECT_EQ(doc->m_nZoomLevel, zoom);
+        EXPECT_EQ(doc->m_fDepthScale, scale);
+        EXPECT_EQ(Layout().zoomLevel, zoom);
+    }
 }
 
 TEST_F(EditingFrameTest, CopyAndPasteByTheirKeys) {

@@ -67,7 +67,6 @@ public:
     // "initialUpdateAndDraw:Curves", "refillOutputForm", "selectStandardItem:4".
     std::vector<std::string> viewCalls;
     std::vector<SectionPanelData> panels;  // every section-panel refill
-    std::string panelDepthCorrection;      // what the panel's edit holds
 
     void initialUpdateAndDraw(PortView view) override {
         record("initialUpdateAndDraw", viewName(view));
@@ -78,11 +77,7 @@ public:
     void setCurveViewOffset(float pixels) override {
         record("setCurveViewOffset", platform::formatC("%g", pixels));
     }
-    std::string sectionPanelDepthCorrection() override { return panelDepthCorrection; }
-    void refillSectionPanel(const SectionPanelData& data) override {
-        panels.push_back(data);
-        panelDepthCorrection = data.depthCorrectionText;
-    }
+    void refillSectionPanel(const SectionPanelData& data) override { panels.push_back(data); }
     void showAllSectionsPopup() override { viewCalls.emplace_back("showAllSectionsPopup"); }
     void refillOutputForm() override { viewCalls.emplace_back("refillOutputForm"); }
     void selectStandardItem(int item) override {

@@ -27,9 +27,6 @@ public:
         RecordingPort::refillSectionPanel(data);
         if (form) form->Refill(data);
     }
-    std::string sectionPanelDepthCorrection() override {
-        return form ? form->DepthCorrectionText() : std::string();
-    }
 };
 
 void Key(QWidget* target, int key, const QString& text = {},
