@@ -36,7 +36,7 @@ std::vector<std::string_view> GuizhouPilesReport::templateBookmarks() {
 std::array<std::string, 6> GuizhouConclusionRow(const PileHeaderRecord& h,
                                                 const SectionSet& sections) {
     return {h.m_strPileNo,
-            platform::formatC("%.2f", h.m_fDiameter),
+            platform::formatC("%.2f", h.m_fDiameter / 1000.0f),  // the record holds mm
             platform::formatC("%.2f", h.m_fPileLength),
             h.m_strStrength,
             MakeConclusion(h, sections),

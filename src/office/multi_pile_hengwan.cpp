@@ -58,7 +58,7 @@ std::array<int, 4> ClassPercentages(const std::array<int, 4>& counts) {
 HengwanPileTexts HengwanPileRow(const PileHeaderRecord& h, const SectionSet& sections,
                                 int tubeSymbols, int step) {
     HengwanPileTexts texts;
-    texts.pile = {h.m_strPileNo,   platform::formatC("%.2f", h.m_fDiameter),
+    texts.pile = {h.m_strPileNo,   platform::formatC("%.2f", h.m_fDiameter / 1000.0f),  // m
                   h.m_strPileType, platform::formatC("%.2f", h.m_fPileLength),
                   h.m_strDate,     MakeConclusion(h, sections),
                   h.m_strIntegrity};
@@ -148,7 +148,8 @@ void HengwanPilesReport::takeRanges(const PileHeaderRecord& h) {
 
 std::array<std::string, 4> HengwanPilesReport::rangeTexts() const {
     std::array<std::string, 4> texts;
-    if (m_diameter) texts[0] = platform::formatC("%.2f,%.2f", m_diameter->low, m_diameter->high);
+    if (m_diameter) texts[0] = platform::formatC("%.2f,%.2f", m_diameter->low / 1000.0f,  // in m
+                                                m_diameter->high / 1000.0f);
     if (m_length) texts[1] = platform::formatC("%.2f-%.2f", m_length->low, m_length->high);
     if (m_pourDates)
         texts[2] = FormatDate(m_pourDates->first) + "-" + FormatDate(m_pourDates->last);

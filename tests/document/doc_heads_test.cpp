@@ -48,6 +48,8 @@ TEST_F(DocHeads, UnwritableFileIsReported) {
     EXPECT_EQ(doc.m_savedHeads.size(), 1u);
 }
 
+// The tested length carries its unit, and a standard index outside 1..10 is
+// read as standard 3, whose code the head then shows.
 TEST(FillSelfDefineHeadValues, ReplacesOnlyKnownCaptionsWithinTheValues) {
     PileHeaderRecord pile;
     pile.m_fTestedLength = 12.5f;
@@ -58,9 +60,9 @@ TEST(FillSelfDefineHeadValues, ReplacesOnlyKnownCaptionsWithinTheValues) {
     const std::vector<std::string> captions = {"检测长度", "自己的",   "设计强度",
                                                "仪器型号", "检测标准", "桩号"};
     CVeltorDoc::FillSelfDefineHeadValues(values, pile, captions);
-    EXPECT_EQ(values, (std::vector<std::string>{"12.50", "y", "C35", "TKZ-MW7"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"12.50m", "y", "C35", "TKZ-MW7"}));
 
     values = {"a", "b"};
     CVeltorDoc::FillSelfDefineHeadValues(values, pile, {"检测标准"});
-    EXPECT_EQ(values, (std::vector<std::string>{"", "b"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"JTG/T F81-01-2004", "b"}));
 }

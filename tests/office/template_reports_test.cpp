@@ -25,7 +25,7 @@ namespace {
 struct PileValues {
     const char* number;
     const char* integrity;
-    float diameter = 1.2f;
+    float diameter = 1200.0f;  // mm
     float length = 2.0f;
     const char* pourDate = "2017-09-01";
 };
@@ -102,9 +102,9 @@ protected:
 
         // Hengwan: classes Ⅰ, Ⅰ, Ⅱ with the ranges' example values, and a
         // damaged file that gets no rows.
-        const PileValues hengwan[] = {{"H1", "Ⅰ", 1.2f, 30.0f, "2017-3-5"},
-                                      {"H2", "Ⅰ", 1.5f, 22.0f, "2017-4-1"},
-                                      {"H4", "Ⅱ", 1.0f, 25.5f, "2017-3-20"}};
+        const PileValues hengwan[] = {{"H1", "Ⅰ", 1200.0f, 30.0f, "2017-3-5"},
+                                      {"H2", "Ⅰ", 1500.0f, 22.0f, "2017-4-1"},
+                                      {"H4", "Ⅱ", 1000.0f, 25.5f, "2017-3-20"}};
         std::vector<std::string> hengwanPaths;
         for (const PileValues& v : hengwan) {
             hengwanPaths.push_back((user / (std::string(v.number) + ".CHP")).string());

@@ -71,7 +71,7 @@ protected:
     // The texts of section 0's statistics table as the screen page draws it
     // now, in one string (the device gets them in runs of one font).
     QString TableTexts() {
-        RecordingPaintDevice device(kClient.width(), kClient.height());
+        RecordingPaintDevice device(kEditClient.width(), kEditClient.height());
         QPainter painter(&device);
         view->DrawStatisticsTable(painter, WorkingSections(doc), 0, -1, {10, 600, 390, 780});
         painter.end();

@@ -101,9 +101,9 @@ TEST(WordReportPictures, HeadTakesTheReportHeadTubeMap) {
     const auto report = view.WriteWordEditableReport(false);
     ASSERT_NE(report, nullptr);
     ASSERT_FALSE(report->document.media.empty());
-    const std::filesystem::path head = view.SaveTubeMapPicture(0, nullptr, -1, true, true);
+    const std::filesystem::path head = view.SaveTubeMapPicture(0, nullptr, -1, true);
     ASSERT_FALSE(head.empty());
-    EXPECT_TRUE(report->document.media.front().bytes == docx::loadPictureFile(head.string()).png);
+    EXPECT_TRUE(report->document.media.front().bytes == docx::loadPictureFile(head.string()).bytes);
     EXPECT_TRUE(port.messages.empty());
 }
 

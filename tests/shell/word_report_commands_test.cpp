@@ -145,9 +145,9 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     }
 }
 
-// With the picture format "EMF" the staged tube maps of the curve pages'
-// sections go into the editable report as metafiles; the other pictures
-// stay raster.
+// With the picture format "EMF" the staged tube maps (the report head's and
+// those of the curve pages' sections) go into the editable report as
+// metafiles; the other pictures stay raster.
 TEST_F(WordReportCommandTest, TubeMapsAreMetafilesWithThePictureFormatEmf) {
     doc->m_printSetup.pictureFormat = 1;
     doc->m_printSetup.tubeMap = 1;
@@ -161,9 +161,9 @@ TEST_F(WordReportCommandTest, TubeMapsAreMetafilesWithThePictureFormatEmf) {
         EXPECT_EQ(type, part.ends_with(".emf") ? "image/x-emf" : "image/png") << part;
         metafiles += part.ends_with(".emf");
     }
-    // One map per section on the curve pages.
+    // The head's map and one map per section on the curve pages.
     EXPECT_GE(view->m_pages.printSections, 1);
-    EXPECT_EQ(metafiles, view->m_pages.printSections);
+    EXPECT_EQ(metafiles, 1 + view->m_pages.printSections);
     const testdocx::DocxDump dump = testdocx::readBack(editable);
     ASSERT_TRUE(dump.ok);
     for (const testdocx::Image& image : dump.images) EXPECT_TRUE(image.resolves);
