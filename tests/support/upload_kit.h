@@ -18,6 +18,10 @@ namespace uploadkit {
 // The instrument serial number the generated piles carry.
 inline constexpr const char* kSerial = "201304161817";
 
+// A listening TCP socket on a free loopback port, its port in `port`; a
+// receive buffer of `receiveBuffer` bytes when that is not 0.
+int OpenLoopbackListener(int& port, int backlog, int receiveBuffer = 0);
+
 // The server stand-in, started with `arguments` ("--tcp" or "--serial" and
 // its fault options); its log goes to a file of its own.
 class ServerProcess {

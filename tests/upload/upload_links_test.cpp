@@ -53,15 +53,7 @@ public:
     // Answers one packet; false when it closed the connection.
     using Answer = std::function<bool(int connection)>;
     Peer(int length, Answer answer) {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 1);
-        socklen_t size = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
+        m_listener = uploadkit::OpenLoopbackListener(m_port, 1);
         m_thread = std::thread([this, length, answer] {
             pollfd wait{m_listener, POLLIN, 0};
             if (::poll(&wait, 1, 5000) <= 0) return;
@@ -367,22 +359,14 @@ TEST(TcpLink, AnAnswerThatCameTwiceDoesNotAcknowledgeTheNextPacket) {
 TEST(TcpLink, ASendToAPeerThatStopsReadingEndsWithTheSendTimeOut) {
     // A listener that never accepts nor reads: the connection completes in
     // its backlog, and its small receive buffer soon fills.
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096;
-    ::setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(listener, 1);
-    socklen_t size = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    int port = 0;
+    const int listener = uploadkit::OpenLoopbackListener(port, 1, 4096);
 
     Interrupt interrupt;
     TcpTimings timings = FastTcp();
     timings.sendTimeout = 200ms;
     CTcpLink link(timings, &interrupt);
-    link.SetServer("127.0.0.1", ntohs(address.sin_port));
+    link.SetServer("127.0.0.1", port);
     std::vector<std::string> reports;
     link.report = [&](std::string_view text) { reports.emplace_back(text); };
     const std::vector<std::uint8_t> flood(32 << 20, 0x41);  // more than the socket buffers hold

@@ -160,15 +160,7 @@ bool Contains(const std::vector<std::string>& texts, const std::string& part) {
 class HoldingPeer {
 public:
     explicit HoldingPeer(int unanswered) : m_unanswered(unanswered) {
-        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 4);
-        socklen_t size = sizeof address;
-        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
-        m_port = ntohs(address.sin_port);
+        m_listener = uploadkit::OpenLoopbackListener(m_port, 4);
         m_thread = std::thread([this] { Serve(); });
     }
     ~HoldingPeer() {
