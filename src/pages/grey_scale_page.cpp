@@ -40,13 +40,13 @@ void OutlineHollow(PageSurface& surface, const gdi::Rect& box) { surface.Outline
 
 // Kinds 0 and 1: the columns straight onto the picture.
 void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
-                         const ColumnPage& columns) {
+                         const ColumnPage& columns, const BodyPlace& place) {
     const gdi::Rect& L = context.page;
     const int W = L.right - L.left;
     const int kind = surface.OutputKind();
     QPainter& painter = surface.Painter();
     ForEachSectionColumn(
-        surface, context, columns.shown, WaveColumnGeometry,
+        surface, context, columns.shown, place, WaveColumnGeometry,
         [&](size_t j, int index, const CSamList& section, const WaveColumnRects& r) {
             painter.setPen(context.wavePen);
             DrawWaveColumn(surface, context, section, index, 1, columns.depthPage, r.column);
@@ -59,7 +59,7 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
             if (j == 0)
                 DrawColumnDepthAxis(surface, context, section, columns.depthPage, r.column,
                                     L.left + W / 50);
-            DrawColumnCaption(surface, context, section, index,
+            DrawColumnCaption(surface, context, place, section, index,
                               r.column.left + (r.column.right - r.column.left) * 2 / 5, false,
                               r.box.top);
         });
@@ -201,7 +201,12 @@ void PrintGreyScalePage(PageSurface& surface, const PageContext& context, int pa
     if (surface.OutputKind() == kPrinter)
         DrawGreyPrinterPage(surface, context, columns.shown, columns.depthPage);
     else
-        DrawGreyPicturePage(surface, context, columns);
+        DrawGreyPicturePage(surface, context, columns, PrintBodyPlace(context));
+}
+
+void WordGreyScalePage(PageSurface& surface, const PageContext& context, int page) {
+    DrawGreyPicturePage(surface, context, ColumnPageOf(context, page, context.wavePagesPerSection),
+                        WordWaveBodyPlace(context));
 }
 
 }  // namespace pages

@@ -47,5 +47,8 @@ void SettleGreyLevels(CVeltorDoc& doc);
 
 // Page `page` of the grey-scale group, print layout.
 void PrintGreyScalePage(PageSurface& surface, const PageContext& context, int page);
+// The same page's body alone for a Word page picture, laid out as the
+// Word-layout wave-train page.
+void WordGreyScalePage(PageSurface& surface, const PageContext& context, int page);
 
 }  // namespace pages

@@ -146,13 +146,16 @@ std::vector<QString> PointValueTexts(const CSamList& section, int pointIndex) {
     return texts;
 }
 
-void PrintPointTablePage(PageSurface& surface, const PageContext& context, int page) {
+namespace {
+
+void DrawPointTablePage(PageSurface& surface, const PageContext& context, int page,
+                        const BodyPlace& place) {
     const ColumnPage columns = ColumnPageOf(context, page, context.pointPagesPerSection);
     const int kind = surface.OutputKind();
     const int decimation = context.doc.m_printSetup.decimation;
     QPainter& painter = surface.Painter();
     ForEachSectionColumn(
-        surface, context, columns.shown, PointColumnGeometry,
+        surface, context, columns.shown, place, PointColumnGeometry,
         [&](size_t, int index, const CSamList& section, const PointColumnRects& r) {
             const std::vector<int> rows =
                 PointTableRows(section, columns.depthPage, decimation, kRows);
@@ -183,10 +186,22 @@ void PrintPointTablePage(PageSurface& surface, const PageContext& context, int p
             DrawPointValues(surface, section, rows, r.values);
             if (kind == kPrinter) surface.SelectTimes(-200);
             if (kind == kWordPicture) surface.SelectTimes(90);
-            DrawColumnCaption(surface, context, section, index,
+            DrawColumnCaption(surface, context, place, section, index,
                               r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis,
                               r.box.top);
         });
+}
+
+}  // namespace
+
+void PrintPointTablePage(PageSurface& surface, const PageContext& context, int page) {
+    DrawPointTablePage(surface, context, page, PrintBodyPlace(context));
+}
+
+void WordPointTablePage(PageSurface& surface, const PageContext& context, int page) {
+    // The columns' top T + H/20 + H/50.
+    const gdi::Rect& P = context.page;
+    DrawPointTablePage(surface, context, page, {P.top + (P.bottom - P.top) / 50, true});
 }
 
 }  // namespace pages

@@ -34,5 +34,8 @@ std::vector<QString> PointValueTexts(const CSamList& section, int pointIndex);
 
 // Page `page` of the point-table group, print layout.
 void PrintPointTablePage(PageSurface& surface, const PageContext& context, int page);
+// The same page's body alone for a Word page picture: the columns' top
+// T + H/20 + H/50, the captions on the picture's top edge.
+void WordPointTablePage(PageSurface& surface, const PageContext& context, int page);
 
 }  // namespace pages

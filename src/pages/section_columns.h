@@ -24,18 +24,19 @@ inline ColumnPage ColumnPageOf(const PageContext& context, int page, int pagesPe
 }
 
 // For column j of the shown sections: the rectangles `geometry` gives for
-// its place (the page, the head's bottom, the sections per page, j, the
-// output kind, the print mode), its box outlined on white in a thin black
+// its place (the page, the head's bottom of `place`, the sections per page,
+// j, the output kind, the print mode), its box outlined on white in a thin black
 // pen, then `draw(j, index, section, rects)`; the painter's state is restored
 // after each column.
 template <class Geometry, class Draw>
 void ForEachSectionColumn(PageSurface& surface, const PageContext& context,
-                          const std::vector<int>& shown, Geometry geometry, Draw draw) {
+                          const std::vector<int>& shown, const BodyPlace& place, Geometry geometry,
+                          Draw draw) {
     QPainter& painter = surface.Painter();
     for (size_t j = 0; j < shown.size(); ++j) {
         const int index = shown[j];
         const CSamList& section = *context.sections[static_cast<size_t>(index)];
-        const auto rects = geometry(context.page, context.HeaderBottom(), context.sectionsPerPage,
+        const auto rects = geometry(context.page, place.headBottom, context.sectionsPerPage,
                                     static_cast<int>(j), surface.OutputKind(), context.printMode);
         painter.save();
         painter.setPen(gdi::SolidPen(Qt::black, 1));

@@ -252,26 +252,30 @@ QString SectionCaption(const PageContext& context, const CSamList& section, int 
            QString(QChar(base + section.m_nTube2));
 }
 
-void DrawColumnCaption(PageSurface& surface, const PageContext& context, const CSamList& section,
-                       int index, int x, bool timeAxisOnTop, int boxTop) {
+void DrawColumnCaption(PageSurface& surface, const PageContext& context, const BodyPlace& place,
+                       const CSamList& section, int index, int x, bool timeAxisOnTop, int boxTop) {
     const int s = surface.Sigma();
     const float u = static_cast<float>((context.page.right - context.page.left) / 100);
-    int y = Trunc(context.HeaderBottom() - s * u);
+    int y = Trunc(place.headBottom - s * u);
     if (timeAxisOnTop && surface.OutputKind() == kPrinter) y += 50;
+    if (place.captionsOnTop) y = context.page.top;
     // The caption's bottom a quarter line above the box's top edge.
     const int clear = boxTop + s * (surface.TextHeight() * 5 / 4);
     if (s * (y - clear) < 0) y = clear;
     surface.Text(x, y, SectionCaption(context, section, index, QStringLiteral(" ― ")));
 }
 
-void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page) {
+namespace {
+
+void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int page,
+                       const BodyPlace& place) {
     const ColumnPage columns = ColumnPageOf(context, page, context.wavePagesPerSection);
     const gdi::Rect& L = context.page;
     const int W = L.right - L.left;
     const int kind = surface.OutputKind();
     QPainter& painter = surface.Painter();
     ForEachSectionColumn(
-        surface, context, columns.shown, WaveColumnGeometry,
+        surface, context, columns.shown, place, WaveColumnGeometry,
         [&](size_t j, int index, const CSamList& section, const WaveColumnRects& r) {
             if (kind == kPrinter) surface.SelectTimes(-110);
             if (kind == kWordPicture) surface.SelectTimes(60);
@@ -288,10 +292,25 @@ void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int pa
             if (j == 0)
                 DrawColumnDepthAxis(surface, context, section, columns.depthPage, r.column,
                                     L.left + W / 50);
-            DrawColumnCaption(surface, context, section, index,
+            DrawColumnCaption(surface, context, place, section, index,
                               r.column.left + (r.column.right - r.column.left) * 2 / 5, axes,
                               r.box.top);
         });
+}
+
+}  // namespace
+
+void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page) {
+    DrawWaveTrainPage(surface, context, page, PrintBodyPlace(context));
+}
+
+BodyPlace WordWaveBodyPlace(const PageContext& context) {
+    const float u = static_cast<float>((context.page.right - context.page.left) / 100);
+    return {Trunc(u + 30), true};
+}
+
+void WordWaveTrainPage(PageSurface& surface, const PageContext& context, int page) {
+    DrawWaveTrainPage(surface, context, page, WordWaveBodyPlace(context));
 }
 
 }  // namespace pages

@@ -43,6 +43,18 @@ struct PageContext {
     int HeaderBottom() const { return page.top + (page.bottom - page.top) / 10; }
 };
 
+// Where the columns of a wave or table page sit. The printed page puts them
+// under its own head. A Word page's picture holds the body alone (the head
+// is the page table's rows above it): its columns start near the picture's
+// top and the captions stand on its top edge.
+struct BodyPlace {
+    int headBottom = 0;  // the columns' top lies H/20 below it
+    bool captionsOnTop = false;
+};
+inline BodyPlace PrintBodyPlace(const PageContext& context) {
+    return {context.HeaderBottom(), false};
+}
+
 // A section takes part in the pages when it is shown and its points at both
 // ends of the analysed range exist.
 bool HasPageData(const CSamList* section);
@@ -106,13 +118,19 @@ void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const
 // section's alias; `separator` joins the two symbols.
 QString SectionCaption(const PageContext& context, const CSamList& section, int index,
                        const QString& separator);
-// The caption of a section column above it, just under the page head; on the
-// printer it moves 50 units up when a time axis takes the column's top. It
-// always stands clear above the column's box, whose top is `boxTop`.
-void DrawColumnCaption(PageSurface& surface, const PageContext& context, const CSamList& section,
-                       int index, int x, bool timeAxisOnTop, int boxTop);
+// The caption of a section column above it: just under the page head (on
+// the printer 50 units higher when a time axis takes the column's top), or
+// on the page's top edge where `place` puts captions there. It always
+// stands clear above the column's box, whose top is `boxTop`.
+void DrawColumnCaption(PageSurface& surface, const PageContext& context, const BodyPlace& place,
+                       const CSamList& section, int index, int x, bool timeAxisOnTop, int boxTop);
 
 // Page `page` of the wave-train group, print layout.
 void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page);
+// The same page's body alone for a Word page picture: the columns' top
+// H/20 + u + 30 from the picture's top.
+void WordWaveTrainPage(PageSurface& surface, const PageContext& context, int page);
+// The columns of a Word-layout wave-train or grey-scale page.
+BodyPlace WordWaveBodyPlace(const PageContext& context);
 
 }  // namespace pages

@@ -1,5 +1,6 @@
 #include "print/oblique_areas.h"
 
+#include <QPainter>
 #include <cmath>
 #include <vector>
 
@@ -131,4 +132,17 @@ bool BuildClipPolygon(const CVeltorDoc& doc, QPolygon& polygon, int a, int b, in
         return false;
     }
     return true;
+}
+
+void FillMarkedAreas(QPainter& painter, const CVeltorDoc& doc, const gdi::Rect& rays) {
+    for (const Polylinenum& area : doc.m_polylines) {
+        QPolygon polygon;
+        if (!BuildClipPolygon(doc, polygon, area.m_nLeft, area.m_nRight, 1, rays)) continue;
+        polygon.translate(rays.left, rays.top);
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawPolygon(polygon, Qt::WindingFill);
+        painter.restore();
+    }
 }

@@ -11,6 +11,7 @@
 #include "files/keyword_xiece_area.h"
 
 class CVeltorDoc;
+class QPainter;
 
 // The polygon of area (a, b) in plot-relative coordinates (x from the left
 // edge, y from the top edge times `verticalFactor`: 1 on screen, negative
@@ -26,6 +27,10 @@ bool BuildClipPolygon(const CVeltorDoc& doc, QPolygon& polygon, int a, int b, in
 // the last ray). A point exactly on a ray takes the lower band. False, with
 // both left untouched, under the same conditions as BuildClipPolygon.
 bool HitTestObliqueArea(const CVeltorDoc& doc, int& a, int& b, int x, int y, const gdi::Rect& plot);
+
+// Fills the oblique defect areas marked in the document black in the ray
+// schematic `rays` (device pixels, y downward), as every page shows them.
+void FillMarkedAreas(QPainter& painter, const CVeltorDoc& doc, const gdi::Rect& rays);
 
 // Whether the area (a, b, c) is in the list.
 bool HasPolylinenum(const std::vector<Polylinenum>& areas, int a, int b, int c);

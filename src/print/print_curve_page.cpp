@@ -137,19 +137,7 @@ void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
     const pages::CurvePageResult result =
         m_nPrintMode == 2 ? pages::DrawCurvePageHighway(surface, *this, pens, spec, m_rcHeader)
                           : pages::DrawCurvePage(surface, *this, pens, spec);
-    if (spec.obliquePair) {
-        const gdi::Rect rays = surface.Device(result.rays);
-        for (const Polylinenum& area : doc.m_polylines) {
-            QPolygon polygon;
-            if (!BuildClipPolygon(doc, polygon, area.m_nLeft, area.m_nRight, 1, rays)) continue;
-            polygon.translate(rays.left, rays.top);
-            painter.save();
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Qt::black);
-            painter.drawPolygon(polygon, Qt::WindingFill);
-            painter.restore();
-        }
-    }
+    if (spec.obliquePair) FillMarkedAreas(painter, doc, surface.Device(result.rays));
     painter.restore();
 }
 
@@ -225,8 +213,7 @@ std::filesystem::path CPrintView::SaveTubeMapPicture(int pictureKind, const CSam
     const std::filesystem::path folder = data / kTempPictureFolder;
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    return pages::SaveTubeMapPicture(doc, pictureKind, section, index, force,
-                                     std::max(1, m_pages.sectionsPerPage),
-                                     IsObliquePair(doc, WorkingSections(doc)),
-                                     TubeMapOf(doc, m_nPileType), m_penGrid, folder);
+    return pages::SaveTubeMapPicture(
+        doc, pictureKind, section, index, force, std::max(1, m_pages.sectionsPerPage),
+        IsObliquePair(doc, WorkingSections(doc)), TubeMapOf(doc, m_nPileType), m_penGrid, folder);
 }

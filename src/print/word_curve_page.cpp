@@ -22,6 +22,7 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/picture_file.h"
+#include "print/oblique_areas.h"
 #include "print/print_view.h"
 
 namespace {
@@ -136,7 +137,8 @@ void CPrintView::WordCurvePage(QPainter& painter, int page) {
         spec.wordLayout = true;
         spec.highwayBlock = m_nPrintMode == 2;
         const pages::CurvePens pens{m_penVelocity, m_penAmplitude, m_penPsd, m_penGrid};
-        pages::DrawCurvePage(surface, *this, pens, spec);
+        const pages::CurvePageResult result = pages::DrawCurvePage(surface, *this, pens, spec);
+        if (oblique) FillMarkedAreas(painter, doc, surface.Device(result.rays));
     }
     painter.restore();
 }

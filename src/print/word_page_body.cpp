@@ -1,15 +1,37 @@
 // The body of a page in Word layout. The page table's header rows are
 // written before; the curve pages lay out cells of their own, the pages of
 // the data-table pages a Word table of their own, the pages of the other
-// groups are their printed page body, drawn into the page picture that fills
-// the table rows below the header.
+// groups draw their columns into the page picture that fills the table rows
+// below the header, from the picture's top.
 #include <QPainter>
 
 #include "document/veltor_doc.h"
 #include "pages/grey_scale_page.h"
 #include "pages/page_surface.h"
+#include "pages/point_table_page.h"
+#include "pages/wave_train_page.h"
 #include "platform/docx_document.h"
 #include "print/print_view.h"
+
+namespace {
+
+// The Word-layout body of the pages whose picture is all their body.
+CPrintView::ContextPagePrinter WordPagePrinterOf(PageGroup group) {
+    switch (group) {
+        case PageGroup::WaveTrain:
+            return pages::WordWaveTrainPage;
+        case PageGroup::GreyScale:
+            return pages::WordGreyScalePage;
+        case PageGroup::PointTable:
+            return pages::WordPointTablePage;
+        case PageGroup::Curve:
+        case PageGroup::DataTable:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void CPrintView::WordPageBody(QPainter& painter) {
     const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
@@ -28,7 +50,7 @@ CPrintView::PageDrawing CPrintView::DetachedWordBody() {
     m_nWordPictureRow = m_pWordTable->rowCount();
     // A copy of all the page reads of the view; the document does not
     // change while a report is written.
-    return [print = ContextPagePrinterOf(place.group), context = PageContextOf(), mapper = m_mapper,
+    return [print = WordPagePrinterOf(place.group), context = PageContextOf(), mapper = m_mapper,
             page = place.page](QPainter& painter) {
         pages::PageSurface surface(painter, mapper, pages::kWordPicture);
         print(surface, context, page);

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <map>
 
 #include "office/word_page_report.h"
 #include "office/word_report.h"
@@ -40,6 +41,7 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
     settings.printDataTable = settings.printPointTable = 1;
     settings.sectionsPerPage = 2;
     settings.tubeMap = 0;
+    settings.pictureFormat = 0;  // raster pages, read back pixel by pixel
     CPrintView view(doc);
 
     const auto report = view.WriteWordEditableReport(false);
@@ -81,6 +83,114 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
     }
     EXPECT_GE(heights, 1) << "the pile should give pages of different heights";
     EXPECT_NE(std::find(colour.begin(), colour.end(), true), colour.end());
+}
+
+// The rows of `image` in which at least nine tenths of the pixels between
+// `left` and `right` are dark: the horizontal rules of a page's boxes.
+std::vector<int> RuledRows(const QImage& image, int left, int right) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int dark = 0;
+        for (int x = left; x < right; ++x) dark += qGray(image.pixel(x, y)) < 128;
+        if (dark * 10 >= (right - left) * 9) rows.push_back(y);
+    }
+    return rows;
+}
+
+int FirstInkRow(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) return y;
+    return -1;
+}
+
+// The wave-train, grey-scale and point-table pictures of the editable
+// report hold the page's body alone: the captions on the picture's top edge
+// right under the head rows, the column boxes from near the top down to the
+// bottom margin of the 4000 x 4495 page (u = 40, H/20 = 224, H/50 = 89):
+// wave columns from H/20 + u + 30 (box 90 above), point-table columns from
+// T + H/20 + H/50 (box h50 + 90 above), all down to B - H/50 - u.
+TEST(WordReportPictures, ColumnPagesStartUnderTheHeadRows) {
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    const auto pile = printpiles::LoadThreeTube(doc);
+    doc.SetPort(port);
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = settings.printDataTable = 0;
+    settings.printGreyScale = settings.printWaveTrain = settings.printPointTable = 1;
+    settings.sectionsPerPage = 2;
+    settings.tubeMap = 0;
+    settings.pictureFormat = 0;  // raster pages, read back pixel by pixel
+    CPrintView view(doc);
+
+    const auto report = view.WriteWordEditableReport(false);
+    ASSERT_NE(report, nullptr);
+    std::map<PageGroup, QImage> firstOf;
+    size_t media = 0;
+    for (int page = 0; page < view.m_nTotalPages; ++page) {
+        const PageGroup group = LocatePage(view.m_pages, settings, page).group;
+        ASSERT_LT(media, report->document.media.size());
+        const QImage picture = Decoded(report->document.media[media++].bytes);
+        if (!firstOf.count(group)) firstOf[group] = picture;
+    }
+    ASSERT_EQ(firstOf.size(), 3u);
+    // Column 0 of 2 spans x 227 .. 2027.
+    constexpr int kBoxBottom = 4500 - 89 - 40;
+    const std::map<PageGroup, int> boxTop = {{PageGroup::WaveTrain, 224 + 40 + 30 - 90},
+                                             {PageGroup::GreyScale, 224 + 40 + 30 - 90},
+                                             {PageGroup::PointTable, 5 + 224 + 89 - 89 - 90}};
+    for (const auto& [group, picture] : firstOf) {
+        SCOPED_TRACE(static_cast<int>(group));
+        EXPECT_EQ(picture.height(), 4505);
+        EXPECT_LT(FirstInkRow(picture), 40) << "a blank band under the head rows";
+        const std::vector<int> rules = RuledRows(picture, 260, 1990);
+        ASSERT_FALSE(rules.empty());
+        EXPECT_NEAR(rules.front(), boxTop.at(group), 2);
+        EXPECT_NEAR(rules.back(), kBoxBottom, 2);
+    }
+}
+
+// The oblique-scan areas marked on an oblique pair are filled black in the
+// ray schematic of the editable report's curve page, as on the printed page.
+TEST(WordReportPictures, CurvePageFillsTheMarkedObliqueAreas) {
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    const auto pile = printpiles::LoadObliquePair(doc);
+    doc.SetPort(port);
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = 1;
+    settings.printGreyScale = settings.printWaveTrain = 0;
+    settings.printDataTable = settings.printPointTable = 0;
+    settings.tubeMap = 0;
+    settings.pictureFormat = 0;  // raster pages, read back pixel by pixel
+    CPrintView view(doc);
+    const auto curvePicture = [&] {
+        const auto report = view.WriteWordEditableReport(false);
+        EXPECT_NE(report, nullptr);
+        EXPECT_FALSE(report->document.media.empty());
+        return report && !report->document.media.empty()
+                   ? Decoded(report->document.media.front().bytes)
+                   : QImage();
+    };
+    const QImage plain = curvePicture();
+    doc.m_polylines = {{10, 10, 0}, {20, 21, 0}};
+    const QImage marked = curvePicture();
+    ASSERT_EQ(plain.size(), marked.size());
+    ASSERT_FALSE(plain.isNull());
+
+    // Only pixels of the middle column, the rays', turn black.
+    int filled = 0;
+    QRect changed;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != marked.pixel(x, y)) {
+                EXPECT_EQ(marked.pixel(x, y), qRgb(0, 0, 0));
+                changed |= QRect(x, y, 1, 1);
+                ++filled;
+            }
+    EXPECT_GT(filled, 2000);
+    EXPECT_GT(changed.left(), plain.width() / 3);
+    EXPECT_LT(changed.right(), plain.width() * 2 / 3);
 }
 
 // The head's tube map is the report-head picture the multi-pile reports
