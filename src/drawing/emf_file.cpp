@@ -446,3 +446,12 @@ bool CEmfFile::IsEnhancedMetafile(const std::string& path) {
     };
     return at(0) == kHeader && at(40) == kSignature;
 }
+
+EmfPicture::EmfPicture(int width, int height, const ScreenSize& screen)
+    : m_device(std::make_unique<EmfDevice>(std::max(1, width), std::max(1, height), screen)) {}
+
+EmfPicture::~EmfPicture() = default;
+
+QPaintDevice& EmfPicture::Device() { return *m_device; }
+
+std::string EmfPicture::Bytes() const { return m_device->Bytes(); }

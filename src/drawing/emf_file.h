@@ -28,6 +28,10 @@ ScreenSize PrimaryScreenSize();
 // millimetres the picture covers on the screen.
 gdi::Rect EmfFrame(int width, int height, const ScreenSize& screen);
 
+// A reference screen of 96 dots per inch, as a raster image has: a picture
+// drawn for it lays out its text as on that image.
+inline constexpr ScreenSize kScreen96Dpi{1016, 1016, 3840, 3840};
+
 class EmfDevice;
 
 class CEmfFile {
@@ -57,4 +61,21 @@ public:
 private:
     std::unique_ptr<EmfDevice> m_device;
     std::string m_path;
+};
+
+// A picture of w x h pixels (at least 1 each) drawn in memory, for a
+// document that holds it.
+class EmfPicture {
+public:
+    EmfPicture(int width, int height, const ScreenSize& screen);
+    ~EmfPicture();
+    EmfPicture(const EmfPicture&) = delete;
+    EmfPicture& operator=(const EmfPicture&) = delete;
+
+    // Painters on it must have ended before Bytes.
+    QPaintDevice& Device();
+    std::string Bytes() const;
+
+private:
+    std::unique_ptr<EmfDevice> m_device;
 };

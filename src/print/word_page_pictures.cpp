@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "drawing/emf_file.h"
 #include "platform/docx_document.h"
 
 namespace {
@@ -13,6 +14,14 @@ constexpr double kInchesPerMetre = 0.0254;
 
 int DotsPerMetre(int width, double inches) {
     return static_cast<int>(width / inches / kInchesPerMetre);
+}
+
+// A metafile page laid out as the raster page of the same size: its
+// reference screen has the images' 96 dots per inch.
+std::string MetafilePage(const QSize& size, const std::function<void(QPainter&)>& draw) {
+    EmfPicture picture(size.width(), size.height(), kScreen96Dpi);
+    PaintPagePicture(picture.Device(), size, draw);
+    return picture.Bytes();
 }
 
 }  // namespace
@@ -35,10 +44,24 @@ int WordPagePictures::DefaultSurfaces() {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), kFewest, kMost);
 }
 
-WordPagePictures::WordPagePictures(docx::Document& document, int surfaces)
-    : document_(document), canvases_(static_cast<size_t>(std::max(1, surfaces))) {
+WordPagePictures::WordPagePictures(docx::Document& document, docx::PictureFormat format,
+                                   int surfaces)
+    : document_(document), format_(format), canvases_(static_cast<size_t>(std::max(1, surfaces))) {
     for (int canvas = static_cast<int>(canvases_.size()) - 1; canvas >= 0; --canvas)
         free_.push_back(canvas);
+}
+
+WordPagePictures::~WordPagePictures() = default;
+
+QPaintDevice& WordPagePictures::NextPage(const QSize& size) {
+    image_ = nullptr;
+    metafile_.reset();
+    if (format_ == docx::PictureFormat::Emf) {
+        metafile_ = std::make_unique<EmfPicture>(size.width(), size.height(), kScreen96Dpi);
+        return metafile_->Device();
+    }
+    image_ = &NextCanvas().Page(size);
+    return *image_;
 }
 
 PageCanvas& WordPagePictures::NextCanvas() {
@@ -64,7 +87,7 @@ size_t WordPagePictures::Place(const QSize& size, double inches,
     // size in the document does not wait for its bytes.
     const double dpi = DotsPerMetre(size.width(), inches) * kInchesPerMetre;
     const size_t media = document_.media.size();
-    place(docx::Picture{{}, size.width(), size.height(), dpi, dpi});
+    place(docx::Picture{{}, size.width(), size.height(), dpi, dpi, format_});
     if (document_.media.size() != media + 1)
         throw std::logic_error("a page picture must be the next media part");
     return media;
@@ -85,8 +108,17 @@ void WordPagePictures::Queue(size_t media, std::function<docx::Picture(PageCanva
          })});
 }
 
-void WordPagePictures::Add(const QImage& page, bool colour, double inches,
+void WordPagePictures::Add(bool colour, double inches,
                            const std::function<void(const docx::Picture&)>& place) {
+    if (metafile_) {
+        const std::unique_ptr<EmfPicture> page = std::move(metafile_);
+        const size_t media =
+            Place(QSize(page->Device().width(), page->Device().height()), inches, place);
+        document_.media[media].bytes = page->Bytes();
+        return;
+    }
+    if (!image_) throw std::logic_error("no page was drawn for the picture");
+    const QImage page = *std::exchange(image_, nullptr);
     const size_t media = Place(page.size(), inches, place);
     // `page` shares the surface's pixels, which stay put until the surface is
     // free again, after this picture is complete.
@@ -96,16 +128,23 @@ void WordPagePictures::Add(const QImage& page, bool colour, double inches,
 
 void WordPagePictures::Draw(const QSize& size, std::function<void(QPainter&)> draw, bool colour,
                             double inches, const std::function<void(const docx::Picture&)>& place) {
+    image_ = nullptr;
+    metafile_.reset();
     NextCanvas();
     const size_t media = Place(size, inches, place);
-    Queue(media, [size, draw = std::move(draw), colour, inches](PageCanvas& canvas) {
-        QImage& page = canvas.Page(size);
-        PaintPagePicture(page, size, draw);
-        return EncodePicture(page, colour, inches);
-    });
+    Queue(media,
+          [size, draw = std::move(draw), colour, inches, format = format_](PageCanvas& canvas) {
+              if (format == docx::PictureFormat::Emf)
+                  return docx::Picture{MetafilePage(size, draw), size.width(), size.height()};
+              QImage& page = canvas.Page(size);
+              PaintPagePicture(page, size, draw);
+              return EncodePicture(page, colour, inches);
+          });
 }
 
 void WordPagePictures::Finish() {
+    image_ = nullptr;
+    metafile_.reset();
     if (taken_ >= 0) Free(std::exchange(taken_, -1));
     while (!pending_.empty()) {
         Pending oldest = std::move(pending_.front());

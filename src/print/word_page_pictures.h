@@ -1,6 +1,7 @@
 #pragma once
 // The page pictures of a Word report, encoded as PNG on worker threads while
-// the view lays out the next pages. A page whose drawing needs nothing of
+// the view lays out the next pages, or drawn as metafiles (EMF) where the
+// user chose that picture format. A page whose drawing needs nothing of
 // the view is drawn on a worker thread too, so pages of wave trains and
 // point tables are drawn side by side. Each picture takes its place in the
 // document (sizes, resolution, media part) as soon as its page is laid out;
@@ -12,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "platform/picture_file.h"
 #include "print/page_picture.h"
 
+class EmfPicture;
+class QPaintDevice;
 class QPainter;
 
 namespace docx {
@@ -34,22 +38,24 @@ public:
     // Pages in flight at most: one surface each.
     static int DefaultSurfaces();
 
-    explicit WordPagePictures(docx::Document& document, int surfaces = DefaultSurfaces());
+    explicit WordPagePictures(docx::Document& document,
+                              docx::PictureFormat format = docx::PictureFormat::Png,
+                              int surfaces = DefaultSurfaces());
     // Waits for the pictures still being encoded (the surfaces outlive
     // them); without Finish, as after an error, their bytes are dropped.
-    ~WordPagePictures() = default;
+    ~WordPagePictures();
     WordPagePictures(const WordPagePictures&) = delete;
     WordPagePictures& operator=(const WordPagePictures&) = delete;
 
-    // A free surface for the next page, waiting while every surface holds a
-    // page still being drawn or encoded. A surface taken and not handed to
-    // Add is free again at the next call.
-    PageCanvas& NextCanvas();
-    // Queues `page`, drawn on the surface from NextCanvas, for encoding and
+    // A surface of `size` for the next page, drawn on the calling thread,
+    // waiting while every surface holds a page still being drawn or
+    // encoded. A surface taken and not handed to Add is dropped at the next
+    // call.
+    QPaintDevice& NextPage(const QSize& size);
+    // Queues the page drawn on the surface from NextPage for encoding and
     // hands `place` its picture (sizes and resolution, no bytes yet), which
     // must add it to the document as its next media part.
-    void Add(const QImage& page, bool colour, double inches,
-             const std::function<void(const docx::Picture&)>& place);
+    void Add(bool colour, double inches, const std::function<void(const docx::Picture&)>& place);
     // Queues a page of `size` that `draw` paints (on white, as
     // PaintPagePicture hands it over) on a worker thread; `draw` must read
     // nothing that changes before Finish. `place` as for Add.
@@ -70,9 +76,13 @@ private:
     // Hands the surface taken last to `work` on a worker thread, which
     // frees it when done.
     void Queue(size_t media, std::function<docx::Picture(PageCanvas&)> work);
+    PageCanvas& NextCanvas();
     void Free(int canvas);
 
     docx::Document& document_;
+    docx::PictureFormat format_;
+    QImage* image_ = nullptr;               // the PNG page NextPage handed out
+    std::unique_ptr<EmfPicture> metafile_;  // the EMF page NextPage handed out
     std::vector<PageCanvas> canvases_;
     std::mutex mutex_;
     std::condition_variable freed_;

@@ -5,7 +5,6 @@
 // the body as a picture below them) with a section break between pages.
 // The transport format writes the editable form under heading lines of its
 // own, pile after pile into the document of its command.
-#include <QImage>
 #include <QPainter>
 #include <filesystem>
 
@@ -108,6 +107,11 @@ bool ColourPage(const CPrintView& view, int page) {
     return place.found && place.group == PageGroup::GreyScale;
 }
 
+docx::PictureFormat PageFormatOf(const CVeltorDoc& doc) {
+    return doc.m_printSetup.pictureFormat == 1 ? docx::PictureFormat::Emf
+                                               : docx::PictureFormat::Png;
+}
+
 office::WordReportFlags FlagsOf(const CPrintView& view) {
     return {view.m_bFixedPictureSize, view.m_bNoPageParagraph};
 }
@@ -151,11 +155,10 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
     const double inches = PagePictureInches(Doc());
     // The view draws every page of this form itself: a few surfaces keep
     // the encoders busy beside it.
-    WordPagePictures pictures(report->document, kPictureFormSurfaces);
+    WordPagePictures pictures(report->document, PageFormatOf(Doc()), kPictureFormSurfaces);
     for (int page = 0; page < m_nTotalPages; ++page) {
-        QImage& image = pictures.NextCanvas().Page(PagePictureSize(m_rcPage));
-        RenderPrintPage(image, page, 1);
-        pictures.Add(image, ColourPage(*this, page), inches, [&](const docx::Picture& picture) {
+        RenderPrintPage(pictures.NextPage(PagePictureSize(m_rcPage)), page, 1);
+        pictures.Add(ColourPage(*this, page), inches, [&](const docx::Picture& picture) {
             office::AppendPicturePage(*report, picture, flags);
         });
     }
@@ -174,7 +177,7 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     const std::optional<docx::PictureRef> tubeMap = AddHeadTubeMap(*this, report->document);
     m_pWordDocument = &report->document;
     const double inches = PagePictureInches(Doc());
-    WordPagePictures pictures(report->document);
+    WordPagePictures pictures(report->document, PageFormatOf(Doc()));
     for (int page = 0; page < m_nTotalPages; ++page) {
         docx::Table& table = office::AddPageTable(*report, m_pages.sectionsPerPage);
         WriteWordPage(pictures, page, table, tubeMap ? &*tubeMap : nullptr, inches);
@@ -201,9 +204,9 @@ void CPrintView::WriteWordPage(WordPagePictures& pictures, int page, docx::Table
         if (m_nWordPictureRow > m_nWordRowsUsed)
             pictures.Draw(size, std::move(body), colour, inches, place);
     } else {
-        QImage& image = pictures.NextCanvas().Page(size);
-        PaintPagePicture(image, size, [&](QPainter& painter) { WordPageBody(painter); });
-        if (m_nWordPictureRow > m_nWordRowsUsed) pictures.Add(image, colour, inches, place);
+        PaintPagePicture(pictures.NextPage(size), size,
+                         [&](QPainter& painter) { WordPageBody(painter); });
+        if (m_nWordPictureRow > m_nWordRowsUsed) pictures.Add(colour, inches, place);
     }
     m_pWordTable = nullptr;
 }
@@ -252,7 +255,7 @@ void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
     const std::optional<docx::PictureRef> tubeMap = AddHeadTubeMap(*this, report.document);
     m_pWordDocument = &report.document;
     const double inches = PagePictureInches(doc);
-    WordPagePictures pictures(report.document);
+    WordPagePictures pictures(report.document, PageFormatOf(doc));
     for (int page = 0; page < m_nTotalPages; ++page) {
         office::WriteTransportHeading(report, m_nTotalPages, page + 1);
         office::SetReportMargins(report.document.lastSection, doc.m_printSetup.marginLeft);

@@ -7,9 +7,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <cstdio>
 
 #include "../office/office_pdf.h"
+#include "../print/pdf_read_back.h"
 #include "../print/print_piles.h"
 #include "office/word_report.h"
 #include "platform/docx_document.h"
@@ -145,28 +147,66 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     }
 }
 
-// With the picture format "EMF" the staged tube maps (the report head's and
-// those of the curve pages' sections) go into the editable report as
-// metafiles; the other pictures stay raster.
-TEST_F(WordReportCommandTest, TubeMapsAreMetafilesWithThePictureFormatEmf) {
+// With the picture format "EMF" every picture of both forms is a metafile:
+// the staged tube maps (the report head's and those of the curve pages'
+// sections) and the page pictures. LibreOffice lays the editable form out
+// page for page, the head rows readable and the page pictures drawn.
+TEST_F(WordReportCommandTest, EveryPictureIsAMetafileWithThePictureFormatEmf) {
     doc->m_printSetup.pictureFormat = 1;
     doc->m_printSetup.tubeMap = 1;
     const auto editable = Report("P3-emf.docx", true);
+    const auto pictures = Report("P3-emf-pictures.docx", false);
     EXPECT_TRUE(port.messages.empty()) << port.messages.front();
     CPrintView* view = FindPrintView(*frame);
     ASSERT_NE(view, nullptr);
-    const std::map<std::string, std::string> media = testdocx::mediaTypes(editable);
-    int metafiles = 0;
-    for (const auto& [part, type] : media) {
-        EXPECT_EQ(type, part.ends_with(".emf") ? "image/x-emf" : "image/png") << part;
-        metafiles += part.ends_with(".emf");
-    }
-    // The head's map and one map per section on the curve pages.
+    const int pages = view->m_nTotalPages;
+    const int dataPages = view->m_pages.dataPages;
+    const auto metafiles = [](const std::filesystem::path& report) {
+        int count = 0;
+        for (const auto& [part, type] : testdocx::mediaTypes(report)) {
+            EXPECT_TRUE(part.ends_with(".emf")) << part;
+            EXPECT_EQ(type, "image/x-emf") << part;
+            ++count;
+        }
+        return count;
+    };
+    // The head's map, one map per section on the curve pages, the body of
+    // every page but the data-table pages.
     EXPECT_GE(view->m_pages.printSections, 1);
-    EXPECT_EQ(metafiles, 1 + view->m_pages.printSections);
-    const testdocx::DocxDump dump = testdocx::readBack(editable);
-    ASSERT_TRUE(dump.ok);
-    for (const testdocx::Image& image : dump.images) EXPECT_TRUE(image.resolves);
+    EXPECT_EQ(metafiles(editable), 1 + view->m_pages.printSections + pages - dataPages);
+    EXPECT_EQ(metafiles(pictures), pages);
+    for (const auto& report : {editable, pictures}) {
+        const testdocx::DocxDump dump = testdocx::readBack(report);
+        ASSERT_TRUE(dump.ok);
+        for (const testdocx::Image& image : dump.images) EXPECT_TRUE(image.resolves);
+    }
+
+    if (!libreOfficePresent()) GTEST_SKIP() << "LibreOffice is not installed";
+    const std::filesystem::path pdf = convertToPdf(editable.string());
+    ASSERT_FALSE(pdf.empty());
+    ASSERT_EQ(pdfread::PdfPages(QString::fromStdString(pdf.string())), pages);
+    const std::vector<std::string> texts =
+        pdfread::PdfPageTexts(QString::fromStdString(pdf.string()));
+    ASSERT_EQ(static_cast<int>(texts.size()), pages);
+    for (int p = 0; p < pages; ++p)
+        EXPECT_NE(texts[static_cast<size_t>(p)].find("工程名称"), std::string::npos) << p + 1;
+    // The first wave-train page's picture is drawn below its head rows.
+    int wavePage = -1;
+    for (int p = 0; p < pages && wavePage < 0; ++p)
+        if (LocatePage(view->m_pages, doc->m_printSetup, p).group == PageGroup::WaveTrain)
+            wavePage = p;
+    ASSERT_GE(wavePage, 0);
+    const std::filesystem::path shot = folder / "emf-wave-page";
+    const std::string render =
+        "pdftoppm -png -r 40 -singlefile -f " + std::to_string(wavePage + 1) + " -l " +
+        std::to_string(wavePage + 1) + " '" + pdf.string() + "' '" + shot.string() + "'";
+    ASSERT_EQ(std::system(render.c_str()), 0) << render;
+    const QImage page(QString::fromStdString(shot.string() + ".png"));
+    ASSERT_FALSE(page.isNull());
+    int ink = 0;
+    for (int y = page.height() / 3; y < page.height() * 9 / 10; ++y)
+        for (int x = 0; x < page.width(); ++x) ink += qGray(page.pixel(x, y)) < 200;
+    EXPECT_GT(ink, page.width() * page.height() / 50) << "no traces on the wave-train page";
 }
 
 TEST_F(WordReportCommandTest, CancelledChoiceWritesNothingAndBatchExportStaysInMemory) {
