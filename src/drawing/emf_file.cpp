@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <vector>
 
 #include "drawing/little_endian.h"
 #include "platform/atomic_write.h"
@@ -184,33 +185,61 @@ private:
         }
     }
     void PolyRecord(std::uint32_t type, const QList<QPolygonF>& polygons, bool filled) {
-        QList<QPolygonF> kept;
+        std::vector<QPolygon> kept;
         for (const QPolygonF& polygon : polygons)
-            if (polygon.size() >= 2) kept.push_back(polygon);
-        if (kept.isEmpty()) return;
+            if (polygon.size() >= 2) kept.push_back(Thinned(polygon));
+        if (kept.empty()) return;
         if (!filled && m_pen.style() == Qt::NoPen) return;
         SelectObjects(filled);
-        QRectF bounds;
+        QRect bounds;
         size_t points = 0;
-        for (const QPolygonF& polygon : kept) {
+        for (const QPolygon& polygon : kept) {
             bounds = bounds.united(polygon.boundingRect());
             points += static_cast<size_t>(polygon.size());
         }
         std::string body;
-        putInt(body, coordinate(bounds.left()));
-        putInt(body, coordinate(bounds.top()));
-        putInt(body, coordinate(bounds.right()));
-        putInt(body, coordinate(bounds.bottom()));
+        putInt(body, bounds.left());
+        putInt(body, bounds.top());
+        putInt(body, bounds.right());
+        putInt(body, bounds.bottom());
         put32(body, static_cast<std::uint32_t>(kept.size()));
         put32(body, static_cast<std::uint32_t>(points));
-        for (const QPolygonF& polygon : kept)
+        for (const QPolygon& polygon : kept)
             put32(body, static_cast<std::uint32_t>(polygon.size()));
-        for (const QPolygonF& polygon : kept)
-            for (const QPointF& point : polygon) {
-                put16(body, static_cast<std::uint16_t>(coordinate(point.x())));
-                put16(body, static_cast<std::uint16_t>(coordinate(point.y())));
+        for (const QPolygon& polygon : kept)
+            for (const QPoint& point : polygon) {
+                put16(body, static_cast<std::uint16_t>(point.x()));
+                put16(body, static_cast<std::uint16_t>(point.y()));
             }
         Record(type, body);
+    }
+    // The corners in whole units, without those a straight line runs on
+    // through (a repeated point, or one that continues the line from the
+    // corner before in the same direction): a wave drawn sample by sample
+    // on a page takes a few of its points where it runs flat.
+    static QPolygon Thinned(const QPolygonF& polygon) {
+        QPolygon out;
+        out.reserve(polygon.size());
+        for (const QPointF& point : polygon) {
+            const QPoint p(coordinate(point.x()), coordinate(point.y()));
+            const qsizetype n = out.size();
+            if (n >= 1 && out[n - 1] == p) continue;
+            if (n >= 2) {
+                const QPoint a = out[n - 1] - out[n - 2], b = p - out[n - 1];
+                const long long cross =
+                    static_cast<long long>(a.x()) * b.y() - static_cast<long long>(a.y()) * b.x();
+                const long long dot =
+                    static_cast<long long>(a.x()) * b.x() + static_cast<long long>(a.y()) * b.y();
+                if (cross == 0 && dot > 0) {
+                    out[n - 1] = p;
+                    continue;
+                }
+            }
+            out.push_back(p);
+        }
+        // A polyline of one point still draws its dot.
+        if (out.size() == 1) out.push_back(out.front());
+        return out;
     }
 
     QTransform m_transform;

@@ -16,10 +16,11 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "drawing/gdi_adapter.h"
-#include "support/pile_files.h"
 #include "support/file_bytes.h"
+#include "support/pile_files.h"
 
 namespace {
 
@@ -90,6 +91,48 @@ TEST(EmfFile, RecordsRunFromTheHeaderToTheEndRecord) {
     EXPECT_GT(types[90], 0);            // poly-polylines: frame, diagonal
     EXPECT_EQ(types[81], 1);            // the picture
     EXPECT_TRUE(CEmfFile::IsEnhancedMetafile(path));
+}
+
+namespace {
+
+// The point counts of the poly-polyline records of a picture in memory.
+std::vector<std::uint32_t> PolylinePointCounts(const std::string& bytes) {
+    std::vector<std::uint32_t> counts;
+    for (size_t offset = 0; offset + 8 <= bytes.size();) {
+        const std::uint32_t size = At(bytes, offset + 4);
+        if (size < 8) break;
+        if (At(bytes, offset) == 90) counts.push_back(At(bytes, offset + 28));  // cpts
+        offset += size;
+    }
+    return counts;
+}
+
+}  // namespace
+
+// A line drawn point by point keeps only its corners: points on the way of
+// a straight run and repeated points are left out, a turn back is kept.
+TEST(EmfFile, StraightRunsOfAPolylineKeepTheirEnds) {
+    struct Case {
+        const char* name;
+        std::vector<QPoint> points;
+        std::uint32_t kept;
+    };
+    std::vector<QPoint> flatWave, vee, back;
+    for (int x = 0; x < 100; ++x) flatWave.emplace_back(x, 50);
+    for (int x = 0; x <= 40; ++x) vee.emplace_back(x, 10 + (x <= 20 ? x : 40 - x));
+    back = {{0, 5}, {10, 5}, {20, 5}, {10, 5}, {10, 5}, {0, 5}};
+    const std::vector<Case> cases = {
+        {"flat", flatWave, 2u}, {"vee", vee, 3u}, {"back and forth", back, 3u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfPicture picture(120, 80, kScreen);
+        {
+            QPainter painter(&picture.Device());
+            painter.setPen(gdi::SolidPen(Qt::black, 1));
+            painter.drawPolyline(c.points.data(), static_cast<int>(c.points.size()));
+        }
+        EXPECT_EQ(PolylinePointCounts(picture.Bytes()), std::vector<std::uint32_t>{c.kept});
+    }
 }
 
 TEST(EmfFile, FrameFromTheScreenSize) {
