@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dialogs/filter_dialog.h"
 #include "dialogs/range_dialogs.h"
@@ -185,6 +186,76 @@ TEST_F(EditingFrameTest, DoubleClickOnAMarkerOpensItsRangeDialog) {
     const wavetrain::MarkerPlace bottom = Layout().bottomMarker;
     QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, {8, bottom.y - Layout().scrollY});
     EXPECT_EQ(watcher.opened, (std::vector<std::string>{"DlgTop", "DlgBottom"}));
+}
+
+// A depth typed after a double click on a marker is one undo step: undo
+// puts back exactly the range, picks and length words of before, redo the
+// new ones, in every section.
+TEST_F(EditingFrameTest, ARangeTypedAtAMarkerIsOneUndoStep) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    struct PileState {
+        std::vector<std::pair<int, int>> ranges;
+        std::vector<int> arrivals;
+        float length = 0.0f;
+    };
+    const auto expectState = [](const PileState& now, const PileState& expected) {
+        EXPECT_EQ(now.ranges, expected.ranges);
+        EXPECT_EQ(now.arrivals, expected.arrivals);
+        EXPECT_EQ(now.length, expected.length);
+    };
+    const auto state = [this] {
+        PileState now;
+        for (const auto& section : doc->m_pSections) {
+            now.ranges.emplace_back(section->m_nFirstPoint, section->m_nLastPoint);
+            for (const auto& node : section->m_nodes) now.arrivals.push_back(node->m_nArrival);
+        }
+        now.length = doc->m_header.m_fTestedLength;
+        return now;
+    };
+    const auto typeAtMarker = [this](bool top, const char* depth) {
+        ModalWatcher watcher([depth](QWidget* modal) {
+            for (auto* edit : modal->findChildren<QLineEdit*>())
+                edit->setText(QString::fromLatin1(depth));
+            static_cast<QDialog*>(modal)->accept();
+        });
+        // On the marker's lower edge, which lies in the next point's slot.
+        const wavetrain::MarkerPlace marker = top ? Layout().topMarker : Layout().bottomMarker;
+        ASSERT_TRUE(marker.shown);
+        const QPoint at(8, marker.y - Layout().scrollY + wavetrain::kMarkerHeight / 2 - 1);
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(watcher.opened.size(), 1u);
+        // The window manager gives the window its focus back.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        Settle();
+    };
+    // A hand pick first, so that the step before the typed ranges holds
+    // other picks than the pile as opened.
+    const int x = static_cast<int>(300 * Layout().pxPerSample) - Layout().scrollX;
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {x, Layout().bandHeight / 2});
+    Settle();
+    const PileState picked = state();
+    typeAtMarker(true, "1.0");
+    const PileState topTyped = state();
+    ASSERT_NE(topTyped.ranges, picked.ranges);
+    typeAtMarker(false, "5.0");
+    const PileState bottomTyped = state();
+    ASSERT_NE(bottomTyped.ranges, topTyped.ranges);
+    EXPECT_FLOAT_EQ(bottomTyped.length, 4.0f);
+
+    ASSERT_EQ(doc->m_undo.m_undoSteps.size(), 3u);  // the pick and the two ranges
+    for (const PileState* expected : {&topTyped, &picked}) {
+        QTest::keyClick(frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        Settle();
+        expectState(state(), *expected);
+    }
+    for (const PileState* expected : {&topTyped, &bottomTyped}) {
+        QTest::keyClick(frame.get(), Qt::Key_Y, Qt::ControlModifier);
+        Settle();
+        expectState(state(), *expected);
+    }
 }
 
 // Undo and redo put the data back, not the scales: the zoom chosen with
