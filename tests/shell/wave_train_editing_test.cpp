@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/dialog_adjust.h"
+#include "dialogs/dialog_view_dlg_mid.h"
 #include "dialogs/filter_dialog.h"
 #include "dialogs/range_dialogs.h"
 #include "document/veltor_doc.h"
@@ -256,6 +258,45 @@ TEST_F(EditingFrameTest, ARangeTypedAtAMarkerIsOneUndoStep) {
         Settle();
         expectState(state(), *expected);
     }
+}
+
+// After an edit the curve-adjust dialog and the critical-parameters popup
+// show the velocity critical value the section panel shows (standard 7
+// judges the whole pile: the mean of the sections' values).
+TEST_F(EditingFrameTest, DialogsShowThePanelsCriticalValueAfterAnEdit) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    doc->SetStandard(7);
+    const int x = static_cast<int>(300 * Layout().pxPerSample) - Layout().scrollX;
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {x, Layout().bandHeight / 2});
+    Settle();
+    ASSERT_TRUE(doc->m_undo.CanUndo());
+    const std::string panel = set->statistics.speedCritical;
+    ASSERT_FALSE(panel.empty());
+    const auto shownBy = [](const std::function<void()>& open, auto readText) {
+        std::string text;
+        ModalWatcher watcher([&](QWidget* modal) {
+            text = toUtf8(readText(modal)) + "km/s";
+            static_cast<QDialog*>(modal)->reject();
+        });
+        open();
+        EXPECT_EQ(watcher.opened.size(), 1u);
+        return text;
+    };
+    EXPECT_EQ(shownBy([this] { frame->Action(cmd::kCurveAdjust)->trigger(); },
+                      [](QWidget* modal) {
+                          return static_cast<CDialogAdjust*>(modal)
+                              ->Edit(CDialogAdjust::kSpeed, CDialogAdjust::kCritical)
+                              ->text();
+                      }),
+              panel);
+    // The popup's command is offered in analysis output; its handler is
+    // the same in every mode.
+    EXPECT_EQ(shownBy([this] { set->OnCriticalParameters(); },
+                      [](QWidget* modal) {
+                          return static_cast<CDialogViewDlgMid*>(modal)->WholePileEdit()->text();
+                      }),
+              panel);
 }
 
 // Undo and redo put the data back, not the scales: the zoom chosen with
