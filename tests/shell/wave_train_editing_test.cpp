@@ -87,9 +87,11 @@ protected:
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     }
-    // Writes a generated pile (`length` m at `step` m) and opens it.
-    void OpenPile(float length, float step, int samples = 1024) {
+    // Writes a generated pile (`length` m at `step` m, velocities spread by
+    // `scatter`) and opens it.
+    void OpenPile(float length, float step, int samples = 1024, float scatter = 0.0f) {
         testpile::PileSpec spec;
+        spec.velocityScatter = scatter;
         spec.pileLength = length;
         spec.depthStep = step;
         spec.topDepth = step;
@@ -265,7 +267,7 @@ TEST_F(EditingFrameTest, ARangeTypedAtAMarkerIsOneUndoStep) {
 // judges the whole pile: the mean of the sections' values).
 TEST_F(EditingFrameTest, DialogsShowThePanelsCriticalValueAfterAnEdit) {
     MakeFrame(1200, 800);
-    OpenPile(6.0f, 0.2f, 512);
+    OpenPile(6.0f, 0.2f, 512, 0.05f);  // sections of other critical values
     doc->SetStandard(7);
     const int x = static_cast<int>(300 * Layout().pxPerSample) - Layout().scrollX;
     QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {x, Layout().bandHeight / 2});
