@@ -23,7 +23,7 @@ void CCombinCurve::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     m_rcClient = {0, kTitleHeight, width(), height()};
-    m_nAxisSize = 20;
+    FitAxesToScreenFont(font());
     m_nPointStep = 0;
     m_bShowCritical = 0;
     m_nCursor = 0;

@@ -11,9 +11,9 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "analysis/algorithm.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/draw_ana_curve.h"
 #include "drawing/qt_text.h"
@@ -36,8 +36,6 @@ constexpr RowSpec kRows[] = {
     {"波幅深度曲线", 1235, 1247, 1243, 1239, {1059, 1060, 1061}},
     {"PSD曲线", 1237, 0, 1245, 1241, {1065, 1066, 1067}},
 };
-
-bool IsWholePileStandard(int standard) { return standard == 2 || standard == 7; }
 
 std::string Fixed3(float value) { return platform::formatC("%.3f", static_cast<double>(value)); }
 
@@ -190,17 +188,15 @@ void CDialogAdjust::OnInitDialog() {
 }
 
 void CDialogAdjust::FillTexts() {
-    CSamList& section = *m_pDoc.m_pSections[static_cast<size_t>(m_nSection)];
-    const CurveRangeEntry& speed = Entry(kSpeed);
-    if (speed.m_bManual)
-        section.m_fSpeedCritical = speed.m_fCritical;
-    else if (IsWholePileStandard(m_pHeader.m_nStandard) && m_pDoc.m_pAlgorithm)
-        section.m_fSpeedCritical = m_pDoc.m_pAlgorithm->m_fVcj[m_nSection];
+    // The velocity and amplitude critical values the panel, the popups and
+    // the curve lines show.
+    const CriticalValues shown =
+        ShownCriticalValues(m_pDoc, WorkingSections(m_pDoc).data(), m_nSection);
     for (int r = 0; r < kRowCount; ++r) {
         const CurveRangeEntry& entry = Entry(static_cast<Row>(r));
         float critical = entry.m_fCritical;
-        if (r == kSpeed) critical = section.m_fSpeedCritical;
-        if (r == kAmp) critical = section.m_fAmpCritical;
+        if (r == kSpeed) critical = shown.speed;
+        if (r == kAmp) critical = shown.amp;
         m_strEdit[r] = {Fixed3(entry.m_fMin), Fixed3(entry.m_fMax), Fixed3(critical)};
     }
     m_strSaved = m_strEdit;
@@ -280,16 +276,13 @@ void CDialogAdjust::OnCustom(Row row) {
         return;
     }
     if (custom) return;
-    // The critical value computed over the section's analysed range, with
-    // the points the printed curves take.
-    CDrawAnaCurve curve(m_pDoc);
-    curve.m_nPointStep = m_pDoc.m_printSetup.decimation;
-    curve.CalcCriticalValue(WorkingSections(m_pDoc), m_nSection, row == kSpeed ? 0 : 1);
+    // The computed value every window shows, now that the entry is no
+    // longer set by hand.
+    const CriticalValues shown =
+        ShownCriticalValues(m_pDoc, WorkingSections(m_pDoc).data(), m_nSection);
     CSamList& section = *m_pDoc.m_pSections[static_cast<size_t>(m_nSection)];
     float& critical = row == kSpeed ? section.m_fSpeedCritical : section.m_fAmpCritical;
-    critical = curve.m_fCritical;
-    if (row == kSpeed && IsWholePileStandard(m_pHeader.m_nStandard) && m_pDoc.m_pAlgorithm)
-        critical = m_pDoc.m_pAlgorithm->m_fVcj[m_nSection];
+    critical = row == kSpeed ? shown.speed : shown.amp;
     m_strEdit[row][kCritical] = Fixed3(critical);
     m_edits[row][kCritical]->setText(toQt(m_strEdit[row][kCritical]));
     if (!m_bFilling) MarkModifiedIfChanged();

@@ -12,6 +12,7 @@
 #include "dialogs/stat_picture_view.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -119,10 +120,14 @@ void CDialogViewDlgMid::LayoutSectionColumns() {
 }
 
 void CDialogViewDlgMid::RecalcCriticalValues(bool refresh) {
-    float whole = -1.0f;
     const int standard = m_doc.m_header.m_nStandard;
     std::array<CSamList*, kSectionCount> sections{};
     for (int i = 0; i < kSectionCount; ++i) sections[at(i)] = m_doc.m_pSections[at(i)].get();
+    // The whole pile's value as the panel and the curve lines show it; the
+    // run below then gives every section its Vc(j).
+    float whole = -1.0f;
+    if ((standard == 2 || standard == 7) && m_doc.m_nCurSection >= 0)
+        whole = ShownCriticalValues(m_doc, sections.data(), m_doc.m_nCurSection).speed;
     bool computed = false;
     for (int j = 0; j < kSectionCount && m_doc.m_nCurSection >= 0 && m_doc.m_pAlgorithm; ++j) {
         if (!sections[at(j)]->m_bHasData) continue;
@@ -141,9 +146,6 @@ void CDialogViewDlgMid::RecalcCriticalValues(bool refresh) {
             m_doc.m_pAlgorithm->CalcSpeedCriticalEx(speeds.data(), count, sections.data(), j, mean,
                                                     sd, cv, m_doc.m_printSetup.decimation);
             for (int i = 0; i < kSectionCount; ++i) sections[at(i)]->m_bShown = shown[at(i)];
-            if (standard == 2 || standard == 7)
-                whole = m_doc.GetSpeedCritical(speeds.data(), count, sections.data(), j,
-                                               m_doc.m_printSetup.decimation);
         }
         if (!refresh) break;
         const CurveRangeEntry& entry = m_doc.m_header.m_velRange[at(j)];

@@ -26,6 +26,17 @@ void PaintAxis(QPainter& painter, const curves::AxisDrawing& axis) {
 
 }  // namespace
 
+void CDrawAnaCurve::FitAxesToScreenFont(const QFont& screenFont) {
+    const QFontMetrics screen(screenFont);
+    m_font = gdi::Font(m_font.family(), screen.ascent() + screen.descent());
+    const int text = QFontMetrics(m_font).height();
+    // The top band's numbers stand above ticks of a third of its height;
+    // the bottom band's fill its lower half; the depth axis holds "00.00".
+    m_nTopBand = (3 * text + 1) / 2 + 1;
+    m_nAxisSize =
+        std::max(2 * text, QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00.00")) + 2);
+}
+
 void CDrawAnaCurve::DrawDepthAxis(float span, float start, const gdi::Rect& rect,
                                   QPainter& painter) {
     const int textHeight = QFontMetrics(painter.font()).height();

@@ -100,9 +100,9 @@ void CDrawAnaCurve::DrawPage(QPainter& painter, int layout, const gdi::Rect& pag
     m_fRightInset = 0.0f;
     const int plotLeft = m_nAxisSize + page.left;
     const int plotRight = page.right - static_cast<int>(m_fRightInset);
-    m_rcTopBand = {plotLeft, 0, page.right, 20};
+    m_rcTopBand = {plotLeft, 0, page.right, m_nTopBand};
     m_rcBottomBand = {plotLeft, bottom - m_nAxisSize, plotRight, bottom};
-    m_rcPlot = {plotLeft, 20, plotRight, bottom - m_nAxisSize};
+    m_rcPlot = {plotLeft, m_nTopBand, plotRight, bottom - m_nAxisSize};
 
     painter.save();
     gdi::FillRect(painter, page, Qt::white);

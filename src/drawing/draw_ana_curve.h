@@ -2,8 +2,9 @@
 // CDrawAnaCurve: the drawing base of every picture that shows the depth
 // curves of one section (the curve view, the analysis popups, the merge
 // preview, the output view, printing and picture output). It turns a section
-// into a page: the velocity axis in a 20-unit band at the top, the amplitude
-// axis in a band of m_nAxisSize at the bottom, the depth axis at the left,
+// into a page: the velocity axis in a band of m_nTopBand at the top, the
+// amplitude axis in a band of m_nAxisSize at the bottom, the depth axis of
+// that width at the left,
 // and in the framed plot between them the velocity, amplitude, PSD, travel
 // time and main-frequency curves against depth with the critical lines; it
 // also draws rays, the pile's class column and a section's class panel.
@@ -139,6 +140,10 @@ public:
 
     // --- Axes and critical lines (curve_axes.cpp) ---
 
+    // Screen pages: axis numbers as tall as the texts of `screenFont`, the
+    // bands and the depth axis sized to hold them. Printed pages keep the
+    // sizes they set.
+    void FitAxesToScreenFont(const QFont& screenFont);
     // Depth ticks and labels in `rect` (its right edge is the axis side),
     // with the painter's pen and font; the caller draws the axis line.
     void DrawDepthAxis(float span, float start, const gdi::Rect& rect, QPainter& painter);
@@ -190,11 +195,12 @@ public:
     int m_nTimeMax = 500, m_nTimeMin = 0;  // us
     int m_nFreqMax = 100, m_nFreqMin = 0;  // kHz
     int m_nPsdMax = 50000, m_nPsdMin = 0;
-    int m_nAxisSize = 20;  // height of the value-axis bands, width of the depth axis
+    int m_nAxisSize = 20;  // height of the bottom band, width of the depth axis
+    int m_nTopBand = 20;   // height of the velocity axis band
     QPen m_penAmp;         // curve pens, made anew for every page
     QPen m_penSpeed;
     QPen m_penFreq;                        // main frequency and PSD
-    QFont m_font;                          // "Times New Roman", 12 units high
+    QFont m_font;                          // "Times New Roman", 12 units high on paper
     gdi::Rect m_rcClient;                  // where the page goes on the target
     gdi::Rect m_rcTopBand;                 // velocity axis band
     gdi::Rect m_rcBottomBand;              // amplitude axis band

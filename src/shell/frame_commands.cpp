@@ -274,16 +274,19 @@ static void InstallEditingCommands(CMainFrame& frame, WaveTrainSet& set) {
     frame.SetUpdateHandler(cmd::kCutSelection,
                            [fileOpen] { return theApp.m_bAnalysisOutput == 0 && fileOpen(); });
 
-    // A double click on a range marker: that marker's depth typed in.
+    // A double click on a range marker: that marker's depth typed in, one
+    // undo step like every other range change.
     QObject::connect(set.view, &CMainView::rangeMarkerDoubleClicked, &set,
                      [&frame, &doc](bool top) {
-                         if (top) {
-                             DlgTop dialog(doc, &frame);
-                             dialog.exec();
-                         } else {
-                             DlgBottom dialog(doc, &frame);
-                             dialog.exec();
-                         }
+                         RunAsRangeStep(doc, [&frame, &doc, top] {
+                             if (top) {
+                                 DlgTop dialog(doc, &frame);
+                                 dialog.exec();
+                             } else {
+                                 DlgBottom dialog(doc, &frame);
+                                 dialog.exec();
+                             }
+                         });
                          frame.RefreshFromDocument();
                      });
     set.view->curvesChanged = [&frame] {

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kMinimumClient = 20;  // a client narrower or lower than this stays white
-constexpr int kAxisBand = 20;       // value-axis bands and depth axis of the page
 const QColor kMarkerColour(255, 0, 0);
 const QColor kTextColour(255, 0, 255);
 const QColor kCrossColour(0, 255, 0);
@@ -40,6 +39,7 @@ CAnalysisView::CAnalysisView(CVeltorDoc& doc, QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    FitAxesToScreenFont(font());
 }
 
 CAnalysisView::~CAnalysisView() = default;
@@ -121,7 +121,7 @@ void CAnalysisView::RenderPage() {
     m_fRightInset = 0.0f;
     m_fOffset = 0.0f;
     m_nLayout = curves::kLayoutScreen;
-    m_nAxisSize = kAxisBand;
+    FitAxesToScreenFont(font());
 
     // Standards 7 and 10 grade every point: their class strip takes the
     // tenth of the width left of the margin.
@@ -138,7 +138,7 @@ void CAnalysisView::RenderPage() {
     painter.drawImage(m_rcClient.left, m_rcClient.top, *m_pMemBitmap);
     if (classStrip && section) {
         gdi::FillRect(painter, stripLeft, 0, right, h, Qt::white);
-        DrawCurvePanel(curves::DepthSpan(*section), {stripLeft, kAxisBand, right, h - 1}, painter,
+        DrawCurvePanel(curves::DepthSpan(*section), {stripLeft, m_nTopBand, right, h - 1}, painter,
                        *section);
     }
     ++m_nRenders;
@@ -149,7 +149,7 @@ void CAnalysisView::DrawReadoutBox(QPainter& painter, int row) {
     if (!section) return;
     m_marker =
         curveview::ComputeMarker(*section, row, width(), height(), Doc().m_header.m_fPointSpacing,
-                                 m_nSpeedCriticalX, m_nAmpCriticalX);
+                                 m_nSpeedCriticalX, m_nAmpCriticalX, Margins());
     if (!m_marker.shown) return;
     const gdi::Rect& area = m_marker.area;
     painter.save();
@@ -226,13 +226,13 @@ void CAnalysisView::mouseMoveEvent(QMouseEvent* event) {
         QWidget::mouseMoveEvent(event);
         return;
     }
-    const bool inside = curveview::CurveArea(width(), height()).Contains(at.x(), at.y());
+    const bool inside = curveview::CurveArea(width(), height(), Margins()).Contains(at.x(), at.y());
     if (inside) {
         m_ptCross = at;
         m_bCrossDrawn = 1;
         if (section->GetCount() > 0)
             curveview::PointReadouts(*section, at.y(), height(), Doc().m_header.m_fPointSpacing,
-                                     m_readouts);
+                                     m_readouts, Margins());
     }
     curveview::SpacingReadouts(Doc().m_header.m_fPointSpacing, section->m_fHeightDiff, m_readouts);
     emit readoutsChanged(m_readouts);
@@ -244,18 +244,20 @@ void CAnalysisView::mousePressEvent(QMouseEvent* event) {
     const CSamList* section = Section();
     if (!FileOpen()) return;
     const QPoint at = event->position().toPoint();
-    const bool inside = curveview::CurveArea(width(), height()).Contains(at.x(), at.y());
+    const bool inside = curveview::CurveArea(width(), height(), Margins()).Contains(at.x(), at.y());
     const float spacing = Doc().m_header.m_fPointSpacing;
     if (event->button() == Qt::LeftButton) {
         m_ptCross = at;
         m_bCrossDrawn = 0;
-        const int row = inside ? curveview::RowAt(*section, at.y(), height(), spacing) : -1;
+        const int row =
+            inside ? curveview::RowAt(*section, at.y(), height(), spacing, Margins()) : -1;
         if (row >= 0) SelectRow(row, CurrentRow());
         RepaintOverlays();
     } else if (event->button() == Qt::RightButton) {
         m_bRightDown = 1;
         m_pPressPoint = at;
-        const int row = inside ? curveview::RowAt(*section, at.y(), height(), spacing) : -1;
+        const int row =
+            inside ? curveview::RowAt(*section, at.y(), height(), spacing, Margins()) : -1;
         if (row >= 0) {
             m_nPressIndex = section->m_nLastPoint - row;
             m_bPressValid = 1;

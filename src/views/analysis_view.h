@@ -102,6 +102,8 @@ public:
     int CurrentRow() const;
     const curveview::CurveReadouts& Readouts() const { return m_readouts; }
     const curveview::CurveMarker& Marker() const { return m_marker; }
+    // The page's bands as the screen's font sizes them.
+    curveview::PageMargins Margins() const { return {m_nAxisSize, m_nTopBand, m_nAxisSize}; }
     int RenderCount() const { return m_nRenders; }
     bool CrossShown() const { return m_bCrossDrawn != 0; }
     QPoint CrossPosition() const { return m_ptCross; }

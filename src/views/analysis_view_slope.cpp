@@ -36,8 +36,9 @@ void CAnalysisView::ExtendSlopeSelection(int x, int y) {
     const CSamList* section = Section();
     if (!section) return;
     int point = section->m_nLastPoint;
-    if (curveview::CurveArea(width(), height()).Contains(x, y)) {
-        const int row = curveview::RowAt(*section, y, height(), Doc().m_header.m_fPointSpacing);
+    if (curveview::CurveArea(width(), height(), Margins()).Contains(x, y)) {
+        const int row =
+            curveview::RowAt(*section, y, height(), Doc().m_header.m_fPointSpacing, Margins());
         if (row >= 0) point = section->m_nLastPoint - row;
     }
     m_bDragMoved = 1;

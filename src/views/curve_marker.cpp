@@ -11,9 +11,7 @@ namespace curveview {
 
 namespace {
 
-constexpr int kMargin = 20;     // curve area at the left and bottom, marker area all round
-constexpr int kTopMargin = 19;  // curve area at the top
-constexpr int kTextLift = 70;   // texts move up this far near the range's deep end
+constexpr int kTextLift = 70;  // texts move up this far near the range's deep end
 
 float CurveValue(const std::vector<float>& curve, int index) {
     return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
@@ -26,28 +24,30 @@ QString Text(const char* format, double value) {
 
 }  // namespace
 
-gdi::Rect CurveArea(int width, int height) {
-    return {kMargin, kTopMargin, width, height - kMargin};
+gdi::Rect CurveArea(int width, int height, const PageMargins& margins) {
+    return {margins.left, margins.top - 1, width, height - margins.bottom};
 }
 
-float MetresPerPixel(const CSamList& section, int clientHeight) {
-    const int areaHeight = CurveArea(0, clientHeight).Height();
+float MetresPerPixel(const CSamList& section, int clientHeight, const PageMargins& margins) {
+    const int areaHeight = CurveArea(0, clientHeight, margins).Height();
     const float span = curves::DepthSpan(section);
     if (areaHeight <= 0 || !(span > 0.0f)) return 0.0f;
     return span / static_cast<float>(areaHeight);
 }
 
-int RowAt(const CSamList& section, int y, int clientHeight, float spacing) {
+int RowAt(const CSamList& section, int y, int clientHeight, float spacing,
+          const PageMargins& margins) {
     const curves::AnalysedRange range = curves::RangeOf(section);
     if (range.Empty() || !(spacing > 0.0f)) return -1;
-    const float metres = static_cast<float>(y - kMargin) * MetresPerPixel(section, clientHeight);
+    const float metres =
+        static_cast<float>(y - margins.top) * MetresPerPixel(section, clientHeight, margins);
     return std::clamp(RoundToInt(metres / spacing), 0, range.end - range.start);
 }
 
 CurveMarker ComputeMarker(const CSamList& section, int row, int width, int height, float spacing,
-                          int speedCriticalX, int ampCriticalX) {
+                          int speedCriticalX, int ampCriticalX, const PageMargins& margins) {
     CurveMarker marker;
-    marker.area = {kMargin, kMargin, width, height - kMargin};
+    marker.area = {margins.left, margins.top, width, height - margins.bottom};
     const curves::AnalysedRange range = curves::RangeOf(section);
     if (!section.m_bHasData || range.Empty() || row < 0 || row > range.end - range.start)
         return marker;
@@ -59,8 +59,9 @@ CurveMarker ComputeMarker(const CSamList& section, int row, int width, int heigh
     const float span = curves::DepthSpan(section);
     const float rows = spacing > 0.0f ? span / spacing : 0.0f;
     const float pitch = rows > 0.0f ? static_cast<float>(marker.area.Height()) / rows : 0.0f;
-    marker.y = curves::Trunc(static_cast<float>(row) * pitch + kMargin);
-    const int deepY = curves::Trunc(static_cast<float>(range.end - range.start) * pitch + kMargin);
+    const float top = static_cast<float>(margins.top);
+    marker.y = curves::Trunc(static_cast<float>(row) * pitch + top);
+    const int deepY = curves::Trunc(static_cast<float>(range.end - range.start) * pitch + top);
     marker.textY = deepY - marker.y < kTextLift ? marker.y - kTextLift : marker.y;
 
     const int i = marker.point;
@@ -84,12 +85,13 @@ CurveMarker ComputeMarker(const CSamList& section, int row, int width, int heigh
 }
 
 bool PointReadouts(const CSamList& section, int y, int clientHeight, float spacing,
-                   CurveReadouts& out) {
+                   CurveReadouts& out, const PageMargins& margins) {
     const int count = section.GetCount();
     if (count == 0 || !(spacing > 0.0f)) return false;
     const curves::AnalysedRange range = curves::RangeOf(section);
     const float shallowest = range.Empty() ? 0.0f : section.NodeAt(range.end)->m_fSourDepth;
-    const float metres = static_cast<float>(y - kMargin) * MetresPerPixel(section, clientHeight);
+    const float metres =
+        static_cast<float>(y - margins.top) * MetresPerPixel(section, clientHeight, margins);
     const int fromTop = std::clamp(RoundToInt((shallowest + metres) / spacing), 0, count - 1);
     const int i = count - 1 - fromTop;
     const CSamNode* node = section.NodeAt(i);

@@ -15,21 +15,32 @@ class CSamList;
 
 namespace curveview {
 
-// The client rectangle less 20 px at the left, 19 at the top and 20 at the
-// bottom: where clicks pick points and the cross-hair reads them.
-gdi::Rect CurveArea(int width, int height);
+// The page's bands around its plot: the depth axis at the left, the
+// velocity axis at the top, the amplitude axis at the bottom (20 px each
+// unless the page is fitted to the screen's font).
+struct PageMargins {
+    int left = 20;
+    int top = 20;
+    int bottom = 20;
+};
+
+// The client rectangle less the left margin, one pixel less than the top
+// margin and the bottom margin: where clicks pick points and the
+// cross-hair reads them.
+gdi::Rect CurveArea(int width, int height, const PageMargins& margins = {});
 
 // The analysed range's metres per pixel of the curve area's height; 0 when
 // either is not positive.
-float MetresPerPixel(const CSamList& section, int clientHeight);
+float MetresPerPixel(const CSamList& section, int clientHeight, const PageMargins& margins = {});
 
-// The row under client y: RoundToInt((y - 20) x metres per pixel / spacing)
-// clamped to the analysed rows; -1 without an analysed point or with a
-// spacing that is not positive.
-int RowAt(const CSamList& section, int y, int clientHeight, float spacing);
+// The row under client y: RoundToInt((y - top margin) x metres per pixel /
+// spacing) clamped to the analysed rows; -1 without an analysed point or
+// with a spacing that is not positive.
+int RowAt(const CSamList& section, int y, int clientHeight, float spacing,
+          const PageMargins& margins = {});
 
 // The current-point marker: a red line across the marker area (the client
-// less 20 px at the left, top and bottom) at the row's y, with the point's
+// less the left, top and bottom margins) at the row's y, with the point's
 // PSD, velocity and amplitude written downward beside the PSD axis and the
 // two critical lines and its depth written across at the right.
 struct CurveMarker {
@@ -47,7 +58,7 @@ struct CurveMarker {
 };
 // `speedCriticalX` and `ampCriticalX` are the x of the page's critical lines.
 CurveMarker ComputeMarker(const CSamList& section, int row, int width, int height, float spacing,
-                          int speedCriticalX, int ampCriticalX);
+                          int speedCriticalX, int ampCriticalX, const PageMargins& margins = {});
 
 // What the cross-hair writes into the section panel (the edits' numbers in
 // brackets).
@@ -68,7 +79,7 @@ struct CurveReadouts {
 // The values of the point under client y; false (nothing written) for a
 // section without points or a spacing that is not positive.
 bool PointReadouts(const CSamList& section, int y, int clientHeight, float spacing,
-                   CurveReadouts& out);
+                   CurveReadouts& out, const PageMargins& margins = {});
 // "S:", "D:" and "H0:".
 void SpacingReadouts(float pointSpacing, float heightDiff, CurveReadouts& out);
 

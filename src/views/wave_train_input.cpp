@@ -254,6 +254,7 @@ void CMainView::mousePressEvent(QMouseEvent* event) {
         if (!m_layout.HitsMarker(marker, position.x(), position.y())) continue;
         (top ? m_bDragTop : m_bDragBottom) = true;
         m_nDragY = marker.y - m_layout.scrollY;
+        m_nGrabY = position.y();
         // The grabbed marker shows in red until the mouse moves.
         QPainter painter(&m_lastImage);
         painter.setPen(gdi::SolidPen(kDragStartColour));
@@ -329,7 +330,15 @@ void CMainView::mouseReleaseEvent(QMouseEvent* event) {
     const bool top = m_bDragTop;
     m_bDragTop = m_bDragBottom = false;
     m_nDragY = -1;
-    const float depth = YToDepth(event->position().toPoint().y());
+    const int releaseY = event->position().toPoint().y();
+    // Released where it was grabbed: a click (the first of a double click),
+    // not a drag. The grab may lie in the next point's slot, so the depth
+    // under the cursor would move the range.
+    if (releaseY == m_nGrabY) {
+        Redraw(false);
+        return;
+    }
+    const float depth = YToDepth(releaseY);
     if (depth < 0.0f) {
         // Above the first trace the top marker just stays; below the last
         // one the bottom marker says why it stays.

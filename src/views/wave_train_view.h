@@ -159,6 +159,7 @@ private:
     bool m_bDragTop = false;
     bool m_bDragBottom = false;
     int m_nDragY = -1;  // client y of the dragged marker's copy; -1 none
+    int m_nGrabY = -1;  // client y where the marker was grabbed
     bool m_bCrossDrawn = false;
     QPoint m_crossPos;
     QRegion m_overlayDirty;  // what overlay repaints asked for since the last paint

@@ -13,8 +13,8 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-#include "analysis/algorithm.h"
 #include "dialogs/dialog_fixture.h"
+#include "document/section_judgement.h"
 #include "drawing/draw_ana_curve.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -126,19 +126,17 @@ TEST_F(AdjustTest, UncheckedCustomShowsTheComputedCriticalValue) {
         doc.SetStandard(standard);
         doc.m_printSetup.decimation = 1;
         doc.m_header.m_velRange[0].m_bManual = 1;
+        for (const auto& section : doc.m_pSections)
+            section->m_nReadOutputState = section->m_bHasData ? 1 : 0;
         CDialogAdjust dialog(doc, doc.m_header);
         Show(dialog);
         EXPECT_TRUE(dialog.Edit(A::kSpeed, A::kCritical)->isEnabled());
         QTest::mouseClick(dialog.CustomCheck(A::kSpeed), Qt::LeftButton);
         EXPECT_EQ(doc.m_header.m_velRange[0].m_bManual, 0);
         EXPECT_FALSE(dialog.Edit(A::kSpeed, A::kCritical)->isEnabled());
-        float expected = doc.m_pAlgorithm->m_fVcj[0];
-        if (standard != 7) {
-            CDrawAnaCurve curve(doc);
-            curve.m_nPointStep = 1;
-            curve.CalcCriticalValue(WorkingSections(doc), 0, 0);
-            expected = curve.m_fCritical;
-        }
+        // What the panel and the curve lines show: under standard 7 the
+        // mean of the sections that take part.
+        const float expected = ShownCriticalValues(doc, WorkingSections(doc).data(), 0).speed;
         EXPECT_GT(expected, 0.0f);
         EXPECT_FLOAT_EQ(doc.m_pSections[0]->m_fSpeedCritical, expected);
         EXPECT_EQ(Text(dialog, A::kSpeed, A::kCritical), platform::formatC("%.3f", expected));

@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "shell/command_table.h"
 #include "shell/frame_commands.h"
@@ -16,6 +18,7 @@
 #include "shell/veltor_app.h"
 #include "support/pile_document.h"
 #include "support/pile_files.h"
+#include "support_gui/recording_paint_device.h"
 #include "views/analysis_view.h"
 #include "views/section_form.h"
 #include "views/wave_train_view.h"
@@ -170,9 +173,50 @@ TEST_F(CurvePanesTest, DocumentPortReachesTheCurveViewOfTheMode) {
     EXPECT_FALSE(curves.SelectionShown());
 }
 
-// The window with the generated pile's slow zone: the curves beside the wave
-// train, and standard 7 with its class strip. VELTOR_SHOT_DIR=<folder> writes
-// them (scripts/screenshot-curves takes them under Xvfb).
+// The curve view's axis numbers in the window on the two screens the program
+// is made for: about as tall as the window's own digits, each one inside
+// the view.
+TEST_F(CurvePanesTest, AxisNumbersAreReadableAndInsideTheView) {
+    const std::filesystem::path pileFolder = testpile::FreshFolder("curve-axes");
+    testpile::WriteKeywordPile(*testpile::BuildPile(testpile::ZonedPileSpec(20.0f, 0.1f)),
+                               pileFolder / "P20.CHT");
+    for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        frame.reset();
+        frame = BuildMainWindow(*doc);
+        frame->resize(size);
+        frame->show();
+        ASSERT_TRUE(frame->OpenFile((pileFolder / "P20.CHT").string()));
+        QApplication::processEvents();
+        CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
+        curves.ShownFrame();  // lays the page out as the screen shows it
+        RecordingPaintDevice device(curves.width(), curves.height());
+        {
+            QPainter painter(&device);
+            curves.DrawPage(painter, curves::kLayoutScreen, curves.m_rcClient,
+                            WorkingSections(*doc), doc->m_nCurSection, doc->m_nShowCurves);
+        }
+        const int windowDigit = QFontMetrics(curves.font()).tightBoundingRect("0").height();
+        int labels = 0;
+        for (const RecordedCall& call : device.calls) {
+            if (call.kind != RecordedCall::Kind::Text) continue;
+            SCOPED_TRACE(call.text.toStdString());
+            ++labels;
+            const QFontMetrics metrics(call.font);
+            EXPECT_GE(metrics.tightBoundingRect("0").height() * 10, windowDigit * 8);
+            const QPointF baseline = call.points.front();
+            EXPECT_GE(baseline.x(), 0);
+            EXPECT_LE(baseline.x() + metrics.horizontalAdvance(call.text), curves.width());
+            EXPECT_GE(baseline.y() - metrics.ascent(), 0);
+            EXPECT_LE(baseline.y() + metrics.descent(), curves.height());
+        }
+        EXPECT_GE(labels, 10);  // depths, velocities and amplitudes
+    }
+}
+
+// The window with the generated pile's slow zone under standard 7: the
+// curves beside the wave train with the class strip. VELTOR_SHOT_DIR=<folder>
+// writes it (scripts/screenshot-curves takes it under Xvfb).
 TEST_F(CurvePanesTest, Pictures) {
     const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
     if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
@@ -186,16 +230,12 @@ TEST_F(CurvePanesTest, Pictures) {
     frame->resize(1400, 860);
     frame->show();
     ASSERT_TRUE(frame->OpenFile((pileFolder / "P3.CHT").string()));
-    for (int standard : {3, 7}) {
-        doc->SetStandard(standard);
-        doc->m_nCurPoint = doc->m_pSections[0]->m_nLastPoint - 43;  // 8.6 m, in the zone
-        frame->RefreshFromDocument();
-        QApplication::processEvents();
-        CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
-        Send(curves, QEvent::MouseMove, {curves.width() / 3, curves.height() * 3 / 4},
-             Qt::NoButton);
-        const QString name = standard == 7 ? QStringLiteral("curve-view-window-standard7.png")
-                                           : QStringLiteral("curve-view-window.png");
-        ASSERT_TRUE(frame->grab().save(QDir(shots).filePath(name)));
-    }
+    doc->SetStandard(7);
+    doc->m_nCurPoint = doc->m_pSections[0]->m_nLastPoint - 43;  // 8.6 m, in the zone
+    frame->RefreshFromDocument();
+    QApplication::processEvents();
+    CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
+    Send(curves, QEvent::MouseMove, {curves.width() / 3, curves.height() * 3 / 4}, Qt::NoButton);
+    ASSERT_TRUE(frame->grab().save(
+        QDir(shots).filePath(QStringLiteral("curve-view-window-standard7.png"))));
 }

@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollBar>
@@ -32,6 +33,7 @@
 #include "shell/point_table_set.h"
 #include "shell/window_input.h"
 #include "support/pile_builder.h"
+#include "support/file_bytes.h"
 #include "support/pile_files.h"
 #include "views/chart_view.h"
 #include "views/point_table_model.h"
@@ -261,5 +263,38 @@ TEST_F(OpenFromWindowTest, EveryPaneShowsTheNewPileInEveryMode) {
         ASSERT_EQ(doc->m_strFilePath, pileB);
         Settle();
         ExpectSame(alone, Capture());
+    }
+}
+
+// A file that does not open while pile A is shown: after its message the
+// panels, the point table and the title show pile A as before, in every
+// mode.
+TEST_F(OpenFromWindowTest, AFileThatDoesNotOpenLeavesThePileShownAsItWas) {
+    const std::filesystem::path broken = folder / "PX.CHZ";
+    testfiles::writeBytes(broken, std::string(300, 'Z'));  // no pile of any kind
+    for (const Mode mode : {Mode::WaveTrain, Mode::DataTable, Mode::Output}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        MakeWindow();
+        frame->show();
+        activate(*frame);
+        ASSERT_TRUE(frame->OpenFile(pileA));
+        EnterMode(mode);
+        Settle();
+        const Shown before = Capture();
+
+        bool told = false;
+        answerModal<QMessageBox>(
+            [&](QMessageBox* box) {
+                told = true;
+                box->accept();
+            },
+            [&] { Open(Way::Drop, broken.string()); });
+        activate(*frame);
+        Settle();
+        EXPECT_TRUE(told);
+        EXPECT_EQ(doc->m_strFilePath, pileA);
+        // The texts of every panel, the table and the title; the pictures
+        // differ only where the focus came back.
+        EXPECT_EQ(Capture().texts, before.texts);
     }
 }

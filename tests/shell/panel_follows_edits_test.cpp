@@ -104,23 +104,33 @@ protected:
 
 }  // namespace
 
+// A hand pick in the band refreshes the panel, whether the train is drawn
+// trace by trace (curves) or from its cached picture (fast drawing of an
+// image mode), where no later drawing recomputes the statistics by itself.
 TEST_F(PanelFollowsEdits, HandPickRefreshesThePanel) {
-    Open("P1");
-    const CSamList& section = *doc->m_pSections[0];
-    const SectionStatisticsTexts opened = Fresh();
-    ExpectPanelShows(opened);
+    for (const int trainMode : {1, 4}) {
+        SCOPED_TRACE(trainMode);
+        doc->m_nTrainMode = trainMode;
+        Open("P" + std::to_string(trainMode));
+        const CSamList& section = *doc->m_pSections[0];
+        const SectionStatisticsTexts opened = Fresh();
+        ExpectPanelShows(opened);
 
-    // A click in the band picks the arrival far later than it was.
-    const int before = section.NodeAt(doc->m_nCurPoint)->m_nArrival;
-    const auto& layout = set->view->Layout();
-    const int x = static_cast<int>((before + 150) * layout.pxPerSample) - layout.scrollX;
-    QTest::mouseClick(set->view->viewport(), Qt::LeftButton, {}, {x, layout.bandHeight / 2});
-    Settle();
-    ASSERT_NE(section.NodeAt(doc->m_nCurPoint)->m_nArrival, before);
-    const SectionStatisticsTexts picked = Fresh();
-    ASSERT_NE(picked.time, opened.time);
-    ASSERT_NE(picked.speedMean, opened.speedMean);
-    ExpectPanelShows(picked);
+        // A click in the band picks the arrival far later than it was.
+        const int before = section.NodeAt(doc->m_nCurPoint)->m_nArrival;
+        const auto& layout = set->view->Layout();
+        const int x = static_cast<int>((before + 150) * layout.pxPerSample) - layout.scrollX;
+        QTest::mouseClick(set->view->viewport(), Qt::LeftButton, {}, {x, layout.bandHeight / 2});
+        Settle();
+        ASSERT_NE(section.NodeAt(doc->m_nCurPoint)->m_nArrival, before);
+        const SectionStatisticsTexts picked = Fresh();
+        ASSERT_NE(picked.time, opened.time);
+        ASSERT_NE(picked.speedMean, opened.speedMean);
+        ExpectPanelShows(picked);
+        // The image was drawn from the cached picture, the curves not.
+        EXPECT_EQ(set->view->CacheBuilds() > 0, trainMode == 4);
+        doc->SetModifiedFlag(false);  // the next pile opens without the question
+    }
 }
 
 // The statistics popup's cells beside the panel's texts: the same numbers
@@ -169,7 +179,8 @@ TEST_F(PanelFollowsEdits, TubeSlopeCorrectionRefillsTheTableAndThePanel) {
     const CSamList& section = *doc->m_pSections[0];
     const auto rowY = [&](int row) {
         for (int y = 0; y < curve->height(); ++y)
-            if (curveview::RowAt(section, y, curve->height(), doc->m_header.m_fPointSpacing) == row)
+            if (curveview::RowAt(section, y, curve->height(), doc->m_header.m_fPointSpacing,
+                                 curve->Margins()) == row)
                 return y;
         return -1;
     };

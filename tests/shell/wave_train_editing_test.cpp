@@ -22,7 +22,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "dialogs/dialog_adjust.h"
+#include "dialogs/dialog_view_dlg_mid.h"
 #include "dialogs/filter_dialog.h"
 #include "dialogs/range_dialogs.h"
 #include "document/veltor_doc.h"
@@ -84,9 +87,11 @@ protected:
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     }
-    // Writes a generated pile (`length` m at `step` m) and opens it.
-    void OpenPile(float length, float step, int samples = 1024) {
+    // Writes a generated pile (`length` m at `step` m, velocities spread by
+    // `scatter`) and opens it.
+    void OpenPile(float length, float step, int samples = 1024, float scatter = 0.0f) {
         testpile::PileSpec spec;
+        spec.velocityScatter = scatter;
         spec.pileLength = length;
         spec.depthStep = step;
         spec.topDepth = step;
@@ -185,6 +190,115 @@ TEST_F(EditingFrameTest, DoubleClickOnAMarkerOpensItsRangeDialog) {
     const wavetrain::MarkerPlace bottom = Layout().bottomMarker;
     QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, {8, bottom.y - Layout().scrollY});
     EXPECT_EQ(watcher.opened, (std::vector<std::string>{"DlgTop", "DlgBottom"}));
+}
+
+// A depth typed after a double click on a marker is one undo step: undo
+// puts back exactly the range, picks and length words of before, redo the
+// new ones, in every section.
+TEST_F(EditingFrameTest, ARangeTypedAtAMarkerIsOneUndoStep) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    struct PileState {
+        std::vector<std::pair<int, int>> ranges;
+        std::vector<int> arrivals;
+        float length = 0.0f;
+    };
+    const auto expectState = [](const PileState& now, const PileState& expected) {
+        EXPECT_EQ(now.ranges, expected.ranges);
+        EXPECT_EQ(now.arrivals, expected.arrivals);
+        EXPECT_EQ(now.length, expected.length);
+    };
+    const auto state = [this] {
+        PileState now;
+        for (const auto& section : doc->m_pSections) {
+            now.ranges.emplace_back(section->m_nFirstPoint, section->m_nLastPoint);
+            for (const auto& node : section->m_nodes) now.arrivals.push_back(node->m_nArrival);
+        }
+        now.length = doc->m_header.m_fTestedLength;
+        return now;
+    };
+    const auto typeAtMarker = [this](bool top, const char* depth) {
+        ModalWatcher watcher([depth](QWidget* modal) {
+            for (auto* edit : modal->findChildren<QLineEdit*>())
+                edit->setText(QString::fromLatin1(depth));
+            static_cast<QDialog*>(modal)->accept();
+        });
+        // On the marker's lower edge, which lies in the next point's slot.
+        const wavetrain::MarkerPlace marker = top ? Layout().topMarker : Layout().bottomMarker;
+        ASSERT_TRUE(marker.shown);
+        const QPoint at(8, marker.y - Layout().scrollY + wavetrain::kMarkerHeight / 2 - 1);
+        QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(View().viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(watcher.opened.size(), 1u);
+        // The window manager gives the window its focus back.
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+        Settle();
+    };
+    // A hand pick first, so that the step before the typed ranges holds
+    // other picks than the pile as opened.
+    const int x = static_cast<int>(300 * Layout().pxPerSample) - Layout().scrollX;
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {x, Layout().bandHeight / 2});
+    Settle();
+    const PileState picked = state();
+    typeAtMarker(true, "1.0");
+    const PileState topTyped = state();
+    ASSERT_NE(topTyped.ranges, picked.ranges);
+    typeAtMarker(false, "5.0");
+    const PileState bottomTyped = state();
+    ASSERT_NE(bottomTyped.ranges, topTyped.ranges);
+    EXPECT_FLOAT_EQ(bottomTyped.length, 4.0f);
+
+    ASSERT_EQ(doc->m_undo.m_undoSteps.size(), 3u);  // the pick and the two ranges
+    for (const PileState* expected : {&topTyped, &picked}) {
+        QTest::keyClick(frame.get(), Qt::Key_Z, Qt::ControlModifier);
+        Settle();
+        expectState(state(), *expected);
+    }
+    for (const PileState* expected : {&topTyped, &bottomTyped}) {
+        QTest::keyClick(frame.get(), Qt::Key_Y, Qt::ControlModifier);
+        Settle();
+        expectState(state(), *expected);
+    }
+}
+
+// After an edit the curve-adjust dialog and the critical-parameters popup
+// show the velocity critical value the section panel shows (standard 7
+// judges the whole pile: the mean of the sections' values).
+TEST_F(EditingFrameTest, DialogsShowThePanelsCriticalValueAfterAnEdit) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512, 0.05f);  // sections of other critical values
+    doc->SetStandard(7);
+    const int x = static_cast<int>(300 * Layout().pxPerSample) - Layout().scrollX;
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {x, Layout().bandHeight / 2});
+    Settle();
+    ASSERT_TRUE(doc->m_undo.CanUndo());
+    const std::string panel = set->statistics.speedCritical;
+    ASSERT_FALSE(panel.empty());
+    const auto shownBy = [](const std::function<void()>& open, auto readText) {
+        std::string text;
+        ModalWatcher watcher([&](QWidget* modal) {
+            text = toUtf8(readText(modal)) + "km/s";
+            static_cast<QDialog*>(modal)->reject();
+        });
+        open();
+        EXPECT_EQ(watcher.opened.size(), 1u);
+        return text;
+    };
+    EXPECT_EQ(shownBy([this] { frame->Action(cmd::kCurveAdjust)->trigger(); },
+                      [](QWidget* modal) {
+                          return static_cast<CDialogAdjust*>(modal)
+                              ->Edit(CDialogAdjust::kSpeed, CDialogAdjust::kCritical)
+                              ->text();
+                      }),
+              panel);
+    // The popup's command is offered in analysis output; its handler is
+    // the same in every mode.
+    EXPECT_EQ(shownBy([this] { set->OnCriticalParameters(); },
+                      [](QWidget* modal) {
+                          return static_cast<CDialogViewDlgMid*>(modal)->WholePileEdit()->text();
+                      }),
+              panel);
 }
 
 // Undo and redo put the data back, not the scales: the zoom chosen with

@@ -60,7 +60,8 @@ protected:
     // y of row `row` (points counted from the shallow end of the range).
     int RowY(int row) {
         for (int y = 0; y < view->height(); ++y)
-            if (curveview::RowAt(Section(), y, view->height(), doc.m_header.m_fPointSpacing) == row)
+            if (curveview::RowAt(Section(), y, view->height(), doc.m_header.m_fPointSpacing,
+                                 view->Margins()) == row)
                 return y;
         return -1;
     }
@@ -106,8 +107,9 @@ TEST_F(SlopeTest, RightDragChoosesAChordThatGrowsDownwardOnly) {
     // Below the deepest analysed point the chord ends at the range's start.
     const int x = 200;
     Mouse(QEvent::MouseButtonPress, {x, RowY(5)}, Qt::RightButton, Qt::RightButton);
-    Mouse(QEvent::MouseMove, {x, view->height() - 22}, Qt::NoButton, Qt::RightButton);
-    Mouse(QEvent::MouseButtonRelease, {x, view->height() - 22}, Qt::RightButton, Qt::NoButton);
+    const int deep = view->height() - view->Margins().bottom - 2;
+    Mouse(QEvent::MouseMove, {x, deep}, Qt::NoButton, Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, {x, deep}, Qt::RightButton, Qt::NoButton);
     EXPECT_EQ(view->SelectionUpper(), Last() - 5);
     EXPECT_EQ(view->SelectionLower(), Section().m_nFirstPoint);
 }

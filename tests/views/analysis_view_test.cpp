@@ -116,11 +116,13 @@ TEST_F(CurveViewTest, ClickPicksTheRowUnderTheMouse) {
     QObject::connect(&shown, &CAnalysisView::currentPointPicked,
                      [&](int point) { picked = point; });
     const int end = Section().m_nLastPoint;
-    const float metresPerPixel = 20.0f / (900 - 39);
-    for (int y : {20, 21, 300, 452, 879}) {
+    // The curve area lies between the bands the screen's font sizes.
+    const curveview::PageMargins bands = shown.Margins();
+    const float metresPerPixel = 20.0f / (900 - bands.bottom - bands.top + 1);
+    for (int y : {bands.top, bands.top + 1, 300, 452, 899 - bands.bottom}) {
         SCOPED_TRACE(y);
         Click({300, y});
-        const int row = std::min(RoundToInt((y - 20) * metresPerPixel / 0.2f), end);
+        const int row = std::min(RoundToInt((y - bands.top) * metresPerPixel / 0.2f), end);
         EXPECT_EQ(doc.m_nCurPoint, end - row);
         EXPECT_EQ(doc.m_nPointFromEnd, Section().GetCount() - doc.m_nCurPoint);
         EXPECT_EQ(picked, doc.m_nCurPoint);
@@ -259,11 +261,12 @@ TEST_F(CurveViewTest, CurrentPointMovesTheMarkerOverTheCachedPage) {
     CAnalysisView& shown = View();
     const int renders = shown.RenderCount();
     ASSERT_GE(renders, 1);
-    // 101 grid points over 20 m: 860 px / 100 rows.
+    // 101 grid points over 20 m: the height between the bands / 100 rows.
     doc.m_nCurPoint = 50;
     shown.OnCurrentPointMessage(50);
     EXPECT_EQ(shown.RenderCount(), renders);
-    EXPECT_EQ(shown.Marker().y, 50 * 860 / 100 + 20);
+    const curveview::PageMargins bands = shown.Margins();
+    EXPECT_EQ(shown.Marker().y, 50 * (900 - bands.top - bands.bottom) / 100 + bands.top);
     EXPECT_EQ(shown.Marker().point, 50);
     // Any other paint renders the page afresh.
     shown.ComposeFrame();
