@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include "document/veltor_doc.h"
-#include "pages/grey_scale_page.h"
 #include "pages/page_surface.h"
 #include "platform/docx_document.h"
 #include "print/print_view.h"
@@ -19,18 +18,10 @@ void CPrintView::WordPageBody(QPainter& painter) {
 }
 
 CPrintView::PageDrawing CPrintView::DetachedWordBody() {
-    const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
     // Curve and data-table pages write table cells while they draw.
-    if (!place.found || place.group == PageGroup::Curve || place.group == PageGroup::DataTable)
-        return {};
-    if (place.group == PageGroup::GreyScale)
-        pages::SettleGreyLevels(Doc());  // here, before the page is drawn elsewhere
-    m_nWordPictureRow = m_pWordTable->rowCount();
-    // A copy of all the page reads of the view; the document does not
-    // change while a report is written.
-    return [print = ContextPagePrinterOf(place.group), context = PageContextOf(), mapper = m_mapper,
-            page = place.page](QPainter& painter) {
-        pages::PageSurface surface(painter, mapper, pages::kWordPicture);
-        print(surface, context, page);
-    };
+    const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
+    if (place.group == PageGroup::Curve || place.group == PageGroup::DataTable) return {};
+    PageDrawing body = DetachedPageBody(pages::kWordPicture);
+    if (body) m_nWordPictureRow = m_pWordTable->rowCount();
+    return body;
 }
