@@ -23,6 +23,8 @@
 //                      stage (default: a folder of the work folder)
 //   --report-files LIST  comma-separated result files the report commands
 //                      read (default: the *.CHP the main road saved)
+//   --stages LIST      comma-separated output stages to run (default: all;
+//                      the names are those of the tables)
 //   --no-outputs       the main road only
 //
 // Exit status: 0 when every file opened and every stage ran (targets missed
@@ -59,6 +61,7 @@ struct Options {
     fs::path settings;
     fs::path outputFolder;
     std::vector<std::string> reportFiles;
+    std::vector<std::string> stages;
     std::vector<fs::path> files;
 };
 
@@ -66,8 +69,8 @@ int Usage(const char* problem) {
     std::fprintf(stderr,
                  "pilebench: %s\nusage: pilebench [--standard N] [--threads N] [--repeat N] "
                  "[--sections N] [--points N] [--samples N] [--json] [--keep DIR]\n"
-                 "       [--settings FILE] [--outputs DIR] [--report-files A,B,...] [--no-outputs] "
-                 "[FILE...]\n",
+                 "       [--settings FILE] [--outputs DIR] [--report-files A,B,...] [--stages A,B,...]\n"
+                 "       [--no-outputs] [FILE...]\n",
                  problem);
     return 2;
 }
@@ -113,13 +116,14 @@ std::string Parse(int argc, char** argv, Options& options) {
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--keep" || arg == "--outputs" || arg == "--settings" ||
-                   arg == "--report-files") {
+                   arg == "--report-files" || arg == "--stages") {
             if (i + 1 >= argc) return arg + " needs a value";
             const std::string value = argv[++i];
             if (arg == "--keep") options.keep = value;
             if (arg == "--outputs") options.outputFolder = value;
             if (arg == "--settings") options.settings = value;
             if (arg == "--report-files") options.reportFiles = SplitList(value);
+            if (arg == "--stages") options.stages = SplitList(value);
         } else if (arg == "--no-outputs") {
             options.outputs = false;
         } else if (arg.starts_with("--")) {
@@ -155,6 +159,7 @@ pilebench::OutputOptions OutputOptionsOf(const Options& options, const fs::path&
     outputs.outputFolder =
         options.outputFolder.empty() ? work / "outputs" : fs::absolute(options.outputFolder);
     outputs.reportFiles = options.reportFiles;
+    outputs.stages = options.stages;
     if (outputs.reportFiles.empty())
         outputs.reportFiles.push_back(pilebench::SavedResultFile(options.road).string());
     return outputs;

@@ -1,6 +1,7 @@
 #include "pilebench/output_road.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 #include <system_error>
 
@@ -108,9 +109,17 @@ void RunOutputRoad(const fs::path& file, const OutputOptions& options, RoadResul
         return;
     }
 
+    for (const std::string& name : options.stages)
+        if (std::ranges::none_of(OutputStages(),
+                                 [&name](const OutputStage& stage) { return stage.name == name; }))
+            result.stages.push_back(Failed(name, "no such output stage"));
+
     fs::create_directories(options.outputFolder);
     CPrintView view(*doc);
     for (const OutputStage& stage : OutputStages()) {
+        if (!options.stages.empty() && std::ranges::find(options.stages, stage.name) ==
+                                           options.stages.end())
+            continue;
         OutputContext context{*doc, view, port, options.outputFolder / stage.name};
         port.reportFiles = options.reportFiles;
         port.saveAs.clear();

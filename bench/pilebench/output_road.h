@@ -16,6 +16,7 @@ struct OutputOptions {
     std::filesystem::path settingsFile;    // "veltor.ini"; empty: the defaults
     std::filesystem::path outputFolder;    // "<stage>.<extension>" files go here
     std::vector<std::string> reportFiles;  // what the report commands read
+    std::vector<std::string> stages;       // the stages to run; empty: every one
 };
 
 // Appends the stages to `result`; a settings file that cannot be read, or a

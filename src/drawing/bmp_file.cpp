@@ -1,5 +1,6 @@
 #include "drawing/bmp_file.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "drawing/little_endian.h"
@@ -59,16 +60,19 @@ std::string MonoBytes(const QImage& source) {
     putHeaders(out, width, height, 1, imageSize, dataOffset, 2);
     put32(out, 0x00000000);  // black
     put32(out, 0x00FFFFFF);  // white
-    for (int row = height - 1; row >= 0; --row) {
-        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-        std::string bytes(static_cast<std::size_t>(rowBytes), '\0');
-        for (int x = 0; x < width; ++x)
-            if (isWhite(pixels[x]))
-                bytes[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
-        out += bytes;
+    const std::size_t rows = out.size();
+    out.resize(rows + imageSize, '\0');
+    auto* row = reinterpret_cast<unsigned char*>(out.data() + rows);
+    for (int y = height - 1; y >= 0; --y, row += rowBytes) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        // Eight pixels a byte, the leftmost in the top bit.
+        for (int x = 0; x < width; x += 8) {
+            const int count = std::min(8, width - x);
+            unsigned bits = 0;
+            for (int i = 0; i < count; ++i) bits = (bits << 1) | (isWhite(pixels[x + i]) ? 1u : 0u);
+            row[x / 8] = static_cast<unsigned char>(bits << (8 - count));
+        }
     }
-    out.append(static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(paddedRows - height),
-               '\0');
     return out;
 }
 

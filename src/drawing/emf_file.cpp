@@ -47,11 +47,6 @@ using little_endian::put32;
 
 void putInt(std::string& out, int value) { put32(out, static_cast<std::uint32_t>(value)); }
 
-void set32(std::string& out, size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-}
-
 std::uint32_t colourRef(const QColor& colour) {
     return static_cast<std::uint32_t>(colour.red()) |
            (static_cast<std::uint32_t>(colour.green()) << 8) |
@@ -310,35 +305,56 @@ class EmfDevice : public QPaintDevice {
 public:
     EmfDevice(int width, int height, const ScreenSize& screen)
         : m_width(width), m_height(height), m_screen(screen) {
+        std::string& records = m_engine.m_records;
+        // Room for a page's records, so that they are not copied as they
+        // grow; untouched room costs no memory.
+        records.reserve(kRecordRoom);
+        // The header takes its place first and is filled in at the end.
+        records.assign(kHeaderBytes, '\0');
         // One unit per pixel, a transparent background for text.
-        std::string body;
-        put32(body, 1);  // MM_TEXT
-        put32(m_engine.m_records, kSetMapMode);
-        put32(m_engine.m_records, 12);
-        m_engine.m_records += body;
-        put32(m_engine.m_records, kSetBkMode);
-        put32(m_engine.m_records, 12);
-        put32(m_engine.m_records, 1);  // TRANSPARENT
+        put32(records, kSetMapMode);
+        put32(records, 12);
+        put32(records, 1);  // MM_TEXT
+        put32(records, kSetBkMode);
+        put32(records, 12);
+        put32(records, 1);  // TRANSPARENT
         m_engine.m_nRecords = 2;
     }
     QPaintEngine* paintEngine() const override { return &m_engine; }
 
     std::string Bytes() const {
-        const gdi::Rect frame = EmfFrame(m_width, m_height, m_screen);
-        static constexpr char16_t kDescription[] = u"AppName\0Image Description\0";
-        constexpr size_t kChars = sizeof kDescription / sizeof(char16_t);  // both nulls counted
-        const size_t descriptionBytes = ((kChars * 2) + 3) / 4 * 4;
-        const std::uint32_t headerSize = static_cast<std::uint32_t>(kHeaderSize + descriptionBytes);
+        std::string out = m_engine.m_records;
+        Complete(out);
+        return out;
+    }
+    // Bytes() without a copy; the picture is empty after.
+    std::string TakeBytes() {
+        Complete(m_engine.m_records);
+        return std::move(m_engine.m_records);
+    }
 
+private:
+    static constexpr char16_t kDescription[] = u"AppName\0Image Description\0";
+    static constexpr size_t kChars = sizeof kDescription / sizeof(char16_t);  // both nulls counted
+    static constexpr size_t kHeaderBytes = kHeaderSize + ((kChars * 2) + 3) / 4 * 4;
+    static constexpr size_t kRecordRoom = size_t{1} << 20;
+
+    // Fills in the header at the front of `records` and ends them.
+    void Complete(std::string& records) const {
+        put32(records, kEof);
+        put32(records, 20);
+        put32(records, 0);
+        put32(records, 16);
+        put32(records, 20);
+        const gdi::Rect frame = EmfFrame(m_width, m_height, m_screen);
         std::string out;
         put32(out, kHeader);
-        put32(out, headerSize);
+        put32(out, static_cast<std::uint32_t>(kHeaderBytes));
         for (int v : {0, 0, m_width - 1, m_height - 1}) putInt(out, v);
         for (int v : {frame.left, frame.top, frame.right, frame.bottom}) putInt(out, v);
         put32(out, kSignature);
         put32(out, 0x00010000);
-        const size_t bytesAt = out.size();
-        put32(out, 0);  // nBytes, below
+        put32(out, static_cast<std::uint32_t>(records.size()));
         put32(out, static_cast<std::uint32_t>(m_engine.m_nRecords + 2));
         put16(out, kHandleCount);
         put16(out, 0);
@@ -355,16 +371,8 @@ public:
         putInt(out, m_screen.widthMm * 1000);
         putInt(out, m_screen.heightMm * 1000);
         for (char16_t c : kDescription) put16(out, c);
-        out.append(kHeaderSize + descriptionBytes - out.size(), '\0');
-
-        out += m_engine.m_records;
-        put32(out, kEof);
-        put32(out, 20);
-        put32(out, 0);
-        put32(out, 16);
-        put32(out, 20);
-        set32(out, bytesAt, static_cast<std::uint32_t>(out.size()));
-        return out;
+        out.append(kHeaderBytes - out.size(), '\0');
+        records.replace(0, kHeaderBytes, out);
     }
 
 protected:
@@ -452,7 +460,7 @@ std::string CEmfFile::Bytes() const { return m_device ? m_device->Bytes() : std:
 
 bool CEmfFile::Close() {
     if (!m_device) return false;
-    const std::string bytes = m_device->Bytes();
+    const std::string bytes = m_device->TakeBytes();
     m_device.reset();
     const PendingWrite write{m_path, bytes, msg::kEmfWriteFailed};
     try {

@@ -286,11 +286,16 @@ int DataCaptionShift(int k, int outputKind) {
     return per * k;
 }
 
+bool DataTablePageHasStatistics(const PageContext& context, int page) {
+    const int perGroup = std::max(1, context.dataPagesPerSection);
+    return context.doc.m_printSetup.statisticsHead != 0 && std::max(0, page) % perGroup == 0;
+}
+
 void PrintDataTablePage(PageSurface& surface, const PageContext& context, int page) {
     const PrintSettings& settings = context.doc.m_printSetup;
     const int perGroup = std::max(1, context.dataPagesPerSection);
     const int q = std::max(0, page);
-    const bool stats = settings.statisticsHead != 0 && q % perGroup == 0;
+    const bool stats = DataTablePageHasStatistics(context, page);
     const int c = context.sectionsPerPage;
     const std::vector<int> shown = PageSections(context.sections, q / perGroup, c);
     if (shown.empty()) return;

@@ -63,6 +63,10 @@ float DataTablePsd(const CSamList& section, int n, int decimation,
 // The x offset of the caption of band k with six sections per page.
 int DataCaptionShift(int k, int outputKind);
 
+// Page `page` of the data-table group carries the statistics head (the
+// first page of a section group, when the head is chosen), whose values the
+// document's algorithm computes as the page is drawn.
+bool DataTablePageHasStatistics(const PageContext& context, int page);
 // Page `page` of the data-table group.
 void PrintDataTablePage(PageSurface& surface, const PageContext& context, int page);
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -137,8 +138,33 @@ int LinearGrey(int value, int offset, int lower, int upper) {
     return static_cast<int>(std::clamp<long long>(e, 0, 255));
 }
 
+namespace {
+
+// GreyLevel of every grey the level mode gives (0..255) for one set of
+// bounds, made once: the pages draw thousands of waves with the same.
+class GreyLevelTable {
+public:
+    const std::array<int, 256>& For(int lower, int upper, int levels) {
+        if (!filled_ || lower != lower_ || upper != upper_ || levels != levels_) {
+            for (int grey = 0; grey < 256; ++grey)
+                table_[static_cast<size_t>(grey)] = GreyLevel(grey, lower, upper, levels);
+            lower_ = lower, upper_ = upper, levels_ = levels;
+            filled_ = true;
+        }
+        return table_;
+    }
+
+private:
+    std::array<int, 256> table_;
+    int lower_ = 0, upper_ = 0, levels_ = 0;
+    bool filled_ = false;
+};
+
+}  // namespace
+
 std::vector<int> PointGreys(const CVeltorDoc& doc, const CSamList& section, int index,
                             const CSamNode& node, int clarity) {
+    thread_local GreyLevelTable levelTable;
     std::vector<int> greys;
     const int m = section.m_nSamples > 0 ? section.m_nSamples : 512;
     if (!node.HasWave()) return greys;
@@ -148,6 +174,7 @@ std::vector<int> PointGreys(const CVeltorDoc& doc, const CSamList& section, int 
     if (!linear && node.m_fGain == 0.0f) return greys;
     const int lower = doc.m_nGreyLow[0], upper = doc.m_nGreyHigh[0];
     const int levels = std::max(2, doc.m_nTraceLimit);
+    const std::array<int, 256>& graded = levelTable.For(lower, upper, levels);
     int offset = doc.m_nSpanZoom == 0 ? 0 : scale.intervalMag;
     greys.reserve(static_cast<size_t>(m));
     for (int t = 0; t < m; ++t) {
@@ -157,8 +184,9 @@ std::vector<int> PointGreys(const CVeltorDoc& doc, const CSamList& section, int 
             if (t == node.m_nArrival) offset += clarity;
             greys.push_back(LinearGrey(value, offset, lower, upper));
         } else {
+            // 0..255: the gain is not 0 here.
             const int grey = LevelModeGrey(value, s, node.m_fGain, lower, upper);
-            greys.push_back(GreyLevel(grey, lower, upper, levels));
+            greys.push_back(graded[static_cast<size_t>(grey)]);
         }
     }
     return greys;

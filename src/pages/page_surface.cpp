@@ -29,14 +29,29 @@ std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double t
         const double length = std::hypot(dx, dy);
         double farthest = -1.0;
         size_t at = from;
-        for (size_t i = from + 1; i < to; ++i) {
-            const double px = points[i].x() - points[from].x();
-            const double py = points[i].y() - points[from].y();
-            const double d =
-                length > 0.0 ? std::fabs(px * dy - py * dx) / length : std::hypot(px, py);
-            if (d > farthest) {
-                farthest = d;
-                at = i;
+        if (length > 0.0) {
+            // The distance is the cross product over the chord's length: the
+            // largest product is the farthest point (whole coordinates make
+            // the products exact, so no two round to one distance).
+            double largest = -1.0;
+            for (size_t i = from + 1; i < to; ++i) {
+                const double px = points[i].x() - points[from].x();
+                const double py = points[i].y() - points[from].y();
+                const double cross = std::fabs(px * dy - py * dx);
+                if (cross > largest) {
+                    largest = cross;
+                    at = i;
+                }
+            }
+            farthest = largest / length;
+        } else {
+            for (size_t i = from + 1; i < to; ++i) {
+                const double d = std::hypot(points[i].x() - points[from].x(),
+                                            points[i].y() - points[from].y());
+                if (d > farthest) {
+                    farthest = d;
+                    at = i;
+                }
             }
         }
         if (farthest <= tolerance) continue;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <memory>
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
@@ -12,6 +13,7 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "print/page_picture.h"
+#include "print/page_workers.h"
 #include "print/picture_set.h"
 #include "print/print_view.h"
 
@@ -20,6 +22,15 @@ namespace {
 // Pictures are laid out one unit per pixel on a page of 800 x 1400 units
 // (y upward, as the printed page), with 5 pixels of margin all round.
 constexpr gdi::Rect kPicturePage{5, 5, 805, 1405};  // pixels, y downward
+
+// The rest of a page that RenderPrintPageHead began on `device`, with the
+// painter as PaintPagePicture hands it over (the bodies set all else).
+void DrawRest(QPaintDevice& device, const CPrintView::PageDrawing& rest) {
+    if (!rest) return;
+    QPainter painter(&device);
+    painter.setPen(gdi::SolidPen(Qt::black, 1));
+    rest(painter);
+}
 
 }  // namespace
 
@@ -39,27 +50,42 @@ void CPrintView::RenderPrintPage(QPaintDevice& device, int page, int outputKind)
                      [&](QPainter& painter) { OnPrint(painter, outputKind); });
 }
 
-bool CPrintView::WritePicturePage(PageCanvas& canvas, int page, const std::string& path,
-                                  bool colour) {
+CPrintView::PageDrawing CPrintView::RenderPrintPageHead(QPaintDevice& device, int page,
+                                                        int outputKind) {
+    m_bWordLayout = 0;
+    m_nPageIndex = page;
+    PageDrawing rest;
+    PaintPagePicture(device, PagePictureSize(m_rcPage), [&](QPainter& painter) {
+        PrintPageHead(painter, outputKind);
+        rest = DetachedPageBody(outputKind);
+        if (!rest) PrintPageBody(painter, outputKind);
+    });
+    return rest;
+}
+
+std::function<bool()> CPrintView::StartPicturePage(PageCanvas& canvas, int page,
+                                                   const std::string& path, bool colour) {
     const QSize size = PagePictureSize(m_rcPage);
-    bool written = false;
     if (Doc().m_printSetup.pictureFormat == 1) {
-        CEmfFile file;
+        auto file = std::make_shared<CEmfFile>();
         // A page file of an earlier report is replaced without a question.
-        if (QPaintDevice* surface = file.Create(path, size.width(), size.height(),
-                                                [](const std::string&) { return true; })) {
-            RenderPrintPage(*surface, page, 0);
-            written = file.Close();
-        }
-    } else {
-        QImage& image = canvas.Page(size);
-        RenderPrintPage(image, page, 0);
-        // The report names the page that failed; the writer says nothing.
-        written = colour ? SaveColorBmp(path, image, BmpFinish{})
-                         : SaveMonoBmp(path, image, BmpFinish{});
+        QPaintDevice* surface = file->Create(path, size.width(), size.height(),
+                                             [](const std::string&) { return true; });
+        if (!surface) return [] { return false; };
+        PageDrawing rest = RenderPrintPageHead(*surface, page, 0);
+        return [file, surface, rest = std::move(rest)] {
+            DrawRest(*surface, rest);
+            return file->Close();
+        };
     }
-    viewport()->update();
-    return written;
+    QImage& image = canvas.Page(size);
+    PageDrawing rest = RenderPrintPageHead(image, page, 0);
+    // The report names the page that failed; the writer says nothing.
+    return [&image, rest = std::move(rest), path, colour] {
+        DrawRest(image, rest);
+        return colour ? SaveColorBmp(path, image, BmpFinish{})
+                      : SaveMonoBmp(path, image, BmpFinish{});
+    };
 }
 
 std::vector<std::string> CPrintView::OnReportToPicture() {
@@ -84,11 +110,18 @@ std::vector<std::string> CPrintView::OnReportToPicture() {
     PictureSet set(chosen);
     std::string failed = set.Ready() ? std::string() : set.Final(1);
     doc.Port().progressBegin(msg::kPictureReportRunning);
-    PageCanvas canvas;
-    for (int page = 0; page < total && failed.empty(); ++page) {
-        const bool colour = LocatePage(m_pages, settings, page).group == PageGroup::GreyScale;
-        if (!WritePicturePage(canvas, page, set.Staged(page + 1), colour))
-            failed = set.Final(page + 1);
+    if (failed.empty()) {
+        // What reads the view is drawn here page after page, the rest of
+        // each page is drawn and written on worker threads meanwhile.
+        std::vector<PageCanvas> canvases(static_cast<size_t>(PageWorkers::DefaultSlots()));
+        PageWorkers workers(static_cast<int>(canvases.size()));
+        for (int page = 0; page < total && workers.FirstFailure() < 0; ++page) {
+            PageCanvas& canvas = canvases[static_cast<size_t>(workers.NextSlot())];
+            const bool colour = LocatePage(m_pages, settings, page).group == PageGroup::GreyScale;
+            workers.Queue(StartPicturePage(canvas, page, set.Staged(page + 1), colour));
+            viewport()->update();
+        }
+        if (const int page = workers.Finish(); page >= 0) failed = set.Final(page + 1);
     }
     doc.Port().progressEnd();
     if (failed.empty()) failed = set.Place(total);

@@ -30,6 +30,11 @@ Qt::Alignment HorizontalAlignment(int alignment) {
 }  // namespace
 
 void CPrintView::OnPrint(QPainter& painter, int outputKind) {
+    PrintPageHead(painter, outputKind);
+    PrintPageBody(painter, outputKind);
+}
+
+void CPrintView::PrintPageHead(QPainter& painter, int outputKind) {
     gdi::Rect frame = m_rcPage;
     frame.right += ExtraWidth(outputKind);
     painter.save();
@@ -47,7 +52,6 @@ void CPrintView::OnPrint(QPainter& painter, int outputKind) {
     m_fUnitX = static_cast<float>((m_rcPage.right - m_rcPage.left) / 100);
     if (outputKind == 2) DrawPageFrame(painter);  // pictures carry no frame
     PrintPageHeader(painter, outputKind);
-    PrintPageBody(painter, outputKind);
 }
 
 void CPrintView::DrawPageFrame(QPainter& painter) {
@@ -96,6 +100,25 @@ void CPrintView::PrintPageBody(QPainter& painter, int outputKind) {
     }
     pages::PageSurface surface(painter, m_mapper, outputKind);
     ContextPagePrinterOf(place.group)(surface, PageContextOf(), place.page);
+}
+
+CPrintView::PageDrawing CPrintView::DetachedPageBody(int outputKind) {
+    const PagePlace place = LocatePage(m_pages, Doc().m_printSetup, m_nPageIndex);
+    if (!place.found || place.group == PageGroup::Curve) return {};  // it reads the view
+    // A copy of all the page reads of the view; the document does not
+    // change while its pages are put out.
+    pages::PageContext context = PageContextOf();
+    // The statistics head runs the document's algorithm, which keeps state
+    // of its own.
+    if (place.group == PageGroup::DataTable && pages::DataTablePageHasStatistics(context, place.page))
+        return {};
+    if (place.group == PageGroup::GreyScale)
+        pages::SettleGreyLevels(Doc());  // here, before the page is drawn elsewhere
+    return [print = ContextPagePrinterOf(place.group), context = std::move(context),
+            mapper = m_mapper, page = place.page, outputKind](QPainter& painter) {
+        pages::PageSurface surface(painter, mapper, outputKind);
+        print(surface, context, page);
+    };
 }
 
 CPrintView::ContextPagePrinter CPrintView::ContextPagePrinterOf(PageGroup group) {

@@ -67,6 +67,9 @@ public:
     explicit CPrintView(CVeltorDoc& doc, QWidget* parent = nullptr);
     ~CPrintView() override;
 
+    // A drawing of a page's part that can be done later, elsewhere.
+    using PageDrawing = std::function<void(QPainter&)>;
+
     // --- Pages (print_screen_page.cpp, print_ct_page.cpp) ---
 
     // Draws the page of the mode into `painter` for a client of `client`
@@ -137,9 +140,15 @@ public:
     // written ends the report with a message naming it, and nothing of the
     // earlier set changes. Returns the files written.
     std::vector<std::string> OnReportToPicture();
-    // Page `page` as one picture file (a bitmap drawn on `canvas`); false
-    // when it was not written.
-    bool WritePicturePage(PageCanvas& canvas, int page, const std::string& path, bool colour);
+    // Page `page` as one picture file (a bitmap drawn on `canvas`): what
+    // reads the view is drawn now, the rest, returned, draws the page's
+    // body, writes the file and says whether it was written, on any thread.
+    std::function<bool()> StartPicturePage(PageCanvas& canvas, int page, const std::string& path,
+                                           bool colour);
+    // Page `page` in print layout on `device` (a picture of
+    // PagePictureSize(m_rcPage)) as far as it reads the view; returns the
+    // rest (DetachedPageBody), or an empty drawing when the page is complete.
+    PageDrawing RenderPrintPageHead(QPaintDevice& device, int page, int outputKind);
 
     // --- Continuous printing (print_continuous.cpp) ---
 
@@ -166,10 +175,11 @@ public:
     void Redraw();
     // "打印设置": the page setup of the printer.
     bool RunPageSetup(QPrinter& printer);
-    // One page m_nPageIndex: the frame rectangle, the page frame (printed
-    // and previewed pages, output kind 2, only) and the body of the page's
-    // group.
+    // One page m_nPageIndex: its head and the body of the page's group.
     void OnPrint(QPainter& painter, int outputKind = 2);
+    // The frame rectangle, the page frame (printed and previewed pages,
+    // output kind 2, only) and the header of page m_nPageIndex.
+    void PrintPageHead(QPainter& painter, int outputKind);
     // The gutter line, header, footer and page number of the current page.
     void DrawPageFrame(QPainter& painter);
     // One frame text, centred in its band (kind 0 header, 1 footer).
@@ -205,6 +215,11 @@ public:
     // context alone; none for the curve pages, which read the view.
     using ContextPagePrinter = void (*)(pages::PageSurface&, const pages::PageContext&, int);
     static ContextPagePrinter ContextPagePrinterOf(PageGroup group);
+    // The body of page m_nPageIndex as a drawing that holds copies of all
+    // it reads of the view, for the pages drawn by the pages layer from the
+    // page context alone (wave-train, grey-scale and point-table pages);
+    // empty for the others.
+    PageDrawing DetachedPageBody(int outputKind);
     // What the wave and table pages read of the view and the document.
     pages::PageContext PageContextOf();
     // One table cell's text in page units (pages/cell_text.h).
@@ -243,11 +258,8 @@ public:
     // The header rows of page `page` into `table`; m_rcPage becomes the
     // rectangle of the page's picture.
     void BeginWordPage(int page, docx::Table& table, const docx::PictureRef* tubeMap);
-    using PageDrawing = std::function<void(QPainter&)>;
-    // The body of page m_nPageIndex as a drawing that holds copies of all
-    // it reads of the view, for pages whose picture is all their body
-    // (wave-train, grey-scale and point-table pages); empty for the pages
-    // that write table cells while they draw, which WordPageBody draws.
+    // DetachedPageBody in Word layout; empty for the pages that write table
+    // cells while they draw, which WordPageBody draws.
     PageDrawing DetachedWordBody();
     // The Word-layout body of a curve or data-table page m_nPageIndex.
     void WordPageBody(QPainter& painter);

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "drawing/bmp_file.h"
 #include "drawing/emf_file.h"
 #include "file_size_limit.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "print/page_picture.h"
 #include "print/print_view.h"
 #include "print_piles.h"
 #include "support/pile_files.h"
@@ -207,4 +209,49 @@ TEST_F(PictureReportTest, AnEarlierLongerSetLosesItsSurplusPages) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesOf(folder), expected);
     EXPECT_TRUE(port.messages.empty());
+}
+
+// The report draws what reads the view page after page and the rest of each
+// page on worker threads: every file holds the bytes of its page drawn alone
+// in one go, for every page group (data-table pages with and without the
+// statistics head), in both formats.
+TEST_F(PictureReportTest, EveryFileIsItsPageDrawnAlone) {
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printWaveTrain = settings.printGreyScale = settings.printDataTable = 1;
+    settings.statisticsHead = 1;
+    for (const int format : {0, 1}) {
+        SCOPED_TRACE(format);
+        settings.pictureFormat = format;
+        port.filePrompts.push_back((folder / (format == 1 ? "A.emf" : "A.bmp")).string());
+        const std::vector<std::string> files = view->OnReportToPicture();
+        ASSERT_EQ(static_cast<int>(files.size()), TotalPages(view->m_pages, settings));
+        ASSERT_GT(view->m_pages.dataPagesPerGroup, 1) << "data-table pages without the head";
+
+        const QSize size = PagePictureSize(view->m_rcPage);
+        ASSERT_EQ(size, QSize(810, 1410));
+        // The statistics of the curve pages are those the pagination leaves,
+        // which the data-table pages change: the pages alone, in order, from
+        // where the report began.
+        view->CalcPages(0);
+        view->m_pages.greyPages = view->m_pages.wavePages;
+        for (int page = 0; page < static_cast<int>(files.size()); ++page) {
+            SCOPED_TRACE(page);
+            std::string alone;
+            if (format == 1) {
+                CEmfFile emf;
+                QPaintDevice* device =
+                    emf.Create((folder / "alone.emf").string(), size.width(), size.height(), {});
+                ASSERT_NE(device, nullptr);
+                view->RenderPrintPage(*device, page, 0);
+                alone = emf.Bytes();
+            } else {
+                QImage image(size, QImage::Format_RGB32);
+                view->RenderPrintPage(image, page, 0);
+                const bool grey =
+                    LocatePage(view->m_pages, settings, page).group == PageGroup::GreyScale;
+                alone = grey ? bmp::ColorBytes(image) : bmp::MonoBytes(image);
+            }
+            EXPECT_TRUE(ContentOf(files[static_cast<size_t>(page)]) == alone);
+        }
+    }
 }
