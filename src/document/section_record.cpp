@@ -49,7 +49,8 @@ constexpr PointField pointField() {
     static_assert(std::is_same_v<V, float> || std::is_same_v<V, std::int32_t> ||
                   std::is_same_v<V, bool>);
     return {[](const CSamNode& node) -> std::uint32_t {
-                if constexpr (std::is_same_v<V, float>) return std::bit_cast<std::uint32_t>(node.*M);
+                if constexpr (std::is_same_v<V, float>)
+                    return std::bit_cast<std::uint32_t>(node.*M);
                 return static_cast<std::uint32_t>(node.*M);
             },
             [](CSamNode& node, std::uint32_t value) {

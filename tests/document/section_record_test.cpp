@@ -149,10 +149,14 @@ RecChange recTouchAll(int salt) {
 TEST(PackedValues, GiveEveryValueBackBitForBit) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<std::vector<float>> floatCases = {
-        {0.0f, 1.0f, 4.0f, 2.0f},       {0.0f, -0.0f, 3.0f},
-        {-128.0f, 127.0f},              {-129.0f, 40000.0f, 1e9f},
-        {0.5f, 3.0f, nan},              {std::numeric_limits<float>::infinity(), 1.0f},
-        {2147483648.0f, -2147483648.0f}, {},
+        {0.0f, 1.0f, 4.0f, 2.0f},
+        {0.0f, -0.0f, 3.0f},
+        {-128.0f, 127.0f},
+        {-129.0f, 40000.0f, 1e9f},
+        {0.5f, 3.0f, nan},
+        {std::numeric_limits<float>::infinity(), 1.0f},
+        {2147483648.0f, -2147483648.0f},
+        {},
     };
     for (const std::vector<float>& floats : floatCases) {
         std::vector<std::uint32_t> bits;
@@ -162,7 +166,9 @@ TEST(PackedValues, GiveEveryValueBackBitForBit) {
         for (size_t i = 0; i < bits.size(); ++i) EXPECT_EQ(packed[i], bits[i]) << floats[i];
     }
     const std::vector<std::vector<std::int32_t>> intCases = {
-        {0, 1, -1, 127, -128}, {128, -129, 32767, -32768}, {32768, -32769},
+        {0, 1, -1, 127, -128},
+        {128, -129, 32767, -32768},
+        {32768, -32769},
         {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()},
     };
     for (const std::vector<std::int32_t>& ints : intCases) {
@@ -200,9 +206,7 @@ TEST(SectionRecord, ChangedWavesPointsAddedAndSectionsOutOfUseComeBackWhole) {
         {"an original wave replaced",
          [](SectionSlots& s) { s[4]->m_nodes[0]->m_pWaveOrig = WaveBuffer::filled(64, 2000); }},
         {"a point added",
-         [](SectionSlots& s) {
-             s[5]->AppendNode(std::make_unique<CSamNode>(*s[5]->m_nodes[0]));
-         }},
+         [](SectionSlots& s) { s[5]->AppendNode(std::make_unique<CSamNode>(*s[5]->m_nodes[0])); }},
         {"a point removed", [](SectionSlots& s) { s[6]->m_nodes.pop_back(); }},
         {"a section out of use with curves of its own",
          [](SectionSlots& s) {
