@@ -2,8 +2,11 @@
 // Target: on a pile of 2000 points (1024 samples each) the step adds less
 // than 1 MB, since a section copy shares its wave samples instead of copying
 // them (a copy of the waves alone would take 4 MB, 12 MB with the three
-// buffers of every point). The benchmark reports an error when the target is
-// missed. The 18 x 2000-point reference pile is measured too, for the record.
+// buffers of every point). After every point's picks changed, a step over
+// the 36,000 points of the reference pile adds less than 1 MB too: it keeps
+// the changed values, not a copy of every point. The benchmarks report an
+// error when a target is missed. The 18 x 2000-point reference pile is
+// measured too, for the record.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -110,6 +113,51 @@ void BM_UndoStepMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoStepMemory)->Arg(2000)->Arg(36000)->Unit(benchmark::kMillisecond);
+
+// The picks of every point moved, as after picking all sections anew: the
+// references follow the picks, the classes and critical values change.
+void movePicks(SectionSlots& sections, int shift) {
+    for (auto& section : sections) {
+        for (auto& node : section->m_nodes) {
+            node->m_nArrival = node->m_nReadArrival = node->m_nPick3 = node->m_nReadPick3 =
+                200 + shift + static_cast<int>(node->m_fSourDepth * 7) % 5;
+            node->m_nPick2 = node->m_nReadPick2 = node->m_nArrival + 4;
+            node->m_nPeak = node->m_nReadPeak = node->m_nArrival + 10;
+        }
+        section->m_fSpeedCritical = 3.5f + 0.1f * static_cast<float>(shift);
+        section->m_fAmpCritical = 40.0f;
+        section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
+    }
+}
+
+// A step over all sections after every point's picks changed since the
+// sections were last recorded: the step keeps the values that changed.
+void BM_UndoStepAfterPicks(benchmark::State& state) {
+    const int pointsPerPile = static_cast<int>(state.range(0));
+    SectionSlots sections = buildPile(pointsPerPile);
+    CUndoStack stack(sections);
+    long long stepBytes = 0;
+    for (auto _ : state) {
+        // A fresh history whose one step holds the sections before picking.
+        state.PauseTiming();
+        stack.ClearUndo();
+        movePicks(sections, 0);
+        recordAllSections(stack, sections);
+        movePicks(sections, 1);
+        state.ResumeTiming();
+        const long long before = g_liveBytes.load();
+        if (!recordAllSections(stack, sections)) {
+            state.SkipWithError("the step was not recorded");
+            return;
+        }
+        stepBytes = g_liveBytes.load() - before;
+    }
+    state.counters["step_bytes"] = static_cast<double>(stepBytes);
+    state.counters["bytes_per_point"] = static_cast<double>(stepBytes) / pointsPerPile;
+    if (pointsPerPile <= 36000 && stepBytes >= kStepLimitBytes)
+        state.SkipWithError("an undo step after picking a 36000-point pile adds 1 MB or more");
+}
+BENCHMARK(BM_UndoStepAfterPicks)->Arg(2000)->Arg(36000)->Unit(benchmark::kMillisecond);
 
 // Undo with a redo step, then redo: two section copies and two curve
 // rebuilds per section.

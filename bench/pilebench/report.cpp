@@ -139,6 +139,11 @@ int PrintTargets(std::FILE* out, const RoadResult& result) {
                    : -1.0;
     };
     const StageFigures* pick = result.Stage("auto_pick");
+    const StageFigures* save = result.Stage("save_CHZ");
+    const StageFigures* dd = result.Stage("dd_copy_sync");
+    const double saveRatio = save && save->ok && dd && dd->ok && dd->wallSeconds > 0
+                                 ? save->wallSeconds / dd->wallSeconds
+                                 : -1.0;
     const double memoryRatio = static_cast<double>(result.Stage("open")->heapDeltaBytes) /
                                static_cast<double>(result.rawSampleBytes);
 
@@ -152,6 +157,7 @@ int PrintTargets(std::FILE* out, const RoadResult& result) {
         {"auto picking (cpu / 2 cores)", true, pick ? pick->cpuSeconds * scale / 2 : -1.0, 1.0,
          false, "s"},
         {"save to binary", true, wall("save_CHZ"), 0.5, false, "s"},
+        {"save to binary / dd copy and sync", true, saveRatio, 2.0, false, ""},
         {"save to keyword pair", keyword, wall("save_CHT"), 1.5, false, "s"},
         {"heap after opening / raw sample bytes", true, memoryRatio, 3.0, false, ""},
         {"undo step, first after opening", true, heap("undo_step_first"), 1.0, false, "MiB"},

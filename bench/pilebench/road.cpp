@@ -1,5 +1,8 @@
 #include "pilebench/road.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -65,6 +68,34 @@ void MeasureReading(const std::filesystem::path& file, RoadResult& result) {
     result.stages.push_back(readMeter.Stop());
     result.stages.back().ok = error.empty();
     result.stages.back().note = error;
+}
+
+// `from` copied to `to` as `dd if=FROM of=TO bs=1M conv=fsync` copies it:
+// reads and writes of 1 MiB, then the copy is put on disk. False on failure.
+bool CopyAndSync(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = out >= 0;
+    std::vector<char> block(1 << 20);
+    for (ssize_t got; ok && (got = ::read(in, block.data(), block.size())) > 0;)
+        ok = ::write(out, block.data(), static_cast<std::size_t>(got)) == got;
+    ok = ok && ::fsync(out) == 0;
+    if (out >= 0) ok = ::close(out) == 0 && ok;
+    ::close(in);
+    return ok;
+}
+
+// What the disk and the kernel alone take for the bytes of a binary save:
+// the saved file copied and synced as dd does (the yardstick of the save).
+void MeasureCopyAndSync(const std::filesystem::path& saved, RoadResult& result) {
+    const std::filesystem::path copy = saved.parent_path() / "dd-copy.bin";
+    StageMeter meter("dd_copy_sync");
+    const bool copied = CopyAndSync(saved, copy);
+    result.stages.push_back(meter.Stop());
+    result.stages.back().ok = copied;
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
 }
 
 void CountOpened(const CVeltorDoc& doc, RoadResult& result) {
@@ -236,6 +267,7 @@ RoadResult RunRoad(const std::filesystem::path& file, const RoadOptions& options
         result.stages.push_back(saveMeter.Stop());
         result.stages.back().ok = saved;
         if (!saved) result.stages.back().note = port.lastMessage;
+        if (saved && extension == "CHZ") MeasureCopyAndSync(target, result);
     }
     return result;
 }

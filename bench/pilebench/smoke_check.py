@@ -7,7 +7,7 @@ import sys
 
 STAGES = {"cat_to_null", "copy_to_memory", "open", "undo_step_first", "auto_pick", "auto_judge_document", "judge",
           "undo_step_changed", "undo_step_unchanged", "save_CHZ", "save_CT",
-          "save_CHP", "save_CHT", "save_CHS"}
+          "save_CHP", "save_CHT", "save_CHS", "dd_copy_sync"}
 
 
 def main():

@@ -8,33 +8,6 @@
 
 namespace {
 
-// A copy that undo puts back as the section was. The section's copy
-// constructor rebuilds every point from its working wave and drops what a
-// point was built with (third-pick reference, stored main frequency and
-// PSD, read delay, sample count, second wave copy); undo must not lose them.
-std::unique_ptr<CSamList> ExactCopy(const CSamList& source) {
-    auto copy = std::make_unique<CSamList>();
-    static_cast<CSamListFields&>(*copy) = source;
-    copy->m_pAmpCurve = source.m_pAmpCurve;
-    copy->m_pTimeCurve = source.m_pTimeCurve;
-    copy->m_pSpeedCurve = source.m_pSpeedCurve;
-    copy->m_pFreqCurve = source.m_pFreqCurve;
-    copy->m_pDepthCurve = source.m_pDepthCurve;
-    copy->m_pPsdCurve = source.m_pPsdCurve;
-    copy->m_pClassCurve = source.m_pClassCurve;
-    copy->m_pDelayCurve = source.m_pDelayCurve;
-    copy->m_nodes.reserve(source.m_nodes.size());
-    for (const auto& from : source.m_nodes) {
-        auto node = std::make_unique<CSamNode>();
-        *node = *from;  // every value
-        node->m_pWave = from->m_pWave;
-        node->m_pWaveCopy = from->m_pWaveCopy;
-        node->m_pWaveOrig = from->m_pWaveOrig;
-        copy->m_nodes.push_back(std::move(node));
-    }
-    return copy;
-}
-
 enum class Kind { Bool, Int, Float, String, Word, Section, Unknown };
 
 Kind kindOf(std::string_view text) {
@@ -89,7 +62,7 @@ struct CUndoStack::Side {
     std::deque<float>& floats;
     std::deque<std::string>& strings;
     std::deque<std::uint16_t>& words;
-    std::deque<std::shared_ptr<CSamList>>& sections;
+    std::deque<std::shared_ptr<const SectionRecord>>& sections;
     std::deque<std::string>& kinds;
     std::deque<std::uintptr_t>& targets;
 
@@ -184,27 +157,16 @@ bool CUndoStack::PushSamList(const CSamList& section, int index) {
     if (index < 0 || index >= kSectionCount) return false;
     if (!beginEntry()) return false;
     m_undoTargets.push_back(static_cast<std::uintptr_t>(index));
-    m_undoSections.push_back(snapshotOf(section, index));
+    m_undoSections.push_back(recordOf(section, index));
     m_undoKinds.emplace_back(kSection);
     endEntry();
     return true;
 }
 
-std::shared_ptr<CSamList> CUndoStack::snapshotOf(const CSamList& section, int index) {
-    auto copy = std::shared_ptr<CSamList>(ExactCopy(section));
-    std::shared_ptr<CSamList>& last = m_lastSnapshot[static_cast<std::size_t>(index)];
-    if (last && *last == *copy) return last;
-    last = copy;
-    return copy;
-}
-
-std::unique_ptr<CSamList> CUndoStack::takeSnapshot(std::shared_ptr<CSamList> snapshot, int index) {
-    // The installed section changes (its curves are rebuilt); later
-    // entries must not share it.
-    std::shared_ptr<CSamList>& last = m_lastSnapshot[static_cast<std::size_t>(index)];
-    if (last == snapshot) last.reset();
-    if (snapshot.use_count() == 1) return std::make_unique<CSamList>(std::move(*snapshot));
-    return ExactCopy(*snapshot);
+std::shared_ptr<const SectionRecord> CUndoStack::recordOf(const CSamList& section, int index) {
+    std::shared_ptr<const SectionRecord>& last = m_lastRecord[static_cast<std::size_t>(index)];
+    last = SectionRecord::Make(section, last);
+    return last;
 }
 
 void CUndoStack::putSection(int index, std::unique_ptr<CSamList> section) {
@@ -244,14 +206,13 @@ bool CUndoStack::restoreLast(Side& from, Side* to) {
         if (to) {
             const CSamList* current = m_sections[target].get();
             to->targets.push_back(target);
-            to->sections.push_back(current ? snapshotOf(*current, index)
-                                           : std::make_shared<CSamList>());
+            to->sections.push_back(current ? recordOf(*current, index)
+                                           : SectionRecord::Make(CSamList(), nullptr));
             to->kinds.push_back(kindText);
         }
-        // The recorded copy is itself a deep copy; it is installed as it is.
-        std::shared_ptr<CSamList> recorded = std::move(from.sections.back());
+        const std::shared_ptr<const SectionRecord> recorded = std::move(from.sections.back());
         from.sections.pop_back();
-        putSection(index, takeSnapshot(std::move(recorded), index));
+        putSection(index, recorded->Restore());
         return true;
     }
 
@@ -401,7 +362,7 @@ void CUndoStack::clear(Side& side) {
 void CUndoStack::ClearUndo() {
     Side undo = undoSide();
     clear(undo);
-    for (auto& last : m_lastSnapshot) last.reset();
+    for (auto& last : m_lastRecord) last.reset();
     m_nStepEntries = 0;  // an open step stays open
 }
 

@@ -11,10 +11,12 @@
 // Each side keeps parallel sequences, one per value kind, plus the kind text
 // and the target of every entry and the entry count of every step; undo and
 // redo work from their ends, the depth limit drops from their fronts. A
-// section entry holds a deep copy of the section, never changed while held;
-// wave samples are shared copy-on-write, so a copy costs the point records,
-// not the waves. A section unchanged since its last copy shares that copy,
-// so a step over sections that did not change costs pointers alone.
+// section entry holds a record of the section (document/section_record.h),
+// never changed while held: a deep copy whose wave samples are shared
+// copy-on-write, or, for a section whose points kept their count and waves
+// since its last copy, that copy shared and only the values that changed. A
+// section unchanged since its last record shares that record, so a step
+// over sections that did not change costs pointers alone.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -22,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/section_record.h"
 #include "model/sam_list.h"
 
 class DocumentPort;
@@ -59,8 +62,8 @@ public:
     bool PushFloat(float* variable);
     bool PushString(std::string* variable);
     bool PushWord(std::uint16_t* variable);
-    // Records a deep copy of `section` as the old content of working section
-    // `index` (0..17; another index is refused and nothing is recorded).
+    // Records `section` as the old content of working section `index`
+    // (0..17; another index is refused and nothing is recorded).
     bool PushSamList(const CSamList& section, int index);
 
     // Puts the last step back, last entry first. With keepRedo the values it
@@ -97,7 +100,7 @@ public:
     std::deque<float> m_undoFloats;
     std::deque<std::string> m_undoStrings;
     std::deque<std::uint16_t> m_undoWords;
-    std::deque<std::shared_ptr<CSamList>> m_undoSections;
+    std::deque<std::shared_ptr<const SectionRecord>> m_undoSections;
     std::deque<std::string> m_undoKinds;
     // The variable's address, or the section index in the same slot.
     std::deque<std::uintptr_t> m_undoTargets;
@@ -108,7 +111,7 @@ public:
     std::deque<float> m_redoFloats;
     std::deque<std::string> m_redoStrings;
     std::deque<std::uint16_t> m_redoWords;
-    std::deque<std::shared_ptr<CSamList>> m_redoSections;
+    std::deque<std::shared_ptr<const SectionRecord>> m_redoSections;
     std::deque<std::string> m_redoKinds;
     std::deque<std::uintptr_t> m_redoTargets;
     std::deque<int> m_redoSteps;
@@ -130,16 +133,13 @@ private:
     bool trim(Side& side);
     static void clear(Side& side);
     void putSection(int index, std::unique_ptr<CSamList> section);
-    // A copy of working section `index` for an entry: the last copy taken of
-    // it when the section still equals that copy, else a new one.
-    std::shared_ptr<CSamList> snapshotOf(const CSamList& section, int index);
-    // The entry's copy to install: moved out when no other entry holds it,
-    // else copied (a copy of a copy equals it).
-    std::unique_ptr<CSamList> takeSnapshot(std::shared_ptr<CSamList> snapshot, int index);
+    // A record of working section `index` for an entry, made from the last
+    // record taken of it (shared whole when the section still matches it).
+    std::shared_ptr<const SectionRecord> recordOf(const CSamList& section, int index);
 
     SectionSlots& m_sections;
-    // The last copy taken of each working section, kept after its entry is
+    // The last record taken of each working section, kept after its entry is
     // dropped so that a step recorded again after a discard can share it.
-    std::array<std::shared_ptr<CSamList>, kSectionCount> m_lastSnapshot;
+    std::array<std::shared_ptr<const SectionRecord>, kSectionCount> m_lastRecord;
     DocumentPort* m_port;
 };

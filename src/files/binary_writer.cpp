@@ -1,14 +1,21 @@
 // Writing the binary instrument file (layout: files/binary_layout.h). The
-// whole file is put together in memory from the layout's field tables, with
-// each shown section's statistics computed now by the standard in use, and
-// placed over the target in one step. Only then do the sections take the
-// statistics written (and, for enhanced waves, their second copies), so a
-// failed write leaves both the old file and the document as they were.
+// parts before the points are put together from the layout's field tables,
+// with each shown section's statistics computed now by the standard in use;
+// the point records, the bulk of the file, follow in large pieces converted
+// straight from the wave buffers. Everything goes to a temporary that
+// replaces the target only when complete and on disk. Only then do the
+// sections take the statistics written (and, for enhanced waves, their
+// second copies), so a failed write leaves both the old file and the
+// document as they were.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <span>
+#include <type_traits>
+#include <vector>
 
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
@@ -26,6 +33,10 @@ namespace {
 
 constexpr int kZeroLine = 2048;
 constexpr int kMaxSample = 4095;
+// Point records are gathered into pieces of about this size before each
+// write: large enough for few system calls, small enough to stay in the
+// processor's cache instead of filling fresh memory.
+constexpr size_t kPieceBytes = 1 << 20;
 
 bool endsWith(std::string_view text, std::string_view ending) {
     return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
@@ -38,6 +49,22 @@ bool isResultBinaryPath(std::string_view path) {
 
 void appendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+}
+
+// The bulk of the file: written in place, not byte by byte.
+void appendSamples(std::string& out, std::span<const std::int16_t> samples) {
+    const std::size_t at = out.size();
+    out.resize(at + 2 * samples.size());
+    char* to = out.data() + at;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(to, samples.data(), 2 * samples.size());
+    } else {
+        for (std::int16_t sample : samples) {
+            const auto word = static_cast<std::uint16_t>(sample);
+            *to++ = static_cast<char>(word & 0xFFu);
+            *to++ = static_cast<char>(word >> 8);
+        }
+    }
 }
 
 void appendWire(std::string& out, Wire wire, int size, const WireValue& value) {
@@ -58,30 +85,53 @@ void appendWire(std::string& out, Wire wire, int size, const WireValue& value) {
         case Wire::Raw32:
             appendLittleEndian(out, std::get<std::uint32_t>(value), 4);
             break;
-        case Wire::Samples: {
-            // The bulk of the file: written in place, not byte by byte.
-            const auto& samples = std::get<std::vector<std::int16_t>>(value);
-            const std::size_t at = out.size();
-            out.resize(at + 2 * samples.size());
-            char* to = out.data() + at;
-            if constexpr (std::endian::native == std::endian::little) {
-                std::memcpy(to, samples.data(), 2 * samples.size());
-            } else {
-                for (std::int16_t sample : samples) {
-                    const auto word = static_cast<std::uint16_t>(sample);
-                    *to++ = static_cast<char>(word & 0xFFu);
-                    *to++ = static_cast<char>(word >> 8);
-                }
-            }
+        case Wire::Samples:
+            appendSamples(out, std::get<std::vector<std::int16_t>>(value));
             break;
-        }
     }
 }
 
-// Every field of `table`, in order, from `source`.
+// Every field of `table`, in order, from `source`. A point's wave is taken
+// from the record itself rather than from a copy in a wire value.
 template <class T>
 void appendFields(std::string& out, Table<T> table, const T& source) {
-    for (const Field<T>& field : table) appendWire(out, field.wire, field.size, field.get(source));
+    for (const Field<T>& field : table) {
+        if constexpr (std::is_same_v<T, PointRecord>) {
+            if (field.wire == Wire::Samples) {
+                appendSamples(out, source.samples);
+                continue;
+            }
+        }
+        appendWire(out, field.wire, field.size, field.get(source));
+    }
+}
+
+// Each of `count` samples less the zero line, as the file stores them; the
+// largest distance of a stored value from the line. The samples go in
+// blocks of a fixed length with a lowest and highest value per lane, which
+// the compiler turns into vector code.
+int toWireSamples(const uint16_t* __restrict from, std::int16_t* __restrict to, int count) {
+    constexpr int kLanes = 16;
+    std::array<std::int16_t, kLanes> lowest{};
+    std::array<std::int16_t, kLanes> highest{};
+    int j = 0;
+    for (; j + kLanes <= count; j += kLanes) {
+        for (int k = 0; k < kLanes; ++k) {
+            const auto value = static_cast<std::int16_t>(from[j + k] - kZeroLine);
+            to[j + k] = value;
+            lowest[k] = std::min(lowest[k], value);
+            highest[k] = std::max(highest[k], value);
+        }
+    }
+    for (int k = 0; j < count; ++j, ++k) {
+        const auto value = static_cast<std::int16_t>(from[j] - kZeroLine);
+        to[j] = value;
+        lowest[k] = std::min(lowest[k], value);
+        highest[k] = std::max(highest[k], value);
+    }
+    const int low = *std::min_element(lowest.begin(), lowest.end());
+    const int high = *std::max_element(highest.begin(), highest.end());
+    return std::max(high, -low);
 }
 
 // The enhanced value of sample `s` at index j for third pick `pick3`.
@@ -101,14 +151,13 @@ public:
             if (section(slot).m_bShown) m_shown.push_back(slot);
     }
 
-    // The file's bytes; the statistics and enhanced points wait in the
-    // writer until commit().
-    std::string build() {
+    // The file's bytes before the point records; the statistics wait in
+    // the writer until commit().
+    std::string head() {
         prepareHeaderCopy();
         checkDepthGridFits(m_copy);
         const auto offsets = partOffsets(static_cast<int>(m_shown.size()));
         std::string out;
-        out.reserve(expectedSize(offsets.back()));
         std::string model = m_copy.m_strModel == "TKZ-MW" || m_copy.m_strModel == "TKZ-MWCT"
                                 ? m_copy.m_strModel
                                 : std::string("TKZ-MW");
@@ -124,12 +173,36 @@ public:
         appendSectionTable(out);
         appendFields(out, locationPart(), m_copy);
         appendStatistics(out);
-        appendPoints(out);
+        appendPointsHead(out);
         return out;
     }
 
-    // Points with a wave written by build().
-    int pointsWritten() const { return m_pointsWritten; }
+    // Points with a wave that writePoints() writes.
+    int pointsToWrite() const {
+        int count = 0;
+        for (int slot : m_shown) forEachWrittenPoint(slot, [&](CSamNode&, int) { ++count; });
+        return count;
+    }
+
+    // The point records after `head`, piece by piece.
+    void write(std::string head, StreamedFileWrite& file) {
+        std::string& out = head;
+        out.reserve(kPieceBytes + 2 * static_cast<size_t>(samplesPerWave()) + kPointFixedSize);
+        for (int slot : m_shown) {
+            CSamList& list = section(slot);
+            const float base = m_rangeOnly && list.GetCount() > 0
+                                   ? list.GetNode(list.m_nLastPoint)->m_fSourDepth
+                                   : 0.0f;
+            forEachWrittenPoint(slot, [&](CSamNode& node, int index) {
+                fillPointRecord(list, node, index, slot, base);
+                appendFields(out, pointRecord(), m_point);
+                if (out.size() < kPieceBytes) return;
+                file.append(out);
+                out.clear();
+            });
+        }
+        file.append(out);
+    }
 
     // Stores in the sections what the file now holds.
     void commit() {
@@ -139,14 +212,21 @@ public:
 
 private:
     CSamList& section(int slot) const { return *m_sections[static_cast<size_t>(slot)]; }
+    int samplesPerWave() const { return std::max(m_copy.m_nSamples, 0); }
 
-    // Bytes of the file at most, so that it is built in one allocation: the
-    // parts up to the points, then a record for every point.
-    size_t expectedSize(std::int32_t pointsOffset) const {
-        size_t points = 0;
-        for (int slot : m_shown) points += static_cast<size_t>(section(slot).GetCount());
-        const size_t record = 2 * static_cast<size_t>(std::max(m_copy.m_nSamples, 0)) + kPointFixedSize;
-        return static_cast<size_t>(std::max(pointsOffset, 0)) + kPointsHeadSize + points * record;
+    // Calls f(point, index) for each point of `slot` that the file holds:
+    // over the analysed range (when asked), every (step + 1)-th, with a wave.
+    template <class F>
+    void forEachWrittenPoint(int slot, F&& f) const {
+        CSamList& list = section(slot);
+        if (list.GetCount() == 0) return;
+        const int first = m_rangeOnly ? list.m_nFirstPoint : 0;
+        const int last = m_rangeOnly ? list.m_nLastPoint : list.GetCount() - 1;
+        if (first < 0) return;  // no analysed range: nothing to write
+        for (int index = first; index <= last; index += m_step + 1) {
+            CSamNode* node = list.NodeAt(index);
+            if (node && node->HasWave()) f(*node, index);
+        }
     }
 
     // Range fitting, point spacing, the tube-depth field and the enhance byte.
@@ -198,37 +278,16 @@ private:
         }
     }
 
-    void appendPoints(std::string& out) {
+    void appendPointsHead(std::string& out) const {
         std::int32_t most = 0;
         for (int slot : m_shown) most = std::max(most, section(slot).GetCount());
-        const int n = std::max(m_copy.m_nSamples, 0);
-        appendFields(out, pointsHead(), RecordTableHead{most, 2 * n + kPointFixedSize});
-        for (int slot : m_shown) appendSectionPoints(out, slot, n);
+        appendFields(out, pointsHead(), RecordTableHead{most, 2 * samplesPerWave() + kPointFixedSize});
     }
 
-    void appendSectionPoints(std::string& out, int slot, int n) {
-        CSamList& list = section(slot);
-        if (list.GetCount() == 0) return;
-        int first = 0;
-        int last = list.GetCount() - 1;
-        float base = 0.0f;
-        if (m_rangeOnly) {
-            first = list.m_nFirstPoint;
-            last = list.m_nLastPoint;
-            base = list.GetNode(list.m_nLastPoint)->m_fSourDepth;
-        }
-        if (first < 0) return;  // no analysed range: nothing to write
-        for (int index = first; index <= last; index += m_step + 1) {
-            CSamNode* node = list.NodeAt(index);
-            if (!node || !node->HasWave()) continue;
-            appendFields(out, pointRecord(), pointRecordOf(list, *node, index, slot, n, base));
-            ++m_pointsWritten;
-        }
-    }
-
-    PointRecord pointRecordOf(CSamList& list, CSamNode& node, int index, int slot, int n,
-                              float base) {
-        PointRecord record;
+    // m_point as the file holds the point; its wave in the writer's own
+    // sample buffer, reused from point to point.
+    void fillPointRecord(CSamList& list, CSamNode& node, int index, int slot, float base) {
+        PointRecord& record = m_point;
         record.slot = slot;
         record.sourDepth = node.m_fSourDepth - base;
         record.destDepth = node.m_fDestDepth - base;
@@ -242,34 +301,44 @@ private:
         record.distance = node.m_fDistance;
         record.ampFromWave = node.m_bAmpFromWave ? 1 : 0;
 
-        // Samples the wave lacks are the zero line.
-        std::vector<uint16_t> wave(static_cast<size_t>(n), kZeroLine);
-        std::copy_n(node.m_pWave.data(), std::min(n, node.m_pWave.size()), wave.begin());
-        if (m_enhance) {
-            for (int j = 0; j < n; ++j)
-                wave[static_cast<size_t>(j)] =
-                    static_cast<uint16_t>(enhancedSample(wave[static_cast<size_t>(j)], j, node.m_nPick3));
-            m_enhanced.push_back(&node);
-        }
-        int lowest = 0, highest = 0;
-        record.samples.resize(static_cast<size_t>(n));
-        for (int j = 0; j < n; ++j) {
-            const int value = static_cast<std::int16_t>(wave[static_cast<size_t>(j)] - kZeroLine);
-            record.samples[static_cast<size_t>(j)] = static_cast<std::int16_t>(value);
-            lowest = std::min(lowest, value);
-            highest = std::max(highest, value);
-        }
-        record.largestSample = static_cast<float>(std::max(highest, -lowest));
-
         // The main frequency of the wave as written, on a probe point so
         // that the section's point keeps its own wave and spectrum line.
         CSamNode probe(node);
-        if (m_enhance) probe.m_pWave = WaveBuffer(std::move(wave));
+        if (m_enhance) {
+            probe.m_pWave = enhancedWave(node);
+            m_enhanced.push_back(&node);
+            record.largestSample = storeSamples(probe.m_pWave);
+        } else {
+            record.largestSample = storeSamples(node.m_pWave);
+        }
         record.mainFrequency = list.GetMainFrequency(&probe);
         const bool lastOfList = index == list.GetCount() - 1;
-        if (!lastOfList && index < static_cast<int>(list.m_pPsdCurve.size()))
-            record.psd = list.m_pPsdCurve[static_cast<size_t>(index)];
-        return record;
+        record.psd = !lastOfList && index < static_cast<int>(list.m_pPsdCurve.size())
+                         ? list.m_pPsdCurve[static_cast<size_t>(index)]
+                         : 0.0f;
+    }
+
+    // The point's wave enhanced sample by sample; samples it lacks are the
+    // zero line before enhancing.
+    WaveBuffer enhancedWave(const CSamNode& node) const {
+        const int n = samplesPerWave();
+        std::vector<uint16_t> wave(static_cast<size_t>(n), kZeroLine);
+        std::copy_n(node.m_pWave.data(), std::min(n, node.m_pWave.size()), wave.begin());
+        for (int j = 0; j < n; ++j)
+            wave[static_cast<size_t>(j)] = static_cast<uint16_t>(
+                enhancedSample(wave[static_cast<size_t>(j)], j, node.m_nPick3));
+        return WaveBuffer(std::move(wave));
+    }
+
+    // Stores `wave` in the record as the file holds it (samples it lacks on
+    // the zero line); the largest distance of a stored value from the line.
+    float storeSamples(const WaveBuffer& wave) {
+        const int n = samplesPerWave();
+        m_point.samples.resize(static_cast<size_t>(n));
+        const int present = std::min(n, wave.size());
+        const int largest = toWireSamples(wave.data(), m_point.samples.data(), present);
+        std::fill(m_point.samples.begin() + present, m_point.samples.end(), std::int16_t{0});
+        return static_cast<float>(largest);
     }
 
     CAlgorithm& m_algorithm;
@@ -281,7 +350,7 @@ private:
     std::vector<int> m_shown;                    // shown slots, ascending
     std::vector<SectionStatistics> m_statistics;  // one per shown slot
     std::vector<CSamNode*> m_enhanced;           // points written enhanced
-    int m_pointsWritten = 0;
+    PointRecord m_point;                         // the record being written
 };
 
 // "创建CHZ文件失败 o_o ！" and so on: the kind written is named by the
@@ -307,12 +376,12 @@ bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                     const std::vector<Polylinenum>& /*obliqueDefects*/,
                                     bool rangeOnly, int step) {
     BinaryWriter writer(algorithm, path, header, sections, rangeOnly, step);
-    const std::string bytes = writer.build();
+    std::string head = writer.head();
     // A file without a wave would open as no pile at all.
-    if (writer.pointsWritten() == 0) throw FileError(msg::kNothingToSave);
-    const std::string failText = createFailedText(path);
-    const PendingWrite write{path, bytes, failText};
-    writeFilesAtomically(std::span(&write, 1));
+    if (writer.pointsToWrite() == 0) throw FileError(msg::kNothingToSave);
+    StreamedFileWrite file(path, createFailedText(path));
+    writer.write(std::move(head), file);
+    file.place();
     writer.commit();
     return true;
 }

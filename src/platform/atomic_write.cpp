@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "platform/file_error.h"
 
@@ -107,6 +108,14 @@ bool keepOwnerAndMode(int fd, const std::string& target) {
     return ::fchmod(fd, old->st_mode & 07777) == 0;
 }
 
+// Gives the temporary open as `fd` the mode, owner and group of `target`,
+// puts it on disk and closes it; false when any step fails.
+bool closeTemporary(int fd, const std::string& target) {
+    bool ok = keepOwnerAndMode(fd, target);
+    ok = ::fsync(fd) == 0 && ok;
+    return (::close(fd) == 0) && ok;
+}
+
 // Writes `bytes` to a new temporary beside `target`, with the mode, owner
 // and group of the file it will replace; its name, or empty on failure.
 std::string writeTemporary(const std::string& target, std::string_view bytes) {
@@ -114,9 +123,7 @@ std::string writeTemporary(const std::string& target, std::string_view bytes) {
     const int fd = createTemporary(target, name);
     if (fd < 0) return {};
     bool ok = writeAll(fd, bytes);
-    ok = keepOwnerAndMode(fd, target) && ok;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = (::close(fd) == 0) && ok;
+    ok = closeTemporary(fd, target) && ok;
     if (!ok) {
         ::unlink(name.c_str());
         return {};
@@ -133,6 +140,14 @@ void removeStaleTemporaries(const std::string& target) {
         if (isTemporaryOf(name, leaf) && entry.is_regular_file(error))
             fs::remove(entry.path(), error);
     }
+}
+
+// What a killed save of the targets left: a set cut off between its
+// renames is completed, stray temporaries go.
+void clearBeforeWriting(const std::vector<std::string>& targets) {
+    completePendingWrites(targets.front());
+    for (const std::string& target : targets) removeStaleTemporaries(target);
+    removeStaleTemporaries(recordPathOf(targets.front()));
 }
 
 std::string recordText(const std::vector<std::pair<std::string, std::string>>& renames) {
@@ -217,9 +232,7 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
         targets.push_back(resolveSaveTarget(file.path));
         if (!mayReplace(targets.back())) throw FileError(file.failText);
     }
-    completePendingWrites(targets.front());
-    for (const std::string& target : targets) removeStaleTemporaries(target);
-    removeStaleTemporaries(recordPathOf(targets.front()));
+    clearBeforeWriting(targets);
 
     auto removeAll = [this] {
         for (const Entry& entry : m_entries) ::unlink(entry.temporary.c_str());
@@ -286,6 +299,44 @@ void writeFilesAtomically(std::span<const PendingWrite> files) {
     while (set.placeNext()) {
     }
     set.finish();
+}
+
+StreamedFileWrite::StreamedFileWrite(const std::string& path, std::string_view failText)
+    : m_target(resolveSaveTarget(path)), m_failText(failText) {
+    if (!mayReplace(m_target)) throw FileError(m_failText);
+    clearBeforeWriting({m_target});
+    m_fd = createTemporary(m_target, m_temporary);
+    if (m_fd < 0) throw FileError(m_failText);
+}
+
+StreamedFileWrite::~StreamedFileWrite() { abandon(); }
+
+void StreamedFileWrite::abandon() {
+    if (m_fd < 0) return;
+    ::close(m_fd);
+    ::unlink(m_temporary.c_str());
+    m_fd = -1;
+}
+
+void StreamedFileWrite::append(std::string_view bytes) {
+    if (m_fd < 0 || !writeAll(m_fd, bytes)) {
+        abandon();
+        throw FileError(m_failText);
+    }
+    // The piece starts on its way to the disk now, so that placing the file
+    // waits for the last pieces only.
+    ::sync_file_range(m_fd, m_written, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
+    m_written += static_cast<long long>(bytes.size());
+}
+
+void StreamedFileWrite::place() {
+    if (m_fd < 0) throw FileError(m_failText);
+    const int fd = std::exchange(m_fd, -1);
+    if (!closeTemporary(fd, m_target) || std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        ::unlink(m_temporary.c_str());
+        throw FileError(m_failText);
+    }
+    syncFolder(folderOf(m_target));
 }
 
 bool canReplaceInPlace(const std::string& path) {

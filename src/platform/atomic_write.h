@@ -65,6 +65,39 @@ private:
     bool m_finished = false;
 };
 
+// One file written piece by piece, for content too large to be put
+// together in memory first, and placed as writeFilesAtomically places a
+// single file: the pieces go to a temporary beside the target, which goes
+// to disk and is renamed over the target only by place(). A write given up
+// before (a failed piece, an exception on the way) leaves the target as it
+// was and no temporary behind.
+class StreamedFileWrite {
+public:
+    // Checks the target, completes an earlier set of it that was cut off,
+    // removes stale temporaries and creates the temporary; throws FileError
+    // with `failText` when the target is refused or nothing can be created.
+    StreamedFileWrite(const std::string& path, std::string_view failText);
+    ~StreamedFileWrite();
+    StreamedFileWrite(const StreamedFileWrite&) = delete;
+    StreamedFileWrite& operator=(const StreamedFileWrite&) = delete;
+
+    // Adds the bytes to the temporary; throws FileError when they cannot
+    // be written.
+    void append(std::string_view bytes);
+    // Gives the temporary the replaced file's mode, owner and group, puts
+    // it on disk and renames it over the target; throws FileError.
+    void place();
+
+private:
+    void abandon();
+
+    std::string m_target;  // symbolic links resolved
+    std::string m_temporary;
+    std::string m_failText;
+    int m_fd = -1;
+    long long m_written = 0;
+};
+
 // Completes the renames of a set whose main file is `path` (its links
 // resolved) when a record of them is present: each temporary it lists that
 // still exists is renamed over its target, then the record goes. Returns

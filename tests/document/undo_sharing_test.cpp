@@ -91,7 +91,7 @@ TEST_F(UndoSharing, SharedCopiesPutBackEachStepsOwnState) {
 
 TEST_F(UndoSharing, StepRecordedAgainAfterADiscardSharesTheDroppedCopy) {
     recordAll();
-    const std::shared_ptr<CSamList> first = stack.m_undoSections[0];
+    const auto first = stack.m_undoSections[0];
     ASSERT_TRUE(stack.DiscardLastStep());
     recordAll();
     EXPECT_EQ(stack.m_undoSections[0], first);

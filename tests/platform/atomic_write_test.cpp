@@ -260,3 +260,58 @@ TEST(AtomicWrite, ATemporaryFilledByNameReplacesItsTargetAsASaveDoes) {
     EXPECT_EQ(createTemporaryBeside((folder / "d.xlsx").string()), "");
     EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.xlsx"});
 }
+
+// A file written piece by piece is placed under the same rules: nothing
+// shows at the target until place(), the old file's mode stays, links are
+// followed, and a write that fails or is given up leaves the old file and
+// no temporary.
+TEST(AtomicWrite, AStreamedFileReplacesItsTargetOnlyWhenPlaced) {
+    const fs::path folder = testpile::FreshFolder("streamed");
+    fs::create_directory(folder / "real");
+    const fs::path target = folder / "real" / "p.CHZ";
+    testpile::WriteWholeFile(target, "old");
+    ::chmod(target.c_str(), 0640);
+    fs::create_symlink("real/p.CHZ", folder / "link.CHZ");
+    testpile::WriteWholeFile(folder / "real" / ".p.CHZ.a1B2c3", "left by a killed save");
+    {
+        StreamedFileWrite file((folder / "link.CHZ").string(), kMainFailed);
+        file.append("first ");
+        file.append(std::string(3 << 20, 'x'));
+        file.append(" last");
+        EXPECT_EQ(read(target), "old");
+        file.place();
+    }
+    EXPECT_TRUE(fs::is_symlink(folder / "link.CHZ"));
+    EXPECT_EQ(read(target), "first " + std::string(3 << 20, 'x') + " last");
+    EXPECT_EQ(modeOf(target), 0640u);
+    EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.CHZ"});
+
+    // Given up before placing (an error on the caller's side).
+    testpile::WriteWholeFile(target, "old");
+    {
+        StreamedFileWrite file(target.string(), kMainFailed);
+        file.append("never placed");
+    }
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.CHZ"});
+
+    // A piece that cannot be written.
+    std::string text;
+    {
+        testpile::FileSizeLimit limit(4096);
+        try {
+            StreamedFileWrite file(target.string(), kMainFailed);
+            file.append(std::string(1 << 16, 'y'));
+        } catch (const FileError& error) {
+            text = error.text();
+        }
+    }
+    EXPECT_EQ(text, kMainFailed);
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.CHZ"});
+
+    // A write-protected target is refused before anything is written.
+    ::chmod(target.c_str(), 0444);
+    EXPECT_THROW(StreamedFileWrite(target.string(), kMainFailed), FileError);
+    EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.CHZ"});
+}
