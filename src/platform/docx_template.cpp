@@ -123,10 +123,14 @@ std::vector<xml::Node*> TemplateDocument::Parts::tables() const {
     return body->childElements("w:tbl");
 }
 
-xml::Node& TemplateDocument::Parts::table(int index) const {
+xml::Node& TemplateDocument::Parts::tableBlock(int index) const {
     const std::vector<xml::Node*> all = tables();
     if (index < 1 || index > static_cast<int>(all.size())) throw std::out_of_range("table");
-    xml::Node& found = *all[index - 1];
+    return *all[index - 1];
+}
+
+xml::Node& TemplateDocument::Parts::table(int index) const {
+    xml::Node& found = tableBlock(index);
     if (!found.isPacked()) return found;
     const size_t at = body->indexOf(&found);
     std::unique_ptr<xml::Node> unpacked = xml::unpack(found, blockRootTag());
@@ -444,11 +448,11 @@ std::array<int, 3> marginsOf(const xml::Node& section) {
 
 void TemplateDocument::setTableSectionMargins(int table, std::optional<int> bottom,
                                               std::optional<int> left, std::optional<int> footer) {
-    setMargins(sectionOf(*m_parts->body, m_parts->table(table)), bottom, left, footer);
+    setMargins(sectionOf(*m_parts->body, m_parts->tableBlock(table)), bottom, left, footer);
 }
 
 std::array<int, 3> TemplateDocument::tableSectionMargins(int table) const {
-    return marginsOf(sectionOf(*m_parts->body, m_parts->table(table)));
+    return marginsOf(sectionOf(*m_parts->body, m_parts->tableBlock(table)));
 }
 
 void TemplateDocument::setSectionMargins(int section, std::optional<int> bottom,

@@ -36,7 +36,9 @@ struct TemplateDocument::Parts {
 
     // Top-level tables of the body, in order.
     std::vector<xml::Node*> tables() const;
-    // The table, unpacked first when it was pasted packed.
+    // The table as it stands in the body, packed or not: enough for where it is.
+    xml::Node& tableBlock(int index) const;
+    // The table for its rows and cells, unpacked first when it was pasted packed.
     xml::Node& table(int index) const;
     xml::Node& row(int table, int row) const;
     xml::Node& cell(int table, int row, int column) const;

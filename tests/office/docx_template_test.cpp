@@ -198,6 +198,8 @@ TEST_F(DocxTemplate, PastedTablesAreWrittenAsPastedAndEditableWhenAddressed) {
     const std::string main = member(asPasted, "word/document.xml");
     EXPECT_EQ(main, xml::serialize(*xml::parse(main)));
 
+    t.setTableSectionMargins(1, 30, std::nullopt, 31);  // the page the pasted table ends
+    EXPECT_EQ(t.tableSectionMargins(1)[2], 31);
     EXPECT_EQ(t.cellText(3, 1, 2), "1.2");
     t.setCellText(3, 2, 1, "改");
     const std::string edited = (folder / "edited.docx").string();
