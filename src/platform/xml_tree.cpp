@@ -196,10 +196,10 @@ std::string deflateMarkup(std::string_view markup) {
     stream.next_out = reinterpret_cast<Bytef*>(packed.data());
     stream.avail_out = static_cast<uInt>(packed.size());
     const int result = deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
     deflateEnd(&stream);
     if (result != Z_STREAM_END) throw std::logic_error("markup not packed");
-    return packed;
+    // Kept at its own size: the room the deflate needed is the markup's size.
+    return packed.substr(0, stream.total_out);
 }
 
 // Appends the packed markup to `out`, piece by piece through `flush`.
