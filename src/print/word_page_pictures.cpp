@@ -66,6 +66,8 @@ void WordPagePictures::Work() {
         } catch (...) {
             job.picture.set_exception(std::current_exception());
         }
+        // What the page held of its surface goes before the surface is free.
+        job.work = nullptr;
         Free(job.canvas);
     }
 }
