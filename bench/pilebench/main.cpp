@@ -23,9 +23,14 @@
 //                      stage (default: a folder of the work folder)
 //   --report-files LIST  comma-separated result files the report commands
 //                      read (default: the *.CHP the main road saved)
-//   --stages LIST      comma-separated output stages to run (default: all;
-//                      the names are those of the tables)
+//   --stages LIST      comma-separated output stages to run (default: all)
+//   --multi-piles LIST the regular multi-pile report of the report files
+//                      taken N times over, a stage "multi_piles_N" for each
+//                      N of the list (e.g. 1,3,10)
 //   --no-outputs       the main road only
+//   --outputs-only     the output road only, on the first FILE (the report
+//                      commands read --report-files, else the *.CHP a kept
+//                      work folder holds from an earlier run)
 //
 // Exit status: 0 when every file opened and every stage ran (targets missed
 // are reported, not failed; a keyword save refused for a pile of more than
@@ -57,11 +62,13 @@ struct Options {
     int repeat = 1;
     bool json = false;
     bool outputs = true;
+    bool mainRoad = true;
     fs::path keep;
     fs::path settings;
     fs::path outputFolder;
     std::vector<std::string> reportFiles;
     std::vector<std::string> stages;
+    std::vector<int> multiPileCounts;
     std::vector<fs::path> files;
 };
 
@@ -69,8 +76,9 @@ int Usage(const char* problem) {
     std::fprintf(stderr,
                  "pilebench: %s\nusage: pilebench [--standard N] [--threads N] [--repeat N] "
                  "[--sections N] [--points N] [--samples N] [--json] [--keep DIR]\n"
-                 "       [--settings FILE] [--outputs DIR] [--report-files A,B,...] [--stages A,B,...]\n"
-                 "       [--no-outputs] [FILE...]\n",
+                 "       [--settings FILE] [--outputs DIR] [--report-files A,B,...] "
+                 "[--stages A,B,...]\n"
+                 "       [--multi-piles N,N,...] [--no-outputs] [--outputs-only] [FILE...]\n",
                  problem);
     return 2;
 }
@@ -115,6 +123,13 @@ std::string Parse(int argc, char** argv, Options& options) {
             error = number(64, 1024, options.reference.samples);
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--multi-piles") {
+            if (i + 1 >= argc) return arg + " needs a value";
+            for (const std::string& item : SplitList(argv[++i])) {
+                const auto piles = platform::parseInteger(item);
+                if (!piles || *piles < 1 || *piles > 100) return arg + " takes counts 1..100";
+                options.multiPileCounts.push_back(static_cast<int>(*piles));
+            }
         } else if (arg == "--keep" || arg == "--outputs" || arg == "--settings" ||
                    arg == "--report-files" || arg == "--stages") {
             if (i + 1 >= argc) return arg + " needs a value";
@@ -126,6 +141,8 @@ std::string Parse(int argc, char** argv, Options& options) {
             if (arg == "--stages") options.stages = SplitList(value);
         } else if (arg == "--no-outputs") {
             options.outputs = false;
+        } else if (arg == "--outputs-only") {
+            options.mainRoad = false;
         } else if (arg.starts_with("--")) {
             return "unknown option " + arg;
         } else {
@@ -152,6 +169,15 @@ fs::path WorkFolder(const Options& options) {
 // The keyword kinds hold ten sections; saving more is refused by design.
 bool IsKeywordSave(const std::string& stage) { return stage == "save_CHT" || stage == "save_CHS"; }
 
+// The result of a run without the main road: the output road's stages
+// follow alone.
+pilebench::RoadResult OutputRoadAlone(const fs::path& file) {
+    pilebench::RoadResult result;
+    result.file = file.string();
+    result.opened = true;
+    return result;
+}
+
 #ifdef PILEBENCH_OUTPUTS
 pilebench::OutputOptions OutputOptionsOf(const Options& options, const fs::path& work) {
     pilebench::OutputOptions outputs;
@@ -160,6 +186,7 @@ pilebench::OutputOptions OutputOptionsOf(const Options& options, const fs::path&
         options.outputFolder.empty() ? work / "outputs" : fs::absolute(options.outputFolder);
     outputs.reportFiles = options.reportFiles;
     outputs.stages = options.stages;
+    outputs.multiPileCounts = options.multiPileCounts;
     if (outputs.reportFiles.empty())
         outputs.reportFiles.push_back(pilebench::SavedResultFile(options.road).string());
     return outputs;
@@ -172,6 +199,8 @@ int main(int argc, char** argv) {
     Options options;
     if (const std::string error = Parse(argc, argv, options); !error.empty())
         return Usage(error.c_str());
+    if (!options.mainRoad && (!options.outputs || options.files.empty()))
+        return Usage("--outputs-only needs a FILE and the output road");
 
     fs::path work;
     try {
@@ -201,7 +230,8 @@ int main(int argc, char** argv) {
             fs::create_directories(options.road.outputFolder);
             std::vector<pilebench::RoadResult> runs;
             for (int run = 0; run < options.repeat; ++run) {
-                runs.push_back(pilebench::RunRoad(file, options.road));
+                runs.push_back(options.mainRoad ? pilebench::RunRoad(file, options.road)
+                                                : OutputRoadAlone(file));
 #ifdef PILEBENCH_OUTPUTS
                 if (options.outputs && &file == &options.files.front())
                     pilebench::RunOutputRoad(file, OutputOptionsOf(options, work), runs.back());

@@ -78,6 +78,22 @@ void CollectFiles(std::vector<ProducedFile> files, const fs::path& target, Stage
     stage.files = std::move(files);
 }
 
+// The stages of the run in table order, the scaling stages last; a name
+// of `options.stages` that none of them has is returned in `unknown`.
+std::vector<OutputStage> ChosenStages(const OutputOptions& options, std::string& unknown) {
+    std::vector<OutputStage> all = OutputStages();
+    for (int piles : options.multiPileCounts) all.push_back(MultiPileScalingStage(piles));
+    if (options.stages.empty()) return all;
+    std::vector<OutputStage> chosen;
+    for (OutputStage& stage : all)
+        if (std::ranges::find(options.stages, stage.name) != options.stages.end())
+            chosen.push_back(std::move(stage));
+    for (const std::string& name : options.stages)
+        if (std::ranges::none_of(chosen, [&](const OutputStage& s) { return s.name == name; }))
+            unknown += (unknown.empty() ? "" : ", ") + name;
+    return chosen;
+}
+
 StageFigures Failed(std::string name, std::string note) {
     StageFigures stage;
     stage.name = std::move(name);
@@ -99,6 +115,12 @@ void RunOutputRoad(const fs::path& file, const OutputOptions& options, RoadResul
         return;
     }
     EveryPageGroupOn(doc->m_printSetup);
+    std::string unknown;
+    const std::vector<OutputStage> stages = ChosenStages(options, unknown);
+    if (!unknown.empty()) {
+        result.stages.push_back(Failed("output_stages", "no such output stage: " + unknown));
+        return;
+    }
 
     StageMeter openMeter("output_open");
     const bool opened = doc->OnOpenDocument(file.string());
@@ -109,23 +131,15 @@ void RunOutputRoad(const fs::path& file, const OutputOptions& options, RoadResul
         return;
     }
 
-    for (const std::string& name : options.stages)
-        if (std::ranges::none_of(OutputStages(),
-                                 [&name](const OutputStage& stage) { return stage.name == name; }))
-            result.stages.push_back(Failed(name, "no such output stage"));
-
     fs::create_directories(options.outputFolder);
     CPrintView view(*doc);
-    for (const OutputStage& stage : OutputStages()) {
-        if (!options.stages.empty() && std::ranges::find(options.stages, stage.name) ==
-                                           options.stages.end())
-            continue;
+    for (const OutputStage& stage : stages) {
         OutputContext context{*doc, view, port, options.outputFolder / stage.name};
         port.reportFiles = options.reportFiles;
         port.saveAs.clear();
         port.lastMessage.clear();
         port.handedToDesktop.clear();
-        StageMeter meter{std::string(stage.name)};
+        StageMeter meter{stage.name};
         std::vector<ProducedFile> files = stage.run(context);
         result.stages.push_back(meter.Stop());
         StageFigures& figures = result.stages.back();

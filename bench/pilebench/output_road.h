@@ -16,11 +16,13 @@ struct OutputOptions {
     std::filesystem::path settingsFile;    // "veltor.ini"; empty: the defaults
     std::filesystem::path outputFolder;    // "<stage>.<extension>" files go here
     std::vector<std::string> reportFiles;  // what the report commands read
-    std::vector<std::string> stages;       // the stages to run; empty: every one
+    std::vector<std::string> stages;       // the stages to run; empty: the whole table
+    std::vector<int> multiPileCounts;      // a multi_piles_<N> stage for each N
 };
 
-// Appends the stages to `result`; a settings file that cannot be read, or a
-// pile that does not open, fails the first stage and runs no output stage.
+// Appends the stages to `result`; a settings file that cannot be read, a
+// stage name that is not known, or a pile that does not open, fails the
+// first stage and runs no output stage.
 void RunOutputRoad(const std::filesystem::path& file, const OutputOptions& options,
                    RoadResult& result);
 

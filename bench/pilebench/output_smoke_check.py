@@ -3,8 +3,8 @@ it writes with an independent reader: pdfinfo, pdftotext and pdffonts for
 the printed PDF (its text as written, in the program's own faces),
 ImageMagick for the BMP pictures, python-docx for the Word documents,
 openpyxl for the workbooks, and LibreOffice (one run for all) for the EMF
-pictures and the editable Word report. Then checks that an unreadable settings file
-fails the road. Usage: output_smoke_check.py PATH_TO_PILEBENCH"""
+pictures and the editable Word report. Then runs chosen stages alone, and
+checks that an unknown stage or an unreadable settings file fails the road. Usage: output_smoke_check.py PATH_TO_PILEBENCH"""
 import base64
 import json
 import os
@@ -138,6 +138,29 @@ def check_outputs(bench, work):
             assert dark_share(pdf) > 0.001, source
 
 
+def check_chosen_stages(bench, work):
+    """The output road alone, on the pile and result files check_outputs kept:
+    only the chosen stages run, and the multi-pile report of one file taken
+    twice holds as many pictures as the regular report of the two files."""
+    kept = os.path.join(work, "kept")
+    outputs = os.path.join(work, "chosen")
+    run = run_bench(bench, "--keep", kept, "--outputs", outputs, "--outputs-only",
+                    "--report-files", os.path.join(kept, "saved", "saved-binary.CHP"),
+                    "--multi-piles", "2", "--stages", "single_pile_1,multi_piles_2",
+                    os.path.join(kept, "reference.CHZ"))
+    assert run.returncode == 0, run.stderr
+    stages = {s["name"]: s for s in json.loads(run.stdout)["files"][0]["stages"]}
+    assert set(stages) == {"output_open", "single_pile_1", "multi_piles_2"}, stages
+    twice = docx.Document(stages["multi_piles_2"]["files"][0]["path"])
+    both = docx.Document(os.path.join(work, "outputs", "multi_pile_regular.docx"))
+    assert len(twice.inline_shapes) == len(both.inline_shapes) > 0
+    run = run_bench(bench, "--keep", kept, "--outputs-only", "--stages", "no_such_stage",
+                    os.path.join(kept, "reference.CHZ"))
+    assert run.returncode == 1, run.stderr
+    stages = {s["name"]: s for s in json.loads(run.stdout)["files"][0]["stages"]}
+    assert not stages["output_stages"]["ok"], stages
+
+
 def check_bad_settings(bench, work):
     settings = os.path.join(work, "veltor.ini")
     with open(settings, "wb") as f:
@@ -152,6 +175,7 @@ def check_bad_settings(bench, work):
 def main():
     with tempfile.TemporaryDirectory(prefix="pilebench-outputs-") as work:
         check_outputs(sys.argv[1], work)
+        check_chosen_stages(sys.argv[1], work)
         check_bad_settings(sys.argv[1], work)
     print("pilebench output road: ok")
 

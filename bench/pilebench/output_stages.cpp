@@ -116,4 +116,16 @@ const std::vector<OutputStage>& OutputStages() {
     return stages;
 }
 
+OutputStage MultiPileScalingStage(int piles) {
+    const OutputRun report = MultiPile(reports::MultiPileReport::Regular);
+    return {"multi_piles_" + std::to_string(piles), [piles, report](OutputContext& context) {
+                std::vector<std::string> files;
+                for (int i = 0; i < piles; ++i)
+                    files.insert(files.end(), context.port.reportFiles.begin(),
+                                 context.port.reportFiles.end());
+                context.port.reportFiles = std::move(files);
+                return report(context);
+            }};
+}
+
 }  // namespace pilebench

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pilebench/bench_port.h"
@@ -32,10 +31,14 @@ struct OutputContext {
 using OutputRun = std::function<std::vector<ProducedFile>(OutputContext&)>;
 
 struct OutputStage {
-    std::string_view name;
+    std::string name;
     OutputRun run;
 };
 
 const std::vector<OutputStage>& OutputStages();
+
+// The regular multi-pile report of the report files taken `piles` times
+// over, "multi_piles_<piles>": how its time and memory grow with the piles.
+OutputStage MultiPileScalingStage(int piles);
 
 }  // namespace pilebench

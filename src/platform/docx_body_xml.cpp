@@ -41,36 +41,46 @@ std::string_view alignmentValue(Alignment alignment) {
 
 class BodyWriter {
 public:
-    explicit BodyWriter(const Document& document) : m_document(document) {}
+    BodyWriter(const Document& document, const BlockNumbering& numbering)
+        : m_document(document), m_numbering(numbering) {}
 
-    std::string write() {
+    void write(const std::function<void(std::string_view)>& sink) {
         m_out = kDocumentOpen;
-        writeBlocks(m_document.body.size());
+        for (size_t i = 0; i < m_document.body.size(); ++i) {
+            writeBlock(m_document.body[i]);
+            if (m_out.size() >= kPiece) {
+                sink(m_out);
+                m_out.clear();
+            }
+        }
         writeSection(m_document.lastSection);
         m_out += "</w:body></w:document>";
-        return std::move(m_out);
+        sink(m_out);
     }
 
-    std::string writeBlocksOnly() {
+    BlocksWritten writeBlocksOnly(const std::function<void(bool, std::string_view)>& each) {
         size_t count = m_document.body.size();
         if (count > 0) {
             const auto* last = std::get_if<Paragraph>(&m_document.body.back());
             if (last && last->content.empty() && !last->sectionEnd) --count;
         }
-        writeBlocks(count);
-        return std::move(m_out);
+        for (size_t i = 0; i < count; ++i) {
+            m_out.clear();
+            writeBlock(m_document.body[i]);
+            if (!m_out.empty()) each(std::holds_alternative<Table>(m_document.body[i]), m_out);
+        }
+        return {m_pictureCount, m_highestBookmark};
     }
 
 private:
-    void writeBlocks(size_t count) {
+    static constexpr size_t kPiece = 1 << 20;
+
+    void writeBlock(const Block& block) {
         const long long pageText = m_document.lastSection.textWidth() * kEmuPerTwip;
-        for (size_t i = 0; i < count; ++i) {
-            const Block& block = m_document.body[i];
-            if (const auto* paragraph = std::get_if<Paragraph>(&block))
-                writeParagraph(*paragraph, pageText);
-            else
-                writeTable(std::get<Table>(block));
-        }
+        if (const auto* paragraph = std::get_if<Paragraph>(&block))
+            writeParagraph(*paragraph, pageText);
+        else
+            writeTable(std::get<Table>(block));
     }
 
     void writeRunFormat(const RunFormat& format) {
@@ -105,12 +115,14 @@ private:
         m_out += "</w:pPr>";
         for (const Inline& item : paragraph.content) {
             if (const auto* mark = std::get_if<BookmarkMark>(&item)) {
+                m_highestBookmark = std::max(m_highestBookmark, mark->id);
+                const int id = m_numbering.bookmarkBase + mark->id;
                 if (mark->isStart) {
-                    m_out += "<w:bookmarkStart" + attr("w:id", mark->id) + " w:name=\"";
+                    m_out += "<w:bookmarkStart" + attr("w:id", id) + " w:name=\"";
                     appendXmlText(m_out, mark->name);
                     m_out += "\"/>";
                 } else {
-                    m_out += "<w:bookmarkEnd" + attr("w:id", mark->id) + "/>";
+                    m_out += "<w:bookmarkEnd" + attr("w:id", id) + "/>";
                 }
                 continue;
             }
@@ -155,8 +167,9 @@ private:
                 cx = containerEmu;
             }
         }
-        const int id = ++m_pictureCount;
-        const std::string rel = "rIdMedia" + std::to_string(picture.media + 1);
+        const int id = m_numbering.firstDrawingId + m_pictureCount++;
+        const std::string rel = m_numbering.relationshipPrefix +
+                                std::to_string(m_numbering.relationshipBase + picture.media + 1);
         const std::string extent = attr("cx", cx) + attr("cy", cy);
         m_out +=
             "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent" +
@@ -246,16 +259,34 @@ private:
     }
 
     const Document& m_document;
+    const BlockNumbering m_numbering;
     std::string m_out;
     int m_pictureCount = 0;
+    int m_highestBookmark = -1;
 };
 
 }  // namespace
 
-std::string documentXml(const Document& document) { return BodyWriter(document).write(); }
+void writeDocumentXml(const Document& document,
+                      const std::function<void(std::string_view)>& sink) {
+    BodyWriter(document, {}).write(sink);
+}
+
+std::string documentXml(const Document& document) {
+    std::string xml;
+    writeDocumentXml(document, [&xml](std::string_view piece) { xml += piece; });
+    return xml;
+}
 
 std::string bodyBlocksXml(const Document& document) {
-    return BodyWriter(document).writeBlocksOnly();
+    std::string xml;
+    writeBodyBlocks(document, {}, [&xml](bool, std::string_view block) { xml += block; });
+    return xml;
+}
+
+BlocksWritten writeBodyBlocks(const Document& document, const BlockNumbering& numbering,
+                              const std::function<void(bool table, std::string_view)>& each) {
+    return BodyWriter(document, numbering).writeBlocksOnly(each);
 }
 
 }  // namespace docx

@@ -1,17 +1,11 @@
-// The parts of a .docx package around its main part, zipped in memory with
-// minizip and placed by the atomic writer.
+// The parts of a .docx package around its main part, zipped member by
+// member into memory or into the file that replaces the target.
 #include "platform/docx_package.h"
 
-#include <minizip/zip.h>
-
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
-#include "platform/atomic_write.h"
-#include "platform/file_error.h"
-#include "platform/messages.h"
+#include "platform/zip_writer.h"
 
 namespace docx {
 namespace {
@@ -89,88 +83,38 @@ std::string settings(const Document& document) {
     return out;
 }
 
-// A file in memory for minizip, which seeks back to finish local headers.
-struct MemoryFile {
-    std::string bytes;
-    size_t position = 0;
-};
-
-voidpf memoryOpen(voidpf opaque, const void*, int) { return opaque; }
-uLong memoryRead(voidpf, voidpf, void*, uLong) { return 0; }
-uLong memoryWrite(voidpf, voidpf stream, const void* data, uLong size) {
-    auto* file = static_cast<MemoryFile*>(stream);
-    if (file->position + size > file->bytes.size()) file->bytes.resize(file->position + size);
-    std::memcpy(file->bytes.data() + file->position, data, size);
-    file->position += size;
-    return size;
+// The members of the package in their order; the main part in pieces as
+// it is written.
+void writePackage(const Document& document, ZipWriter& zip) {
+    zip.add("[Content_Types].xml", contentTypes(document));
+    zip.add("_rels/.rels", std::string(kXmlDeclaration) + std::string(kPackageRelationships));
+    zip.begin("word/document.xml");
+    writeDocumentXml(document, [&zip](std::string_view piece) { zip.write(piece); });
+    zip.end();
+    zip.add("word/_rels/document.xml.rels", documentRelationships(document));
+    zip.add("word/styles.xml", std::string(kXmlDeclaration) + std::string(kStyles));
+    zip.add("word/settings.xml", settings(document));
+    for (const MediaPart& part : document.media) zip.add("word/media/" + part.name, part.bytes);
 }
-ZPOS64_T memoryTell(voidpf, voidpf stream) { return static_cast<MemoryFile*>(stream)->position; }
-long memorySeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-    auto* file = static_cast<MemoryFile*>(stream);
-    const ZPOS64_T base = origin == ZLIB_FILEFUNC_SEEK_CUR   ? file->position
-                          : origin == ZLIB_FILEFUNC_SEEK_END ? file->bytes.size()
-                                                             : 0;
-    if (base + offset > file->bytes.size()) return -1;
-    file->position = static_cast<size_t>(base + offset);
-    return 0;
-}
-int memoryClose(voidpf, voidpf) { return 0; }
-int memoryError(voidpf, voidpf) { return 0; }
-
-// Pictures compressed in their own format are stored as they are: a
-// second deflate gains nothing and costs a pass over every page picture.
-bool CompressedAlready(const std::string& name) {
-    for (const char* extension : {".png", ".jpeg", ".jpg", ".gif"})
-        if (name.ends_with(extension)) return true;
-    return false;
-}
-
-[[noreturn]] void failed() { throw FileError(msg::kDocxWriteFailed); }
 
 }  // namespace
 
 std::string packageBytes(const Document& document) {
-    std::vector<PackageMember> members{
-        {"[Content_Types].xml", contentTypes(document)},
-        {"_rels/.rels", std::string(kXmlDeclaration) + std::string(kPackageRelationships)},
-        {"word/document.xml", documentXml(document)},
-        {"word/_rels/document.xml.rels", documentRelationships(document)},
-        {"word/styles.xml", std::string(kXmlDeclaration) + std::string(kStyles)},
-        {"word/settings.xml", settings(document)},
-    };
-    for (const MediaPart& part : document.media)
-        members.push_back({"word/media/" + part.name, part.bytes});
-    return zipPackage(members);
+    ZipWriter zip;
+    writePackage(document, zip);
+    return zip.takeBytes();
 }
 
 std::string zipPackage(const std::vector<PackageMember>& members) {
-    MemoryFile file;
-    zlib_filefunc64_def io{memoryOpen, memoryRead,  memoryWrite, memoryTell,
-                           memorySeek, memoryClose, memoryError, &file};
-    zipFile zip = zipOpen2_64("document.docx", APPEND_STATUS_CREATE, nullptr, &io);
-    if (!zip) failed();
-    bool ok = true;
-    for (const PackageMember& member : members) {
-        zip_fileinfo info{};
-        info.tmz_date.tm_year = 1980;
-        info.tmz_date.tm_mday = 1;
-        const bool packed = CompressedAlready(member.name);
-        ok = ok && zipOpenNewFileInZip64(zip, member.name.c_str(), &info, nullptr, 0, nullptr, 0,
-                                         nullptr, packed ? 0 : Z_DEFLATED,
-                                         packed ? 0 : Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
-        ok = ok && zipWriteInFileInZip(zip, member.bytes.data(),
-                                       static_cast<unsigned>(member.bytes.size())) == ZIP_OK;
-        ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
-    }
-    ok = zipClose(zip, nullptr) == ZIP_OK && ok;
-    if (!ok) failed();
-    return std::move(file.bytes);
+    ZipWriter zip;
+    for (const PackageMember& member : members) zip.add(member.name, member.bytes);
+    return zip.takeBytes();
 }
 
 void writeDocx(const Document& document, const std::string& path) {
-    const std::string bytes = packageBytes(document);
-    const PendingWrite write{path, bytes, msg::kDocxWriteFailed};
-    writeFilesAtomically({&write, 1});
+    ZipWriter zip(path);
+    writePackage(document, zip);
+    zip.commit();
 }
 
 }  // namespace docx

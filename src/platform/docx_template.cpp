@@ -4,11 +4,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/atomic_write.h"
 #include "platform/docx_template_parts.h"
 #include "platform/file_error.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "platform/zip_writer.h"
 
 namespace docx {
 namespace {
@@ -30,6 +30,20 @@ constexpr std::pair<std::string_view, std::string_view> kNamespaces[] = {
 };
 
 [[noreturn]] void unreadable() { throw FileError(msg::kTemplateUnreadable); }
+
+// The opening tag that binds the prefixes of the program's blocks.
+std::string blockRootTag() {
+    std::string rootTag = "<w:document";
+    for (const auto& [key, uri] : kNamespaces)
+        rootTag += " " + std::string(key) + "=\"" + std::string(uri) + "\"";
+    return rootTag + ">";
+}
+
+// Bookmarks and fields are looked for in the body: a block holding any stays parsed.
+bool mayHoldMarks(std::string_view markup) {
+    return markup.find("<w:bookmark") != std::string_view::npos ||
+           markup.find("<w:fldChar") != std::string_view::npos;
+}
 
 std::unique_ptr<xml::Node> parsePart(std::string_view bytes) {
     try {
@@ -109,10 +123,19 @@ std::vector<xml::Node*> TemplateDocument::Parts::tables() const {
     return body->childElements("w:tbl");
 }
 
-xml::Node& TemplateDocument::Parts::table(int index) const {
+xml::Node& TemplateDocument::Parts::tableBlock(int index) const {
     const std::vector<xml::Node*> all = tables();
     if (index < 1 || index > static_cast<int>(all.size())) throw std::out_of_range("table");
     return *all[index - 1];
+}
+
+xml::Node& TemplateDocument::Parts::table(int index) const {
+    xml::Node& found = tableBlock(index);
+    if (!found.isPacked()) return found;
+    const size_t at = body->indexOf(&found);
+    std::unique_ptr<xml::Node> unpacked = xml::unpack(found, blockRootTag());
+    body->remove(at);
+    return body->insert(at, std::move(unpacked));
 }
 
 xml::Node* TemplateDocument::Parts::findBookmarkStart(std::string_view name) const {
@@ -137,20 +160,23 @@ xml::Node& TemplateDocument::Parts::bodyBlockOf(xml::Node& node) const {
     return *block;
 }
 
+void TemplateDocument::Parts::spillMedia(AddedMedia& media, std::string_view bytes) {
+    if (!spill) spill.reset(std::tmpfile());
+    if (!spill || std::fseek(spill.get(), 0, SEEK_END) != 0) throw FileError(msg::kDocxWriteFailed);
+    media.offset = std::ftell(spill.get());
+    media.size = bytes.size();
+    if (media.offset < 0 || std::fwrite(bytes.data(), 1, bytes.size(), spill.get()) != bytes.size())
+        throw FileError(msg::kDocxWriteFailed);
+}
+
 std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
     const Document& fragment) {
-    std::string rootTag = "<w:document";
-    for (const auto& [key, uri] : kNamespaces)
-        rootTag += " " + std::string(key) + "=\"" + std::string(uri) + "\"";
-    rootTag += ">";
-    std::unique_ptr<xml::Node> wrapper = xml::parseFragment(rootTag, bodyBlocksXml(fragment));
-
     std::set<std::string> names;
     for (const PackageMember& member : members) names.insert(member.name);
     for (const AddedMedia& media : addedMedia) names.insert("word/media/" + media.name);
-    std::vector<std::string> relationships(fragment.media.size());
-    for (size_t k = 0; k < fragment.media.size(); ++k) {
-        const MediaPart& part = fragment.media[k];
+    const BlockNumbering numbering{"rIdPasted", static_cast<int>(addedMedia.size()), nextDrawingId,
+                                   nextBookmarkId};
+    for (const MediaPart& part : fragment.media) {
         const size_t dot = part.name.rfind('.');
         const std::string extension = dot == std::string::npos ? "" : part.name.substr(dot);
         int serial = static_cast<int>(addedMedia.size()) + 1;
@@ -159,35 +185,28 @@ std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
             name = "pasted" + std::to_string(serial++) + extension;
         } while (names.contains("word/media/" + name));
         names.insert("word/media/" + name);
-        relationships[k] = "rIdPasted" + std::to_string(addedMedia.size() + 1);
-        addedMedia.push_back({name, relationships[k], part.contentType, part.bytes});
+        AddedMedia& media = addedMedia.emplace_back();
+        media.name = name;
+        media.relationship = "rIdPasted" + std::to_string(addedMedia.size());
+        media.contentType = part.contentType;
+        spillMedia(media, part.bytes);
     }
-    const int bookmarkBase = nextBookmarkId;
-    int highestBookmark = -1;
-    wrapper->forEachElement([&](xml::Node& node) {
-        if (node.name == "a:blip") {
-            const std::string* embed = node.attribute("r:embed");
-            const std::string prefix = "rIdMedia";
-            if (embed && embed->starts_with(prefix)) {
-                const size_t k = std::stoul(embed->substr(prefix.size())) - 1;
-                if (k < relationships.size()) node.setAttribute("r:embed", relationships[k]);
-            }
-        } else if (node.name == "wp:docPr") {
-            node.setAttribute("id", std::to_string(nextDrawingId));
-            node.setAttribute("name", "Picture " + std::to_string(nextDrawingId));
-            ++nextDrawingId;
-        } else if (node.name == "w:bookmarkStart" || node.name == "w:bookmarkEnd") {
-            const int id = intAttribute(node, "w:id");
-            highestBookmark = std::max(highestBookmark, id);
-            node.setAttribute("w:id", std::to_string(bookmarkBase + id));
-        }
-    });
-    nextBookmarkId = bookmarkBase + highestBookmark + 1;
+    const std::string rootTag = blockRootTag();
     std::vector<std::unique_ptr<xml::Node>> blocks;
-    while (!wrapper->children.empty()) {
-        std::unique_ptr<xml::Node> block = wrapper->remove(0);
-        if (block->isElement()) blocks.push_back(std::move(block));
-    }
+    const BlocksWritten written =
+        writeBodyBlocks(fragment, numbering, [&](bool table, std::string_view markup) {
+            if (table && !mayHoldMarks(markup)) {
+                blocks.push_back(xml::packedElement("w:tbl", markup));
+                return;
+            }
+            std::unique_ptr<xml::Node> wrapper = xml::parseFragment(rootTag, markup);
+            while (!wrapper->children.empty()) {
+                std::unique_ptr<xml::Node> block = wrapper->remove(0);
+                if (block->isElement()) blocks.push_back(std::move(block));
+            }
+        });
+    nextDrawingId += written.pictures;
+    nextBookmarkId = numbering.bookmarkBase + written.highestBookmark + 1;
     return blocks;
 }
 
@@ -220,15 +239,16 @@ TemplateDocument TemplateDocument::fromMembers(std::vector<PackageMember> member
     return TemplateDocument(std::move(parts));
 }
 
-std::string TemplateDocument::bytes() const {
-    std::vector<PackageMember> out;
+void TemplateDocument::writeTo(ZipWriter& zip) const {
     for (const PackageMember& member : m_parts->members) {
         if (member.name == kMainPart) {
-            out.push_back({member.name, xml::serialize(*m_parts->main)});
+            zip.begin(member.name);
+            xml::serialize(*m_parts->main, [&zip](std::string_view piece) { zip.write(piece); });
+            zip.end();
         } else if (member.name == kSettingsPart && m_parts->updateFields) {
             std::unique_ptr<xml::Node> settings = parsePart(member.bytes);
             settings->ensureChild("w:updateFields", true).setAttribute("w:val", "true");
-            out.push_back({member.name, xml::serialize(*settings)});
+            zip.add(member.name, xml::serialize(*settings));
         } else if (member.name == kRelationshipsPart && !m_parts->addedMedia.empty()) {
             std::unique_ptr<xml::Node> rels = parsePart(member.bytes);
             for (const Parts::AddedMedia& media : m_parts->addedMedia) {
@@ -237,7 +257,7 @@ std::string TemplateDocument::bytes() const {
                 rel.setAttribute("Type", kImageRelationship);
                 rel.setAttribute("Target", "media/" + media.name);
             }
-            out.push_back({member.name, xml::serialize(*rels)});
+            zip.add(member.name, xml::serialize(*rels));
         } else if (member.name == kContentTypesPart && !m_parts->addedMedia.empty()) {
             std::unique_ptr<xml::Node> types = parsePart(member.bytes);
             for (const Parts::AddedMedia& media : m_parts->addedMedia) {
@@ -245,20 +265,37 @@ std::string TemplateDocument::bytes() const {
                 type.setAttribute("PartName", "/word/media/" + media.name);
                 type.setAttribute("ContentType", media.contentType);
             }
-            out.push_back({member.name, xml::serialize(*types)});
+            zip.add(member.name, xml::serialize(*types));
         } else {
-            out.push_back(member);
+            zip.add(member.name, member.bytes);
         }
     }
-    for (const Parts::AddedMedia& media : m_parts->addedMedia)
-        out.push_back({"word/media/" + media.name, media.bytes});
-    return zipPackage(out);
+    std::string piece;
+    for (const Parts::AddedMedia& media : m_parts->addedMedia) {
+        zip.begin("word/media/" + media.name);
+        if (std::fseek(m_parts->spill.get(), media.offset, SEEK_SET) != 0)
+            throw FileError(msg::kDocxWriteFailed);
+        for (size_t left = media.size; left > 0;) {
+            piece.resize(std::min<size_t>(left, 1 << 20));
+            if (std::fread(piece.data(), 1, piece.size(), m_parts->spill.get()) != piece.size())
+                throw FileError(msg::kDocxWriteFailed);
+            zip.write(piece);
+            left -= piece.size();
+        }
+        zip.end();
+    }
+}
+
+std::string TemplateDocument::bytes() const {
+    ZipWriter zip;
+    writeTo(zip);
+    return zip.takeBytes();
 }
 
 void TemplateDocument::save(const std::string& path) const {
-    const std::string content = bytes();
-    const PendingWrite write{path, content, msg::kDocxWriteFailed};
-    writeFilesAtomically({&write, 1});
+    ZipWriter zip(path);
+    writeTo(zip);
+    zip.commit();
 }
 
 bool TemplateDocument::hasBookmark(std::string_view name) const {
@@ -411,11 +448,11 @@ std::array<int, 3> marginsOf(const xml::Node& section) {
 
 void TemplateDocument::setTableSectionMargins(int table, std::optional<int> bottom,
                                               std::optional<int> left, std::optional<int> footer) {
-    setMargins(sectionOf(*m_parts->body, m_parts->table(table)), bottom, left, footer);
+    setMargins(sectionOf(*m_parts->body, m_parts->tableBlock(table)), bottom, left, footer);
 }
 
 std::array<int, 3> TemplateDocument::tableSectionMargins(int table) const {
-    return marginsOf(sectionOf(*m_parts->body, m_parts->table(table)));
+    return marginsOf(sectionOf(*m_parts->body, m_parts->tableBlock(table)));
 }
 
 void TemplateDocument::setSectionMargins(int section, std::optional<int> bottom,

@@ -27,6 +27,7 @@
 namespace docx {
 
 struct Picture;
+class ZipWriter;
 
 struct CellAddress {
     int table = 0;  // 1-based, top-level tables in body order
@@ -120,6 +121,7 @@ public:
 private:
     struct Parts;
     explicit TemplateDocument(std::unique_ptr<Parts> parts);
+    void writeTo(ZipWriter& zip) const;
 
     std::unique_ptr<Parts> m_parts;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The parts of an open template (docx_template.h) that its operations edit,
 // shared by the files that implement them.
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,18 +17,28 @@ struct TemplateDocument::Parts {
     std::unique_ptr<xml::Node> main;     // w:document
     xml::Node* body = nullptr;
     bool updateFields = false;
+    // Pasted pictures wait in a private temporary file until the package
+    // is written, so that the pictures of many piles are never all in memory.
     struct AddedMedia {
         std::string name;  // inside word/media
         std::string relationship;
         std::string contentType;
-        std::string bytes;
+        long offset = 0;  // in the spill file
+        size_t size = 0;
     };
     std::vector<AddedMedia> addedMedia;
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> spill;
     int nextDrawingId = 1;
     int nextBookmarkId = 0;
 
     // Top-level tables of the body, in order.
     std::vector<xml::Node*> tables() const;
+    // The table as it stands in the body, packed or not: enough for where it is.
+    xml::Node& tableBlock(int index) const;
+    // The table for its rows and cells, unpacked first when it was pasted packed.
     xml::Node& table(int index) const;
     xml::Node& row(int table, int row) const;
     xml::Node& cell(int table, int row, int column) const;
@@ -36,8 +47,12 @@ struct TemplateDocument::Parts {
     // The body's child that holds `node`.
     xml::Node& bodyBlockOf(xml::Node& node) const;
     // The blocks of `fragment`'s body as elements of this document, its
-    // pictures added as media parts with fresh relationships and ids.
+    // pictures added as media parts with fresh relationships and ids. Its
+    // tables (without bookmarks or fields) come packed: a pile's report is
+    // mostly tables, far larger parsed than written.
     std::vector<std::unique_ptr<xml::Node>> importBlocks(const Document& fragment);
+    // Puts a pasted picture's bytes in the spill file.
+    void spillMedia(AddedMedia& media, std::string_view bytes);
 };
 
 // The run properties a new run takes after `run` (nullptr: none).

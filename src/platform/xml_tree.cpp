@@ -1,5 +1,8 @@
 #include "platform/xml_tree.h"
 
+#include <zlib.h>
+
+#include <new>
 #include <stdexcept>
 
 #include "platform/xml_text.h"
@@ -182,30 +185,97 @@ private:
     std::string_view m_xml;
 };
 
-void write(const Node& node, std::string& out) {
-    if (!node.isElement()) {
-        docx::appendXmlText(out, node.text);
-        return;
-    }
-    out += '<';
-    out += node.name;
-    for (const auto& [key, value] : node.attributes) {
-        out += ' ';
-        out += key;
-        out += "=\"";
-        docx::appendXmlText(out, value);
-        out += '"';
-    }
-    if (node.children.empty()) {
-        out += "/>";
-        return;
-    }
-    out += '>';
-    for (const auto& c : node.children) write(*c, out);
-    out += "</";
-    out += node.name;
-    out += '>';
+// The markup of packed elements is deflated at the quickest level: it is
+// written back once and never searched.
+std::string deflateMarkup(std::string_view markup) {
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) throw std::bad_alloc();
+    std::string packed(deflateBound(&stream, static_cast<uLong>(markup.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(markup.data()));
+    stream.avail_in = static_cast<uInt>(markup.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::logic_error("markup not packed");
+    // Kept at its own size: the room the deflate needed is the markup's size.
+    return packed.substr(0, stream.total_out);
 }
+
+// Appends the packed markup to `out`, piece by piece through `flush`.
+void inflateMarkup(const std::string& packed, std::string& out,
+                   const std::function<void()>& flush) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) throw std::bad_alloc();
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    constexpr size_t kPiece = 1 << 18;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const size_t used = out.size();
+        out.resize(used + kPiece);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+        stream.avail_out = static_cast<uInt>(kPiece);
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.resize(used + kPiece - stream.avail_out);
+        flush();
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END) throw std::logic_error("packed markup damaged");
+}
+
+// Writes a tree into `out`, handing it to the sink whenever it has grown
+// past a piece (without a sink it grows whole).
+class TreeWriter {
+public:
+    TreeWriter(std::string& out, const std::function<void(std::string_view)>* sink)
+        : m_out(out), m_sink(sink) {}
+
+    void write(const Node& node) {
+        if (node.isPacked()) {
+            inflateMarkup(node.packedMarkup, m_out, [this] { flush(kPiece); });
+            return;
+        }
+        if (!node.isElement()) {
+            docx::appendXmlText(m_out, node.text);
+            return;
+        }
+        m_out += '<';
+        m_out += node.name;
+        for (const auto& [key, value] : node.attributes) {
+            m_out += ' ';
+            m_out += key;
+            m_out += "=\"";
+            docx::appendXmlText(m_out, value);
+            m_out += '"';
+        }
+        if (node.children.empty()) {
+            m_out += "/>";
+            return;
+        }
+        m_out += '>';
+        for (const auto& c : node.children) write(*c);
+        m_out += "</";
+        m_out += node.name;
+        m_out += '>';
+        flush(kPiece);
+    }
+
+    // Hands what is written to the sink once it holds at least `least` bytes.
+    void flush(size_t least) {
+        if (!m_sink || m_out.size() < least) return;
+        (*m_sink)(m_out);
+        m_out.clear();
+    }
+
+private:
+    static constexpr size_t kPiece = 1 << 20;
+    std::string& m_out;
+    const std::function<void(std::string_view)>* m_sink;
+};
+
+constexpr std::string_view kDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 
 }  // namespace
 
@@ -278,6 +348,7 @@ std::unique_ptr<Node> Node::clone() const {
     copy->name = name;
     copy->text = text;
     copy->attributes = attributes;
+    copy->packedMarkup = packedMarkup;
     for (const auto& c : children) copy->append(c->clone());
     return copy;
 }
@@ -312,9 +383,31 @@ std::unique_ptr<Node> parseFragment(std::string_view rootTag, std::string_view e
 }
 
 std::string serialize(const Node& root) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-    write(root, out);
+    std::string out(kDeclaration);
+    TreeWriter(out, nullptr).write(root);
     return out;
+}
+
+void serialize(const Node& root, const std::function<void(std::string_view)>& sink) {
+    std::string out(kDeclaration);
+    TreeWriter writer(out, &sink);
+    writer.write(root);
+    writer.flush(1);
+}
+
+std::unique_ptr<Node> packedElement(std::string_view name, std::string_view markup) {
+    std::unique_ptr<Node> node = element(name);
+    node->packedMarkup = deflateMarkup(markup);
+    return node;
+}
+
+std::unique_ptr<Node> unpack(const Node& packed, std::string_view rootTag) {
+    std::string markup;
+    inflateMarkup(packed.packedMarkup, markup, [] {});
+    std::unique_ptr<Node> wrapper = parseFragment(rootTag, markup);
+    for (size_t i = 0; i < wrapper->children.size(); ++i)
+        if (wrapper->children[i]->isElement()) return wrapper->remove(i);
+    malformed();
 }
 
 }  // namespace xml

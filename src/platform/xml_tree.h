@@ -6,6 +6,7 @@
 // bounded depth. Prefixes are kept as written; names are compared as
 // written ("w:p"), which is how the program's own templates and fragments
 // spell them.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +23,12 @@ struct Node {
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<std::unique_ptr<Node>> children;
     Node* parent = nullptr;
+    // An element kept packed (see packedElement): its whole markup,
+    // deflated; it has no attributes or children of its own.
+    std::string packedMarkup;
 
     bool isElement() const { return !name.empty(); }
+    bool isPacked() const { return !packedMarkup.empty(); }
     // The attribute's value, or nullptr.
     const std::string* attribute(std::string_view key) const;
     void setAttribute(std::string_view key, std::string_view value);
@@ -56,7 +61,8 @@ struct Node {
     // The nearest ancestor of this name, or nullptr.
     Node* ancestor(std::string_view ancestorName) const;
     std::unique_ptr<Node> clone() const;
-    // The character data of every text node below, in order.
+    // The character data of every text node below, in order (none below a
+    // packed element).
     std::string allText() const;
 };
 
@@ -76,5 +82,16 @@ std::unique_ptr<Node> parseFragment(std::string_view rootTag, std::string_view e
 
 // The tree written back, with the standard declaration in front.
 std::string serialize(const Node& root);
+// The same handed to `sink` in pieces of about a megabyte.
+void serialize(const Node& root, const std::function<void(std::string_view)>& sink);
+
+// An element `name` whose markup (one whole element, as parseFragment
+// takes it) is kept deflated, for large parts of a document that are only
+// written back: it costs a fraction of its parsed tree. Its content is not
+// searched or edited until unpacked.
+std::unique_ptr<Node> packedElement(std::string_view name, std::string_view markup);
+// The packed element parsed, wrapped in the namespace declarations of
+// `rootTag` as parseFragment wraps; returns the element alone.
+std::unique_ptr<Node> unpack(const Node& packed, std::string_view rootTag);
 
 }  // namespace xml

@@ -49,9 +49,38 @@ WordPagePictures::WordPagePictures(docx::Document& document, docx::PictureFormat
     : document_(document), format_(format), canvases_(static_cast<size_t>(std::max(1, surfaces))) {
     for (int canvas = static_cast<int>(canvases_.size()) - 1; canvas >= 0; --canvas)
         free_.push_back(canvas);
+    for (size_t i = 0; i < canvases_.size(); ++i) workers_.emplace_back([this] { Work(); });
 }
 
-WordPagePictures::~WordPagePictures() = default;
+WordPagePictures::~WordPagePictures() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+}
+
+void WordPagePictures::Work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            queued_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        try {
+            job.picture.set_value(job.work(canvases_[static_cast<size_t>(job.canvas)]));
+        } catch (...) {
+            job.picture.set_exception(std::current_exception());
+        }
+        // What the page held of its surface goes before the surface is free.
+        job.work = nullptr;
+        Free(job.canvas);
+    }
+}
 
 QPaintDevice& WordPagePictures::NextPage(const QSize& size) {
     image_ = nullptr;
@@ -94,18 +123,13 @@ size_t WordPagePictures::Place(const QSize& size, double inches,
 }
 
 void WordPagePictures::Queue(size_t media, std::function<docx::Picture(PageCanvas&)> work) {
-    const int canvas = taken_;
-    taken_ = -1;
-    pending_.push_back(
-        {media, std::async(std::launch::async, [this, canvas, work = std::move(work)] {
-             // Free again whether the page succeeds or throws.
-             struct Release {
-                 WordPagePictures& pictures;
-                 int canvas;
-                 ~Release() { pictures.Free(canvas); }
-             } release{*this, canvas};
-             return work(canvases_[static_cast<size_t>(canvas)]);
-         })});
+    Job job{std::exchange(taken_, -1), std::move(work), {}};
+    pending_.push_back({media, job.picture.get_future()});
+    {
+        const std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    queued_.notify_one();
 }
 
 void WordPagePictures::Add(bool colour, double inches,

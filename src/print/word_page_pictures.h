@@ -7,7 +7,9 @@
 // document (sizes, resolution, media part) as soon as its page is laid out;
 // the bytes follow when it is encoded, so the document is the one a report
 // drawing and encoding every page in turn would build. A few surfaces take
-// turns, which bounds the pages in flight and so the memory.
+// turns, which bounds the pages in flight and so the memory; each has a
+// worker thread of its own for the report's length, whose glyph caches
+// then serve every page it draws.
 #include <QImage>
 #include <condition_variable>
 #include <deque>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/picture_file.h"
@@ -41,8 +44,9 @@ public:
     explicit WordPagePictures(docx::Document& document,
                               docx::PictureFormat format = docx::PictureFormat::Png,
                               int surfaces = DefaultSurfaces());
-    // Waits for the pictures still being encoded (the surfaces outlive
-    // them); without Finish, as after an error, their bytes are dropped.
+    // Waits for the pictures being drawn or encoded (the surfaces outlive
+    // them); without Finish, as after an error, the pages still queued are
+    // dropped.
     ~WordPagePictures();
     WordPagePictures(const WordPagePictures&) = delete;
     WordPagePictures& operator=(const WordPagePictures&) = delete;
@@ -73,11 +77,17 @@ private:
     // Gives the picture its place and returns the slot of its media part.
     size_t Place(const QSize& size, double inches,
                  const std::function<void(const docx::Picture&)>& place);
+    struct Job {
+        int canvas;
+        std::function<docx::Picture(PageCanvas&)> work;
+        std::promise<docx::Picture> picture;
+    };
     // Hands the surface taken last to `work` on a worker thread, which
     // frees it when done.
     void Queue(size_t media, std::function<docx::Picture(PageCanvas&)> work);
     PageCanvas& NextCanvas();
     void Free(int canvas);
+    void Work();
 
     docx::Document& document_;
     docx::PictureFormat format_;
@@ -86,7 +96,11 @@ private:
     std::vector<PageCanvas> canvases_;
     std::mutex mutex_;
     std::condition_variable freed_;
+    std::condition_variable queued_;
     std::vector<int> free_;        // surfaces with no page on them
     int taken_ = -1;               // the surface NextCanvas gave last
-    std::deque<Pending> pending_;  // in page order; destroyed before all the above
+    std::deque<Job> jobs_;         // queued, not yet taken by a worker
+    bool stopping_ = false;
+    std::deque<Pending> pending_;  // in page order
+    std::vector<std::thread> workers_;
 };

@@ -17,6 +17,7 @@
 #include "platform/xml_tree.h"
 #include "support/bmp_bytes.h"
 #include "support/docx_readback.h"
+#include "support/file_bytes.h"
 #include "support/pile_files.h"
 
 namespace {
@@ -162,6 +163,56 @@ TEST_F(DocxTemplate, PastedDocumentsBringPicturesAndSectionsWithFreshIds) {
     const auto dump = testdocx::readBack(out);
     ASSERT_TRUE(dump.ok);
     EXPECT_EQ(dump.pictures, 6);
+}
+
+// A pile's report is pasted with its tables packed: they are written back as
+// they were pasted, edited like any table once addressed, and a table that
+// holds a bookmark stays where the bookmark is looked for.
+TEST_F(DocxTemplate, PastedTablesAreWrittenAsPastedAndEditableWhenAddressed) {
+    Document fragment;
+    fragment.body.clear();
+    docx::Table pictured = grid(2, 2);
+    docx::Run picture;
+    picture.kind = docx::Run::Kind::Picture;
+    picture.picture = fragment.addPicture(docx::pictureFromBytes(makeBmp(12, 9)));
+    pictured.cell(2, 2).paragraphs.front().content.push_back(picture);
+    fragment.body.push_back(pictured);
+    Paragraph pageEnd;
+    pageEnd.sectionEnd = docx::PageSetup{};
+    fragment.body.push_back(pageEnd);
+    docx::Table marked = grid(1, 2);
+    marked.cell(1, 2).paragraphs.front().content.push_back(BookmarkMark{true, 0, "页内"});
+    marked.cell(1, 2).paragraphs.front().content.push_back(BookmarkMark{false, 0, {}});
+    fragment.body.push_back(marked);
+    fragment.body.push_back(Paragraph{});
+
+    TemplateDocument t = open();
+    t.insertDocumentAt("粘贴处", fragment);
+    t.insertDocumentAt("粘贴处", fragment);
+    // Pasted before the template's three tables: tables 1..4 are pasted.
+    EXPECT_EQ(t.tableCount(), 6);
+    EXPECT_EQ(t.bookmarkCell("页内")->table, 2);
+    // Written as the parsed tables would write themselves.
+    const std::string asPasted = (folder / "as-pasted.docx").string();
+    t.save(asPasted);
+    const std::string main = member(asPasted, "word/document.xml");
+    EXPECT_EQ(main, xml::serialize(*xml::parse(main)));
+
+    t.setTableSectionMargins(1, 30, std::nullopt, 31);  // the page the pasted table ends
+    EXPECT_EQ(t.tableSectionMargins(1)[2], 31);
+    EXPECT_EQ(t.cellText(3, 1, 2), "1.2");
+    t.setCellText(3, 2, 1, "改");
+    const std::string edited = (folder / "edited.docx").string();
+    t.save(edited);
+    EXPECT_EQ(t.bytes(), testfiles::readBytes(edited));  // in memory as on disk
+    const auto dump = testdocx::readBack(edited);
+    ASSERT_TRUE(dump.ok);
+    ASSERT_EQ(dump.tables.size(), 6u);
+    EXPECT_EQ(dump.pictures, 2);
+    for (const testdocx::Image& image : dump.images) EXPECT_TRUE(image.resolves);
+    const auto& table = dump.tables.at(2);
+    EXPECT_EQ(table.cells[1][0].text, "改");
+    EXPECT_EQ(table.cells[1][1].text, "2.2");
 }
 
 TEST_F(DocxTemplate, CopiedRangesAddTablesInOrderWithoutBookmarks) {

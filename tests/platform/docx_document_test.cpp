@@ -13,6 +13,7 @@
 #include "platform/picture_file.h"
 #include "support/bmp_bytes.h"
 #include "support/docx_readback.h"
+#include "support/file_bytes.h"
 #include "support/pile_files.h"
 
 namespace {
@@ -120,6 +121,7 @@ TEST_F(DocxFile, ReadsBackWithMergesPictureAndBreaks) {
 
     const auto path = folder / "layer.docx";
     docx::writeDocx(document, path.string());
+    EXPECT_EQ(testfiles::readBytes(path), docx::packageBytes(document));  // on disk as in memory
     const auto dump = testdocx::readBack(path);
     ASSERT_TRUE(dump.ok);
     ASSERT_GE(dump.paragraphs.size(), 3u);

@@ -1,0 +1,43 @@
+#pragma once
+// A zip package written member by member, each member in pieces as it is
+// made, so that no member and no package needs to be whole in memory. The
+// package goes into memory or into a temporary beside its target that
+// takes the target's place when committed (see atomic_write.h).
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace docx {
+
+class ZipWriter {
+public:
+    // Into memory; take the bytes with takeBytes.
+    ZipWriter();
+    // Into a temporary beside `path`. Throws FileError(msg::kDocxWriteFailed)
+    // when the target is refused or no temporary can be made.
+    explicit ZipWriter(const std::string& path);
+    // A package neither committed nor taken leaves nothing behind.
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    // A new member; pictures compressed in their own format are stored as
+    // they are, the rest deflated.
+    void begin(const std::string& name);
+    void write(std::string_view bytes);
+    void end();
+    void add(const std::string& name, std::string_view bytes);
+
+    // Finishes the package in memory and returns it.
+    std::string takeBytes();
+    // Finishes the package on disk and puts it in the target's place.
+    void commit();
+    // Each throws FileError(msg::kDocxWriteFailed) when anything failed.
+
+private:
+    struct State;
+    void close();
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace docx
