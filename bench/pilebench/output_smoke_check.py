@@ -16,6 +16,9 @@ import tempfile
 import docx
 import openpyxl
 
+# LibreOffice headless on a private profile, as the tests start it.
+OFFICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "tools",
+                      "office.sh")
 OUTPUT_STAGES = [
     "print_pdf", "picture_bmp", "picture_emf", "word_picture", "word_editable", "excel_sections",
     "multi_pile_regular", "multi_pile_henan", "multi_pile_chongqing", "multi_pile_rail",
@@ -51,8 +54,7 @@ def check_printed_text(pdf):
 def convert_all(paths, folder):
     """Every file to PDF in one LibreOffice run; the PDFs by source path."""
     profile = tempfile.mkdtemp(prefix="pilebench-lo-")
-    subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless",
-                    "--convert-to", "pdf", "--outdir", folder, *paths],
+    subprocess.run(["/bin/sh", OFFICE, profile, "--convert-to", "pdf", "--outdir", folder, *paths],
                    capture_output=True, timeout=600)
     return {p: os.path.join(folder, os.path.splitext(os.path.basename(p))[0] + ".pdf")
             for p in paths}

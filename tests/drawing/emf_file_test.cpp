@@ -21,6 +21,7 @@
 #include "drawing/gdi_adapter.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
+#include "support/run_tool.h"
 
 namespace {
 
@@ -208,9 +209,9 @@ TEST(EmfFile, LibreOfficeShowsTheDrawing) {
         << emf.toBase64().toStdString()
         << "</office:binary-data></draw:image></draw:frame>"
            "</text:p></office:text></office:body></office:document>\n";
-    const std::string command = "cd '" + folder.string() +
-                                "' && soffice -env:UserInstallation=file://" + profile.string() +
-                                " --headless --convert-to pdf:writer_pdf_Export page.fodt"
+    const std::string command = "cd '" + folder.string() + "' && " +
+                                testtools::OfficeCommand(profile) +
+                                " --convert-to pdf:writer_pdf_Export page.fodt"
                                 " > /dev/null 2>&1 && pdftoppm -png -r 96 page.pdf page";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

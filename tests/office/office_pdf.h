@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/pile_files.h"
+#include "support/run_tool.h"
 
 inline bool libreOfficePresent() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
 
@@ -17,9 +18,8 @@ inline std::filesystem::path convertToPdf(const std::string& workbook) {
     namespace fs = std::filesystem;
     const fs::path out = testpile::FreshFolder("office-pdf");
     const fs::path profile = testpile::FreshFolder("office-profile");
-    const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
-                                " --headless --convert-to pdf --outdir '" + out.string() + "' '" +
-                                workbook + "' > /dev/null 2>&1";
+    const std::string command = testtools::OfficeCommand(profile) + " --convert-to pdf --outdir '" +
+                                out.string() + "' '" + workbook + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     const fs::path pdf = out / (fs::path(workbook).stem().string() + ".pdf");
     return fs::exists(pdf) ? pdf : fs::path();

@@ -21,6 +21,7 @@
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
 #include "support/docx_readback.h"
+#include "support/run_tool.h"
 
 namespace {
 
@@ -126,10 +127,9 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     // LibreOffice lays both out one report page to a PDF page.
     if (!libreOfficePresent()) GTEST_SKIP() << "LibreOffice is not installed";
     const std::filesystem::path profile = testpile::FreshFolder("word-report-profile");
-    const std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
-                                " --headless --convert-to pdf --outdir '" + folder.string() +
-                                "' '" + editable.string() + "' '" + pictures.string() +
-                                "' > /dev/null 2>&1";
+    const std::string command = testtools::OfficeCommand(profile) + " --convert-to pdf --outdir '" +
+                                folder.string() + "' '" + editable.string() + "' '" +
+                                pictures.string() + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(PdfPages(folder / "P3-editable.pdf"), pages);
     EXPECT_EQ(PdfPages(folder / "P3-pictures.pdf"), pages);

@@ -99,8 +99,8 @@ std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesy
     // A private profile, so parallel test programs do not share one.
     const std::filesystem::path profile =
         std::filesystem::temp_directory_path() / ("veltor-lo-" + std::to_string(::getpid()));
-    std::string command = "soffice -env:UserInstallation=file://" + profile.string() +
-                          " --headless --convert-to pdf --outdir " + quoted(outFolder);
+    std::string command =
+        testtools::OfficeCommand(profile) + " --convert-to pdf --outdir " + quoted(outFolder);
     for (const auto& file : docx) command += " " + quoted(file);
     command += " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
