@@ -41,8 +41,7 @@ std::string readPile(const std::string& path, OpenRoad road, CheckedPile& pile,
         file.CloseAndDeleteTemp();
     };
     auto readPacked = [&] {
-        ReadPackedResultFile(path, pile.header, sections, &pile.polylines, members,
-                             &pile.warnings);
+        ReadPackedResultFile(path, pile.header, sections, &pile.polylines, members, &pile.warnings);
         pile.obliqueSections = CountObliqueSections(sections);
     };
 
@@ -165,9 +164,8 @@ std::optional<PileRefusal> checkAndPrepare(CheckedPile& pile) {
         pile.warnings.add(std::string(msg::kPointsCountBefore) + std::to_string(belowPile) +
                           std::string(msg::kPointsBelowPile));
     // A pile must keep a point with a wave, or nothing of it could be shown.
-    if (noneShown([](const CSamList& section) {
-            return section.m_bShown && countWaves(section) > 0;
-        }))
+    if (noneShown(
+            [](const CSamList& section) { return section.m_bShown && countWaves(section) > 0; }))
         return PileRefusal{std::string(msg::kOpenNoPoints), true};
     return std::nullopt;
 }

@@ -53,9 +53,8 @@ std::string styledSectionName(const PileHeaderRecord& header, const CSamList& se
     if (header.m_strModel != "TKZ-MWCT")
         return sectionName(header, section, index, tubeSymbolStyle);
     if (index < 0 || index >= kSectionCount) return {};
-    const int set = tubeSymbolStyle >= 1 && tubeSymbolStyle <= kAliasTableCount
-                        ? tubeSymbolStyle - 1
-                        : 0;
+    const int set =
+        tubeSymbolStyle >= 1 && tubeSymbolStyle <= kAliasTableCount ? tubeSymbolStyle - 1 : 0;
     return header.m_strSecAlias[static_cast<size_t>(set)][static_cast<size_t>(index)];
 }
 
