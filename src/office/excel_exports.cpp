@@ -75,6 +75,10 @@ void OnExportLedger(CVeltorDoc& doc) {
     const LedgerSettings settings{algorithm.get(), doc.m_printSetup.tubeSymbols,
                                   doc.m_printSetup.decimation};
     const std::vector<LedgerRecord> rows = BuildLedgerRecords(paths, settings, port);
+    if (rows.empty()) {
+        port.showMessage(msg::kReportNoFileRead);
+        return;
+    }
 
     OfficeExcel excel(port);
     if (!excel.Create(NewWorkbookPath(msg::kLedgerSheetName))) return;

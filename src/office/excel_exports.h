@@ -16,8 +16,9 @@ void OnExportExcel(CVeltorDoc& doc);
 
 // Command 33014 "基桩声波透射法检测台账记录表": the test ledger of the
 // files the user chooses (ordered by path), one row per file read; a file
-// that fails gives one message and the others go on. Uses the document's
-// standard, tube symbols and point decimation; the open pile is untouched.
+// that fails gives one message and the others go on; with none read no
+// workbook is written and a message says so. Uses the document's standard,
+// tube symbols and point decimation; the open pile is untouched.
 void OnExportLedger(CVeltorDoc& doc);
 
 // A path for a new workbook named after `stem` in the data folder's "Excel"

@@ -30,14 +30,13 @@ using PileStep = std::function<void(WordReport&, int number, ReportPile&)>;
 struct TableRun {
     std::string_view stem;  // the document's file name
     std::string_view filter = msg::kFilterOpenResult;
-    ReportReadParts parts = ReportReadParts::Whole;
     std::function<void(WordReport&)> before = [](WordReport&) {};
     PileStep each;
     std::function<void(WordReport&)> after = [](WordReport&) {};
 };
 
 // Every file's pile is read afresh, so a field a file lacks is empty rather
-// than the previous pile's.
+// than the previous pile's. Nothing is written when no file was read.
 void runTable(CVeltorDoc& doc, const TableRun& run) {
     DocumentPort& port = doc.Port();
     const std::vector<std::string> paths = ChooseReportFiles(port, run.filter);
@@ -46,9 +45,14 @@ void runTable(CVeltorDoc& doc, const TableRun& run) {
     report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
     run.before(report);
-    ForEachReportPile(
-        paths, port, run.parts,
+    const int piles = ForEachReportPile(
+        paths, port,
         [&](const std::string&, int number, ReportPile& pile) { run.each(report, number, pile); });
+    // A table without a pile is no report.
+    if (piles == 0) {
+        port.showMessage(msg::kReportNoFileRead);
+        return;
+    }
     run.after(report);
     for (docx::Block& block : report.document.body)
         if (auto* table = std::get_if<docx::Table>(&block))
@@ -101,16 +105,16 @@ void OnExportSummaryTable(CVeltorDoc& doc) {
         doc.Port().showMessage(msg::kSummaryRefused);
         return;
     }
-    const std::shared_ptr<CAlgorithm> judge = ReportStandard(doc);
     auto headed = std::make_shared<bool>(false);
     runTable(doc, {.stem = "超声波法检测结果汇总表",
                    .each =
-                       [=](WordReport& report, int number, ReportPile& pile) {
+                       [=, &doc](WordReport& report, int number, ReportPile& pile) {
                            if (!*headed) {
                                writeSummaryHeader(report, pile.header);
                                *headed = true;
                            }
-                           writeSummaryRow(report, number, pile.header, pile.pointers(), *judge);
+                           writeSummaryRow(report, number, pile.header, pile.pointers(),
+                                           *ReportStandard(doc, pile.header));
                        },
                    .after = [](WordReport& report) { writeSignatureLine(report); }});
 }
@@ -160,7 +164,6 @@ void OnExportInfoTable1(CVeltorDoc& doc) {
 void OnExportInfoTable2(CVeltorDoc& doc) {
     runTable(doc, {.stem = "检测桩的设计施工资料",
                    .filter = msg::kFilterDesignData,
-                   .parts = ReportReadParts::HeaderOnly,
                    .before = [](WordReport& report) { writeDesignDataHeader(report); },
                    .each =
                        [](WordReport& report, int number, ReportPile& pile) {

@@ -4,8 +4,9 @@
 // report and the information tables formats 1 to 4, Shenzhen and Guizhou.
 // Each lets the user choose result files, reads them one after another
 // (the open pile takes no part), writes one document with the table's
-// writer and opens it. A file that cannot be read gives one message and
-// adds no rows; the others go on.
+// writer and opens it. A file that opening would refuse gives one message
+// naming it and adds no rows; the others go on. When no file is read, no
+// document is written and a message says so.
 class CVeltorDoc;
 
 namespace office {
@@ -23,8 +24,7 @@ void OnExportInterimReport(CVeltorDoc& doc);
 
 // "格式1" … "格式4", "深圳格式", "贵州格式": rows numbered by the files'
 // places in the list. Formats 3, Shenzhen and Guizhou take the project of
-// the first pile written for their heading; format 2 reads only the header
-// of a keyword-text result.
+// the first pile written for their heading.
 void OnExportInfoTable1(CVeltorDoc& doc);
 void OnExportInfoTable2(CVeltorDoc& doc);
 void OnExportInfoTable3(CVeltorDoc& doc);

@@ -12,6 +12,7 @@ namespace {
 constexpr int kColumns = 12;
 constexpr int kDefectColumn = 11;
 constexpr int kDefectWidth = 80 * kTwipsPerPoint;
+constexpr double kMillimetresPerMetre = 1000.0;
 constexpr size_t kProjectNameField = 50;  // characters, the blanks after the name included
 constexpr std::string_view kTitle = "声波透射法桩身质量完整性检测临时报告";
 // Captions of the first caption row, by column; the second row names the
@@ -108,9 +109,12 @@ void writeInterimReportRows(WordReport& report, const PileHeaderRecord& pile,
         if (bottom > top) table.merge(top, column, bottom, column);
     table.cell(top, 1).setText(pileNumber);
     table.cell(top, 2).setText(platform::formatC("%.0f", diameter));
-    // The design length under "设计桩长", the tested length under "测试深度".
-    table.cell(top, 3).setText(platform::formatC("%.2f", pile.m_fPileLength));
-    table.cell(top, 4).setText(platform::formatC("%.2f", pile.m_fTestedLength));
+    // The pile length typed on the output form, in the caption's millimetres;
+    // the tested length in metres, empty while it was never set (negative).
+    table.cell(top, 3).setText(
+        platform::formatC("%.0f", static_cast<double>(pile.m_fPileLent) * kMillimetresPerMetre));
+    if (pile.m_fTestedLength >= 0)
+        table.cell(top, 4).setText(platform::formatC("%.2f", pile.m_fTestedLength));
     table.setCellWidth(top, kDefectColumn, kDefectWidth);
     docx::TableCell& defects = table.cell(top, kDefectColumn);
     defects.setAlignment(docx::Alignment::Left);

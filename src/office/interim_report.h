@@ -20,7 +20,9 @@ inline constexpr std::string_view kInterimReportNumber = "LSBG-001";
 void writeInterimReportHeader(WordReport& report, const PileHeaderRecord& pile);
 
 // One pile's block, joined to the table above. `pile` gives the instrument
-// family, the section names and the lengths. A pile without an included
+// family, the section names and the lengths: the output form's pile length
+// under "设计桩长(mm)" in millimetres, the tested length under "测试深度(m)"
+// (empty when never set). A pile without an included
 // section gets one row with its own cells filled and the section cells empty.
 void writeInterimReportRows(WordReport& report, const PileHeaderRecord& pile,
                             std::string_view pileNumber, float diameter, std::string_view integrity,

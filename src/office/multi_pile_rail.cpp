@@ -71,9 +71,7 @@ void RailMultiPileReport::firstPile(MultiPileRun& run, ReportPile& pile) {
 }
 
 void RailMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
-    // The sections the output shows for the pile just opened.
-    m_sections += static_cast<int>(std::count_if(pile.sections.begin(), pile.sections.end(),
-                                                 [](const CSamList& s) { return s.m_bShown; }));
+    m_sections += run.shownSections;
     docx::TemplateDocument& doc = run.report;
     const PileHeaderRecord& h = pile.header;
     doc.insertRowsAbove(kResultTable, 2, 1);

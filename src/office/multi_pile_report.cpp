@@ -56,6 +56,8 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
     }
     for (size_t i = 0; i < kIntegrityClasses.size(); ++i)
         if (pile.header.m_strIntegrity == kIntegrityClasses[i]) ++run.classCounts[i];
+    run.shownSections =
+        switched || run.port.analysisOutputShown() ? run.host.shownSectionCount(run.doc) : 0;
     ++run.pilesExported;
     if (firstPile) {
         format.firstPile(run, pile);
@@ -65,6 +67,11 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
 }
 
 }  // namespace
+
+int MultiPileHost::shownSectionCount(CVeltorDoc& doc) {
+    return static_cast<int>(std::count_if(doc.m_pSections.begin(), doc.m_pSections.end(),
+                                          [](const auto& section) { return section->m_bShown; }));
+}
 
 std::string_view MultiPileFormat::pastePlace() const { return kPastePlace; }
 
@@ -159,26 +166,33 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
     std::string written;
     try {
         std::vector<bool> reported(paths.size(), false);
-        ForEachReportPile(paths, port, ReportReadParts::Whole,
-                          [&](const std::string& path, int number, ReportPile& pile) {
-                              run.filesTaken = number;
-                              const int exported = run.pilesExported;
-                              takeFile(run, format, path, pile, firstPile, switched);
-                              reported[static_cast<size_t>(number - 1)] =
-                                  run.pilesExported > exported;
-                          });
-        // The files that gave no report (not read, not opened, or failed on
-        // the way), once all have been taken.
-        for (size_t i = 0; i < reported.size(); ++i)
-            if (!reported[i]) {
-                run.filesTaken = static_cast<int>(i) + 1;
-                format.failedFile(run);
-            }
-        run.filesTaken = run.filesChosen;
-        format.closing(run);
-        written = NewReportPath(format.reportStem());
-        if (written.empty()) throw FileError(msg::kDocxWriteFailed);
-        report->save(written);
+        // Read as the document opens them, so a refused file is named here.
+        ForEachReportPile(
+            paths, port,
+            [&](const std::string& path, int number, ReportPile& pile) {
+                run.filesTaken = number;
+                const int exported = run.pilesExported;
+                takeFile(run, format, path, pile, firstPile, switched);
+                reported[static_cast<size_t>(number - 1)] = run.pilesExported > exported;
+            },
+            PackedMembers::ExactlyTwo);
+        if (run.pilesExported == 0) {
+            // Every chosen file failed: no report.
+            port.showMessage(msg::kReportNoFileRead);
+        } else {
+            // The files that gave no report (not read, not opened, or failed
+            // on the way), once all have been taken.
+            for (size_t i = 0; i < reported.size(); ++i)
+                if (!reported[i]) {
+                    run.filesTaken = static_cast<int>(i) + 1;
+                    format.failedFile(run);
+                }
+            run.filesTaken = run.filesChosen;
+            format.closing(run);
+            written = NewReportPath(format.reportStem());
+            if (written.empty()) throw FileError(msg::kDocxWriteFailed);
+            report->save(written);
+        }
     } catch (const std::exception& error) {
         port.showMessage(std::string(msg::kReportWriteFailed) + error.what());
         written.clear();

@@ -41,6 +41,10 @@ public:
                                                      const WordReportFlags& flags) = 0;
     // The open pile's tube-position picture; none leaves its cell empty.
     virtual std::optional<docx::Picture> tubeLayoutPicture(CVeltorDoc&) { return std::nullopt; }
+    // The number of the open pile's sections the output screen shows (the
+    // window's output form knows a CT pile's display mode); without a window,
+    // the sections the document shows.
+    virtual int shownSectionCount(CVeltorDoc& doc);
 };
 
 // The class counts of "Ⅰ".."Ⅳ"; any other text counts in none.
@@ -56,6 +60,8 @@ struct MultiPileRun {
     int filesTaken = 0;     // every path taken, skipped and failed ones too
     int pilesExported = 0;  // after the increment: the pile's sequence number
     int pilesPasted = 0;    // the piles whose reports stand in the document
+    int shownSections = 0;  // of the pile just opened, as the output screen shows
+                            // them; 0 outside analysis output
     std::array<int, 4> classCounts{};
 };
 

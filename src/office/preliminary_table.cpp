@@ -109,9 +109,10 @@ void writePreliminaryRows(WordReport& report, const PileHeaderRecord& pile, int 
         // A tested length never set (negative) leaves its cell empty.
         if (pile.m_fTestedLength >= 0)
             cell(5).setText(platform::formatC("%.2f", pile.m_fTestedLength));
-        cell(6).setText(sectionName(pile, section, index, report.tubeSymbolStyle));
-        // One paragraph, so the velocity sits centred like its neighbours.
-        cell(7).setText(platform::formatC("%.3f", section.m_fVavg));
+        cell(6).setText(styledSectionName(pile, section, index, report.tubeSymbolStyle));
+        // Where defects are shown the velocity is followed by a line break.
+        cell(7).setText(
+            platform::formatC(report.defectColumn ? "%.3f\n" : "%.3f", section.m_fVavg));
         cell(9).setText(platform::formatC("%.3f", section.m_fVsd));
         cell(10).setText(platform::formatC("%.1f", section.m_fVdis * 100.0));
         cell(12).setText(gradeLetter(section.m_nLevel));

@@ -5,34 +5,12 @@
 #include "analysis/standard_classes.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
-#include "files/crs_hl_file.h"
-#include "files/file_kind.h"
-#include "files/result_container.h"
 #include "model/helpers.h"
+#include "platform/file_error.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 
 namespace office {
-namespace {
-
-void readKeywordText(const std::string& path, ReportPile& pile, ReportReadParts parts) {
-    CCrsHlFile file(path);
-    if (parts == ReportReadParts::HeaderOnly) {
-        file.OpenForRead();
-        file.ReadHeaderPara(pile.header);
-    } else {
-        file.ReadResultFile(pile.header, pile.pointers());
-    }
-    file.CloseAndDeleteTemp();
-}
-
-}  // namespace
-
-std::array<CSamList*, kSectionCount> ReportPile::pointers() {
-    std::array<CSamList*, kSectionCount> out{};
-    for (int i = 0; i < kSectionCount; ++i) out[i] = &sections[i];
-    return out;
-}
 
 std::vector<std::string> ChooseReportFiles(DocumentPort& port, std::string_view filter) {
     std::vector<std::string> paths = port.promptOpenFiles(filter);
@@ -40,28 +18,13 @@ std::vector<std::string> ChooseReportFiles(DocumentPort& port, std::string_view 
     return paths;
 }
 
-bool ReadReportFile(const std::string& path, ReportPile& pile, ReportReadParts parts) {
-    const ExtensionKind extension = extensionKind(path);
-    if (extension == ExtensionKind::Chs) {
-        readKeywordText(path, pile, parts);
-        return true;
-    }
-    if (extension != ExtensionKind::Chp) return false;
-    switch (GetDataFileKind(path)) {
-        case 1:
-            readKeywordText(path, pile, parts);
-            break;
-        case 3:
-            CCrsHlFile::ReadBinaryDataFile(path, pile.header, pile.pointers());
-            break;
-        default: {
-            // The pair goes into a private folder that is removed when the
-            // read ends, whether it succeeded or not.
-            const UnpackedResult unpacked(path, PackedMembers::Any);
-            readKeywordText(unpacked.TextPath(), pile, parts);
-        }
-    }
-    return true;
+void ReadReportFile(const std::string& path, ReportPile& pile, PackedMembers members) {
+    const OpenRoad road = RoadOf(path);
+    if (road != OpenRoad::Container && road != OpenRoad::ResultText)
+        throw FileError(msg::kReportNotResultFile);
+    pile.header.m_strModel = "TKZ-MW";  // as opening starts a file's header
+    if (const std::optional<PileRefusal> refusal = ReadCheckedPile(path, pile, members))
+        throw FileError(refusal->text);
 }
 
 void SetInclusionMarks(ReportPile& pile) {
@@ -76,26 +39,28 @@ std::string ReportFileFailure(const std::string& path, std::string_view text) {
            std::string(text);
 }
 
-void ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
-                       ReportReadParts parts, const ReportPileStep& step) {
-    int number = 0;
+int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
+                      const ReportPileStep& step, PackedMembers members) {
+    int number = 0, taken = 0;
     for (const std::string& path : paths) {
         ++number;
         try {
             // Made and freed per file: one pile's data at a time, and no
             // field of an earlier file shows in a later one.
             auto pile = std::make_unique<ReportPile>();
-            if (!ReadReportFile(path, *pile, parts)) continue;
+            ReadReportFile(path, *pile, members);
             SetInclusionMarks(*pile);
             step(path, number, *pile);
+            ++taken;
         } catch (const std::exception& error) {
             port.showMessage(ReportFileFailure(path, error.what()));
         }
     }
+    return taken;
 }
 
-std::unique_ptr<CAlgorithm> ReportStandard(const CVeltorDoc& doc) {
-    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(doc.m_header.m_nStandard);
+std::unique_ptr<CAlgorithm> ReportStandard(const CVeltorDoc& doc, const PileHeaderRecord& header) {
+    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(header.m_nStandard);
     standard->m_fSpeedUpper = doc.m_fSpeedUpper;
     standard->m_fSpeedLower = doc.m_fSpeedLower;
     standard->m_bUseSpeedUpper = doc.m_bUseSpeedUpper;
@@ -118,10 +83,9 @@ bool RunReportBatch(DocumentPort& port, const std::filesystem::path& templateFol
     if (paths.empty()) return false;
     if (FindTemplate(templateFolder, msg::kBlankTemplateName, port).empty()) return false;
     steps.beforeFirstFile();
-    ForEachReportPile(paths, port, ReportReadParts::Whole,
-                      [&](const std::string& path, int number, ReportPile& pile) {
-                          steps.eachFile(path, number, pile);
-                      });
+    ForEachReportPile(paths, port, [&](const std::string& path, int number, ReportPile& pile) {
+        steps.eachFile(path, number, pile);
+    });
     steps.afterLastFile();
     return true;
 }

@@ -3,11 +3,10 @@
 // they are put in code-unit order, and each is read into a header and 18
 // sections of its own (the open pile takes no part), handed to the
 // command's step and freed before the next. Result files only (*.CHP,
-// *.CHS by the end of the name, in any case); a *.CHP is read by its probed
-// kind, a zip-packed one through a private temporary folder, so the user's
-// folder is never written. A file that fails gives one message
-// ("读取文件" + path + "错误:" + text) and the others go on.
-#include <array>
+// *.CHS by the end of the name, in any case), read, checked and prepared
+// as opening them does (document/checked_pile.h), so a file the program
+// refuses to open gives no row in any report. A file that fails gives one
+// message ("读取文件" + path + "错误:" + why) and the others go on.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,8 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/pile_header_record.h"
-#include "model/sam_list.h"
+#include "document/checked_pile.h"
 
 class CAlgorithm;
 class CVeltorDoc;
@@ -25,28 +23,18 @@ class DocumentPort;
 namespace office {
 
 // One file's header and sections, made fresh (defaults) for each file.
-struct ReportPile {
-    PileHeaderRecord header;
-    std::array<CSamList, kSectionCount> sections;
-
-    std::array<CSamList*, kSectionCount> pointers();
-};
-
-// What is read of a file: everything, or (information table 2) only the
-// header of a keyword-text result; a binary result is read whole anyway.
-enum class ReportReadParts { Whole, HeaderOnly };
+using ReportPile = CheckedPile;
 
 // The paths the user chooses with `filter`, ascending by comparing the full
 // paths UTF-16 code unit by code unit (P10.CHP, P2.CHP, p1.CHP); empty when
 // the user cancels.
 std::vector<std::string> ChooseReportFiles(DocumentPort& port, std::string_view filter);
 
-// Reads a result file by its final extension (any case) and, for *.CHP, its
-// probed kind: keyword text, zip-packed or binary. False, reading nothing,
-// for a path that is no result file name. Throws the readers' FileError (or
-// another std::exception) with the text the user is shown.
-bool ReadReportFile(const std::string& path, ReportPile& pile,
-                    ReportReadParts parts = ReportReadParts::Whole);
+// Reads a result file as opening it does, a zip-packed one taking the pair
+// as `members` says. Throws FileError with the text the user is shown when
+// the path is no result file name or opening would refuse the file.
+void ReadReportFile(const std::string& path, ReportPile& pile,
+                    PackedMembers members = PackedMembers::Any);
 
 // A read file's sections for output: a section never marked that holds
 // data is included, and only included sections are shown.
@@ -56,18 +44,18 @@ void SetInclusionMarks(ReportPile& pile);
 std::string ReportFileFailure(const std::string& path, std::string_view text);
 
 // Runs `step` for every path, in the order given, with the path's 1-based
-// place in the list and the pile read from it (inclusion marks set); a path
-// that is no result file is passed over, keeping its place. A failure of the
-// reader or of `step` gives ReportFileFailure's message and the next path
-// follows. Only one file's pile exists at a time.
+// place in the list and the pile read from it (inclusion marks set). A
+// failure of the reader or of `step` gives ReportFileFailure's message and
+// the next path follows. Only one file's pile exists at a time. Returns the
+// number of piles `step` took without failing.
 using ReportPileStep = std::function<void(const std::string& path, int number, ReportPile& pile)>;
-void ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
-                       ReportReadParts parts, const ReportPileStep& step);
+int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
+                      const ReportPileStep& step, PackedMembers members = PackedMembers::Any);
 
-// A standard object like the one selected in `doc` (same standard, same
-// velocity limits), for judging the files: the open pile's evaluation state
-// stays as it is.
-std::unique_ptr<CAlgorithm> ReportStandard(const CVeltorDoc& doc);
+// A standard object judging a pile read for a report as opening it would:
+// the pile's own standard (`header`), with the velocity limits of `doc`.
+// The open pile's evaluation state stays as it is.
+std::unique_ptr<CAlgorithm> ReportStandard(const CVeltorDoc& doc, const PileHeaderRecord& header);
 
 // What a template report command does around the files.
 class ReportBatchSteps {

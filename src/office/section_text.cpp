@@ -48,6 +48,16 @@ std::string sectionName(const PileHeaderRecord& header, const CSamList& section,
     return {};
 }
 
+std::string styledSectionName(const PileHeaderRecord& header, const CSamList& section, int index,
+                              int tubeSymbolStyle) {
+    if (header.m_strModel != "TKZ-MWCT")
+        return sectionName(header, section, index, tubeSymbolStyle);
+    if (index < 0 || index >= kSectionCount) return {};
+    const int set =
+        tubeSymbolStyle >= 1 && tubeSymbolStyle <= kAliasTableCount ? tubeSymbolStyle - 1 : 0;
+    return header.m_strSecAlias[static_cast<size_t>(set)][static_cast<size_t>(index)];
+}
+
 std::optional<std::string> sectionDefectText(std::string_view name, const CSamList& section) {
     std::string ranges;
     for (int slot = 0; slot < kDefectSlots; ++slot) {

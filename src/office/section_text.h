@@ -36,6 +36,12 @@ std::string tubeText(int tubeSymbolStyle, int tube);
 std::string sectionName(const PileHeaderRecord& header, const CSamList& section, int index,
                         int tubeSymbolStyle);
 
+// The section's name in the chosen tube symbols: "TKZ-MW" as sectionName,
+// "TKZ-MWCT" the header's name set of the style ("1-2P", "A-BP", "a-bP";
+// a style outside 1..3 takes the first set), any other family no name.
+std::string styledSectionName(const PileHeaderRecord& header, const CSamList& section, int index,
+                              int tubeSymbolStyle);
+
 // The defect text of one section: its name, "面距桩顶", the used defect
 // slots as "%.2f米～%.2f米" joined by "，", then "处有缺陷;". Nothing when no
 // slot is used (a slot's start of exactly -1 marks it empty).

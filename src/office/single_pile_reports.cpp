@@ -27,18 +27,22 @@ void OnSinglePileReport(CVeltorDoc& doc, int format, const TubeLayoutDrawer& dra
     DocumentPort& port = doc.Port();
     const std::vector<std::string> paths = ChooseReportFiles(port, msg::kFilterOpenResult);
     if (paths.empty()) return;
-    const std::unique_ptr<CAlgorithm> standard = ReportStandard(doc);
     WordReport report;
     report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
     const std::string picturePath = TubeLayoutPicturePath(doc.m_printSetup.pictureFormat);
-    ForEachReportPile(paths, port, ReportReadParts::Whole,
-                      [&](const std::string&, int, ReportPile& pile) {
-                          drawTubeLayout(picturePath, doc.m_nPileShape, pile.header);
-                          const docx::Picture picture = docx::loadPictureFile(picturePath);
-                          writeSinglePileReport(report, pile.header, &picture, pile.pointers(),
-                                                format, *standard);
-                      });
+    const int piles =
+        ForEachReportPile(paths, port, [&](const std::string&, int, ReportPile& pile) {
+            drawTubeLayout(picturePath, doc.m_nPileShape, pile.header);
+            const docx::Picture picture = docx::loadPictureFile(picturePath);
+            // Judged as opening the file would, the mean matches the stored one.
+            writeSinglePileReport(report, pile.header, &picture, pile.pointers(), format,
+                                  *ReportStandard(doc, pile.header));
+        });
+    if (piles == 0) {
+        port.showMessage(msg::kReportNoFileRead);
+        return;
+    }
     SaveWordReport(report, "超声波单桩检测报告", port);
 }
 

@@ -24,8 +24,9 @@ using TubeLayoutDrawer =
 std::string TubeLayoutPicturePath(int pictureFormat);
 
 // Format 0…3 (menu items 格式1…格式4) of the report, the pile shape of the
-// display settings, the tube symbols of the print settings and a standard
-// like the one selected for the statistics.
+// display settings, the tube symbols of the print settings; each pile's
+// statistics judged by its own standard, as opening it would. Nothing is
+// written when no file is read.
 void OnSinglePileReport(CVeltorDoc& doc, int format, const TubeLayoutDrawer& drawTubeLayout);
 
 }  // namespace office

@@ -57,7 +57,8 @@ inline constexpr std::string_view kPointsWithoutWave =
 inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
 inline constexpr std::string_view kSectNumBad =
     "文件中PLTKZ_CrsHlDat_Section:数据中，剖面数目（secNum）错误!";
-inline constexpr std::string_view kSectionParaSiBad = "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
+inline constexpr std::string_view kSectionParaSiBad =
+    "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
 inline constexpr std::string_view kDefectParaSiBad = "读取PLTKZ_CrsHlDat_DefectPara:段中的SI异常！";
 inline constexpr std::string_view kCreateChtFailed = "创建CHT/CHS文件失败！";
 inline constexpr std::string_view kReadChdFailed = "读取CHD文件异常!";
@@ -180,7 +181,8 @@ inline constexpr std::string_view kDepthOutOfRange = "您输入的深度值超�
 inline constexpr std::string_view kSectionAllEmpty =
     "您设置的参数有误，造成某一剖面的所有节点的数据都为空，此次操作失败！";
 inline constexpr std::string_view kLiftEmptyCountsDiffer =
-    "%d-%d剖面与%d-%d剖面的空数据的测点数不等，不能进行“提升误差修正”！\n请将其它的剖面也一并检查一下。";
+    "%d-%d剖面与%d-%"
+    "d剖面的空数据的测点数不等，不能进行“提升误差修正”！\n请将其它的剖面也一并检查一下。";
 inline constexpr std::string_view kLiftTooFewPoints =
     "%d-%d剖面有波形的测点少于2个，不能进行“提升误差修正”！";
 // "移距不能小于0.01m,操作" + '"' + the command's text + '"' + "无效!!!"
@@ -216,11 +218,16 @@ inline constexpr std::string_view kFilterLedger =
 // A file of a many-file command that fails: "读取文件" + path + "错误:" + text.
 inline constexpr std::string_view kReportReadFile = "读取文件";
 inline constexpr std::string_view kReportReadError = "错误:";
+// Why a report passes over a chosen file that is no result file.
+inline constexpr std::string_view kReportNotResultFile = "不是声波结果文件（*.CHP、*.CHS）！";
+// Every chosen file failed: no report is written.
+inline constexpr std::string_view kReportNoFileRead = "所选文件都未能读取，没有生成报告！";
 // Word reports of many files: written into the data folder's "Word"
 // folder and opened in the desktop's word processor.
 inline constexpr std::string_view kWordOpenFailed = "Word文档已写入，但无法用默认程序打开：";
 inline constexpr std::string_view kSummaryRefused =
-    "输出《超声波法检测结果汇总表》失败！\n您选择广东规范时，不能输出该样式的表。您可以选择其它规范。";
+    "输出《超声波法检测结果汇总表》失败！\n您选择广东规范时，不能输出该样式的表。您可以选择其它规范"
+    "。";
 // Information table 2 offers every file as well.
 inline constexpr std::string_view kFilterDesignData =
     "声波原始文件 (*.CHP;*.CHS)|*.CHP;*.CHS|All Files (*.*)|*.*||";
@@ -272,7 +279,8 @@ inline constexpr std::string_view kHelpUnavailable = "未找到帮助文档或�
 inline constexpr std::string_view kSaveHeadsFailed = "保存自定义表头文件seldefhead.dat失败！";
 // Output refused: a user-defined head mode without a head, or a saved head
 // that no longer exists (the print mode goes back to 0).
-inline constexpr std::string_view kHeadModeWithoutHead = "您选择的是自定义表头模式，请先自定义一个表头!";
+inline constexpr std::string_view kHeadModeWithoutHead =
+    "您选择的是自定义表头模式，请先自定义一个表头!";
 inline constexpr std::string_view kPrintModeInvalid = "您的打印模式选择的不对，请重新选择!";
 // A user-defined head on the page: captions and values of different counts,
 // and a layout row with a cell count outside 0..3.
@@ -298,7 +306,8 @@ inline constexpr std::string_view kPictureReportRunning = "正在输出图片报
 // A page that could not be written ends the report; the pages already made
 // are dropped, and an earlier report of the name stays as it was.
 inline constexpr std::string_view kPicturePageFailed = "图片报告未完成，无法写入：%s";
-inline constexpr std::string_view kPictureReportDone = "图片报告输出完成，是否在文件夹中显示该文件！";
+inline constexpr std::string_view kPictureReportDone =
+    "图片报告输出完成，是否在文件夹中显示该文件！";
 inline constexpr std::string_view kEmfExists =
     "文件名为%s\n的增强型图元文件已存在！\n是否需要删除重建?";
 inline constexpr std::string_view kEmfExistsCaption = "提示";
@@ -351,7 +360,8 @@ inline constexpr std::string_view kEnterInteger = "请输入一个整数。";
 inline constexpr std::string_view kEnterNumber = "请输入一个数字。";
 
 // The display settings "显示设置": the grey range of the image modes.
-inline constexpr std::string_view kGreyRangeInvalid = "灰度范围不正确，最小值不能大于最大值，请检查";
+inline constexpr std::string_view kGreyRangeInvalid =
+    "灰度范围不正确，最小值不能大于最大值，请检查";
 inline constexpr std::string_view kGreyValueRange = "请输入一个介于 0 和 255 之间的整数。";
 // The curve adjustment "曲线调整".
 inline constexpr std::string_view kFreqPsdExclusive = "PSD曲线和主频—深度曲线只能选一个";
@@ -425,7 +435,8 @@ inline constexpr std::string_view kUploadEndPacketFailed = "发送结束包失�
 inline constexpr std::string_view kUploadEndDone = "发送结束包成功！";
 inline constexpr std::string_view kUploadPictureFile = "Veltor_UploadSegImage.png";
 // The TCP link's reports, written to the upload log (the program does not close).
-inline constexpr std::string_view kTcpConnectFailed = "错误：连接服务器失败，程序即将关闭（回车）！";
+inline constexpr std::string_view kTcpConnectFailed =
+    "错误：连接服务器失败，程序即将关闭（回车）！";
 inline constexpr std::string_view kTcpSendFailed = "send() failed: %d\n";
 inline constexpr std::string_view kUploadLogFile = "upload.log";
 // The settings dialog "设置GPRS参数": its refusals of a port or an address.
@@ -469,7 +480,9 @@ inline constexpr std::string_view kTemplateDocumentFailed = "用模板创建报�
 inline constexpr std::string_view kReportWriteFailed = "写入Word报告失败：";
 inline constexpr std::string_view kReportOpenFailed = "Word报告已写入，但无法用默认程序打开：";
 inline constexpr std::string_view kAskCorrectTablePageBreaks =
-    "    是否自动修正Word批量报告中表格的跨页显示，该过程\n非常的耗时，通过手动调整下页边距为0.04厘米会快很多\n"
+    "    "
+    "是否自动修正Word批量报告中表格的跨页显示，该过程\n非常的耗时，通过手动调整下页边距为0."
+    "04厘米会快很多\n"
     "（调整步骤：Word菜单栏->页面布局->页面设置->页边距）！\n";
 inline constexpr std::string_view kTestMethodText = "声波透射法";
 

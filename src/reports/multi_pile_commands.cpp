@@ -86,6 +86,11 @@ public:
         return std::nullopt;
     }
 
+    int shownSectionCount(CVeltorDoc& doc) override {
+        return m_window.shownSectionCount ? m_window.shownSectionCount()
+                                          : MultiPileHost::shownSectionCount(doc);
+    }
+
 private:
     CPrintView* outputView() const { return m_window.outputView ? m_window.outputView() : nullptr; }
 

@@ -13,6 +13,9 @@ struct ReportWindow {
     // The output view the piles' pages come from, once shown; without one
     // a pile gives no pages (and no tube-position picture).
     std::function<CPrintView*()> outputView;
+    // The sections of the open pile the output screen shows (the output
+    // form's count); without one the document's shown sections count.
+    std::function<int()> shownSectionCount;
 };
 
 }  // namespace reports

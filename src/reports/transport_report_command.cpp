@@ -69,7 +69,7 @@ std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window) {
     int pilesWritten = 0;
     bool switched = false;
     office::ForEachReportPile(
-        paths, port, office::ReportReadParts::Whole,
+        paths, port,
         [&](const std::string& path, int, office::ReportPile&) {
             // A file the document cannot open has said why; it gets no pages
             // rather than those of the pile opened before it.
@@ -82,10 +82,15 @@ std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window) {
             if (!view) return;
             view->WriteTransportFormatReport(report);
             ++pilesWritten;
-        });
+        },
+        PackedMembers::ExactlyTwo);
     if (switched && window.returnFromOutputView) window.returnFromOutputView();
     snapshot.restore();
-    return pilesWritten > 0 ? saveReport(report, port) : std::string();
+    if (pilesWritten == 0) {
+        port.showMessage(msg::kReportNoFileRead);
+        return {};
+    }
+    return saveReport(report, port);
 }
 
 }  // namespace reports

@@ -24,7 +24,11 @@ CPrintView* FindPrintView(const CMainFrame& frame) {
 
 reports::ReportWindow ReportWindowOf(CMainFrame& frame) {
     return {[&frame] { frame.OnViewAnalysisOutput(); }, [&frame] { frame.OnViewReturnMain(); },
-            [&frame] { return FindPrintView(frame); }};
+            [&frame] { return FindPrintView(frame); },
+            [&frame] {
+                const CPrintOutForm* form = FindOutputForm(frame);
+                return form ? form->CountShownSections() : 0;
+            }};
 }
 
 CPrintOutForm* FindOutputForm(const CMainFrame& frame) {

@@ -121,16 +121,19 @@ TEST_F(InfoTableExports, InformationTablesNumberByPlaceAndHeadWithTheFirstPileWr
     EXPECT_EQ(port.fileListFilters[0], msg::kFilterOpenResult);
 }
 
-// With no file read, formats 1, 2 and 4 keep their caption; the formats
-// headed by their first pile leave the document empty.
-TEST_F(InfoTableExports, NoFileReadLeavesTheCaptionOrNothing) {
+// With no file read nothing is written or opened, and a message says so.
+TEST_F(InfoTableExports, NoFileReadWritesNothingAndSaysSo) {
     using Command = void (*)(CVeltorDoc&);
-    for (auto [command, tables] :
-         {std::pair<Command, size_t>{office::OnExportInfoTable1, 1},
-          std::pair<Command, size_t>{office::OnExportInfoTable3, 0},
-          std::pair<Command, size_t>{office::OnExportInfoTableGuizhou, 0}}) {
-        const auto dump = run(command, {path("P1.CHP")});
-        EXPECT_EQ(dump.tables.size(), tables);
+    for (Command command :
+         {office::OnExportInfoTable1, office::OnExportInfoTable3, office::OnExportInfoTableGuizhou,
+          office::OnExportPreliminaryTable, office::OnExportInterimReport}) {
+        port.messages.clear();
+        port.openedFiles.clear();
+        port.fileListPrompts.push_back({path("P1.CHP"), path("P3.CHP")});
+        command(*doc);
+        EXPECT_TRUE(port.openedFiles.empty());
+        EXPECT_EQ(port.messages, (std::vector<std::string>{failure("P1.CHP"), failure("P3.CHP"),
+                                                           std::string(msg::kReportNoFileRead)}));
     }
 }
 
@@ -155,12 +158,16 @@ TEST_F(InfoTableExports, SummaryIsRefusedUnderTheGuangdongStandards) {
 }
 
 // The head comes with the first file read (P2, after P1 failed); a name
-// that is no result file keeps its place; a lower-case *.chp is read.
+// that is no result file is refused by name and keeps its place; a
+// lower-case *.chp is read.
 TEST_F(InfoTableExports, SummaryHeadComesWithTheFirstFileRead) {
     doc->m_header.m_nStandard = 3;
     const auto dump = run(office::OnExportSummaryTable,
                           {path("p5.chp"), path("notes.txt"), path("P2.CHP"), path("P1.CHP")});
-    EXPECT_EQ(port.messages, std::vector<std::string>{failure("P1.CHP")});
+    EXPECT_EQ(port.messages,
+              (std::vector<std::string>{
+                  failure("P1.CHP"),
+                  office::ReportFileFailure(path("notes.txt"), msg::kReportNotResultFile)}));
     ASSERT_EQ(dump.tables.size(), 1u);
     EXPECT_EQ(rowNumbers(dump.tables[0]), (std::vector<std::string>{"2", "4"}));
     EXPECT_TRUE(hasParagraph(dump, "工程名称：二号工程"));
@@ -178,10 +185,6 @@ TEST_F(InfoTableExports, PreliminaryNumbersWithoutGapsAndAddsTheNote) {
     EXPECT_EQ(rowNumbers(dump.tables[0]), (std::vector<std::string>{"1", "2"}));
     EXPECT_TRUE(holds(dump.tables[0], "P4"));
     EXPECT_TRUE(hasParagraph(dump, note));
-
-    dump = run(office::OnExportPreliminaryTable, {path("P1.CHP"), path("P3.CHP")});
-    EXPECT_TRUE(dump.tables.empty());
-    EXPECT_FALSE(hasParagraph(dump, note));
 }
 
 // Heading and signature block from the open pile (none open: its empty
@@ -208,24 +211,17 @@ TEST_F(InfoTableExports, InterimReportTakesHeadAndSignaturesFromTheOpenPile) {
     for (const std::string& p : dump.paragraphs)
         projectLine |= p.find("铁路四标") != std::string::npos;
     EXPECT_TRUE(projectLine);
-
-    // No file read: the heading and the signature block all the same.
-    dump = run(office::OnExportInterimReport, {path("P1.CHP")});
-    EXPECT_EQ(dump.tables.size(), 1u);
-    EXPECT_EQ(dump.paragraphs.back(), signature.back());
 }
 
-// Format 2 reads only the header of a keyword-text result; a name that is
-// no result file is not read at all.
-TEST_F(InfoTableExports, HeaderOnlyReadingLeavesTheSectionsUnread) {
-    office::ReportPile whole, header;
-    ASSERT_TRUE(office::ReadReportFile(path("P2.CHP"), whole));
-    ASSERT_TRUE(
-        office::ReadReportFile(path("P2.CHP"), header, office::ReportReadParts::HeaderOnly));
-    EXPECT_EQ(header.header.m_strPileNo, "P2");
-    EXPECT_TRUE(whole.sections[0].m_bShown);
-    EXPECT_EQ(header.sections[0].GetCount(), 0);
-    EXPECT_FALSE(office::ReadReportFile(path("notes.txt"), whole));
+// A name that is no result file is refused by name before anything is read.
+TEST_F(InfoTableExports, ANameThatIsNoResultFileIsRefused) {
+    office::ReportPile pile;
+    try {
+        office::ReadReportFile(path("notes.txt"), pile);
+        ADD_FAILURE() << "read";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(error.what(), msg::kReportNotResultFile);
+    }
 }
 
 }  // namespace

@@ -25,7 +25,11 @@ void writeRows(office::WordReport& report, reportpiles::ReportPile& pile) {
 
 TEST(InterimReport, HeadingCaptionsAndPileBlocks) {
     auto piles = reportpiles::makeThreePiles();
-    for (auto& pile : piles) pile.built->header.m_fTestedLength = 5.5f;
+    for (auto& pile : piles) {
+        pile.built->header.m_fPileLent = 5.8f;  // the output form's pile length
+        pile.built->header.m_fTestedLength = 5.5f;
+    }
+    piles[1].built->header.m_fTestedLength = -1.0f;  // never set
     PileHeaderRecord heading = piles[0].header();
     heading.m_strSite = "滨江大道桥梁工程十号";  // ten characters
     office::WordReport report;
@@ -66,8 +70,9 @@ TEST(InterimReport, HeadingCaptionsAndPileBlocks) {
     for (int c = 4; c < 10; ++c) EXPECT_NE(t.cells[2][c].element, t.cells[3][c].element) << c;
     EXPECT_EQ(t.cells[2][0].text, "A#12");
     EXPECT_EQ(t.cells[2][1].text, "1200");
-    EXPECT_EQ(t.cells[2][2].text, "6.00");  // design length
-    EXPECT_EQ(t.cells[2][3].text, "5.50");  // tested length
+    EXPECT_EQ(t.cells[2][2].text, "5800");  // the output form's pile length, mm
+    EXPECT_EQ(t.cells[2][3].text, "5.50");  // tested length, m
+    EXPECT_EQ(t.cells[5][3].text, "");      // a tested length never set
     EXPECT_EQ(t.cells[2][4].text, "1-2");
     EXPECT_EQ(t.cells[2][5].text, "4.200");
     EXPECT_EQ(t.cells[2][6].text, "3.800");

@@ -19,12 +19,13 @@
 #include "office/ledger_sheet.h"
 #include "office/office_excel.h"
 #include "office/office_pdf.h"
+#include "platform/file_error.h"
 #include "platform/messages.h"
 #include "support/docx_readback.h"
+#include "support/file_bytes.h"
 #include "support/pile_files.h"
 #include "support/run_tool.h"
 #include "support/xlsx_dump.h"
-#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -241,7 +242,11 @@ TEST_F(Ledger, ReadsEveryKindOfTestFileByItsExtensionInAnyCase) {
           Case{"text.CT", false}, Case{"notes.txt", false}}) {
         SCOPED_TRACE(c.name);
         LedgerRecord record;
-        EXPECT_EQ(LoadLedgerFile((folder / c.name).string(), record, settings), c.row);
+        if (c.row) {
+            EXPECT_NO_THROW(LoadLedgerFile((folder / c.name).string(), record, settings));
+        } else {
+            EXPECT_THROW(LoadLedgerFile((folder / c.name).string(), record, settings), FileError);
+        }
         if (c.row) {
             EXPECT_EQ(record.m_strPileNo, "P1");
             EXPECT_EQ(record.m_nSections, 3);
@@ -265,7 +270,7 @@ TEST_F(Ledger, ZipPackedResultsLeaveTheUsersFilesAlone) {
     const std::string ownWaves = readBytes(folder / "collide.CHR");
 
     LedgerRecord record;
-    ASSERT_TRUE(LoadLedgerFile((folder / "collide.CHP").string(), record, settings));
+    ASSERT_NO_THROW(LoadLedgerFile((folder / "collide.CHP").string(), record, settings));
     EXPECT_EQ(record.m_strPileNo, "Z9");
     EXPECT_EQ(record.m_nSections, 3);
     EXPECT_EQ(readBytes(folder / "collide.CHS"), ownText);

@@ -28,7 +28,8 @@ namespace {
 
 const fs::path kTemplates = VELTOR_TEMPLATE_DIR;
 
-std::unique_ptr<testpile::BuiltPile> signedBridgePile(const std::string& number, const char* integrity) {
+std::unique_ptr<testpile::BuiltPile> signedBridgePile(const std::string& number,
+                                                      const char* integrity) {
     auto built = testpile::BridgePile(number, integrity, 512, 0.4f);
     built->header.m_strPerson = "张工";
     built->header.m_strPourDate = "2017-9-1";
@@ -55,14 +56,14 @@ std::vector<std::string> writeFiles(const fs::path& folder, const std::string& s
 // The design strength as the result file gives it back.
 std::string strengthRead(const std::string& path) {
     office::ReportPile read;
-    EXPECT_TRUE(office::ReadReportFile(path, read));
+    EXPECT_NO_THROW(office::ReadReportFile(path, read));
     return read.header.m_strStrength;
 }
 
 // The sections a read file shows.
 int shownSections(const std::string& path) {
     office::ReportPile read;
-    EXPECT_TRUE(office::ReadReportFile(path, read));
+    EXPECT_NO_THROW(office::ReadReportFile(path, read));
     office::SetInclusionMarks(read);
     int n = 0;
     for (const CSamList& section : read.sections) n += section.m_bShown;
@@ -253,6 +254,33 @@ void checkRail(std::string& written) {
     ASSERT_GE(report.sectionCount(), 4);
     for (int s = 4; s <= report.sectionCount(); ++s) EXPECT_EQ(report.sectionMargins(s)[0], 23);
     EXPECT_NE(report.sectionMargins(3)[0], 23);
+}
+
+// "总剖面数" adds what the output screen shows of each pile (a CT pile in
+// a projection mode shows other sections than the file marks), and only in
+// analysis output.
+TEST(MultiPileFormats, RailTotalsTheSectionsTheOutputScreenShows) {
+    struct ProjectionHost : testpile::StandInHost {
+        int shownSectionCount(CVeltorDoc&) override { return 12; }
+    };
+    const fs::path folder = testpile::FreshFolder("rail-shown");
+    const auto paths = writeFiles(folder, "T", {"Ⅰ", "Ⅱ"});
+    for (const bool output : {true, false}) {
+        SCOPED_TRACE(output);
+        RecordingPort port;
+        port.fileListPrompts.push_back(paths);
+        port.answers.push_back(PortAnswer::No);
+        CVeltorDoc doc{DocumentRole::Private};
+        doc.SetPort(port);
+        ProjectionHost host;
+        host.switches = output;
+        office::RailMultiPileReport format;
+        const std::string written = office::RunMultiPileReport(doc, host, format, kTemplates);
+        ASSERT_FALSE(written.empty());
+        const auto dump = testdocx::readBack(written);
+        ASSERT_GE(dump.tables.size(), 3u);
+        EXPECT_EQ(cell(dump.tables[2], 1, 3), output ? "24" : "0");
+    }
 }
 
 // Nine files, the third damaged: a second summary page, every row

@@ -23,10 +23,10 @@
 #include "platform/messages.h"
 #include "platform/picture_file.h"
 #include "support/docx_readback.h"
+#include "support/file_bytes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
-#include "support/file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -80,8 +80,11 @@ TEST(ReportBatch, AFailingFileGivesOneMessageAndKeepsItsNumber) {
     EXPECT_EQ(steps.piles, (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(steps.before, 1);
     EXPECT_EQ(steps.after, 1);
-    ASSERT_EQ(port.messages.size(), 1u);
+    // Each refused file named, in the order taken.
+    ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_TRUE(port.messages[0].starts_with("读取文件" + (folder / "B.CHP").string() + "错误:"));
+    EXPECT_EQ(port.messages[1],
+              office::ReportFileFailure((folder / "D.txt").string(), msg::kReportNotResultFile));
     EXPECT_EQ(port.fileListFilters, std::vector<std::string>{std::string(msg::kFilterReportFiles)});
 }
 
@@ -123,7 +126,7 @@ TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
     writeBytes(folder / "P7.CHP", archive);
     auto before = listing();
     auto set = std::make_unique<office::ReportPile>();
-    ASSERT_TRUE(office::ReadReportFile((folder / "P7.CHP").string(), *set));
+    ASSERT_NO_THROW(office::ReadReportFile((folder / "P7.CHP").string(), *set));
     EXPECT_EQ(set->header.m_strPileNo, "P7");
     EXPECT_EQ(listing(), before);
 

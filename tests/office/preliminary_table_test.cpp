@@ -72,7 +72,7 @@ TEST(PreliminaryTable, InTheFlowWithPerSectionCriticalValues) {
     EXPECT_EQ(t.cells[3][5].text, "1-3");
     EXPECT_EQ(t.cells[5][4].text, "");  // no tested length: an empty cell, not -1.00
     EXPECT_EQ(t.cells[6][4].text, "");
-    EXPECT_EQ(t.cells[2][6].text, "4.200");  // one paragraph, also while defects are shown
+    EXPECT_EQ(t.cells[2][6].text, "4.200|");  // a line break after it while defects are shown
     EXPECT_EQ(t.cells[2][7].text, "3.800");
     EXPECT_EQ(t.cells[3][7].text, "3.700");
     EXPECT_EQ(t.cells[2][9].text, "5.4");  // 0.0537
@@ -111,6 +111,30 @@ TEST(PreliminaryTable, WholePileStandardMergesTheCriticalValue) {
     EXPECT_EQ(text(2, 6), "4.200/1");
     EXPECT_EQ(text(2, 10), "/1");  // defective, defects not shown
     EXPECT_EQ(text(5, 10), "/1");  // intact, not named so without the defect column
+}
+
+// A CT pile's sections are named in the chosen tube symbols; its defect
+// text keeps the first name set.
+TEST(PreliminaryTable, CtSectionsTakeTheNameSetOfTheTubeSymbols) {
+    auto piles = reportpiles::makeThreePiles();
+    piles.resize(1);
+    PileHeaderRecord& header = piles[0].built->header;
+    header.m_strModel = "TKZ-MWCT";
+    header.m_strSecAlias[0][0] = "1-2P";
+    header.m_strSecAlias[1][0] = "A-BP";
+    header.m_strSecAlias[2][0] = "a-bP";
+    office::WordReport report;
+    report.tubeSymbolStyle = 2;  // letters
+    writeTable(report, piles, office::PreliminaryPosition::Selection, 3);
+    const auto& table = std::get<docx::Table>(report.document.body.front());
+    const auto text = [&](int row, int cell) {
+        std::string out;
+        for (const auto& item : table.rows[row].cells[cell].paragraphs.front().content)
+            out += std::get<docx::Run>(item).text;
+        return out;
+    };
+    EXPECT_EQ(text(2, 5), "A-BP");
+    EXPECT_EQ(text(2, 10), "1-2P面距桩顶3.00米～3.50米处有缺陷;");
 }
 
 // A template as a person would keep it: a heading, the bookmark in a

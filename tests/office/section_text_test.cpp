@@ -39,6 +39,30 @@ TEST(SectionText, NamesFollowTheFamilyAndTubeSymbols) {
     }
 }
 
+// Only the styled name takes a CT pile's name set of the tube symbols.
+TEST(SectionText, StyledNamesTakeTheCtNameSetOfTheStyle) {
+    Pile pile;
+    pile.include(3, 0, 1);
+    pile.header.m_strSecAlias[0][3] = "1-2P";
+    pile.header.m_strSecAlias[1][3] = "A-BP";
+    pile.header.m_strSecAlias[2][3] = "a-bP";
+    const CSamList& s = pile.sections[3];
+    const struct {
+        const char* family;
+        int style;
+        const char* name;
+    } cases[] = {{"TKZ-MWCT", 1, "1-2P"}, {"TKZ-MWCT", 2, "A-BP"}, {"TKZ-MWCT", 3, "a-bP"},
+                 {"TKZ-MWCT", 0, "1-2P"}, {"TKZ-MWCT", 4, "1-2P"}, {"TKZ-MW", 2, "A-B"},
+                 {"OTHER", 2, ""}};
+    for (const auto& c : cases) {
+        pile.header.m_strModel = c.family;
+        EXPECT_EQ(office::styledSectionName(pile.header, s, 3, c.style), c.name)
+            << c.family << c.style;
+    }
+    pile.header.m_strModel = "TKZ-MWCT";
+    EXPECT_EQ(office::sectionName(pile.header, s, 3, 2), "1-2P");
+}
+
 TEST(SectionText, DefectTextJoinsTheUsedSlots) {
     CSamList section;
     EXPECT_FALSE(office::sectionDefectText("1-2", section));

@@ -13,7 +13,7 @@ namespace {
 
 using office::WordDataPage;
 
-constexpr int kHeadRows = 4;
+constexpr int kPageHeadRows = 4;
 
 WordDataPage samplePage(int sections, bool statistics, bool highway, int groups = 2, int rows = 3) {
     WordDataPage page;
@@ -40,7 +40,7 @@ WordDataPage samplePage(int sections, bool statistics, bool highway, int groups 
     return page;
 }
 
-// A fresh page table with `kHeadRows` rows of header.
+// A fresh page table with `kPageHeadRows` rows of header.
 struct PageTable {
     office::WordReport report;
     docx::Table* table = &office::AddPageTable(report, 3);
@@ -79,24 +79,24 @@ TEST(WordDataTable, TableEndsWithTheDataRowsOfEachLayout) {
         PageTable page;
         const WordDataPage content = samplePage(2, c.statistics, c.highway);
         EXPECT_EQ(office::WordDataSplitRows(content), c.splitRows);
-        office::WriteWordDataTable(*page.table, kHeadRows, content);
-        ASSERT_EQ(page.table->rowCount(), kHeadRows + c.rowsAfterHead);
+        office::WriteWordDataTable(*page.table, kPageHeadRows, content);
+        ASSERT_EQ(page.table->rowCount(), kPageHeadRows + c.rowsAfterHead);
         // The header rows are left as they were.
         EXPECT_EQ(page.table->cellCount(1), office::kPageTableColumns);
         // Exact heights that add up to 640 pt (up to rounding); the heads
         // hold two lines of 11 pt (1.3 line spacing), every other row the same.
         int total = 0;
         std::set<int> bodyHeights;
-        for (int r = kHeadRows + 1; r <= page.table->rowCount(); ++r) {
+        for (int r = kPageHeadRows + 1; r <= page.table->rowCount(); ++r) {
             const docx::TableRow& row = page.table->rows[static_cast<size_t>(r - 1)];
             EXPECT_TRUE(row.exactHeight);
             total += row.minHeightTwips;
             const bool joined =
-                r == kHeadRows + 2 || (c.statistics && r == page.table->rowCount() - 6);
+                r == kPageHeadRows + 2 || (c.statistics && r == page.table->rowCount() - 6);
             if (joined) {
                 EXPECT_GE(row.minHeightTwips, c.highway ? 2 * 260 : 2 * 286) << r;
             }
-            if (!joined && r > kHeadRows + 1) bodyHeights.insert(row.minHeightTwips);
+            if (!joined && r > kPageHeadRows + 1) bodyHeights.insert(row.minHeightTwips);
             int covered = 0;
             for (const docx::TableCell& cell : row.cells) covered += cell.columnCount;
             EXPECT_EQ(covered, 10) << r;
@@ -115,9 +115,9 @@ TEST(WordDataTable, HeadsCaptionsAndStatisticsOfTheRegularModes) {
     PageTable page;
     WordDataPage content = samplePage(2, true, false);
     content.frequency = true;
-    office::WriteWordDataTable(*page.table, kHeadRows, content);
+    office::WriteWordDataTable(*page.table, kPageHeadRows, content);
     docx::Table& t = *page.table;
-    const int caption = kHeadRows + 1, headA = kHeadRows + 2, headB = kHeadRows + 8;
+    const int caption = kPageHeadRows + 1, headA = kPageHeadRows + 2, headB = kPageHeadRows + 8;
     EXPECT_EQ(spans(t.rows[caption - 1]), (std::vector<int>{5, 5}));
     EXPECT_EQ(text(t.cell(caption, 2)), "1-3 跨距:650mm");
     EXPECT_EQ(halfPoints(t.cell(caption, 1)), 22);
@@ -179,9 +179,9 @@ TEST(WordDataTable, TextSizesFollowRowsAndSectionsPerPage) {
     }
     // Six sections: column heads 4 pt, captions 6 pt.
     PageTable page;
-    office::WriteWordDataTable(*page.table, kHeadRows, samplePage(6, false, false));
-    EXPECT_EQ(halfPoints(page.table->cell(kHeadRows + 1, 1)), 12);
-    EXPECT_EQ(halfPoints(page.table->cell(kHeadRows + 2, 1)), 8);
+    office::WriteWordDataTable(*page.table, kPageHeadRows, samplePage(6, false, false));
+    EXPECT_EQ(halfPoints(page.table->cell(kPageHeadRows + 1, 1)), 12);
+    EXPECT_EQ(halfPoints(page.table->cell(kPageHeadRows + 2, 1)), 8);
 }
 
 }  // namespace

@@ -125,6 +125,54 @@ TEST_F(SinglePileReportCommand, TheSchematicIsAMetafileWithThePictureFormatEmf) 
     }
 }
 
+// One pile read from one file gives one set of statistics: the report's
+// Vm of each section is the mean velocity the information tables show, also
+// while the open pile is judged by another standard.
+TEST_F(SinglePileReportCommand, MeanVelocitiesAreThoseOfTheInformationTables) {
+    doc->m_header.m_nStandard = 2;
+    const std::string file = (folder / "P1.CHP").string();
+    const auto documentOf = [&](const std::function<void()>& command) {
+        port.fileListPrompts.push_back({file});
+        port.openedFiles.clear();
+        command();
+        EXPECT_EQ(port.openedFiles.size(), 1u);
+        return testdocx::readBack(port.openedFiles.at(0));
+    };
+    // The distinct cells of a row, left to right.
+    const auto texts = [](const testdocx::TableDump& table, int r) {
+        std::vector<std::string> out;
+        for (size_t c = 0; c < table.cells[r].size(); ++c)
+            if (c == 0 || table.cells[r][c].element != table.cells[r][c - 1].element)
+                out.push_back(table.cells[r][c].text);
+        return out;
+    };
+
+    std::vector<std::string> reported;
+    const testdocx::DocxDump single = documentOf([&] { RunSinglePileReport(*doc, 0); });
+    const testdocx::TableDump& results = single.tables.at(tableHolding(single, "Vm|(Km/s)"));
+    for (int r = 0; r < results.rows; ++r) {
+        const std::vector<std::string> row = texts(results, r);
+        const auto caption = std::find(row.begin(), row.end(), "Vm|(Km/s)");
+        if (caption != row.end()) {
+            for (int next = r + 1; next < results.rows; ++next) {
+                const std::vector<std::string> values = texts(results, next);
+                const size_t at = static_cast<size_t>(caption - row.begin());
+                if (values.size() <= at || values[at].empty()) break;
+                reported.push_back(values[at]);
+            }
+            break;
+        }
+    }
+
+    std::vector<std::string> tabled;
+    const testdocx::DocxDump table = documentOf([&] { office::OnExportInfoTable4(*doc); });
+    ASSERT_EQ(table.tables.size(), 1u);
+    for (int r = 2; r < table.tables[0].rows; ++r)
+        tabled.push_back(table.tables[0].cells[r][5].text);  // "平均" of "实测声速(km/s)"
+    ASSERT_EQ(tabled.size(), 3u);
+    EXPECT_EQ(reported, tabled);
+}
+
 // LibreOffice converts a single-pile report and every information table,
 // all in one run; with VELTOR_SHOT_DIR set the first report page becomes
 // single-pile-report-schematic.png and the five pile shapes tube-layouts.png.

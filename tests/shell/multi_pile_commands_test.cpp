@@ -14,8 +14,10 @@
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
 #include "office/word_page_report.h"
+#include "print/print_out_form.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
+#include "shell/output_panes.h"
 #include "support/docx_readback.h"
 
 namespace {
@@ -75,6 +77,19 @@ TEST_F(MultiPileCommandTest, RegularReportComesBackToTheOpenPile) {
     EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
     EXPECT_EQ(doc->m_strFilePath, PilePath());
     EXPECT_TRUE(doc->IsModified());
+}
+
+// The reports count the sections as the window's output form shows them.
+TEST_F(MultiPileCommandTest, TheWindowCountsTheSectionsOfTheOutputForm) {
+    OpenPile();
+    frame->OnViewAnalysisOutput();
+    const CPrintOutForm* form = FindOutputForm(*frame);
+    ASSERT_NE(form, nullptr);
+    const reports::ReportWindow window = ReportWindowOf(*frame);
+    ASSERT_TRUE(window.shownSectionCount);
+    EXPECT_GT(form->CountShownSections(), 0);
+    EXPECT_EQ(window.shownSectionCount(), form->CountShownSections());
+    frame->OnViewReturnMain();
 }
 
 // The pile numbers of the pasted page tables (the editable report's head

@@ -1,0 +1,224 @@
+#include "document/checked_pile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+#include "analysis/algorithm.h"
+#include "files/file_kind.h"
+#include "platform/messages.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+// A raw file's curves are judged by the standard alone: its manual flags of
+// velocity, main frequency, amplitude and PSD go (travel time keeps them).
+void clearManualFlags(PileHeaderRecord& header) {
+    for (CurveRanges* block :
+         {&header.m_velRange, &header.m_freqRange, &header.m_ampRange, &header.m_psdRange})
+        for (CurveRangeEntry& entry : *block) entry.m_bManual = 0;
+}
+
+// Reads the file by its road and probed kind. Returns the text refusing a
+// kind the road does not take (empty when read); readers' texts are thrown.
+std::string readPile(const std::string& path, OpenRoad road, CheckedPile& pile,
+                     PackedMembers members) {
+    pile.kind = GetDataFileKind(path);
+    auto sections = pile.pointers();
+    auto readText = [&](bool result) {
+        CCrsHlFile file(path);
+        if (result) {
+            file.ReadResultFile(pile.header, sections);
+        } else {
+            file.ReadTextDataFile(pile.header, sections);
+        }
+        if (result && road == OpenRoad::ResultText) {
+            pile.obliqueSections = CountObliqueSections(sections);
+            if (pile.obliqueSections == 2) file.ReadXieceDefectPara(pile.polylines);
+        }
+        pile.warnings.addAll(file.m_warnings);
+        file.CloseAndDeleteTemp();
+    };
+    auto readPacked = [&] {
+        ReadPackedResultFile(path, pile.header, sections, &pile.polylines, members, &pile.warnings);
+        pile.obliqueSections = CountObliqueSections(sections);
+    };
+
+    switch (road) {
+        case OpenRoad::RawText:
+        case OpenRoad::RawBinary:
+            if (road == OpenRoad::RawText && pile.kind == 1) {
+                readText(false);
+            } else if (pile.kind == 3) {
+                CCrsHlFile::ReadBinaryDataFile(path, pile.header, sections, &pile.warnings);
+            } else {
+                return std::string(msg::kOpenKindUnknown);
+            }
+            clearManualFlags(pile.header);
+            pile.fileClass = 0;
+            return {};
+        case OpenRoad::Container:
+            if (pile.kind == 1) {
+                readText(true);
+            } else if (pile.kind == 2) {
+                readPacked();
+            } else {
+                CCrsHlFile::ReadBinaryDataFile(path, pile.header, sections, &pile.warnings);
+            }
+            pile.fileClass = 1;
+            return {};
+        case OpenRoad::ResultText:
+            // A zip archive may carry the result text's own name.
+            if (pile.kind == 2) {
+                readPacked();
+            } else {
+                readText(true);
+            }
+            pile.fileClass = 1;
+            return {};
+        case OpenRoad::Unknown:
+            break;
+    }
+    return std::string(msg::kOpenUnknownPathBefore) + path +
+           std::string(msg::kOpenUnknownPathAfter);
+}
+
+bool hasUnsetRange(const CSamList& section) {
+    return section.m_nFirstPoint < 0 || section.m_nLastPoint < 0;
+}
+
+// Measuring geometry from the first point holding a wave: 0 receiver
+// deeper, 1 shallower, -1 level; a section without waves keeps its value.
+void setMeasureMode(CSamList& section) {
+    for (const auto& node : section.m_nodes) {
+        if (!node->HasWave()) continue;
+        section.m_nMeasureMode = node->m_fDestDepth > node->m_fSourDepth   ? 0
+                                 : node->m_fDestDepth < node->m_fSourDepth ? 1
+                                                                           : -1;
+        return;
+    }
+}
+
+// A fan section holds one transducer still: more than half the points
+// repeat the previous point's transmitter or receiver depth. Its depths are
+// swapped so the moving transducer gives the depth, and the distance becomes
+// the slant path.
+void markFanSection(CSamList& section) {
+    const int count = section.GetCount();
+    int sameSource = 0, sameReceiver = 0;
+    for (int i = 1; i < count; ++i) {
+        const CSamNode& previous = *section.m_nodes[static_cast<size_t>(i - 1)];
+        const CSamNode& node = *section.m_nodes[static_cast<size_t>(i)];
+        if (node.m_fSourDepth == previous.m_fSourDepth) ++sameSource;
+        if (node.m_fDestDepth == previous.m_fDestDepth) ++sameReceiver;
+    }
+    if (sameSource <= count / 2 && sameReceiver <= count / 2) return;
+    section.m_nMeasureMode = -2;
+    for (auto& node : section.m_nodes) {
+        std::swap(node->m_fSourDepth, node->m_fDestDepth);
+        const float dz = node->m_fSourDepth - node->m_fDestDepth;
+        node->m_fDistance = std::sqrt(node->m_fDistance * node->m_fDistance + dz * dz);
+    }
+}
+
+long long countWaves(const CSamList& section) {
+    return std::count_if(section.m_nodes.begin(), section.m_nodes.end(),
+                         [](const auto& node) { return node->HasWave(); });
+}
+
+// Smallest sample interval (us) a pile may carry (the spacing's: sam_list.h).
+constexpr float kMinSampleInterval = 0.00005f;
+constexpr float kFallbackSampleInterval = 1.0f;
+
+// The checks and the preparation of a read pile; why it is refused, if so.
+std::optional<PileRefusal> checkAndPrepare(CheckedPile& pile) {
+    // A present section needs its analysed range and points. A file left
+    // with none (a points part missing or unreadable) is refused: the user
+    // must learn why nothing opened.
+    for (CSamList& section : pile.sections) {
+        if (!hasUnsetRange(section) && section.GetCount() > 0) continue;
+        section.m_bShown = false;
+        section.m_bHasData = false;
+        section.m_nOutputState = 0;
+        section.m_nReadOutputState = 0;
+    }
+    const auto noneShown = [&](auto&& shown) {
+        return std::none_of(pile.sections.begin(), pile.sections.end(), shown);
+    };
+    if (noneShown([](const CSamList& section) { return section.m_bShown; }))
+        return PileRefusal{std::string(msg::kOpenNoPoints), true};
+
+    PileHeaderRecord& header = pile.header;
+    if (header.m_fPointSpacing < kSmallestPointSpacing)
+        header.m_fPointSpacing = kFallbackPointSpacing;
+    if (header.m_fSampleInterval < kMinSampleInterval)
+        header.m_fSampleInterval = kFallbackSampleInterval;
+    long long belowPile = 0;
+    for (CSamList& section : pile.sections) {
+        if (!section.m_bShown) continue;
+        if (!PrepareCheckedSection(section, header, belowPile))
+            return PileRefusal{std::string(msg::kDepthGridTooLarge), false};
+    }
+    if (belowPile > 0)
+        pile.warnings.add(std::string(msg::kPointsCountBefore) + std::to_string(belowPile) +
+                          std::string(msg::kPointsBelowPile));
+    // A pile must keep a point with a wave, or nothing of it could be shown.
+    if (noneShown(
+            [](const CSamList& section) { return section.m_bShown && countWaves(section) > 0; }))
+        return PileRefusal{std::string(msg::kOpenNoPoints), true};
+    return std::nullopt;
+}
+
+}  // namespace
+
+OpenRoad RoadOf(const std::string& path) {
+    const std::string extension =
+        platform::asciiLower(std::filesystem::path(path).extension().string());
+    if (extension == ".cht") return OpenRoad::RawText;
+    if (extension == ".ct" || extension == ".chz") return OpenRoad::RawBinary;
+    if (extension == ".chp") return OpenRoad::Container;
+    if (extension == ".chs") return OpenRoad::ResultText;
+    return OpenRoad::Unknown;
+}
+
+std::array<CSamList*, kSectionCount> CheckedPile::pointers() {
+    std::array<CSamList*, kSectionCount> out{};
+    for (int i = 0; i < kSectionCount; ++i) out[i] = &sections[i];
+    return out;
+}
+
+bool PrepareCheckedSection(CSamList& section, const PileHeaderRecord& header,
+                           long long& belowPile) {
+    setMeasureMode(section);
+    markFanSection(section);
+    CAlgorithm::SortSamNodesByDepth(&section, header.m_nSamples);
+    // Tube walls (mm at m/s) and water between tube and transducer, in us.
+    section.m_fTubeDelay =
+        ((header.m_fTubeOuterDia - header.m_fTubeInnerDia) / header.m_fTubeVelocity +
+         (header.m_fTubeInnerDia - header.m_fSensorDia) / header.m_fWaterVelocity) *
+        1000.0f;
+    const bool gridMade =
+        section.ExtendToDepth(header.m_fPileLength, header.m_fPointSpacing, section.m_nMeasureMode);
+    const long long waves = countWaves(section);
+    section.TrimBelowDepth(header.m_fPileLength);
+    belowPile += waves - countWaves(section);
+    section.BuildPointCurves();
+    const float gain = section.m_fGain > 0.0f ? section.m_fGain : 1.0f;
+    for (auto& node : section.m_nodes)
+        if (node->m_fGain == 0.0f) node->m_fGain = gain;
+    section.UpdateMeanGain();
+    return gridMade;
+}
+
+std::optional<PileRefusal> ReadCheckedPile(const std::string& path, CheckedPile& pile,
+                                           PackedMembers members) {
+    std::string refusal;
+    try {
+        refusal = readPile(path, RoadOf(path), pile, members);
+    } catch (const std::exception& error) {
+        refusal = error.what();
+    }
+    if (!refusal.empty()) return PileRefusal{std::move(refusal), false};
+    return checkAndPrepare(pile);
+}
