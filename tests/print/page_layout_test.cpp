@@ -275,4 +275,50 @@ TEST_F(PageLayoutTest, CurveDepthLabelsStayClearOfTheFrame) {
         }
 }
 
+// The small waves of a point-table page stay inside their box, between the
+// rule under the time axis and the box's bottom, the first and the last row
+// of a page as well as those between, with the enhanced waves at their largest: in
+// the plain head and in the signed head whose wave area ends higher, at
+// every number of sections a page.
+TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
+    doc.m_printSetup.printPointTable = 1;
+    doc.m_header.m_bWaveEnhance = 1;
+    const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
+    for (const int mode : {0, 3})
+        for (int perPage = 0; perPage <= 5; ++perPage) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", per page index " << perPage);
+            doc.m_nPrintMode = mode;
+            doc.m_printSetup.sectionsPerPage = perPage;
+            // The second page's first row holds a wave; the first page's does not.
+            Record(PageGroup::PointTable);
+            const int first = FirstPageOf(*view, PageGroup::PointTable, doc.m_printSetup);
+            for (const int page : {first, first + 1}) {
+                const std::vector<RecordedCall> calls = RecordPrintedPage(*view, page);
+                const int columns = std::min(3, perPage == 5 ? 6 : std::max(1, perPage));
+                for (int j = 0; j < columns; ++j) {
+                    SCOPED_TRACE(j);
+                    const pages::PointColumnRects r = pages::PointColumnGeometry(
+                        kA4Page, headerBottom, perPage == 5 ? 6 : std::max(1, perPage), j,
+                        pages::kPrinter, mode);
+                    const QRectF waves = Device(r.waves);
+                    const QRectF box = Device(r.box);
+                    const double rule = Device(r.strip).bottom();
+                    int traces = 0;
+                    for (const RecordedCall& call : calls) {
+                        if (call.kind != RecordedCall::Kind::Polyline) continue;
+                        const QRectF bounds =
+                            QPolygonF(QList<QPointF>(call.points.begin(), call.points.end()))
+                                .boundingRect();
+                        if (bounds.left() < waves.left() - 1 || bounds.right() > waves.right() + 1)
+                            continue;
+                        ++traces;
+                        EXPECT_GT(bounds.top(), rule);
+                        EXPECT_LT(bounds.bottom(), box.bottom());
+                    }
+                    EXPECT_GE(traces, 20);
+                }
+            }
+        }
+}
+
 }  // namespace
