@@ -19,8 +19,11 @@ void PaintAxis(QPainter& painter, const curves::AxisDrawing& axis) {
     if (axis.labels.empty()) return;
     painter.save();
     painter.setPen(Qt::black);
-    for (const curves::AxisLabel& label : axis.labels)
+    const QFont font = painter.font();
+    for (const curves::AxisLabel& label : axis.labels) {
+        painter.setFont(label.scale < 1.0 ? gdi::ScaledFont(font, label.scale) : font);
         gdi::TextOut(painter, label.x, label.y, label.text);
+    }
     painter.restore();
 }
 
@@ -37,10 +40,13 @@ void CDrawAnaCurve::FitAxesToScreenFont(const QFont& screenFont) {
         std::max(2 * text, QFontMetrics(m_font).horizontalAdvance(QStringLiteral("00.00")) + 2);
 }
 
-void CDrawAnaCurve::DrawDepthAxis(float span, float start, const gdi::Rect& rect,
-                                  QPainter& painter) {
-    const int textHeight = QFontMetrics(painter.font()).height();
-    PaintAxis(painter, curves::DepthAxisGeometry(span, start, rect, textHeight));
+void CDrawAnaCurve::DrawDepthAxis(float span, float start, const gdi::Rect& rect, QPainter& painter,
+                                  int reach) {
+    const QFontMetrics metrics = painter.fontMetrics();
+    const curves::DepthLabelMetrics labels{
+        metrics.height(),
+        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, reach};
+    PaintAxis(painter, curves::DepthAxisGeometry(span, start, rect, labels));
 }
 
 void CDrawAnaCurve::DrawValueAxis(int kind, float min, float max, const std::string& unit,

@@ -249,9 +249,37 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, 
     return out;
 }
 
-AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect, int textHeight) {
+namespace {
+
+// Moves each label of a depth axis in `rect` left (within the reach) until it
+// ends a small gap before the first tick its height meets, or before the
+// axis line; a label that still does not fit gets a smaller font.
+void KeepLabelsClear(AxisDrawing& axis, const gdi::Rect& rect, const DepthLabelMetrics& metrics) {
+    const int gap = std::max(1, metrics.textHeight / 8);
+    const int leftmost = rect.left - std::max(0, metrics.reach);
+    // A y-up rectangle's texts hang downward from their top, to smaller y.
+    const int down = rect.bottom < rect.top ? -metrics.textHeight : metrics.textHeight;
+    for (AxisLabel& label : axis.labels) {
+        const int top = std::min(label.y, label.y + down);
+        const int bottom = std::max(label.y, label.y + down);
+        int end = rect.right;
+        for (const QLine& tick : axis.ticks)
+            if (tick.y1() > top && tick.y1() < bottom) end = std::min(end, tick.x1());
+        end -= gap;
+        const int width = metrics.textWidth(label.text);
+        label.x = std::max(leftmost, std::min(label.x, end - width));
+        if (label.x + width > end && width > 0)
+            label.scale = static_cast<double>(std::max(1, end - label.x)) / width;
+    }
+}
+
+}  // namespace
+
+AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect,
+                              const DepthLabelMetrics& metrics) {
     AxisDrawing out;
     if (!(span > 0.0f)) return out;
+    const int textHeight = metrics.textHeight;
     const int sign = rect.bottom < rect.top ? -1 : 1;
     const auto y = [&](double d) { return rect.top + d * (rect.bottom - rect.top) / span; };
     const auto offset = [&](const QString& text) {
@@ -275,14 +303,15 @@ AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect, in
     }
     if (span < 5.0f) {
         for (int j = 0; j < 5.0f * span; ++j) tick(j / 5.0, sixth);
-        return out;
+    } else {
+        for (int j = 0; j < span; ++j) tick(j, sixth);
+        const bool whole = std::fabs(std::remainder(static_cast<double>(span), 5.0)) < 1e-3;
+        if (!whole && std::fabs(rect.bottom - y(lastLabelled)) > textHeight) {
+            const QString text = Format("%.2f", span);
+            out.labels.push_back({rect.left, rect.bottom - offset(text), text});
+        }
     }
-    for (int j = 0; j < span; ++j) tick(j, sixth);
-    const bool whole = std::fabs(std::remainder(static_cast<double>(span), 5.0)) < 1e-3;
-    if (!whole && std::fabs(rect.bottom - y(lastLabelled)) > textHeight) {
-        const QString text = Format("%.2f", span);
-        out.labels.push_back({rect.left, rect.bottom - offset(text), text});
-    }
+    KeepLabelsClear(out, rect, metrics);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <QLine>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,7 @@ struct AxisLabel {
     int x = 0;
     int y = 0;
     QString text;
+    double scale = 1.0;  // of the font: below 1 for a label squeezed into its room
     bool operator==(const AxisLabel&) const = default;
 };
 struct AxisDrawing {
@@ -121,9 +123,21 @@ struct ValueAxisSpec {
 // average character width. Nothing for an empty range or no divisions.
 AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, int charWidth);
 
+// What the labels of a depth axis know of their font and their room: the
+// height of the text "0", the width of a label, and how far left of the
+// axis rectangle a label may reach before it meets what stands there.
+struct DepthLabelMetrics {
+    int textHeight = 0;
+    std::function<int(const QString&)> textWidth;
+    int reach = 0;
+};
+
 // The ticks and labels of a depth axis in `rect` (its right edge is the axis
-// line's side) spanning `span` metres from `start`; `textHeight` is the
-// height of the text "0". Nothing for a span that is not positive.
-AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect, int textHeight);
+// line's side) spanning `span` metres from `start`. A label starts at the
+// rectangle's left edge, or further left (by at most `reach`) as far as it
+// must to end clear of the ticks beside it and of the axis line; one still
+// too wide is drawn smaller. Nothing for a span that is not positive.
+AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect,
+                              const DepthLabelMetrics& metrics);
 
 }  // namespace curves

@@ -145,8 +145,10 @@ public:
     // sizes they set.
     void FitAxesToScreenFont(const QFont& screenFont);
     // Depth ticks and labels in `rect` (its right edge is the axis side),
-    // with the painter's pen and font; the caller draws the axis line.
-    void DrawDepthAxis(float span, float start, const gdi::Rect& rect, QPainter& painter);
+    // with the painter's pen and font; the caller draws the axis line. A
+    // label too wide for the rectangle may reach `reach` pixels left of it.
+    void DrawDepthAxis(float span, float start, const gdi::Rect& rect, QPainter& painter,
+                       int reach = 0);
     // One value axis in `band` with the painter's pen and font (see
     // curves::ValueAxisSpec for the kinds and the label flag).
     void DrawValueAxis(int kind, float min, float max, const std::string& unit, bool reversed,

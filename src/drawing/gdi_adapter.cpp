@@ -111,6 +111,14 @@ QFont Font(const QString& family, int height, int weight) {
     return font;
 }
 
+QFont ScaledFont(QFont font, double scale) {
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
+    else
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+    return font;
+}
+
 void TextOut(QPainter& painter, int x, int y, const QString& text, bool alignRight) {
     const QFontMetrics metrics(painter.font());
     const int left = alignRight ? x - metrics.horizontalAdvance(text) : x;

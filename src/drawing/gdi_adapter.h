@@ -57,6 +57,8 @@ void Rectangle(QPainter& painter, const Rect& rect);
 // A font of `family` by its height: negative = character height in px,
 // positive = cell height (ascent + descent) in px.
 QFont Font(const QString& family, int height, int weight = QFont::Normal);
+// `font` at `scale` times its size (at least one pixel or point).
+QFont ScaledFont(QFont font, double scale);
 // Text with its top edge at y, starting at x (or ending at x when
 // `alignRight`).
 void TextOut(QPainter& painter, int x, int y, const QString& text, bool alignRight = false);

@@ -93,7 +93,7 @@ std::vector<std::string> LedgerRecord::FormatCells(int n) const {
     std::vector<std::string> texts;
     texts.reserve(static_cast<size_t>(7 * n + 10));
     texts.insert(texts.end(),
-                 {m_strTestDate, std::string(), m_strPileNo, twoDecimals(m_fDiameter),
+                 {m_strTestDate, std::string(), m_strPileNo, twoDecimals(m_fDiameter / 1000.0f),
                   m_strPourDate, twoDecimals(m_fPileLength), twoDecimals(m_fTestedDepth)});
     const int held = std::clamp(m_nSections, 0, kSectionCount);
     for (int i = 0; i < n; ++i)

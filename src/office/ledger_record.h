@@ -35,7 +35,7 @@ class LedgerRecord {
 public:
     std::string m_strTestDate;    // "测试日期", as stored
     std::string m_strPileNo;      // "试桩编号"
-    float m_fDiameter = 0.0f;     // "桩径"
+    float m_fDiameter = 0.0f;     // mm, "桩径" (shown in m beside the lengths)
     std::string m_strPourDate;    // "成桩日期", as stored
     float m_fPileLength = 0.0f;   // m, "设计桩长"
     float m_fTestedDepth = 0.0f;  // m, "测试孔深" (the tested hole depth)

@@ -64,11 +64,11 @@ void DrawInfoBlock(const PageSurface& surface, const CVeltorDoc& doc, const Curv
 }
 
 void DrawDepthAxisIn(const PageSurface& surface, CDrawAnaCurve& base, const CurvePens& pens,
-                     float span, const gdi::Rect& rect) {
+                     float span, const gdi::Rect& rect, int reach) {
     QPainter& painter = surface.Painter();
     painter.save();
     painter.setPen(surface.Pen(pens.grid));
-    base.DrawDepthAxis(span, 0.0f, surface.Device(rect), painter);
+    base.DrawDepthAxis(span, 0.0f, surface.Device(rect), painter, surface.DeviceLength(reach));
     painter.restore();
 }
 
@@ -128,7 +128,8 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         if (k == 0)
             DrawDepthAxisIn(surface, base, pens, span,
                             {page.left + (classRoom ? W / 25 : 0) + W / 50, c.curve.top,
-                             c.curve.left, c.curve.bottom});
+                             c.curve.left, c.curve.bottom},
+                            classRoom ? 0 : DepthLabelReach(page.left, page.left + W / 50));
         if (!bottomDepth) {
             FrameWith(surface, pens.grid, c.curve);
         } else {
@@ -201,7 +202,8 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
             DrawInfoBlock(surface, doc, pens, spec, *section, j, col.info);
         if (j == 0)
             DrawDepthAxisIn(surface, base, pens, span,
-                            {L + W / 50, col.curve.top, col.curve.left, col.curve.bottom});
+                            {L + W / 50, col.curve.top, col.curve.left, col.curve.bottom},
+                            HasClassRoom(doc) ? 0 : DepthLabelReach(L, L + W / 50));
         FrameWith(surface, pens.grid, col.curve);
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, col.curve, col.upperAxis,
                        col.lowerAxis);

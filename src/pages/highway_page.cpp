@@ -168,10 +168,11 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
         }
         if (k == 0) {
             painter.save();
-            base.DrawDepthAxis(span, 0.0f,
-                               surface.Device({L + m * (W / 25) + W / 50, c.curve.top, c.curve.left,
-                                               c.curve.bottom}),
-                               painter);
+            base.DrawDepthAxis(
+                span, 0.0f,
+                surface.Device(
+                    {L + m * (W / 25) + W / 50, c.curve.top, c.curve.left, c.curve.bottom}),
+                painter, classRoom ? 0 : surface.DeviceLength(DepthLabelReach(L, L + W / 50)));
             painter.restore();
         }
         surface.Outline({c.curve.left, c.curve.top, c.curve.right, frameBottom});

@@ -180,7 +180,11 @@ void PageSurface::Axis(const curves::AxisDrawing& axis) const {
     if (axis.labels.empty()) return;
     m_painter.save();
     m_painter.setPen(Qt::black);
-    for (const curves::AxisLabel& label : axis.labels) Text(label.x, label.y, label.text);
+    const QFont font = m_painter.font();
+    for (const curves::AxisLabel& label : axis.labels) {
+        m_painter.setFont(label.scale < 1.0 ? gdi::ScaledFont(font, label.scale) : font);
+        Text(label.x, label.y, label.text);
+    }
     m_painter.restore();
 }
 

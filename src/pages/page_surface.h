@@ -34,6 +34,13 @@ inline int KindFontHeight(int kind, int printer, int word) {
     return kind == kPrinter ? printer : kind == kWordPicture ? word : 0;
 }
 
+// How far the labels of a depth axis whose rectangle starts at `axisLeft`
+// may reach left of it into the margin beside the page frame at `pageLeft`
+// (page units): three quarters of the margin, the rest stays clear.
+inline int DepthLabelReach(int pageLeft, int axisLeft) {
+    return axisLeft > pageLeft ? (axisLeft - pageLeft) * 3 / 4 : 0;
+}
+
 // The points of a polyline without those lying within `tolerance` of the
 // line its kept neighbours draw (the ends always stay).
 std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double tolerance);

@@ -34,6 +34,11 @@ void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSam
     const int m = section.m_nSamples > 0 ? section.m_nSamples : 512;
     const double h = static_cast<double>(area.bottom - area.top) / kRows;
     const double f = scale.intervalMag;
+    // A row's wave swings up to f/3 rows about its middle, over its
+    // neighbours; at the area's edges it is cut, so that the first row keeps
+    // off the time axis and the last stays inside the box.
+    const double lowest = std::min(area.top, area.bottom);
+    const double highest = std::max(area.top, area.bottom);
     wavetrain::TraceStyle style;
     style.enhance = scale.enhance;
     style.softFilter = scale.softFilter;
@@ -53,7 +58,8 @@ void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSam
                 scale.valueMag * (2048.0 - wave[static_cast<size_t>(t)]) * s / node->m_fGain;
             const double y = std::fabs(w) > 2048.0 ? base + (w > 0 ? 1 : -1) * h * f / 3
                                                    : base + h * (2.0 / 3.0) * f * w / 4096.0;
-            points.emplace_back(area.left + t * (area.right - area.left) / m, Trunc(y));
+            points.emplace_back(area.left + t * (area.right - area.left) / m,
+                                Trunc(std::clamp(y, lowest, highest)));
         }
         gdi::DrawTrace(surface.Painter(), surface.PolylinePoints(points));
     }

@@ -236,7 +236,10 @@ void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, const
     if (marks <= 0) return;
     const gdi::Rect rect{axisLeft, column.top, column.left,
                          column.bottom - (column.bottom - column.top) / marks};
-    surface.Axis(curves::DepthAxisGeometry(span, start, rect, surface.TextHeight()));
+    const curves::DepthLabelMetrics labels{
+        surface.TextHeight(), [&surface](const QString& text) { return surface.TextWidth(text); },
+        DepthLabelReach(context.page.left, axisLeft)};
+    surface.Axis(curves::DepthAxisGeometry(span, start, rect, labels));
 }
 
 QString SectionCaption(const PageContext& context, const CSamList& section, int index,

@@ -237,11 +237,17 @@ TEST(ValueAxis, ClassAxisAndDegenerateRanges) {
         ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 0}, {0, 0, 600, 20}, 6).ticks.empty());
 }
 
+// Label widths of 3 pixels a character.
+DepthLabelMetrics NarrowDigits(int cy, int reach = 0) {
+    return {cy, [](const QString& text) { return 3 * static_cast<int>(text.size()); }, reach};
+}
+
 TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
     const gdi::Rect rect{0, 20, 20, 820};  // 800 high, 20 wide: thirds of 6, sixths of 3
     const int cy = 14;
+    const DepthLabelMetrics metrics = NarrowDigits(cy);
     // 4.6 m: labels 0..4 at whole metres, minor ticks every 0.2 m up to 4.4, no bottom label.
-    const AxisDrawing short_ = DepthAxisGeometry(4.6f, 0.0f, rect, cy);
+    const AxisDrawing short_ = DepthAxisGeometry(4.6f, 0.0f, rect, metrics);
     ASSERT_EQ(short_.labels.size(), 5u);
     for (int d = 0; d < 5; ++d) {
         const int y = 20 + static_cast<int>(d * 800 / 4.6f);
@@ -253,7 +259,7 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
     EXPECT_EQ(short_.ticks.back().y1(), 20 + static_cast<int>(4.4 * 800 / 4.6f));
 
     // 23.4 m: labels 0, 5 .. 20 (two characters lift a whole text height) and "23.40".
-    const AxisDrawing long_ = DepthAxisGeometry(23.4f, 0.0f, rect, cy);
+    const AxisDrawing long_ = DepthAxisGeometry(23.4f, 0.0f, rect, metrics);
     ASSERT_EQ(long_.labels.size(), 6u);
     EXPECT_EQ(long_.labels[4].text, QStringLiteral("20"));
     EXPECT_EQ(long_.labels[4].y, 20 + static_cast<int>(20 * 800 / 23.4f) - cy);
@@ -261,12 +267,40 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
     EXPECT_EQ(long_.ticks.size(), 5u + 24u);
 
     // A start depth shifts the texts; a multiple of 5 m gets no bottom label.
-    const AxisDrawing shifted = DepthAxisGeometry(20.0f, 3.0f, rect, cy);
+    const AxisDrawing shifted = DepthAxisGeometry(20.0f, 3.0f, rect, metrics);
     EXPECT_EQ(shifted.labels.front().text, QStringLiteral("3"));
     EXPECT_EQ(shifted.labels.back().text, QStringLiteral("23"));
     // A y-up rectangle lifts the labels the other way; no span, no axis.
-    const AxisDrawing up = DepthAxisGeometry(4.6f, 0.0f, {0, -20, 20, -820}, cy);
+    const AxisDrawing up = DepthAxisGeometry(4.6f, 0.0f, {0, -20, 20, -820}, metrics);
     EXPECT_EQ(up.labels[0].y, -20 + cy / 2);
-    EXPECT_TRUE(DepthAxisGeometry(0.0f, 0.0f, rect, cy).ticks.empty());
-    EXPECT_TRUE(DepthAxisGeometry(std::nanf(""), 0.0f, rect, cy).labels.empty());
+    EXPECT_TRUE(DepthAxisGeometry(0.0f, 0.0f, rect, metrics).ticks.empty());
+    EXPECT_TRUE(DepthAxisGeometry(std::nanf(""), 0.0f, rect, metrics).labels.empty());
+}
+
+// A label wider than its room moves left, within the reach, until it ends
+// clear of the ticks at its height and of the axis line; one that does not
+// fit even there is drawn smaller, from the leftmost place.
+TEST(DepthAxis, WideLabelsEndClearOfTheTicksAndTheAxisLine) {
+    const gdi::Rect rect{100, 0, 160, 1200};  // 60 wide: long ticks from x 140
+    const int cy = 16;                        // gap of 2 before a tick or the line
+    const auto wide = [](const QString& text) { return 12 * static_cast<int>(text.size()); };
+    const AxisDrawing axis = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wide, 30});
+    ASSERT_EQ(axis.labels.size(), 4u);
+    // "0" and "5" fit at the left edge, beside their ticks.
+    EXPECT_EQ(axis.labels[0].x, 100);
+    EXPECT_EQ(axis.labels[1].x, 100);
+    // "10" stands over its tick, which it does not meet: it may run up to
+    // the axis line; so may "12.00" at the bottom, whose 60 pixels need
+    // 2 of the reach.
+    EXPECT_EQ(axis.labels[2].x, 100);
+    EXPECT_EQ(axis.labels[3], (AxisLabel{160 - 2 - 60, 1200 - cy, QStringLiteral("12.00")}));
+    // Without the reach "12.00" is drawn smaller in the 58 pixels it has.
+    const AxisDrawing narrow = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wide, 0});
+    EXPECT_EQ(narrow.labels[3].x, 100);
+    EXPECT_DOUBLE_EQ(narrow.labels[3].scale, 58.0 / 60.0);
+    // A single character, centred on its tick, ends before the tick.
+    const auto wider = [](const QString& text) { return 50 * static_cast<int>(text.size()); };
+    const AxisDrawing centred = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wider, 30});
+    EXPECT_EQ(centred.labels[1].x, 140 - 2 - 50);
+    EXPECT_EQ(centred.labels[1].scale, 1.0);
 }

@@ -49,7 +49,7 @@ std::unique_ptr<testpile::BuiltPile> identifiedPile(int sections, const char* pi
     h.m_strPileNo = pileNo;
     h.m_strDate = "2017-10-09";
     h.m_strPourDate = "2017.08.20";
-    h.m_fDiameter = 1.2f;
+    h.m_fDiameter = 1200.0f;
     h.m_fPileLength = 2.0f;
     h.m_fPileLent = 1.8f;
     h.m_strPerson = "张三";
@@ -107,7 +107,7 @@ TEST_F(Ledger, RowTextsFollowTheColumnArithmetic) {
     LedgerRecord record;
     record.m_strTestDate = "2017-10-09";
     record.m_strPileNo = "P7";
-    record.m_fDiameter = 1.2f;
+    record.m_fDiameter = 1200.0f;
     record.m_fPileLength = 20.0f;
     record.m_fTestedDepth = 19.456f;
     record.m_strTester = "张三";
@@ -120,7 +120,7 @@ TEST_F(Ledger, RowTextsFollowTheColumnArithmetic) {
     ASSERT_EQ(texts.size(), 31u);
     EXPECT_EQ(texts[0], "2017-10-09");
     EXPECT_EQ(texts[1], "");
-    EXPECT_EQ(texts[3], "1.20");
+    EXPECT_EQ(texts[3], "1.20");  // metres, as the lengths beside it
     EXPECT_EQ(texts[6], "19.46");
     EXPECT_EQ(texts[7], "0.60");
     EXPECT_EQ(texts[8], "0.80");
@@ -359,7 +359,8 @@ TEST_F(Ledger, SheetHasMergedHeadsRedFillsAndTypedRows) {
     EXPECT_EQ(speed->format, "0.00_ ");
     EXPECT_NEAR(speed->number(), rows[1].m_sections[0].speedMean, 0.005);
     EXPECT_NEAR(dump.cell(sheet, "H3")->number(), 0.7, 1e-9);
-    EXPECT_EQ(dump.cell(sheet, "K3")->value, "");  // section 4 of a three-section pile
+    EXPECT_NEAR(dump.cell(sheet, "D3")->number(), 1.2, 1e-9);  // the record's 1200 mm
+    EXPECT_EQ(dump.cell(sheet, "K3")->value, "");              // section 4 of a three-section pile
     EXPECT_TRUE(dump.cell(sheet, "K3")->border);
     EXPECT_EQ(dump.cell(sheet, "AF3")->value, "");
     EXPECT_EQ(dump.cell(sheet, "B3")->value, "");

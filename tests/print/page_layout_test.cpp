@@ -225,4 +225,100 @@ TEST_F(PageLayoutTest, PointTableCaptionStandsAboveItsBox) {
     }
 }
 
+// The depth labels of a curve page stand left of the curve area's frame and
+// right of the page's left edge, the last one ("12.00" of a 12 m pile, the
+// widest) as well as the others: at every number of sections a page, in the
+// plain, the highway and the signed heads.
+TEST_F(PageLayoutTest, CurveDepthLabelsStayClearOfTheFrame) {
+    pile = printpiles::LoadObliquePair(doc);
+    PrintSettings& setup = doc.m_printSetup;
+    setup.printCurves = 1;
+    for (const int mode : {0, 2, 3})
+        for (int perPage = 0; perPage <= 5; ++perPage) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", per page index " << perPage);
+            doc.m_nPrintMode = mode;
+            setup.sectionsPerPage = perPage;
+            const std::vector<RecordedCall> calls = Record(PageGroup::Curve);
+            // The curve area of the first column starts W/18 right of the page's
+            // left edge; the axis' ticks end on its frame.
+            const gdi::Rect& p = kA4Page;
+            const QRectF page = Device(p);
+            const double frame =
+                Device({p.left + (p.right - p.left) / 18, p.top, p.right, p.top}).left();
+            double top = page.bottom(), bottom = page.top();
+            for (const QLineF& line : StraightLines(calls))
+                if (line.dy() == 0 && std::abs(std::max(line.x1(), line.x2()) - frame) <= 1 &&
+                    line.length() < frame - page.left()) {
+                    top = std::min(top, line.y1());
+                    bottom = std::max(bottom, line.y1());
+                }
+            ASSERT_LT(top, bottom);
+            const double metre = (bottom - top) / 11;  // ticks at whole metres, 0 to 11
+            std::vector<TextBox> labels;
+            for (const TextBox& text : TextBoxes(calls)) {
+                const QRectF& ink = text.ink;
+                bool number = false;
+                text.text.trimmed().toDouble(&number);
+                if (number && ink.bottom() >= top - ink.height() && ink.top() <= bottom + metre &&
+                    ink.center().x() < frame)
+                    labels.push_back(text);
+            }
+            ASSERT_GE(labels.size(), 3u);
+            EXPECT_EQ(labels.back().text, QStringLiteral("12.00"));
+            for (const TextBox& label : labels) {
+                SCOPED_TRACE(label.text.toStdString());
+                EXPECT_LT(label.ink.right(), frame);
+                EXPECT_GT(label.ink.left(), page.left());
+            }
+            // No tick of the axis runs through a label.
+            EXPECT_EQ(CrossedTexts(labels, StraightLines(calls)), std::vector<std::string>{});
+        }
+}
+
+// The small waves of a point-table page stay inside their box, between the
+// rule under the time axis and the box's bottom, the first and the last row
+// of a page as well as those between, with the enhanced waves at their largest: in
+// the plain head and in the signed head whose wave area ends higher, at
+// every number of sections a page.
+TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
+    doc.m_printSetup.printPointTable = 1;
+    doc.m_header.m_bWaveEnhance = 1;
+    const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
+    for (const int mode : {0, 3})
+        for (int perPage = 0; perPage <= 5; ++perPage) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", per page index " << perPage);
+            doc.m_nPrintMode = mode;
+            doc.m_printSetup.sectionsPerPage = perPage;
+            // The second page's first row holds a wave; the first page's does not.
+            Record(PageGroup::PointTable);
+            const int first = FirstPageOf(*view, PageGroup::PointTable, doc.m_printSetup);
+            for (const int page : {first, first + 1}) {
+                const std::vector<RecordedCall> calls = RecordPrintedPage(*view, page);
+                const int columns = std::min(3, perPage == 5 ? 6 : std::max(1, perPage));
+                for (int j = 0; j < columns; ++j) {
+                    SCOPED_TRACE(j);
+                    const pages::PointColumnRects r = pages::PointColumnGeometry(
+                        kA4Page, headerBottom, perPage == 5 ? 6 : std::max(1, perPage), j,
+                        pages::kPrinter, mode);
+                    const QRectF waves = Device(r.waves);
+                    const QRectF box = Device(r.box);
+                    const double rule = Device(r.strip).bottom();
+                    int traces = 0;
+                    for (const RecordedCall& call : calls) {
+                        if (call.kind != RecordedCall::Kind::Polyline) continue;
+                        const QRectF bounds =
+                            QPolygonF(QList<QPointF>(call.points.begin(), call.points.end()))
+                                .boundingRect();
+                        if (bounds.left() < waves.left() - 1 || bounds.right() > waves.right() + 1)
+                            continue;
+                        ++traces;
+                        EXPECT_GT(bounds.top(), rule);
+                        EXPECT_LT(bounds.bottom(), box.bottom());
+                    }
+                    EXPECT_GE(traces, 20);
+                }
+            }
+        }
+}
+
 }  // namespace
