@@ -9,7 +9,7 @@ int PageWorkers::DefaultSlots() {
     return std::max(kFewest, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-PageWorkers::PageWorkers(int slots) : slots_(std::max(1, slots)) {
+PageWorkers::PageWorkers(int slotCount) : slots_(std::max(1, slotCount)) {
     threads_.reserve(static_cast<size_t>(slots_));
     for (int i = 0; i < slots_; ++i) threads_.emplace_back([this] { Work(); });
 }

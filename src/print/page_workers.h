@@ -18,7 +18,7 @@ public:
     // Pages in flight at most, and threads: one a core, at least two.
     static int DefaultSlots();
 
-    explicit PageWorkers(int slots = DefaultSlots());
+    explicit PageWorkers(int slotCount = DefaultSlots());
     // Waits for the pages still in flight.
     ~PageWorkers();
     PageWorkers(const PageWorkers&) = delete;
