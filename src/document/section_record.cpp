@@ -107,8 +107,10 @@ std::vector<std::uint32_t> BitsOf(const std::vector<float>& curve) {
 }
 
 bool SameBits(const std::vector<float>& curve, const std::vector<std::uint32_t>& bits) {
+    // memcmp may not be handed the null data of an empty vector.
     return curve.size() == bits.size() &&
-           std::memcmp(curve.data(), bits.data(), bits.size() * sizeof(float)) == 0;
+           (bits.empty() ||
+            std::memcmp(curve.data(), bits.data(), bits.size() * sizeof(float)) == 0);
 }
 
 // A float whose bits a whole number gives back: not -0, NaN or a fraction.
