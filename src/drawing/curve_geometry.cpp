@@ -23,6 +23,34 @@ bool HasWave(const CSamList& section, int index) {
     return node && node->HasWave();
 }
 
+// Where a label's glyphs start and end along its row, its width estimated
+// from the average character width (right-aligning blanks at half of it).
+std::pair<double, double> LabelExtent(const AxisLabel& label, double charWidth) {
+    const qsizetype blanks = label.text.size() - label.text.trimmed().size();
+    const double start = label.x + blanks * charWidth / 2;
+    return {start, start + label.text.trimmed().size() * charWidth};
+}
+
+// Drops each label that would stand closer than half a character to one
+// kept before it on its row, so that neighbouring figures never read as
+// one number ("50" beside "0" as "500"). The unit, added last, goes first.
+void KeepLabelsApart(std::vector<AxisLabel>& labels, double charWidth) {
+    if (labels.empty()) return;
+    std::rotate(labels.begin(), labels.end() - 1, labels.end());
+    std::vector<AxisLabel> kept;
+    for (const AxisLabel& label : labels) {
+        const auto [start, end] = LabelExtent(label, charWidth);
+        const bool crowded = std::any_of(kept.begin(), kept.end(), [&](const AxisLabel& other) {
+            if (other.y != label.y) return false;
+            const auto [otherStart, otherEnd] = LabelExtent(other, charWidth);
+            return start < otherEnd + charWidth / 2 && otherStart < end + charWidth / 2;
+        });
+        if (!crowded) kept.push_back(label);
+    }
+    std::rotate(kept.begin(), kept.begin() + 1, kept.end());
+    labels = std::move(kept);
+}
+
 }  // namespace
 
 int Trunc(double value) {
@@ -246,6 +274,7 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, 
     } else {
         label(right - u - 10, bottom - h / 2, unit);
     }
+    KeepLabelsApart(out.labels, cw);
     return out;
 }
 

@@ -175,16 +175,25 @@ std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc&
         {CurveKindChosen(doc, 1), "声幅 dB", 2},    {critical, "声幅临界", 3},
         {CurveKindChosen(doc, 2), "PSD us^2/m", 4}, {CurveKindChosen(doc, 3), "主频 kHz", 4}};
     QPainter& painter = surface.Painter();
+    // The places scale with the page's width, the captions with the font:
+    // on a narrow page a caption would run into its sample line, so each
+    // item moves right as far as needed to keep half a character clear.
+    const int gap = std::max(1, surface.CharWidth() / 2);
+    int clearFrom = page.left;
     std::vector<QString> drawn;
     int counter = 0;
     for (const Entry& entry : entries) {
         if (!entry.drawn) continue;
         const LegendPlace place = LegendItemPlace(page, counter, kind, surface.Sigma(), y);
         const QString caption = QString::fromUtf8(entry.caption);
-        surface.Text(place.textX, place.textY, caption);
+        const int textX = std::max(place.textX, clearFrom);
+        const int lineFrom = std::max(place.lineFrom, textX + surface.TextWidth(caption) + gap);
+        const int lineTo = lineFrom + (place.lineTo - place.lineFrom);
+        clearFrom = lineTo + gap;
+        surface.Text(textX, place.textY, caption);
         const QPen before = painter.pen();
         painter.setPen(list[entry.pen]);
-        surface.Line(place.lineFrom, place.lineY, place.lineTo, place.lineY);
+        surface.Line(lineFrom, place.lineY, lineTo, place.lineY);
         painter.setPen(before);
         drawn.push_back(caption);
         ++counter;

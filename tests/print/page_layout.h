@@ -40,15 +40,16 @@ inline std::vector<TextBox> TextBoxes(const std::vector<RecordedCall>& calls) {
     return boxes;
 }
 
-// Page `page` of the view's pagination for kA4Page, as drawn on a 600 dpi
-// printer (output kind 2).
-inline std::vector<RecordedCall> RecordPrintedPage(CPrintView& view, int page) {
-    view.m_rcPage = kA4Page;
+// Page `page` of the view's pagination for `paper` (kA4Page), as drawn on
+// a printer of `dpi` (output kind 2).
+inline std::vector<RecordedCall> RecordPrintedPage(CPrintView& view, int page, int dpi = kDpi,
+                                                   const gdi::Rect& paper = kA4Page) {
+    view.m_rcPage = paper;
     view.CalcPages(2);
-    RecordingPaintDevice device(11906 * kDpi / 1440, 16838 * kDpi / 1440, kDpi);
+    RecordingPaintDevice device(11906 * dpi / 1440, 16838 * dpi / 1440, dpi);
     {
         QPainter painter(&device);
-        view.m_mapper = gdi::TwipsMapper(kDpi, kDpi);
+        view.m_mapper = gdi::TwipsMapper(dpi, dpi);
         view.m_nPageIndex = page;
         view.OnPrint(painter);
     }
@@ -72,6 +73,32 @@ inline std::vector<std::string> OverlappingTexts(const std::vector<TextBox>& box
         for (size_t k = i + 1; k < boxes.size(); ++k) {
             const QRectF a = boxes[i].ink.adjusted(slack, slack, -slack, -slack);
             if (a.intersects(boxes[k].ink))
+                out.push_back(
+                    (boxes[i].text + QStringLiteral(" | ") + boxes[k].text).toStdString());
+        }
+    return out;
+}
+
+// The pairs of figures on one row (their ink sharing half the smaller
+// height) closer side by side than a quarter of the smaller one's height,
+// so that they read as one number ("50" and "0" as "500"), as "a | b". A
+// figure with its unit beside it is meant to read as one.
+inline std::vector<std::string> CrowdedFigures(const std::vector<TextBox>& boxes) {
+    const auto figure = [](const TextBox& box) {
+        bool number = false;
+        box.text.trimmed().toDouble(&number);
+        return number;
+    };
+    std::vector<std::string> out;
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t k = i + 1; k < boxes.size(); ++k) {
+            if (!figure(boxes[i]) || !figure(boxes[k])) continue;
+            const QRectF& a = boxes[i].ink;
+            const QRectF& b = boxes[k].ink;
+            const double height = std::min(a.height(), b.height());
+            const double shared = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+            const double gap = std::max(b.left() - a.right(), a.left() - b.right());
+            if (shared >= height / 2 && gap < height / 4)
                 out.push_back(
                     (boxes[i].text + QStringLiteral(" | ") + boxes[k].text).toStdString());
         }
@@ -116,6 +143,25 @@ inline std::vector<std::string> CrossedTexts(const std::vector<TextBox>& boxes,
         if (std::any_of(lines.begin(), lines.end(),
                         [&](const QLineF& line) { return Crosses(line, box.ink); }))
             out.push_back(box.text.toStdString());
+    return out;
+}
+
+// The texts that a horizontal line on their row (within their ink's
+// height) ends or starts beside closer than a quarter of their height, as
+// "text".
+inline std::vector<std::string> TextsTouchedByLines(const std::vector<TextBox>& boxes,
+                                                    const std::vector<QLineF>& lines) {
+    std::vector<std::string> out;
+    for (const TextBox& box : boxes) {
+        const QRectF& ink = box.ink;
+        const double gap = ink.height() / 4;
+        const bool touched = std::any_of(lines.begin(), lines.end(), [&](const QLineF& line) {
+            if (line.dy() != 0 || line.y1() < ink.top() || line.y1() > ink.bottom()) return false;
+            const double x0 = std::min(line.x1(), line.x2()), x1 = std::max(line.x1(), line.x2());
+            return x0 < ink.right() + gap && x1 > ink.left() - gap;
+        });
+        if (touched) out.push_back(box.text.toStdString());
+    }
     return out;
 }
 

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPrinter>
 
 #include "pages/page_surface.h"
 #include "pages/point_table_page.h"
 #include "pages/wave_train_page.h"
+#include "print/pagination.h"
 #include "print_piles.h"
 
 namespace {
@@ -25,13 +27,14 @@ protected:
         settings.printDataTable = settings.printPointTable = settings.printWaveTrain = 0;
         settings.sectionsPerPage = 3;
     }
-    std::vector<RecordedCall> Record(PageGroup group) {
+    std::vector<RecordedCall> Record(PageGroup group, int dpi = kDpi,
+                                     const gdi::Rect& paper = kA4Page) {
         view = std::make_unique<CPrintView>(doc);
-        view->m_rcPage = kA4Page;
+        view->m_rcPage = paper;
         view->CalcPages(2);
         const int page = FirstPageOf(*view, group, doc.m_printSetup);
         EXPECT_GE(page, 0);
-        return page < 0 ? std::vector<RecordedCall>{} : RecordPrintedPage(*view, page);
+        return page < 0 ? std::vector<RecordedCall>{} : RecordPrintedPage(*view, page, dpi, paper);
     }
     QRectF Device(const gdi::Rect& rect) const {
         return QRectF(gdi::TwipsMapper(kDpi, kDpi).Box(rect));
@@ -118,6 +121,33 @@ TEST_F(PageLayoutTest, CurvePageTextsNeverOverlap) {
             EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
             EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
         }
+}
+
+// Texts side by side on one row of a curve page keep a gap, on a PDF
+// printer's 1200 dpi and narrower printable page as on 600 dpi A4: the
+// amplitude axis' "50" and "0" never read as "500", and each legend caption
+// keeps clear of its sample line and of the one before it.
+TEST_F(PageLayoutTest, CurvePageTextsKeepAGapOnTheirRow) {
+    PrintSettings& setup = doc.m_printSetup;
+    setup.printCurves = setup.criticalLines = 1;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    const QRectF printable = pdf.pageLayout().paintRect(QPageLayout::Millimeter);
+    const gdi::Rect pdfPage = PrinterPageRect(static_cast<float>(printable.width()),
+                                              static_cast<float>(printable.height()), setup);
+    for (const auto& [dpi, paper] : {std::pair{600, kA4Page}, std::pair{1200, pdfPage}})
+        for (const int mode : {0, 2, 3})
+            for (int perPage = 0; perPage <= 5; ++perPage) {
+                SCOPED_TRACE(testing::Message() << dpi << " dpi, mode " << mode
+                                                << ", per page index " << perPage);
+                doc.m_nPrintMode = mode;
+                doc.m_printSetup.sectionsPerPage = perPage;
+                const std::vector<RecordedCall> calls = Record(PageGroup::Curve, dpi, paper);
+                const std::vector<TextBox> texts = TextBoxes(calls);
+                EXPECT_EQ(CrowdedFigures(texts), std::vector<std::string>{});
+                EXPECT_EQ(TextsTouchedByLines(texts, StraightLines(calls)),
+                          std::vector<std::string>{});
+            }
 }
 
 // A project name too long for its cell of the highway head is wrapped
