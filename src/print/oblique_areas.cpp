@@ -134,14 +134,15 @@ bool BuildClipPolygon(const CVeltorDoc& doc, QPolygon& polygon, int a, int b, in
     return true;
 }
 
-void FillMarkedAreas(QPainter& painter, const CVeltorDoc& doc, const gdi::Rect& rays) {
+void FillMarkedAreas(QPainter& painter, const CVeltorDoc& doc, const gdi::Rect& rays,
+                     const QColor& colour) {
     for (const Polylinenum& area : doc.m_polylines) {
         QPolygon polygon;
         if (!BuildClipPolygon(doc, polygon, area.m_nLeft, area.m_nRight, 1, rays)) continue;
         polygon.translate(rays.left, rays.top);
         painter.save();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
+        painter.setBrush(colour);
         painter.drawPolygon(polygon, Qt::WindingFill);
         painter.restore();
     }

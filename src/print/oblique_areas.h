@@ -4,6 +4,7 @@
 // between two neighbouring rays of one section is a band, and area (a, b) is
 // the part of the plot in band a of section 0 and band b of section 1. Band
 // -1 is the part before ray 0. A marked oblique defect area is such a pair.
+#include <QColor>
 #include <QPolygon>
 #include <vector>
 
@@ -28,9 +29,11 @@ bool BuildClipPolygon(const CVeltorDoc& doc, QPolygon& polygon, int a, int b, in
 // both left untouched, under the same conditions as BuildClipPolygon.
 bool HitTestObliqueArea(const CVeltorDoc& doc, int& a, int& b, int x, int y, const gdi::Rect& plot);
 
-// Fills the oblique defect areas marked in the document black in the ray
-// schematic `rays` (device pixels, y downward), as every page shows them.
-void FillMarkedAreas(QPainter& painter, const CVeltorDoc& doc, const gdi::Rect& rays);
+// Fills the oblique defect areas marked in the document in the ray
+// schematic `rays` (device pixels, y downward): black on every page, red on
+// the screen.
+void FillMarkedAreas(QPainter& painter, const CVeltorDoc& doc, const gdi::Rect& rays,
+                     const QColor& colour = Qt::black);
 
 // Whether the area (a, b, c) is in the list.
 bool HasPolylinenum(const std::vector<Polylinenum>& areas, int a, int b, int c);

@@ -153,17 +153,7 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
 }
 
 void CPrintView::DrawObliqueAreas(QPainter& painter) {
-    for (const Polylinenum& area : Doc().m_polylines) {
-        QPolygon polygon;
-        if (!BuildClipPolygon(Doc(), polygon, area.m_nLeft, area.m_nRight, 1, m_rcObliqueArea))
-            continue;
-        polygon.translate(m_rcObliqueArea.left, m_rcObliqueArea.top);
-        painter.save();
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::red);
-        painter.drawPolygon(polygon, Qt::WindingFill);
-        painter.restore();
-    }
+    FillMarkedAreas(painter, Doc(), m_rcObliqueArea, Qt::red);
 }
 
 void CPrintView::DrawObliqueColumn(QPainter& painter, QSize client, int k, int section,
