@@ -37,8 +37,16 @@ bool isPdfSpace(char c) {
 
 bool isPdfDelimiter(char c) {
     switch (c) {
-        case '(': case ')': case '<': case '>': case '[': case ']':
-        case '{': case '}': case '/': case '%':
+        case '(':
+        case ')':
+        case '<':
+        case '>':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+        case '/':
+        case '%':
             return true;
         default:
             return false;
@@ -54,7 +62,7 @@ bool readDigits(std::string_view text, std::size_t& pos, std::uint64_t& value) {
     const char* begin = text.data() + pos;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(begin, end, value);
-    if (error != std::errc() || stop == begin || *begin == '-' || *begin == '+') return false;
+    if (error != std::errc() || stop == begin) return false;
     pos += static_cast<std::size_t>(stop - begin);
     return true;
 }
@@ -86,7 +94,18 @@ std::optional<Reference> referenceAt(std::string_view text, std::size_t pos) {
     return reference;
 }
 
-enum class TokenKind { End, Bad, Regular, Name, String, DictOpen, DictClose, ArrayOpen, ArrayClose, Other };
+enum class TokenKind {
+    End,
+    Bad,
+    Regular,
+    Name,
+    String,
+    DictOpen,
+    DictClose,
+    ArrayOpen,
+    ArrayClose,
+    Other
+};
 
 struct Token {
     TokenKind kind = TokenKind::End;
@@ -125,10 +144,23 @@ public:
                 token.kind = following == '>' ? TokenKind::DictClose : TokenKind::Bad;
                 m_pos += following == '>' ? 2 : 1;
                 break;
-            case '[': token.kind = TokenKind::ArrayOpen; ++m_pos; break;
-            case ']': token.kind = TokenKind::ArrayClose; ++m_pos; break;
-            case ')': token.kind = TokenKind::Bad; ++m_pos; break;
-            case '{': case '}': token.kind = TokenKind::Other; ++m_pos; break;
+            case '[':
+                token.kind = TokenKind::ArrayOpen;
+                ++m_pos;
+                break;
+            case ']':
+                token.kind = TokenKind::ArrayClose;
+                ++m_pos;
+                break;
+            case ')':
+                token.kind = TokenKind::Bad;
+                ++m_pos;
+                break;
+            case '{':
+            case '}':
+                token.kind = TokenKind::Other;
+                ++m_pos;
+                break;
             case '/':
                 token.kind = TokenKind::Name;
                 ++m_pos;
@@ -202,7 +234,8 @@ bool skipValue(std::string_view text, PdfLexer& lexer, const Token& first) {
             while (depth > 0) {
                 const Token token = lexer.next();
                 if (token.kind == TokenKind::End || token.kind == TokenKind::Bad) return false;
-                if (token.kind == TokenKind::DictOpen || token.kind == TokenKind::ArrayOpen) ++depth;
+                if (token.kind == TokenKind::DictOpen || token.kind == TokenKind::ArrayOpen)
+                    ++depth;
                 if (token.kind == TokenKind::DictClose || token.kind == TokenKind::ArrayClose)
                     --depth;
             }
@@ -321,7 +354,8 @@ std::optional<std::size_t> readXref(const SourcePdf& pdf, std::vector<std::size_
         if (pos >= text.size() || text[pos] != '\n') return std::nullopt;
         ++pos;
         // Every object takes bytes of its own, so no number can pass the file's size.
-        if (count > (text.size() - pos) / kXrefEntrySize || first > text.size()) return std::nullopt;
+        if (count > (text.size() - pos) / kXrefEntrySize || first > text.size())
+            return std::nullopt;
         if (offsets.size() < first + count) offsets.resize(first + count, 0);
         for (std::uint64_t i = 0; i < count; ++i, pos += kXrefEntrySize) {
             const std::string_view entry = text.substr(pos, kXrefEntrySize);
@@ -351,7 +385,8 @@ bool locateObjects(SourcePdf& pdf, const std::vector<std::size_t>& offsets) {
     pdf.headerEnd = byOffset.front().first;
     for (std::size_t i = 0; i < byOffset.size(); ++i) {
         const auto [offset, number] = byOffset[i];
-        const std::size_t regionEnd = i + 1 < byOffset.size() ? byOffset[i + 1].first : pdf.xrefOffset;
+        const std::size_t regionEnd =
+            i + 1 < byOffset.size() ? byOffset[i + 1].first : pdf.xrefOffset;
         if (regionEnd <= offset) return false;  // two objects at one offset
         const std::string_view region = pdf.text.substr(offset, regionEnd - offset);
         std::size_t pos = 0;
@@ -506,7 +541,8 @@ private:
 // merged file ("null" for an object the file lacks, as a reader takes it).
 // From a "stream" keyword on, the bytes go out untouched. False on a string
 // left open.
-bool copyRenumbered(PdfOutput& out, std::string_view text, const std::vector<std::uint64_t>& numbers) {
+bool copyRenumbered(PdfOutput& out, std::string_view text,
+                    const std::vector<std::uint64_t>& numbers) {
     PdfLexer lexer(text, 0);
     std::size_t copied = 0;
     for (;;) {
@@ -593,7 +629,8 @@ bool writePageTree(PdfOutput& out, MergePlan& plan, const std::vector<PagePlace>
         out.write("[\n");
         for (const PagePlace& place : order) {
             const auto part = static_cast<std::size_t>(place.part);
-            const std::uint64_t page = plan.sources[part].pages[static_cast<std::size_t>(place.page)];
+            const std::uint64_t page =
+                plan.sources[part].pages[static_cast<std::size_t>(place.page)];
             out.writeReference(plan.numbers[part][page]);
             out.write("\n");
         }
@@ -605,9 +642,10 @@ bool writePageTree(PdfOutput& out, MergePlan& plan, const std::vector<PagePlace>
     out.write(" 0 obj");
     bool ok = copyRenumbered(out, body.substr(0, start + earlier->valueBegin), numbers);
     writeValue(earlier);
-    ok = ok && copyRenumbered(out, body.substr(start + earlier->valueEnd,
-                                               later->valueBegin - earlier->valueEnd),
-                              numbers);
+    ok = ok &&
+         copyRenumbered(
+             out, body.substr(start + earlier->valueEnd, later->valueBegin - earlier->valueEnd),
+             numbers);
     writeValue(later);
     ok = ok && copyRenumbered(out, body.substr(start + later->valueEnd), numbers);
     out.write("endobj\n");
@@ -656,9 +694,10 @@ bool MergePages(const std::vector<std::string>& parts, const std::vector<PagePla
     if (!out.isOpen()) return false;
     const SourcePdf& first = plan.sources.front();
     out.write(first.text.substr(0, first.headerEnd));
-    bool ok = writeObject(out, plan, kInfoNumber, first.body(first.info), plan.numbers.front()) &&
-              writeObject(out, plan, kCatalogNumber, first.body(first.root), plan.numbers.front()) &&
-              writePageTree(out, plan, order);
+    bool ok =
+        writeObject(out, plan, kInfoNumber, first.body(first.info), plan.numbers.front()) &&
+        writeObject(out, plan, kCatalogNumber, first.body(first.root), plan.numbers.front()) &&
+        writePageTree(out, plan, order);
     for (std::size_t i = 0; ok && i < plan.sources.size(); ++i) {
         const SourcePdf& source = plan.sources[i];
         const std::vector<std::uint64_t>& numbers = plan.numbers[i];

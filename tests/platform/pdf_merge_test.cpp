@@ -60,8 +60,8 @@ std::string writerShapedPdf(const std::vector<int>& pages) {
         object(page + 2, std::to_string(content.size()));
         kids += std::to_string(page) + " 0 R\n";
     }
-    object(3, "<<\n/Type /Pages\n/Kids \n[\n" + kids + "]\n/Count " +
-                  std::to_string(pages.size()) + "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>");
+    object(3, "<<\n/Type /Pages\n/Kids \n[\n" + kids + "]\n/Count " + std::to_string(pages.size()) +
+                  "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>");
     const size_t xref = out.size();
     out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
     for (size_t n = 1; n < offsets.size(); ++n) {
@@ -107,7 +107,8 @@ struct ReadBack {
         std::vector<std::string> contents;
         const std::regex reference(R"((\d+) 0 R)");
         const std::string& tree = objects.at(3);
-        const std::string kids = tree.substr(tree.find("/Kids"), tree.find(']') - tree.find("/Kids"));
+        const std::string kids =
+            tree.substr(tree.find("/Kids"), tree.find(']') - tree.find("/Kids"));
         for (std::sregex_iterator it(kids.begin(), kids.end(), reference), end; it != end; ++it) {
             const std::string& page = objects.at(std::stoul((*it)[1]));
             const size_t contentsAt = page.find("/Contents ") + 10;
@@ -123,7 +124,8 @@ struct ReadBack {
             body = body.substr(0, body.find("stream\n"));
             if (const size_t title = body.find(kTitle); title != std::string::npos)
                 body.erase(title, kTitle.size());
-            for (std::sregex_iterator it(body.begin(), body.end(), reference), end; it != end; ++it) {
+            for (std::sregex_iterator it(body.begin(), body.end(), reference), end; it != end;
+                 ++it) {
                 const size_t number = std::stoul((*it)[1]);
                 if (number == 0 || number >= objects.size()) dangling.push_back(it->str());
             }
@@ -227,8 +229,7 @@ TEST_F(PdfMerge, BrokenFilesAndImpossibleOrdersAreRefused) {
     testpile::WriteWholeFile(m_parts[1], good);
 
     const std::vector<pdf::PagePlace> badOrders[] = {{{3, 0}}, {{-1, 0}}, {{2, 2}}, {{0, -1}}};
-    for (const auto& order : badOrders)
-        EXPECT_FALSE(pdf::MergePages(m_parts, order, target()));
+    for (const auto& order : badOrders) EXPECT_FALSE(pdf::MergePages(m_parts, order, target()));
     EXPECT_FALSE(pdf::MergePages({}, {}, target()));
     EXPECT_FALSE(pdf::MergePages({(m_folder / "missing.pdf").string()}, {}, target()));
     EXPECT_FALSE(pdf::MergePages(m_parts, printOrder(), (m_folder / "no" / "x.pdf").string()));
