@@ -23,9 +23,13 @@ namespace {
 // A title whose strings hold what looks like references.
 constexpr std::string_view kTitle = "(Report 5 0 R \\) (nested 7 0 R))";
 
+// Stream data that reads as references and an open string.
+constexpr std::string_view kRawStream = "4 0 R 3 0 R ( endobj \xff";
+
 std::string pageContent(int page) {
-    // The comment holds a reference and an "endobj" the merger must not touch or stop at.
-    return "BT /F1 12 Tf 72 720 Td (page " + std::to_string(page) + ") Tj ET\n% 3 0 R endobj\n";
+    // The comment holds references and an "endobj" that must come out as they were.
+    return "BT /F1 12 Tf 72 720 Td (page " + std::to_string(page) +
+           ") Tj ET\n% 3 0 R 4 0 R endobj\n";
 }
 
 // What pdftotext reads from the pages, each on its own page.
@@ -40,7 +44,7 @@ std::string pageTexts(const std::vector<int>& pages) {
 // dictionary, content stream and the stream's length as an object of its own.
 std::string writerShapedPdf(const std::vector<int>& pages) {
     std::string out = "%PDF-1.4\n%\xc3\xa2\xc3\xa3\n";
-    std::vector<size_t> offsets(6 + 3 * pages.size());
+    std::vector<size_t> offsets(7 + 3 * pages.size());
     const auto object = [&](size_t number, const std::string& body) {
         offsets[number] = out.size();
         out += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
@@ -60,6 +64,8 @@ std::string writerShapedPdf(const std::vector<int>& pages) {
         object(page + 2, std::to_string(content.size()));
         kids += std::to_string(page) + " 0 R\n";
     }
+    object(offsets.size() - 1, "<<\n/Length " + std::to_string(kRawStream.size()) + ">>\nstream\n" +
+                                   std::string(kRawStream) + "\nendstream");
     object(3, "<<\n/Type /Pages\n/Kids \n[\n" + kids + "]\n/Count " + std::to_string(pages.size()) +
                   "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>");
     const size_t xref = out.size();
@@ -166,12 +172,16 @@ TEST_F(PdfMerge, InterleavedPagesComeOutInOrderWithReferencesRenumbered) {
     for (int page = 1; page <= 7; ++page) expected.push_back(pageContent(page));
     EXPECT_EQ(merged.pageContents(), expected);  // stream bytes, "3 0 R" in them kept
     EXPECT_EQ(merged.danglingReferences(), std::vector<std::string>{});
+    size_t rawCopies = 0;
+    for (const std::string& body : merged.objects)
+        rawCopies += body.find(std::string(kRawStream) + "\nendstream") != std::string::npos;
+    EXPECT_EQ(rawCopies, 3u);
     EXPECT_NE(merged.objects[1].find(kTitle), std::string::npos);
     EXPECT_NE(merged.objects[2].find("/Pages 3 0 R"), std::string::npos);
     EXPECT_NE(merged.objects[3].find("/Count 7"), std::string::npos);
     EXPECT_NE(merged.objects[3].find("/ProcSet [/PDF /Text /ImageB /ImageC]"), std::string::npos);
     // Each file's objects but its information, catalog and tree, plus those three.
-    EXPECT_EQ(merged.objects.size(), 1 + 3 + 3 * 2 + 3 * 7);
+    EXPECT_EQ(merged.objects.size(), 1 + 3 + 3 * 3 + 3 * 7);
 
     const std::string info = testtools::RunTool("pdfinfo '" + target().string() + "' 2>&1");
     EXPECT_NE(info.find("Pages:           7\n"), std::string::npos) << info;
