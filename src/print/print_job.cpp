@@ -12,6 +12,7 @@
 #include "document/veltor_doc.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "print/pdf_parts.h"
 #include "print/print_file.h"
 #include "print/print_view.h"
 
@@ -26,7 +27,7 @@ gdi::Rect PrinterPage(const QPrinter& printer, const PrintSettings& settings) {
 
 }  // namespace
 
-int CPrintView::PrintPages(QPrinter& printer, QPainter& painter, bool allPages) {
+CPrintView::PageSpan CPrintView::PaginateForPrinter(QPrinter& printer, bool allPages) {
     CVeltorDoc& doc = Doc();
     doc.m_bPrinting = 1;
     m_bWordLayout = 0;
@@ -34,13 +35,21 @@ int CPrintView::PrintPages(QPrinter& printer, QPainter& painter, bool allPages) 
     CalcPages(2);
     m_nTotalPages = TotalPages(m_pages, doc.m_printSetup);
 
-    int first = 1, last = m_nTotalPages;
+    PageSpan span{1, m_nTotalPages};
     if (!allPages && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        first = std::max(first, printer.fromPage());
-        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+        span.first = std::max(span.first, printer.fromPage());
+        span.last = std::min(span.last, printer.toPage() > 0 ? printer.toPage() : span.last);
     }
+    return span;
+}
+
+int CPrintView::PrintPages(QPrinter& printer, QPainter& painter, bool allPages) {
+    return PrintPageSpan(printer, painter, PaginateForPrinter(printer, allPages));
+}
+
+int CPrintView::PrintPageSpan(QPrinter& printer, QPainter& painter, PageSpan span) {
     m_nLastPrintedPages = 0;
-    for (int page = first; page <= last; ++page) {
+    for (int page = span.first; page <= span.last; ++page) {
         if (painter.isActive()) {
             printer.newPage();
         } else if (!painter.begin(&printer)) {
@@ -55,13 +64,38 @@ int CPrintView::PrintPages(QPrinter& printer, QPainter& painter, bool allPages) 
     return m_nLastPrintedPages;
 }
 
+bool CPrintView::PrintPageSpanInParts(QPrinter& printer, PageSpan span) {
+    m_nLastPrintedPages = 0;
+    PdfParts parts(printer, span.Count());
+    m_mapper = gdi::TwipsMapper(printer.logicalDpiX(), printer.logicalDpiY());
+    // What reads the view is drawn here, page after page; the rest of each
+    // page is finished on its part's thread meanwhile.
+    for (int page = span.first; page <= span.last; ++page) {
+        QPainter* painter = parts.NextPage();
+        if (!painter) break;
+        m_nPageIndex = page - 1;
+        PrintPageHead(*painter, 2);
+        PageDrawing rest = DetachedPageBody(2);
+        if (!rest) PrintPageBody(*painter, 2);
+        parts.FinishPage(std::move(rest));
+        ++m_nLastPrintedPages;
+    }
+    m_mapper = gdi::TwipsMapper(1440, 1440);
+    return parts.End();
+}
+
 bool CPrintView::PrintDocument(QPrinter& printer) {
     PrintFile file(printer);
     bool ended = false;
     if (file.Ready()) {
-        QPainter painter;
-        ended = PrintPages(printer, painter, false) > 0;
-        if (painter.isActive()) ended = painter.end() && ended;
+        const PageSpan span = PaginateForPrinter(printer, false);
+        if (PdfParts::Suits(printer, span.Count())) {
+            ended = PrintPageSpanInParts(printer, span);
+        } else {
+            QPainter painter;
+            ended = PrintPageSpan(printer, painter, span) > 0;
+            if (painter.isActive()) ended = painter.end() && ended;
+        }
     }
     // The end of every job clears both marks: a mark left set would keep
     // later file openings from refreshing menus, panels and views.

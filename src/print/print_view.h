@@ -123,6 +123,20 @@ public:
     // on the first page drawn; an active painter gets a new sheet first.
     // Leaves the document marked as printing. Returns the pages drawn.
     int PrintPages(QPrinter& printer, QPainter& painter, bool allPages);
+    // The pages of a job, from 1.
+    struct PageSpan {
+        int first = 1;
+        int last = 0;
+        int Count() const { return last >= first ? last - first + 1 : 0; }
+    };
+    // Marks the document as printing and paginates it for `printer`; the
+    // pages of the printer's range (all when `allPages`).
+    PageSpan PaginateForPrinter(QPrinter& printer, bool allPages);
+    // Draws the pages of `span` onto `painter` as PrintPages does.
+    int PrintPageSpan(QPrinter& printer, QPainter& painter, PageSpan span);
+    // Draws the pages of `span` into the PDF file of `printer` on several
+    // threads (PdfParts). True when the file was written whole.
+    bool PrintPageSpanInParts(QPrinter& printer, PageSpan span);
     // "打印": the system print dialog, then the job. False when cancelled.
     bool RunPrintDialog(QPrinter& printer);
     // The system print dialog alone (with a page range when `pageRange`).

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -87,6 +88,42 @@ TEST_F(PrintJobTest, PdfHasThePaginatedPagesWithUprightFrameTexts) {
     // The end of the job clears both marks.
     EXPECT_EQ(doc.m_bPrinting, 0);
     EXPECT_EQ(doc.m_nPreviewMark, 0);
+}
+
+// A PDF file is drawn on several threads, a part file each, and merged: its
+// pages read and look as those of the same job drawn page after page.
+TEST_F(PrintJobTest, APdfDrawnOnSeveralThreadsHasThePagesOfOneDrawnInTurn) {
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printWaveTrain = settings.printGreyScale = settings.printDataTable = 1;
+    const QString inTurn = folder.filePath(QStringLiteral("in-turn.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setOutputFileName(inTurn);
+        QPainter painter;
+        ASSERT_GT(view->PrintPages(printer, painter, true), 4);
+        ASSERT_TRUE(painter.end());
+        view->OnEndPrinting();
+    }
+    const QString inParts = PrintToPdf(QStringLiteral("in-parts.pdf"));
+    ASSERT_TRUE(IsWholePdf(inParts.toStdString()));
+    const int total = view->m_nLastPrintedPages;
+    ASSERT_EQ(PdfPages(inParts), total);
+    EXPECT_EQ(PdfPageTexts(inParts), PdfPageTexts(inTurn));
+    const auto pixels = [&](const QString& path, int page) {
+        const std::string out = folder.filePath(QStringLiteral("page")).toStdString();
+        RunTool("pdftoppm -gray -r 40 -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                " -singlefile '" + path.toStdString() + "' '" + out + "'");
+        QFile picture(QString::fromStdString(out + ".pgm"));
+        return picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    };
+    for (int page = 1; page <= total; ++page) {
+        SCOPED_TRACE(page);
+        const QByteArray drawnInTurn = pixels(inTurn, page);
+        ASSERT_FALSE(drawnInTurn.isEmpty());
+        EXPECT_TRUE(pixels(inParts, page) == drawnInTurn);
+    }
 }
 
 TEST_F(PrintJobTest, RomanNumbersAndPageRange) {

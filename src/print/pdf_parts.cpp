@@ -1,0 +1,81 @@
+#include "print/pdf_parts.h"
+
+#include <QPaintEngine>
+#include <algorithm>
+#include <utility>
+
+#include "drawing/qt_text.h"
+#include "platform/pdf_merge.h"
+
+namespace {
+
+// A printer writing `path` as `job` would write its own file.
+void PrintLike(QPrinter& part, const QPrinter& job, const QString& path) {
+    part.setOutputFormat(QPrinter::PdfFormat);
+    part.setPdfVersion(job.pdfVersion());
+    part.setResolution(job.resolution());
+    part.setPageLayout(job.pageLayout());
+    part.setFullPage(job.fullPage());
+    part.setColorMode(job.colorMode());
+    part.setFontEmbeddingEnabled(job.fontEmbeddingEnabled());
+    part.setDocName(job.docName());
+    part.setCreator(job.creator());
+    part.setOutputFileName(path);
+}
+
+}  // namespace
+
+bool PdfParts::Suits(QPrinter& printer, int pages) {
+    const QPaintEngine* engine = printer.paintEngine();
+    return pages >= 2 && printer.outputFormat() == QPrinter::PdfFormat &&
+           !printer.outputFileName().isEmpty() && engine && engine->type() == QPaintEngine::Pdf &&
+           printer.copyCount() == 1;
+}
+
+PdfParts::PdfParts(QPrinter& printer, int pages)
+    : m_printer(printer),
+      m_pages(pages),
+      m_workers(std::clamp(PageWorkers::DefaultSlots(), 1, std::max(1, pages))) {
+    m_failed = !m_folder.isValid();
+    for (int i = 0; i < m_workers.Slots(); ++i) {
+        auto part = std::make_unique<Part>();
+        part->path = m_folder.filePath(QString("part-%1.pdf").arg(i));
+        PrintLike(part->printer, printer, part->path);
+        m_parts.push_back(std::move(part));
+    }
+}
+
+PdfParts::~PdfParts() = default;
+
+QPainter* PdfParts::NextPage() {
+    Part& part = *m_parts[static_cast<size_t>(m_workers.NextSlot())];
+    if (m_failed || m_workers.FirstFailure() >= 0) return nullptr;
+    // A part's later pages were begun by its worker when it ended the page before.
+    if (!part.painter.isActive() && !part.painter.begin(&part.printer)) {
+        m_failed = true;
+        return nullptr;
+    }
+    return &part.painter;
+}
+
+void PdfParts::FinishPage(std::function<void(QPainter&)> rest) {
+    Part& part = *m_parts[static_cast<size_t>(m_started % m_workers.Slots())];
+    const bool last = m_started + m_workers.Slots() >= m_pages;
+    ++m_started;
+    m_workers.Queue([&part, rest = std::move(rest), last] {
+        if (rest) rest(part.painter);
+        return last ? part.painter.end() : part.printer.newPage();
+    });
+}
+
+bool PdfParts::End() {
+    const bool written = m_workers.Finish() < 0 && !m_failed && m_started == m_pages;
+    if (!written) return false;
+    const int parts = m_workers.Slots();
+    std::vector<std::string> paths;
+    for (const auto& part : m_parts) paths.push_back(toUtf8(part->path));
+    std::vector<pdf::PagePlace> order;
+    order.reserve(static_cast<size_t>(m_pages));
+    for (int page = 0; page < m_pages; ++page) order.push_back({page % parts, page / parts});
+    return pdf::MergePages(paths, order, toUtf8(m_printer.outputFileName()));
+}
