@@ -9,6 +9,7 @@
 // one empty paragraph on an A4 page. Later work may fill the same model from
 // a template file (its body, bookmarks, media and relationships), so nothing
 // here assumes the document was made by this program.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -176,6 +177,11 @@ struct MediaPart {
     std::string name;  // file name inside the package's media folder
     std::string contentType;
     std::string bytes;
+    // Set when `bytes` were deflated ahead (deflateMember): the crc and
+    // size of the file they hold.
+    bool deflated = false;
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
 };
 
 struct Picture;

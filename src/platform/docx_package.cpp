@@ -94,7 +94,15 @@ void writePackage(const Document& document, ZipWriter& zip) {
     zip.add("word/_rels/document.xml.rels", documentRelationships(document));
     zip.add("word/styles.xml", std::string(kXmlDeclaration) + std::string(kStyles));
     zip.add("word/settings.xml", settings(document));
-    for (const MediaPart& part : document.media) zip.add("word/media/" + part.name, part.bytes);
+    for (const MediaPart& part : document.media) {
+        if (!part.deflated) {
+            zip.add("word/media/" + part.name, part.bytes);
+            continue;
+        }
+        zip.beginDeflated("word/media/" + part.name, part.crc, part.size);
+        zip.write(part.bytes);
+        zip.end();
+    }
 }
 
 }  // namespace

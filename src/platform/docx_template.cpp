@@ -189,6 +189,9 @@ std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
         media.name = name;
         media.relationship = "rIdPasted" + std::to_string(addedMedia.size());
         media.contentType = part.contentType;
+        media.deflated = part.deflated;
+        media.crc = part.crc;
+        media.fileSize = part.size;
         spillMedia(media, part.bytes);
     }
     const std::string rootTag = blockRootTag();
@@ -272,7 +275,11 @@ void TemplateDocument::writeTo(ZipWriter& zip) const {
     }
     std::string piece;
     for (const Parts::AddedMedia& media : m_parts->addedMedia) {
-        zip.begin("word/media/" + media.name);
+        if (media.deflated) {
+            zip.beginDeflated("word/media/" + media.name, media.crc, media.fileSize);
+        } else {
+            zip.begin("word/media/" + media.name);
+        }
         if (std::fseek(m_parts->spill.get(), media.offset, SEEK_SET) != 0)
             throw FileError(msg::kDocxWriteFailed);
         for (size_t left = media.size; left > 0;) {

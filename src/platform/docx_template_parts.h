@@ -1,6 +1,7 @@
 #pragma once
 // The parts of an open template (docx_template.h) that its operations edit,
 // shared by the files that implement them.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ struct TemplateDocument::Parts {
         std::string contentType;
         long offset = 0;  // in the spill file
         size_t size = 0;
+        // Spilled as deflated ahead (MediaPart::deflated): crc and size of the file.
+        bool deflated = false;
+        std::uint32_t crc = 0;
+        std::uint64_t fileSize = 0;
     };
     std::vector<AddedMedia> addedMedia;
     struct FileCloser {

@@ -2,6 +2,7 @@
 
 #include <minizip/zip.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,41 @@ bool CompressedAlready(const std::string& name) {
 // Members larger than minizip's single write are written in pieces.
 constexpr size_t kLargestWrite = 1u << 30;
 
+// The deflate settings minizip opens a member with: deflateMember must
+// give the bytes the package would.
+constexpr int kLevel = Z_DEFAULT_COMPRESSION;
+constexpr int kWindowBits = -MAX_WBITS;  // raw deflate, no zlib wrapper
+constexpr int kMemoryLevel = DEF_MEM_LEVEL;
+
 }  // namespace
+
+DeflatedMember deflateMember(std::string_view bytes) {
+    DeflatedMember member;
+    member.size = bytes.size();
+    z_stream stream{};
+    if (deflateInit2(&stream, kLevel, Z_DEFLATED, kWindowBits, kMemoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
+        failed();
+    member.bytes.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(member.bytes.data());
+    stream.avail_out = static_cast<uInt>(member.bytes.size());
+    const int status = bytes.size() > kLargestWrite ? Z_STREAM_ERROR : deflate(&stream, Z_FINISH);
+    member.bytes.resize(stream.total_out);
+    member.text = stream.data_type == Z_TEXT;
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END) failed();
+    std::uint32_t crc = 0;
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const size_t piece = std::min(rest.size(), kLargestWrite);
+        crc = static_cast<std::uint32_t>(
+            crc32(crc, reinterpret_cast<const Bytef*>(rest.data()), static_cast<uInt>(piece)));
+        rest.remove_prefix(piece);
+    }
+    member.crc = crc;
+    return member;
+}
 
 struct ZipWriter::State {
     MemoryFile memory;
@@ -63,6 +98,10 @@ struct ZipWriter::State {
     std::string temporary;
     zipFile zip = nullptr;
     bool ok = true;
+    // The member open now came deflated ahead: what its entry records.
+    bool deflatedAhead = false;
+    std::uint32_t crc = 0;
+    std::uint64_t size = 0;
 };
 
 ZipWriter::ZipWriter() : m_state(std::make_unique<State>()) {
@@ -93,10 +132,23 @@ void ZipWriter::begin(const std::string& name) {
     info.tmz_date.tm_year = 1980;
     info.tmz_date.tm_mday = 1;
     const bool packed = CompressedAlready(name);
+    m_state->deflatedAhead = false;
     m_state->ok = m_state->ok &&
                   zipOpenNewFileInZip64(m_state->zip, name.c_str(), &info, nullptr, 0, nullptr, 0,
-                                        nullptr, packed ? 0 : Z_DEFLATED,
-                                        packed ? 0 : Z_DEFAULT_COMPRESSION, 0) == ZIP_OK;
+                                        nullptr, packed ? 0 : Z_DEFLATED, packed ? 0 : kLevel,
+                                        0) == ZIP_OK;
+}
+
+void ZipWriter::beginDeflated(const std::string& name, std::uint32_t crc, std::uint64_t size) {
+    zip_fileinfo info{};
+    info.tmz_date.tm_year = 1980;
+    info.tmz_date.tm_mday = 1;
+    m_state->deflatedAhead = true;
+    m_state->crc = crc;
+    m_state->size = size;
+    m_state->ok = m_state->ok && !CompressedAlready(name) &&
+                  zipOpenNewFileInZip2_64(m_state->zip, name.c_str(), &info, nullptr, 0, nullptr,
+                                          0, nullptr, Z_DEFLATED, kLevel, 1, 0) == ZIP_OK;
 }
 
 void ZipWriter::write(std::string_view bytes) {
@@ -108,7 +160,14 @@ void ZipWriter::write(std::string_view bytes) {
     }
 }
 
-void ZipWriter::end() { m_state->ok = m_state->ok && zipCloseFileInZip(m_state->zip) == ZIP_OK; }
+void ZipWriter::end() {
+    const bool closed =
+        m_state->deflatedAhead
+            ? zipCloseFileInZipRaw64(m_state->zip, m_state->size, m_state->crc) == ZIP_OK
+            : zipCloseFileInZip(m_state->zip) == ZIP_OK;
+    m_state->ok = m_state->ok && closed;
+    m_state->deflatedAhead = false;
+}
 
 void ZipWriter::add(const std::string& name, std::string_view bytes) {
     begin(name);

@@ -7,6 +7,7 @@
 
 #include "drawing/emf_file.h"
 #include "platform/docx_document.h"
+#include "platform/zip_writer.h"
 
 namespace {
 
@@ -22,6 +23,27 @@ std::string MetafilePage(const QSize& size, const std::function<void(QPainter&)>
     EmfPicture picture(size.width(), size.height(), kScreen96Dpi);
     PaintPagePicture(picture.Device(), size, draw);
     return picture.Bytes();
+}
+
+// A page's bytes as they go into the package: a metafile deflated here,
+// beside the drawing of the next pages, rather than when the package is
+// written; a PNG file as it is, since the package stores it so.
+docx::MediaPart PackagedBytes(std::string bytes, docx::PictureFormat format) {
+    docx::MediaPart part;
+    if (format != docx::PictureFormat::Emf) {
+        part.bytes = std::move(bytes);
+        return part;
+    }
+    docx::DeflatedMember member = docx::deflateMember(bytes);
+    if (member.text) {
+        part.bytes = std::move(bytes);
+        return part;
+    }
+    part.bytes = std::move(member.bytes);
+    part.deflated = true;
+    part.crc = member.crc;
+    part.size = member.size;
+    return part;
 }
 
 }  // namespace
@@ -122,7 +144,7 @@ size_t WordPagePictures::Place(const QSize& size, double inches,
     return media;
 }
 
-void WordPagePictures::Queue(size_t media, std::function<docx::Picture(PageCanvas&)> work) {
+void WordPagePictures::Queue(size_t media, std::function<docx::MediaPart(PageCanvas&)> work) {
     Job job{std::exchange(taken_, -1), std::move(work), {}};
     pending_.push_back({media, job.picture.get_future()});
     {
@@ -138,7 +160,10 @@ void WordPagePictures::Add(bool colour, double inches,
         const std::unique_ptr<EmfPicture> page = std::move(metafile_);
         const size_t media =
             Place(QSize(page->Device().width(), page->Device().height()), inches, place);
-        document_.media[media].bytes = page->Bytes();
+        NextCanvas();  // a turn, which bounds the pages in flight
+        Queue(media, [bytes = page->Bytes()](PageCanvas&) mutable {
+            return PackagedBytes(std::move(bytes), docx::PictureFormat::Emf);
+        });
         return;
     }
     if (!image_) throw std::logic_error("no page was drawn for the picture");
@@ -146,8 +171,9 @@ void WordPagePictures::Add(bool colour, double inches,
     const size_t media = Place(page.size(), inches, place);
     // `page` shares the surface's pixels, which stay put until the surface is
     // free again, after this picture is complete.
-    Queue(media,
-          [page, colour, inches](PageCanvas&) { return EncodePicture(page, colour, inches); });
+    Queue(media, [page, colour, inches](PageCanvas&) {
+        return PackagedBytes(EncodePicture(page, colour, inches).bytes, docx::PictureFormat::Png);
+    });
 }
 
 void WordPagePictures::Draw(const QSize& size, std::function<void(QPainter&)> draw, bool colour,
@@ -159,10 +185,10 @@ void WordPagePictures::Draw(const QSize& size, std::function<void(QPainter&)> dr
     Queue(media,
           [size, draw = std::move(draw), colour, inches, format = format_](PageCanvas& canvas) {
               if (format == docx::PictureFormat::Emf)
-                  return docx::Picture{MetafilePage(size, draw), size.width(), size.height()};
+                  return PackagedBytes(MetafilePage(size, draw), format);
               QImage& page = canvas.Page(size);
               PaintPagePicture(page, size, draw);
-              return EncodePicture(page, colour, inches);
+              return PackagedBytes(EncodePicture(page, colour, inches).bytes, format);
           });
 }
 
@@ -173,6 +199,11 @@ void WordPagePictures::Finish() {
     while (!pending_.empty()) {
         Pending oldest = std::move(pending_.front());
         pending_.pop_front();
-        document_.media[oldest.media].bytes = oldest.picture.get().bytes;
+        docx::MediaPart packaged = oldest.picture.get();
+        docx::MediaPart& part = document_.media[oldest.media];
+        part.bytes = std::move(packaged.bytes);
+        part.deflated = packaged.deflated;
+        part.crc = packaged.crc;
+        part.size = packaged.size;
     }
 }

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/docx_document.h"
 #include "platform/picture_file.h"
 #include "print/page_picture.h"
 
@@ -28,9 +29,6 @@ class EmfPicture;
 class QPaintDevice;
 class QPainter;
 
-namespace docx {
-struct Document;
-}
 
 // The picture as a PNG (24-bit colour, or black and white at a threshold of
 // half grey) at the resolution that gives it `inches` across.
@@ -72,19 +70,19 @@ public:
 private:
     struct Pending {
         size_t media;
-        std::future<docx::Picture> picture;
+        std::future<docx::MediaPart> picture;  // its bytes as packaged
     };
     // Gives the picture its place and returns the slot of its media part.
     size_t Place(const QSize& size, double inches,
                  const std::function<void(const docx::Picture&)>& place);
     struct Job {
         int canvas;
-        std::function<docx::Picture(PageCanvas&)> work;
-        std::promise<docx::Picture> picture;
+        std::function<docx::MediaPart(PageCanvas&)> work;
+        std::promise<docx::MediaPart> picture;
     };
     // Hands the surface taken last to `work` on a worker thread, which
     // frees it when done.
-    void Queue(size_t media, std::function<docx::Picture(PageCanvas&)> work);
+    void Queue(size_t media, std::function<docx::MediaPart(PageCanvas&)> work);
     PageCanvas& NextCanvas();
     void Free(int canvas);
     void Work();
