@@ -78,30 +78,34 @@ public:
 
     void drawPath(const QPainterPath& path) override {
         const QList<QPolygonF> polygons = path.toSubpathPolygons(m_transform);
+        BeginShape();
+        for (const QPolygonF& polygon : polygons)
+            AddOutline(polygon.constData(), static_cast<int>(polygon.size()), nullptr, false);
         if (m_brush.style() != Qt::NoBrush) {
             SetFillMode(path.fillRule());
-            PolyRecord(kPolyPolygon16, polygons, true);
+            EndShape(kPolyPolygon16, true);
         } else {
-            PolyRecord(kPolyPolyline16, polygons, false);
+            EndShape(kPolyPolyline16, false);
         }
     }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
-        QPolygonF polygon;
-        for (int i = 0; i < count; ++i) polygon << m_transform.map(points[i]);
+        BeginShape();
         if (mode == PolylineMode || m_brush.style() == Qt::NoBrush) {
-            if (mode != PolylineMode && !polygon.isEmpty()) polygon << polygon.first();
-            PolyRecord(kPolyPolyline16, {polygon}, false);
+            AddOutline(points, count, &m_transform, mode != PolylineMode);
+            EndShape(kPolyPolyline16, false);
             return;
         }
+        AddOutline(points, count, &m_transform, false);
         SetFillMode(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
-        PolyRecord(kPolyPolygon16, {polygon}, true);
+        EndShape(kPolyPolygon16, true);
     }
     void drawLines(const QLineF* lines, int count) override {
-        QList<QPolygonF> polylines;
-        for (int i = 0; i < count; ++i)
-            polylines.push_back(
-                QPolygonF{m_transform.map(lines[i].p1()), m_transform.map(lines[i].p2())});
-        PolyRecord(kPolyPolyline16, polylines, false);
+        BeginShape();
+        for (int i = 0; i < count; ++i) {
+            const QPointF ends[2] = {lines[i].p1(), lines[i].p2()};
+            AddOutline(ends, 2, &m_transform, false);
+        }
+        EndShape(kPolyPolyline16, false);
     }
     void drawRects(const QRectF* rects, int count) override {
         for (int i = 0; i < count; ++i) {
@@ -179,62 +183,74 @@ private:
             m_selectedBrush = colour;
         }
     }
-    void PolyRecord(std::uint32_t type, const QList<QPolygonF>& polygons, bool filled) {
-        std::vector<QPolygon> kept;
-        for (const QPolygonF& polygon : polygons)
-            if (polygon.size() >= 2) kept.push_back(Thinned(polygon));
-        if (kept.empty()) return;
-        if (!filled && m_pen.style() == Qt::NoPen) return;
-        SelectObjects(filled);
-        QRect bounds;
-        size_t points = 0;
-        for (const QPolygon& polygon : kept) {
-            bounds = bounds.united(polygon.boundingRect());
-            points += static_cast<size_t>(polygon.size());
-        }
-        std::string body;
-        putInt(body, bounds.left());
-        putInt(body, bounds.top());
-        putInt(body, bounds.right());
-        putInt(body, bounds.bottom());
-        put32(body, static_cast<std::uint32_t>(kept.size()));
-        put32(body, static_cast<std::uint32_t>(points));
-        for (const QPolygon& polygon : kept)
-            put32(body, static_cast<std::uint32_t>(polygon.size()));
-        for (const QPolygon& polygon : kept)
-            for (const QPoint& point : polygon) {
-                put16(body, static_cast<std::uint16_t>(point.x()));
-                put16(body, static_cast<std::uint16_t>(point.y()));
-            }
-        Record(type, body);
+    // A shape's outlines are gathered in m_points (their sizes in
+    // m_outlines), buffers kept from shape to shape: pages draw thousands.
+    void BeginShape() {
+        m_points.clear();
+        m_outlines.clear();
     }
-    // The corners in whole units, without those a straight line runs on
-    // through (a repeated point, or one that continues the line from the
-    // corner before in the same direction): a wave drawn sample by sample
-    // on a page takes a few of its points where it runs flat.
-    static QPolygon Thinned(const QPolygonF& polygon) {
-        QPolygon out;
-        out.reserve(polygon.size());
-        for (const QPointF& point : polygon) {
-            const QPoint p(coordinate(point.x()), coordinate(point.y()));
-            const qsizetype n = out.size();
-            if (n >= 1 && out[n - 1] == p) continue;
+    // Adds an outline of `count` points (mapped by `map` unless null; back
+    // to its first point when `close`), as its corners in whole units
+    // without those a straight line runs on through (a repeated point, or
+    // one that continues the line from the corner before in the same
+    // direction): a wave drawn sample by sample on a page takes a few of its
+    // points where it runs flat. An outline of fewer than two points is left out.
+    void AddOutline(const QPointF* points, int count, const QTransform* map, bool close) {
+        if (count + (close && count > 0 ? 1 : 0) < 2) return;
+        const size_t first = m_points.size();
+        const auto add = [&](const QPointF& point) {
+            const QPointF mapped = map ? map->map(point) : point;
+            const QPoint p(coordinate(mapped.x()), coordinate(mapped.y()));
+            const size_t n = m_points.size() - first;
+            if (n >= 1 && m_points.back() == p) return;
             if (n >= 2) {
-                const QPoint a = out[n - 1] - out[n - 2], b = p - out[n - 1];
+                const QPoint a = m_points.back() - m_points[m_points.size() - 2];
+                const QPoint b = p - m_points.back();
                 const long long cross =
                     static_cast<long long>(a.x()) * b.y() - static_cast<long long>(a.y()) * b.x();
                 const long long dot =
                     static_cast<long long>(a.x()) * b.x() + static_cast<long long>(a.y()) * b.y();
                 if (cross == 0 && dot > 0) {
-                    out[n - 1] = p;
-                    continue;
+                    m_points.back() = p;
+                    return;
                 }
             }
-            out.push_back(p);
-        }
+            m_points.push_back(p);
+        };
+        for (int i = 0; i < count; ++i) add(points[i]);
+        if (close) add(points[0]);
         // A polyline of one point still draws its dot.
-        if (out.size() == 1) out.push_back(out.front());
-        return out;
+        if (m_points.size() - first == 1) m_points.push_back(m_points.back());
+        m_outlines.push_back(static_cast<std::uint32_t>(m_points.size() - first));
+    }
+    // The shape gathered since BeginShape as one record of `type`.
+    void EndShape(std::uint32_t type, bool filled) {
+        if (m_outlines.empty()) return;
+        if (!filled && m_pen.style() == Qt::NoPen) return;
+        SelectObjects(filled);
+        int left = m_points.front().x(), right = left;
+        int top = m_points.front().y(), bottom = top;
+        for (const QPoint& point : m_points) {
+            left = std::min(left, point.x());
+            right = std::max(right, point.x());
+            top = std::min(top, point.y());
+            bottom = std::max(bottom, point.y());
+        }
+        const size_t body = 24 + 4 * m_outlines.size() + 4 * m_points.size();
+        put32(m_records, type);
+        put32(m_records, static_cast<std::uint32_t>(8 + body));
+        putInt(m_records, left);
+        putInt(m_records, top);
+        putInt(m_records, right);
+        putInt(m_records, bottom);
+        put32(m_records, static_cast<std::uint32_t>(m_outlines.size()));
+        put32(m_records, static_cast<std::uint32_t>(m_points.size()));
+        for (std::uint32_t size : m_outlines) put32(m_records, size);
+        for (const QPoint& point : m_points) {
+            put16(m_records, static_cast<std::uint16_t>(point.x()));
+            put16(m_records, static_cast<std::uint16_t>(point.y()));
+        }
+        ++m_nRecords;
     }
 
     QTransform m_transform;
@@ -246,6 +262,8 @@ private:
     bool m_penSet = false;    // a pen of ours sits in its slot
     bool m_brushSet = false;
     std::uint32_t m_fillMode = 1;
+    std::vector<QPoint> m_points;
+    std::vector<std::uint32_t> m_outlines;
 };
 
 void EmfEngine::drawImage(const QRectF& target, const QImage& image, const QRectF& source,
