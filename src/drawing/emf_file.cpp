@@ -510,3 +510,5 @@ EmfPicture::~EmfPicture() = default;
 QPaintDevice& EmfPicture::Device() { return *m_device; }
 
 std::string EmfPicture::Bytes() const { return m_device->Bytes(); }
+
+std::string EmfPicture::TakeBytes() { return m_device->TakeBytes(); }

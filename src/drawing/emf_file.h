@@ -75,6 +75,8 @@ public:
     // Painters on it must have ended before Bytes.
     QPaintDevice& Device();
     std::string Bytes() const;
+    // Bytes() without a copy; the picture is empty after.
+    std::string TakeBytes();
 
 private:
     std::unique_ptr<EmfDevice> m_device;

@@ -78,6 +78,7 @@ DeflatedMember deflateMember(std::string_view bytes) {
     stream.avail_out = static_cast<uInt>(member.bytes.size());
     const int status = bytes.size() > kLargestWrite ? Z_STREAM_ERROR : deflate(&stream, Z_FINISH);
     member.bytes.resize(stream.total_out);
+    member.bytes.shrink_to_fit();  // the room for the worst case is gone
     member.text = stream.data_type == Z_TEXT;
     deflateEnd(&stream);
     if (status != Z_STREAM_END) failed();

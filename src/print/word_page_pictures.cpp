@@ -22,7 +22,7 @@ int DotsPerMetre(int width, double inches) {
 std::string MetafilePage(const QSize& size, const std::function<void(QPainter&)>& draw) {
     EmfPicture picture(size.width(), size.height(), kScreen96Dpi);
     PaintPagePicture(picture.Device(), size, draw);
-    return picture.Bytes();
+    return picture.TakeBytes();
 }
 
 // A page's bytes as they go into the package: a metafile deflated here,
@@ -161,7 +161,7 @@ void WordPagePictures::Add(bool colour, double inches,
         const size_t media =
             Place(QSize(page->Device().width(), page->Device().height()), inches, place);
         NextCanvas();  // a turn, which bounds the pages in flight
-        Queue(media, [bytes = page->Bytes()](PageCanvas&) mutable {
+        Queue(media, [bytes = page->TakeBytes()](PageCanvas&) mutable {
             return PackagedBytes(std::move(bytes), docx::PictureFormat::Emf);
         });
         return;
