@@ -22,6 +22,13 @@ void PaintPagePicture(QPaintDevice& device, const QSize& size,
     draw(painter);
 }
 
+void FinishPagePicture(QPaintDevice& device, const std::function<void(QPainter&)>& rest) {
+    if (!rest) return;
+    QPainter painter(&device);
+    painter.setPen(gdi::SolidPen(Qt::black, 1));
+    rest(painter);
+}
+
 QImage& PageCanvas::Page(const QSize& size) {
     if (size.width() > buffer_.width() || size.height() > buffer_.height())
         buffer_ = QImage(std::max(size.width(), buffer_.width()),

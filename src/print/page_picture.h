@@ -16,6 +16,10 @@ QSize PagePictureSize(const gdi::Rect& page);
 // Fills the picture white and hands `draw` a painter with a thin black pen.
 void PaintPagePicture(QPaintDevice& device, const QSize& size,
                       const std::function<void(QPainter&)>& draw);
+// Draws `rest` (nothing when empty) on a picture that PaintPagePicture
+// began, with the painter as PaintPagePicture hands it over: the rest of a
+// page finished on another thread.
+void FinishPagePicture(QPaintDevice& device, const std::function<void(QPainter&)>& rest);
 
 // One surface for the pages of a report, reused page after page: a fresh
 // page-sized image costs far more to touch for the first time than to fill

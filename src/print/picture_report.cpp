@@ -23,15 +23,6 @@ namespace {
 // (y upward, as the printed page), with 5 pixels of margin all round.
 constexpr gdi::Rect kPicturePage{5, 5, 805, 1405};  // pixels, y downward
 
-// The rest of a page that RenderPrintPageHead began on `device`, with the
-// painter as PaintPagePicture hands it over (the bodies set all else).
-void DrawRest(QPaintDevice& device, const CPrintView::PageDrawing& rest) {
-    if (!rest) return;
-    QPainter painter(&device);
-    painter.setPen(gdi::SolidPen(Qt::black, 1));
-    rest(painter);
-}
-
 }  // namespace
 
 std::string PicturePageName(const std::string& chosen, int number) {
@@ -74,7 +65,7 @@ std::function<bool()> CPrintView::StartPicturePage(PageCanvas& canvas, int page,
         if (!surface) return [] { return false; };
         PageDrawing rest = RenderPrintPageHead(*surface, page, 0);
         return [file, surface, rest = std::move(rest)] {
-            DrawRest(*surface, rest);
+            FinishPagePicture(*surface, rest);
             return file->Close();
         };
     }
@@ -82,7 +73,7 @@ std::function<bool()> CPrintView::StartPicturePage(PageCanvas& canvas, int page,
     PageDrawing rest = RenderPrintPageHead(image, page, 0);
     // The report names the page that failed; the writer says nothing.
     return [&image, rest = std::move(rest), path, colour] {
-        DrawRest(image, rest);
+        FinishPagePicture(image, rest);
         return colour ? SaveColorBmp(path, image, BmpFinish{})
                       : SaveMonoBmp(path, image, BmpFinish{});
     };

@@ -155,23 +155,27 @@ void WordPagePictures::Queue(size_t media, std::function<docx::MediaPart(PageCan
 }
 
 void WordPagePictures::Add(bool colour, double inches,
-                           const std::function<void(const docx::Picture&)>& place) {
+                           const std::function<void(const docx::Picture&)>& place,
+                           std::function<void(QPainter&)> rest) {
     if (metafile_) {
-        const std::unique_ptr<EmfPicture> page = std::move(metafile_);
+        const std::shared_ptr<EmfPicture> page = std::move(metafile_);
         const size_t media =
             Place(QSize(page->Device().width(), page->Device().height()), inches, place);
         NextCanvas();  // a turn, which bounds the pages in flight
-        Queue(media, [bytes = page->TakeBytes()](PageCanvas&) mutable {
-            return PackagedBytes(std::move(bytes), docx::PictureFormat::Emf);
+        Queue(media, [page, rest = std::move(rest)](PageCanvas&) {
+            FinishPagePicture(page->Device(), rest);
+            return PackagedBytes(page->TakeBytes(), docx::PictureFormat::Emf);
         });
         return;
     }
     if (!image_) throw std::logic_error("no page was drawn for the picture");
-    const QImage page = *std::exchange(image_, nullptr);
-    const size_t media = Place(page.size(), inches, place);
-    // `page` shares the surface's pixels, which stay put until the surface is
-    // free again, after this picture is complete.
-    Queue(media, [page, colour, inches](PageCanvas&) {
+    const QSize size = std::exchange(image_, nullptr)->size();
+    const size_t media = Place(size, inches, place);
+    // The page stays on its surface until the surface is free again, after
+    // this picture is complete.
+    Queue(media, [size, colour, inches, rest = std::move(rest)](PageCanvas& canvas) {
+        QImage& page = canvas.Page(size);
+        FinishPagePicture(page, rest);
         return PackagedBytes(EncodePicture(page, colour, inches).bytes, docx::PictureFormat::Png);
     });
 }

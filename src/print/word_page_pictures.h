@@ -56,8 +56,11 @@ public:
     QPaintDevice& NextPage(const QSize& size);
     // Queues the page drawn on the surface from NextPage for encoding and
     // hands `place` its picture (sizes and resolution, no bytes yet), which
-    // must add it to the document as its next media part.
-    void Add(bool colour, double inches, const std::function<void(const docx::Picture&)>& place);
+    // must add it to the document as its next media part. `rest`, when
+    // given, finishes the page on a worker thread first (FinishPagePicture);
+    // it must read nothing that changes before Finish.
+    void Add(bool colour, double inches, const std::function<void(const docx::Picture&)>& place,
+             std::function<void(QPainter&)> rest = {});
     // Queues a page of `size` that `draw` paints (on white, as
     // PaintPagePicture hands it over) on a worker thread; `draw` must read
     // nothing that changes before Finish. `place` as for Add.

@@ -153,14 +153,24 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
     const office::WordReportFlags flags = FlagsOf(*this);
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
     const double inches = PagePictureInches(Doc());
-    // The view draws every page of this form itself: a few surfaces keep
-    // the encoders busy beside it.
-    WordPagePictures pictures(report->document, PageFormatOf(Doc()), kPictureFormSurfaces);
+    // What reads the view is drawn here page after page; the rest of each
+    // page is drawn and encoded on the pictures' threads meanwhile.
+    // Raster pages of this form are the largest (over 100 MB each): fewer
+    // of them in flight.
+    const docx::PictureFormat format = PageFormatOf(Doc());
+    WordPagePictures pictures(report->document, format,
+                              format == docx::PictureFormat::Png
+                                  ? kPictureFormSurfaces
+                                  : WordPagePictures::DefaultSurfaces());
     for (int page = 0; page < m_nTotalPages; ++page) {
-        RenderPrintPage(pictures.NextPage(PagePictureSize(m_rcPage)), page, 1);
-        pictures.Add(ColourPage(*this, page), inches, [&](const docx::Picture& picture) {
-            office::AppendPicturePage(*report, picture, flags);
-        });
+        PageDrawing rest =
+            RenderPrintPageHead(pictures.NextPage(PagePictureSize(m_rcPage)), page, 1);
+        pictures.Add(
+            ColourPage(*this, page), inches,
+            [&](const docx::Picture& picture) {
+                office::AppendPicturePage(*report, picture, flags);
+            },
+            std::move(rest));
     }
     pictures.Finish();
     office::FinishPictureReport(*report, batch, flags);

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <map>
+#include <set>
 
 #include "office/word_page_report.h"
 #include "office/word_report.h"
@@ -83,6 +84,43 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
     }
     EXPECT_GE(heights, 1) << "the pile should give pages of different heights";
     EXPECT_NE(std::find(colour.begin(), colour.end(), true), colour.end());
+}
+
+// The picture form finishes each page on the pictures' threads: every page
+// picture is the page drawn whole, in one go, on the report's own thread.
+TEST(WordReportPictures, PictureFormPagesAreThePagesDrawnWhole) {
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    const auto pile = printpiles::LoadThreeTube(doc);
+    doc.SetPort(port);
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = settings.printGreyScale = settings.printPointTable = 1;
+    settings.sectionsPerPage = 3;
+    settings.pictureFormat = 0;  // raster pages, read back pixel by pixel
+    CPrintView view(doc);
+
+    const auto report = view.WriteWordPictureReport(false);
+    ASSERT_NE(report, nullptr);
+    // The picture form's pagination, as the report made it.
+    view.m_rcPage = {5, 5, 4005, 7005};
+    view.CalcPages(1);
+    view.m_pages.greyPages = view.m_pages.wavePages;
+    const int total = TotalPages(view.m_pages, settings);
+    ASSERT_EQ(report->document.media.size(), static_cast<size_t>(total));
+    // The first page of each group: curves drawn here, the others finished
+    // on the threads.
+    std::set<PageGroup> groups;
+    for (int page = 0; page < total; ++page) {
+        const PageGroup group = LocatePage(view.m_pages, settings, page).group;
+        if (!groups.insert(group).second) continue;
+        SCOPED_TRACE(page);
+        const bool grey = group == PageGroup::GreyScale;
+        QImage whole(PagePictureSize(view.m_rcPage), QImage::Format_RGB32);
+        view.RenderPrintPage(whole, page, 1);
+        EXPECT_TRUE(Decoded(report->document.media[static_cast<size_t>(page)].bytes) ==
+                    Decoded(EncodePicture(whole, grey, 7.0).bytes));
+    }
+    EXPECT_EQ(groups.size(), 3u);
 }
 
 // The rows of `image` in which at least nine tenths of the pixels between
