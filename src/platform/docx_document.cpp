@@ -112,6 +112,24 @@ PictureRef Document::addPicture(const Picture& picture) {
     return ref;
 }
 
+void forEachMediaPiece(const MediaPart& part, const std::function<void(std::string_view)>& sink) {
+    if (part.spill) {
+        part.spill->read(part.piece, sink);
+    } else if (!part.bytes.empty()) {
+        sink(part.bytes);
+    }
+}
+
+std::string mediaBytes(const MediaPart& part) {
+    return part.spill ? part.spill->read(part.piece) : part.bytes;
+}
+
+void setAside(MediaPart& part, const std::shared_ptr<SpillFile>& spill) {
+    part.piece = spill->put(part.bytes);
+    part.spill = spill;
+    std::string().swap(part.bytes);  // assigning an empty string would keep the buffer
+}
+
 std::optional<size_t> Document::findBookmark(std::string_view name) const {
     for (size_t i = 0; i < body.size(); ++i) {
         const auto* paragraph = std::get_if<Paragraph>(&body[i]);

@@ -10,11 +10,15 @@
 // a template file (its body, bookmarks, media and relationships), so nothing
 // here assumes the document was made by this program.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/spill_file.h"
 
 namespace docx {
 
@@ -177,12 +181,21 @@ struct MediaPart {
     std::string name;  // file name inside the package's media folder
     std::string contentType;
     std::string bytes;
-    // Set when `bytes` were deflated ahead (deflateMember): the crc and
+    // Set when the bytes wait in a spill file (`bytes` is empty then).
+    std::shared_ptr<SpillFile> spill;
+    SpillFile::Piece piece;
+    // Set when the bytes were deflated ahead (deflateMember): the crc and
     // size of the file they hold.
     bool deflated = false;
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
 };
+// The part's bytes as stored, handed to `sink` from memory or read back
+// from their spill file in pieces.
+void forEachMediaPiece(const MediaPart& part, const std::function<void(std::string_view)>& sink);
+std::string mediaBytes(const MediaPart& part);
+// Moves the part's bytes from memory into `spill`.
+void setAside(MediaPart& part, const std::shared_ptr<SpillFile>& spill);
 
 struct Picture;
 

@@ -83,6 +83,20 @@ std::string settings(const Document& document) {
     return out;
 }
 
+}  // namespace
+
+void writeMedia(const MediaPart& part, ZipWriter& zip) {
+    if (part.deflated) {
+        zip.beginDeflated("word/media/" + part.name, part.crc, part.size);
+    } else {
+        zip.begin("word/media/" + part.name);
+    }
+    forEachMediaPiece(part, [&zip](std::string_view piece) { zip.write(piece); });
+    zip.end();
+}
+
+namespace {
+
 // The members of the package in their order; the main part in pieces as
 // it is written.
 void writePackage(const Document& document, ZipWriter& zip) {
@@ -94,15 +108,7 @@ void writePackage(const Document& document, ZipWriter& zip) {
     zip.add("word/_rels/document.xml.rels", documentRelationships(document));
     zip.add("word/styles.xml", std::string(kXmlDeclaration) + std::string(kStyles));
     zip.add("word/settings.xml", settings(document));
-    for (const MediaPart& part : document.media) {
-        if (!part.deflated) {
-            zip.add("word/media/" + part.name, part.bytes);
-            continue;
-        }
-        zip.beginDeflated("word/media/" + part.name, part.crc, part.size);
-        zip.write(part.bytes);
-        zip.end();
-    }
+    for (const MediaPart& part : document.media) writeMedia(part, zip);
 }
 
 }  // namespace

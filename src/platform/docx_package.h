@@ -47,6 +47,10 @@ struct PackageMember {
 // The members zipped as a package, in the order given.
 std::string zipPackage(const std::vector<PackageMember>& members);
 
+class ZipWriter;
+// The part as the member "word/media/<name>" of `zip`.
+void writeMedia(const MediaPart& part, ZipWriter& zip);
+
 // Writes the package to `path` through a temporary beside it that replaces
 // the target only when whole. Throws FileError(msg::kDocxWriteFailed).
 void writeDocx(const Document& document, const std::string& path);

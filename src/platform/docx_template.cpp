@@ -160,20 +160,11 @@ xml::Node& TemplateDocument::Parts::bodyBlockOf(xml::Node& node) const {
     return *block;
 }
 
-void TemplateDocument::Parts::spillMedia(AddedMedia& media, std::string_view bytes) {
-    if (!spill) spill.reset(std::tmpfile());
-    if (!spill || std::fseek(spill.get(), 0, SEEK_END) != 0) throw FileError(msg::kDocxWriteFailed);
-    media.offset = std::ftell(spill.get());
-    media.size = bytes.size();
-    if (media.offset < 0 || std::fwrite(bytes.data(), 1, bytes.size(), spill.get()) != bytes.size())
-        throw FileError(msg::kDocxWriteFailed);
-}
-
 std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
     const Document& fragment) {
     std::set<std::string> names;
     for (const PackageMember& member : members) names.insert(member.name);
-    for (const AddedMedia& media : addedMedia) names.insert("word/media/" + media.name);
+    for (const AddedMedia& media : addedMedia) names.insert("word/media/" + media.part.name);
     const BlockNumbering numbering{"rIdPasted", static_cast<int>(addedMedia.size()), nextDrawingId,
                                    nextBookmarkId};
     for (const MediaPart& part : fragment.media) {
@@ -186,13 +177,13 @@ std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
         } while (names.contains("word/media/" + name));
         names.insert("word/media/" + name);
         AddedMedia& media = addedMedia.emplace_back();
-        media.name = name;
         media.relationship = "rIdPasted" + std::to_string(addedMedia.size());
-        media.contentType = part.contentType;
-        media.deflated = part.deflated;
-        media.crc = part.crc;
-        media.fileSize = part.size;
-        spillMedia(media, part.bytes);
+        media.part = part;  // set aside already, or set aside here
+        media.part.name = name;
+        if (!media.part.spill) {
+            if (!spill) spill = std::make_shared<SpillFile>();
+            setAside(media.part, spill);
+        }
     }
     const std::string rootTag = blockRootTag();
     std::vector<std::unique_ptr<xml::Node>> blocks;
@@ -258,39 +249,22 @@ void TemplateDocument::writeTo(ZipWriter& zip) const {
                 xml::Node& rel = rels->append(xml::element("Relationship"));
                 rel.setAttribute("Id", media.relationship);
                 rel.setAttribute("Type", kImageRelationship);
-                rel.setAttribute("Target", "media/" + media.name);
+                rel.setAttribute("Target", "media/" + media.part.name);
             }
             zip.add(member.name, xml::serialize(*rels));
         } else if (member.name == kContentTypesPart && !m_parts->addedMedia.empty()) {
             std::unique_ptr<xml::Node> types = parsePart(member.bytes);
             for (const Parts::AddedMedia& media : m_parts->addedMedia) {
                 xml::Node& type = types->append(xml::element("Override"));
-                type.setAttribute("PartName", "/word/media/" + media.name);
-                type.setAttribute("ContentType", media.contentType);
+                type.setAttribute("PartName", "/word/media/" + media.part.name);
+                type.setAttribute("ContentType", media.part.contentType);
             }
             zip.add(member.name, xml::serialize(*types));
         } else {
             zip.add(member.name, member.bytes);
         }
     }
-    std::string piece;
-    for (const Parts::AddedMedia& media : m_parts->addedMedia) {
-        if (media.deflated) {
-            zip.beginDeflated("word/media/" + media.name, media.crc, media.fileSize);
-        } else {
-            zip.begin("word/media/" + media.name);
-        }
-        if (std::fseek(m_parts->spill.get(), media.offset, SEEK_SET) != 0)
-            throw FileError(msg::kDocxWriteFailed);
-        for (size_t left = media.size; left > 0;) {
-            piece.resize(std::min<size_t>(left, 1 << 20));
-            if (std::fread(piece.data(), 1, piece.size(), m_parts->spill.get()) != piece.size())
-                throw FileError(msg::kDocxWriteFailed);
-            zip.write(piece);
-            left -= piece.size();
-        }
-        zip.end();
-    }
+    for (const Parts::AddedMedia& media : m_parts->addedMedia) writeMedia(media.part, zip);
 }
 
 std::string TemplateDocument::bytes() const {

@@ -1,8 +1,6 @@
 #pragma once
 // The parts of an open template (docx_template.h) that its operations edit,
 // shared by the files that implement them.
-#include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,21 +19,11 @@ struct TemplateDocument::Parts {
     // Pasted pictures wait in a private temporary file until the package
     // is written, so that the pictures of many piles are never all in memory.
     struct AddedMedia {
-        std::string name;  // inside word/media
         std::string relationship;
-        std::string contentType;
-        long offset = 0;  // in the spill file
-        size_t size = 0;
-        // Spilled as deflated ahead (MediaPart::deflated): crc and size of the file.
-        bool deflated = false;
-        std::uint32_t crc = 0;
-        std::uint64_t fileSize = 0;
+        MediaPart part;  // its name inside word/media, its type, its bytes set aside
     };
     std::vector<AddedMedia> addedMedia;
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> spill;
+    std::shared_ptr<SpillFile> spill;
     int nextDrawingId = 1;
     int nextBookmarkId = 0;
 
@@ -56,8 +44,6 @@ struct TemplateDocument::Parts {
     // tables (without bookmarks or fields) come packed: a pile's report is
     // mostly tables, far larger parsed than written.
     std::vector<std::unique_ptr<xml::Node>> importBlocks(const Document& fragment);
-    // Puts a pasted picture's bytes in the spill file.
-    void spillMedia(AddedMedia& media, std::string_view bytes);
 };
 
 // The run properties a new run takes after `run` (nullptr: none).

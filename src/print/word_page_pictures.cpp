@@ -1,6 +1,7 @@
 #include "print/word_page_pictures.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -152,6 +153,24 @@ void WordPagePictures::Queue(size_t media, std::function<docx::MediaPart(PageCan
         jobs_.push_back(std::move(job));
     }
     queued_.notify_one();
+    Collect(false);
+}
+
+void WordPagePictures::Collect(bool all) {
+    while (!pending_.empty()) {
+        Pending& oldest = pending_.front();
+        if (!all && oldest.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return;
+        docx::MediaPart packaged = oldest.picture.get();
+        docx::MediaPart& part = document_.media[oldest.media];
+        part.bytes = std::move(packaged.bytes);
+        part.deflated = packaged.deflated;
+        part.crc = packaged.crc;
+        part.size = packaged.size;
+        if (!spill_) spill_ = std::make_shared<docx::SpillFile>();
+        docx::setAside(part, spill_);
+        pending_.pop_front();
+    }
 }
 
 void WordPagePictures::Add(bool colour, double inches,
@@ -200,14 +219,5 @@ void WordPagePictures::Finish() {
     image_ = nullptr;
     metafile_.reset();
     if (taken_ >= 0) Free(std::exchange(taken_, -1));
-    while (!pending_.empty()) {
-        Pending oldest = std::move(pending_.front());
-        pending_.pop_front();
-        docx::MediaPart packaged = oldest.picture.get();
-        docx::MediaPart& part = document_.media[oldest.media];
-        part.bytes = std::move(packaged.bytes);
-        part.deflated = packaged.deflated;
-        part.crc = packaged.crc;
-        part.size = packaged.size;
-    }
+    Collect(true);
 }

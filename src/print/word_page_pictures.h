@@ -66,8 +66,9 @@ public:
     // nothing that changes before Finish. `place` as for Add.
     void Draw(const QSize& size, std::function<void(QPainter&)> draw, bool colour, double inches,
               const std::function<void(const docx::Picture&)>& place);
-    // Waits for every queued picture and puts its bytes in the document.
-    // Throws FileError when a picture could not be encoded.
+    // Waits for every queued picture and puts its bytes in the document
+    // (each picture's bytes wait in a private temporary file, not in
+    // memory). Throws FileError when a picture could not be encoded or set aside.
     void Finish();
 
 private:
@@ -86,6 +87,9 @@ private:
     // Hands the surface taken last to `work` on a worker thread, which
     // frees it when done.
     void Queue(size_t media, std::function<docx::MediaPart(PageCanvas&)> work);
+    // Puts the bytes of the oldest pictures done into the document, set
+    // aside in the spill file; waits for every picture when `all`.
+    void Collect(bool all);
     PageCanvas& NextCanvas();
     void Free(int canvas);
     void Work();
@@ -103,5 +107,6 @@ private:
     std::deque<Job> jobs_;         // queued, not yet taken by a worker
     bool stopping_ = false;
     std::deque<Pending> pending_;  // in page order
+    std::shared_ptr<docx::SpillFile> spill_;
     std::vector<std::thread> workers_;
 };

@@ -49,7 +49,7 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
     ASSERT_NE(report, nullptr);
     std::vector<QImage> inReport;
     for (const docx::MediaPart& part : report->document.media)
-        if (QImage image = Decoded(part.bytes); image.width() == kPagePictureWidth)
+        if (QImage image = Decoded(docx::mediaBytes(part)); image.width() == kPagePictureWidth)
             inReport.push_back(image);
 
     // The pagination of the report is still in the view: each page again,
@@ -117,7 +117,7 @@ TEST(WordReportPictures, PictureFormPagesAreThePagesDrawnWhole) {
         const bool grey = group == PageGroup::GreyScale;
         QImage whole(PagePictureSize(view.m_rcPage), QImage::Format_RGB32);
         view.RenderPrintPage(whole, page, 1);
-        EXPECT_TRUE(Decoded(report->document.media[static_cast<size_t>(page)].bytes) ==
+        EXPECT_TRUE(Decoded(docx::mediaBytes(report->document.media[static_cast<size_t>(page)])) ==
                     Decoded(EncodePicture(whole, grey, 7.0).bytes));
     }
     EXPECT_EQ(groups.size(), 3u);
@@ -168,7 +168,7 @@ TEST(WordReportPictures, ColumnPagesStartUnderTheHeadRows) {
     for (int page = 0; page < view.m_nTotalPages; ++page) {
         const PageGroup group = LocatePage(view.m_pages, settings, page).group;
         ASSERT_LT(media, report->document.media.size());
-        const QImage picture = Decoded(report->document.media[media++].bytes);
+        const QImage picture = Decoded(docx::mediaBytes(report->document.media[media++]));
         if (!firstOf.count(group)) firstOf[group] = picture;
     }
     ASSERT_EQ(firstOf.size(), 3u);
@@ -207,7 +207,7 @@ TEST(WordReportPictures, CurvePageFillsTheMarkedObliqueAreas) {
         EXPECT_NE(report, nullptr);
         EXPECT_FALSE(report->document.media.empty());
         return report && !report->document.media.empty()
-                   ? Decoded(report->document.media.front().bytes)
+                   ? Decoded(docx::mediaBytes(report->document.media.front()))
                    : QImage();
     };
     const QImage plain = curvePicture();
@@ -251,7 +251,7 @@ TEST(WordReportPictures, HeadTakesTheReportHeadTubeMap) {
     ASSERT_FALSE(report->document.media.empty());
     const std::filesystem::path head = view.SaveTubeMapPicture(0, nullptr, -1, true);
     ASSERT_FALSE(head.empty());
-    EXPECT_TRUE(report->document.media.front().bytes == docx::loadPictureFile(head.string()).bytes);
+    EXPECT_TRUE(docx::mediaBytes(report->document.media.front()) == docx::loadPictureFile(head.string()).bytes);
     EXPECT_TRUE(port.messages.empty());
 }
 

@@ -1,0 +1,74 @@
+#include "platform/spill_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/file_error.h"
+#include "platform/messages.h"
+
+namespace docx {
+namespace {
+
+constexpr size_t kPieceBytes = size_t{1} << 20;
+
+[[noreturn]] void failed() { throw FileError(msg::kDocxWriteFailed); }
+
+// A file nobody else can open: unlinked as soon as it is made.
+int PrivateTemporary() {
+    std::error_code error;
+    std::string path = (std::filesystem::temp_directory_path(error) / "veltor-spill-XXXXXX").string();
+    if (error) return -1;
+    const int descriptor = ::mkstemp(path.data());
+    if (descriptor >= 0) ::unlink(path.c_str());
+    return descriptor;
+}
+
+}  // namespace
+
+SpillFile::SpillFile() : m_descriptor(PrivateTemporary()) {
+    if (m_descriptor < 0) failed();
+}
+
+SpillFile::~SpillFile() { ::close(m_descriptor); }
+
+SpillFile::Piece SpillFile::put(std::string_view bytes) {
+    const Piece piece{m_end, bytes.size()};
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(m_descriptor, bytes.data(), std::min(bytes.size(), kPieceBytes),
+                                         static_cast<off_t>(m_end));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) failed();
+        bytes.remove_prefix(static_cast<size_t>(written));
+        m_end += static_cast<std::uint64_t>(written);
+    }
+    return piece;
+}
+
+void SpillFile::read(const Piece& piece,
+                     const std::function<void(std::string_view)>& sink) const {
+    if (piece.offset > m_end || piece.size > m_end - piece.offset) failed();
+    std::string buffer(static_cast<size_t>(std::min<std::uint64_t>(piece.size, kPieceBytes)), '\0');
+    for (std::uint64_t done = 0; done < piece.size;) {
+        const size_t want = static_cast<size_t>(std::min<std::uint64_t>(piece.size - done, kPieceBytes));
+        const ssize_t got =
+            ::pread(m_descriptor, buffer.data(), want, static_cast<off_t>(piece.offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) failed();
+        sink(std::string_view(buffer.data(), static_cast<size_t>(got)));
+        done += static_cast<std::uint64_t>(got);
+    }
+}
+
+std::string SpillFile::read(const Piece& piece) const {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(piece.size));
+    read(piece, [&bytes](std::string_view part) { bytes += part; });
+    return bytes;
+}
+
+}  // namespace docx
