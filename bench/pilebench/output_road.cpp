@@ -1,5 +1,7 @@
 #include "pilebench/output_road.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <algorithm>
 #include <memory>
@@ -105,6 +107,10 @@ StageFigures Failed(std::string name, std::string note) {
 }  // namespace
 
 void RunOutputRoad(const fs::path& file, const OutputOptions& options, RoadResult& result) {
+    // The main road's piles are gone; what its threads' heaps freed goes
+    // back to the system, so that each output stage's peak counts the one
+    // pile this road opens, as in a program that just opened it.
+    malloc_trim(0);
     EnsureApplication();
     BenchPort port;
     auto doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
