@@ -176,8 +176,10 @@ int PrintTargets(std::FILE* out, const RoadResult& result) {
         return stage && stage->ok ? static_cast<double>(stage->peakRssBytes) / kMiB : -1.0;
     };
     const Target outputTargets[] = {
-        {"print to PDF (all page groups)", reference, outputWall("print_pdf"), 15.0, false, "s"},
+        {"print to PDF (all page groups)", reference, outputWall("print_pdf"), 3.0, false, "s"},
         {"print to PDF, peak memory", reference, outputPeak("print_pdf"), 1024.0, false, "MiB"},
+        {"picture report, BMP", reference, outputWall("picture_bmp"), 3.0, false, "s"},
+        {"picture report, EMF", reference, outputWall("picture_emf"), 5.0, false, "s"},
         {"Word report (editable)", reference, outputWall("word_editable"), 4.0, false, "s"},
         {"Word report, peak memory", reference, outputPeak("word_editable"), 400.0, false, "MiB"},
         {"Word report (picture form)", reference, outputWall("word_picture"), 6.0, false, "s"},
