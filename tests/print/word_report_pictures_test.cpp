@@ -32,12 +32,24 @@ QImage Decoded(const std::string& png) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
+// A pile open in a document of its own, its print settings at hand.
+class WordReportPictures : public testing::Test {
+protected:
+    enum class Kind { ThreeTube, ObliquePair };
+    void Open(Kind kind = Kind::ThreeTube) {
+        pile = kind == Kind::ThreeTube ? printpiles::LoadThreeTube(doc)
+                                       : printpiles::LoadObliquePair(doc);
+        doc.SetPort(port);
+    }
+
     RecordingPort port;
     CVeltorDoc doc{DocumentRole::Private};
-    const auto pile = printpiles::LoadThreeTube(doc);
-    doc.SetPort(port);
+    std::unique_ptr<testpile::BuiltPile> pile;
     PrintSettings& settings = doc.m_printSetup;
+};
+
+TEST_F(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
+    Open();
     settings.printCurves = settings.printGreyScale = settings.printWaveTrain = 1;
     settings.printDataTable = settings.printPointTable = 1;
     settings.sectionsPerPage = 2;
@@ -88,12 +100,8 @@ TEST(WordReportPictures, SharedSurfaceGivesEachPageItsOwnPixels) {
 
 // The picture form finishes each page on the pictures' threads: every page
 // picture is the page drawn whole, in one go, on the report's own thread.
-TEST(WordReportPictures, PictureFormPagesAreThePagesDrawnWhole) {
-    RecordingPort port;
-    CVeltorDoc doc{DocumentRole::Private};
-    const auto pile = printpiles::LoadThreeTube(doc);
-    doc.SetPort(port);
-    PrintSettings& settings = doc.m_printSetup;
+TEST_F(WordReportPictures, PictureFormPagesAreThePagesDrawnWhole) {
+    Open();
     settings.printCurves = settings.printGreyScale = settings.printPointTable = 1;
     settings.sectionsPerPage = 3;
     settings.pictureFormat = 0;  // raster pages, read back pixel by pixel
@@ -148,12 +156,8 @@ int FirstInkRow(const QImage& image) {
 // bottom margin of the 4000 x 4495 page (u = 40, H/20 = 224, H/50 = 89):
 // wave columns from H/20 + u + 30 (box 90 above), point-table columns from
 // T + H/20 + H/50 (box h50 + 90 above), all down to B - H/50 - u.
-TEST(WordReportPictures, ColumnPagesStartUnderTheHeadRows) {
-    RecordingPort port;
-    CVeltorDoc doc{DocumentRole::Private};
-    const auto pile = printpiles::LoadThreeTube(doc);
-    doc.SetPort(port);
-    PrintSettings& settings = doc.m_printSetup;
+TEST_F(WordReportPictures, ColumnPagesStartUnderTheHeadRows) {
+    Open();
     settings.printCurves = settings.printDataTable = 0;
     settings.printGreyScale = settings.printWaveTrain = settings.printPointTable = 1;
     settings.sectionsPerPage = 2;
@@ -190,12 +194,8 @@ TEST(WordReportPictures, ColumnPagesStartUnderTheHeadRows) {
 
 // The oblique-scan areas marked on an oblique pair are filled black in the
 // ray schematic of the editable report's curve page, as on the printed page.
-TEST(WordReportPictures, CurvePageFillsTheMarkedObliqueAreas) {
-    RecordingPort port;
-    CVeltorDoc doc{DocumentRole::Private};
-    const auto pile = printpiles::LoadObliquePair(doc);
-    doc.SetPort(port);
-    PrintSettings& settings = doc.m_printSetup;
+TEST_F(WordReportPictures, CurvePageFillsTheMarkedObliqueAreas) {
+    Open(Kind::ObliquePair);
     settings.printCurves = 1;
     settings.printGreyScale = settings.printWaveTrain = 0;
     settings.printDataTable = settings.printPointTable = 0;
@@ -234,12 +234,8 @@ TEST(WordReportPictures, CurvePageFillsTheMarkedObliqueAreas) {
 // The head's tube map is the report-head picture the multi-pile reports
 // insert too (direction labels, extra tubes, the pile's shape), not the
 // section panel's map.
-TEST(WordReportPictures, HeadTakesTheReportHeadTubeMap) {
-    RecordingPort port;
-    CVeltorDoc doc{DocumentRole::Private};
-    const auto pile = printpiles::LoadThreeTube(doc);
-    doc.SetPort(port);
-    PrintSettings& settings = doc.m_printSetup;
+TEST_F(WordReportPictures, HeadTakesTheReportHeadTubeMap) {
+    Open();
     settings.printCurves = 1;
     settings.printGreyScale = settings.printWaveTrain = 0;
     settings.printDataTable = settings.printPointTable = 0;
