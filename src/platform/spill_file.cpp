@@ -16,7 +16,7 @@ namespace {
 
 constexpr size_t kPieceBytes = size_t{1} << 20;
 
-[[noreturn]] void failed() { throw FileError(msg::kDocxWriteFailed); }
+[[noreturn]] void spillFailed() { throw FileError(msg::kDocxWriteFailed); }
 
 // A file nobody else can open: unlinked as soon as it is made.
 int PrivateTemporary() {
@@ -31,7 +31,7 @@ int PrivateTemporary() {
 }  // namespace
 
 SpillFile::SpillFile() : m_descriptor(PrivateTemporary()) {
-    if (m_descriptor < 0) failed();
+    if (m_descriptor < 0) spillFailed();
 }
 
 SpillFile::~SpillFile() { ::close(m_descriptor); }
@@ -42,7 +42,7 @@ SpillFile::Piece SpillFile::put(std::string_view bytes) {
         const ssize_t written = ::pwrite(m_descriptor, bytes.data(), std::min(bytes.size(), kPieceBytes),
                                          static_cast<off_t>(m_end));
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) failed();
+        if (written <= 0) spillFailed();
         bytes.remove_prefix(static_cast<size_t>(written));
         m_end += static_cast<std::uint64_t>(written);
     }
@@ -51,14 +51,14 @@ SpillFile::Piece SpillFile::put(std::string_view bytes) {
 
 void SpillFile::read(const Piece& piece,
                      const std::function<void(std::string_view)>& sink) const {
-    if (piece.offset > m_end || piece.size > m_end - piece.offset) failed();
+    if (piece.offset > m_end || piece.size > m_end - piece.offset) spillFailed();
     std::string buffer(static_cast<size_t>(std::min<std::uint64_t>(piece.size, kPieceBytes)), '\0');
     for (std::uint64_t done = 0; done < piece.size;) {
         const size_t want = static_cast<size_t>(std::min<std::uint64_t>(piece.size - done, kPieceBytes));
         const ssize_t got =
             ::pread(m_descriptor, buffer.data(), want, static_cast<off_t>(piece.offset + done));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) failed();
+        if (got <= 0) spillFailed();
         sink(std::string_view(buffer.data(), static_cast<size_t>(got)));
         done += static_cast<std::uint64_t>(got);
     }
