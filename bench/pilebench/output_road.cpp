@@ -107,6 +107,10 @@ StageFigures Failed(std::string name, std::string note) {
 }  // namespace
 
 void RunOutputRoad(const fs::path& file, const OutputOptions& options, RoadResult& result) {
+    // The main road's piles are gone; what its threads' heaps freed goes
+    // back to the system, so that each output stage's peak counts the one
+    // pile this road opens, as in a program that just opened it.
+    malloc_trim(0);
     EnsureApplication();
     BenchPort port;
     auto doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
@@ -141,11 +145,6 @@ void RunOutputRoad(const fs::path& file, const OutputOptions& options, RoadResul
         port.saveAs.clear();
         port.lastMessage.clear();
         port.handedToDesktop.clear();
-        // What earlier stages and the main road freed goes back to the
-        // system first, so that each stage's peak counts the one pile this
-        // road opened and the stage's own memory, as in a program that has
-        // just opened the pile.
-        malloc_trim(0);
         StageMeter meter{stage.name};
         std::vector<ProducedFile> files = stage.run(context);
         result.stages.push_back(meter.Stop());
