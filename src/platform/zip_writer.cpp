@@ -56,6 +56,15 @@ bool CompressedAlready(const std::string& name) {
 // Members larger than minizip's single write are written in pieces.
 constexpr size_t kLargestWrite = 1u << 30;
 
+// Every member carries the same date, so that a package is the same bytes
+// whenever it is written.
+zip_fileinfo MemberInfo() {
+    zip_fileinfo info{};
+    info.tmz_date.tm_year = 1980;
+    info.tmz_date.tm_mday = 1;
+    return info;
+}
+
 // The deflate settings minizip opens a member with: deflateMember must
 // give the bytes the package would.
 constexpr int kLevel = Z_DEFAULT_COMPRESSION;
@@ -129,9 +138,7 @@ ZipWriter::~ZipWriter() {
 }
 
 void ZipWriter::begin(const std::string& name) {
-    zip_fileinfo info{};
-    info.tmz_date.tm_year = 1980;
-    info.tmz_date.tm_mday = 1;
+    const zip_fileinfo info = MemberInfo();
     const bool packed = CompressedAlready(name);
     m_state->deflatedAhead = false;
     m_state->ok = m_state->ok &&
@@ -141,9 +148,7 @@ void ZipWriter::begin(const std::string& name) {
 }
 
 void ZipWriter::beginDeflated(const std::string& name, std::uint32_t crc, std::uint64_t size) {
-    zip_fileinfo info{};
-    info.tmz_date.tm_year = 1980;
-    info.tmz_date.tm_mday = 1;
+    const zip_fileinfo info = MemberInfo();
     m_state->deflatedAhead = true;
     m_state->crc = crc;
     m_state->size = size;
