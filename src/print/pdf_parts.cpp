@@ -1,11 +1,11 @@
 #include "print/pdf_parts.h"
 
-#include <QPaintEngine>
 #include <algorithm>
 #include <utility>
 
 #include "drawing/qt_text.h"
 #include "platform/pdf_merge.h"
+#include "print/print_file.h"
 
 namespace {
 
@@ -26,10 +26,7 @@ void PrintLike(QPrinter& part, const QPrinter& job, const QString& path) {
 }  // namespace
 
 bool PdfParts::Suits(QPrinter& printer, int pages) {
-    const QPaintEngine* engine = printer.paintEngine();
-    return pages >= 2 && printer.outputFormat() == QPrinter::PdfFormat &&
-           !printer.outputFileName().isEmpty() && engine && engine->type() == QPaintEngine::Pdf &&
-           printer.copyCount() == 1;
+    return pages >= 2 && PrintsToPdfFile(printer) && printer.copyCount() == 1;
 }
 
 PdfParts::PdfParts(QPrinter& printer, int pages)

@@ -15,13 +15,13 @@ namespace {
 // The tail holds "startxref", the offset and "%%EOF": far less than this.
 constexpr std::streamoff kTailBytes = 1024;
 
+}  // namespace
+
 bool PrintsToPdfFile(QPrinter& printer) {
     const QPaintEngine* engine = printer.paintEngine();
     return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
            engine && engine->type() == QPaintEngine::Pdf;
 }
-
-}  // namespace
 
 PrintFile::PrintFile(QPrinter& printer) : m_printer(printer) {
     if (!PrintsToPdfFile(printer)) return;

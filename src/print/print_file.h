@@ -32,6 +32,9 @@ private:
     std::string m_temporary;
 };
 
+// True when `printer` writes a PDF file (not a real printer, not a preview).
+bool PrintsToPdfFile(QPrinter& printer);
+
 // True when `path` holds a whole PDF as a PDF writer leaves it: it ends with
 // "%%EOF" and its "startxref" offset points at its cross-reference table,
 // which a file cut short (a full disk, a killed writer) does not.
