@@ -1,46 +1,20 @@
 #include "document/pile_snapshot.h"
 
-#include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "files/file_kind.h"
 #include "model/helpers.h"
 #include "platform/messages.h"
-#include "platform/numbers.h"
+#include "platform/owned_folder.h"
 
 namespace {
 
-// A copy's folder carries the id of the process that made it, so that the
-// copies of runs that ended without removing theirs (killed midway) can be
-// told from those of runs still going.
+// A copy's folder carries the id of the process that made it (an owned
+// folder), so that the copies of runs that ended without removing theirs
+// (killed midway) can be told from those of runs still going.
 constexpr std::string_view kFolderPrefix = "veltor-snapshot-";
 // A copy the user was told about is kept under another name.
 constexpr std::string_view kKeptPrefix = "veltor-pile-copy-";
-
-std::filesystem::path makePrivateFolder() {
-    std::error_code error;
-    std::string pattern = (std::filesystem::temp_directory_path(error) /
-                           (std::string(kFolderPrefix) + std::to_string(getpid()) + "-XXXXXX"))
-                              .string();
-    if (error || !mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
-// The process that made a copy's folder still runs (or may: a folder
-// without an id is kept).
-bool OwnerRuns(const std::string& name) {
-    const size_t dash = name.find('-', kFolderPrefix.size());
-    if (dash == std::string::npos) return true;
-    const auto pid = platform::parseInteger(
-        std::string_view(name).substr(kFolderPrefix.size(), dash - kFolderPrefix.size()));
-    if (!pid || *pid <= 0 || *pid > 0x7fffffff) return true;
-    return kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH;
-}
 
 std::string fileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
@@ -50,15 +24,7 @@ std::string fileNameOf(const std::string& path) {
 }  // namespace
 
 void removeStaleSnapshots(const std::filesystem::path& tempFolder) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(tempFolder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        if (!name.starts_with(kFolderPrefix) || !entry->is_directory(error) || OwnerRuns(name))
-            continue;
-        std::error_code ignored;
-        std::filesystem::remove_all(entry->path(), ignored);
-    }
+    platform::removeEndedOwnedFolders(tempFolder, kFolderPrefix);
 }
 
 void removeStaleSnapshots() {
@@ -76,7 +42,9 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     m_quickSaveAllowed = doc.m_bQuickSaveAllowed;
     if (doc.m_strFilePath == msg::kUntitled) return;
 
-    m_folder = makePrivateFolder();
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (!error) m_folder = platform::makeOwnedFolder(temp, kFolderPrefix);
     const std::string name = fileNameOf(doc.m_strFilePath);
     if (m_folder.empty() || name.empty() || !doc.OnSaveDocument((m_folder / name).string())) {
         m_failed = true;

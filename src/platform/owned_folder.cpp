@@ -1,0 +1,108 @@
+#include "platform/owned_folder.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/numbers.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+// The random tail mkdtemp puts in place of "XXXXXX": letters and digits.
+constexpr size_t kRandomTail = 6;
+
+bool isLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The process id of a name "<prefix><pid>-XXXXXX"; none for any other name,
+// so that a user's folder that merely starts with the prefix is never taken
+// for one of ours.
+std::optional<pid_t> ownerOf(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const std::string_view rest = name.substr(prefix.size());
+    if (rest.size() < kRandomTail + 2 || rest[rest.size() - kRandomTail - 1] != '-')
+        return std::nullopt;
+    const std::string_view tail = rest.substr(rest.size() - kRandomTail);
+    for (char c : tail)
+        if (!isLetterOrDigit(c)) return std::nullopt;
+    const std::string_view digits = rest.substr(0, rest.size() - kRandomTail - 1);
+    for (char c : digits)
+        if (c < '0' || c > '9') return std::nullopt;
+    const auto pid = parseInteger(digits);
+    if (!pid || *pid <= 0 || *pid > 0x7fffffff) return std::nullopt;
+    return static_cast<pid_t>(*pid);
+}
+
+// Only a process that is gone for certain has ended: one we may not signal
+// still runs.
+bool hasEnded(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+bool isRealFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+}  // namespace
+
+fs::path makeOwnedFolder(const fs::path& parent, std::string_view prefix) {
+    std::string pattern =
+        (parent / (std::string(prefix) + std::to_string(getpid()) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+void removeEndedOwnedFolders(const fs::path& parent, std::string_view prefix) {
+    std::error_code error;
+    for (fs::directory_iterator entry(parent, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const auto owner = ownerOf(entry->path().filename().string(), prefix);
+        if (!owner || !hasEnded(*owner) || !isRealFolder(entry->path())) continue;
+        std::error_code ignored;
+        fs::remove_all(entry->path(), ignored);
+    }
+}
+
+void removeEndedListedFolders(const fs::path& listing) {
+    std::error_code error;
+    for (fs::directory_iterator entry(listing, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const auto owner = ownerOf(name, "");
+        if (!owner || !hasEnded(*owner) || !entry->is_symlink(error)) continue;
+        std::error_code ignored;
+        const fs::path folder = fs::read_symlink(entry->path(), ignored);
+        // The link names the folder's own tail: anything else it points at stays.
+        if (!ignored && folder.filename().string().ends_with("-" + name) && isRealFolder(folder))
+            fs::remove_all(folder, ignored);
+        fs::remove(entry->path(), ignored);
+    }
+}
+
+OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix,
+                         const fs::path& listing) {
+    removeEndedOwnedFolders(parent, prefix);
+    if (!listing.empty()) removeEndedListedFolders(listing);
+    m_path = makeOwnedFolder(parent, prefix);
+    if (m_path.empty() || listing.empty()) return;
+    const std::string name = m_path.filename().string();
+    const fs::path link = listing / name.substr(prefix.size());
+    std::error_code error;
+    fs::create_directories(listing, error);
+    fs::create_directory_symlink(fs::absolute(m_path, error), link, error);
+    if (!error) m_link = link;
+}
+
+OwnedFolder::~OwnedFolder() {
+    std::error_code ignored;
+    if (made()) fs::remove_all(m_path, ignored);
+    if (!m_link.empty()) fs::remove(m_link, ignored);
+}
+
+}  // namespace platform
