@@ -162,7 +162,7 @@ bool readTrailer(SourcePdf& pdf, std::size_t trailer) {
 }
 
 // Finds the page tree through the catalog and lists its pages; a nested
-// tree is refused.
+// tree, and a page that is the file's information or catalog, are refused.
 bool readPageList(SourcePdf& pdf) {
     const auto catalog = pdf.dictionary(pdf.root);
     if (!catalog) return false;
@@ -184,6 +184,10 @@ bool readPageList(SourcePdf& pdf) {
         const auto kid = referenceAt(list, token.begin);
         if (!kid) return false;
         lexer.seek(kid->end);
+        // The information, catalog and tree become the merged file's own
+        // objects: listed as a page, one of them would be a page there too.
+        if (kid->number == pdf.info || kid->number == pdf.root || kid->number == pdf.tree)
+            return false;
         const auto page = pdf.dictionary(kid->number);
         if (!page) return false;
         const DictEntry* type = findEntry(*page, "/Type");
@@ -415,22 +419,24 @@ bool writeXrefAndTrailer(PdfOutput& out, const MergePlan& plan) {
 
 }  // namespace
 
-bool MergePages(const std::vector<std::string>& parts, const std::vector<PagePlace>& order,
-                const std::string& target) {
-    if (parts.empty()) return false;
+Merged MergePages(const std::vector<std::string>& parts, const std::vector<PagePlace>& order,
+                  const std::string& target) {
+    if (parts.empty()) return Merged::PartRefused;
     MergePlan plan;
     plan.sources.resize(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i)
-        if (!readSource(parts[i], plan.sources[i])) return false;
+        if (!readSource(parts[i], plan.sources[i])) return Merged::PartRefused;
     for (const PagePlace& place : order) {
-        if (place.part < 0 || static_cast<std::size_t>(place.part) >= parts.size()) return false;
+        if (place.part < 0 || static_cast<std::size_t>(place.part) >= parts.size())
+            return Merged::PartRefused;
         const auto& pages = plan.sources[static_cast<std::size_t>(place.part)].pages;
-        if (place.page < 0 || static_cast<std::size_t>(place.page) >= pages.size()) return false;
+        if (place.page < 0 || static_cast<std::size_t>(place.page) >= pages.size())
+            return Merged::PartRefused;
     }
     numberObjects(plan);
 
     PdfOutput out(target);
-    if (!out.isOpen()) return false;
+    if (!out.isOpen()) return Merged::TargetFailed;
     const SourcePdf& first = plan.sources.front();
     out.write(first.text.substr(0, first.headerEnd));
     bool ok =
@@ -444,8 +450,12 @@ bool MergePages(const std::vector<std::string>& parts, const std::vector<PagePla
             if (numbers[n] >= kFirstCopiedNumber)
                 ok = writeObject(out, plan, numbers[n], source.body(n), numbers);
     }
-    ok = ok && writeXrefAndTrailer(out, plan);
-    return out.finish() && ok;
+    // A part whose syntax cannot be copied is refused; a table whose offsets
+    // outgrow its fields is the target's failure, as a write that failed.
+    const bool fits = ok && writeXrefAndTrailer(out, plan);
+    const bool written = out.finish();
+    if (!ok) return Merged::PartRefused;
+    return written && fits ? Merged::Whole : Merged::TargetFailed;
 }
 
 }  // namespace pdf

@@ -18,13 +18,21 @@ struct PagePlace {
     int page = 0;
 };
 
+// How a merge ended: the target written whole, or which side failed.
+enum class Merged {
+    Whole,
+    // A part cannot be read or is not a PDF of the kind described above, or
+    // `order` names a page no part has.
+    PartRefused,
+    // The target cannot be written (a full disk, a folder refused).
+    TargetFailed,
+};
+
 // Writes to `target` one PDF holding the pages of `parts` (paths of PDF
 // files) in `order`. The document information and the catalog are those of
-// the first part. Returns false, leaving whatever it wrote at `target` for
-// the caller to discard, when a part cannot be read or is not a PDF of the
-// kind described above, when `order` names a page no part has, or when
-// `target` cannot be written.
-bool MergePages(const std::vector<std::string>& parts, const std::vector<PagePlace>& order,
-                const std::string& target);
+// the first part. A failure leaves whatever was written at `target` for the
+// caller to discard.
+Merged MergePages(const std::vector<std::string>& parts, const std::vector<PagePlace>& order,
+                  const std::string& target);
 
 }  // namespace pdf

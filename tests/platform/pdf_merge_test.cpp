@@ -42,15 +42,20 @@ std::string pageTexts(const std::vector<int>& pages) {
 // A file as the print engine writes it: information 1, catalog 2, the page
 // tree 3 written last, a shared font and resources, then per page its
 // dictionary, content stream and the stream's length as an object of its own.
-std::string writerShapedPdf(const std::vector<int>& pages) {
+// `twinPage` 1 or 2 makes the information or the catalog a page as well,
+// listed after the others (a file the engine never writes).
+std::string writerShapedPdf(const std::vector<int>& pages, size_t twinPage = 0) {
     std::string out = "%PDF-1.4\n%\xc3\xa2\xc3\xa3\n";
     std::vector<size_t> offsets(7 + 3 * pages.size());
     const auto object = [&](size_t number, const std::string& body) {
         offsets[number] = out.size();
         out += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
     };
-    object(1, "<<\n/Title " + std::string(kTitle) + "\n/Creator (test)\n/Producer <74657374>\n>>");
-    object(2, "<<\n/Type /Catalog\n/Pages 3 0 R\n>>");
+    const std::string twin = "/Parent 3 0 R\n/MediaBox [0 0 595 842]\n";
+    object(1, "<<\n/Title " + std::string(kTitle) + "\n/Creator (test)\n/Producer <74657374>\n" +
+                  (twinPage == 1 ? "/Type /Page\n" + twin : "") + ">>");
+    object(2, twinPage == 2 ? "<<\n/Type /Page\n/Pages 3 0 R\n" + twin + ">>"
+                            : "<<\n/Type /Catalog\n/Pages 3 0 R\n>>");
     object(4, "<<\n/Type /Font\n/Subtype /Type1\n/BaseFont /Helvetica\n>>");
     object(5, "<<\n/Font << /F1 4 0 R >>\n/ProcSet [/PDF /Text]\n>>");
     std::string kids;
@@ -64,9 +69,10 @@ std::string writerShapedPdf(const std::vector<int>& pages) {
         object(page + 2, std::to_string(content.size()));
         kids += std::to_string(page) + " 0 R\n";
     }
+    if (twinPage != 0) kids += std::to_string(twinPage) + " 0 R\n";
     object(offsets.size() - 1, "<<\n/Length " + std::to_string(kRawStream.size()) + ">>\nstream\n" +
                                    std::string(kRawStream) + "\nendstream");
-    object(3, "<<\n/Type /Pages\n/Kids \n[\n" + kids + "]\n/Count " + std::to_string(pages.size()) +
+    object(3, "<<\n/Type /Pages\n/Kids \n[\n" + kids + "]\n/Count " + std::to_string(pages.size() + (twinPage != 0)) +
                   "\n/ProcSet [/PDF /Text /ImageB /ImageC]\n>>");
     const size_t xref = out.size();
     out += "xref\n0 " + std::to_string(offsets.size()) + "\n0000000000 65535 f \n";
@@ -165,7 +171,7 @@ protected:
 };
 
 TEST_F(PdfMerge, InterleavedPagesComeOutInOrderWithReferencesRenumbered) {
-    ASSERT_TRUE(pdf::MergePages(m_parts, printOrder(), target()));
+    ASSERT_EQ(pdf::MergePages(m_parts, printOrder(), target()), pdf::Merged::Whole);
     const ReadBack merged(target());
 
     std::vector<std::string> expected;
@@ -201,7 +207,7 @@ TEST_F(PdfMerge, PagesLeftOutOrReorderedFollowTheOrder) {
     for (const auto& c : cases) {
         const std::string text = pageTexts(c.pages);
         SCOPED_TRACE(text);
-        ASSERT_TRUE(pdf::MergePages(m_parts, c.order, target()));
+        ASSERT_EQ(pdf::MergePages(m_parts, c.order, target()), pdf::Merged::Whole);
         EXPECT_EQ(ReadBack(target()).danglingReferences(), std::vector<std::string>{});
         EXPECT_EQ(testtools::RunTool("pdftotext '" + target().string() + "' - 2>&1"), text);
     }
@@ -234,16 +240,35 @@ TEST_F(PdfMerge, BrokenFilesAndImpossibleOrdersAreRefused) {
     for (const auto& broken : brokenFiles) {
         SCOPED_TRACE(broken.name);
         testpile::WriteWholeFile(m_parts[1], broken.bytes);
-        EXPECT_FALSE(pdf::MergePages(m_parts, printOrder(), target()));
+        EXPECT_EQ(pdf::MergePages(m_parts, printOrder(), target()), pdf::Merged::PartRefused);
     }
     testpile::WriteWholeFile(m_parts[1], good);
 
     const std::vector<pdf::PagePlace> badOrders[] = {{{3, 0}}, {{-1, 0}}, {{2, 2}}, {{0, -1}}};
-    for (const auto& order : badOrders) EXPECT_FALSE(pdf::MergePages(m_parts, order, target()));
-    EXPECT_FALSE(pdf::MergePages({}, {}, target()));
-    EXPECT_FALSE(pdf::MergePages({(m_folder / "missing.pdf").string()}, {}, target()));
-    EXPECT_FALSE(pdf::MergePages(m_parts, printOrder(), (m_folder / "no" / "x.pdf").string()));
-    EXPECT_TRUE(pdf::MergePages(m_parts, printOrder(), target()));
+    for (const auto& order : badOrders)
+        EXPECT_EQ(pdf::MergePages(m_parts, order, target()), pdf::Merged::PartRefused);
+    EXPECT_EQ(pdf::MergePages({}, {}, target()), pdf::Merged::PartRefused);
+    EXPECT_EQ(pdf::MergePages({(m_folder / "missing.pdf").string()}, {}, target()),
+              pdf::Merged::PartRefused);
+    EXPECT_EQ(pdf::MergePages(m_parts, printOrder(), (m_folder / "no" / "x.pdf").string()),
+              pdf::Merged::TargetFailed);
+    EXPECT_EQ(pdf::MergePages(m_parts, printOrder(), target()), pdf::Merged::Whole);
+}
+
+// A part whose information or catalog is also listed as one of its pages
+// would make that object a page of the merged file: such a part is refused.
+TEST_F(PdfMerge, APartWhoseInformationOrCatalogIsAPageIsRefused) {
+    const struct {
+        const char* name;
+        size_t twin;
+    } cases[] = {{"information", 1}, {"catalog", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testpile::WriteWholeFile(m_parts[2], writerShapedPdf({3, 6}, c.twin));
+        std::vector<pdf::PagePlace> order = printOrder();
+        order.push_back({2, 2});  // the twin, listed after pages 3 and 6
+        EXPECT_EQ(pdf::MergePages(m_parts, order, target()), pdf::Merged::PartRefused);
+    }
 }
 
 }  // namespace
