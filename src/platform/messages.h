@@ -300,6 +300,10 @@ inline constexpr std::string_view kBatchCopyFailed = "无法保存当前文件�
 inline constexpr std::string_view kReportCopyFailed = "无法保存当前文件的临时副本，报告未输出！";
 // A print into a PDF file that did not end well: the file keeps what it held.
 inline constexpr std::string_view kPrintFileFailed = "写入PDF文件失败，文件未生成：%s";
+// The same when the parts of a PDF drawn on several threads could not be
+// written in the temporary folder (the folder first, then the file).
+inline constexpr std::string_view kPrintPartsFailed =
+    "写入PDF文件失败：临时文件夹“%s”无法写入（磁盘空间可能不足），文件未生成：%s";
 inline constexpr std::string_view kPileCopyKept = "先前打开的文件未能恢复，其副本保留在：\n";
 // The picture report and its enhanced-metafile pages.
 inline constexpr std::string_view kPictureReportRunning = "正在输出图片报告……";
@@ -308,6 +312,13 @@ inline constexpr std::string_view kPictureReportRunning = "正在输出图片报
 inline constexpr std::string_view kPicturePageFailed = "图片报告未完成，无法写入：%s";
 inline constexpr std::string_view kPictureReportDone =
     "图片报告输出完成，是否在文件夹中显示该文件！";
+// Files of the pages' names that the report did not write (one a line): it
+// asks once before pages replace them (OK replaces, Cancel ends the
+// report), and keeps those past its last page instead of removing them.
+inline constexpr std::string_view kPictureReplaceForeign =
+    "以下文件与图片报告的页面同名，但不是图片报告输出的图片：\n%s\n是否用报告页面替换这些文件？";
+inline constexpr std::string_view kPictureForeignKept =
+    "以下文件与图片报告的页面同名，但不是图片报告输出的图片，未作为多余页面删除：\n%s";
 inline constexpr std::string_view kEmfExists =
     "文件名为%s\n的增强型图元文件已存在！\n是否需要删除重建?";
 inline constexpr std::string_view kEmfExistsCaption = "提示";

@@ -101,6 +101,41 @@ Picture describeEmf(std::string bytes) {
     return picture;
 }
 
+std::int32_t readSigned32(std::string_view bytes, size_t at) {
+    return static_cast<std::int32_t>(readLe(bytes, at, 4));
+}
+
+// The 14-byte file header and the info header of an uncompressed BMP of
+// `size` bytes, whose rows must fit in the bytes after its pixel offset.
+PictureHeader bmpHeader(std::string_view head, std::uintmax_t size) {
+    const std::uint32_t pixelOffset = readLe(head, 10, 4);
+    const std::int32_t width = readSigned32(head, 18);
+    const std::int32_t height = readSigned32(head, 22);
+    const int bits = static_cast<int>(readLe(head, 28, 2));
+    const bool known = readLe(head, 2, 4) == size && readLe(head, 26, 2) == 1 &&
+                       readLe(head, 30, 4) == 0 && pixelOffset <= size;
+    if (!known || width < 1 || width > kMaxPictureSide || height == 0 ||
+        height < -kMaxPictureSide || height > kMaxPictureSide)
+        return {};
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return {};
+    const std::uintmax_t stride = (static_cast<std::uintmax_t>(width) * bits + 31) / 32 * 4;
+    const std::uintmax_t rows = static_cast<std::uintmax_t>(height < 0 ? -height : height);
+    if (stride * rows > size - pixelOffset) return {};
+    return {PictureHeader::Kind::Bmp, width, height, bits};
+}
+
+// An EMF's header record: the size it gives for the whole file must be the
+// file's, and its bounds (inclusive, in pixels) give the picture's sides.
+PictureHeader emfHeader(std::string_view head, std::uintmax_t size) {
+    const long long width = static_cast<long long>(readSigned32(head, 16)) - readSigned32(head, 8) + 1;
+    const long long height =
+        static_cast<long long>(readSigned32(head, 20)) - readSigned32(head, 12) + 1;
+    if (readLe(head, 48, 4) != size || width < 1 || height < 1 || width > kMaxPictureSide ||
+        height > kMaxPictureSide)
+        return {};
+    return {PictureHeader::Kind::Emf, static_cast<int>(width), static_cast<int>(height), 0};
+}
+
 void appendBe32(std::string& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
 }
@@ -317,6 +352,23 @@ Picture pictureFromBytes(std::string bytes) {
     if (bytes.starts_with("BM")) return convertBmp(bytes);
     if (isEmf(bytes)) return describeEmf(std::move(bytes));
     unreadable();
+}
+
+PictureHeader readPictureHeader(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::ifstream file(path, std::ios::binary);
+    if (error || !file) return {};
+    std::string head(kEmfHeaderBytes, '\0');
+    file.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(file.gcount()));
+    try {
+        if (head.starts_with("BM")) return bmpHeader(head, size);
+        if (isEmf(head)) return emfHeader(head, size);
+    } catch (const FileError&) {
+        // A header cut short is no picture.
+    }
+    return {};
 }
 
 Picture loadPictureFile(const std::string& path) {

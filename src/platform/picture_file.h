@@ -39,4 +39,17 @@ Picture pictureFromPixels(const std::uint32_t* pixels, int width, int height, si
 
 inline constexpr int kMaxPictureSide = 30000;
 
+// What the header of a BMP or EMF file says of it, read without its pixels.
+struct PictureHeader {
+    enum class Kind { Other, Bmp, Emf };
+    Kind kind = Kind::Other;
+    int width = 0;   // pixels; an EMF's bounds
+    int height = 0;  // pixels; negative for a BMP stored top down
+    int bitsPerPixel = 0;  // a BMP's; 0 for an EMF
+};
+// The header of the file at `path`. Kind Other for any other file, one that
+// cannot be read, and a BMP or EMF whose header does not agree with the
+// file's size (cut short, grown, or something else that starts alike).
+PictureHeader readPictureHeader(const std::string& path);
+
 }  // namespace docx

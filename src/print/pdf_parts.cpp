@@ -1,5 +1,6 @@
 #include "print/pdf_parts.h"
 
+#include <QDir>
 #include <algorithm>
 #include <utility>
 
@@ -8,6 +9,9 @@
 #include "print/print_file.h"
 
 namespace {
+
+// The part folders: "veltor-pdf-parts-<pid>-XXXXXX".
+constexpr std::string_view kPartFolderPrefix = "veltor-pdf-parts-";
 
 // A printer writing `path` as `job` would write its own file.
 void PrintLike(QPrinter& part, const QPrinter& job, const QString& path) {
@@ -29,14 +33,19 @@ bool PdfParts::Suits(QPrinter& printer, int pages) {
     return pages >= 2 && PrintsToPdfFile(printer) && printer.copyCount() == 1;
 }
 
+std::filesystem::path PdfParts::Folder() { return toUtf8(QDir::tempPath()); }
+
+void PdfParts::RemoveLeftovers() { platform::removeEndedOwnedFolders(Folder(), kPartFolderPrefix); }
+
 PdfParts::PdfParts(QPrinter& printer, int pages)
     : m_printer(printer),
       m_pages(pages),
+      m_folder(Folder(), kPartFolderPrefix),
       m_workers(std::clamp(PageWorkers::DefaultSlots(), 1, std::max(1, pages))) {
-    m_failed = !m_folder.isValid();
+    m_failed = !m_folder.made();
     for (int i = 0; i < m_workers.Slots(); ++i) {
         auto part = std::make_unique<Part>();
-        part->path = m_folder.filePath(QString("part-%1.pdf").arg(i));
+        part->path = toQt((m_folder.path() / ("part-" + std::to_string(i) + ".pdf")).string());
         PrintLike(part->printer, printer, part->path);
         m_parts.push_back(std::move(part));
     }
@@ -65,14 +74,19 @@ void PdfParts::FinishPage(std::function<void(QPainter&)> rest) {
     });
 }
 
-bool PdfParts::End() {
+PartsOutcome PdfParts::End() {
     const bool written = m_workers.Finish() < 0 && !m_failed && m_started == m_pages;
-    if (!written) return false;
+    if (!written) return PartsOutcome::PartsFailed;
     const int parts = m_workers.Slots();
     std::vector<std::string> paths;
     for (const auto& part : m_parts) paths.push_back(toUtf8(part->path));
     std::vector<pdf::PagePlace> order;
     order.reserve(static_cast<size_t>(m_pages));
     for (int page = 0; page < m_pages; ++page) order.push_back({page % parts, page / parts});
-    return pdf::MergePages(paths, order, toUtf8(m_printer.outputFileName()));
+    switch (pdf::MergePages(paths, order, toUtf8(m_printer.outputFileName()))) {
+        case pdf::Merged::Whole: return PartsOutcome::Written;
+        case pdf::Merged::PartRefused: return PartsOutcome::PartsFailed;
+        case pdf::Merged::TargetFailed: break;
+    }
+    return PartsOutcome::FileFailed;
 }

@@ -23,6 +23,13 @@ namespace {
 // (y upward, as the printed page), with 5 pixels of margin all round.
 constexpr gdi::Rect kPicturePage{5, 5, 805, 1405};  // pixels, y downward
 
+// File names for a message, one a line.
+std::string OneALine(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : "\n") + name;
+    return text;
+}
+
 }  // namespace
 
 std::string PicturePageName(const std::string& chosen, int number) {
@@ -96,9 +103,28 @@ std::vector<std::string> CPrintView::OnReportToPicture() {
         emf ? msg::kPictureFilterEmf : msg::kPictureFilterBmp, doc.m_header.m_strPileNo);
     if (chosen.empty()) return written;
 
+    const QSize size = PagePictureSize(m_rcPage);
+    PictureSet set(chosen, {emf, size.width(), size.height()});
+    // Files of the pages' names that no report wrote are the user's: they
+    // are replaced only when the user says so, once for the whole report.
+    const std::vector<std::string> foreign = set.Foreign(total);
+    if (foreign.empty() ||
+        doc.Port().ask(FormatMessage(msg::kPictureReplaceForeign, {OneALine(foreign)}),
+                       PortButtons::OkCancel) == PortAnswer::Ok)
+        written = WritePictureSet(set, total);
+    if (!written.empty() &&
+        doc.Port().ask(msg::kPictureReportDone, PortButtons::OkCancel) == PortAnswer::Ok)
+        doc.Port().showFileInFolder(written.back());
+    doc.m_nPreviewMark = 0;
+    Redraw();
+    return written;
+}
+
+std::vector<std::string> CPrintView::WritePictureSet(PictureSet& set, int total) {
+    CVeltorDoc& doc = Doc();
+    const PrintSettings& settings = doc.m_printSetup;
     // The pages are made aside and put in place as one set: the report is
     // done only when every page is written.
-    PictureSet set(chosen);
     std::string failed = set.Ready() ? std::string() : set.Final(1);
     doc.Port().progressBegin(msg::kPictureReportRunning);
     if (failed.empty()) {
@@ -118,13 +144,13 @@ std::vector<std::string> CPrintView::OnReportToPicture() {
     if (failed.empty()) failed = set.Place(total);
     if (!failed.empty()) {
         doc.Port().showMessage(FormatMessage(msg::kPicturePageFailed, {failed}));
-    } else {
-        for (int page = 0; page < total; ++page) written.push_back(set.Final(page + 1));
+        return {};
     }
-    if (!written.empty() &&
-        doc.Port().ask(msg::kPictureReportDone, PortButtons::OkCancel) == PortAnswer::Ok)
-        doc.Port().showFileInFolder(written.back());
-    doc.m_nPreviewMark = 0;
-    Redraw();
+    // The pages an earlier, longer report of the name left go; files of
+    // those names that it did not write stay.
+    if (const std::vector<std::string> kept = set.RemoveSurplus(total); !kept.empty())
+        doc.Port().showMessage(FormatMessage(msg::kPictureForeignKept, {OneALine(kept)}));
+    std::vector<std::string> written;
+    for (int page = 0; page < total; ++page) written.push_back(set.Final(page + 1));
     return written;
 }

@@ -36,7 +36,7 @@ bool CPrintView::StartContinuousPrint(int switched, QPrinter& printer) {
         } while (PrintNextFile());
         if (painter.isActive()) ended = painter.end() && ended;
     }
-    PlacePrintFile(file, ended, m_nEarlierPages > 0);
+    PlacePrintFile(file, ended, m_nEarlierPages > 0, false);
     OnEndPrinting();
     return true;
 }

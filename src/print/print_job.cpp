@@ -64,7 +64,7 @@ int CPrintView::PrintPageSpan(QPrinter& printer, QPainter& painter, PageSpan spa
     return m_nLastPrintedPages;
 }
 
-bool CPrintView::PrintPageSpanInParts(QPrinter& printer, PageSpan span) {
+PartsOutcome CPrintView::PrintPageSpanInParts(QPrinter& printer, PageSpan span) {
     m_nLastPrintedPages = 0;
     PdfParts parts(printer, span.Count());
     m_mapper = gdi::TwipsMapper(printer.logicalDpiX(), printer.logicalDpiY());
@@ -87,10 +87,13 @@ bool CPrintView::PrintPageSpanInParts(QPrinter& printer, PageSpan span) {
 bool CPrintView::PrintDocument(QPrinter& printer) {
     PrintFile file(printer);
     bool ended = false;
+    bool partsFailed = false;
     if (file.Ready()) {
         const PageSpan span = PaginateForPrinter(printer, false);
         if (PdfParts::Suits(printer, span.Count())) {
-            ended = PrintPageSpanInParts(printer, span);
+            const PartsOutcome outcome = PrintPageSpanInParts(printer, span);
+            ended = outcome == PartsOutcome::Written;
+            partsFailed = outcome == PartsOutcome::PartsFailed;
         } else {
             QPainter painter;
             ended = PrintPageSpan(printer, painter, span) > 0;
@@ -101,14 +104,19 @@ bool CPrintView::PrintDocument(QPrinter& printer) {
     // later file openings from refreshing menus, panels and views.
     Doc().m_nPreviewMark = 0;
     Doc().m_bPrinting = 0;
-    return PlacePrintFile(file, ended, m_nTotalPages > 0);
+    return PlacePrintFile(file, ended, m_nTotalPages > 0, partsFailed);
 }
 
-bool CPrintView::PlacePrintFile(PrintFile& file, bool ended, bool hadPages) {
+bool CPrintView::PlacePrintFile(PrintFile& file, bool ended, bool hadPages, bool partsFailed) {
     if (file.Place(ended)) return true;
     // A job without pages writes no file and has nothing to report.
     if (file.Ready() && !hadPages) return false;
-    Doc().Port().showMessage(FormatMessage(msg::kPrintFileFailed, {file.Target()}));
+    // The file needs room twice: for its parts in the temporary folder and
+    // for itself beside the chosen name. The message says which one failed.
+    Doc().Port().showMessage(
+        partsFailed ? FormatMessage(msg::kPrintPartsFailed,
+                                    {PdfParts::Folder().string(), file.Target()})
+                    : FormatMessage(msg::kPrintFileFailed, {file.Target()}));
     return false;
 }
 

@@ -36,7 +36,9 @@ class PageCanvas;
 class WordPagePictures;
 class QImage;
 class QPainter;
+class PictureSet;
 class PrintFile;
+enum class PartsOutcome;
 class QPrinter;
 namespace pages {
 class PageSurface;
@@ -117,7 +119,9 @@ public:
     // Puts a printed file in place; false, after a message naming it, when
     // the job did not end well or the file is not whole (`hadPages`: there
     // were pages to print; a job without any writes nothing and says nothing).
-    bool PlacePrintFile(PrintFile& file, bool ended, bool hadPages);
+    // `partsFailed`: the job's parts could not be written in the temporary
+    // folder, which the message names first.
+    bool PlacePrintFile(PrintFile& file, bool ended, bool hadPages, bool partsFailed);
     // Paginates the open pile for `printer` and draws its pages (the
     // printer's page range unless `allPages`) onto `painter`, which begins
     // on the first page drawn; an active painter gets a new sheet first.
@@ -135,8 +139,8 @@ public:
     // Draws the pages of `span` onto `painter` as PrintPages does.
     int PrintPageSpan(QPrinter& printer, QPainter& painter, PageSpan span);
     // Draws the pages of `span` into the PDF file of `printer` on several
-    // threads (PdfParts). True when the file was written whole.
-    bool PrintPageSpanInParts(QPrinter& printer, PageSpan span);
+    // threads (PdfParts): the file written whole, or the place that failed.
+    PartsOutcome PrintPageSpanInParts(QPrinter& printer, PageSpan span);
     // "打印": the system print dialog, then the job. False when cancelled.
     bool RunPrintDialog(QPrinter& printer);
     // The system print dialog alone (with a page range when `pageRange`).
@@ -150,10 +154,17 @@ public:
     // 810 x 1410 picture, "<name>-N.bmp" (grey-scale pages in colour, the
     // others black and white) or "<name>-N.emf" as the print settings say,
     // put in place as one set (an earlier, longer set's surplus pages go);
-    // then the last one is offered in its folder. A page that cannot be
-    // written ends the report with a message naming it, and nothing of the
-    // earlier set changes. Returns the files written.
+    // then the last one is offered in its folder. Before pages replace files
+    // of their names that the report did not write, it asks once (Cancel
+    // writes nothing). A page that cannot be written ends the report with a
+    // message naming it, and nothing of the earlier set changes. Returns the
+    // files written.
     std::vector<std::string> OnReportToPicture();
+    // Writes the `total` pages of the report as `set` and puts them in
+    // place; a page that fails ends it with a message naming the page, and
+    // files past the last page that the report did not write are named in
+    // a message. Returns the files written, none on failure.
+    std::vector<std::string> WritePictureSet(PictureSet& set, int total);
     // Page `page` as one picture file (a bitmap drawn on `canvas`): what
     // reads the view is drawn now, the rest, returned, draws the page's
     // body, writes the file and says whether it was written, on any thread.

@@ -13,6 +13,8 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
+#include "print/pdf_parts.h"
+#include "print/picture_set.h"
 #include "shell/command_line.h"
 #include "shell/document_road.h"
 #include "shell/main_window.h"
@@ -87,8 +89,11 @@ int main(int argc, char** argv) {
     VeltorApplication app(argc, argv);
     prepareApplication(app);
     const StartCommand command = parseArguments(QApplication::arguments());
-    // A print or report that was killed left its copy of the open pile.
+    // A print or report that was killed left its copy of the open pile, the
+    // part files of a PDF, or the hidden folder of a picture report's pages.
     removeStaleSnapshots();
+    PdfParts::RemoveLeftovers();
+    PictureSet::RemoveLeftovers();
     CVeltorDoc doc;
     const std::unique_ptr<CMainFrame> frame = BuildMainWindow(doc);
     startMainWindow(*frame, command.file);

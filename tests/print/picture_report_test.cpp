@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -19,7 +21,11 @@
 #include "platform/messages.h"
 #include "print/page_picture.h"
 #include "print/print_view.h"
+#include "platform/data_folder.h"
+#include "print/picture_set.h"
 #include "print_piles.h"
+#include "support/bmp_bytes.h"
+#include "support/ended_process.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 
@@ -39,6 +45,15 @@ std::string ContentOf(const std::filesystem::path& path) {
 
 void WriteFile(const std::filesystem::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
+}
+
+// A page picture as the report writes it: 810 x 1410, black and white,
+// with a mark of its own so that pages of one set differ.
+std::string EarlierPage(int mark) {
+    QImage image(810, 1410, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 0; x < 810; ++x) image.setPixel(x, mark, qRgb(0, 0, 0));
+    return bmp::MonoBytes(image);
 }
 
 // Every entry of the folder, hidden ones too, by name.
@@ -127,7 +142,7 @@ TEST_F(PictureReportTest, EmfPagesReplaceEarlierOnesWithoutAQuestion) {
     const std::string first = (folder / "R-1.emf").string();
     {
         CEmfFile earlier;
-        ASSERT_NE(earlier.Create(first, 10, 10, nullptr), nullptr);
+        ASSERT_NE(earlier.Create(first, 810, 1410, nullptr), nullptr);
         ASSERT_TRUE(earlier.Close());
     }
     const auto before = std::filesystem::file_size(first);
@@ -160,7 +175,7 @@ TEST_F(PictureReportTest, APageThatFailsEndsTheReportAndKeepsTheEarlierSet) {
     doc.m_printSetup.printWaveTrain = 1;
     doc.m_printSetup.printGreyScale = 1;
     for (int page = 1; page <= 3; ++page)
-        WriteFile(folder / ("P12-" + std::to_string(page) + ".bmp"), "earlier " + std::to_string(page));
+        WriteFile(folder / ("P12-" + std::to_string(page) + ".bmp"), EarlierPage(page));
     const std::vector<std::string> before = EntriesOf(folder);
     port.filePrompts.push_back((folder / "P12.bmp").string());
 
@@ -179,7 +194,7 @@ TEST_F(PictureReportTest, APageThatFailsEndsTheReportAndKeepsTheEarlierSet) {
     EXPECT_EQ(port.messages, std::vector<std::string>{FormatMessage(msg::kPicturePageFailed, {failed})});
     EXPECT_TRUE(port.questions.empty());
     EXPECT_EQ(EntriesOf(folder), before);
-    EXPECT_EQ(ContentOf(folder / "P12-2.bmp"), "earlier 2");
+    EXPECT_TRUE(ContentOf(folder / "P12-2.bmp") == EarlierPage(2));
 }
 
 // An earlier, longer report of the same name: its surplus pages go, other
@@ -193,10 +208,11 @@ TEST_F(PictureReportTest, AnEarlierLongerSetLosesItsSurplusPages) {
     ASSERT_GT(total, 0);
     for (const std::string& name : EntriesOf(folder)) std::filesystem::remove(folder / name);
     for (int page = 1; page <= total + 5; ++page)
-        WriteFile(folder / ("P12-" + std::to_string(page) + ".bmp"), "earlier");
+        WriteFile(folder / ("P12-" + std::to_string(page) + ".bmp"), EarlierPage(page));
     WriteFile(folder / "P12-x.bmp", "other");
     WriteFile(folder / "Q-1.bmp", "other");
     port.filePrompts.push_back((folder / "P12.bmp").string());
+    port.questions.clear();
 
     const std::vector<std::string> files = view->OnReportToPicture();
     ASSERT_EQ(static_cast<int>(files.size()), total);
@@ -209,6 +225,7 @@ TEST_F(PictureReportTest, AnEarlierLongerSetLosesItsSurplusPages) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesOf(folder), expected);
     EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(port.questions.size(), 1u);  // only the closing one
 }
 
 // The report draws what reads the view page after page and the rest of each
@@ -254,4 +271,135 @@ TEST_F(PictureReportTest, EveryFileIsItsPageDrawnAlone) {
             EXPECT_TRUE(ContentOf(files[static_cast<size_t>(page)]) == alone);
         }
     }
+}
+
+// Files of the pages' names that no report wrote (a text, a picture of
+// another format, one of another size) are the user's: the report asks once
+// before replacing them, Cancel leaves every file as it was, OK replaces
+// them. A page of an earlier report is no cause to ask.
+TEST_F(PictureReportTest, UserFilesOfThePageNamesAreReplacedOnlyWhenTheUserSaysSo) {
+    PrintSettings& settings = doc.m_printSetup;
+    settings.pictureFormat = 0;
+    settings.printWaveTrain = settings.printGreyScale = 1;
+    const auto page = [&](int number) {
+        return folder / ("P12-" + std::to_string(number) + ".bmp");
+    };
+    WriteFile(page(1), "notes");
+    QImage other(810, 1410, QImage::Format_RGB32);
+    other.fill(Qt::gray);
+    ASSERT_TRUE(other.save(QString::fromStdString(page(2).string()), "PNG"));
+    WriteFile(page(3), testbmp::Bmp24(100, 100));
+    WriteFile(page(4), EarlierPage(4));
+    const std::vector<std::string> entries = EntriesOf(folder);
+    const std::string png = ContentOf(page(2));
+    const std::string question = FormatMessage(
+        msg::kPictureReplaceForeign,
+        {page(1).string() + "\n" + page(2).string() + "\n" + page(3).string()});
+
+    port.filePrompts.push_back((folder / "P12.bmp").string());
+    port.answers.push_back(PortAnswer::Cancel);
+    EXPECT_TRUE(view->OnReportToPicture().empty());
+    EXPECT_EQ(port.questions, std::vector<std::string>{question});
+    EXPECT_TRUE(port.progress.empty());
+    EXPECT_EQ(EntriesOf(folder), entries);
+    EXPECT_EQ(ContentOf(page(1)), "notes");
+    EXPECT_TRUE(ContentOf(page(2)) == png);
+    EXPECT_TRUE(ContentOf(page(3)) == testbmp::Bmp24(100, 100));
+    EXPECT_TRUE(ContentOf(page(4)) == EarlierPage(4));
+
+    port.questions.clear();
+    port.filePrompts.push_back((folder / "P12.bmp").string());
+    port.answers = {PortAnswer::Ok, PortAnswer::Cancel};
+    const std::vector<std::string> files = view->OnReportToPicture();
+    ASSERT_GE(files.size(), 4u);
+    ASSERT_EQ(port.questions.size(), 2u);  // the replacement, then the closing one
+    EXPECT_EQ(port.questions.front(), question);
+    for (int number = 1; number <= 4; ++number) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(QImage(QString::fromStdString(page(number).string())).size(), QSize(810, 1410));
+        EXPECT_TRUE(BitCount(page(number).string()) == 1 || BitCount(page(number).string()) == 24);
+    }
+    EXPECT_TRUE(port.messages.empty());
+}
+
+// Past the last page, only the pages an earlier report wrote go (black and
+// white or colour, up to the first missing number); a text, a picture of
+// another format and one of another size stay, named in one message.
+TEST_F(PictureReportTest, SurplusFilesTheReportDidNotWriteStayAndAreNamed) {
+    doc.m_printSetup.pictureFormat = 0;
+    const size_t total = [&] {
+        port.filePrompts.push_back((folder / "count.bmp").string());
+        return view->OnReportToPicture().size();
+    }();
+    ASSERT_GT(total, 0u);
+    for (const std::string& name : EntriesOf(folder)) std::filesystem::remove(folder / name);
+    const auto page = [&](size_t after) {
+        return folder / ("P12-" + std::to_string(total + after) + ".bmp");
+    };
+    WriteFile(page(1), EarlierPage(1));
+    WriteFile(page(2), "notes");
+    {
+        CEmfFile emf;
+        ASSERT_NE(emf.Create(page(3).string(), 810, 1410, nullptr), nullptr);
+        ASSERT_TRUE(emf.Close());
+    }
+    WriteFile(page(4), testbmp::Bmp24(100, 100));
+    WriteFile(page(5), testbmp::Bmp24(810, 1410));
+    WriteFile(page(7), EarlierPage(7));  // past the first missing number
+    port.filePrompts.push_back((folder / "P12.bmp").string());
+
+    ASSERT_EQ(view->OnReportToPicture().size(), total);
+    EXPECT_FALSE(std::filesystem::exists(page(1)));
+    EXPECT_FALSE(std::filesystem::exists(page(5)));
+    EXPECT_EQ(ContentOf(page(2)), "notes");
+    EXPECT_TRUE(CEmfFile::IsEnhancedMetafile(page(3).string()));
+    EXPECT_TRUE(ContentOf(page(4)) == testbmp::Bmp24(100, 100));
+    EXPECT_TRUE(std::filesystem::exists(page(7)));
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{FormatMessage(
+                  msg::kPictureForeignKept,
+                  {page(2).string() + "\n" + page(3).string() + "\n" + page(4).string()})});
+}
+
+// The hidden folder of a killed report goes at the next start (found through
+// its listing in the data folder) and before the next report of its name;
+// that of a report still running stays.
+TEST_F(PictureReportTest, HiddenFoldersOfKilledReportsGoAndThoseOfRunningOnesStay) {
+    doc.m_printSetup.pictureFormat = 0;
+    const std::string ended = testpile::EndedProcessId();
+    const std::string running = std::to_string(getpid());
+    const auto leftover = [&](const std::filesystem::path& path) {
+        std::filesystem::create_directory(path);
+        WriteFile(path / "P12-1.bmp", EarlierPage(1));
+        return path;
+    };
+    const std::filesystem::path listing = platform::dataFolder() / "picture-staging";
+    std::filesystem::create_directories(listing);
+    const std::filesystem::path elsewhere = testpile::FreshFolder("picture-report-elsewhere");
+    const auto listed = [&](const std::string& pid, const std::string& tail) {
+        const auto path = leftover(elsewhere / (".R.bmp-" + pid + "-" + tail));
+        std::filesystem::create_directory_symlink(path, listing / (pid + "-" + tail));
+        return path;
+    };
+    const std::filesystem::path killedElsewhere = listed(ended, "Qq11Qq");
+    const std::filesystem::path runningElsewhere = listed(running, "Rr22Rr");
+    PictureSet::RemoveLeftovers();  // as the program's start does
+    EXPECT_FALSE(std::filesystem::exists(killedElsewhere));
+    EXPECT_TRUE(std::filesystem::exists(runningElsewhere / "P12-1.bmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(listing / (running + "-Rr22Rr")));
+    EXPECT_FALSE(std::filesystem::is_symlink(listing / (ended + "-Qq11Qq")));
+
+    const std::filesystem::path killed = leftover(folder / (".P12.bmp-" + ended + "-Ab12Cd"));
+    const std::filesystem::path going = leftover(folder / (".P12.bmp-" + running + "-Xy34Zw"));
+    port.filePrompts.push_back((folder / "P12.bmp").string());
+    const std::vector<std::string> files = view->OnReportToPicture();
+    ASSERT_FALSE(files.empty());
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(going / "P12-1.bmp"));
+    std::vector<std::string> expected = {going.filename().string()};
+    for (size_t page = 1; page <= files.size(); ++page)
+        expected.push_back("P12-" + std::to_string(page) + ".bmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(EntriesOf(folder), expected);
+    std::filesystem::remove(listing / (running + "-Rr22Rr"));
 }

@@ -8,7 +8,11 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -17,9 +21,12 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "print/page_frame.h"
+#include "print/pdf_parts.h"
 #include "print/print_file.h"
 #include "print/print_view.h"
 #include "print_piles.h"
+#include "support/ended_process.h"
+#include "support/pile_files.h"
 #include "support/recording_port.h"
 
 namespace {
@@ -151,9 +158,13 @@ TEST_F(PrintJobTest, NothingToPrintWritesNoFile) {
 }
 
 // A full disk midway through the job: the earlier PDF of the name stays as it
-// was, no part-written file or temporary is left, and the failure is told
-// with the file's name instead of counting as done.
-TEST_F(PrintJobTest, AFailedPrintKeepsTheEarlierPdfAndSaysSo) {
+// was, no part-written file or temporary is left, and the failure is told,
+// naming the place that filled, instead of counting as done. The job's parts
+// are written in the temporary folder, each smaller than the file they make
+// (which holds them all), and the file beside its name: a limit just under
+// the file's size lets the parts through and stops the file; a small one
+// stops the parts.
+TEST_F(PrintJobTest, AFailedPrintKeepsTheEarlierPdfAndSaysWhichPlaceFilled) {
     const QString path = PrintToPdf(QStringLiteral("kept.pdf"));
     ASSERT_TRUE(IsWholePdf(path.toStdString()));
     QFile earlier(path);
@@ -161,24 +172,72 @@ TEST_F(PrintJobTest, AFailedPrintKeepsTheEarlierPdfAndSaysSo) {
     const QByteArray before = earlier.readAll();
     earlier.close();
     ASSERT_TRUE(port.messages.empty());
+    const testpile::PrivateTempFolder temp("print-job-full");
 
-    bool ended = true;
-    {
-        const FileSizeLimit fullDisk(before.size() / 3);
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        ended = view->PrintDocument(printer);
-        EXPECT_EQ(printer.outputFileName(), path);
+    const struct {
+        const char* filled;
+        rlim_t limit;
+        std::string message;
+    } cases[] = {
+        {"the chosen file's folder", static_cast<rlim_t>(before.size() - 1),
+         FormatMessage(msg::kPrintFileFailed, {path.toStdString()})},
+        {"the temporary folder", 4096,
+         FormatMessage(msg::kPrintPartsFailed, {temp.path().string(), path.toStdString()})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filled);
+        port.messages.clear();
+        bool ended = true;
+        {
+            const FileSizeLimit fullDisk(c.limit);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setPageSize(QPageSize(QPageSize::A4));
+            printer.setOutputFileName(path);
+            ended = view->PrintDocument(printer);
+            EXPECT_EQ(printer.outputFileName(), path);
+        }
+        EXPECT_FALSE(ended);
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), before);
+        earlier.close();
+        EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("kept.pdf")});
+        EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+        EXPECT_EQ(doc.m_bPrinting, 0);
     }
-    EXPECT_FALSE(ended);
-    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
-    EXPECT_EQ(earlier.readAll(), before);
-    EXPECT_EQ(port.messages, std::vector<std::string>{FormatMessage(
-                                 msg::kPrintFileFailed, {path.toStdString()})});
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("kept.pdf")});
-    EXPECT_EQ(doc.m_bPrinting, 0);
+}
+
+// A job killed while its parts are drawn or merged leaves their folder in
+// the temporary folder, named with its process: the next start and the next
+// job remove those of ended processes and keep those of running ones.
+TEST_F(PrintJobTest, PartFoldersOfKilledJobsGoAtStartAndBeforeTheNextJob) {
+    const testpile::PrivateTempFolder temp("print-job-parts");
+    const std::string ended = testpile::EndedProcessId();
+    const std::string running = std::to_string(getpid());
+    const auto leftover = [&](const std::string& pid, const std::string& tail) {
+        const std::filesystem::path parts = temp.path() / ("veltor-pdf-parts-" + pid + "-" + tail);
+        std::filesystem::create_directory(parts);
+        std::ofstream(parts / "part-0.pdf") << "%PDF-1.4";
+        return parts;
+    };
+    const std::filesystem::path going = leftover(running, "Xy34Zw");
+    std::filesystem::path killed = leftover(ended, "Ab12Cd");
+    PdfParts::RemoveLeftovers();  // as the program's start does
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(going / "part-0.pdf"));
+
+    killed = leftover(ended, "Cd56Ef");
+    PrintToPdf(QStringLiteral("next.pdf"));
+    ASSERT_GT(view->m_nLastPrintedPages, 1);  // drawn in parts
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(going / "part-0.pdf"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{going.filename().string()});
 }
 
 // A PDF cut short anywhere (a killed writer, a full disk) is not whole.
