@@ -85,8 +85,7 @@ void removeEndedListedFolders(const fs::path& listing) {
     }
 }
 
-OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix,
-                         const fs::path& listing) {
+OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix, const fs::path& listing) {
     removeEndedOwnedFolders(parent, prefix);
     if (!listing.empty()) removeEndedListedFolders(listing);
     m_path = makeOwnedFolder(parent, prefix);

@@ -16,8 +16,7 @@ namespace platform {
 
 // A new folder "<prefix><pid>-XXXXXX" in `parent`, the id that of this
 // process; empty when none can be made.
-std::filesystem::path makeOwnedFolder(const std::filesystem::path& parent,
-                                      std::string_view prefix);
+std::filesystem::path makeOwnedFolder(const std::filesystem::path& parent, std::string_view prefix);
 
 // Removes the folders of `parent` named "<prefix><pid>-XXXXXX" whose
 // process has ended. Folders of processes still running (or that may be:

@@ -127,7 +127,8 @@ PictureHeader bmpHeader(std::string_view head, std::uintmax_t size) {
 // An EMF's header record: the size it gives for the whole file must be the
 // file's, and its bounds (inclusive, in pixels) give the picture's sides.
 PictureHeader emfHeader(std::string_view head, std::uintmax_t size) {
-    const long long width = static_cast<long long>(readSigned32(head, 16)) - readSigned32(head, 8) + 1;
+    const long long width =
+        static_cast<long long>(readSigned32(head, 16)) - readSigned32(head, 8) + 1;
     const long long height =
         static_cast<long long>(readSigned32(head, 20)) - readSigned32(head, 12) + 1;
     if (readLe(head, 48, 4) != size || width < 1 || height < 1 || width > kMaxPictureSide ||

@@ -43,8 +43,8 @@ inline constexpr int kMaxPictureSide = 30000;
 struct PictureHeader {
     enum class Kind { Other, Bmp, Emf };
     Kind kind = Kind::Other;
-    int width = 0;   // pixels; an EMF's bounds
-    int height = 0;  // pixels; negative for a BMP stored top down
+    int width = 0;         // pixels; an EMF's bounds
+    int height = 0;        // pixels; negative for a BMP stored top down
     int bitsPerPixel = 0;  // a BMP's; 0 for an EMF
 };
 // The header of the file at `path`. Kind Other for any other file, one that

@@ -114,9 +114,9 @@ bool CPrintView::PlacePrintFile(PrintFile& file, bool ended, bool hadPages, bool
     // The file needs room twice: for its parts in the temporary folder and
     // for itself beside the chosen name. The message says which one failed.
     Doc().Port().showMessage(
-        partsFailed ? FormatMessage(msg::kPrintPartsFailed,
-                                    {PdfParts::Folder().string(), file.Target()})
-                    : FormatMessage(msg::kPrintFileFailed, {file.Target()}));
+        partsFailed
+            ? FormatMessage(msg::kPrintPartsFailed, {PdfParts::Folder().string(), file.Target()})
+            : FormatMessage(msg::kPrintFileFailed, {file.Target()}));
     return false;
 }
 

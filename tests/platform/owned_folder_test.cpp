@@ -4,7 +4,6 @@
 #include "platform/owned_folder.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -96,7 +95,8 @@ TEST(OwnedFolder, ListedFoldersOfEndedRunsGoAtTheNextStart) {
     list("photos", ended + "-Zz99Zz");  // a user's folder the link does not name
 
     platform::removeEndedListedFolders(listing);
-    EXPECT_EQ(NamesIn(beside), (std::vector<std::string>{".Q.bmp-" + running + "-Xy34Zw", "photos"}));
+    EXPECT_EQ(NamesIn(beside),
+              (std::vector<std::string>{".Q.bmp-" + running + "-Xy34Zw", "photos"}));
     EXPECT_EQ(NamesIn(listing), std::vector<std::string>{running + "-Xy34Zw"});
     EXPECT_TRUE(fs::exists(beside / "photos" / "P-1.bmp"));
 }

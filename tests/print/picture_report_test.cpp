@@ -17,12 +17,12 @@
 #include "drawing/bmp_file.h"
 #include "drawing/emf_file.h"
 #include "file_size_limit.h"
+#include "platform/data_folder.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "print/page_picture.h"
-#include "print/print_view.h"
-#include "platform/data_folder.h"
 #include "print/picture_set.h"
+#include "print/print_view.h"
 #include "print_piles.h"
 #include "support/bmp_bytes.h"
 #include "support/ended_process.h"
@@ -292,9 +292,9 @@ TEST_F(PictureReportTest, UserFilesOfThePageNamesAreReplacedOnlyWhenTheUserSaysS
     WriteFile(page(4), EarlierPage(4));
     const std::vector<std::string> entries = EntriesOf(folder);
     const std::string png = ContentOf(page(2));
-    const std::string question = FormatMessage(
-        msg::kPictureReplaceForeign,
-        {page(1).string() + "\n" + page(2).string() + "\n" + page(3).string()});
+    const std::string question =
+        FormatMessage(msg::kPictureReplaceForeign,
+                      {page(1).string() + "\n" + page(2).string() + "\n" + page(3).string()});
 
     port.filePrompts.push_back((folder / "P12.bmp").string());
     port.answers.push_back(PortAnswer::Cancel);
