@@ -31,6 +31,7 @@ void changeEveryStoredItem(CVeltorDoc& d) {
     d.m_header.m_strSite = "长江大桥 3#墩";
     d.m_header.m_nTubeCount = 4;
     d.m_header.m_nStandard = 7;
+    d.m_header.m_fDiameter = 1.2f;  // mm, as typed: the settings make no metre guess
     d.m_header.m_velRange[17].m_fCritical = 4.25f;
     d.m_nCurvePos = 3;
     d.m_nHighlightSpan = 120;
