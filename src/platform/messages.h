@@ -501,5 +501,17 @@ inline constexpr std::string_view kSettingsUnreadableAfter =
     "”已损坏或不是本程序的设置文件，不能读取，本次使用默认设置。";
 inline constexpr std::string_view kSettingsKeptBefore = "原文件已保留为“";
 inline constexpr std::string_view kSettingsKeptAfter = "”。";
+// Follows when copies kept at earlier starts lie beside it ("veltor.ini.damaged",
+// "veltor.ini.damaged-2", …).
+inline constexpr std::string_view kSettingsEarlierKept = "此前保留的损坏设置文件均未改动。";
+// A save of the settings file failed: its path and why (one of the reasons
+// below). Said once per run.
+inline constexpr std::string_view kSettingsNotSaved =
+    "设置不能保存到文件“%s”：%s。本次运行中更改的设置（包括打印设置）在退出后不会保留。";
+inline constexpr std::string_view kSettingsNotSavedIsFolder = "同名的文件夹占据了它的位置";
+inline constexpr std::string_view kSettingsNotSavedReadOnly = "文件为只读";
+inline constexpr std::string_view kSettingsNotSavedFolderReadOnly = "所在的文件夹不允许写入";
+inline constexpr std::string_view kSettingsNotSavedDiskFull = "磁盘空间不足";
+inline constexpr std::string_view kSettingsNotSavedOther = "写入失败";
 
 }  // namespace msg
