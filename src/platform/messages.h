@@ -382,7 +382,8 @@ inline constexpr std::string_view kUploadChooseSerialPort = "请先选择一个�
 inline constexpr std::string_view kUploadSerialOpenFailed = "打开串口失败";
 inline constexpr std::string_view kUploadThreadFailed = "创建GPRS线程失败";
 // Loading one file of the list: "读取文件“" + path + "”错误:" + text, the
-// unknown-kind text (kOpenKindUnknown), "不能打开此类型的文件“" + path + "”！",
+// unknown-kind text with the path (kOpenUnknownPathBefore and After),
+// "不能打开此类型的文件“" + path + "”！",
 // and the serial-number question "文件“" + path + "”的流水号与…".
 inline constexpr std::string_view kUploadReadFailedBefore = "读取文件“";
 inline constexpr std::string_view kUploadReadFailedAfter = "”错误:";
@@ -433,6 +434,13 @@ inline constexpr std::string_view kUploadPictureFailed =
 inline constexpr std::string_view kUploadSendingEnd = "正在发送结束包，请稍等……";
 inline constexpr std::string_view kUploadEndPacketFailed = "发送结束包失败，上传中止！";
 inline constexpr std::string_view kUploadEndDone = "发送结束包成功！";
+// Follows kUploadEndDone when section pictures of the run were left out: their
+// count and the name of each (kUploadPictureName), joined by kUploadListSeparator.
+inline constexpr std::string_view kUploadPicturesLeftOut = "（%d个剖面图未能生成：%s）";
+inline constexpr std::string_view kUploadPictureName = "%s %d-%d";
+inline constexpr std::string_view kUploadListSeparator = "、";
+// A stop command halted the worker: it replaces the text of the packet under way.
+inline constexpr std::string_view kUploadStoppedStatus = "上传已停止！";
 inline constexpr std::string_view kUploadPictureFile = "Veltor_UploadSegImage.png";
 // The TCP link's reports, written to the upload log (the program does not close).
 inline constexpr std::string_view kTcpConnectFailed =
