@@ -460,8 +460,8 @@ inline constexpr std::string_view kTemplateBookmarkMissing = "Word模板中没�
 // Both cases of the extensions: a file dialog may match them exactly.
 inline constexpr std::string_view kFilterReportFiles =
     "声波结果文件 (*.CHP;*.CHS;*.chp;*.chs)|*.CHP;*.CHS;*.chp;*.chs||";
-// The shipped templates carry ".docx" where the names of the original
-// templates carried ".dot".
+// The shipped templates are Word documents (".docx") rather than ".dot"
+// templates.
 inline constexpr std::string_view kBlankTemplateName = "NULL_WORD.docx";
 inline constexpr std::string_view kRegularTemplateName = "基桩超声波透射法检测报告(2012-12-5).docx";
 inline constexpr std::string_view kHenanTemplateName =
