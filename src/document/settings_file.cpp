@@ -1,5 +1,7 @@
 #include "document/settings_file.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -13,6 +15,7 @@
 #include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 
 namespace {
@@ -81,6 +84,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     }
 }
 
+// Room beyond the file's own bytes that a save needs (a block of the
+// temporary); less free space than that is a full disk.
+constexpr std::size_t kSettingsSpareBytes = 4096;
+
 // Written by the main document's load and taken by the window, both on the
 // interface thread.
 std::string& settingsTrouble() {
@@ -91,6 +98,42 @@ std::string& settingsTrouble() {
 void ensureTempPictureFolder(const std::filesystem::path& dataFolder) {
     std::error_code ignored;
     std::filesystem::create_directories(dataFolder / kTempPictureFolder, ignored);
+}
+
+// Where an unreadable settings file is kept: "veltor.ini.damaged", or when
+// copies of earlier starts lie there "veltor.ini.damaged-2", "-3", …, so that
+// none of them is replaced; empty when the folder cannot be looked at.
+std::filesystem::path freeDamagedPath(const std::filesystem::path& folder) {
+    for (int n = 1; n < 100000; ++n) {
+        const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
+        std::filesystem::path candidate = folder / (std::string(kDamagedSettingsFileName) + suffix);
+        std::error_code error;
+        const auto type = std::filesystem::symlink_status(candidate, error).type();
+        if (type == std::filesystem::file_type::not_found) return candidate;
+        if (type == std::filesystem::file_type::none) break;  // cannot tell
+    }
+    return {};
+}
+
+// Why the settings file at `path` could not be written, as far as the file
+// and its folder show it afterwards.
+std::string_view saveFailureReason(const std::filesystem::path& path, std::size_t bytes) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (fs::is_directory(status)) return msg::kSettingsNotSavedIsFolder;
+    // The save refuses a file without write bits even where rights would pass.
+    constexpr fs::perms kWriteBits =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (fs::exists(status) && ((status.permissions() & kWriteBits) == fs::perms::none ||
+                               ::access(path.c_str(), W_OK) != 0))
+        return msg::kSettingsNotSavedReadOnly;
+    const fs::path folder = path.parent_path();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return msg::kSettingsNotSavedFolderReadOnly;
+    const fs::space_info space = fs::space(folder, error);
+    if (!error && space.available < bytes + kSettingsSpareBytes)
+        return msg::kSettingsNotSavedDiskFull;
+    return msg::kSettingsNotSavedOther;
 }
 
 }  // namespace
@@ -155,25 +198,37 @@ void CVeltorDoc::LoadSettings() {
     // destroy what the user had; anything else (a folder, a file without
     // read permission) is left where it is.
     if (!damaged) return;
-    const std::filesystem::path kept = folder / kDamagedSettingsFileName;
+    const std::filesystem::path kept = freeDamagedPath(folder);
+    if (kept.empty()) return;
     std::filesystem::rename(path, kept, error);
-    if (!error)
-        settingsTrouble() += std::string(msg::kSettingsKeptBefore) + kept.string() +
-                             std::string(msg::kSettingsKeptAfter);
+    if (error) return;
+    settingsTrouble() += std::string(msg::kSettingsKeptBefore) + kept.string() +
+                         std::string(msg::kSettingsKeptAfter);
+    if (kept.filename() != kDamagedSettingsFileName)
+        settingsTrouble() += std::string(msg::kSettingsEarlierKept);
 }
 
-bool CVeltorDoc::SaveSettings() const {
+bool CVeltorDoc::SaveSettings() const { return WriteSettings(true); }
+
+bool CVeltorDoc::WriteSettings(bool sayFailure) const {
     if (!IsMainDocument()) return false;
     const std::filesystem::path path = SettingsFilePath();
     if (path.empty()) return false;
+    std::size_t size = 0;
     try {
         const std::string bytes = StoreSettings(*this);
+        size = bytes.size();
         const PendingWrite write{path.string(), bytes, kSettingsFileName};
         writeFilesAtomically(std::span(&write, 1));
         return true;
     } catch (const FileError&) {
-        return false;
     } catch (const std::bad_alloc&) {
-        return false;
     }
+    // Once a run: every later save would fail alike.
+    if (sayFailure && !m_bSettingsFailureSaid) {
+        m_bSettingsFailureSaid = true;
+        Port().showMessage(
+            FormatMessage(msg::kSettingsNotSaved, {path.string(), saveFailureReason(path, size)}));
+    }
+    return false;
 }

@@ -43,7 +43,7 @@ CVeltorDoc::~CVeltorDoc() {
     m_pCopiedNodes.clear();
     m_nCopiedNodes = 0;
 
-    SaveSettings();
+    WriteSettings(false);
 
     m_pAlgorithm.reset();
     m_pCopiedNode.reset();

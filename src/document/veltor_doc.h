@@ -56,7 +56,8 @@ public:
     CVeltorDoc(const CVeltorDoc&) = delete;
     CVeltorDoc& operator=(const CVeltorDoc&) = delete;
     // Frees the sections and copies, writes the settings file (main document
-    // only), then frees the standard object and the copied point.
+    // only; a failure is not said, the window being gone), then frees the
+    // standard object and the copied point.
     ~CVeltorDoc();
 
     bool IsMainDocument() const { return m_role == DocumentRole::Main; }
@@ -72,11 +73,13 @@ public:
     // foreign-tagged file leaves the members as they are; a damaged one
     // leaves what was read before the damage and sets the defaults of the
     // damaged-file path. Never throws, never reports: a file that could not
-    // be read is moved aside by the main document ("veltor.ini.damaged"), so
-    // the next save does not destroy it, and TakeSettingsTrouble says so.
+    // be read is moved aside by the main document ("veltor.ini.damaged", or
+    // "veltor.ini.damaged-2", … beside copies kept before), so the next save
+    // does not destroy it, and TakeSettingsTrouble says so.
     void LoadSettings();
     // Writes the persisted members (temporary file, then rename). Private
-    // documents write nothing. False when the file could not be written.
+    // documents write nothing. False when the file could not be written; the
+    // first failure of a run is said through the port, with the file and why.
     bool SaveSettings() const;
 
     // --- Opening a pile (doc_open.cpp) ---
@@ -566,6 +569,10 @@ public:
     int m_bQuickSaveAllowed = 0;      // the open pile may be quick-saved (set by opening, saving)
 
 private:
+    // SaveSettings; the last save, at destruction, has nobody left to tell.
+    bool WriteSettings(bool sayFailure) const;
+
     DocumentRole m_role;
     DocumentPort* m_port;
+    mutable bool m_bSettingsFailureSaid = false;  // a failed save was said this run
 };

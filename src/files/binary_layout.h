@@ -143,7 +143,7 @@ struct PointRecord {
 
 // --- the tables, in file order ---
 Table<PileHeaderRecord> identificationPart();  // part 0
-// Part 1. The tube depth is written from m_fTubeDepth[0]: the writer puts
+// part 1: its tube depth is written from m_fTubeDepth[0]; the writer puts
 // the depth it chooses there in its copy of the header; readers give the
 // value to all five tubes.
 Table<PileHeaderRecord> geometryPart();

@@ -147,7 +147,7 @@ public:
     // Refuses piles holding data in sections 10..17 (the format holds ten).
     void SaveTextDataFile(SectionPointers sections, const PileHeaderRecord& header, int rangeOnly);
 
-    // ==== binary instrument format (helper "binary") ====
+    // ==== binary instrument format (binary_reader.cpp, binary_layout.cpp) ====
     // Reads a binary instrument file (*.CHZ, *.CT, and *.CHT/*.CHP files that
     // begin with "TKZ-") into `header` and the 18 sections; what the file
     // lacks keeps the caller's values. Uses no state of the object. Returns
@@ -236,7 +236,7 @@ public:
     void ReadRdaData(int samplesPerWave, SectionPointers sections);
     // ==== end of binary writer, CT analysis file, RTX/RDA pair ====
 
-    // ---- the Part's members ----
+    // ---- the open files and the reading state ----
     CrsHlFileBuffer m_file;           // main file
     CrsHlFileBuffer m_fileCompanion;  // *.CHD / *.CHR / *.RDA, or a container's binary part
     CrsHlFileBuffer m_fileThird;      // *.CHP while it is put together

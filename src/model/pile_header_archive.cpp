@@ -35,10 +35,7 @@ void PileHeaderRecord::archivedFields(Self& self, Archive& ar) {
 
 void PileHeaderRecord::Serialize(platform::ArchiveWriter& ar) const { archivedFields(*this, ar); }
 
-void PileHeaderRecord::Serialize(platform::ArchiveReader& ar) {
-    archivedFields(*this, ar);
-    m_fDiameter = PileDiameterMm(m_fDiameter);  // older settings kept the files' metres
-}
+void PileHeaderRecord::Serialize(platform::ArchiveReader& ar) { archivedFields(*this, ar); }
 
 namespace {
 

@@ -142,12 +142,12 @@ private:
     static void archivedFields(Self& self, Archive& ar);
 };
 
-// A pile diameter in mm from a value whose unit its source leaves open (the
-// keyword files' metre key, the binary files' whole number, records saved
-// before the record held mm): a value under 20 is metres (no pile is 20 m
-// across, none 20 mm), a larger one millimetres already. The result is held
-// to a thousandth of a mm, so that a metre figure read as float gives back
-// its millimetres exactly.
+// A pile diameter in mm from a data file value whose unit the file leaves
+// open (the keyword files' metre key, the binary files' whole number): a
+// value under 20 is metres (no pile is 20 m across, none 20 mm), a larger
+// one millimetres already. The result is held to a thousandth of a mm, so
+// that a metre figure read as float gives back its millimetres exactly. The
+// settings file holds mm and is read as it stands.
 float PileDiameterMm(double given);
 
 // The five values of one curve entry in field order.

@@ -393,7 +393,8 @@ inline constexpr std::string_view kUploadChooseSerialPort = "请先选择一个�
 inline constexpr std::string_view kUploadSerialOpenFailed = "打开串口失败";
 inline constexpr std::string_view kUploadThreadFailed = "创建GPRS线程失败";
 // Loading one file of the list: "读取文件“" + path + "”错误:" + text, the
-// unknown-kind text (kOpenKindUnknown), "不能打开此类型的文件“" + path + "”！",
+// unknown-kind text with the path (kOpenUnknownPathBefore and After),
+// "不能打开此类型的文件“" + path + "”！",
 // and the serial-number question "文件“" + path + "”的流水号与…".
 inline constexpr std::string_view kUploadReadFailedBefore = "读取文件“";
 inline constexpr std::string_view kUploadReadFailedAfter = "”错误:";
@@ -444,6 +445,13 @@ inline constexpr std::string_view kUploadPictureFailed =
 inline constexpr std::string_view kUploadSendingEnd = "正在发送结束包，请稍等……";
 inline constexpr std::string_view kUploadEndPacketFailed = "发送结束包失败，上传中止！";
 inline constexpr std::string_view kUploadEndDone = "发送结束包成功！";
+// Follows kUploadEndDone when section pictures of the run were left out: their
+// count and the name of each (kUploadPictureName), joined by kUploadListSeparator.
+inline constexpr std::string_view kUploadPicturesLeftOut = "（%d个剖面图未能生成：%s）";
+inline constexpr std::string_view kUploadPictureName = "%s %d-%d";
+inline constexpr std::string_view kUploadListSeparator = "、";
+// A stop command halted the worker: it replaces the text of the packet under way.
+inline constexpr std::string_view kUploadStoppedStatus = "上传已停止！";
 inline constexpr std::string_view kUploadPictureFile = "Veltor_UploadSegImage.png";
 // The TCP link's reports, written to the upload log (the program does not close).
 inline constexpr std::string_view kTcpConnectFailed =
@@ -463,8 +471,8 @@ inline constexpr std::string_view kTemplateBookmarkMissing = "Word模板中没�
 // Both cases of the extensions: a file dialog may match them exactly.
 inline constexpr std::string_view kFilterReportFiles =
     "声波结果文件 (*.CHP;*.CHS;*.chp;*.chs)|*.CHP;*.CHS;*.chp;*.chs||";
-// The shipped templates carry ".docx" where the names of the original
-// templates carried ".dot".
+// The shipped templates are Word documents (".docx") rather than ".dot"
+// templates.
 inline constexpr std::string_view kBlankTemplateName = "NULL_WORD.docx";
 inline constexpr std::string_view kRegularTemplateName = "基桩超声波透射法检测报告(2012-12-5).docx";
 inline constexpr std::string_view kHenanTemplateName =
@@ -512,5 +520,17 @@ inline constexpr std::string_view kSettingsUnreadableAfter =
     "”已损坏或不是本程序的设置文件，不能读取，本次使用默认设置。";
 inline constexpr std::string_view kSettingsKeptBefore = "原文件已保留为“";
 inline constexpr std::string_view kSettingsKeptAfter = "”。";
+// Follows when copies kept at earlier starts lie beside it ("veltor.ini.damaged",
+// "veltor.ini.damaged-2", …).
+inline constexpr std::string_view kSettingsEarlierKept = "此前保留的损坏设置文件均未改动。";
+// A save of the settings file failed: its path and why (one of the reasons
+// below). Said once per run.
+inline constexpr std::string_view kSettingsNotSaved =
+    "设置不能保存到文件“%s”：%s。本次运行中更改的设置（包括打印设置）在退出后不会保留。";
+inline constexpr std::string_view kSettingsNotSavedIsFolder = "同名的文件夹占据了它的位置";
+inline constexpr std::string_view kSettingsNotSavedReadOnly = "文件为只读";
+inline constexpr std::string_view kSettingsNotSavedFolderReadOnly = "所在的文件夹不允许写入";
+inline constexpr std::string_view kSettingsNotSavedDiskFull = "磁盘空间不足";
+inline constexpr std::string_view kSettingsNotSavedOther = "写入失败";
 
 }  // namespace msg

@@ -83,6 +83,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Saved while the window can still say that the save failed; the
+    // document's own last save comes when nobody is left to tell.
+    m_road->SaveSettings();
     hide();
     event->accept();
 }

@@ -88,7 +88,8 @@ bool ReadByRoad(const std::string& path, UploadRoad road, UploadHost& host, Uplo
             } else if (kind == 3) {
                 CCrsHlFile::ReadBinaryDataFile(path, file.header, pointers);
             } else {
-                host.ShowMessage(msg::kOpenKindUnknown);
+                host.ShowMessage(std::string(msg::kOpenUnknownPathBefore) + path +
+                                 std::string(msg::kOpenUnknownPathAfter));
                 return false;
             }
             ClearManualFlags(file.header);

@@ -216,7 +216,7 @@ int UploadPackets::BuildPileHeadPacket(PacketBuffer& buffer) const {
     PutF64(b + 131, testDate);  // the second date carries the test date again
     PutF64(b + 139, OleDateOf(h.m_strPourDate));
     ToGbkField(60, b + 147, FileStem());
-    PutF32(b + 207, h.m_fDiameter);
+    PutF32(b + 207, h.m_fDiameter / 1000.0f);  // m: the record holds mm
     PutF32(b + 211, h.m_fPileLength);
     PutF32(b + 215, h.m_fPointSpacing * 1000.0f);  // mm
     PutI32(b + 219, h.m_nTubeCount);

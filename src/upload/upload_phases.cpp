@@ -36,8 +36,7 @@ UploadWorker::Step UploadWorker::Gate(bool pauseHere, std::string_view pauseText
         const unsigned long seen = m_control.Version();
         const UploadFlags flags = m_control.Flags();
         if (flags.m_bHalted) {
-            m_control.Wait([](const UploadFlags& f) { return !f.m_bHalted; },
-                           std::chrono::hours(24));
+            WaitWhileHalted();
             RefreshSettings();
             continue;
         }
@@ -180,12 +179,15 @@ UploadWorker::Step UploadWorker::SendPictures() {
         const int tube2 = tubes.second;
         // A picture that cannot be had (a section of one point cannot be
         // drawn) costs only that picture: the rest of the file and the later
-        // files still go. The status text and the upload log name it.
+        // files still go. The status text and the upload log name it, and
+        // the run's last status counts it.
         const auto skip = [&](std::string_view why) {
             const std::string text =
                 std::string(why) + FormatMessage(msg::kUploadPictureSkipped, {name, tube1, tube2});
             Status(text);
             m_host.Log(text);
+            m_picturesLeftOut.push_back(
+                FormatMessage(msg::kUploadPictureName, {name, tube1, tube2}));
         };
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
@@ -235,6 +237,16 @@ UploadWorker::Step UploadWorker::SendEndPacket() {
         MarkStopped();
         return Step::Failed;
     }
-    Status(std::string(msg::kUploadEndDone));
+    Status(EndDoneText());
     return Step::Done;
+}
+
+std::string UploadWorker::EndDoneText() const {
+    std::string text(msg::kUploadEndDone);
+    if (m_picturesLeftOut.empty()) return text;
+    std::string names;
+    for (const std::string& picture : m_picturesLeftOut)
+        names += (names.empty() ? "" : std::string(msg::kUploadListSeparator)) + picture;
+    return text + FormatMessage(msg::kUploadPicturesLeftOut,
+                                {static_cast<int>(m_picturesLeftOut.size()), names});
 }

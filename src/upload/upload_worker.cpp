@@ -46,6 +46,12 @@ void UploadWorker::MarkStopped() {
     m_control.Update([](UploadFlags& f) { f.m_bStopped = true; });
 }
 
+void UploadWorker::WaitWhileHalted() {
+    // Without it the status bar would go on saying that a packet is being sent.
+    Status(std::string(msg::kUploadStoppedStatus));
+    m_control.Wait([](const UploadFlags& f) { return !f.m_bHalted; }, std::chrono::hours(24));
+}
+
 void UploadWorker::Run() {
     RefreshSettings();
     if (!m_settings.m_uploadFiles.empty()) m_host.ShowMessage(msg::kUploadAboutToStart);
@@ -63,6 +69,7 @@ bool UploadWorker::LoadStep() {
     if (!files.empty() && !flags.m_bStopped && !flags.m_bPaused) {
         const int index = flags.m_nCurFile;
         if (index < static_cast<int>(files.size())) {
+            if (index == 0) m_picturesLeftOut.clear();  // a new run
             const int loaded = LoadUploadFile(files[static_cast<size_t>(index)],
                                               m_settings.m_strSerialNo, m_host, m_file);
             m_control.Update([index](UploadFlags& f) { f.m_nCurFile = index + 1; });
@@ -84,7 +91,7 @@ bool UploadWorker::LoadStep() {
 void UploadWorker::PhaseLoop() {
     while (!m_control.Quitting()) {
         // A stop command halts the worker here until the next start.
-        m_control.Wait([](const UploadFlags& f) { return !f.m_bHalted; }, std::chrono::hours(24));
+        if (m_control.Flags().m_bHalted) WaitWhileHalted();
         if (m_control.Flags().m_bHalted) continue;
         RefreshSettings();
         const unsigned long seen = m_control.Version();
@@ -162,6 +169,7 @@ void UploadWorker::PhaseLoop() {
                 f.m_bPaused = true;
                 f.m_bUploading = false;
             });
+            if (!m_picturesLeftOut.empty()) m_host.Log(EndDoneText());
         }
     }
 }

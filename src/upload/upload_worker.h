@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "upload/serial_link.h"
 #include "upload/tcp_link.h"
@@ -64,6 +65,10 @@ private:
     int Send(int length);
     void Status(std::string text) { m_host.ShowStatus(std::move(text)); }
     void MarkStopped();
+    // Says that the upload stopped, then waits until a start lifts the halt.
+    void WaitWhileHalted();
+    // "发送结束包成功！", followed by the section pictures of the run left out.
+    std::string EndDoneText() const;
     void RefreshSettings();
 
     Step SendFileHead();
@@ -85,5 +90,7 @@ private:
     std::optional<UploadPackets> m_packets;
     PacketBuffer m_packet{};
     std::string_view m_failureText;  // the message box of the phase that failed
+    // "<file name> <tube>-<tube>" of each section picture this run left out.
+    std::vector<std::string> m_picturesLeftOut;
     std::thread m_thread;
 };

@@ -12,6 +12,7 @@
 #include "platform/archive.h"
 #include "settings_sandbox.h"
 #include "support/hex_fixture.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ void changeEveryStoredItem(CVeltorDoc& d) {
     d.m_header.m_strSite = "长江大桥 3#墩";
     d.m_header.m_nTubeCount = 4;
     d.m_header.m_nStandard = 7;
+    d.m_header.m_fDiameter = 1.2f;  // mm, as typed: the settings make no metre guess
     d.m_header.m_velRange[17].m_fCritical = 4.25f;
     d.m_nCurvePos = 3;
     d.m_nHighlightSpan = 120;
@@ -303,6 +305,82 @@ TEST_F(SettingsFile, AnUnreadableFileIsKeptAsDamagedAndReportedOnce) {
         EXPECT_EQ(readSettings().substr(0, 38), full.substr(0, 38));  // a new file, our tag
         const CVeltorDoc next;
         EXPECT_EQ(TakeSettingsTrouble(), "");
+    }
+}
+
+// Each start that finds an unreadable file keeps it under a name of its own,
+// so that no copy kept before is replaced, and says so.
+TEST_F(SettingsFile, EachUnreadableFileIsKeptUnderANameOfItsOwn) {
+    const std::filesystem::path folder = platform::dataFolder();
+    const std::vector<std::string> names = {"veltor.ini.damaged", "veltor.ini.damaged-2",
+                                            "veltor.ini.damaged-3"};
+    TakeSettingsTrouble();
+    for (size_t run = 0; run < names.size(); ++run) {
+        SCOPED_TRACE(run);
+        const std::string bytes = "damaged settings of run " + std::to_string(run);
+        writeSettings(bytes);
+        const CVeltorDoc doc;
+        const std::string trouble = TakeSettingsTrouble();
+        const std::string kept = "原文件已保留为“" + (folder / names[run]).string() + "”。";
+        EXPECT_TRUE(trouble.ends_with(run == 0 ? kept : kept + "此前保留的损坏设置文件均未改动。"))
+            << trouble;
+    }
+    for (size_t run = 0; run < names.size(); ++run) {
+        std::ifstream in(folder / names[run], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                  "damaged settings of run " + std::to_string(run));
+    }
+    // An empty file holds nothing to keep: it is replaced without a word.
+    writeSettings("");
+    {
+        const CVeltorDoc doc;
+        EXPECT_EQ(TakeSettingsTrouble(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "veltor.ini.damaged-4"));
+    EXPECT_EQ(readSettings().substr(0, 38),
+              StoreSettings(CVeltorDoc(DocumentRole::Private)).substr(0, 38));
+}
+
+// A save that fails is said once through the port, naming the file and why;
+// the saves after it fail as quietly as the save at destruction.
+TEST_F(SettingsFile, AFailedSaveIsSaidOnceWithTheFileAndWhy) {
+    struct Case {
+        const char* name;
+        void (*block)(const std::filesystem::path& settings);
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder of its name",
+         [](const std::filesystem::path& settings) {
+             std::filesystem::create_directories(settings / "kept");
+         },
+         "同名的文件夹占据了它的位置"},
+        {"a read-only file",
+         [](const std::filesystem::path& settings) {
+             std::ofstream(settings) << "x";
+             std::filesystem::permissions(
+                 settings, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+         },
+         "文件为只读"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(settingsPath());
+        RecordingPort port;
+        {
+            CVeltorDoc doc;
+            doc.SetPort(port);
+            c.block(settingsPath());
+            EXPECT_FALSE(doc.SaveSettings());
+            EXPECT_FALSE(doc.SaveSettings());
+        }
+        EXPECT_EQ(port.messages,
+                  std::vector<std::string>{
+                      "设置不能保存到文件“" + settingsPath().string() + "”：" + c.reason +
+                      "。本次运行中更改的设置（包括打印设置）在退出后不会保留。"});
+        std::filesystem::permissions(settingsPath(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(settingsPath());
     }
 }
 

@@ -283,7 +283,7 @@ TEST(BinaryReader, ReadsFromDiskByPath) {
 }
 
 TEST(BinaryReader, ShortPartsOfOlderInstruments) {
-    // Part 1 without its final float: the spacing comes from the thousandths.
+    // File part 1 without its final float: the spacing comes from the thousandths.
     BinaryFixture noFloat = SamplePile({}, 0, 16);
     noFloat.header.m_fPointSpacing = 0.2f;
     noFloat.partLength[1] = 125;
@@ -334,7 +334,7 @@ TEST(BinaryReader, SectionCountZeroMeansEighteen) {
 }
 
 TEST(BinaryReader, PathEndingDecidesOutputStates) {
-    // Part 4's flag is 1, part 6 holds 0 and -3 and has the last word.
+    // The flag of file part 4 is 1, part 6 holds 0 and -3 and has the last word.
     BinaryFixture f = SamplePile({2}, 0, 16);
     f.sections[2].m_nOutputState = 0;
     f.sections[2].m_nReadOutputState = -3;

@@ -215,16 +215,18 @@ TEST(PileHeaderArchive, StoreThenLoadGivesEveryStoredFieldAndKeepsTheRest) {
     EXPECT_EQ(target.m_velRange[17].m_fMax, 24.0f);
 }
 
-// Settings stored when the record kept the files' metres load in mm.
-TEST(PileHeaderArchive, ADiameterStoredInMetresLoadsInMillimetres) {
-    for (const auto& [given, mm] : {std::pair{1.2f, 1200.0f}, {0.8f, 800.0f}, {1500.0f, 1500.0f}}) {
+// The settings hold mm: a diameter typed as 1.2 mm stores and loads as 1.2
+// mm again, and stores to the same bytes (no metre guess as in data files).
+TEST(PileHeaderArchive, ADiameterLoadsAsStoredInMillimetres) {
+    for (const float mm : {1.2f, 0.8f, 19.9f, 1500.0f}) {
         PileHeaderRecord source;
-        source.m_fDiameter = given;
+        source.m_fDiameter = mm;
         const std::string bytes = stored(source);
         ArchiveReader reader(bytes);
         PileHeaderRecord target;
         target.Serialize(reader);
-        EXPECT_EQ(target.m_fDiameter, mm) << given;
+        EXPECT_EQ(target.m_fDiameter, mm);
+        EXPECT_EQ(stored(target), bytes) << mm;
     }
 }
 

@@ -180,6 +180,19 @@ TEST_F(FileCommandTest, ASettingsFileThatCouldNotBeReadIsSaidOnceAtTheStart) {
         << port.messages[0];
 }
 
+// A folder where the settings file belongs: closing the window saves the
+// settings while the window can still say that the save failed, once a run.
+TEST_F(FileCommandTest, ASettingsSaveThatFailsIsSaidOnceWhenTheWindowCloses) {
+    std::filesystem::create_directories(SettingsFilePath() / "kept");
+    const std::vector<std::string> said = {
+        "设置不能保存到文件“" + SettingsFilePath().string() +
+        "”：同名的文件夹占据了它的位置。本次运行中更改的设置（包括打印设置）在退出后不会保留。"};
+    frame->close();
+    EXPECT_EQ(port.messages, said);
+    road->SaveSettings();
+    EXPECT_EQ(port.messages, said);
+}
+
 TEST_F(OwnPortFileTest, RecentFilesShowAboveExitAndStayForTheNextRun) {
     EXPECT_EQ(menuTail(*frame), QStringList());
     const std::string first = PilePath();

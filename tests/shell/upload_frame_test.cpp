@@ -227,3 +227,25 @@ TEST_F(UploadFrameTest, TheMenuUploadsTheListAndTheStatusBarFollows) {
     EXPECT_EQ(commands->Control().Flags().m_nCurFile, 0);
     EXPECT_TRUE(Enabled(cmd::kUploadStart));
 }
+
+// "停止上传" while the worker waits for an answer: the status bar says that
+// the upload stopped instead of keeping the text of the packet under way.
+TEST_F(UploadFrameTest, StopDuringABlockedSendSaysTheUploadStopped) {
+    uploadkit::ServerProcess server(
+        {"--tcp", "--fault", "late", "--fault-at", "30", "--late-ms", "20000"});
+    ASSERT_TRUE(server.Started());
+    theApp.m_upload.m_uploadFiles = {GoodFiles().front()};
+    theApp.m_upload.m_nServerPort = server.Port();
+    commands->timings.tcp.receiveTimeout = 5s;  // the worker waits for the late answer
+    frame->Action(cmd::kToggleUploadMenu)->trigger();
+    frame->Action(cmd::kUploadStart)->trigger();
+    ASSERT_TRUE(Pump(
+        [&] { return frame->statusBar()->currentMessage().contains(QStringLiteral("波列深度")); }));
+
+    port.answers = {PortAnswer::Yes};
+    frame->Action(cmd::kUploadStop)->trigger();
+    const QString stopped = toQt(msg::kUploadStoppedStatus);
+    ASSERT_TRUE(Pump([&] { return frame->statusBar()->currentMessage() == stopped; }, 3.0));
+    Pump([] { return false; }, 0.3);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), stopped);
+}

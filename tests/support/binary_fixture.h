@@ -21,7 +21,7 @@ struct BinaryFixture {
     PileHeaderRecord header;
     // Shown sections get a record in parts 4 and 6, in slot order.
     std::array<CSamList, kSectionCount> sections;
-    // Part 12 records, written in this order.
+    // Point records of file part 12, written in this order.
     std::vector<binary_layout::PointRecord> points;
 
     // Overrides of what the builder would write.

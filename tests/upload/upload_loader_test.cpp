@@ -102,7 +102,7 @@ TEST_F(UploadLoaderTest, RefusedFilesAreSkippedWithTheirMessage) {
     EXPECT_FALSE(file.m_bUploadSectionsAllocated);
     const auto messages = host.Messages();
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0], "无法识别的文件类型！");
+    EXPECT_EQ(messages[0], "文件“" + textCt + "”为无法识别的文件类型！");
     EXPECT_EQ(messages[1], "不能打开此类型的文件“" + other + "”！");
     EXPECT_TRUE(messages[2].starts_with("读取文件“" + broken + "”错误:")) << messages[2];
     EXPECT_GT(messages[2].size(), ("读取文件“" + broken + "”错误:").size());

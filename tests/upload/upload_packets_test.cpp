@@ -247,12 +247,14 @@ TEST(UploadPackets, PileHeadCarriesTheRecordInItsUnits) {
     h.m_fTubeVelocity = 5900.0f;
     h.m_nTubeCount = 3;
     h.m_nAzimuth = 45;
+    h.m_fDiameter = 1800.0f;  // mm
     PacketBuffer b{};
     pile.Packets("C:\\piles\\A1.CHP").BuildPileHeadPacket(b);
     EXPECT_EQ(b[120], 1);  // level measurement only
     EXPECT_EQ(b[121], 1);
     EXPECT_EQ(b[122], 4);
     EXPECT_EQ(Text(b, 147, 3), std::string("A1\0", 3));
+    EXPECT_EQ(F32At(b, 207), 1.8f);  // the server takes metres
     EXPECT_EQ(F32At(b, 215), 250.0f);
     EXPECT_EQ(I32At(b, 219), 3);
     EXPECT_EQ(I32At(b, 223), 3);  // present sections

@@ -230,9 +230,14 @@ TEST_F(UploadWorkerTest, StopBreaksOffAnExchangeAndStartSendsThePacketAgain) {
     worker->Launch();
     ASSERT_TRUE(WaitUntil([&] { return peer.Packets() == 3; }, 20.0));
     std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(host->Statuses().back().starts_with("正在发送"));
     control->Stop();
-    // The link lets go of the connection at once.
+    // The link lets go of the connection at once, and the status bar no
+    // longer says that the packet is being sent.
     EXPECT_TRUE(WaitUntil([&] { return peer.Closes() == std::vector<int>{3}; }, 1.0));
+    EXPECT_TRUE(host->WaitForStatus(std::string(msg::kUploadStoppedStatus), 1.0));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(host->Statuses().back(), msg::kUploadStoppedStatus);
     control->Start(control->Settings(), nullptr);
     ASSERT_TRUE(WaitForEnd());
     const int packets = int(Concatenated({files[0]}).size());
@@ -408,22 +413,33 @@ TEST_F(UploadWorkerTest, StopHaltsAtThePacketAndStartGoesOn) {
 
 // A section picture that cannot be drawn is left out, named in the status
 // bar and the upload log; everything else of that file and the later files
-// still goes.
+// still goes, and the run's last status and the log count and name what was
+// left out.
 TEST_F(UploadWorkerTest, APictureThatCannotBeDrawnIsLeftOutAndTheUploadGoesOn) {
     host->refusePictures = {1};
     auto server = StartUpload({"--tcp"}, {files[0], files[1]});
     ASSERT_TRUE(WaitForEnd());
-    worker.reset();
-    EXPECT_EQ(server->Finish(), 0);
-    std::vector<std::string> expected = Concatenated({files[0], files[1]});
-    std::erase_if(expected, [](const std::string& p) { return p.starts_with("PIC 1-3"); });
-    EXPECT_EQ(server->Packets(), expected);
     const std::string skipped =
         "剖面1-3的波列图绘制失败！P1.CHP文件剖面1-3的波列图不上传，继续上传其余数据。";
     EXPECT_TRUE(Contains(host->Statuses(), skipped));
     EXPECT_TRUE(Contains(host->Logs(), skipped));
     EXPECT_EQ(host->Messages().size(), 1u);  // no failure box
+    const std::string summary = "发送结束包成功！（2个剖面图未能生成：P1.CHP 1-3、P2.CHT 1-3）";
+    EXPECT_EQ(host->Statuses().back(), summary);
+    EXPECT_EQ(host->Logs().back(), summary);
+
+    // The next run of the same worker counts its own.
+    host->refusePictures.clear();
+    control->Start(control->Settings(), nullptr);
+    ASSERT_TRUE(WaitForEnd());
     EXPECT_EQ(host->Statuses().back(), msg::kUploadEndDone);
+    worker.reset();
+    EXPECT_EQ(server->Finish(), 0);
+    std::vector<std::string> expected = Concatenated({files[0], files[1]});
+    std::erase_if(expected, [](const std::string& p) { return p.starts_with("PIC 1-3"); });
+    const std::vector<std::string> whole = Concatenated({files[0], files[1]});
+    expected.insert(expected.end(), whole.begin(), whole.end());
+    EXPECT_EQ(server->Packets(), expected);
 }
 
 TEST_F(UploadWorkerTest, SkippedFilesNeverStopTheUpload) {
@@ -444,7 +460,7 @@ TEST_F(UploadWorkerTest, SkippedFilesNeverStopTheUpload) {
     EXPECT_EQ(server->Packets(), ExpectedPackets(files[2], true, true));
     const auto messages = host->Messages();
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[1], msg::kOpenKindUnknown);
+    EXPECT_EQ(messages[1], "文件“" + text + "”为无法识别的文件类型！");
     EXPECT_EQ(messages[2], "不能打开此类型的文件“" + other + "”！");
     EXPECT_EQ(host->Questions(),
               std::vector<std::string>{"文件“" + foreign +

@@ -1,6 +1,6 @@
 // Geometry of the wave train: fitting, dense-section doubling, pass choice,
 // busy thresholds, drawn ordinals, range markers, scrolling and depth
-// lookups, checked against the numbers the program is specified with.
+// lookups, checked against worked numbers of the layout.
 #include <gtest/gtest.h>
 
 #include <memory>
