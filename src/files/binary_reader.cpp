@@ -85,7 +85,10 @@ public:
         return m_next >= 0 && m_next < m_bound && m_next < static_cast<long long>(m_file.size());
     }
 
-    bool atFileEnd() const { return m_next >= static_cast<long long>(m_file.size()); }
+    // Fewer than `size` bytes of the file are left to read.
+    bool fileEndsWithin(long long size) const {
+        return m_next + size > static_cast<long long>(m_file.size());
+    }
 
 private:
     std::string_view m_file;
@@ -360,7 +363,7 @@ private:
                 rows |= readFields(reader, table, point, &record, samples, waveRow + 1);
             if (record.used == 0) break;  // nothing more can be read
             // The file ended inside the record's fields (a cut wave is counted apart).
-            if (!waveCut && record.used < record.length && reader.atFileEnd()) m_endsEarly = true;
+            if (!waveCut && reader.fileEndsWithin(record.length - record.used)) m_endsEarly = true;
             if (!rows[waveRow]) continue;
             if (!validSlot(point.slot)) {
                 ++m_badSlot;
