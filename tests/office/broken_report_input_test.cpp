@@ -116,14 +116,10 @@ protected:
     // opening the file gives (its first line), or, for a file opening takes
     // (`opens`), the warnings it shows, one per line.
     static std::string expectedFailure(const std::string& path, bool opens) {
-        RecordingPort openPort;
-        CVeltorDoc opener(DocumentRole::Private);
-        opener.SetPort(openPort);
-        EXPECT_EQ(opener.OnOpenDocument(path), opens) << path;
-        EXPECT_FALSE(openPort.messages.empty()) << path;
-        std::string reason;
-        for (const std::string& message : openPort.messages)
-            reason += (reason.empty() ? "" : "\n") + message;
+        bool opened = false;
+        const std::string reason = testpile::OpeningMessages(path, opened);
+        EXPECT_EQ(opened, opens) << path;
+        EXPECT_FALSE(reason.empty()) << path;
         return office::ReportFileFailure(path, opens ? reason : reason.substr(0, reason.find('\n')));
     }
 

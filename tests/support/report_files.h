@@ -12,6 +12,7 @@
 #include "files/crs_hl_file.h"
 #include "support/file_bytes.h"
 #include "support/pile_builder.h"
+#include "support/recording_port.h"
 
 namespace testpile {
 
@@ -83,7 +84,7 @@ inline void WriteReportResult(const std::filesystem::path& path, const char* pil
 // binary result (*.CHP, as the program saves it) cut to 1 % and to 50 % of
 // its length, a result text cut at 30 % (its waves whole), and a result
 // text whose header is garbled (a value run on into the lines after it).
-// Their paths, in that order.
+// Their paths, in the order the reports take them.
 inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::path& folder) {
     PileSpec spec;
     spec.tubeCount = 3;
@@ -112,8 +113,8 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
 
     const std::vector<std::pair<std::string, std::string>> files = {
         {"P9-cut1.CHP", bytes.substr(0, bytes.size() / 100)},
-        {"P9-cut50.CHP", bytes.substr(0, bytes.size() / 2)},
         {"P9-cut30.CHS", text.substr(0, text.size() * 3 / 10)},
+        {"P9-cut50.CHP", bytes.substr(0, bytes.size() / 2)},
         {"P9-garbled.CHS", garbled}};
     std::vector<std::string> paths;
     for (const auto& [name, content] : files) {
@@ -125,6 +126,18 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
         paths.push_back(path.string());
     }
     return paths;
+}
+
+// What opening `path` tells, its messages one per line; whether it opened
+// in `opened`.
+inline std::string OpeningMessages(const std::string& path, bool& opened) {
+    RecordingPort port;
+    CVeltorDoc opener(DocumentRole::Private);
+    opener.SetPort(port);
+    opened = opener.OnOpenDocument(path);
+    std::string text;
+    for (const std::string& message : port.messages) text += (text.empty() ? "" : "\n") + message;
+    return text;
 }
 
 // The pile of the multi-pile report tests: three tubes, 2 m long and
