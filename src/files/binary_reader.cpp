@@ -237,7 +237,8 @@ private:
         const long long size = static_cast<long long>(m_file.size());
         for (int k = 0; k < kPointsPart; ++k)
             if (m_offsets[k] > size) m_endsEarly = true;
-        if (m_offsets[kPointsPart] != -1 && m_offsets[kPointsPart] + kPointsHeadSize > size)
+        if (m_offsets[kPointsPart] != -1 &&
+            static_cast<long long>(m_offsets[kPointsPart]) + kPointsHeadSize > size)
             m_endsEarly = true;
     }
 
