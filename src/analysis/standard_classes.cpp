@@ -266,4 +266,9 @@ std::unique_ptr<CAlgorithm> CreateAlgorithm(int standardIndex) {
     return std::make_unique<CAlgorithm_JTGF81012004>();
 }
 
+bool AveragesWholePileRun(const CAlgorithm& algorithm) {
+    return dynamic_cast<const CAlgorithm_JGJ106_2014*>(&algorithm) ||
+           dynamic_cast<const CAlgorithm_DBJ15_60_2008*>(&algorithm);
+}
+
 void DeleteAlgorithm(CAlgorithm* algorithm) { delete algorithm; }

@@ -140,5 +140,9 @@ public:
 // standard 3, as everywhere else in the program.
 std::unique_ptr<CAlgorithm> CreateAlgorithm(int standardIndex);
 
+// True for the standards (2 and 7) whose section critical value is the mean
+// of the per-section values (m_fVcj) of one whole-pile run of the object.
+bool AveragesWholePileRun(const CAlgorithm& algorithm);
+
 // Destroys a standard object held by a plain pointer (null: nothing).
 void DeleteAlgorithm(CAlgorithm* algorithm);

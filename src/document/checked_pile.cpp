@@ -188,6 +188,15 @@ std::array<CSamList*, kSectionCount> CheckedPile::pointers() {
     return out;
 }
 
+std::string PassedOverText(const CheckedPile& pile) {
+    std::string text;
+    for (const ReadWarning& warning : pile.warnings.items) {
+        if (!text.empty()) text += "\n";
+        text += warning.text;
+    }
+    return text;
+}
+
 bool PrepareCheckedSection(CSamList& section, const PileHeaderRecord& header,
                            long long& belowPile) {
     setMeasureMode(section);

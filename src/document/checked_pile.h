@@ -48,6 +48,12 @@ struct PileRefusal {
 std::optional<PileRefusal> ReadCheckedPile(const std::string& path, CheckedPile& pile,
                                            PackedMembers members);
 
+// What the readers and the preparation passed over in `pile`, one line
+// each, as opening tells it; empty when the file was read whole and taken as
+// it stands. A signed output (the reports, the ledger) refuses the file with
+// this text: opening shows such a pile, a report must not.
+std::string PassedOverText(const CheckedPile& pile);
+
 // Prepares one section as opening does; false when the header's depth grid
 // is beyond the limit (the section keeps its points without it). Adds the
 // points with a wave dropped below the pile length to `belowPile`.

@@ -17,7 +17,8 @@
 // record can be cut, so points cost no more memory than the file holds); a
 // record that reads nothing ends the part; a section of more points than
 // any depth grid holds refuses the file. Points dropped or completed are
-// counted for the caller.
+// counted for the caller, and a file that ends inside a part or a record
+// (cut short) is told as such.
 #include <algorithm>
 #include <bit>
 #include <bitset>
@@ -82,6 +83,11 @@ public:
     // A record is begun only while a byte of the part remains (q + 1 < b).
     bool byteLeft() const {
         return m_next >= 0 && m_next < m_bound && m_next < static_cast<long long>(m_file.size());
+    }
+
+    // Fewer than `size` bytes of the file are left to read.
+    bool fileEndsWithin(long long size) const {
+        return m_next + size > static_cast<long long>(m_file.size());
     }
 
 private:
@@ -172,6 +178,7 @@ public:
     void read() {
         readModel();
         readOffsetTable();
+        checkPartsInFile();
         if (partPresent(0)) readHeaderPart(0, identificationPart());
         if (partPresent(1)) readHeaderPart(1, geometryPart());
         if (partPresent(2)) readSampling();
@@ -180,6 +187,7 @@ public:
         if (partPresent(5)) readHeaderPart(5, locationPart());
         if (partPresent(6)) readStatistics();
         if (m_offsets[kPointsPart] != -1) readPoints();
+        checkListedSections();
         repairSecondPicks();
         swapChzSlots();
         reportPoints();
@@ -222,6 +230,17 @@ private:
     }
 
     bool partPresent(int k) const { return m_offsets[k] != -1 && m_offsets[k + 1] != -1; }
+
+    // A part the table places past the end of the file (or points without
+    // their head) was cut off with the file's end.
+    void checkPartsInFile() {
+        const long long size = static_cast<long long>(m_file.size());
+        for (int k = 0; k < kPointsPart; ++k)
+            if (m_offsets[k] > size) m_endsEarly = true;
+        if (m_offsets[kPointsPart] != -1 &&
+            static_cast<long long>(m_offsets[kPointsPart]) + kPointsHeadSize > size)
+            m_endsEarly = true;
+    }
 
     PartReader part(int k) const { return PartReader(m_file, m_offsets[k], m_offsets[k + 1]); }
 
@@ -337,11 +356,15 @@ private:
             point.slot = readSlot(reader, record, point.slot);
             RowsRead rows = readFields(reader, table, point, &record, samples, kSlotRow + 1,
                                        waveRow + 1);
-            if (!rows[waveRow] && takePartialWave(reader, record, rows, waveRow, samples, point))
+            const bool waveCut =
+                !rows[waveRow] && takePartialWave(reader, record, rows, waveRow, samples, point);
+            if (waveCut)
                 rows.set(waveRow);  // the file ended inside the wave: nothing follows it
             else
                 rows |= readFields(reader, table, point, &record, samples, waveRow + 1);
             if (record.used == 0) break;  // nothing more can be read
+            // The file ended inside the record's fields (a cut wave is counted apart).
+            if (!waveCut && reader.fileEndsWithin(record.length - record.used)) m_endsEarly = true;
             if (!rows[waveRow]) continue;
             if (!validSlot(point.slot)) {
                 ++m_badSlot;
@@ -354,6 +377,15 @@ private:
             if (!rows[waveRow + 4]) point.psd = 0.0f;
             addPoint(section, point, r, perSection, lastDepth[point.slot], wave);
         }
+    }
+
+    // A result file lists the sections it holds points of, in the order of
+    // its points: a listed section without a point lost them with the end of
+    // the file.
+    void checkListedSections() {
+        if (extensionKind(m_path) != ExtensionKind::Chp) return;
+        for (const CSamList* section : m_sections)
+            if (section->m_bShown && section->GetCount() == 0) m_endsEarly = true;
     }
 
     // A record cut off by the end of the file inside its wave, every field
@@ -448,6 +480,7 @@ private:
         report(m_badSlot, msg::kPointsBadSlot);
         report(m_completed, msg::kPointsWaveCompleted);
         report(m_withoutWave, msg::kPointsWithoutWave);
+        if (m_endsEarly) m_warnings->add(std::string(msg::kFileEndsEarly));
     }
 
     std::string_view m_file;
@@ -456,6 +489,7 @@ private:
     SectionPointers m_sections;
     ReadWarnings* m_warnings;
     long long m_outOfOrder = 0, m_badSlot = 0, m_completed = 0, m_withoutWave = 0;
+    bool m_endsEarly = false;  // the file ends inside a part or record it lists
     std::array<std::int32_t, kMaxOffsetEntries> m_offsets{};
     int m_recordCount = kSectionCount;  // K: records of parts 4, 6 and points per P
 };

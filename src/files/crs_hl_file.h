@@ -250,6 +250,9 @@ public:
     // person, pile id, unit) are restored.
     std::vector<bool> m_upperCaseMask;
     int m_nRayRowStride = 132;
+    // Bit i: the SectionPara table lists section i (a result text's ray
+    // table then holds rows of it).
+    std::uint32_t m_nListedSections = 0;
     // What the readers of this object passed over (see ReadWarnings).
     mutable ReadWarnings m_warnings;
 

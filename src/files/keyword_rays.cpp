@@ -95,6 +95,34 @@ float appendWave(const CSamNode& node, int samples, std::string& waves) {
     return static_cast<float>(std::max(std::abs(smallest), std::abs(largest)));
 }
 
+// What may follow the last row of a whole table: line ends, padding, the
+// end-of-file mark of old editors.
+bool isTableEnd(char16_t c) {
+    return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\0' || c == u'\x1a';
+}
+
+// How the ray table of `text` ends after `rowsRead` rows, the header line at
+// `headerStart`: ranToEnd when the text holds no further whole row; cut
+// when the last row read lacks characters or a partial row follows it.
+struct TableEnd {
+    bool ranToEnd = false;
+    bool cut = false;
+};
+TableEnd rayTableEnd(std::u16string_view text, long long headerStart, long long stride,
+                     long long rowsRead) {
+    const long long size = static_cast<long long>(text.size());
+    const long long lastEnd = headerStart + (rowsRead + 1) * stride - 2;  // CR LF excluded
+    TableEnd end;
+    end.ranToEnd = size < lastEnd + stride;
+    if (size < lastEnd) {
+        end.cut = true;
+    } else if (end.ranToEnd) {
+        const std::u16string_view rest = text.substr(static_cast<size_t>(lastEnd));
+        end.cut = !std::all_of(rest.begin(), rest.end(), isTableEnd);
+    }
+    return end;
+}
+
 }  // namespace
 
 std::string psdCell(float x) {
@@ -208,7 +236,8 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
     std::unordered_map<long long, WaveBuffer> waves;
     long long completed = 0;
     long long previousSeekPosition = 0;
-    for (long long row = 0;; ++row) {
+    long long row = 0;
+    for (;; ++row) {
         const long long room = static_cast<long long>(text.size()) - previousSeekPosition;
         if (room >= 0 && room < stride) break;
 
@@ -276,4 +305,14 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
     if (completed > 0)
         m_warnings.add(std::string(msg::kPointsCountBefore) + std::to_string(completed) +
                        std::string(msg::kPointsWaveCompleted));
+
+    // A text cut short ends inside a row, or (a result text, whose rows run
+    // section by section) before the rows of a section it lists.
+    const TableEnd end = rayTableEnd(text, siBase, stride, row);
+    bool rowsMissing = false;
+    if (end.ranToEnd && isResultTextPath(m_strPath))
+        for (int i = 0; i < kFirstOtherSection; ++i)
+            if ((m_nListedSections >> i & 1u) && sections[static_cast<size_t>(i)]->GetCount() == 0)
+                rowsMissing = true;
+    if (end.cut || rowsMissing) m_warnings.add(std::string(msg::kFileEndsEarly));
 }

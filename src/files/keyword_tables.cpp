@@ -222,6 +222,7 @@ void CCrsHlFile::ReadSectionPara(SectionPointers sections) {
         const int s = keywordInt(index.value);
         if (s > 9 || s < 0) throw FileError(msg::kSectionParaSiBad);
         CSamList& section = *sections[static_cast<size_t>(s)];
+        m_nListedSections |= 1u << s;
         int samples = section.m_nSamples;
         for (const SectionParaColumn& column : kSectionParaColumns) {
             switch (column.kind) {

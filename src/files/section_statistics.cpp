@@ -4,13 +4,11 @@
 #include <array>
 
 #include "analysis/algorithm.h"
+#include "analysis/standard_classes.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 
 namespace {
-
-// The whole-pile standards judge every section in one run.
-bool isWholePileStandard(int index) { return index == 2 || index == 7; }
 
 std::array<const CSamList*, kSectionCount> constSections(SectionPointers sections) {
     std::array<const CSamList*, kSectionCount> out{};
@@ -75,7 +73,9 @@ float SpeedCriticalValue(const float* values, SectionPointers sections, CAlgorit
                          int count, int slot, int step, const PileHeaderRecord& header) {
     auto all = constSections(sections);
     const float v = algorithm.CalcSpeedCritical(values, count, all.data(), slot, step);
-    if (!isWholePileStandard(header.m_nStandard)) {
+    // The object judging decides, not the header: a pile stored under one
+    // standard may be judged under another (the ledger's files).
+    if (!AveragesWholePileRun(algorithm)) {
         const CSamList& section = *sections[static_cast<size_t>(slot)];
         return header.m_velRange[static_cast<size_t>(slot)].m_bManual ? section.m_fSpeedCritical : v;
     }

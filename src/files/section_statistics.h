@@ -29,6 +29,8 @@ struct SectionStatistics {
 SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointers sections,
                                            int slot, int step, const PileHeaderRecord& header);
 
-// CCrsHlFile::GetSpeedCritical without storing the result.
+// CCrsHlFile::GetSpeedCritical without storing the result. Whether the
+// value is the whole-pile mean follows `algorithm`, whatever standard
+// `header` names; `header` gives the manual entries.
 float SpeedCriticalValue(const float* values, SectionPointers sections, CAlgorithm& algorithm,
                          int count, int slot, int step, const PileHeaderRecord& header);

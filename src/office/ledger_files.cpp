@@ -26,6 +26,8 @@ void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerS
     pile->header.m_strModel = "TKZ-MW";  // as opening starts a file's header
     if (const std::optional<PileRefusal> refusal = ReadCheckedPile(path, *pile, PackedMembers::Any))
         throw FileError(refusal->text);
+    if (const std::string passedOver = PassedOverText(*pile); !passedOver.empty())
+        throw FileError(passedOver);
     if (pile->fileClass == 1) setInclusionMarks(*pile);
     FillLedgerRecord(record, pile->header, pile->pointers(), settings);
 }

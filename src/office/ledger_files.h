@@ -13,8 +13,9 @@ class DocumentPort;
 
 // Reads the file and fills `record`. Throws FileError (or another
 // std::exception) with the text the user is shown when opening would
-// refuse the file: no test file name, a kind its extension does not take,
-// a damaged file or one without a point to show.
+// refuse the file (no test file name, a kind its extension does not take,
+// a damaged file or one without a point to show) or show it only with a
+// warning (cut short, a header value not taken: PassedOverText).
 void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings);
 
 // One record per file that gives one, in the order of `paths`. A file that

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/algorithm.h"
+#include "analysis/standard_classes.h"
 #include "files/section_statistics.h"
 #include "model/sam_list.h"
 #include "office/section_pair_name.h"
@@ -13,15 +14,14 @@ namespace {
 
 std::string twoDecimals(float value) { return platform::formatC("%.2f", value); }
 
-bool isWholePileStandard(int index) { return index == 2 || index == 7; }
-
-// Velocity critical value of the file's own pile, whatever pile the program
-// has open: a manual entry of the file's header, else the standard's (the
-// whole-pile standards average over the pile's sections in output).
+// Velocity critical value of the file's own pile under the selected
+// standard, whatever standard the file was judged by: a manual entry of the
+// file's header, else the standard's (the whole-pile standards average over
+// the pile's sections in output).
 float speedCritical(const float* values, int count, SectionPointers sections, int slot,
                     const PileHeaderRecord& header, const LedgerSettings& settings) {
     const CurveRangeEntry& entry = header.m_velRange[static_cast<size_t>(slot)];
-    if (entry.m_bManual && !isWholePileStandard(header.m_nStandard)) return entry.m_fCritical;
+    if (entry.m_bManual && !AveragesWholePileRun(*settings.algorithm)) return entry.m_fCritical;
     return SpeedCriticalValue(values, sections, *settings.algorithm, count, slot, settings.step,
                               header);
 }

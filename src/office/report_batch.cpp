@@ -25,6 +25,10 @@ void ReadReportFile(const std::string& path, ReportPile& pile, PackedMembers mem
     pile.header.m_strModel = "TKZ-MW";  // as opening starts a file's header
     if (const std::optional<PileRefusal> refusal = ReadCheckedPile(path, pile, members))
         throw FileError(refusal->text);
+    // A report is signed: a file cut short, or one the reader had to mend,
+    // gives no row.
+    if (const std::string passedOver = PassedOverText(pile); !passedOver.empty())
+        throw FileError(passedOver);
 }
 
 void SetInclusionMarks(ReportPile& pile) {

@@ -5,7 +5,8 @@
 // command's step and freed before the next. Result files only (*.CHP,
 // *.CHS by the end of the name, in any case), read, checked and prepared
 // as opening them does (document/checked_pile.h), so a file the program
-// refuses to open gives no row in any report. A file that fails gives one
+// refuses to open, or opens only with a warning, gives no row in any
+// report. A file that fails gives one
 // message ("读取文件" + path + "错误:" + why) and the others go on.
 #include <filesystem>
 #include <functional>
@@ -32,7 +33,9 @@ std::vector<std::string> ChooseReportFiles(DocumentPort& port, std::string_view 
 
 // Reads a result file as opening it does, a zip-packed one taking the pair
 // as `members` says. Throws FileError with the text the user is shown when
-// the path is no result file name or opening would refuse the file.
+// the path is no result file name, opening would refuse the file, or
+// opening would show it only with what the reader passed over (a file cut
+// short, a header value not taken: PassedOverText).
 void ReadReportFile(const std::string& path, ReportPile& pile,
                     PackedMembers members = PackedMembers::Any);
 

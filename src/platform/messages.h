@@ -53,6 +53,10 @@ inline constexpr std::string_view kPointsWaveCompleted =
     "个测点的波形不完整（文件在波形中间结束），缺少的采样已补为零线。";
 inline constexpr std::string_view kPointsWithoutWave =
     "个测点的波形长度超过1024个采样，无法读取其波形，已舍去。";
+// Any reader: the file ends before what it lists (its parts, sections or
+// rows): it was cut short, and only its beginning was read.
+inline constexpr std::string_view kFileEndsEarly =
+    "文件不完整：在其所列的剖面和测点结束之前就已结束，只读取了其中一部分。";
 // keyword text format
 inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
 inline constexpr std::string_view kSectNumBad =

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-testpile::PileSpec smallSpec(int tubes = 3) {
+testpile::PileSpec faultsSpec(int tubes = 3) {
     testpile::PileSpec spec;
     spec.tubeCount = tubes;
     spec.pileLength = 3.0f;
@@ -33,7 +33,7 @@ testpile::PileSpec smallSpec(int tubes = 3) {
 }
 
 // The text a keyword read fails with, "" when it succeeds.
-std::string keywordReadFailure(const fs::path& path) {
+std::string faultsReadFailure(const fs::path& path) {
     try {
         testpile::ReadKeywordPile(path);
     } catch (const FileError& error) {
@@ -43,7 +43,7 @@ std::string keywordReadFailure(const fs::path& path) {
 }
 
 // The text a keyword save throws, "" when it succeeds.
-std::string keywordSaveFailure(testpile::BuiltPile& pile, const fs::path& path) {
+std::string faultsSaveFailure(testpile::BuiltPile& pile, const fs::path& path) {
     try {
         testpile::WriteKeywordPile(pile, path);
     } catch (const FileError& error) {
@@ -55,11 +55,11 @@ std::string keywordSaveFailure(testpile::BuiltPile& pile, const fs::path& path) 
 }  // namespace
 
 TEST(FileFaults, TheCompanionIsFoundWhateverTheCaseOfItsName) {
-    auto pile = testpile::BuildPile(smallSpec());
+    auto pile = testpile::BuildPile(faultsSpec());
     const fs::path folder = testpile::FreshFolder("companion-case");
     testpile::WriteKeywordPile(*pile, folder / "x.cht");
     fs::rename(folder / "x.chd", folder / "x.chD");
-    EXPECT_EQ(keywordReadFailure(folder / "x.cht"), "");
+    EXPECT_EQ(faultsReadFailure(folder / "x.cht"), "");
     EXPECT_EQ(testpile::ReadKeywordPile(folder / "x.cht")->sections[1].GetCount(),
               pile->sections[1].GetCount());
 
@@ -81,9 +81,9 @@ TEST(FileFaults, TheCompanionIsFoundWhateverTheCaseOfItsName) {
 // the old text with other waves.
 TEST(FileFaults, APairSaveKilledBetweenItsRenamesOpensAsTheNewPile) {
     const fs::path folder = testpile::FreshFolder("killed-pair");
-    auto oldPile = testpile::BuildPile(smallSpec(3));
+    auto oldPile = testpile::BuildPile(faultsSpec(3));
     testpile::WriteKeywordPile(*oldPile, folder / "p.CHT");
-    auto newPile = testpile::BuildPile(smallSpec(4));
+    auto newPile = testpile::BuildPile(faultsSpec(4));
     const fs::path elsewhere = testpile::FreshFolder("killed-pair-new");
     testpile::WriteKeywordPile(*newPile, elsewhere / "p.CHT");
     const std::string text = testpile::ReadWholeFile(elsewhere / "p.CHT");
@@ -119,7 +119,7 @@ TEST(FileFaults, ReadersSurviveTheirFileBeingCutWhileTheyRead) {
     std::vector<int> slots(kSectionCount);
     for (int i = 0; i < kSectionCount; ++i) slots[i] = i;
     const std::string binary = binfix::SamplePile(slots, 300, 1024).bytes();
-    testpile::PileSpec spec = smallSpec(5);
+    testpile::PileSpec spec = faultsSpec(5);
     spec.pileLength = 40.0f;
     spec.depthStep = 0.02f;
     auto pile = testpile::BuildPile(spec);
@@ -194,7 +194,7 @@ TEST(FileFaults, ABinaryPointCutOffInsideItsWaveKeepsItsPoint) {
 // is refused, whatever its rows point at. Rows that name one wave share it.
 TEST(FileFaults, MorePointsInASectionThanAnyGridHoldsRefuseTheFile) {
     const fs::path folder = testpile::FreshFolder("many-points");
-    auto pile = testpile::BuildPile(smallSpec());
+    auto pile = testpile::BuildPile(faultsSpec());
     testpile::WriteKeywordPile(*pile, folder / "p.CHT");
     const std::string text = testpile::ReadWholeFile(folder / "p.CHT");
     const size_t table = text.find(kRayParaKeyword);
@@ -212,7 +212,7 @@ TEST(FileFaults, MorePointsInASectionThanAnyGridHoldsRefuseTheFile) {
     EXPECT_TRUE(read->sections[0].GetNode(0)->m_pWave.sharesWith(
         read->sections[0].GetNode(kMaxGridPoints - 1)->m_pWave));
     withRows(kMaxGridPoints + 1);
-    EXPECT_EQ(keywordReadFailure(folder / "p.CHT"), msg::kTooManyPoints);
+    EXPECT_EQ(faultsReadFailure(folder / "p.CHT"), msg::kTooManyPoints);
 
     binfix::BinaryFixture fixture = binfix::SamplePile({0}, 0, 1);
     for (int i = 0; i <= kMaxGridPoints; ++i)
@@ -234,14 +234,14 @@ TEST(FileFaults, KeywordSavesTheReadersCouldNotTakeBackAreRefused) {
     testpile::WriteWholeFile(folder / "p.CHD", "old waves");
     for (int tubes : {0, 1, 6}) {
         SCOPED_TRACE(tubes);
-        auto pile = testpile::BuildPile(smallSpec());
+        auto pile = testpile::BuildPile(faultsSpec());
         pile->header.m_nTubeCount = tubes;
-        EXPECT_EQ(keywordSaveFailure(*pile, folder / "p.CHT"), msg::kKeywordTextTubeCount);
+        EXPECT_EQ(faultsSaveFailure(*pile, folder / "p.CHT"), msg::kKeywordTextTubeCount);
     }
-    auto pile = testpile::BuildPile(smallSpec());
+    auto pile = testpile::BuildPile(faultsSpec());
     for (CSamList& section : pile->sections)
         for (auto& node : section.m_nodes) node->m_pWave.reset();
-    EXPECT_EQ(keywordSaveFailure(*pile, folder / "p.CHT"), msg::kNothingToSave);
+    EXPECT_EQ(faultsSaveFailure(*pile, folder / "p.CHT"), msg::kNothingToSave);
     EXPECT_EQ(testpile::ReadWholeFile(folder / "p.CHT"), "old text");
     EXPECT_EQ(testpile::ReadWholeFile(folder / "p.CHD"), "old waves");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
@@ -251,7 +251,7 @@ TEST(FileFaults, KeywordSavesTheReadersCouldNotTakeBackAreRefused) {
 // depth grid the open refuses (a point far above the top) is not written,
 // in any kind.
 TEST(FileFaults, SavesWhoseDepthGridTheOpenRefusesAreNotWritten) {
-    auto pile = testpile::BuildPile(smallSpec());
+    auto pile = testpile::BuildPile(faultsSpec());
     for (CSamList& section : pile->sections)
         if (section.GetCount() > 0) section.GetNode(section.m_nLastPoint)->m_fSourDepth = -1.0e30f;
     std::array<CSamList*, kSectionCount> sections{};
@@ -287,7 +287,7 @@ TEST(FileFaults, SavesWhoseDepthGridTheOpenRefusesAreNotWritten) {
 // its cell (a distance of a thousand kilometres, a gain of 1e9) is written
 // so that it fits, and every later row is still read where it stands.
 TEST(FileFaults, ValuesTooLongForTheirCellsKeepTheRowsInPlace) {
-    auto pile = testpile::BuildPile(smallSpec());
+    auto pile = testpile::BuildPile(faultsSpec());
     CSamNode& node = *pile->sections[0].GetNode(1);
     node.m_fDistance = 1092616.25f;
     node.m_fGain = 1.0e9f;
@@ -319,7 +319,7 @@ TEST(FileFaults, ValuesTooLongForTheirCellsKeepTheRowsInPlace) {
 // range holds waves: a first section left without waves does not give a
 // length its neighbours' points lie below.
 TEST(FileFaults, ARangeSaveTakesItsLengthFromASectionWithWaves) {
-    testpile::PileSpec spec = smallSpec();
+    testpile::PileSpec spec = faultsSpec();
     auto pile = testpile::BuildPile(spec);
     CSamList& first = pile->sections[0];
     for (auto& node : first.m_nodes) node->m_pWave.reset();

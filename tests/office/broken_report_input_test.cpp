@@ -1,15 +1,19 @@
-// Every report command on result files the program refuses to open: each
-// damaged file is passed over with one message naming it and saying why (the
-// reason opening gives), and adds no row; when every chosen file fails,
-// nothing is written or opened and a message says so.
+// Every report command on result files the program refuses to open, and on
+// files it opens only with a warning (cut short, a header value passed
+// over): each is passed over with one message naming it and saying why (the
+// reason or the warning opening gives), and adds no row, while a good file
+// beside them keeps its row; when every chosen file fails, nothing is
+// written or opened and a message says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 
 #include "document/veltor_doc.h"
+#include "model/helpers.h"
 #include "office/excel_exports.h"
 #include "office/info_table_exports.h"
 #include "office/ledger_files.h"
@@ -53,10 +57,13 @@ ReportCommand multiPileCommand(bool templateReport) {
     };
 }
 
-void singlePileReport(CVeltorDoc& doc) {
-    office::OnSinglePileReport(doc, 0, [](const std::string& path, int, const PileHeaderRecord&) {
-        testfiles::writeBytes(path, testbmp::Bmp24(25, 20));
-    });
+ReportCommand singlePileReport(int format) {
+    return [format](CVeltorDoc& doc) {
+        office::OnSinglePileReport(doc, format,
+                                   [](const std::string& path, int, const PileHeaderRecord&) {
+                                       testfiles::writeBytes(path, testbmp::Bmp24(25, 20));
+                                   });
+    };
 }
 
 const struct {
@@ -73,7 +80,10 @@ const struct {
     {"格式4", office::OnExportInfoTable4, true},
     {"深圳格式", office::OnExportInfoTableShenzhen, true},
     {"贵州格式", office::OnExportInfoTableGuizhou, true},
-    {"单桩报告", singlePileReport, true},
+    {"单桩报告格式1", singlePileReport(0), true},
+    {"单桩报告格式2", singlePileReport(1), true},
+    {"单桩报告格式3", singlePileReport(2), true},
+    {"单桩报告格式4", singlePileReport(3), true},
     {"台账", OnExportLedger, false},
     {"常规格式", multiPileCommand<office::RegularMultiPileReport>(false), true},
     {"河南格式", multiPileCommand<office::HenanMultiPileReport>(false), true},
@@ -97,20 +107,35 @@ protected:
         testfiles::writeBytes(at("cut.CHP"), whole.substr(0, whole.size() / 100));
         testfiles::writeBytes(at("damaged.CHS"), "PILEID   :  X1\r\nnot a result");
         damaged = {at("cut.CHP"), at("damaged.CHS"), at("no-points.CHP")};
+        partlyRead = testpile::WritePartlyReadResults(folder);
     }
 
     std::string at(const char* name) const { return (folder / name).string(); }
 
     // The message a report gives for `path`: its name and the reason
-    // opening the file gives (its first line).
-    static std::string expectedFailure(const std::string& path) {
-        RecordingPort openPort;
-        CVeltorDoc opener(DocumentRole::Private);
-        opener.SetPort(openPort);
-        EXPECT_FALSE(opener.OnOpenDocument(path)) << path;
-        EXPECT_FALSE(openPort.messages.empty()) << path;
-        const std::string reason = openPort.messages.empty() ? "" : openPort.messages[0];
-        return office::ReportFileFailure(path, reason.substr(0, reason.find('\n')));
+    // opening the file gives (its first line), or, for a file opening takes
+    // (`opens`), the warnings it shows, one per line.
+    static std::string expectedFailure(const std::string& path, bool opens) {
+        bool opened = false;
+        const std::string reason = testpile::OpeningMessages(path, opened);
+        EXPECT_EQ(opened, opens) << path;
+        EXPECT_FALSE(reason.empty()) << path;
+        return office::ReportFileFailure(path, opens ? reason : reason.substr(0, reason.find('\n')));
+    }
+
+    // The damaged and the partly read files in the order the reports take
+    // them, and their messages.
+    std::vector<std::string> failingFiles() const {
+        std::vector<std::string> files = damaged;
+        files.insert(files.end(), partlyRead.begin(), partlyRead.end());
+        SortStrings(files);
+        return files;
+    }
+    std::vector<std::string> failures() const {
+        std::vector<std::string> texts;
+        for (const std::string& path : failingFiles())
+            texts.push_back(expectedFailure(path, std::ranges::count(partlyRead, path) == 1));
+        return texts;
     }
 
     // Runs `command` on `files`; the one file it opened, or empty.
@@ -135,13 +160,14 @@ protected:
     CVeltorDoc doc{DocumentRole::Private};
     fs::path folder;
     std::string good;
-    std::vector<std::string> damaged;
+    std::vector<std::string> damaged;     // opening refuses them
+    std::vector<std::string> partlyRead;  // opening takes them with a warning
 };
 
-TEST_F(BrokenReportInput, EveryReportNamesARefusedFileAndWritesNoRowForIt) {
-    std::vector<std::string> failures;
-    for (const std::string& path : damaged) failures.push_back(expectedFailure(path));
-    std::vector<std::string> chosen = damaged;
+TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) {
+    const std::vector<std::string> failures = this->failures();
+    const std::vector<std::string> failing = failingFiles();
+    std::vector<std::string> chosen = failing;
     chosen.push_back(good);
 
     for (const auto& command : kBrokenInputCommands) {
@@ -153,7 +179,7 @@ TEST_F(BrokenReportInput, EveryReportNamesARefusedFileAndWritesNoRowForIt) {
         EXPECT_EQ(port.messages, failures);
         if (command.word) EXPECT_EQ(tableRows(mixed), tableRows(alone));
 
-        run(command.run, damaged);
+        run(command.run, failing);
         EXPECT_TRUE(port.openedFiles.empty());
         std::vector<std::string> all = failures;
         all.emplace_back(msg::kReportNoFileRead);
@@ -161,15 +187,15 @@ TEST_F(BrokenReportInput, EveryReportNamesARefusedFileAndWritesNoRowForIt) {
     }
 }
 
-// The ledger keeps one record of the four files.
-TEST_F(BrokenReportInput, TheLedgerRecordsOnlyTheFileThatOpens) {
-    std::vector<std::string> chosen = damaged;
+// The ledger keeps one record of the eight files.
+TEST_F(BrokenReportInput, TheLedgerRecordsOnlyTheFileReadWhole) {
+    std::vector<std::string> chosen = failingFiles();
     chosen.push_back(good);
     std::unique_ptr<CAlgorithm> standard = office::ReportStandard(doc, doc.m_header);
     const std::vector<LedgerRecord> rows = BuildLedgerRecords(chosen, {standard.get(), 0, 0}, port);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].m_strPileNo, "G1");
-    EXPECT_EQ(port.messages.size(), damaged.size());
+    EXPECT_EQ(port.messages, failures());
 }
 
 }  // namespace

@@ -222,6 +222,35 @@ TEST_F(Ledger, WholePileStandardsJudgeTheFilesOwnSections) {
     for (int k = 0; k < 5; ++k) EXPECT_FLOAT_EQ(record.m_sections[k].speedCritical, expected) << k;
 }
 
+// Every file is judged under the open pile's standard, whichever standard
+// it was saved under: its row equals that of the same pile saved under the
+// open pile's standard, whole-pile and per-section standards mixed.
+TEST_F(Ledger, MixedStandardsGiveTheRowOfTheFileSavedUnderTheOpenPilesStandard) {
+    const fs::path folder = testpile::FreshFolder("ledger-mixed-standards");
+    auto pile = identifiedPile(6, "P1");
+    for (CSamList& section : pile->sections)
+        if (section.m_bHasData) section.m_nReadOutputState = 1;
+    struct Mix {
+        int file;
+        int open;
+    };
+    for (const Mix mix : {Mix{2, 3}, Mix{7, 3}, Mix{3, 2}, Mix{3, 7}}) {
+        SCOPED_TRACE(std::to_string(mix.file) + "/" + std::to_string(mix.open));
+        pile->header.m_nStandard = mix.file;
+        saveResult(*pile, folder / "own.CHP");
+        pile->header.m_nStandard = mix.open;
+        saveResult(*pile, folder / "open.CHP");
+        algorithm = CreateAlgorithm(mix.open);
+        settings.algorithm = algorithm.get();
+        LedgerRecord own, open;
+        LoadLedgerFile((folder / "own.CHP").string(), own, settings);
+        LoadLedgerFile((folder / "open.CHP").string(), open, settings);
+        ASSERT_EQ(own.m_nSections, 6);
+        EXPECT_EQ(own.FormatCells(6), open.FormatCells(6));
+        for (int k = 0; k < 6; ++k) EXPECT_GT(own.m_sections[k].speedCritical, 3.0f) << k;
+    }
+}
+
 TEST_F(Ledger, ReadsEveryKindOfTestFileByItsExtensionInAnyCase) {
     const fs::path folder = testpile::FreshFolder("ledger-kinds");
     auto pile = identifiedPile(3, "P1");

@@ -151,6 +151,29 @@ TEST_F(TransportReportTest, PilesFollowEachOtherAndTheOpenPileComesBack) {
     savePagesPicture(pdf, "transport-report", 2, 2);
 }
 
+// Files the document opens only with a warning (cut short, a header value
+// passed over) give no pages: each is named with what opening tells.
+TEST_F(TransportReportTest, FilesNotReadWholeGiveNoPages) {
+    const std::vector<std::string> partlyRead = testpile::WritePartlyReadResults(files);
+    std::vector<std::string> expected;
+    for (const std::string& path : partlyRead) {
+        bool opened = false;
+        const std::string warnings = testpile::OpeningMessages(path, opened);
+        EXPECT_TRUE(opened) << path;
+        expected.push_back(std::string(msg::kReportReadFile) + path +
+                           std::string(msg::kReportReadError) + warnings);
+    }
+    std::vector<std::string> chosen = partlyRead;
+    chosen.push_back((files / "T1.CHP").string());
+    const fs::path report = Run(chosen);
+    ASSERT_FALSE(report.empty()) << Messages();
+    EXPECT_EQ(port.messages, expected);
+    const testdocx::DocxDump dump = testdocx::readBack(report);
+    ASSERT_TRUE(dump.ok);
+    ASSERT_EQ(dump.tables.size(), 1u);
+    EXPECT_EQ(dump.tables[0].cells.at(0).at(0).text, "桩号：T1");
+}
+
 // A one-page pile with no pile open before: three heading lines, one page
 // table, no section break; the document is empty again afterwards.
 TEST_F(TransportReportTest, OnePagePileWithNoPileOpen) {

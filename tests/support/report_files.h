@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "support/file_bytes.h"
 #include "support/pile_builder.h"
+#include "support/recording_port.h"
 
 namespace testpile {
 
@@ -74,6 +77,67 @@ inline void WriteReportResult(const std::filesystem::path& path, const char* pil
     h.m_nStandard = 3;
     PrepareSections(*pile);
     SaveResult(*pile, path);
+}
+
+// Result files of pile "P9" that opening takes only with a warning, the
+// reader having read them in part or had to pass over a header value: the
+// binary result (*.CHP, as the program saves it) cut to 1 % and to 50 % of
+// its length, a result text cut at 30 % (its waves whole), and a result
+// text whose header is garbled (a value run on into the lines after it).
+// Their paths, in the order the reports take them.
+inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::path& folder) {
+    PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 8.0f;
+    spec.samples = 1024;
+    spec.spacing = 0.7f;
+    auto pile = BuildPile(spec);
+    PileHeaderRecord& h = pile->header;
+    h.m_strModel = "TKZ-MW";
+    h.m_strPileNo = "P9";
+    h.m_fPileLength = h.m_fPileLent = 8.0f;
+    h.m_nStandard = 3;
+    PrepareSections(*pile);
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+    const std::filesystem::path binary = folder / "P9-whole.CHP";
+    CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), binary.string(), h, sections, {}, true, 0);
+    const std::string bytes = testfiles::readBytes(binary);
+    std::filesystem::remove(binary);
+    CCrsHlFile pair((folder / "P9-whole.CHS").string());
+    pair.SaveResultParts(h, sections, *CreateAlgorithm(3), {});
+    const std::string text = pair.m_file.bytes;
+    std::string garbled = text;
+    const size_t value = garbled.find("PILELen m:") + 10;
+    for (size_t i = 0; i < 150; ++i) garbled[value + i] = "#~%&*"[i % 5];
+
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"P9-cut1.CHP", bytes.substr(0, bytes.size() / 100)},
+        {"P9-cut30.CHS", text.substr(0, text.size() * 3 / 10)},
+        {"P9-cut50.CHP", bytes.substr(0, bytes.size() / 2)},
+        {"P9-garbled.CHS", garbled}};
+    std::vector<std::string> paths;
+    for (const auto& [name, content] : files) {
+        const std::filesystem::path path = folder / name;
+        testfiles::writeBytes(path, content);
+        if (path.extension() == ".CHS")
+            testfiles::writeBytes(path.parent_path() / (path.stem().string() + ".CHR"),
+                                  pair.m_fileCompanion.bytes);
+        paths.push_back(path.string());
+    }
+    return paths;
+}
+
+// What opening `path` tells, its messages one per line; whether it opened
+// in `opened`.
+inline std::string OpeningMessages(const std::string& path, bool& opened) {
+    RecordingPort port;
+    CVeltorDoc opener(DocumentRole::Private);
+    opener.SetPort(port);
+    opened = opener.OnOpenDocument(path);
+    std::string text;
+    for (const std::string& message : port.messages) text += (text.empty() ? "" : "\n") + message;
+    return text;
 }
 
 // The pile of the multi-pile report tests: three tubes, 2 m long and
