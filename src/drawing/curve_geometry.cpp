@@ -286,7 +286,8 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band, in
 // The row of labels moves right into its band, keeping its spacing.
 void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, double left, double charWidth) {
     double first = left;
-    for (const AxisLabel& label : labels) first = std::min(first, LabelExtent(label, charWidth).first);
+    for (const AxisLabel& label : labels)
+        first = std::min(first, LabelExtent(label, charWidth).first);
     const int shift = static_cast<int>(std::ceil(left - first));
     for (AxisLabel& label : labels) label.x += shift;
 }

@@ -3,8 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QDockWidget>
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -26,9 +26,9 @@
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
 #include "shell/dock_width.h"
-#include "shell/output_panes.h"
 #include "shell/document_road.h"
 #include "shell/office_commands.h"
+#include "shell/output_panes.h"
 #include "shell/placeholder_pane.h"
 #include "shell/print_job_commands.h"
 #include "shell/print_setting_commands.h"
@@ -512,14 +512,14 @@ void CMainFrame::OnToggleSectionBar() { ShowBar(m_wndSectionBar, m_wndSectionBar
 
 void CMainFrame::OnToggleOutputBar() { ShowBar(m_wndOutputBar, m_wndOutputBar->isHidden()); }
 
-// The two bars share the left dock column, whose width is one for both: each
-// bar takes back its own width when it shows (the width it had when it was
-// hidden, at first the width for the screen's DPI).
 bool CMainFrame::SideDocked(QDockWidget* bar) const {
     return !bar->isFloating() && (dockWidgetArea(bar) == Qt::LeftDockWidgetArea ||
                                   dockWidgetArea(bar) == Qt::RightDockWidgetArea);
 }
 
+// The two bars share the left dock column, whose width is one for both: each
+// bar takes back its own width when it shows (the width it had when it was
+// hidden, at first the width for the screen's DPI).
 void CMainFrame::ShowBar(QDockWidget* bar, bool show) {
     if (show == !bar->isHidden()) return;
     const bool sideDocked = SideDocked(bar);

@@ -31,7 +31,8 @@ protected:
         if (event->type() == QEvent::Polish) {
             // The wheel gives no focus either: a notch that passes over a
             // control must not make the next one change it.
-            if (TakesValueFromWheel(watched)) static_cast<QWidget*>(watched)->setFocusPolicy(Qt::StrongFocus);
+            if (TakesValueFromWheel(watched))
+                static_cast<QWidget*>(watched)->setFocusPolicy(Qt::StrongFocus);
             return false;
         }
         if (event->type() != QEvent::Wheel) return false;

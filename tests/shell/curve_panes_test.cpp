@@ -244,9 +244,10 @@ TEST_F(CurvePanesTest, TheClassStripsNumbersStandClearOfTheAmplitudeAxis) {
                 CSamList& section = *doc->m_pSections[static_cast<size_t>(doc->m_nCurSection)];
                 curves.DrawPage(painter, curves::kLayoutScreen, curves.m_rcClient,
                                 WorkingSections(*doc), doc->m_nCurSection, doc->m_nShowCurves);
-                curves.DrawCurvePanel(curves::DepthSpan(section),
-                                      {curves.m_rcClient.right, curves.m_nTopBand, w - w / 30, h - 1},
-                                      painter, section);
+                curves.DrawCurvePanel(
+                    curves::DepthSpan(section),
+                    {curves.m_rcClient.right, curves.m_nTopBand, w - w / 30, h - 1}, painter,
+                    section);
             }
             // The numbers of the bottom band, left to right.
             std::vector<std::pair<QRectF, QString>> bottom;

@@ -33,8 +33,8 @@
 #include "shell/point_table_set.h"
 #include "shell/start_up.h"
 #include "shell/window_input.h"
-#include "support/pile_builder.h"
 #include "support/file_bytes.h"
+#include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "views/chart_view.h"
 #include "views/point_table_model.h"
@@ -263,8 +263,8 @@ TEST_F(OpenFromWindowTest, EveryPaneShowsTheNewPileInEveryMode) {
             Settle();
         }
         if (c.readoutsShown) {
-            QWidget* train = static_cast<QAbstractScrollArea*>(frame->Pane(PaneSlot::MainView))
-                                 ->viewport();
+            QWidget* train =
+                static_cast<QAbstractScrollArea*>(frame->Pane(PaneSlot::MainView))->viewport();
             QTest::mouseMove(train, train->rect().center());
             Settle();
         }

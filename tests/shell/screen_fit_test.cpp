@@ -69,6 +69,7 @@ protected:
         spec.samples = 512;
         auto pile = testpile::BuildPile(spec);
         pile->header.m_strPileNo = "P3";
+        pile->header.m_strDate = "2017-08-10";
         testpile::WriteKeywordPile(*pile, PilePath());
         frame = BuildMainWindow(doc);  // as the program builds it
         startMainWindow(*frame, PilePath());
@@ -259,25 +260,19 @@ TEST_F(ScreenFitTest, BarsTakeTheirWidthBackWhenTheWindowGrowsAgain) {
 
 // On the small screen the merge dialog shows the pile's whole date.
 TEST_F(ScreenFitTest, TheMergeDialogShowsTheWholeDate) {
-    testpile::PileSpec spec;
-    spec.pileLength = 12.0f;
-    spec.samples = 512;
-    auto dated = testpile::BuildPile(spec);
-    dated->header.m_strDate = "2017-08-10";
-    const std::filesystem::path other = folder / "P4.CHT";
-    testpile::WriteKeywordPile(*dated, other);
     Enter(Mode::WaveTrain);
     bool checked = false;
     OnNextModal<CDlgCombinFile>([&](CDlgCombinFile& merge) {
-        EXPECT_TRUE(merge.OnTreeDblClk(QString::fromStdString(other.string())));
+        EXPECT_TRUE(merge.OnTreeDblClk(QString::fromStdString(PilePath())));
         QApplication::processEvents();
         const QLineEdit* date = merge.m_editDate;
         ASSERT_EQ(date->text(), QStringLiteral("2017-08-10"));
         const int frameWidth =
             date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, date);
         constexpr int kTextMargins = 4;  // a line edit's own, left and right
-        EXPECT_LE(date->fontMetrics().horizontalAdvance(date->text()) + 2 * frameWidth + kTextMargins,
-                  date->width());
+        EXPECT_LE(
+            date->fontMetrics().horizontalAdvance(date->text()) + 2 * frameWidth + kTextMargins,
+            date->width());
         checked = true;
         merge.reject();
     });
