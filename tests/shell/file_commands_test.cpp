@@ -149,6 +149,19 @@ TEST_F(FileCommandTest, NewShowsTheEmptyDocument) {
     EXPECT_FALSE(frame->Action(cmd::kFileSave)->isEnabled());
     pressKey(*frame, Qt::Key_S);
     EXPECT_TRUE(port.savePrompts.empty());
+
+    // From the data table and the analysis output alike; every pane draws
+    // the empty document.
+    for (const int mode : {cmd::kViewDataTable, cmd::kViewAnalysisOutput}) {
+        SCOPED_TRACE(mode);
+        OpenPile();
+        frame->Action(mode)->trigger();
+        pressKey(*frame, Qt::Key_N);
+        EXPECT_EQ(doc->m_nCurSection, -1);
+        EXPECT_EQ(frame->windowTitle(), startTitle);
+        EXPECT_FALSE(frame->grab().isNull());
+        if (mode == cmd::kViewAnalysisOutput) frame->Action(cmd::kViewReturnMain)->trigger();
+    }
 }
 
 TEST_F(FileCommandTest, FailedOpenFromTheMenuSaysWhy) {
