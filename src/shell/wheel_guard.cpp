@@ -30,9 +30,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Polish) {
             // The wheel gives no focus either: a notch that passes over a
-            // control must not make the next one change it.
-            if (TakesValueFromWheel(watched))
-                static_cast<QWidget*>(watched)->setFocusPolicy(Qt::StrongFocus);
+            // control must not make the next one change it. (A control kept
+            // out of the focus stays so.)
+            auto* widget = TakesValueFromWheel(watched) ? static_cast<QWidget*>(watched) : nullptr;
+            if (widget && widget->focusPolicy() == Qt::WheelFocus)
+                widget->setFocusPolicy(Qt::StrongFocus);
             return false;
         }
         if (event->type() != QEvent::Wheel) return false;
