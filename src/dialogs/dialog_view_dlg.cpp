@@ -1,6 +1,8 @@
 #include "dialogs/dialog_view_dlg.h"
 
+#include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/dialog_common.h"
@@ -16,6 +18,19 @@ constexpr QSize kTemplateSize(276, 681);
 constexpr int kHeight = 716;
 
 }  // namespace
+
+// At the window's top-left corner, moved in as far as the screen needs.
+void CDialogViewDlg::PlaceOverWindow(const QWidget& window, QSize shown) {
+    QPoint at = window.pos();
+    if (const QScreen* screen = window.screen()) {
+        const QRect room = screen->availableGeometry();
+        const QPoint last(std::max(room.left(), room.right() + 1 - shown.width()),
+                          std::max(room.top(), room.bottom() + 1 - shown.height()));
+        at = QPoint(std::clamp(at.x(), room.left(), last.x()),
+                    std::clamp(at.y(), room.top(), last.y()));
+    }
+    move(at);
+}
 
 QSize CDialogViewDlg::PopupSize(const CVeltorDoc& doc) {
     if (doc.m_nCurSection < 0) return kTemplateSize;
@@ -33,7 +48,7 @@ CDialogViewDlg::CDialogViewDlg(CVeltorDoc& doc, QWidget* parent) : QDialog(paren
     const QSize size = PopupSize(doc);
     const QSize shown = BoundedByScreen(*this, size);
     setFixedSize(shown);
-    if (doc.m_nCurSection >= 0) move(0, 0);
+    if (doc.m_nCurSection >= 0 && parent) PlaceOverWindow(*parent->window(), shown);
     auto* scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setGeometry(20, 20, shown.width() - 40, shown.height() - 80);

@@ -1,7 +1,8 @@
 #pragma once
 // "分析与输出": the statistics table of every shown section of the open pile
 // in one picture. Sized from the shown sections and the sections per page
-// of the print settings; it changes nothing (and writes no settings).
+// of the print settings; it opens over the window's top-left corner and
+// changes nothing (and writes no settings).
 #include <QDialog>
 #include <QSize>
 
@@ -21,5 +22,7 @@ public:
     CDlgView* View() const { return m_pView; }
 
 private:
+    void PlaceOverWindow(const QWidget& window, QSize shown);
+
     CDlgView* m_pView = nullptr;
 };

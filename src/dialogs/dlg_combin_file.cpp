@@ -27,6 +27,7 @@ constexpr int kTreeWidth = 230;
 constexpr int kPreviewWidth = 300;
 constexpr int kNameWidth = 64;
 constexpr int kVisibleSlots = 8;  // slot rows shown without scrolling
+constexpr int kEditFrame = 16;    // px a line edit adds around its text (frame and margins)
 
 void selectOrAddComboString(QComboBox* combo, const std::string& text) {
     const QString shown = toQt(text);
@@ -83,6 +84,9 @@ void CDlgCombinFile::BuildLayout() {
     m_comboProject = combo();
     m_comboTester = combo();
     m_editDate = new QLineEdit;
+    // A whole date shows, not its tail.
+    m_editDate->setMinimumWidth(
+        m_editDate->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + kEditFrame);
     m_editInstrument = new QLineEdit;
     m_editPileNo = new QLineEdit;
     m_editPileLength = new QLineEdit;
@@ -202,6 +206,7 @@ bool CDlgCombinFile::OnTreeDblClk(const QString& path) {
     selectOrAddComboString(m_comboTester, header.m_strPerson);
     m_editInstrument->setText(toQt(header.m_strInstrument));
     m_editDate->setText(toQt(header.m_strDate));
+    m_editDate->setCursorPosition(0);  // a date with its time shows from its start
     m_editPileNo->setText(toQt(header.m_strPileNo));
     m_editPileLength->setText(toQt(platform::formatC("%.2f", header.m_fPileLength)));
     m_editDiameter->setText(toQt(platform::formatC("%.0f", header.m_fDiameter)));

@@ -33,8 +33,18 @@ const std::array<SlotPlace, kSectionCount> kSectionSlotPlaces = {{
     {5, 2},
 }};
 
+namespace {
+
+// What a window manager's title bar takes beside the title: the icon, the
+// window buttons and the margins (px).
+constexpr int kTitleBarExtras = 150;
+
+}  // namespace
+
 CDlgSegSel::CDlgSegSel(const CVeltorDoc& doc, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("剖面"));
+    // A pile of few sections makes a narrow grid: the title stays readable.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + kTitleBarExtras);
     auto* grid = new QGridLayout(this);
     auto* group = new QButtonGroup(this);
     const auto choices = SectionChoices(doc);

@@ -5,6 +5,7 @@
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
+#include "model/helpers.h"
 #include "platform/atomic_write.h"
 #include "platform/messages.h"
 
@@ -29,9 +30,23 @@ void CVeltorDoc::SetPathName(const std::string& path) {
     Port().addRecentFile(path);
 }
 
-void CVeltorDoc::OnNewDocument() {
-    m_bModified = false;
+void CVeltorDoc::OnNewDocument() { EmptyDocument(); }
+
+void CVeltorDoc::EmptyDocument() {
+    for (auto& section : m_pSections) {
+        if (!section) continue;
+        section->m_bShown = false;
+        section->FreeAll();
+    }
+    m_nCurSection = -1;
+    Port().refillSectionPanel(SectionPanelData{});
+    m_strFilePath = std::string(msg::kUntitled);
+    g_strUntitled = m_strFilePath;
     m_strPathName.clear();
+    m_bModified = false;
+    m_bQuickSaveAllowed = 0;
+    Port().setTitle(g_strAppTitle);
+    Port().refreshViews();
 }
 
 bool CVeltorDoc::OnUpdateFileSave() const { return m_nCurSection != -1 && m_bQuickSaveAllowed; }

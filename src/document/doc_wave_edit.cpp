@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "document/document_port.h"
@@ -83,6 +84,11 @@ void CVeltorDoc::OnDigitalFilter() {
         Port().showMessage(msg::kFilterNeedsFile);
         return;
     }
+    const auto filterSettings = [this] {
+        return std::tuple(m_fHighPass, m_fLowPass, m_bHighPass, m_bLowPass, m_fHighPassInit,
+                          m_fLowPassInit);
+    };
+    const auto before = filterSettings();
     m_undo.MarkStep(true);
     m_undo.PushFloat(&m_fHighPass);
     m_undo.PushFloat(&m_fLowPass);
@@ -92,8 +98,10 @@ void CVeltorDoc::OnDigitalFilter() {
     m_undo.PushFloat(&m_fLowPassInit);
     recordShownSections(*this);
     m_undo.MarkStep(false);
-    // Cancel keeps what the dialog applied but leaves no step behind.
-    if (!Port().runFilterDialog(*this)) m_undo.DiscardLastStep();
+    // Cancel keeps what the dialog applied but leaves no step behind; so does
+    // OK with the filter as it was (the waves filtered again come out as
+    // they were): undo would change nothing.
+    if (!Port().runFilterDialog(*this) || filterSettings() == before) m_undo.DiscardLastStep();
 }
 
 void CVeltorDoc::OnTimeCorrection() {

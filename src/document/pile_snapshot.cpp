@@ -103,19 +103,7 @@ void PileSnapshot::restore() {
         m_doc.Port().showMessage(std::string(msg::kPileCopyKept) + m_copy);
         return;
     }
-    // No pile was open: the document ends with none.
-    for (auto& section : m_doc.m_pSections) {
-        if (!section) continue;
-        section->m_bShown = false;
-        section->FreeAll();
-    }
-    m_doc.m_nCurSection = -1;
-    m_doc.Port().refillSectionPanel(SectionPanelData{});
-    m_filePath = std::string(msg::kUntitled);
-    m_untitled = m_filePath;
-    m_pathName.clear();
-    m_modified = false;
-    m_quickSaveAllowed = 0;
-    restorePaths();
-    m_doc.Port().refreshViews();
+    // No pile was open: the document ends with none, as the command found it.
+    m_doc.EmptyDocument();
+    m_doc.m_strOpenedPath = m_openedPath;
 }

@@ -131,10 +131,12 @@ public:
     // at the top of the recent-file list. The window calls it after each
     // open through it; the open-result and save-result commands call it too.
     void SetPathName(const std::string& path);
-    // Command 57600 "新建", once SaveModified allowed it: the pile stays
-    // shown but is bound to no file any more; the modified flag is cleared
-    // and the next quick save asks for a name.
+    // Command 57600 "新建", once SaveModified allowed it: the new document
+    // is empty (EmptyDocument).
     void OnNewDocument();
+    // The document ends with no pile: no section, bound to no file, not
+    // modified, titled without a file name, and the views told.
+    void EmptyDocument();
     // Command 57603 "快存(&S)\tCtrl+S": writes the pile over its file when
     // that file can be replaced; otherwise (no file bound, read-only or
     // gone) asks for a name with the instrument family's filters and binds

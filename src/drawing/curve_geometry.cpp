@@ -167,7 +167,10 @@ void CalcDecimatedPsd(const CSamList& section, int step, float* out, int entries
     }
 }
 
-AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, int charWidth) {
+namespace {
+
+// The axis with each label at its offset from its tick.
+AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band, int charWidth) {
     AxisDrawing out;
     const double span = static_cast<double>(spec.max) - spec.min;
     if (!(span > 0.0) || spec.divisions <= 0) return out;
@@ -275,6 +278,25 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, 
         label(right - u - 10, bottom - h / 2, unit);
     }
     KeepLabelsApart(out.labels, cw);
+    return out;
+}
+
+// The offsets are those of a wide column: in a narrow one (the class strip)
+// they reach past its left end, onto the last label of the column before.
+// The row of labels moves right into its band, keeping its spacing.
+void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, double left, double charWidth) {
+    double first = left;
+    for (const AxisLabel& label : labels)
+        first = std::min(first, LabelExtent(label, charWidth).first);
+    const int shift = static_cast<int>(std::ceil(left - first));
+    for (AxisLabel& label : labels) label.x += shift;
+}
+
+}  // namespace
+
+AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, int charWidth) {
+    AxisDrawing out = PlacedValueAxis(spec, band, charWidth);
+    MoveLabelsIntoBand(out.labels, band.left, charWidth);
     return out;
 }
 

@@ -20,6 +20,7 @@
 #include "model/helpers.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/text_codec.h"
 #include "print/dialog_support.h"
 #include "print/pile_record_copy.h"
 #include "print/settings_controls.h"
@@ -237,10 +238,11 @@ void CDlgPrintContentSet::FillModelList() {
     QComboBox* models = Combo(1042);
     models->clear();
     const std::string& current = m_pSettings->instrumentModel;
+    const std::string known = platform::asciiUpper(current);
     int family = -1;
     for (int i = 0; i < 4; ++i)
-        if (current == kModelOrders[static_cast<size_t>(i)][0] ||
-            current == kModelsWithoutDash[static_cast<size_t>(i)])
+        if (known == kModelOrders[static_cast<size_t>(i)][0] ||
+            known == kModelsWithoutDash[static_cast<size_t>(i)])
             family = i;
     // A model the list does not know stays the record's model: it is offered
     // first, so that it reads back unchanged.
@@ -288,6 +290,8 @@ void CDlgPrintContentSet::SetUpTubeMap(bool opening) {
 }
 
 void CDlgPrintContentSet::OnInitDialog() {
+    m_backup = *m_pSettings;
+    AdoptPileRecord(m_doc);
     FillModelList();
     QComboBox* tubes = Combo(1053);
     for (int extra = 0; extra < 3; ++extra)
@@ -295,7 +299,6 @@ void CDlgPrintContentSet::OnInitDialog() {
     SetUpTubeMap(true);
 
     Check(1268)->setEnabled(m_pSettings->printDataTable != 0);
-    m_backup = *m_pSettings;
 
     SettingsToControls(*this, kControls, *m_pSettings);
     Combo(1042)->setCurrentIndex(0);

@@ -148,6 +148,7 @@ void DlgPrintSet0::BuildControls() {
 
 void DlgPrintSet0::OnInitDialog() {
     m_backup = *m_pSettings;
+    AdoptPileRecord(m_doc);
     SettingsToControls(*this, kControls, *m_pSettings);
     for (const CheckGroup& group : kGroups) OnGroupCheck(group.check);
 }

@@ -1,11 +1,26 @@
 #include "print/pile_record_copy.h"
 
 #include "document/veltor_doc.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+bool PileOpen(const CVeltorDoc& doc) { return doc.m_nCurSection >= 0; }
+
+}  // namespace
+
+void AdoptPileRecord(CVeltorDoc& doc) {
+    if (!PileOpen(doc)) return;
+    if (!doc.m_header.m_strInstrument.empty())
+        doc.m_printSetup.instrumentModel = doc.m_header.m_strInstrument;
+    doc.m_printSetup.azimuth = static_cast<float>(doc.m_header.m_nAzimuth);
+}
 
 void CopyIntoPileRecords(CVeltorDoc& doc, const std::string& model, std::optional<int> azimuth) {
     bool changed = false;
     for (PileHeaderRecord* pile : {&doc.m_header, &doc.m_outHeader}) {
-        if (!model.empty() && pile->m_strInstrument != model) {
+        if (!model.empty() &&
+            platform::asciiUpper(pile->m_strInstrument) != platform::asciiUpper(model)) {
             pile->m_strInstrument = model;
             changed = true;
         }
@@ -15,5 +30,5 @@ void CopyIntoPileRecords(CVeltorDoc& doc, const std::string& model, std::optiona
         }
     }
     // Only an open pile has anything to save.
-    if (changed && doc.m_nCurSection >= 0) doc.SetModifiedFlag(true);
+    if (changed && PileOpen(doc)) doc.SetModifiedFlag(true);
 }

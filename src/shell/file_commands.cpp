@@ -36,11 +36,12 @@ void FileCommands::AddRecentFile(const std::string& path) {
 }
 
 // The framework's new document: the question about a modified pile (the
-// document's own, with its save prompt), then the pile is bound to no file.
+// document's own, with its save prompt), then the window shows no pile.
 void FileCommands::OnFileNew() {
     CVeltorDoc& doc = m_frame.Doc();
     if (!doc.SaveModified()) return;
     doc.OnNewDocument();
+    emit m_frame.pileReplaced();
     m_frame.RefreshFromDocument();
 }
 

@@ -327,6 +327,7 @@ WaveTrainSet* InstallWaveTrainSet(CMainFrame& frame) {
     QObject::connect(&frame, &CMainFrame::documentRefreshed, set, [set] {
         if (WaveTrainMode()) set->UpdateSectionStatistics();
     });
+    QObject::connect(&frame, &CMainFrame::pileReplaced, set->view, &CMainView::ForgetReadouts);
     // The curve view of the mode in use follows the wave train's point.
     set->curvePoint = [&frame](int point) {
         const CurvePanes* curves = FindCurvePanes(frame);

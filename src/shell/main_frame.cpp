@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
@@ -25,9 +26,9 @@
 #include "shell/busy_dialog.h"
 #include "shell/command_table.h"
 #include "shell/dock_width.h"
-#include "shell/output_panes.h"
 #include "shell/document_road.h"
 #include "shell/office_commands.h"
+#include "shell/output_panes.h"
 #include "shell/placeholder_pane.h"
 #include "shell/print_job_commands.h"
 #include "shell/print_setting_commands.h"
@@ -302,8 +303,10 @@ void CMainFrame::CreateDockingBars() {
     m_dockWidths[m_wndOutputBar] = outputBarWidth(dpi);
     m_wndOutputBar->hide();
     resizeDocks({m_wndSectionBar}, {m_dockWidths[m_wndSectionBar]}, Qt::Horizontal);
-    for (QDockWidget* bar : {m_wndSectionBar, m_wndOutputBar})
+    for (QDockWidget* bar : {m_wndSectionBar, m_wndOutputBar}) {
         connect(bar, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
+        bar->installEventFilter(this);  // the widths the user drags them to
+    }
 }
 
 void CMainFrame::CreatePaneSets() {
@@ -443,7 +446,9 @@ void CMainFrame::ConnectFrameCommands() {
     // nothing replaced is still asked about on closing).
     SetCommandHandler(cmd::kOpenResult, [this] {
         if (!AskSaveModified()) return;
+        const std::string before = m_doc.m_strFilePath;
         m_doc.OnFileOpenResult();
+        if (m_doc.m_strFilePath != before) emit pileReplaced();
         RefreshFromDocument();
     });
     // The merge dialog keeps its piles apart from the open one; the open
@@ -507,13 +512,17 @@ void CMainFrame::OnToggleSectionBar() { ShowBar(m_wndSectionBar, m_wndSectionBar
 
 void CMainFrame::OnToggleOutputBar() { ShowBar(m_wndOutputBar, m_wndOutputBar->isHidden()); }
 
+bool CMainFrame::SideDocked(QDockWidget* bar) const {
+    return !bar->isFloating() && (dockWidgetArea(bar) == Qt::LeftDockWidgetArea ||
+                                  dockWidgetArea(bar) == Qt::RightDockWidgetArea);
+}
+
 // The two bars share the left dock column, whose width is one for both: each
 // bar takes back its own width when it shows (the width it had when it was
 // hidden, at first the width for the screen's DPI).
 void CMainFrame::ShowBar(QDockWidget* bar, bool show) {
     if (show == !bar->isHidden()) return;
-    const bool sideDocked = !bar->isFloating() && (dockWidgetArea(bar) == Qt::LeftDockWidgetArea ||
-                                                   dockWidgetArea(bar) == Qt::RightDockWidgetArea);
+    const bool sideDocked = SideDocked(bar);
     if (!show) {
         if (sideDocked && bar->isVisible()) m_dockWidths[bar] = bar->width();
         bar->hide();
@@ -521,6 +530,24 @@ void CMainFrame::ShowBar(QDockWidget* bar, bool show) {
     }
     bar->show();
     if (sideDocked) resizeDocks({bar}, {m_dockWidths[bar]}, Qt::Horizontal);
+}
+
+// A window made narrow squeezes the bars; grown again, the room goes to
+// the panes unless the bars take their widths back.
+void CMainFrame::RestoreDockWidths() {
+    for (auto& [bar, width] : m_dockWidths)
+        if (bar->isVisible() && SideDocked(bar) && bar->width() < width)
+            resizeDocks({bar}, {width}, Qt::Horizontal);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A bar resized while a mouse button is down was dragged by its edge:
+    // that width is the one it keeps.
+    auto* bar = qobject_cast<QDockWidget*>(watched);
+    if (bar && event->type() == QEvent::Resize && bar->isVisible() && SideDocked(bar) &&
+        QGuiApplication::mouseButtons() != Qt::NoButton)
+        m_dockWidths[bar] = bar->width();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnCurveSmooth() {
@@ -544,6 +571,8 @@ void CMainFrame::RefreshFromDocument() {
         const size_t slash = path.find_last_of("/\\");
         const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         setWindowTitle(toQt(msg::kProductTitle) + QStringLiteral("    —    ") + toQt(name));
+    } else {
+        setWindowTitle(toQt(msg::kProductTitle));
     }
     for (auto& [slot, widget] : m_panes) {
         widget->update();

@@ -123,6 +123,9 @@ signals:
     // RefreshFromDocument ran: panes that keep their own copy of the
     // document's data refill from it.
     void documentRefreshed();
+    // Another pile (or none, after 新建) replaced the one shown: what panes
+    // remember of the last one goes.
+    void pileReplaced();
 
 public:
     // Marks read by other windows.
@@ -146,6 +149,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -171,6 +175,8 @@ private:
     void OnToggleSectionBar();
     void OnToggleOutputBar();
     void ShowBar(QDockWidget* bar, bool show);
+    bool SideDocked(QDockWidget* bar) const;
+    void RestoreDockWidths();
     void OnAppAbout();
     void ApplySizes();
 

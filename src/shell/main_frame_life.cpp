@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QUrl>
@@ -42,7 +43,10 @@ bool CMainFrame::OpenAskedFile(const std::string& path) {
         opened = false;
     }
     if (!opened && stillModified) m_road->SetModified(true);
-    if (opened) m_doc.SetPathName(path);
+    if (opened) {
+        m_doc.SetPathName(path);
+        emit pileReplaced();
+    }
     RefreshFromDocument();
     UpdateCommandStates();
     return opened;
@@ -92,6 +96,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
+    if (event->size().width() > event->oldSize().width()) RestoreDockWidths();
     ApplySizes();
 }
 

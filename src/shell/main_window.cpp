@@ -7,9 +7,11 @@
 #include "shell/output_panes.h"
 #include "shell/point_table_set.h"
 #include "shell/upload_commands.h"
+#include "shell/wheel_guard.h"
 
 std::unique_ptr<CMainFrame> BuildMainWindow(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road,
                                             DocumentPort* port) {
+    InstallWheelGuard();  // before any control is shown: it sets their focus policy
     std::unique_ptr<CMainFrame> frame(new CMainFrame(doc, std::move(road), port));
     InstallFileCommands(*frame);
     InstallCurvePanes(*frame);

@@ -38,12 +38,16 @@ void startMainWindow(CMainFrame& frame, const std::string& file) {
     // else, so that the user knows why the print settings are the defaults.
     if (const std::string trouble = TakeSettingsTrouble(); !trouble.empty())
         frame.Port().showMessage(trouble);
-    if (!file.empty()) {
-        std::error_code ignored;
-        frame.OpenFile(std::filesystem::absolute(file, ignored).string());
-    }
     frame.showMaximized();
     frame.raise();
     frame.activateWindow();
     theApp.m_nViewKind = 0;
+    // The file opens in the window as it is shown, laid out at its size: the
+    // wave train fits its traces to the room it has there, as for a file
+    // opened from the menu.
+    if (!file.empty()) {
+        QCoreApplication::processEvents();
+        std::error_code ignored;
+        frame.OpenFile(std::filesystem::absolute(file, ignored).string());
+    }
 }

@@ -38,6 +38,12 @@ bool isEnter(const QEvent* event) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool isUndoOrRedo(const QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+}
+
 }  // namespace
 
 CSectionForm::CSectionForm(CVeltorDoc& doc, QWidget* parent)
@@ -209,7 +215,19 @@ bool CSectionForm::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (isEnter(event) && m_doc.m_nCurSection >= 0) return OnEnter(watched);
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    // Once Enter has applied a field's value, undo and redo are the
+    // document's (the window's shortcuts); while it is being typed, the
+    // field's own.
+    if (edit && isUndoOrRedo(event) && !edit->isModified()) {
+        event->ignore();
+        return true;
+    }
+    if (isEnter(event) && m_doc.m_nCurSection >= 0) {
+        const bool applied = OnEnter(watched);
+        if (applied && edit) edit->setModified(false);
+        return applied;
+    }
     return QScrollArea::eventFilter(watched, event);
 }
 

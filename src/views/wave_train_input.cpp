@@ -140,6 +140,13 @@ void CMainView::ComputeReadouts(QPoint position) {
     m_bReadoutsKnown = true;
 }
 
+void CMainView::ForgetReadouts() {
+    m_readouts = CursorInfo{};
+    m_bReadoutsKnown = false;
+    m_bMouseKnown = false;
+    NotifyCursor(CursorInfo::kReadouts);
+}
+
 void CMainView::NotifyCursor(int kind) {
     if (!cursorSink) return;
     // After a scroll or a drawing the mouse may stand over another trace.

@@ -55,6 +55,9 @@ public:
     // the depth this view showed last (when it showed this section of this
     // pile), then is kept inside the analysed range.
     void SyncCurrentPointFromDepth();
+    // Another pile came: the readouts of the last one go, and the rulers
+    // show none until the mouse measures this one.
+    void ForgetReadouts();
     // Depth (m) of the current point as this view showed it last.
     float CurrentDepth() const { return m_fCurDepth; }
     // Depth of the point under client y: the current point inside the band,

@@ -1,5 +1,5 @@
 // The file a pile is bound to: the quick save writes over it, and without
-// one (after 新建, or when it is read-only or gone) asks for a name with the
+// one (read-only or gone) asks for a name with the
 // instrument family's filters; binding puts the file on the recent list.
 #include <gtest/gtest.h>
 
@@ -132,29 +132,21 @@ TEST_F(QuickSave, WithoutAFileToWriteOverAsksWithTheFamilysFilters) {
 
 TEST_F(QuickSave, CancelledPromptWritesNothingAndKeepsTheMark) {
     openPile();
-    m_doc->OnNewDocument();
+    std::filesystem::remove(at("p.CHT"));  // moved away since it was opened
     movePick();
     m_doc->OnFileSave();  // the prompt answers nothing
     EXPECT_EQ(m_port.savePrompts.size(), 1u);
     EXPECT_TRUE(m_doc->IsModified());
-    EXPECT_TRUE(m_doc->m_strPathName.empty());
+    EXPECT_EQ(m_doc->m_strPathName, at("p.CHT"));
     EXPECT_TRUE(m_port.recentFiles.empty());
 }
 
-// 新建 keeps the pile but binds it to no file: the mark goes, and the next
-// quick save asks for a name, which may be another raw kind or a keyword
-// text typed under "All Files".
-TEST_F(QuickSave, NewDocumentUnbindsThePileSoTheQuickSaveAsks) {
+// The name typed may be another raw kind, or a keyword text typed under
+// "All Files", which is written with its data file.
+TEST_F(QuickSave, AKeywordTextTypedUnderAllFilesIsWrittenWithItsData) {
     openPile();
-    movePick();
-    const int points = m_doc->m_pSections[0]->GetCount();
-    m_doc->OnNewDocument();
-    EXPECT_FALSE(m_doc->IsModified());
-    EXPECT_TRUE(m_doc->m_strPathName.empty());
-    EXPECT_EQ(m_doc->m_strFilePath, at("p.CHT"));
-    EXPECT_EQ(m_doc->m_pSections[0]->GetCount(), points);
-    EXPECT_TRUE(m_doc->OnUpdateFileSave());
-
+    std::filesystem::remove(at("p.CHT"));
+    std::filesystem::remove(at("p.CHD"));
     m_port.filePrompts.push_back(at("copy.CHT"));
     m_doc->OnFileSave();
     ASSERT_EQ(m_port.savePrompts.size(), 1u);
@@ -162,6 +154,24 @@ TEST_F(QuickSave, NewDocumentUnbindsThePileSoTheQuickSaveAsks) {
     EXPECT_EQ(GetDataFileKind(at("copy.CHT")), 1);
     EXPECT_TRUE(std::filesystem::exists(at("copy.CHD")));
     EXPECT_EQ(m_doc->m_strPathName, at("copy.CHT"));
+}
+
+// 新建 leaves the document with no pile: no section, no file bound, no mark,
+// the bare title, and nothing for the quick save to write or ask.
+TEST_F(QuickSave, NewDocumentLeavesNoPile) {
+    openPile();
+    movePick();
+    const int refreshes = m_port.refreshCount;
+    m_doc->OnNewDocument();
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(m_doc->m_nCurSection, -1);
+    EXPECT_TRUE(m_doc->m_strPathName.empty());
+    EXPECT_EQ(m_doc->m_strFilePath, msg::kUntitled);
+    EXPECT_EQ(m_port.title, g_strAppTitle);
+    EXPECT_GT(m_port.refreshCount, refreshes);
+    EXPECT_FALSE(m_doc->OnUpdateFileSave());
+    m_doc->OnFileSave();
+    EXPECT_TRUE(m_port.savePrompts.empty());
 }
 
 TEST_F(QuickSave, SaveResultBindsThePileToTheResultFile) {

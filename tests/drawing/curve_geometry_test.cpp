@@ -224,8 +224,10 @@ TEST(ValueAxis, ClassAxisAndDegenerateRanges) {
         ValueAxisGeometry({kAxisBottom, 1, 4, "", false, 5, false}, {0, 80, 30, 100}, 6);
     const std::vector<QLine> ticks = {QLine(20, 86, 20, 80), QLine(10, 86, 10, 80)};
     EXPECT_EQ(axis.ticks, ticks);
-    const std::vector<AxisLabel> labels = {{20 - 1 - 30, 90, QStringLiteral("2")},
-                                           {10 - 1 - 30, 90, QStringLiteral("3")}};
+    // The labels stand 31 px left of their ticks, past the band's left end
+    // (onto the column before): the row moves right until "3" starts there.
+    const std::vector<AxisLabel> labels = {{20 - 1 - 30 + 21, 90, QStringLiteral("2")},
+                                           {10 - 1 - 30 + 21, 90, QStringLiteral("3")}};
     EXPECT_EQ(axis.labels, labels);
     // Twice as wide, the minor ticks every 0.2 appear, unlabelled.
     EXPECT_EQ(ValueAxisGeometry({kAxisBottom, 1, 4, "", false, 5, false}, {0, 80, 60, 100}, 6)

@@ -336,34 +336,43 @@ TEST_F(PrintDialogs, PageSetupOkNeedsSectionsPerPage) {
 
 // OK writes into the open pile's records: a record that changed marks the
 // pile modified (closing then asks), one that did not leaves the mark alone.
+// Both dialogs start from the pile's own model and azimuth, whatever the
+// print settings held, so that only what the user changes there changes the
+// records; a model that differs only in case (as keyword files read it back)
+// is the same model.
 TEST_F(PrintDialogs, OkMarksThePileModifiedOnlyWhenARecordChanged) {
     auto pile = testpile::BuildPile(testpile::PileSpec{});
     testpile::LoadIntoDocument(doc, *pile);
     doc.SetPort(port);
     ASSERT_GE(doc.m_nCurSection, 0);
     const struct {
-        bool content;        // the content dialog, else the page setup
-        const char* model;   // the print settings' instrument model
-        float azimuth;       // the print settings' azimuth
+        bool content;              // the content dialog, else the page setup
+        const char* record;        // the pile's instrument model
+        const char* chosenModel;   // picked in the content dialog, or none
+        const char* typedAzimuth;  // typed in the content dialog, or none
         bool modified;
     } cases[] = {
-        {true, "TKZ-MW7", 45.0f, false}, {true, "TKZ-MW6", 45.0f, true},
-        {true, "TKZ-MW7", 30.0f, true},  {true, "", 45.0f, false},
-        {false, "TKZ-MW7", 0.0f, false}, {false, "TKZ-MW8", 0.0f, true},
+        {true, "TKZ-MW7", nullptr, nullptr, false},  {true, "tkz-mw7", nullptr, nullptr, false},
+        {true, "TKZ-MW7", "TKZ-MW6", nullptr, true}, {true, "TKZ-MW7", nullptr, "30", true},
+        {false, "TKZ-MW7", nullptr, nullptr, false}, {false, "tkz-mw5", nullptr, nullptr, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.content ? "content " : "page setup ") + c.model + " " +
-                     std::to_string(c.azimuth));
+        SCOPED_TRACE(std::string(c.content ? "content " : "page setup ") + c.record + " " +
+                     (c.chosenModel ? c.chosenModel : "-") + " " +
+                     (c.typedAzimuth ? c.typedAzimuth : "-"));
         for (PileHeaderRecord* record : {&doc.m_header, &doc.m_outHeader}) {
-            record->m_strInstrument = "TKZ-MW7";
+            record->m_strInstrument = c.record;
             record->m_nAzimuth = 45;
         }
-        doc.m_printSetup.instrumentModel = c.model;
-        doc.m_printSetup.azimuth = c.azimuth;
+        doc.m_printSetup.instrumentModel = "TKZ-MW8";  // another pile's
+        doc.m_printSetup.azimuth = 10.0f;
         doc.m_printSetup.sectionsPerPage = 3;
         doc.SetModifiedFlag(false);
         if (c.content) {
             auto dialog = open<CDlgPrintContentSet>();
+            auto* models = Control<QComboBox>(*dialog, "combo", 1042);
+            if (c.chosenModel) models->setCurrentIndex(models->findText(c.chosenModel));
+            if (c.typedAzimuth) type(*dialog, 1062, QString::fromLatin1(c.typedAzimuth));
             click(*dialog, "button", 1121);
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
         } else {
@@ -372,5 +381,7 @@ TEST_F(PrintDialogs, OkMarksThePileModifiedOnlyWhenARecordChanged) {
             EXPECT_EQ(dialog->result(), QDialog::Accepted);
         }
         EXPECT_EQ(doc.IsModified(), c.modified);
+        EXPECT_EQ(doc.m_header.m_strInstrument, c.chosenModel ? c.chosenModel : c.record);
+        EXPECT_EQ(doc.m_outHeader.m_nAzimuth, c.typedAzimuth ? 30 : 45);
     }
 }

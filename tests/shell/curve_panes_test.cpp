@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "shell/command_table.h"
 #include "shell/frame_commands.h"
@@ -212,6 +213,62 @@ TEST_F(CurvePanesTest, AxisNumbersAreReadableAndInsideTheView) {
         }
         EXPECT_GE(labels, 10);  // depths, velocities and amplitudes
     }
+}
+
+// Under standards 7 and 10 the class strip's numbers stand clear of the
+// amplitude axis's numbers beside them, on both screens the program is made
+// for.
+TEST_F(CurvePanesTest, TheClassStripsNumbersStandClearOfTheAmplitudeAxis) {
+    const std::filesystem::path pileFolder = testpile::FreshFolder("curve-strip");
+    testpile::WriteKeywordPile(*testpile::BuildPile(testpile::ZonedPileSpec(20.0f, 0.1f)),
+                               pileFolder / "P20.CHT");
+    for (const int standard : {7, 10})
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            SCOPED_TRACE(std::to_string(standard) + " at " + std::to_string(size.width()));
+            frame.reset();
+            frame = BuildMainWindow(*doc);
+            frame->resize(size);
+            frame->show();
+            ASSERT_TRUE(frame->OpenFile((pileFolder / "P20.CHT").string()));
+            doc->SetStandard(standard);
+            frame->RefreshFromDocument();
+            QApplication::processEvents();
+            CAnalysisView& curves = *FindCurvePanes(*frame)->waveCurve;
+            curves.ShownFrame();  // lays the page and the strip out as the screen shows them
+            const int w = curves.width();
+            const int h = curves.height();
+            ASSERT_LT(curves.m_rcClient.right, w - w / 30);  // the strip is shown
+            RecordingPaintDevice device(w, h);
+            {
+                QPainter painter(&device);
+                CSamList& section = *doc->m_pSections[static_cast<size_t>(doc->m_nCurSection)];
+                curves.DrawPage(painter, curves::kLayoutScreen, curves.m_rcClient,
+                                WorkingSections(*doc), doc->m_nCurSection, doc->m_nShowCurves);
+                curves.DrawCurvePanel(
+                    curves::DepthSpan(section),
+                    {curves.m_rcClient.right, curves.m_nTopBand, w - w / 30, h - 1}, painter,
+                    section);
+            }
+            // The numbers of the bottom band, left to right.
+            std::vector<std::pair<QRectF, QString>> bottom;
+            for (const RecordedCall& call : device.calls) {
+                if (call.kind != RecordedCall::Kind::Text) continue;
+                const QPointF at = call.points.front();
+                if (at.y() < h - curves.m_nAxisSize) continue;
+                const QFontMetrics metrics(call.font);
+                const QRect inked = metrics.tightBoundingRect(call.text.trimmed());
+                const qreal blanks = metrics.horizontalAdvance(call.text) -
+                                     metrics.horizontalAdvance(call.text.trimmed());
+                bottom.push_back({QRectF(inked).translated(at.x() + blanks, at.y()), call.text});
+            }
+            std::sort(bottom.begin(), bottom.end(),
+                      [](const auto& a, const auto& b) { return a.first.left() < b.first.left(); });
+            ASSERT_GE(bottom.size(), 4u);  // 0 of the amplitudes, the strip's 3 and 2 at least
+            for (size_t i = 1; i < bottom.size(); ++i)
+                EXPECT_GE(bottom[i].first.left(), bottom[i - 1].first.right() + 1)
+                    << "\"" << bottom[i - 1].second.toStdString() << "\" runs into \""
+                    << bottom[i].second.toStdString() << "\"";
+        }
 }
 
 // The window with the generated pile's slow zone under standard 7: the

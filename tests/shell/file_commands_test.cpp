@@ -1,6 +1,6 @@
 // The file commands in the window, driven by keys and mouse clicks: the
-// quick save (Ctrl+S and the toolbar buttons), 新建 followed by the save
-// prompt with the family's filters, the recent-file entries of the file menu
+// quick save (Ctrl+S and the toolbar buttons), 新建 showing the empty
+// document, the recent-file entries of the file menu
 // kept between runs, a failed open that says why, the start with a file
 // that does not open, the open prompt's folder and the status text of a
 // newly opened pile.
@@ -9,9 +9,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -35,6 +37,7 @@
 #include "shell/window_input.h"
 #include "support/binary_fixture.h"
 #include "support/pile_files.h"
+#include "views/section_form.h"
 
 namespace {
 
@@ -125,25 +128,40 @@ TEST_F(FileCommandTest, QuickSaveWritesTheOpenFileFromTheKeyAndBothToolbarButton
     EXPECT_TRUE(port.messages.empty()) << Messages();
 }
 
-// 新建 asks about the modified pile, then the quick save asks for a name
-// with the raw kind of the pile's family: the pile can be saved as *.CHZ.
-TEST_F(FileCommandTest, NewThenQuickSaveSavesThePileAsAnotherRawKind) {
+// 新建 asks about the modified pile; answered 否, the window shows the new
+// empty document: the bare title, a section panel as at the start, no train,
+// and a quick save that has nothing to write.
+TEST_F(FileCommandTest, NewShowsTheEmptyDocument) {
+    const QString startTitle = frame->windowTitle();
+    const QString startPileNo = frame->SectionForm()->PileNumberEdit()->text();
     OpenPile();
-    const int moved = movePick();
+    movePick();
     port.answers.push_back(PortAnswer::No);
     pressKey(*frame, Qt::Key_N);
     EXPECT_EQ(port.questions, std::vector<std::string>{std::string(msg::kAskSaveModified)});
     EXPECT_FALSE(doc->IsModified());
-    EXPECT_EQ(doc->m_pSections[0]->GetNode(3)->m_nArrival, moved);  // the pile stays
+    EXPECT_EQ(doc->m_nCurSection, -1);
+    EXPECT_EQ(frame->windowTitle(), startTitle);
+    EXPECT_EQ(frame->SectionForm()->PileNumberEdit()->text(), startPileNo);
+    EXPECT_TRUE(frame->SectionForm()->SectionCombo()->currentText().isEmpty());
 
-    const std::string binary = (folder / "P3.CHZ").string();
-    port.filePrompts.push_back(binary);
+    frame->UpdateCommandStates();
+    EXPECT_FALSE(frame->Action(cmd::kFileSave)->isEnabled());
     pressKey(*frame, Qt::Key_S);
-    ASSERT_EQ(port.savePrompts.size(), 1u);
-    EXPECT_EQ(port.savePrompts[0].first, msg::kFilterSaveCrossHole);
-    EXPECT_EQ(GetDataFileKind(binary), 3);
-    EXPECT_EQ(pickOf(binary), moved);
-    EXPECT_EQ(doc->m_strPathName, binary);
+    EXPECT_TRUE(port.savePrompts.empty());
+
+    // From the data table and the analysis output alike; every pane draws
+    // the empty document.
+    for (const int mode : {cmd::kViewDataTable, cmd::kViewAnalysisOutput}) {
+        SCOPED_TRACE(mode);
+        OpenPile();
+        frame->Action(mode)->trigger();
+        pressKey(*frame, Qt::Key_N);
+        EXPECT_EQ(doc->m_nCurSection, -1);
+        EXPECT_EQ(frame->windowTitle(), startTitle);
+        EXPECT_FALSE(frame->grab().isNull());
+        if (mode == cmd::kViewAnalysisOutput) frame->Action(cmd::kViewReturnMain)->trigger();
+    }
 }
 
 TEST_F(FileCommandTest, FailedOpenFromTheMenuSaysWhy) {
@@ -274,7 +292,7 @@ TEST_F(OwnPortFileTest, ANewlyOpenedPileStartsWithAFreshStatusText) {
 }
 
 // Pictures of the file menu with its recent files and of the quick save's
-// prompt after 新建, for the README. Run with VELTOR_SHOT_DIR=<folder>.
+// prompt for a pile whose file was moved away, for the README. Run with VELTOR_SHOT_DIR=<folder>.
 TEST_F(OwnPortFileTest, PicturesOfTheRecentFilesAndTheSavePrompt) {
     const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
     if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
@@ -288,7 +306,7 @@ TEST_F(OwnPortFileTest, PicturesOfTheRecentFilesAndTheSavePrompt) {
     ASSERT_TRUE(menu->grab().save(QDir(shots).filePath(QStringLiteral("file-menu-recent.png"))));
     menu->close();
 
-    pressKey(*frame, Qt::Key_N);
+    std::filesystem::rename(PilePath(), PilePath() + ".moved");  // the quick save must ask
     answerModal<QFileDialog>(
         [&](QFileDialog* dialog) {
             dialog->resize(760, 460);

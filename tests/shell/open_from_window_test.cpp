@@ -31,9 +31,10 @@
 #include "shell/file_commands.h"
 #include "shell/main_window.h"
 #include "shell/point_table_set.h"
+#include "shell/start_up.h"
 #include "shell/window_input.h"
-#include "support/pile_builder.h"
 #include "support/file_bytes.h"
+#include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "views/chart_view.h"
 #include "views/point_table_model.h"
@@ -229,10 +230,12 @@ TEST_F(OpenFromWindowTest, EveryPaneShowsTheNewPileInEveryMode) {
         Way way;
         bool pileBefore;
         bool zoomedToTheBottom = false;  // the train of the pile before
+        bool readoutsShown = false;      // the mouse measured the pile before
     } cases[] = {
         {"empty-window", Mode::WaveTrain, Way::Prompt, false},
         {"wave-train", Mode::WaveTrain, Way::Prompt, true},
         {"wave-train-zoomed", Mode::WaveTrain, Way::Prompt, true, true},
+        {"wave-train-readouts", Mode::WaveTrain, Way::Prompt, true, false, true},
         {"data-table", Mode::DataTable, Way::Prompt, true},
         {"analysis-output", Mode::Output, Way::Prompt, true},
         {"data-table-recent", Mode::DataTable, Way::Recent, true},
@@ -257,6 +260,12 @@ TEST_F(OpenFromWindowTest, EveryPaneShowsTheNewPileInEveryMode) {
                                   ->verticalScrollBar();
             ASSERT_GT(bar->maximum(), 0);
             bar->setValue(bar->maximum());
+            Settle();
+        }
+        if (c.readoutsShown) {
+            QWidget* train =
+                static_cast<QAbstractScrollArea*>(frame->Pane(PaneSlot::MainView))->viewport();
+            QTest::mouseMove(train, train->rect().center());
             Settle();
         }
         Open(c.way, pileB);
@@ -297,4 +306,42 @@ TEST_F(OpenFromWindowTest, AFileThatDoesNotOpenLeavesThePileShownAsItWas) {
         // differ only where the focus came back.
         EXPECT_EQ(Capture().texts, before.texts);
     }
+}
+
+// A long pile opened from the command line on the smallest screen is drawn
+// at the trace spacing, and with the pages, that opening it from the menu
+// gives.
+TEST_F(OpenFromWindowTest, ALongPileFromTheCommandLineIsDrawnAsFromTheMenu) {
+    testpile::PileSpec spec;
+    spec.pileLength = 40.0f;
+    spec.depthStep = 0.1f;
+    spec.samples = 512;
+    const std::filesystem::path longPile = folder / "LONG.CHT";
+    testpile::WriteKeywordPile(*testpile::BuildPile(spec), longPile);
+    struct Drawn {
+        float depthScale;
+        int zoomLevel;
+        int scrollRange;
+        bool operator==(const Drawn&) const = default;
+    };
+    const auto drawn = [this] {
+        Settle();
+        const auto* train = static_cast<QAbstractScrollArea*>(frame->Pane(PaneSlot::MainView));
+        return Drawn{doc->m_fDepthScale, doc->m_nZoomLevel, train->verticalScrollBar()->maximum()};
+    };
+
+    MakeWindow();
+    startMainWindow(*frame, longPile.string());
+    ASSERT_EQ(doc->m_strFilePath, longPile.string());
+    const Drawn fromCommandLine = drawn();
+
+    MakeWindow();
+    startMainWindow(*frame, "");
+    Open(Way::Prompt, longPile.string());
+    ASSERT_EQ(doc->m_strFilePath, longPile.string());
+    const Drawn fromMenu = drawn();
+    EXPECT_GE(fromMenu.zoomLevel, 2);  // dense: its traces are drawn apart
+    EXPECT_EQ(fromCommandLine.depthScale, fromMenu.depthScale);
+    EXPECT_EQ(fromCommandLine.zoomLevel, fromMenu.zoomLevel);
+    EXPECT_EQ(fromCommandLine.scrollRange, fromMenu.scrollRange);
 }

@@ -56,6 +56,20 @@ TEST_F(OutputPagePopupsTest, RightAndDoubleClicksOpenThePopups) {
     EXPECT_TRUE(critical);
 }
 
+// "分析与输出" opens over the window's top-left corner, wherever the
+// window stands.
+TEST_F(OutputPagePopupsTest, TheAllSectionsPopupOpensOverTheWindow) {
+    frame->setGeometry(120, 40, 1100, 700);
+    CPrintView& view = Enter(&ThreeTube);
+    QPoint at(-1, -1);
+    OnNextModal<CDialogViewDlg>([&](CDialogViewDlg& dialog) {
+        at = dialog.pos();
+        dialog.reject();
+    });
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, QPoint(300, 300));
+    EXPECT_EQ(at, frame->pos());
+}
+
 TEST_F(OutputPagePopupsTest, TheRaySchematicOpensTheObliqueSchematic) {
     CPrintView& view = Enter(&ObliquePair);
     ASSERT_EQ(view.m_bObliquePair, 1);

@@ -221,3 +221,38 @@ TEST_F(PanelFollowsEdits, TubeSlopeCorrectionRefillsTheTableAndThePanel) {
     EXPECT_NEAR(velocityAfter.toDouble(), section.m_pSpeedCurve[static_cast<std::size_t>(point)],
                 0.0006);
 }
+
+// With the caret still in 深度修正 after Enter applied the value, Ctrl+Z
+// and Ctrl+Y undo and redo it in the document; before Enter, Ctrl+Z is the
+// field's own.
+TEST_F(PanelFollowsEdits, UndoAndRedoFromAnAppliedPanelField) {
+    Open("U1");
+    QLineEdit* field = frame->SectionForm()->DepthCorrectionEdit();
+    const QString start = field->text();
+    QTest::mouseClick(field, Qt::LeftButton);
+    ASSERT_TRUE(field->hasFocus());
+    const auto key = [this](Qt::Key which, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        frame->UpdateCommandStates();  // as the window's idle update does between keys
+        QTest::keyClick(frame->windowHandle(), which, modifiers);
+        QApplication::processEvents();
+    };
+    key(Qt::Key_A, Qt::ControlModifier);
+    for (const Qt::Key typed : {Qt::Key_0, Qt::Key_Period, Qt::Key_4}) key(typed);
+    key(Qt::Key_Return);
+    ASSERT_EQ(field->text(), QStringLiteral("0.40"));
+    ASSERT_TRUE(field->hasFocus());
+    ASSERT_TRUE(doc->m_undo.CanUndo());
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), start);
+    EXPECT_TRUE(doc->m_undo.CanRedo());
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("0.40"));
+    EXPECT_FALSE(doc->m_undo.CanRedo());
+
+    // Typing, not yet applied: the field takes its own text back.
+    key(Qt::Key_5);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("0.40"));
+    EXPECT_FALSE(doc->m_undo.CanRedo());
+}

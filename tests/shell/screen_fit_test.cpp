@@ -10,10 +10,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDockWidget>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -66,6 +69,7 @@ protected:
         spec.samples = 512;
         auto pile = testpile::BuildPile(spec);
         pile->header.m_strPileNo = "P3";
+        pile->header.m_strDate = "2017-08-10";
         testpile::WriteKeywordPile(*pile, PilePath());
         frame = BuildMainWindow(doc);  // as the program builds it
         startMainWindow(*frame, PilePath());
@@ -231,6 +235,49 @@ TEST_F(ScreenFitTest, EveryModeKeepsTheWindowInsideTheScreen) {
     frame->Action(cmd::kViewReturnMain)->trigger();
     ExpectInsideScreen("wave train again");
     EXPECT_EQ(frame->size(), startSize);
+}
+
+// Made small and maximised again, the window gives the section panel its
+// width back, in every mode that shows it (the output form's bar likewise).
+TEST_F(ScreenFitTest, BarsTakeTheirWidthBackWhenTheWindowGrowsAgain) {
+    for (const Mode mode : {Mode::WaveTrain, Mode::Output}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        Enter(mode);
+        QDockWidget* bar = mode == Mode::Output ? frame->OutputBar() : frame->SectionBar();
+        ASSERT_TRUE(bar->isVisible());
+        const int width = bar->width();
+        frame->showNormal();
+        frame->resize(150, 400);  // as narrow as the window goes
+        QApplication::processEvents();
+        ASSERT_LT(bar->width(), width);
+        frame->showMaximized();
+        frame->setGeometry(Available());
+        QApplication::processEvents();
+        EXPECT_EQ(bar->width(), width);
+        Enter(Mode::WaveTrain);
+    }
+}
+
+// On the small screen the merge dialog shows the pile's whole date.
+TEST_F(ScreenFitTest, TheMergeDialogShowsTheWholeDate) {
+    Enter(Mode::WaveTrain);
+    bool checked = false;
+    OnNextModal<CDlgCombinFile>([&](CDlgCombinFile& merge) {
+        EXPECT_TRUE(merge.OnTreeDblClk(QString::fromStdString(PilePath())));
+        QApplication::processEvents();
+        const QLineEdit* date = merge.m_editDate;
+        ASSERT_EQ(date->text(), QStringLiteral("2017-08-10"));
+        const int frameWidth =
+            date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, date);
+        constexpr int kTextMargins = 4;  // a line edit's own, left and right
+        EXPECT_LE(
+            date->fontMetrics().horizontalAdvance(date->text()) + 2 * frameWidth + kTextMargins,
+            date->width());
+        checked = true;
+        merge.reject();
+    });
+    frame->Action(cmd::kCombineFiles)->trigger();
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(ScreenFitTest, EveryDialogFitsTheScreenAndEscClosesIt) {

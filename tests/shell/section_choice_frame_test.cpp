@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int kTitleBarRoom = 120;  // px: a title bar's icon, three buttons, margins
+
 void Click(QWidget* target, QPoint at) {
     QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -66,6 +68,9 @@ TEST(SectionChoiceFrame, ChoosingASectionInThePanelSwitchesTheWaveTrain) {
     QTimer::singleShot(0, [&] {
         auto* choice = qobject_cast<CDlgSegSel*>(QApplication::activeModalWidget());
         ASSERT_NE(choice, nullptr);
+        // Wide enough for its title beside a title bar's icon and buttons.
+        EXPECT_GE(choice->width(),
+                  choice->fontMetrics().horizontalAdvance(choice->windowTitle()) + kTitleBarRoom);
         QRadioButton* button = choice->Button(2);
         ASSERT_FALSE(button->isHidden());
         Click(button, QPoint(5, button->height() / 2));

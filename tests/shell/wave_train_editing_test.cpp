@@ -8,9 +8,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
@@ -164,6 +167,26 @@ TEST_F(EditingFrameTest, FilterCommandRunsItsDialogAndCancelLeavesNoStep) {
     frame->Action(cmd::kDigitalFilter)->trigger();
     ASSERT_EQ(watcher.opened, (std::vector<std::string>{"CDlgFilter"}));
     EXPECT_FALSE(doc->m_undo.CanUndo());
+}
+
+// 确定 with nothing ticked changes nothing and leaves no step to undo; a
+// filter ticked leaves one.
+TEST_F(EditingFrameTest, FilterOkLeavesAStepOnlyForAChange) {
+    MakeFrame(1200, 800);
+    OpenPile(6.0f, 0.2f, 512);
+    for (const bool tickHighPass : {false, true}) {
+        SCOPED_TRACE(tickHighPass);
+        ModalWatcher watcher([tickHighPass](QWidget* modal) {
+            if (tickHighPass)
+                QTest::mouseClick(modal->findChildren<QCheckBox*>().front(), Qt::LeftButton);
+            QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        frame->Action(cmd::kDigitalFilter)->trigger();
+        ASSERT_EQ(watcher.opened, (std::vector<std::string>{"CDlgFilter"}));
+        EXPECT_EQ(doc->m_undo.CanUndo(), tickHighPass);
+        EXPECT_EQ(doc->m_bHighPass, tickHighPass);
+    }
 }
 
 TEST_F(EditingFrameTest, AutoJudgeSetupStoresTheFrequency) {
