@@ -312,7 +312,9 @@ TEST(WavePictureUnits, TheAmplitudeUnitCoversNoScaleLabel) {
         ASSERT_NE(unit, boxes.end());
         EXPECT_LT(unit->second.left(), 100);  // still at the head of the amplitude band
         EXPECT_LT(unit->second.top(), 100);
-        for (const auto& [text, box] : boxes)
-            if (text != "mv") EXPECT_FALSE(box.intersects(unit->second)) << text.toStdString();
+        for (const auto& [text, box] : boxes) {
+            if (text == "mv") continue;
+            EXPECT_FALSE(box.intersects(unit->second)) << text.toStdString();
+        }
     }
 }
