@@ -20,12 +20,19 @@ inline std::ostream& operator<<(std::ostream& out, const Shape& shape) {
 }
 
 // The shape of the pixels in `box` of `image` darker than middle grey; the
-// box's edge counts as light, so a hole never reaches it.
-Shape ShapeIn(const QImage& image, const QRect& box);
+// box's edge counts as light, so a hole never reaches it. Holes of fewer
+// than `smallestHole` pixels are not counted.
+Shape ShapeIn(const QImage& image, const QRect& box, int smallestHole = 1);
 
-// `text` drawn at eight times `font`'s pixel size, anti-aliased, black on
-// white, with a light margin: the shape its glyphs have when every stroke
-// is many pixels wide.
+// The box of the pixels darker than middle grey (empty when none).
+QRect InkBox(const QImage& image);
+
+// `text` drawn at kLargeScale times `font`'s pixel size, anti-aliased,
+// black on white, with a light margin: the shape its glyphs have when
+// every stroke is many pixels wide. A hole of less than a pixel at the
+// font's own size (kLargeScale² pixels here: the notch where a serif
+// face's bowl meets its stem) has no counterpart there.
+constexpr int kLargeScale = 8;
 QImage LargeReference(const QFont& font, const QString& text);
 
 }  // namespace glyphs
