@@ -103,11 +103,11 @@ public:
         // Qt flattens curves to within half a unit of the transform's
         // target: here half a logical unit, but no finer than an eighth of
         // a pixel, which costs points and shows no more on paper.
-        const qreal steps = std::min(m_unitsPerPixel, 4);
-        const QList<QPolygonF> polygons = path.toSubpathPolygons(
-            m_units * QTransform::fromScale(steps / m_unitsPerPixel, steps / m_unitsPerPixel));
-        const QTransform toUnits =
-            QTransform::fromScale(m_unitsPerPixel / steps, m_unitsPerPixel / steps);
+        const qreal flattening = std::min(m_unitsPerPixel, 4);  // units a pixel
+        const qreal ratio = flattening / m_unitsPerPixel;
+        const QList<QPolygonF> polygons =
+            path.toSubpathPolygons(m_units * QTransform::fromScale(ratio, ratio));
+        const QTransform toUnits = QTransform::fromScale(1 / ratio, 1 / ratio);
         BeginShape();
         for (const QPolygonF& polygon : polygons)
             AddOutline(polygon.constData(), static_cast<int>(polygon.size()), &toUnits, false);
@@ -185,8 +185,12 @@ private:
                 const int style = pen.style() <= Qt::DashDotDotLine ? pen.style() : Qt::SolidLine;
                 const qreal scale = std::sqrt(std::abs(m_units.determinant()));
                 // At least a pixel wide, as the thinnest line of the pages.
-                const int width = std::max(m_unitsPerPixel,
-                                           static_cast<int>(std::lround(pen.widthF() * scale)));
+                int width = std::max(m_unitsPerPixel,
+                                     static_cast<int>(std::lround(pen.widthF() * scale)));
+                // GDI draws a pen wider than one logical unit solid whatever
+                // its style: a dashed or dotted pen of one pixel is written
+                // as the one-pixel pen of any mapping, width 0.
+                if (style != Qt::SolidLine && width == m_unitsPerPixel && width > 1) width = 0;
                 std::string body;
                 put32(body, kPenHandle);
                 put32(body, kStyles[style]);
@@ -280,15 +284,13 @@ private:
         put32(m_records, type);
         put32(m_records, static_cast<std::uint32_t>(8 + body));
         // The bounds in device pixels.
-        const auto pixels = [this](int units, bool up) {
-            const int whole = units / m_unitsPerPixel;
-            const int rest = units % m_unitsPerPixel;
-            return whole + (rest > 0 && up ? 1 : 0) - (rest < 0 && !up ? 1 : 0);
+        const auto pixels = [this](int units) {
+            return static_cast<double>(units) / m_unitsPerPixel;
         };
-        putInt(m_records, pixels(left, false));
-        putInt(m_records, pixels(top, false));
-        putInt(m_records, pixels(right, true));
-        putInt(m_records, pixels(bottom, true));
+        putInt(m_records, static_cast<int>(std::floor(pixels(left))));
+        putInt(m_records, static_cast<int>(std::floor(pixels(top))));
+        putInt(m_records, static_cast<int>(std::ceil(pixels(right))));
+        putInt(m_records, static_cast<int>(std::ceil(pixels(bottom))));
         put32(m_records, static_cast<std::uint32_t>(m_outlines.size()));
         put32(m_records, static_cast<std::uint32_t>(m_points.size()));
         for (std::uint32_t size : m_outlines) put32(m_records, size);

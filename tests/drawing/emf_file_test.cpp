@@ -134,15 +134,22 @@ TEST(EmfFile, RecordsRunFromTheHeaderToTheEndRecord) {
 
 namespace {
 
-// The point counts of the poly-polyline records of a picture in memory.
-std::vector<std::uint32_t> PolylinePointCounts(const std::string& bytes) {
-    std::vector<std::uint32_t> counts;
+// The offsets of the records of `type` in a picture in memory.
+std::vector<size_t> RecordsOf(const std::string& bytes, std::uint32_t type) {
+    std::vector<size_t> found;
     for (size_t offset = 0; offset + 8 <= bytes.size();) {
         const std::uint32_t size = At(bytes, offset + 4);
         if (size < 8) break;
-        if (At(bytes, offset) == 90) counts.push_back(At(bytes, offset + 28));  // cpts
+        if (At(bytes, offset) == type) found.push_back(offset);
         offset += size;
     }
+    return found;
+}
+
+// The point counts of the poly-polyline records of a picture in memory.
+std::vector<std::uint32_t> PolylinePointCounts(const std::string& bytes) {
+    std::vector<std::uint32_t> counts;
+    for (size_t offset : RecordsOf(bytes, 90)) counts.push_back(At(bytes, offset + 28));  // cpts
     return counts;
 }
 
@@ -172,6 +179,52 @@ TEST(EmfFile, StraightRunsOfAPolylineKeepTheirEnds) {
         }
         EXPECT_EQ(PolylinePointCounts(picture.Bytes()), std::vector<std::uint32_t>{c.kept});
     }
+}
+
+// A page is drawn in sixteenths of its pixels: mapped onto them by the
+// window and viewport extents, pens of one pixel 16 units wide (a dotted
+// one written as the one-pixel pen, which GDI dots at any mapping), and a
+// line that runs beyond the reach of 16-bit points kept whole in 32-bit
+// points.
+TEST(EmfFile, PagesAreDrawnInSixteenthsOfAPixel) {
+    EmfPicture picture(810, 1410, kScreen);
+    {
+        QPainter painter(&picture.Device());
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        painter.drawLine(QPointF(10.5, 20.25), QPointF(100, 20.25));
+        painter.setPen(gdi::DottedPen(Qt::black));
+        painter.drawLine(10, 30, 100, 30);
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        painter.drawLine(10, 40, 3000, 40);
+    }
+    const std::string bytes = picture.Bytes();
+    const std::vector<size_t> window = RecordsOf(bytes, 9), viewport = RecordsOf(bytes, 11);
+    ASSERT_EQ(window.size(), 1u);
+    ASSERT_EQ(viewport.size(), 1u);
+    EXPECT_EQ(At(bytes, RecordsOf(bytes, 17).at(0) + 8), 8u);  // MM_ANISOTROPIC
+    EXPECT_EQ(At(bytes, window[0] + 8), 810u * 16);
+    EXPECT_EQ(At(bytes, window[0] + 12), 1410u * 16);
+    EXPECT_EQ(At(bytes, viewport[0] + 8), 810u);
+    EXPECT_EQ(At(bytes, viewport[0] + 12), 1410u);
+
+    const std::vector<size_t> pens = RecordsOf(bytes, 38);
+    ASSERT_EQ(pens.size(), 3u);
+    EXPECT_EQ(At(bytes, pens[0] + 16), 16u);  // solid, a pixel
+    EXPECT_EQ(At(bytes, pens[1] + 12), 2u);   // PS_DOT
+    EXPECT_EQ(At(bytes, pens[1] + 16), 0u);
+
+    const std::vector<size_t> narrow = RecordsOf(bytes, 90);
+    ASSERT_EQ(narrow.size(), 2u);
+    const auto point16 = [&](size_t record, int i) {
+        const size_t at = record + 36 + 4 * static_cast<size_t>(i);
+        return QPoint(static_cast<std::int16_t>(At(bytes, at) & 0xFFFF),
+                      static_cast<std::int16_t>(At(bytes, at) >> 16));
+    };
+    EXPECT_EQ(point16(narrow[0], 0), QPoint(168, 324));  // 10.5 and 20.25 pixels
+    const std::vector<size_t> wide = RecordsOf(bytes, 7);
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(At(bytes, wide[0] + 8 + 16 + 8 + 4 + 8), 3000u * 16);  // second point's x
+    EXPECT_EQ(At(bytes, wide[0] + 16), 3000u);  // bounds in pixels
 }
 
 TEST(EmfFile, FrameFromTheScreenSize) {
