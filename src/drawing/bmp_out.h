@@ -93,8 +93,8 @@ private:
                         const CSamNode& point, const PileHeaderRecord& header, int pointIndex,
                         const PrintSettings& settings) const;
     // Returns the boxes of the labels it drew.
-    std::vector<QRect> DrawAmplitudeScale(QPainter& painter, int fullScaleMv,
-                                          const gdi::Rect& band, int timeBandTop) const;
+    std::vector<QRect> DrawAmplitudeScale(QPainter& painter, int fullScaleMv, const gdi::Rect& band,
+                                          int timeBandTop) const;
     void DrawTimeScale(QPainter& painter, int samples, float interval, float delay,
                        const gdi::Rect& band) const;
 

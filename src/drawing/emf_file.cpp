@@ -185,8 +185,8 @@ private:
                 const int style = pen.style() <= Qt::DashDotDotLine ? pen.style() : Qt::SolidLine;
                 const qreal scale = std::sqrt(std::abs(m_units.determinant()));
                 // At least a pixel wide, as the thinnest line of the pages.
-                int width = std::max(m_unitsPerPixel,
-                                     static_cast<int>(std::lround(pen.widthF() * scale)));
+                int width =
+                    std::max(m_unitsPerPixel, static_cast<int>(std::lround(pen.widthF() * scale)));
                 // GDI draws a pen wider than one logical unit solid whatever
                 // its style: a dashed or dotted pen of one pixel is written
                 // as the one-pixel pen of any mapping, width 0.
@@ -275,8 +275,8 @@ private:
             top = std::min(top, point.y());
             bottom = std::max(bottom, point.y());
         }
-        const bool narrow = fitsShort(left) && fitsShort(right) && fitsShort(top) &&
-                            fitsShort(bottom);
+        const bool narrow =
+            fitsShort(left) && fitsShort(right) && fitsShort(top) && fitsShort(bottom);
         const std::uint32_t type =
             narrow ? type16 : (type16 == kPolyPolygon16 ? kPolyPolygon : kPolyPolyline);
         const size_t pointBytes = narrow ? 4 : 8;

@@ -17,10 +17,10 @@
 #include "drawing/bmp_file.h"
 #include "drawing/point_wave_export.h"
 #include "platform/messages.h"
+#include "support/file_bytes.h"
 #include "support/pile_document.h"
 #include "support/recording_port.h"
 #include "support/run_tool.h"
-#include "support/file_bytes.h"
 #include "support_gui/recording_paint_device.h"
 
 namespace fs = std::filesystem;
@@ -303,10 +303,9 @@ TEST(WavePictureUnits, TheAmplitudeUnitCoversNoScaleLabel) {
         std::vector<std::pair<QString, QRectF>> boxes;
         for (const RecordedCall& call : device.calls)
             if (call.kind == RecordedCall::Kind::Text)
-                boxes.emplace_back(call.text, QRectF(call.points[0].x(),
-                                                     call.points[0].y() - metrics.ascent(),
-                                                     metrics.horizontalAdvance(call.text),
-                                                     metrics.height()));
+                boxes.emplace_back(call.text,
+                                   QRectF(call.points[0].x(), call.points[0].y() - metrics.ascent(),
+                                          metrics.horizontalAdvance(call.text), metrics.height()));
         const auto unit = std::find_if(boxes.begin(), boxes.end(),
                                        [](const auto& box) { return box.first == "mv"; });
         ASSERT_NE(unit, boxes.end());

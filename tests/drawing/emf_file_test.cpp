@@ -224,7 +224,7 @@ TEST(EmfFile, PagesAreDrawnInSixteenthsOfAPixel) {
     const std::vector<size_t> wide = RecordsOf(bytes, 7);
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(At(bytes, wide[0] + 8 + 16 + 8 + 4 + 8), 3000u * 16);  // second point's x
-    EXPECT_EQ(At(bytes, wide[0] + 16), 3000u);  // bounds in pixels
+    EXPECT_EQ(At(bytes, wide[0] + 16), 3000u);                       // bounds in pixels
 }
 
 TEST(EmfFile, FrameFromTheScreenSize) {
@@ -391,9 +391,8 @@ TEST(EmfFile, GlyphOutlinesDrawnBackAt300DpiMatchQtsDrawing) {
     // 0.25 mm a pixel: the frame is the picture's size exactly.
     ASSERT_TRUE(ShownByLibreOffice(folder, picture.Bytes(),
                                    QSize(size.width() / 4, size.height() / 4), 300));
-    const QImage shown =
-        QImage(QString::fromStdString((folder / "page-1.png").string()))
-            .convertToFormat(QImage::Format_Grayscale8);
+    const QImage shown = QImage(QString::fromStdString((folder / "page-1.png").string()))
+                             .convertToFormat(QImage::Format_Grayscale8);
     ASSERT_FALSE(shown.isNull());
 
     const double scale = 300.0 / 25.4 * 0.25;  // 300 dpi pixels per picture pixel

@@ -14,8 +14,8 @@ namespace {
 // `touchesEdge` and `areas`, which of them reach the grid's edge and their
 // sizes in cells.
 template <class Inside>
-int LabelRegions(int width, int height, Inside inside, bool corners,
-                 std::vector<bool>& touchesEdge, std::vector<int>& areas) {
+int LabelRegions(int width, int height, Inside inside, bool corners, std::vector<bool>& touchesEdge,
+                 std::vector<int>& areas) {
     std::vector<int> label(static_cast<size_t>(width * height), -1);
     int regions = 0;
     std::vector<std::pair<int, int>> stack;
