@@ -262,8 +262,8 @@ int StatisticsFontHeight(int kind, int i) {
     if (kind == 1) return i >= 5 ? 45 : i == 4 ? 70 : 90;
     // Picture files at six sections a page: the character height that Times
     // New Roman has in a cell of 10 pixels. Asked for by that cell, a stand-in
-    // with taller ascent and descent (Nimbus Roman) came out 7 pixels high,
-    // its digits 5 rows, too few to keep their strokes in one bit.
+    // with taller ascent and descent (Nimbus Roman) would be 7 pixels high,
+    // its digits 5 rows: too few to keep their strokes in one bit.
     return i >= 5 ? -9 : 0;
 }
 
