@@ -330,8 +330,8 @@ TEST(EmfFile, LibreOfficeShowsTheDrawing) {
 namespace {
 
 // Page text of the picture report, one character a cell of 22 pixels: the
-// characters that came back without strokes when outlines were rounded to
-// whole pixels, the digits and the letters of the heads.
+// characters that lose strokes when their outlines are rounded to whole
+// pixels, the digits and the letters of the heads.
 const QString kPageCharacters = QStringLiteral("最大值桩声速幅0123456789.#ZHkms");
 constexpr int kCell = 22;
 
