@@ -53,6 +53,8 @@ TEST(PagePictureText, DigitsAndLettersKeepTheirStrokesInOneBit) {
                                       glyphs::kLargeScale * glyphs::kLargeScale));
             // A digit of fewer than six rows has lost strokes though its
             // parts and holes remain: "4" drawn as "d", "2" as a hook.
-            if (character.isDigit()) EXPECT_GE(glyphs::InkBox(written).height(), 6);
+            if (character.isDigit()) {
+                EXPECT_GE(glyphs::InkBox(written).height(), 6);
+            }
         }
 }
