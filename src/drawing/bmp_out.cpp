@@ -165,22 +165,42 @@ void CBMPOut::DrawAxisScale(QPainter& painter, int width, int height, int sample
     gdi::LineTo(painter, {5, 5}, {5, height - 5});
     gdi::LineTo(painter, {width - 5, 5}, {width - 5, height - 5});
     gdi::LineTo(painter, {5, height - 5}, {width - 5, height - 5});
-    DrawAmplitudeScale(painter, fullScaleMv, ampBand, timeBand.top);
+    const std::vector<QRect> labels =
+        DrawAmplitudeScale(painter, fullScaleMv, ampBand, timeBand.top);
     DrawTimeScale(painter, samples, interval, delay, timeBand);
     gdi::TextOut(painter, width - 20, height - 50, QStringLiteral("us"));
-    gdi::TextOut(painter, 20, 86, QStringLiteral("mv"));
+    // The unit heads the amplitude labels, where the full-scale value often
+    // stands too: it moves right past every label it would cover.
+    const QString unit = QStringLiteral("mv");
+    const QFontMetrics metrics(painter.font());
+    QRect unitBox(20, 86, metrics.horizontalAdvance(unit), metrics.height());
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& label : labels)
+            if (label.intersects(unitBox)) {
+                unitBox.moveLeft(label.right() + 1 + metrics.averageCharWidth());
+                moved = true;
+            }
+    }
+    gdi::TextOut(painter, unitBox.left(), unitBox.top(), unit);
 }
 
-void CBMPOut::DrawAmplitudeScale(QPainter& painter, int fullScaleMv, const gdi::Rect& band,
-                                 int timeBandTop) const {
+std::vector<QRect> CBMPOut::DrawAmplitudeScale(QPainter& painter, int fullScaleMv,
+                                               const gdi::Rect& band, int timeBandTop) const {
+    std::vector<QRect> labels;
     // A gain of 0 has no full scale: the band keeps its frame only.
-    if (fullScaleMv <= 0) return;
+    if (fullScaleMv <= 0) return labels;
+    const QFontMetrics metrics(painter.font());
+    const auto label = [&](int x, int y, const QString& text) {
+        gdi::TextOut(painter, x, y, text);
+        labels.emplace_back(x, y, metrics.horizontalAdvance(text), metrics.height());
+    };
     const int middle = (band.top + band.bottom) / 2;
     const int centreX = (band.left + band.right) / 2;
     const AxisSteps steps = CalcAxisSteps(fullScaleMv, 0, band.top, middle);
     const float pixelsPerMv =
         static_cast<float>(middle - band.top) / static_cast<float>(fullScaleMv);
-    const int textHeight = QFontMetrics(painter.font()).height();
+    const int textHeight = metrics.height();
     const bool labelMinors = static_cast<float>(fullScaleMv) / steps.major < 2.0f;
 
     for (int sign : {1, -1}) {
@@ -192,8 +212,7 @@ void CBMPOut::DrawAmplitudeScale(QPainter& painter, int fullScaleMv, const gdi::
             const int y = yOf(value);
             gdi::LineTo(painter, {centreX, y}, {band.left, y});
             if (y + textHeight < timeBandTop)
-                gdi::TextOut(painter, band.left + band.Width() * 3 / 4, y,
-                             format("%.0f", sign * value));
+                label(band.left + band.Width() * 3 / 4, y, format("%.0f", sign * value));
         }
         int tick = 0;
         for (float value = steps.firstMinor + steps.minor; value <= static_cast<float>(fullScaleMv);
@@ -201,10 +220,10 @@ void CBMPOut::DrawAmplitudeScale(QPainter& painter, int fullScaleMv, const gdi::
             const int y = yOf(value);
             gdi::LineTo(painter, {band.left, y}, {band.left + band.Width() / 5, y});
             if (labelMinors && tick % 2 == 1 && y + textHeight < timeBandTop)
-                gdi::TextOut(painter, band.left + band.Width() / 2, y,
-                             format("%.0f", sign * value));
+                label(band.left + band.Width() / 2, y, format("%.0f", sign * value));
         }
     }
+    return labels;
 }
 
 void CBMPOut::DrawTimeScale(QPainter& painter, int samples, float interval, float delay,

@@ -6,6 +6,7 @@
 // drawing/bmp_file.h.
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <string>
 #include <vector>
@@ -51,7 +52,8 @@ public:
 
     // Frame and scales of a wave picture `width` x `height`: the amplitude
     // band shows ±fullScaleMv about its middle, the time band delay to
-    // delay + samples·interval µs. Drawn with the painter's pen and font.
+    // delay + samples·interval µs. Drawn with the painter's pen and font;
+    // the units "us" and "mv" stand clear of the labels.
     void DrawAxisScale(QPainter& painter, int width, int height, int samples, int fullScaleMv,
                        float interval, float delay, const gdi::Rect& timeBand,
                        const gdi::Rect& ampBand) const;
@@ -90,8 +92,9 @@ private:
     void DrawHeaderGrid(QPainter& painter, const CSamList& section, int sectionSlot,
                         const CSamNode& point, const PileHeaderRecord& header, int pointIndex,
                         const PrintSettings& settings) const;
-    void DrawAmplitudeScale(QPainter& painter, int fullScaleMv, const gdi::Rect& band,
-                            int timeBandTop) const;
+    // Returns the boxes of the labels it drew.
+    std::vector<QRect> DrawAmplitudeScale(QPainter& painter, int fullScaleMv, const gdi::Rect& band,
+                                          int timeBandTop) const;
     void DrawTimeScale(QPainter& painter, int samples, float interval, float delay,
                        const gdi::Rect& band) const;
 

@@ -23,6 +23,10 @@ namespace {
 // Record types.
 constexpr std::uint32_t kHeader = 1;
 constexpr std::uint32_t kEof = 14;
+constexpr std::uint32_t kPolyPolyline = 7;
+constexpr std::uint32_t kPolyPolygon = 8;
+constexpr std::uint32_t kSetWindowExtEx = 9;
+constexpr std::uint32_t kSetViewportExtEx = 11;
 constexpr std::uint32_t kSetMapMode = 17;
 constexpr std::uint32_t kSetBkMode = 18;
 constexpr std::uint32_t kSetPolyFillMode = 19;
@@ -53,17 +57,35 @@ std::uint32_t colourRef(const QColor& colour) {
            (static_cast<std::uint32_t>(colour.blue()) << 16);
 }
 
-std::int16_t coordinate(qreal value) {
-    return static_cast<std::int16_t>(std::clamp<long>(std::lround(value), -32768, 32767));
+// A coordinate in whole logical units, held far inside the int range.
+int coordinate(qreal value) {
+    constexpr long kLimit = 1L << 30;
+    return static_cast<int>(std::clamp<long>(std::lround(value), -kLimit, kLimit));
+}
+
+bool fitsShort(int value) { return value >= -32768 && value <= 32767; }
+
+// Logical units per pixel. Text is drawn as outlines, and the outlines of
+// glyphs a dozen pixels high lose strokes when rounded to whole pixels:
+// pictures up to 2047 pixels (report pages of 810 x 1410, tube maps) are
+// drawn in sixteenths of a pixel, which 16-bit coordinates still reach.
+// Larger pictures (the Word reports' pages of 4010 x 7010, whose text is
+// tens of pixels high) are fine enough in whole pixels.
+constexpr int kFineUnits = 16;
+int unitsPerPixel(int width, int height) {
+    return std::max(width, height) * kFineUnits <= 32767 ? kFineUnits : 1;
 }
 
 }  // namespace
 
-// The engine: each drawing call becomes records, in device pixels after the
-// painter's transform.
+// The engine: each drawing call becomes records, in logical units (a whole
+// fraction of a device pixel) after the painter's transform.
 class EmfEngine : public QPaintEngine {
 public:
-    EmfEngine() : QPaintEngine(AllFeatures) {}
+    explicit EmfEngine(int unitsPerPixel)
+        : QPaintEngine(AllFeatures),
+          m_unitsPerPixel(unitsPerPixel),
+          m_units(QTransform::fromScale(unitsPerPixel, unitsPerPixel)) {}
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -71,16 +93,24 @@ public:
 
     void updateState(const QPaintEngineState& state) override {
         const DirtyFlags dirty = state.state();
-        if (dirty & DirtyTransform) m_transform = state.transform();
+        if (dirty & DirtyTransform)
+            m_units = state.transform() * QTransform::fromScale(m_unitsPerPixel, m_unitsPerPixel);
         if (dirty & DirtyPen) m_pen = state.pen();
         if (dirty & DirtyBrush) m_brush = state.brush();
     }
 
     void drawPath(const QPainterPath& path) override {
-        const QList<QPolygonF> polygons = path.toSubpathPolygons(m_transform);
+        // Qt flattens curves to within half a unit of the transform's
+        // target: here half a logical unit, but no finer than an eighth of
+        // a pixel, which costs points and shows no more on paper.
+        const qreal flattening = std::min(m_unitsPerPixel, 4);  // units a pixel
+        const qreal ratio = flattening / m_unitsPerPixel;
+        const QList<QPolygonF> polygons =
+            path.toSubpathPolygons(m_units * QTransform::fromScale(ratio, ratio));
+        const QTransform toUnits = QTransform::fromScale(1 / ratio, 1 / ratio);
         BeginShape();
         for (const QPolygonF& polygon : polygons)
-            AddOutline(polygon.constData(), static_cast<int>(polygon.size()), nullptr, false);
+            AddOutline(polygon.constData(), static_cast<int>(polygon.size()), &toUnits, false);
         if (m_brush.style() != Qt::NoBrush) {
             SetFillMode(path.fillRule());
             EndShape(kPolyPolygon16, true);
@@ -91,11 +121,11 @@ public:
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override {
         BeginShape();
         if (mode == PolylineMode || m_brush.style() == Qt::NoBrush) {
-            AddOutline(points, count, &m_transform, mode != PolylineMode);
+            AddOutline(points, count, &m_units, mode != PolylineMode);
             EndShape(kPolyPolyline16, false);
             return;
         }
-        AddOutline(points, count, &m_transform, false);
+        AddOutline(points, count, &m_units, false);
         SetFillMode(mode == WindingMode ? Qt::WindingFill : Qt::OddEvenFill);
         EndShape(kPolyPolygon16, true);
     }
@@ -103,7 +133,7 @@ public:
         BeginShape();
         for (int i = 0; i < count; ++i) {
             const QPointF ends[2] = {lines[i].p1(), lines[i].p2()};
-            AddOutline(ends, 2, &m_transform, false);
+            AddOutline(ends, 2, &m_units, false);
         }
         EndShape(kPolyPolyline16, false);
     }
@@ -120,6 +150,7 @@ public:
     void drawImage(const QRectF& target, const QImage& image, const QRectF& source,
                    Qt::ImageConversionFlags) override;
 
+    const int m_unitsPerPixel;
     // Records so far, the header's counts not yet filled in.
     std::string m_records;
     int m_nRecords = 0;
@@ -152,11 +183,18 @@ private:
             if (m_penSet) {
                 static constexpr std::uint32_t kStyles[] = {5, 0, 1, 2, 3, 4};  // Qt::PenStyle
                 const int style = pen.style() <= Qt::DashDotDotLine ? pen.style() : Qt::SolidLine;
-                const qreal scale = std::sqrt(std::abs(m_transform.determinant()));
+                const qreal scale = std::sqrt(std::abs(m_units.determinant()));
+                // At least a pixel wide, as the thinnest line of the pages.
+                int width =
+                    std::max(m_unitsPerPixel, static_cast<int>(std::lround(pen.widthF() * scale)));
+                // GDI draws a pen wider than one logical unit solid whatever
+                // its style: a dashed or dotted pen of one pixel is written
+                // as the one-pixel pen of any mapping, width 0.
+                if (style != Qt::SolidLine && width == m_unitsPerPixel && width > 1) width = 0;
                 std::string body;
                 put32(body, kPenHandle);
                 put32(body, kStyles[style]);
-                putInt(body, std::max(1, static_cast<int>(std::lround(pen.widthF() * scale))));
+                putInt(body, width);
                 putInt(body, 0);
                 put32(body, colourRef(pen.color()));
                 Record(kCreatePen, body);
@@ -190,7 +228,7 @@ private:
         m_outlines.clear();
     }
     // Adds an outline of `count` points (mapped by `map` unless null; back
-    // to its first point when `close`), as its corners in whole units
+    // to its first point when `close`), as its corners in whole logical units
     // without those a straight line runs on through (a repeated point, or
     // one that continues the line from the corner before in the same
     // direction): a wave drawn sample by sample on a page takes a few of its
@@ -223,8 +261,9 @@ private:
         if (m_points.size() - first == 1) m_points.push_back(m_points.back());
         m_outlines.push_back(static_cast<std::uint32_t>(m_points.size() - first));
     }
-    // The shape gathered since BeginShape as one record of `type`.
-    void EndShape(std::uint32_t type, bool filled) {
+    // The shape gathered since BeginShape as one record of `type16` (16-bit
+    // points), or of its 32-bit twin when a point lies beyond their reach.
+    void EndShape(std::uint32_t type16, bool filled) {
         if (m_outlines.empty()) return;
         if (!filled && m_pen.style() == Qt::NoPen) return;
         SelectObjects(filled);
@@ -236,24 +275,38 @@ private:
             top = std::min(top, point.y());
             bottom = std::max(bottom, point.y());
         }
-        const size_t body = 24 + 4 * m_outlines.size() + 4 * m_points.size();
+        const bool narrow =
+            fitsShort(left) && fitsShort(right) && fitsShort(top) && fitsShort(bottom);
+        const std::uint32_t type =
+            narrow ? type16 : (type16 == kPolyPolygon16 ? kPolyPolygon : kPolyPolyline);
+        const size_t pointBytes = narrow ? 4 : 8;
+        const size_t body = 24 + 4 * m_outlines.size() + pointBytes * m_points.size();
         put32(m_records, type);
         put32(m_records, static_cast<std::uint32_t>(8 + body));
-        putInt(m_records, left);
-        putInt(m_records, top);
-        putInt(m_records, right);
-        putInt(m_records, bottom);
+        // The bounds in device pixels.
+        const auto pixels = [this](int units) {
+            return static_cast<double>(units) / m_unitsPerPixel;
+        };
+        putInt(m_records, static_cast<int>(std::floor(pixels(left))));
+        putInt(m_records, static_cast<int>(std::floor(pixels(top))));
+        putInt(m_records, static_cast<int>(std::ceil(pixels(right))));
+        putInt(m_records, static_cast<int>(std::ceil(pixels(bottom))));
         put32(m_records, static_cast<std::uint32_t>(m_outlines.size()));
         put32(m_records, static_cast<std::uint32_t>(m_points.size()));
         for (std::uint32_t size : m_outlines) put32(m_records, size);
         for (const QPoint& point : m_points) {
-            put16(m_records, static_cast<std::uint16_t>(point.x()));
-            put16(m_records, static_cast<std::uint16_t>(point.y()));
+            if (narrow) {
+                put16(m_records, static_cast<std::uint16_t>(point.x()));
+                put16(m_records, static_cast<std::uint16_t>(point.y()));
+            } else {
+                putInt(m_records, point.x());
+                putInt(m_records, point.y());
+            }
         }
         ++m_nRecords;
     }
 
-    QTransform m_transform;
+    QTransform m_units;  // the painter's transform, then pixels to logical units
     QPen m_pen;
     QBrush m_brush;
     QPen m_selectedPen;
@@ -270,7 +323,10 @@ void EmfEngine::drawImage(const QRectF& target, const QImage& image, const QRect
                           Qt::ImageConversionFlags) {
     const QImage part = image.copy(source.toAlignedRect()).convertToFormat(QImage::Format_RGB888);
     if (part.isNull()) return;
-    const QRect placed = m_transform.mapRect(target).toAlignedRect();
+    const QRectF units = m_units.mapRect(target);
+    const QRect placed = units.toAlignedRect();
+    const QRect bounds =
+        QRectF(units.topLeft() / m_unitsPerPixel, units.size() / m_unitsPerPixel).toAlignedRect();
     const int width = part.width(), height = part.height();
     const int stride = ((24 * width + 31) / 32) * 4;
     std::string bits;
@@ -286,10 +342,10 @@ void EmfEngine::drawImage(const QRectF& target, const QImage& image, const QRect
     }
     constexpr std::uint32_t kFixed = 80, kInfo = 40;
     std::string body;
-    putInt(body, placed.left());
-    putInt(body, placed.top());
-    putInt(body, placed.right());
-    putInt(body, placed.bottom());
+    putInt(body, bounds.left());  // in device pixels, the rest in logical units
+    putInt(body, bounds.top());
+    putInt(body, bounds.right());
+    putInt(body, bounds.bottom());
     putInt(body, placed.left());
     putInt(body, placed.top());
     putInt(body, 0);
@@ -322,21 +378,37 @@ void EmfEngine::drawImage(const QRectF& target, const QImage& image, const QRect
 class EmfDevice : public QPaintDevice {
 public:
     EmfDevice(int width, int height, const ScreenSize& screen)
-        : m_width(width), m_height(height), m_screen(screen) {
+        : m_engine(unitsPerPixel(width, height)),
+          m_width(width),
+          m_height(height),
+          m_screen(screen) {
         std::string& records = m_engine.m_records;
         // Room for a page's records, so that they are not copied as they
         // grow; untouched room costs no memory.
         records.reserve(kRecordRoom);
         // The header takes its place first and is filled in at the end.
         records.assign(kHeaderBytes, '\0');
-        // One unit per pixel, a transparent background for text.
+        // A whole number of logical units per pixel over the picture, a
+        // transparent background for text.
+        const int units = m_engine.m_unitsPerPixel;
         put32(records, kSetMapMode);
         put32(records, 12);
-        put32(records, 1);  // MM_TEXT
+        put32(records, units == 1 ? 1 : 8);  // MM_TEXT, MM_ANISOTROPIC
+        if (units != 1) {
+            put32(records, kSetWindowExtEx);
+            put32(records, 16);
+            putInt(records, width * units);
+            putInt(records, height * units);
+            put32(records, kSetViewportExtEx);
+            put32(records, 16);
+            putInt(records, width);
+            putInt(records, height);
+            m_engine.m_nRecords += 2;
+        }
         put32(records, kSetBkMode);
         put32(records, 12);
         put32(records, 1);  // TRANSPARENT
-        m_engine.m_nRecords = 2;
+        m_engine.m_nRecords += 2;
     }
     QPaintEngine* paintEngine() const override { return &m_engine; }
 

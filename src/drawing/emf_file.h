@@ -5,9 +5,11 @@
 // CEmfFile, which opens one such picture for a file and writes it whole
 // through the atomic writer when it is closed.
 //
-// A picture of w x h pixels is laid out one logical unit per pixel; its
-// frame in hundredths of a millimetre comes from the screen's size, as the
-// reference device of the picture.
+// A picture of w x h pixels is w x h device pixels, drawn in sixteenths of
+// a pixel up to 2047 pixels a side (so that the outlines of small glyphs
+// keep their strokes) and in whole pixels beyond; its frame in hundredths
+// of a millimetre comes from the screen's size, as the reference device of
+// the picture.
 #include <QPaintDevice>
 #include <functional>
 #include <memory>

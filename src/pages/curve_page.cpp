@@ -260,7 +260,11 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
 int StatisticsFontHeight(int kind, int i) {
     if (kind == 2) return i >= 5 ? -95 : i == 4 ? -150 : -200;
     if (kind == 1) return i >= 5 ? 45 : i == 4 ? 70 : 90;
-    return i >= 5 ? 10 : 0;
+    // Picture files at six sections a page: the character height that Times
+    // New Roman has in a cell of 10 pixels. Asked for by that cell, a stand-in
+    // with taller ascent and descent (Nimbus Roman) would be 7 pixels high,
+    // its digits 5 rows: too few to keep their strokes in one bit.
+    return i >= 5 ? -9 : 0;
 }
 
 std::vector<int> CurvePageSections(const SectionArray& sections, int pageIndex, int n) {

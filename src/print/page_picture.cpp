@@ -7,6 +7,17 @@ namespace {
 
 constexpr int kPictureBorder = 5;
 
+// A painter on a page picture starts with a thin black pen and the
+// device's font drawn aliased, as all else on the page: a black-and-white
+// file keeps only the pixels that are mostly covered, and the anti-aliased
+// strokes of small text cover less than half of theirs.
+void StartPagePainter(QPainter& painter) {
+    QFont font = painter.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    painter.setFont(font);
+    painter.setPen(gdi::SolidPen(Qt::black, 1));
+}
+
 }  // namespace
 
 QSize PagePictureSize(const gdi::Rect& page) {
@@ -18,14 +29,14 @@ void PaintPagePicture(QPaintDevice& device, const QSize& size,
                       const std::function<void(QPainter&)>& draw) {
     QPainter painter(&device);
     painter.fillRect(0, 0, size.width(), size.height(), Qt::white);
-    painter.setPen(gdi::SolidPen(Qt::black, 1));
+    StartPagePainter(painter);
     draw(painter);
 }
 
 void FinishPagePicture(QPaintDevice& device, const std::function<void(QPainter&)>& rest) {
     if (!rest) return;
     QPainter painter(&device);
-    painter.setPen(gdi::SolidPen(Qt::black, 1));
+    StartPagePainter(painter);
     rest(painter);
 }
 

@@ -13,7 +13,8 @@ class QPainter;
 
 QSize PagePictureSize(const gdi::Rect& page);
 
-// Fills the picture white and hands `draw` a painter with a thin black pen.
+// Fills the picture white and hands `draw` a painter with a thin black pen
+// and the device's font, text drawn aliased.
 void PaintPagePicture(QPaintDevice& device, const QSize& size,
                       const std::function<void(QPainter&)>& draw);
 // Draws `rest` (nothing when empty) on a picture that PaintPagePicture

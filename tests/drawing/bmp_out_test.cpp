@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +17,11 @@
 #include "drawing/bmp_file.h"
 #include "drawing/point_wave_export.h"
 #include "platform/messages.h"
+#include "support/file_bytes.h"
 #include "support/pile_document.h"
 #include "support/recording_port.h"
 #include "support/run_tool.h"
-#include "support/file_bytes.h"
+#include "support_gui/recording_paint_device.h"
 
 namespace fs = std::filesystem;
 
@@ -281,4 +284,36 @@ TEST_F(WavePictureTest, ExportWritesAOneBitFileOfThePictureAndPhotographsIt) {
     if (const char* shots = std::getenv("VELTOR_SHOT_DIR"))
         RunTool("convert '" + path.string() + "' '" +
                 (fs::path(shots) / "point-wave-picture.png").string() + "'");
+}
+
+// The amplitude unit "mv" and the scale's labels stand apart at every full
+// scale, the full-scale value at the top of the band among them.
+TEST(WavePictureUnits, TheAmplitudeUnitCoversNoScaleLabel) {
+    const CBMPOut out;
+    const QFontMetrics metrics(out.LargeFont());
+    for (int fullScale : {120, 100, 240, 1000, 2000, 50, 12000}) {
+        SCOPED_TRACE(fullScale);
+        RecordingPaintDevice device(CBMPOut::kWaveWidth, CBMPOut::kWaveHeight);
+        {
+            QPainter painter(&device);
+            painter.setFont(out.LargeFont());
+            out.DrawAxisScale(painter, CBMPOut::kWaveWidth, CBMPOut::kWaveHeight, 1024, fullScale,
+                              0.4f, 10.0f, {5, 475, 815, 495}, {5, 85, 25, 495});
+        }
+        std::vector<std::pair<QString, QRectF>> boxes;
+        for (const RecordedCall& call : device.calls)
+            if (call.kind == RecordedCall::Kind::Text)
+                boxes.emplace_back(call.text,
+                                   QRectF(call.points[0].x(), call.points[0].y() - metrics.ascent(),
+                                          metrics.horizontalAdvance(call.text), metrics.height()));
+        const auto unit = std::find_if(boxes.begin(), boxes.end(),
+                                       [](const auto& box) { return box.first == "mv"; });
+        ASSERT_NE(unit, boxes.end());
+        EXPECT_LT(unit->second.left(), 100);  // still at the head of the amplitude band
+        EXPECT_LT(unit->second.top(), 100);
+        for (const auto& [text, box] : boxes) {
+            if (text == "mv") continue;
+            EXPECT_FALSE(box.intersects(unit->second)) << text.toStdString();
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
 #include "support/run_tool.h"
+#include "support_gui/glyph_shapes.h"
 
 namespace {
 
@@ -35,7 +37,8 @@ std::uint32_t At(const std::string& bytes, size_t offset) {
 }
 
 // A red filled square on the left, a black frame and a diagonal, a blue
-// picture in the lower right, and a line of text.
+// picture in the lower right, and two lines of text, the second of the
+// pages' size.
 void DrawTestPicture(QPaintDevice* surface) {
     QPainter painter(surface);
     painter.fillRect(0, 0, 250, 215, Qt::white);
@@ -48,6 +51,41 @@ void DrawTestPicture(QPaintDevice* surface) {
     painter.drawImage(QRect(180, 160, 40, 30), blue);
     painter.setFont(gdi::Font(QStringLiteral("Noto Sans CJK SC"), -20));
     painter.drawText(QPoint(100, 40), QStringLiteral("声波 123"));
+    painter.setFont(gdi::Font(QStringLiteral("Noto Sans CJK SC"), -12));
+    painter.drawText(QPoint(100, 65), QStringLiteral("最大值 205.4"));
+}
+
+// Has LibreOffice's text module place the metafile, embedded whole, on a
+// page in a frame of `millimetres` (its graphic import reads the metafile)
+// and export it to PDF, which pdftoppm turns into "page-N.png" files of
+// `folder` at `dpi`.
+bool ShownByLibreOffice(const std::filesystem::path& folder, const std::string& metafile,
+                        QSize millimetres, int dpi) {
+    const auto profile = testpile::FreshFolder("emf-office-profile");
+    const QByteArray emf = QByteArray::fromStdString(metafile);
+    std::ofstream(folder / "page.fodt")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<office:document"
+           " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+           " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+           " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
+           " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
+           " office:version=\"1.2\""
+           " office:mimetype=\"application/vnd.oasis.opendocument.text\">"
+           "<office:body><office:text><text:p>"
+           "<draw:frame svg:width=\""
+        << millimetres.width() << "mm\" svg:height=\"" << millimetres.height()
+        << "mm\" text:anchor-type=\"as-char\">"
+           "<draw:image><office:binary-data>"
+        << emf.toBase64().toStdString()
+        << "</office:binary-data></draw:image></draw:frame>"
+           "</text:p></office:text></office:body></office:document>\n";
+    const std::string command = "cd '" + folder.string() + "' && " +
+                                testtools::OfficeCommand(profile) +
+                                " --convert-to pdf:writer_pdf_Export page.fodt"
+                                " > /dev/null 2>&1 && pdftoppm -png -r " +
+                                std::to_string(dpi) + " page.pdf page";
+    return std::system(command.c_str()) == 0;
 }
 
 }  // namespace
@@ -96,15 +134,22 @@ TEST(EmfFile, RecordsRunFromTheHeaderToTheEndRecord) {
 
 namespace {
 
-// The point counts of the poly-polyline records of a picture in memory.
-std::vector<std::uint32_t> PolylinePointCounts(const std::string& bytes) {
-    std::vector<std::uint32_t> counts;
+// The offsets of the records of `type` in a picture in memory.
+std::vector<size_t> RecordsOf(const std::string& bytes, std::uint32_t type) {
+    std::vector<size_t> found;
     for (size_t offset = 0; offset + 8 <= bytes.size();) {
         const std::uint32_t size = At(bytes, offset + 4);
         if (size < 8) break;
-        if (At(bytes, offset) == 90) counts.push_back(At(bytes, offset + 28));  // cpts
+        if (At(bytes, offset) == type) found.push_back(offset);
         offset += size;
     }
+    return found;
+}
+
+// The point counts of the poly-polyline records of a picture in memory.
+std::vector<std::uint32_t> PolylinePointCounts(const std::string& bytes) {
+    std::vector<std::uint32_t> counts;
+    for (size_t offset : RecordsOf(bytes, 90)) counts.push_back(At(bytes, offset + 28));  // cpts
     return counts;
 }
 
@@ -134,6 +179,52 @@ TEST(EmfFile, StraightRunsOfAPolylineKeepTheirEnds) {
         }
         EXPECT_EQ(PolylinePointCounts(picture.Bytes()), std::vector<std::uint32_t>{c.kept});
     }
+}
+
+// A page is drawn in sixteenths of its pixels: mapped onto them by the
+// window and viewport extents, pens of one pixel 16 units wide (a dotted
+// one written as the one-pixel pen, which GDI dots at any mapping), and a
+// line that runs beyond the reach of 16-bit points kept whole in 32-bit
+// points.
+TEST(EmfFile, PagesAreDrawnInSixteenthsOfAPixel) {
+    EmfPicture picture(810, 1410, kScreen);
+    {
+        QPainter painter(&picture.Device());
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        painter.drawLine(QPointF(10.5, 20.25), QPointF(100, 20.25));
+        painter.setPen(gdi::DottedPen(Qt::black));
+        painter.drawLine(10, 30, 100, 30);
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        painter.drawLine(10, 40, 3000, 40);
+    }
+    const std::string bytes = picture.Bytes();
+    const std::vector<size_t> window = RecordsOf(bytes, 9), viewport = RecordsOf(bytes, 11);
+    ASSERT_EQ(window.size(), 1u);
+    ASSERT_EQ(viewport.size(), 1u);
+    EXPECT_EQ(At(bytes, RecordsOf(bytes, 17).at(0) + 8), 8u);  // MM_ANISOTROPIC
+    EXPECT_EQ(At(bytes, window[0] + 8), 810u * 16);
+    EXPECT_EQ(At(bytes, window[0] + 12), 1410u * 16);
+    EXPECT_EQ(At(bytes, viewport[0] + 8), 810u);
+    EXPECT_EQ(At(bytes, viewport[0] + 12), 1410u);
+
+    const std::vector<size_t> pens = RecordsOf(bytes, 38);
+    ASSERT_EQ(pens.size(), 3u);
+    EXPECT_EQ(At(bytes, pens[0] + 16), 16u);  // solid, a pixel
+    EXPECT_EQ(At(bytes, pens[1] + 12), 2u);   // PS_DOT
+    EXPECT_EQ(At(bytes, pens[1] + 16), 0u);
+
+    const std::vector<size_t> narrow = RecordsOf(bytes, 90);
+    ASSERT_EQ(narrow.size(), 2u);
+    const auto point16 = [&](size_t record, int i) {
+        const size_t at = record + 36 + 4 * static_cast<size_t>(i);
+        return QPoint(static_cast<std::int16_t>(At(bytes, at) & 0xFFFF),
+                      static_cast<std::int16_t>(At(bytes, at) >> 16));
+    };
+    EXPECT_EQ(point16(narrow[0], 0), QPoint(168, 324));  // 10.5 and 20.25 pixels
+    const std::vector<size_t> wide = RecordsOf(bytes, 7);
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(At(bytes, wide[0] + 8 + 16 + 8 + 4 + 8), 3000u * 16);  // second point's x
+    EXPECT_EQ(At(bytes, wide[0] + 16), 3000u);                       // bounds in pixels
 }
 
 TEST(EmfFile, FrameFromTheScreenSize) {
@@ -185,35 +276,11 @@ TEST(EmfFile, AnExistingMetafileIsReplacedOnlyWhenTheUserSaysSo) {
 TEST(EmfFile, LibreOfficeShowsTheDrawing) {
     if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
     const auto folder = testpile::FreshFolder("emf-office");
-    const auto profile = testpile::FreshFolder("emf-office-profile");
     const std::string path = (folder / "drawing.emf").string();
     CEmfFile file;
     DrawTestPicture(file.Create(path, 250, 215, nullptr, kScreen));
     ASSERT_TRUE(file.Close());
-
-    // LibreOffice's text module places the picture, embedded whole, on a
-    // page (its graphic import reads the metafile); the page becomes pixels.
-    const QByteArray emf = QByteArray::fromStdString(testfiles::readBytes(path));
-    std::ofstream(folder / "page.fodt")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<office:document"
-           " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-           " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
-           " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\""
-           " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\""
-           " office:version=\"1.2\""
-           " office:mimetype=\"application/vnd.oasis.opendocument.text\">"
-           "<office:body><office:text><text:p>"
-           "<draw:frame svg:width=\"62mm\" svg:height=\"53mm\" text:anchor-type=\"as-char\">"
-           "<draw:image><office:binary-data>"
-        << emf.toBase64().toStdString()
-        << "</office:binary-data></draw:image></draw:frame>"
-           "</text:p></office:text></office:body></office:document>\n";
-    const std::string command = "cd '" + folder.string() + "' && " +
-                                testtools::OfficeCommand(profile) +
-                                " --convert-to pdf:writer_pdf_Export page.fodt"
-                                " > /dev/null 2>&1 && pdftoppm -png -r 96 page.pdf page";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(ShownByLibreOffice(folder, testfiles::readBytes(path), QSize(62, 53), 192));
 
     // The page that shows the drawing: the bounding box of what is not
     // white, and where the red square and the blue picture lie in it.
@@ -258,4 +325,113 @@ TEST(EmfFile, LibreOfficeShowsTheDrawing) {
         }
     }
     EXPECT_TRUE(found) << "no page shows the drawing";
+}
+
+namespace {
+
+// Page text of the picture report, one character a cell of 22 pixels: the
+// characters that lose strokes when their outlines are rounded to whole
+// pixels, the digits and the letters of the heads.
+const QString kPageCharacters = QStringLiteral("最大值桩声速幅0123456789.#ZHkms");
+constexpr int kCell = 22;
+
+void DrawPageCharacters(QPainter& painter) {
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(12);  // the size of the picture pages' text
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int i = 0; i < kPageCharacters.size(); ++i)
+        painter.drawText(QPointF(8 + kCell * i, 26), QString(kPageCharacters[i]));
+}
+
+// The box of the pixels darker than middle grey.
+QRect DarkBox(const QImage& grey) {
+    QRect box;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (grey.constScanLine(y)[x] < 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// The share of the dark pixels of `a` in `box` that have no dark pixel of
+// `b` within one pixel; `b` is read shifted by `shift`.
+double Unmatched(const QImage& a, const QImage& b, const QRect& box, QPoint shift) {
+    int dark = 0, unmatched = 0;
+    const auto darkIn = [](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+               image.constScanLine(y)[x] < 128;
+    };
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (!darkIn(a, x, y)) continue;
+            ++dark;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = darkIn(b, x + shift.x() + dx, y + shift.y() + dy);
+            unmatched += near ? 0 : 1;
+        }
+    return dark == 0 ? 0.0 : static_cast<double>(unmatched) / dark;
+}
+
+}  // namespace
+
+// Text is written as glyph outlines: drawn back at 300 dpi by LibreOffice,
+// every glyph has the strokes of the same text drawn by Qt at that size
+// (its parts and holes, and its dark pixels where Qt's are).
+TEST(EmfFile, GlyphOutlinesDrawnBackAt300DpiMatchQtsDrawing) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no soffice";
+    const auto folder = testpile::FreshFolder("emf-glyphs");
+    const QSize size(8 + kCell * static_cast<int>(kPageCharacters.size()) + 8, 36);
+    EmfPicture picture(size.width(), size.height(), kScreen);
+    {
+        QPainter painter(&picture.Device());
+        DrawPageCharacters(painter);
+    }
+    // 0.25 mm a pixel: the frame is the picture's size exactly.
+    ASSERT_TRUE(ShownByLibreOffice(folder, picture.Bytes(),
+                                   QSize(size.width() / 4, size.height() / 4), 300));
+    const QImage shown = QImage(QString::fromStdString((folder / "page-1.png").string()))
+                             .convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(shown.isNull());
+
+    const double scale = 300.0 / 25.4 * 0.25;  // 300 dpi pixels per picture pixel
+    QImage drawn(static_cast<int>(std::ceil(size.width() * scale)),
+                 static_cast<int>(std::ceil(size.height() * scale)), QImage::Format_Grayscale8);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        DrawPageCharacters(painter);
+    }
+    // The text's place on the office's page: its dark box against Qt's,
+    // then the shift of at most two pixels that matches best.
+    const QRect drawnBox = DarkBox(drawn);
+    const QPoint offset = DarkBox(shown).topLeft() - drawnBox.topLeft();
+    QPoint shift = offset;
+    double best = 2.0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const double miss = Unmatched(drawn, shown, drawnBox, offset + QPoint(dx, dy));
+            if (miss < best) best = miss, shift = offset + QPoint(dx, dy);
+        }
+    for (int i = 0; i < kPageCharacters.size(); ++i) {
+        const QChar character = kPageCharacters[i];
+        SCOPED_TRACE(QString(character).toStdString());
+        const QRect cell(static_cast<int>((8 + kCell * i - 4) * scale), 0,
+                         static_cast<int>(kCell * scale), drawn.height());
+        const QImage back = shown.copy(cell.translated(shift));
+        // Strokes lost or shifted leave Qt's pixels unmatched, or the
+        // office's: at most a few edge pixels may differ.
+        EXPECT_LT(Unmatched(drawn, shown, cell, shift), 0.02);
+        EXPECT_LT(Unmatched(back, drawn.copy(cell), back.rect(), {}), 0.02);
+        // Digits and letters have strokes wide enough at this size that
+        // their parts and holes must agree too (the office draws the
+        // strokes of Chinese characters a little thinner, parting some that
+        // Qt's touch).
+        if (character.unicode() < 0x3000) {
+            EXPECT_EQ(glyphs::ShapeIn(back, back.rect()), glyphs::ShapeIn(drawn, cell));
+        }
+    }
 }

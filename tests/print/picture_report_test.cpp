@@ -131,9 +131,9 @@ TEST_F(PictureReportTest, EveryPageAsABmpAndTheLastOneShown) {
 
     const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
     if (!shots.isEmpty()) {
+        // Whole: a black-and-white page made smaller turns its text grey.
         const QImage page(QString::fromStdString(files.front()));
-        EXPECT_TRUE(page.scaledToWidth(540, Qt::SmoothTransformation)
-                        .save(QDir(shots).filePath(QStringLiteral("picture-report-page.png"))));
+        EXPECT_TRUE(page.save(QDir(shots).filePath(QStringLiteral("picture-report-page.png"))));
     }
 }
 

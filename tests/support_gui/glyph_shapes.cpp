@@ -1,0 +1,100 @@
+#include "support_gui/glyph_shapes.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <utility>
+#include <vector>
+
+namespace glyphs {
+namespace {
+
+// Labels the regions of cells where `inside` holds; `corners` joins cells
+// that touch at a corner. Returns the number of regions and, through
+// `touchesEdge` and `areas`, which of them reach the grid's edge and their
+// sizes in cells.
+template <class Inside>
+int LabelRegions(int width, int height, Inside inside, bool corners, std::vector<bool>& touchesEdge,
+                 std::vector<int>& areas) {
+    std::vector<int> label(static_cast<size_t>(width * height), -1);
+    int regions = 0;
+    std::vector<std::pair<int, int>> stack;
+    for (int y0 = 0; y0 < height; ++y0)
+        for (int x0 = 0; x0 < width; ++x0) {
+            if (!inside(x0, y0) || label[static_cast<size_t>(y0 * width + x0)] >= 0) continue;
+            touchesEdge.push_back(false);
+            areas.push_back(0);
+            stack.assign(1, {x0, y0});
+            label[static_cast<size_t>(y0 * width + x0)] = regions;
+            while (!stack.empty()) {
+                const auto [x, y] = stack.back();
+                stack.pop_back();
+                ++areas.back();
+                if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                    touchesEdge.back() = true;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if ((dx == 0 && dy == 0) || (!corners && dx != 0 && dy != 0)) continue;
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                        int& at = label[static_cast<size_t>(ny * width + nx)];
+                        if (at >= 0 || !inside(nx, ny)) continue;
+                        at = regions;
+                        stack.emplace_back(nx, ny);
+                    }
+            }
+            ++regions;
+        }
+    return regions;
+}
+
+}  // namespace
+
+Shape ShapeIn(const QImage& image, const QRect& box, int smallestHole) {
+    const QImage grey = image.copy(box).convertToFormat(QImage::Format_Grayscale8);
+    // One light pixel round the box, so that the light outside is one region.
+    const int width = grey.width() + 2, height = grey.height() + 2;
+    const auto dark = [&](int x, int y) {
+        return x > 0 && y > 0 && x < width - 1 && y < height - 1 &&
+               grey.constScanLine(y - 1)[x - 1] < 128;
+    };
+    Shape shape;
+    std::vector<bool> edge;
+    std::vector<int> areas;
+    shape.parts = LabelRegions(width, height, dark, true, edge, areas);
+    edge.clear();
+    areas.clear();
+    const int light = LabelRegions(
+        width, height, [&](int x, int y) { return !dark(x, y); }, false, edge, areas);
+    for (size_t i = 0; i < static_cast<size_t>(light); ++i)
+        shape.holes += !edge[i] && areas[i] >= smallestHole ? 1 : 0;
+    return shape;
+}
+
+QRect InkBox(const QImage& image) {
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    QRect box;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (grey.constScanLine(y)[x] < 128) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QImage LargeReference(const QFont& font, const QString& text) {
+    QFont large = font;
+    large.setStyleStrategy(QFont::PreferAntialias);
+    large.setPixelSize(kLargeScale * QFontInfo(font).pixelSize());
+    const QFontMetrics metrics(large);
+    const int margin = metrics.height() / 2;
+    QImage image(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(large);
+    painter.setPen(Qt::black);
+    painter.drawText(margin, margin + metrics.ascent(), text);
+    return image;
+}
+
+}  // namespace glyphs

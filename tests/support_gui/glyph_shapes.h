@@ -1,0 +1,38 @@
+#pragma once
+// The shape of what is drawn in a box of a picture, as topology: how many
+// separate dark parts it has and how many holes they enclose. A glyph that
+// lost a stroke changes one or the other ("0" without its right side has no
+// hole, "8" that lost a join has one); size and face details do not.
+#include <QImage>
+#include <QRect>
+#include <ostream>
+
+namespace glyphs {
+
+struct Shape {
+    int parts = 0;  // dark regions, pixels joined across corners too
+    int holes = 0;  // light regions enclosed by them, pixels joined by sides
+    bool operator==(const Shape&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Shape& shape) {
+    return out << shape.parts << " parts, " << shape.holes << " holes";
+}
+
+// The shape of the pixels in `box` of `image` darker than middle grey; the
+// box's edge counts as light, so a hole never reaches it. Holes of fewer
+// than `smallestHole` pixels are not counted.
+Shape ShapeIn(const QImage& image, const QRect& box, int smallestHole = 1);
+
+// The box of the pixels darker than middle grey (empty when none).
+QRect InkBox(const QImage& image);
+
+// `text` drawn at kLargeScale times `font`'s pixel size, anti-aliased,
+// black on white, with a light margin: the shape its glyphs have when
+// every stroke is many pixels wide. A hole of less than a pixel at the
+// font's own size (kLargeScale² pixels here: the notch where a serif
+// face's bowl meets its stem) has no counterpart there.
+constexpr int kLargeScale = 8;
+QImage LargeReference(const QFont& font, const QString& text);
+
+}  // namespace glyphs
