@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -249,15 +250,33 @@ std::map<std::string, int> tableWords(const testdocx::DocxDump& dump) {
     return count;
 }
 
+// How far down page `page` (from 1) of the PDF its ink reaches, as a share
+// of the page height (ImageMagick's trim box of the page at 36 dpi).
+double inkBottomShare(const std::filesystem::path& pdf, int page) {
+    const std::string number = std::to_string(page);
+    const std::filesystem::path picture = testpile::FreshFolder("ink") / "page";
+    const std::string box = testtools::RunTool(
+        "pdftoppm -png -r 36 -f " + number + " -l " + number + " -singlefile '" + pdf.string() +
+        "' '" + picture.string() + "' && convert '" + picture.string() +
+        ".png' -threshold 50% -negate -format '%@ %h' info:");
+    int width = 0, height = 0, x = 0, y = 0, pageHeight = 0;
+    if (std::sscanf(box.c_str(), "%dx%d+%d+%d %d", &width, &height, &x, &y, &pageHeight) != 5 ||
+        pageHeight == 0)
+        return 0.0;
+    return static_cast<double>(y + height) / pageHeight;
+}
+
 TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
     OpenPile();
     PrintSettings& settings = doc->m_printSetup;
+    // Curve pages, whose page tables end with the defect rows, and the
+    // pages drawn whole as a picture under the head rows.
     settings.printCurves = 1;
-    settings.printWaveTrain = 0;
-    settings.printPointTable = 0;
+    settings.printWaveTrain = 1;
+    settings.printPointTable = 1;
     settings.printDataTable = 0;
     settings.printGreyScale = 0;
-    settings.defectColumn = 1;  // the page tables end with the defect rows
+    settings.defectColumn = 1;
     settings.wordEditable = 1;
     const std::vector<std::string> numbers = {"GA1", "ZH-12#", "GA3"};
     const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ"),
@@ -284,8 +303,24 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
                 << "page " << p + 1 << " is blank";
             if (pages[p].find("桩号:") == std::string::npos) reportPages += pages[p] + "\n";
         }
-        // Each pile's page table stands whole on the page of its head,
-        // down to its last row.
+        // The piles' pages follow one another, each holding a page table
+        // from its head rows on: none spilled onto a page of its own.
+        const auto headed = [](const std::string& text) {
+            return text.find("桩号:") != std::string::npos;
+        };
+        const auto first = std::find_if(pages.begin(), pages.end(), headed);
+        const auto last = std::find_if(pages.rbegin(), pages.rend(), headed).base();
+        ASSERT_LT(first, last);
+        EXPECT_TRUE(std::all_of(first, last, headed));
+        if (i == 0) {
+            // ... and filled down to the foot of the page (the table's ink
+            // ends below 85 % of the page height).
+            for (auto page = first; page != last; ++page)
+                EXPECT_GT(inkBottomShare(pdfs[i], static_cast<int>(page - pages.begin()) + 1), 0.85)
+                    << "page " << page - pages.begin() + 1;
+        }
+        // Each pile's curve page table stands whole on the page of its
+        // head, down to its last row.
         for (const std::string& number : numbers) {
             const auto page =
                 std::find_if(pages.begin(), pages.end(), [&](const std::string& text) {
