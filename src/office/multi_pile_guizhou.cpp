@@ -22,7 +22,7 @@ std::string number(int value) { return platform::formatC("%d", value); }
 // A shown value under its critical value. The critical values come from the
 // result file to three decimals, so a point at the mean of a uniform
 // section (4.1996 beside 4.200) is compared at that precision.
-bool below(float value, float critical) {
+bool belowCritical(float value, float critical) {
     return std::lround(value * 1000.0) < std::lround(critical * 1000.0);
 }
 
@@ -37,8 +37,8 @@ bool everyPointSound(const SectionSet& sections) {
         for (int i = std::max(0, section->m_nFirstPoint); i <= last; ++i) {
             const CSamNode* node = section->m_nodes[static_cast<size_t>(i)].get();
             if (!node->HasWave()) continue;
-            if (below(section->GetVelocity(node), section->m_fVc) ||
-                below(section->GetAmplitudeDb(node), section->m_fAc))
+            if (belowCritical(section->GetVelocity(node), section->m_fVc) ||
+                belowCritical(section->GetAmplitudeDb(node), section->m_fAc))
                 return false;
         }
     }
