@@ -127,14 +127,29 @@ Fit planFit(const docx::Table& table, int textWidthTwips, int paddingTwips) {
 // The narrow padding a crowded table falls back to (about 1.4 pt).
 constexpr int kTightPaddingTwips = 28;
 
-}  // namespace
-
-void FitColumnsToContent(docx::Table& table, int textWidthTwips) {
+// The fit of the table, with the narrow padding where the usual one
+// leaves a word cut; the padding is set in `table`.
+Fit fitOf(docx::Table& table, int textWidthTwips) {
     Fit fit = planFit(table, textWidthTwips, table.cellPaddingTwips);
     if (!fit.whole && table.cellPaddingTwips > kTightPaddingTwips) {
         table.cellPaddingTwips = kTightPaddingTwips;
         fit = planFit(table, textWidthTwips, table.cellPaddingTwips);
     }
+    return fit;
+}
+
+}  // namespace
+
+void FitTemplateColumns(docx::TemplateDocument& document, int table, int textWidthTwips) {
+    docx::Table outline = document.tableOutline(table);
+    const Fit fit = fitOf(outline, textWidthTwips);
+    std::vector<int> widths = document.columnWidths(table);
+    for (size_t c = 0; c < widths.size() && c < fit.delta.size(); ++c) widths[c] += fit.delta[c];
+    document.setColumnWidths(table, widths, outline.cellPaddingTwips);
+}
+
+void FitColumnsToContent(docx::Table& table, int textWidthTwips) {
+    const Fit fit = fitOf(table, textWidthTwips);
     for (docx::TableRow& row : table.rows)
         for (size_t c = 0; c < fit.delta.size(); ++c)
             if (fit.delta[c] != 0)

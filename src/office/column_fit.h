@@ -4,6 +4,7 @@
 // values ("4.3" over "52"), while Chinese text wraps between any two
 // characters. The widths the tables are built with are the starting point.
 #include "platform/docx_document.h"
+#include "platform/docx_template.h"
 
 namespace office {
 
@@ -14,5 +15,7 @@ namespace office {
 // that cannot fit so takes a narrow cell padding. Widths are changed in
 // every row alike, so the columns stay aligned.
 void FitColumnsToContent(docx::Table& table, int textWidthTwips);
+// The same for table `table` of a template (its grid columns).
+void FitTemplateColumns(docx::TemplateDocument& document, int table, int textWidthTwips);
 
 }  // namespace office

@@ -1,5 +1,7 @@
 #include "office/multi_pile_guizhou.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <utility>
 
@@ -16,6 +18,32 @@ constexpr std::string_view kReportPlace = "ResultPicture";
 constexpr std::string_view kRemark = "各声测剖面每个测点波形正常，声速、波幅均大于临界值";
 
 std::string number(int value) { return platform::formatC("%d", value); }
+
+// A shown value under its critical value. The critical values come from the
+// result file to three decimals, so a point at the mean of a uniform
+// section (4.1996 beside 4.200) is compared at that precision.
+bool belowCritical(float value, float critical) {
+    return std::lround(value * 1000.0) < std::lround(critical * 1000.0);
+}
+
+// No marked defect and no point of the analysed ranges of the shown
+// sections below the section's velocity or amplitude critical value.
+bool everyPointSound(const SectionSet& sections) {
+    for (const CSamList* section : sections) {
+        if (!section || !section->m_bShown) continue;
+        for (int k = 0; k < 5; ++k)
+            if (section->m_fDefect[k] != -1.0f) return false;
+        const int last = std::min(section->m_nLastPoint, section->GetCount() - 1);
+        for (int i = std::max(0, section->m_nFirstPoint); i <= last; ++i) {
+            const CSamNode* node = section->m_nodes[static_cast<size_t>(i)].get();
+            if (!node->HasWave()) continue;
+            if (belowCritical(section->GetVelocity(node), section->m_fVc) ||
+                belowCritical(section->GetAmplitudeDb(node), section->m_fAc))
+                return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -73,7 +101,7 @@ std::array<std::string, 8> GuizhouResultRow(const PileHeaderRecord& h, const Sec
             h.m_strDate,
             mean(velocity),
             mean(amplitude),
-            std::string(kRemark)};
+            everyPointSound(sections) ? std::string(kRemark) : MakeConclusion(h, sections)};
 }
 
 std::string_view GuizhouPilesReport::pastePlace() const { return kReportPlace; }
@@ -130,9 +158,13 @@ void GuizhouPilesReport::failedFile(MultiPileRun& run) {
 }
 
 void GuizhouPilesReport::closing(MultiPileRun& run) {
+    // The conclusion table lost its bookmark with its row when the last file failed.
+    for (std::string_view place : {kConclusionPlace, kResultPlace})
+        if (run.report.hasBookmark(place))
+            if (const std::optional<docx::CellAddress> at = run.report.bookmarkCell(place))
+                FitTableColumns(run, at->table);
     for (size_t k = 0; k < kIntegrityClasses.size(); ++k)
         run.report.setBookmarkText("PileCount" + std::to_string(k + 2), number(run.classCounts[k]));
-    run.report.removeEmptyParagraphAt(kReportPlace);
     CorrectSectionPageBreaks(run, 4);
 }
 

@@ -80,7 +80,8 @@ void HenanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& set) {
 }
 
 void HenanMultiPileReport::closing(MultiPileRun& run) {
-    ClosePastePlace(run);
+    for (int table = 1; table <= HenanListPages(run.filesChosen); ++table)
+        FitTableColumns(run, table);
     // From the first table after the list pages to the last one.
     CorrectTablePageBreaks(run, HenanListPages(run.filesChosen) + 1,
                            [](int count) { return count; });

@@ -148,8 +148,9 @@ void HengwanPilesReport::takeRanges(const PileHeaderRecord& h) {
 
 std::array<std::string, 4> HengwanPilesReport::rangeTexts() const {
     std::array<std::string, 4> texts;
-    if (m_diameter) texts[0] = platform::formatC("%.2f,%.2f", m_diameter->low / 1000.0f,  // in m
-                                                m_diameter->high / 1000.0f);
+    if (m_diameter)
+        texts[0] = platform::formatC("%.2f,%.2f", m_diameter->low / 1000.0f,  // in m
+                                     m_diameter->high / 1000.0f);
     if (m_length) texts[1] = platform::formatC("%.2f-%.2f", m_length->low, m_length->high);
     if (m_pourDates)
         texts[2] = FormatDate(m_pourDates->first) + "-" + FormatDate(m_pourDates->last);
@@ -183,6 +184,7 @@ void HengwanPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
         else if (q < 8)
             doc.setCellText(at->table, top, column, texts.pile[q - 1]);
     }
+    doc.keepRowsTogether(at->table, top, bottom);
 }
 
 void HengwanPilesReport::closing(MultiPileRun& run) {
@@ -192,6 +194,8 @@ void HengwanPilesReport::closing(MultiPileRun& run) {
     doc.setBookmarkText("ZhuangChang", ranges[1]);
     doc.setBookmarkText("ShiGongRiQi", ranges[2]);
     doc.setBookmarkText("JianCheRiQi", ranges[3]);
+    if (const std::optional<docx::CellAddress> at = doc.bookmarkCell(kPileTablePlace))
+        FitTableColumns(run, at->table);
     const std::array<int, 4> shares = ClassPercentages(run.classCounts);
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPlaces = {{
         {"PileNum3", "WanZhengBi"},
@@ -203,7 +207,6 @@ void HengwanPilesReport::closing(MultiPileRun& run) {
         doc.setBookmarkText(kPlaces[k].first, number(run.classCounts[k]));
         doc.setBookmarkText(kPlaces[k].second, number(shares[k]));
     }
-    doc.removeEmptyParagraphAt(kReportPlace);
     CorrectSectionPageBreaks(run, 4);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "document/veltor_doc.h"
+#include "office/column_fit.h"
 #include "office/preliminary_table.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -186,6 +187,7 @@ void RegularMultiPileReport::fieldRecordBlock(MultiPileRun& run, ReportPile& set
     }
     doc.merge(t, r + 1, 4, r + 1, 6);
     if (n >= 1) doc.merge(t, r + 1, 1, r + n + 1, 1);
+    doc.keepRowsTogether(t, r, r + n + 1);
     // Drawn for this pile, never a picture staged for another one.
     if (const std::optional<docx::Picture> picture = run.host.tubeLayoutPicture(run.doc))
         doc.insertPicture(t, r + 1, 1, *picture);
@@ -193,8 +195,12 @@ void RegularMultiPileReport::fieldRecordBlock(MultiPileRun& run, ReportPile& set
 
 void RegularMultiPileReport::closing(MultiPileRun& run) {
     docx::TemplateDocument& doc = run.report;
-    if (!m_preliminary.document.body.empty() && run.pilesExported > 0)
+    if (!m_preliminary.document.body.empty() && run.pilesExported > 0) {
+        for (docx::Block& block : m_preliminary.document.body)
+            if (auto* table = std::get_if<docx::Table>(&block))
+                FitColumnsToContent(*table, kTemplateTextWidth);
         doc.insertDocumentAt(kResultTable, m_preliminary.document);
+    }
     WriteClassCounts(run);
     for (std::string_view total : kTotals)
         doc.setBookmarkText(total, platform::formatC("%d", run.filesTaken));
@@ -205,7 +211,9 @@ void RegularMultiPileReport::closing(MultiPileRun& run) {
     const int last = doc.rowCount(tables);
     doc.merge(tables, last, 1, last, doc.cellCount(tables, last));
     doc.setCellText(tables, last, 1, "备注：");
-    ClosePastePlace(run);
+    doc.keepRowsTogether(tables, last - 1, last);  // never alone on a page
+    FitTableColumns(run, tables - 1);
+    FitTableColumns(run, tables);
     CorrectTablePageBreaks(run, 4, [](int count) { return count - 2; });
     doc.updateTablesOfContents();
 }

@@ -7,6 +7,7 @@
 #include "document/document_port.h"
 #include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
+#include "office/column_fit.h"
 #include "office/template_report.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
@@ -50,8 +51,14 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
             run.host.pileReport(run.doc, format.pileReportFlags())) {
         // A pile that followed the last page of the one before would start
         // in its middle and have its first page table cut at the page end.
-        if (run.pilesPasted > 0) run.report.startPageAt(format.pastePlace());
+        // The section ended here holds the pile before; its pages keep the
+        // margins its page tables are sized to, not the template's.
+        if (run.pilesPasted > 0) {
+            run.report.setSectionMarginsAt(format.pastePlace(), run.pastedPage);
+            run.report.startPageAt(format.pastePlace());
+        }
         run.report.insertDocumentAt(format.pastePlace(), *report);
+        run.pastedPage = report->lastSection;
         ++run.pilesPasted;
     }
     for (size_t i = 0; i < kIntegrityClasses.size(); ++i)
@@ -66,6 +73,13 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
     format.eachPile(run, pile);
 }
 
+// The last pile's section keeps its own margins too, and no blank lines
+// after its last page table spill onto a page of their own.
+void closePastePlace(MultiPileRun& run, const MultiPileFormat& format) {
+    if (run.pilesPasted > 0) run.report.setSectionMarginsAt(format.pastePlace(), run.pastedPage);
+    run.report.removeEmptyParagraphsFrom(format.pastePlace());
+}
+
 }  // namespace
 
 int MultiPileHost::shownSectionCount(CVeltorDoc& doc) {
@@ -75,7 +89,9 @@ int MultiPileHost::shownSectionCount(CVeltorDoc& doc) {
 
 std::string_view MultiPileFormat::pastePlace() const { return kPastePlace; }
 
-void ClosePastePlace(MultiPileRun& run) { run.report.removeEmptyParagraphAt(kPastePlace); }
+void FitTableColumns(MultiPileRun& run, int table) {
+    FitTemplateColumns(run.report, table, kTemplateTextWidth);
+}
 
 void WriteClassCounts(MultiPileRun& run) {
     const int taken = std::max(1, run.filesTaken);
@@ -188,6 +204,7 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
                     format.failedFile(run);
                 }
             run.filesTaken = run.filesChosen;
+            closePastePlace(run, format);
             format.closing(run);
             written = NewReportPath(format.reportStem());
             if (written.empty()) throw FileError(msg::kDocxWriteFailed);

@@ -60,6 +60,8 @@ struct MultiPileRun {
     int filesTaken = 0;     // every path taken, skipped and failed ones too
     int pilesExported = 0;  // after the increment: the pile's sequence number
     int pilesPasted = 0;    // the piles whose reports stand in the document
+    // The page setup of the report pasted last: its page tables are sized to it.
+    docx::PageSetup pastedPage{};
     int shownSections = 0;  // of the pile just opened, as the output screen shows
                             // them; 0 outside analysis output
     std::array<int, 4> classCounts{};
@@ -89,6 +91,8 @@ public:
     virtual void closing(MultiPileRun&) {}
 };
 
+// The text width of the templates' pages: A4 with 3.17 cm left and right.
+inline const int kTemplateTextWidth = docx::PageSetup{}.textWidth();
 // The bookmark the piles' reports are pasted at.
 inline constexpr std::string_view kPastePlace = "曲线和数据表";
 
@@ -101,8 +105,9 @@ inline constexpr std::array<std::string_view, 4> kClassPercentPlaces = {
 // ("%.2f" per cent).
 void WriteClassCounts(MultiPileRun& run);
 
-// Removes the paste place's paragraph when it stayed empty.
-void ClosePastePlace(MultiPileRun& run);
+// Sizes the columns of template table `table` to their widest number or
+// pile name, within the templates' text width.
+void FitTableColumns(MultiPileRun& run, int table);
 // Asks first; with Yes the sections of tables first..last (1-based, last
 // taken afresh from the count as given by `last`) get the bottom margin
 // and footer distance of 0.04 cm and, with a left margin setting above

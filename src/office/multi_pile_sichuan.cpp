@@ -81,7 +81,8 @@ void SichuanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
 }
 
 void SichuanMultiPileReport::closing(MultiPileRun& run) {
-    ClosePastePlace(run);
+    for (int page = 0; page < SichuanSummaryPages(run.filesChosen); ++page)
+        FitTableColumns(run, kFirstSummaryTable + page);
     CorrectSectionPageBreaks(run, kFirstCorrectedSection);
 }
 

@@ -110,9 +110,7 @@ void writePreliminaryRows(WordReport& report, const PileHeaderRecord& pile, int 
         if (pile.m_fTestedLength >= 0)
             cell(5).setText(platform::formatC("%.2f", pile.m_fTestedLength));
         cell(6).setText(styledSectionName(pile, section, index, report.tubeSymbolStyle));
-        // Where defects are shown the velocity is followed by a line break.
-        cell(7).setText(
-            platform::formatC(report.defectColumn ? "%.3f\n" : "%.3f", section.m_fVavg));
+        cell(7).setText(platform::formatC("%.3f", section.m_fVavg));
         cell(9).setText(platform::formatC("%.3f", section.m_fVsd));
         cell(10).setText(platform::formatC("%.1f", section.m_fVdis * 100.0));
         cell(12).setText(gradeLetter(section.m_nLevel));
@@ -140,6 +138,8 @@ void writePreliminaryRows(WordReport& report, const PileHeaderRecord& pile, int 
     if (!report.defectColumn && paragraphs.front() == kPileIntact) paragraphs.front().clear();
     defects.setText(joinLines(paragraphs));
     table.cell(top, 13).setText(pileClass);
+    // A page end through the pile's merged cells would cut their texts in two.
+    table.keepRowsTogether(top, bottom);
 }
 
 }  // namespace office

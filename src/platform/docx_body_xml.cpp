@@ -107,7 +107,9 @@ private:
 
     // `containerEmu`: the width a picture in this paragraph may take.
     void writeParagraph(const Paragraph& paragraph, long long containerEmu) {
-        m_out += "<w:p><w:pPr><w:jc w:val=\"";
+        m_out += "<w:p><w:pPr>";
+        if (paragraph.format.keepWithNext) m_out += "<w:keepNext/>";
+        m_out += "<w:jc w:val=\"";
         m_out += alignmentValue(paragraph.format.alignment);
         m_out += "\"/>";
         writeRunFormat(paragraph.markFormat);

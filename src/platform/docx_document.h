@@ -87,6 +87,9 @@ struct PageSetup {
 
 struct ParagraphFormat {
     Alignment alignment = Alignment::Left;
+    // On the same page as the next paragraph; in a table, the row stays
+    // with the next row.
+    bool keepWithNext = false;
     bool operator==(const ParagraphFormat&) const = default;
 };
 
@@ -168,6 +171,8 @@ struct Table {
     void setMinRowHeight(int row, int heightTwips);
     // Vertical alignment of every cell.
     void centreCellsVertically();
+    // Rows first..last (1-based) stay on one page: each is kept with the next.
+    void keepRowsTogether(int first, int last);
 
 private:
     // Index of the vertical merge's rows (first, last) holding cell (row, column).

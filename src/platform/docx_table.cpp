@@ -141,4 +141,11 @@ void Table::centreCellsVertically() {
         for (TableCell& cell : row.cells) cell.centreVertically = true;
 }
 
+void Table::keepRowsTogether(int first, int last) {
+    if (first < 1 || last > rowCount()) throw std::out_of_range("rows");
+    for (int r = first; r < last; ++r)
+        for (TableCell& cell : rows[static_cast<size_t>(r - 1)].cells)
+            for (Paragraph& paragraph : cell.paragraphs) paragraph.format.keepWithNext = true;
+}
+
 }  // namespace docx

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "platform/docx_template_parts.h"
 #include "platform/file_error.h"
@@ -322,14 +324,48 @@ void TemplateDocument::insertDocumentAt(std::string_view bookmark, const Documen
     for (auto& inserted : blocks) m_parts->body->insert(at++, std::move(inserted));
 }
 
-void TemplateDocument::removeEmptyParagraphAt(std::string_view bookmark) {
-    xml::Node& start = m_parts->bookmarkStart(bookmark);
-    xml::Node& block = m_parts->bodyBlockOf(start);
-    if (block.name != "w:p" || !block.allText().empty()) return;
-    if (const xml::Node* properties = block.child("w:pPr");
-        properties && properties->child("w:sectPr"))
-        return;  // it ends a section
-    m_parts->body->remove(m_parts->body->indexOf(&block));
+namespace {
+
+// A paragraph that shows nothing: no runs (text, pictures, breaks), only
+// its properties and bookmarks.
+bool blankParagraph(const xml::Node& block) {
+    if (block.name != "w:p") return false;
+    for (const auto& child : block.children)
+        if (child->isElement() && child->name != "w:pPr" && child->name != "w:bookmarkStart" &&
+            child->name != "w:bookmarkEnd")
+            return false;
+    return true;
+}
+
+xml::Node* sectionEndOf(xml::Node& paragraph) {
+    xml::Node* properties = paragraph.child("w:pPr");
+    return properties ? properties->child("w:sectPr") : nullptr;
+}
+
+}  // namespace
+
+void TemplateDocument::removeEmptyParagraphsFrom(std::string_view bookmark) {
+    xml::Node& body = *m_parts->body;
+    const size_t first = body.indexOf(&m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark)));
+    // The blank paragraphs from the bookmark's on, up to and with the one
+    // that ends the section (or up to the body's end).
+    size_t last = first;
+    bool endsSection = false;
+    for (size_t i = first; i < body.children.size() && blankParagraph(*body.children[i]); ++i) {
+        last = i + 1;
+        if ((endsSection = sectionEndOf(*body.children[i]) != nullptr)) break;
+    }
+    size_t count = last - first;
+    xml::Node* before = first > 0 ? body.children[first - 1].get() : nullptr;
+    // A section (or the body) cannot end with a table: one paragraph stays.
+    const bool keepOne = !before || before->name != "w:p" || sectionEndOf(*before);
+    std::unique_ptr<xml::Node> section;
+    if (keepOne)
+        --count;
+    else if (endsSection)
+        section = sectionEndOf(*body.children[last - 1])->clone();
+    for (size_t i = 0; i < count; ++i) body.remove(first);
+    if (section) before->ensureChild("w:pPr", true).append(std::move(section));
 }
 
 void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_view target) {
@@ -439,6 +475,19 @@ std::array<int, 3> TemplateDocument::tableSectionMargins(int table) const {
 void TemplateDocument::setSectionMargins(int section, std::optional<int> bottom,
                                          std::optional<int> left, std::optional<int> footer) {
     setMargins(sectionAt(*m_parts->body, section), bottom, left, footer);
+}
+
+void TemplateDocument::setSectionMarginsAt(std::string_view bookmark, const PageSetup& page) {
+    xml::Node& section =
+        sectionOf(*m_parts->body, m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark)));
+    xml::Node& margins = section.ensureChild("w:pgMar");
+    for (const auto& [key, twips] : {std::pair{"w:top", page.marginTop},
+                                     {"w:right", page.marginRight},
+                                     {"w:bottom", page.marginBottom},
+                                     {"w:left", page.marginLeft},
+                                     {"w:header", page.headerDistance},
+                                     {"w:footer", page.footerDistance}})
+        margins.setAttribute(key, std::to_string(twips));
 }
 
 std::array<int, 3> TemplateDocument::sectionMargins(int section) const {

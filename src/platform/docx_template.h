@@ -70,8 +70,12 @@ public:
     // The paragraph before the block ends that part (a new empty one when
     // the block follows a table or a section end).
     void startPageAt(std::string_view bookmark);
-    // Removes the paragraph holding the bookmark when it holds no text.
-    void removeEmptyParagraphAt(std::string_view bookmark);
+    // Removes the empty paragraph holding the bookmark and the empty ones
+    // after it up to the end of its section; the section then ends with the
+    // paragraph before them (one empty paragraph stays where a table would
+    // otherwise end the section). A page filled to its foot is not followed
+    // by a page of blank lines.
+    void removeEmptyParagraphsFrom(std::string_view bookmark);
     // Copies the blocks from the one holding the start of `source` to the
     // one holding its end (bookmarks of the copy dropped) and inserts them
     // before the block holding `target`.
@@ -99,6 +103,16 @@ public:
     // Merges the rectangle between the two cells into one cell; non-empty
     // contents are gathered in it.
     void merge(int table, int row1, int column1, int row2, int column2);
+    // The table as cells over its grid columns (creation columns) with
+    // their widths, texts and font sizes, for measuring what it holds.
+    Table tableOutline(int table) const;
+    // The widths (twips) of the table's grid columns.
+    std::vector<int> columnWidths(int table) const;
+    // New widths (twips) of the table's grid columns, every cell as wide as
+    // the columns it spans, and the left and right padding of its cells.
+    void setColumnWidths(int table, const std::vector<int>& widths, int cellPaddingTwips);
+    // Rows first..last stay on one page (each kept with the next).
+    void keepRowsTogether(int table, int first, int last);
     // An inline picture at the end of the cell's first paragraph, shrunk
     // (never enlarged) to the cell's width.
     void insertPicture(int table, int row, int column, const Picture& picture);
@@ -109,6 +123,8 @@ public:
                                 std::optional<int> footer);
     // Bottom, left and footer of the section holding the table.
     std::array<int, 3> tableSectionMargins(int table) const;
+    // The margins of `page` for the section that holds the bookmark.
+    void setSectionMarginsAt(std::string_view bookmark, const PageSetup& page);
     // The same for the document's section `section` (1-based, in order).
     void setSectionMargins(int section, std::optional<int> bottom, std::optional<int> left,
                            std::optional<int> footer);

@@ -159,15 +159,18 @@ void SetWordPageHeight(const PageCounts& counts, const PrintSettings& settings, 
                        gdi::Rect& page) {
     const PagePlace place = LocatePage(counts, settings, index);
     if (!place.found) return;
+    // The picture is as wide as the page's text; these heights let it and
+    // the rows above and below it fill an A4 page down to a line above the
+    // foot (3543 and 4500 left a quarter of the page empty).
     switch (place.group) {
         case PageGroup::Curve:
-            page.bottom = 3543;
+            page.bottom = 3900;
             break;
         case PageGroup::DataTable:
             page.bottom = page.top + 40;
             break;
         default:
-            page.bottom = 4500;
+            page.bottom = 5600;
             break;
     }
 }

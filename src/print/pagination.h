@@ -74,7 +74,7 @@ struct PenWidths {
 PenWidths CalcPenWidths(const PrintSettings& settings, int outputKind, PenWidths previous);
 
 // The bottom of the page rectangle of page `index` in the Word layout:
-// curve pages 3543, wave-train, grey-scale and point-table pages 4500, data
+// curve pages 3900, wave-train, grey-scale and point-table pages 5600, data
 // table pages top + 40 (a page without picture). An index outside the job
 // leaves the rectangle unchanged.
 void SetWordPageHeight(const PageCounts& counts, const PrintSettings& settings, int index,

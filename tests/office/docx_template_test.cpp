@@ -165,6 +165,49 @@ TEST_F(DocxTemplate, PastedDocumentsBringPicturesAndSectionsWithFreshIds) {
     EXPECT_EQ(dump.pictures, 6);
 }
 
+// What follows the last pasted pile: its section takes the pile's margins,
+// and the blank paragraphs from the paste place to the end go, but for the
+// one a table before them needs to end the document.
+TEST_F(DocxTemplate, AfterTheLastPasteNoBlankParagraphsRemain) {
+    for (const bool endsWithTable : {false, true}) {
+        SCOPED_TRACE(endsWithTable);
+        Document fragment;
+        fragment.body.clear();
+        if (endsWithTable) {
+            fragment.body.push_back(grid(1, 1));
+        } else {
+            Paragraph text;
+            text.appendText("页", {});
+            fragment.body.push_back(text);
+        }
+        fragment.body.push_back(Paragraph{});
+        fragment.lastSection.marginBottom = 20;
+
+        TemplateDocument t = open();
+        const int sections = t.sectionCount();
+        t.insertDocumentAt("添加页", fragment);
+        t.setSectionMarginsAt("添加页", fragment.lastSection);
+        t.removeEmptyParagraphsFrom("添加页");
+        EXPECT_EQ(t.sectionCount(), sections);
+        EXPECT_EQ(t.sectionMargins(sections)[0], 20);
+        EXPECT_FALSE(t.hasBookmark("添加页"));
+        const std::string out = (folder / "closed.docx").string();
+        t.save(out);
+        const auto dump = testdocx::readBack(out);
+        ASSERT_TRUE(dump.ok);
+        ASSERT_FALSE(dump.body.empty());
+        if (endsWithTable) {
+            // The table, then the one empty paragraph that ends the document.
+            ASSERT_GE(dump.body.size(), 2u);
+            EXPECT_EQ(dump.body[dump.body.size() - 2].kind, 'T');
+            EXPECT_EQ(dump.paragraphs.back(), "");
+        } else {
+            EXPECT_EQ(dump.body.back().kind, 'P');
+            EXPECT_EQ(dump.paragraphs.back(), "页");
+        }
+    }
+}
+
 // A pile's report is pasted with its tables packed: they are written back as
 // they were pasted, edited like any table once addressed, and a table that
 // holds a bookmark stays where the bookmark is looked for.

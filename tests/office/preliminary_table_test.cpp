@@ -72,7 +72,7 @@ TEST(PreliminaryTable, InTheFlowWithPerSectionCriticalValues) {
     EXPECT_EQ(t.cells[3][5].text, "1-3");
     EXPECT_EQ(t.cells[5][4].text, "");  // no tested length: an empty cell, not -1.00
     EXPECT_EQ(t.cells[6][4].text, "");
-    EXPECT_EQ(t.cells[2][6].text, "4.200|");  // a line break after it while defects are shown
+    EXPECT_EQ(t.cells[2][6].text, "4.200");  // one line, centred in its cell as the others
     EXPECT_EQ(t.cells[2][7].text, "3.800");
     EXPECT_EQ(t.cells[3][7].text, "3.700");
     EXPECT_EQ(t.cells[2][9].text, "5.4");  // 0.0537
@@ -111,6 +111,11 @@ TEST(PreliminaryTable, WholePileStandardMergesTheCriticalValue) {
     EXPECT_EQ(text(2, 6), "4.200/1");
     EXPECT_EQ(text(2, 10), "/1");  // defective, defects not shown
     EXPECT_EQ(text(5, 10), "/1");  // intact, not named so without the defect column
+    // A pile's rows stay on one page: each but its last kept with the next.
+    for (int row = 2; row < 8; ++row)
+        EXPECT_EQ(table.rows[row].cells[5].paragraphs.front().format.keepWithNext,
+                  row != 4 && row != 7)
+            << row;
 }
 
 // A CT pile's sections are named in the chosen tube symbols; its defect

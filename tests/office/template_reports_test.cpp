@@ -28,10 +28,33 @@ struct PileValues {
     float diameter = 1200.0f;  // mm
     float length = 2.0f;
     const char* pourDate = "2017-09-01";
+    // A slow, weak zone at 0.8-1.2 m in every section; marked as a defect
+    // of the first section or not.
+    bool slowZone = false;
+    bool marked = false;
 };
 
+// The bridge pile of `v`, with its slow zone.
+std::unique_ptr<testpile::BuiltPile> templatePile(const PileValues& v) {
+    if (!v.slowZone) return testpile::BridgePile(v.number, v.integrity, 512, 0.4f);
+    testpile::PileSpec spec;
+    spec.pileLength = 2.0f;
+    spec.samples = 512;
+    spec.sampleInterval = 0.4f;
+    spec.spacing = 0.85f;
+    spec.defects = {{0.8f, 1.2f, 0.7f, 14.0f, {}}};
+    auto built = testpile::BuildPile(spec);
+    built->header.m_strModel = "TKZ-MW";
+    testpile::FillBridgeHeader(built->header, v.number, v.integrity);
+    if (v.marked) {
+        built->sections[0].m_fDefect[0] = 0.8f;
+        built->sections[0].m_fDefect[5] = 1.2f;
+    }
+    return built;
+}
+
 void writePile(const fs::path& path, const PileValues& v) {
-    auto built = testpile::BridgePile(v.number, v.integrity);
+    auto built = templatePile(v);
     built->header.m_fDiameter = v.diameter;
     built->header.m_fPileLength = v.length;
     built->header.m_strPourDate = v.pourDate;
@@ -90,9 +113,11 @@ class TemplateReports : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         const fs::path user = testpile::FreshFolder("template-reports");
-        // Guizhou: classes Ⅰ, Ⅱ, Ⅰ.
+        // Guizhou: classes Ⅰ, Ⅱ (a marked defect), Ⅰ (a slow zone not marked).
         std::vector<std::string> guizhouPaths;
-        const PileValues guizhou[] = {{"G1", "Ⅰ"}, {"G2", "Ⅱ"}, {"G3", "Ⅰ"}};
+        const PileValues guizhou[] = {{"G1", "Ⅰ"},
+                                      {"G2", "Ⅱ", 1200.0f, 2.0f, "2017-09-01", true, true},
+                                      {"G3", "Ⅰ", 1200.0f, 2.0f, "2017-09-01", true, false}};
         for (const PileValues& v : guizhou) {
             guizhouPaths.push_back((user / (std::string(v.number) + ".CHP")).string());
             writePile(guizhouPaths.back(), v);
@@ -145,6 +170,7 @@ TEST_F(TemplateReports, GuizhouFillsCoverCountsAndBothTables) {
     EXPECT_EQ(conclusions.cells[1][2].text, "2.00");
     EXPECT_EQ(conclusions.cells[1][3].text, "c30");  // as the result file keeps it
     EXPECT_EQ(conclusions.cells[1][4].text, "桩身完整");
+    EXPECT_EQ(conclusions.cells[2][4].text, "0.80m-1.20m;等处有缺陷");
     EXPECT_EQ(conclusions.cells[2][5].text, "Ⅱ");
 
     // The result table: the newest pile in row 2, numbered 1.
@@ -157,7 +183,11 @@ TEST_F(TemplateReports, GuizhouFillsCoverCountsAndBothTables) {
     EXPECT_EQ(results.cells[1][4].text, "2017-09-01");
     EXPECT_EQ(results.cells[1][5].text, "2017-10-09");
     EXPECT_FALSE(results.cells[1][6].text.empty());  // mean velocity
-    EXPECT_EQ(results.cells[1][8].text, "各声测剖面每个测点波形正常，声速、波幅均大于临界值");
+    // Every point sound only where it is: not over the slow zone, marked
+    // or not; those piles get their conclusion.
+    EXPECT_EQ(results.cells[3][8].text, "各声测剖面每个测点波形正常，声速、波幅均大于临界值");
+    EXPECT_EQ(results.cells[2][8].text, "0.80m-1.20m;等处有缺陷");
+    EXPECT_EQ(results.cells[1][8].text, "桩身完整");
     EXPECT_GE(g.dump.tables.size(), 3u);  // the piles' reports follow
 }
 

@@ -248,7 +248,7 @@ TEST(Pagination, WordPageHeightByGroup) {
     PrintSettings settings;
     settings.printWaveTrain = settings.printGreyScale = settings.printDataTable =
         settings.printPointTable = 1;
-    const int bottoms[] = {3543, 4500, 4500, 45, 4500};
+    const int bottoms[] = {3900, 5600, 5600, 45, 5600};
     for (int index = 0; index < 5; ++index) {
         gdi::Rect page{5, 5, 4005, 7005};
         SetWordPageHeight(counts, settings, index, page);

@@ -177,13 +177,14 @@ TEST_F(WordReportPictures, ColumnPagesStartUnderTheHeadRows) {
     }
     ASSERT_EQ(firstOf.size(), 3u);
     // Column 0 of 2 spans x 227 .. 2027.
-    constexpr int kBoxBottom = 4500 - 89 - 40;
-    const std::map<PageGroup, int> boxTop = {{PageGroup::WaveTrain, 224 + 40 + 30 - 90},
-                                             {PageGroup::GreyScale, 224 + 40 + 30 - 90},
-                                             {PageGroup::PointTable, 5 + 224 + 89 - 89 - 90}};
+    // The picture's page: bottom 5600, height H = 5595 (H/20 = 279, H/50 = 111).
+    constexpr int kBoxBottom = 5600 - 111 - 40;
+    const std::map<PageGroup, int> boxTop = {{PageGroup::WaveTrain, 279 + 40 + 30 - 90},
+                                             {PageGroup::GreyScale, 279 + 40 + 30 - 90},
+                                             {PageGroup::PointTable, 5 + 279 + 111 - 111 - 90}};
     for (const auto& [group, picture] : firstOf) {
         SCOPED_TRACE(static_cast<int>(group));
-        EXPECT_EQ(picture.height(), 4505);
+        EXPECT_EQ(picture.height(), 5605);
         EXPECT_LT(FirstInkRow(picture), 40) << "a blank band under the head rows";
         const std::vector<int> rules = RuledRows(picture, 260, 1990);
         ASSERT_FALSE(rules.empty());

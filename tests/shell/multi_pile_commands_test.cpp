@@ -8,7 +8,12 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "../office/office_pdf.h"
 #include "analysis/standard_classes.h"
@@ -32,11 +37,19 @@ QMenu* subMenu(QMenu* menu, std::string_view title) {
 class MultiPileCommandTest : public FrameTest {
 protected:
     // The open pile written as the result file "<number>.CHP" of class
-    // `integrity` beside it.
-    std::string WriteResult(const std::string& number, const std::string& integrity) {
+    // `integrity` beside it; with `defect`, a defect marked at 2.00-2.60 m
+    // in its first section.
+    std::string WriteResult(const std::string& number, const std::string& integrity,
+                            bool defect = false) {
         const PileHeaderRecord kept = doc->m_header;
         doc->m_header.m_strPileNo = number;
         doc->m_header.m_strIntegrity = integrity;
+        CSamList& first = *doc->m_pSections[0];
+        const float keptDefect[2] = {first.m_fDefect[0], first.m_fDefect[5]};
+        if (defect) {
+            first.m_fDefect[0] = 2.0f;
+            first.m_fDefect[5] = 2.6f;
+        }
         const std::string path =
             (std::filesystem::path(PilePath()).parent_path() / (number + ".CHP")).string();
         std::array<CSamList*, kSectionCount> sections{};
@@ -45,6 +58,8 @@ protected:
         writer.SaveResultFile(doc->m_header, sections, *CreateAlgorithm(3), {});
         writer.CloseAndDeleteTemp();
         doc->m_header = kept;
+        first.m_fDefect[0] = keptDefect[0];
+        first.m_fDefect[5] = keptDefect[1];
         return path;
     }
 
@@ -179,9 +194,10 @@ TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
         // whole there: head rows and statistics rows on one page.
         const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
         for (const std::string& number : numbers) {
-            const auto page = std::find_if(pages.begin(), pages.end(), [&](const std::string& text) {
-                return text.find("桩号:" + number) != std::string::npos;
-            });
+            const auto page =
+                std::find_if(pages.begin(), pages.end(), [&](const std::string& text) {
+                    return text.find("桩号:" + number) != std::string::npos;
+                });
             ASSERT_NE(page, pages.end()) << number;
             EXPECT_NE(page->find("声幅"), std::string::npos) << number << "\n" << *page;
             for (const std::string& other : numbers)
@@ -189,6 +205,135 @@ TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
                     EXPECT_EQ(page->find(other), std::string::npos) << *page;
                 }
         }
+    }
+}
+
+// The words of `text` that a line break must not cut: runs of Latin
+// letters, digits and the signs of numbers and pile names, two characters
+// or more. Chinese text may wrap anywhere, and a dash after a number may
+// end a line between the two ends of a range ("2.00m-2.60m", dates).
+std::vector<std::string> unbreakableWords(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    const auto end = [&] {
+        if (word.size() >= 2) words.push_back(word);
+        word.clear();
+    };
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool rangeDash =
+            c == '-' && !word.empty() && (std::isdigit(word.back()) || word.back() == 'm');
+        if (u < 0x80 && (std::isalnum(u) || std::strchr(".#-()%/", c)) && !rangeDash)
+            word += c;
+        else
+            end();
+    }
+    end();
+    return words;
+}
+
+// How often each word stands in the cells of the report's own tables
+// (not the piles' page tables, headed "桩号：<number>").
+std::map<std::string, int> tableWords(const testdocx::DocxDump& dump) {
+    std::map<std::string, int> count;
+    for (const testdocx::TableDump& table : dump.tables) {
+        bool pageTable = false;
+        for (const auto& row : table.cells)
+            for (const testdocx::Cell& cell : row) pageTable |= cell.text.starts_with("桩号：");
+        if (pageTable) continue;
+        std::set<int> seen;
+        for (const auto& row : table.cells)
+            for (const testdocx::Cell& cell : row)
+                if (seen.insert(cell.element).second)
+                    for (const std::string& word : unbreakableWords(cell.text)) ++count[word];
+    }
+    return count;
+}
+
+// How far down page `page` (from 1) of the PDF its ink reaches, as a share
+// of the page height (ImageMagick's trim box of the page at 36 dpi).
+double inkBottomShare(const std::filesystem::path& pdf, int page) {
+    const std::string number = std::to_string(page);
+    const std::filesystem::path picture = testpile::FreshFolder("ink") / "page";
+    const std::string box = testtools::RunTool(
+        "pdftoppm -png -r 36 -f " + number + " -l " + number + " -singlefile '" + pdf.string() +
+        "' '" + picture.string() + "' && convert '" + picture.string() +
+        ".png' -threshold 50% -negate -format '%@ %h' info:");
+    int width = 0, height = 0, x = 0, y = 0, pageHeight = 0;
+    if (std::sscanf(box.c_str(), "%dx%d+%d+%d %d", &width, &height, &x, &y, &pageHeight) != 5 ||
+        pageHeight == 0)
+        return 0.0;
+    return static_cast<double>(y + height) / pageHeight;
+}
+
+TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
+    OpenPile();
+    PrintSettings& settings = doc->m_printSetup;
+    // Curve pages, whose page tables end with the defect rows, and the
+    // pages drawn whole as a picture under the head rows.
+    settings.printCurves = 1;
+    settings.printWaveTrain = 1;
+    settings.printPointTable = 1;
+    settings.printDataTable = 0;
+    settings.printGreyScale = 0;
+    settings.defectColumn = 1;
+    settings.wordEditable = 1;
+    const std::vector<std::string> numbers = {"GA1", "ZH-12#", "GA3"};
+    const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ"),
+                                            WriteResult(numbers[1], "Ⅲ", true),
+                                            WriteResult(numbers[2], "Ⅱ")};
+    port.messages.clear();
+    const int commands[] = {cmd::kMultiPileRegular,   cmd::kMultiPileHenan,
+                            cmd::kMultiPileChongqing, cmd::kMultiPileRail,
+                            cmd::kMultiPileSichuan,   cmd::kMultiPileHengwan,
+                            cmd::kMultiPileGuizhou};
+    std::vector<std::filesystem::path> written;
+    for (const int command : commands) {
+        written.push_back(Run(command, files));
+        ASSERT_FALSE(written.back().empty()) << command << Messages();
+    }
+    const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("whole-pages"));
+    for (size_t i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(written[i].filename().string());
+        ASSERT_FALSE(pdfs[i].empty());
+        const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
+        std::string reportPages;  // the pages before and after the piles' pages
+        for (size_t p = 0; p < pages.size(); ++p) {
+            EXPECT_NE(pages[p].find_first_not_of(" \n"), std::string::npos)
+                << "page " << p + 1 << " is blank";
+            if (pages[p].find("桩号:") == std::string::npos) reportPages += pages[p] + "\n";
+        }
+        // The piles' pages follow one another, each holding a page table
+        // from its head rows on: none spilled onto a page of its own.
+        const auto headed = [](const std::string& text) {
+            return text.find("桩号:") != std::string::npos;
+        };
+        const auto first = std::find_if(pages.begin(), pages.end(), headed);
+        const auto last = std::find_if(pages.rbegin(), pages.rend(), headed).base();
+        ASSERT_LT(first, last);
+        EXPECT_TRUE(std::all_of(first, last, headed));
+        if (i == 0) {
+            // ... and filled down to the foot of the page (the table's ink
+            // ends below 85 % of the page height).
+            for (auto page = first; page != last; ++page)
+                EXPECT_GT(inkBottomShare(pdfs[i], static_cast<int>(page - pages.begin()) + 1), 0.85)
+                    << "page " << page - pages.begin() + 1;
+        }
+        // Each pile's curve page table stands whole on the page of its
+        // head, down to its last row.
+        for (const std::string& number : numbers) {
+            const auto page =
+                std::find_if(pages.begin(), pages.end(), [&](const std::string& text) {
+                    return text.find("桩号:" + number) != std::string::npos;
+                });
+            ASSERT_NE(page, pages.end()) << number;
+            EXPECT_NE(page->find("缺陷终"), std::string::npos) << number << "\n" << *page;
+        }
+        // No number or pile name of the report's tables is cut by a line end.
+        std::map<std::string, int> printed;
+        for (const std::string& word : unbreakableWords(reportPages)) ++printed[word];
+        for (const auto& [word, count] : tableWords(testdocx::readBack(written[i])))
+            EXPECT_GE(printed[word], count) << word << "\n" << reportPages;
     }
 }
 

@@ -24,7 +24,8 @@ Body sichuanReport() {
     b.sectionBreak();
 
     int page = 0;
-    b.paragraph(b.bookmarkStart("复制结果汇总表页", page) + b.text("检测结果汇总表"), "Heading2");
+    b.paragraphOnNewPage(b.bookmarkStart("复制结果汇总表页", page) + b.text("检测结果汇总表"),
+                         "Heading2");
     const int tenth = kTextWidth / 10;
     std::vector<std::vector<std::string>> rows = {
         {b.text("工程名称"), b.bookmark("工程名称3")},
@@ -37,8 +38,9 @@ Body sichuanReport() {
          b.text("完整性类别")}};
     rows.resize(14);
     b.table(std::vector<int>(10, tenth), rows);
-    b.paragraph(b.pageBreakRun() + b.bookmarkEnd(page));
-    b.paragraph(b.bookmark("添加结果汇总表"));
+    // The copies go in before the range's last paragraph, each followed by
+    // one empty paragraph as the first page.
+    b.paragraph(b.bookmarkEnd(page) + b.bookmark("添加结果汇总表"));
     b.sectionBreak();
 
     b.paragraph(b.text("三、各桩曲线和数据表"), "Heading1");

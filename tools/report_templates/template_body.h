@@ -45,7 +45,6 @@ public:
     std::string bookmarkEnd(int id) const {
         return "<w:bookmarkEnd w:id=\"" + std::to_string(id) + "\"/>";
     }
-    std::string pageBreakRun() const { return "<w:r><w:br w:type=\"page\"/></w:r>"; }
     void paragraph(const std::string& content, std::string_view style = {}, bool centred = false) {
         m_xml += "<w:p>";
         if (!style.empty() || centred) {
@@ -55,6 +54,13 @@ public:
             m_xml += "</w:pPr>";
         }
         m_xml += content + "</w:p>";
+    }
+    // A paragraph that starts a page: copies of a page that begin with it
+    // need no break after them, which would stand alone on a blank page
+    // when the page above is full.
+    void paragraphOnNewPage(const std::string& content, std::string_view style) {
+        m_xml += "<w:p><w:pPr><w:pStyle w:val=\"" + std::string(style) +
+                 "\"/><w:pageBreakBefore/></w:pPr>" + content + "</w:p>";
     }
     void pageBreak() { m_xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"; }
     void sectionBreak() { m_xml += "<w:p><w:pPr>" + std::string(kSection) + "</w:pPr></w:p>"; }

@@ -1,0 +1,143 @@
+// The column widths and the page flow of a template's tables: the table as
+// cells and texts for measuring, new widths of its grid columns, rows kept
+// on one page.
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/docx_template_parts.h"
+
+namespace docx {
+namespace {
+
+int numberAt(const xml::Node* node, std::string_view key, int otherwise) {
+    const std::string* value = node ? node->attribute(key) : nullptr;
+    if (!value) return otherwise;
+    try {
+        return std::stoi(*value);
+    } catch (const std::exception&) {
+        return otherwise;
+    }
+}
+
+const xml::Node* childAt(const xml::Node* node, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names)
+        if (node) node = node->child(name);
+    return node;
+}
+
+// The font size (half points) of runs that set none: the document default.
+int defaultHalfPoints(const std::vector<PackageMember>& members) {
+    constexpr int kWordDefault = 20;  // 10 pt when the styles say nothing
+    const auto styles = std::find_if(members.begin(), members.end(), [](const auto& member) {
+        return member.name == "word/styles.xml";
+    });
+    if (styles == members.end()) return kWordDefault;
+    try {
+        const std::unique_ptr<xml::Node> root = xml::parse(styles->bytes);
+        return numberAt(childAt(root.get(), {"w:docDefaults", "w:rPrDefault", "w:rPr", "w:sz"}),
+                        "w:val", kWordDefault);
+    } catch (const std::exception&) {
+        return kWordDefault;
+    }
+}
+
+int gridSpanOf(const xml::Node& cell) {
+    return std::max(1, numberAt(childAt(&cell, {"w:tcPr", "w:gridSpan"}), "w:val", 1));
+}
+
+Paragraph paragraphOf(const xml::Node& p, int halfPoints) {
+    Paragraph paragraph;
+    const int mark = numberAt(childAt(&p, {"w:pPr", "w:rPr", "w:sz"}), "w:val", halfPoints);
+    paragraph.markFormat.halfPoints = mark;
+    for (const xml::Node* run : p.childElements("w:r")) {
+        RunFormat format;
+        format.halfPoints = numberAt(childAt(run, {"w:rPr", "w:sz"}), "w:val", halfPoints);
+        std::string text;
+        for (const xml::Node* t : run->childElements("w:t")) text += t->allText();
+        if (!text.empty()) paragraph.appendText(text, format);
+    }
+    return paragraph;
+}
+
+}  // namespace
+
+std::vector<int> TemplateDocument::columnWidths(int index) const {
+    std::vector<int> grid;
+    if (const xml::Node* columns = childAt(&m_parts->table(index), {"w:tblGrid"}))
+        for (const xml::Node* column : columns->childElements("w:gridCol"))
+            grid.push_back(numberAt(column, "w:w", 0));
+    return grid;
+}
+
+Table TemplateDocument::tableOutline(int index) const {
+    const xml::Node& table = m_parts->table(index);
+    const int halfPoints = defaultHalfPoints(m_parts->members);
+    Table outline;
+    outline.cellPaddingTwips =
+        numberAt(childAt(&table, {"w:tblPr", "w:tblCellMar", "w:left"}), "w:w", kCellPaddingTwips);
+    const std::vector<int> grid = columnWidths(index);
+    for (const xml::Node* tr : table.childElements("w:tr")) {
+        TableRow& row = outline.rows.emplace_back();
+        row.columnsAtCreation = static_cast<int>(grid.size());
+        int column = numberAt(childAt(tr, {"w:trPr", "w:gridBefore"}), "w:val", 0);
+        for (const xml::Node* tc : tr->childElements("w:tc")) {
+            TableCell& cell = row.cells.emplace_back();
+            cell.firstColumn = column;
+            cell.columnCount = gridSpanOf(*tc);
+            for (int c = column; c < column + cell.columnCount && c < static_cast<int>(grid.size());
+                 ++c)
+                cell.widthTwips += grid[static_cast<size_t>(c)];
+            for (const xml::Node* p : tc->childElements("w:p"))
+                cell.paragraphs.push_back(paragraphOf(*p, halfPoints));
+            if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
+            column += cell.columnCount;
+        }
+    }
+    return outline;
+}
+
+void TemplateDocument::setColumnWidths(int index, const std::vector<int>& widths,
+                                       int cellPaddingTwips) {
+    xml::Node& table = m_parts->table(index);
+    xml::Node& gridNode = table.ensureChild("w:tblGrid");
+    const std::vector<xml::Node*> columns = gridNode.childElements("w:gridCol");
+    if (columns.size() != widths.size()) throw std::out_of_range("grid columns");
+    for (size_t c = 0; c < columns.size(); ++c)
+        columns[c]->setAttribute("w:w", std::to_string(widths[c]));
+    for (xml::Node* tr : table.childElements("w:tr")) {
+        size_t column = static_cast<size_t>(
+            std::max(0, numberAt(childAt(tr, {"w:trPr", "w:gridBefore"}), "w:val", 0)));
+        for (xml::Node* tc : tr->childElements("w:tc")) {
+            int twips = 0;
+            const size_t end =
+                std::min(widths.size(), column + static_cast<size_t>(gridSpanOf(*tc)));
+            for (; column < end; ++column) twips += widths[column];
+            xml::Node& w = tc->ensureChild("w:tcPr", true).ensureChild("w:tcW", true);
+            w.setAttribute("w:w", std::to_string(twips));
+            w.setAttribute("w:type", "dxa");
+        }
+    }
+    const int current =
+        numberAt(childAt(&table, {"w:tblPr", "w:tblCellMar", "w:left"}), "w:w", kCellPaddingTwips);
+    if (cellPaddingTwips == current) return;
+    xml::Node& margins = table.ensureChild("w:tblPr", true).ensureChild("w:tblCellMar");
+    for (std::string_view side : {"w:left", "w:right"}) {
+        xml::Node& edge = margins.ensureChild(side);
+        edge.setAttribute("w:w", std::to_string(cellPaddingTwips));
+        edge.setAttribute("w:type", "dxa");
+    }
+}
+
+void TemplateDocument::keepRowsTogether(int index, int first, int last) {
+    for (int r = first; r < last; ++r)
+        for (xml::Node* tc : m_parts->row(index, r).childElements("w:tc"))
+            for (xml::Node* p : tc->childElements("w:p")) {
+                xml::Node& properties = p->ensureChild("w:pPr", true);
+                if (properties.child("w:keepNext")) continue;
+                // After the style, as the schema orders them.
+                const size_t at = properties.child("w:pStyle") ? 1 : 0;
+                properties.insert(at, xml::element("w:keepNext"));
+            }
+}
+
+}  // namespace docx
