@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPrinter>
 
+#include "pages/page_headers.h"
 #include "pages/page_surface.h"
 #include "pages/point_table_page.h"
 #include "pages/wave_train_page.h"
@@ -138,8 +139,8 @@ TEST_F(PageLayoutTest, CurvePageTextsKeepAGapOnTheirRow) {
     for (const auto& [dpi, paper] : {std::pair{600, kA4Page}, std::pair{1200, pdfPage}})
         for (const int mode : {0, 2, 3})
             for (int perPage = 0; perPage <= 5; ++perPage) {
-                SCOPED_TRACE(testing::Message() << dpi << " dpi, mode " << mode
-                                                << ", per page index " << perPage);
+                SCOPED_TRACE(testing::Message()
+                             << dpi << " dpi, mode " << mode << ", per page index " << perPage);
                 doc.m_nPrintMode = mode;
                 doc.m_printSetup.sectionsPerPage = perPage;
                 const std::vector<RecordedCall> calls = Record(PageGroup::Curve, dpi, paper);
@@ -352,3 +353,84 @@ TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
 }
 
 }  // namespace
+
+// Under standards 7 and 10 the printed curve page draws the pile's class
+// curve inside its column left of the curves, in the device's y-down
+// pixels as the screen page does: not empty, no line out of it through the
+// head.
+TEST_F(PageLayoutTest, ClassColumnHoldsItsCurve) {
+    for (const int standard : {7, 10}) {
+        SCOPED_TRACE(standard);
+        pile = printpiles::LoadThreeTube(doc, standard);
+        PrintSettings& setup = doc.m_printSetup;
+        setup.printCurves = 1;
+        for (const int bottomDepth : {0, 1}) {
+            setup.bottomDepth = bottomDepth;
+            const std::vector<RecordedCall> calls = Record(PageGroup::Curve);
+            const gdi::Rect& P = kA4Page;
+            const int W = P.right - P.left, H = P.bottom - P.top;
+            const int U = std::abs(H) / 50;
+            const int line = P.bottom + (15 * (P.top - P.bottom)) / 100;
+            const QRectF column =
+                Device({P.left + W / 100, P.top + (2 * H) / 10 + U, P.left + W / 25 + W / 50,
+                        bottomDepth ? line + (3 * (P.top - P.bottom)) / 80 : line})
+                    .adjusted(-3, -3, 3, 3);
+            int inside = 0;
+            for (const RecordedCall& call : calls) {
+                if (call.kind != RecordedCall::Kind::Polyline) continue;
+                const bool within =
+                    std::all_of(call.points.begin(), call.points.end(), [&](const QPointF& p) {
+                        return p.x() >= column.left() && p.x() <= column.right();
+                    });
+                if (!within) continue;
+                ++inside;
+                for (const QPointF& p : call.points)
+                    EXPECT_TRUE(column.contains(p)) << p.x() << ", " << p.y();
+            }
+            EXPECT_GE(inside, 1);
+        }
+    }
+}
+
+// Every text of a built-in head stands whole inside its cell: long project
+// name, testing unit and instrument, the long code of standard 10, with and
+// without the tube map, in every mode; no text over another, over a line of
+// the grid or past the head.
+TEST_F(PageLayoutTest, HeadTextsStayWholeInsideTheirCells) {
+    doc.m_printSetup.printCurves = 1;
+    doc.m_header.m_nStandard = 10;
+    const QString project =
+        QStringLiteral("滨江大桥南引桥第三联左幅十二号墩桩基础检测工程项目名称很长很长");
+    doc.m_header.m_strSite = project.toStdString();
+    doc.m_header.m_strUnit = "某某省建设工程质量安全检测中心有限公司第二分公司";
+    doc.m_printSetup.instrumentModel = "TKZ-MW7-ULTRASONIC-2000";
+    const pages::HeaderTexts expected = pages::CollectHeaderTexts(doc);
+    const QString standard = QString::fromStdString(expected.standard).remove(QLatin1Char(' '));
+    for (const int mode : {0, 1, 2, 3, 4})
+        for (const int tubeMap : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", map " << tubeMap);
+            doc.m_nPrintMode = mode;
+            doc.m_printSetup.tubeMap = tubeMap;
+            const std::vector<RecordedCall> calls = Record(PageGroup::Curve);
+            const gdi::Rect& P = kA4Page;
+            const QRectF head = Device({P.left, P.top, P.right, P.top + (P.bottom - P.top) / 10})
+                                    .adjusted(0, -2, 0, 0);
+            std::vector<TextBox> texts;
+            QString all;
+            for (const TextBox& box : TextBoxes(calls)) {
+                if (box.ink.center().y() > head.bottom()) continue;
+                texts.push_back(box);
+                all += box.text;
+                EXPECT_TRUE(head.contains(box.ink)) << box.text.toStdString();
+            }
+            all.remove(QLatin1Char(' '));
+            EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+            EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
+            if (mode != 4) {
+                EXPECT_TRUE(all.contains(project)) << all.toStdString();
+            }
+            if (mode == 0 || mode == 1 || mode == 4) {
+                EXPECT_TRUE(all.contains(standard)) << all.toStdString();
+            }
+        }
+}
