@@ -185,7 +185,10 @@ void PageSurface::FittedText(const gdi::Rect& cell, int x, int y, const QString&
         scale *= kFitShrink;
     }
     if (scale < 1.0) m_painter.setFont(gdi::ScaledFont(font, scale));
-    gdi::TextOut(m_painter, at.x(), at.y(), text);
+    // A text too long even at the smallest size ends at the cell's line.
+    const QFontMetrics fitted(m_painter.font());
+    gdi::TextOut(m_painter, at.x(), at.y(),
+                 fitted.elidedText(text, Qt::ElideRight, std::max(0, right - at.x())));
     m_painter.setFont(font);
 }
 

@@ -93,7 +93,8 @@ public:
     // A text the cell cannot hold is drawn smaller until it fits whole.
     void CellText(const gdi::Rect& cell, const QString& text, bool centred) const;
     // Text whose top edge lies at (x, y) inside `cell`, in a smaller font
-    // where the selected one would reach past the cell's right or bottom.
+    // where the selected one would reach past the cell's right or bottom;
+    // one too long even at a quarter of its size is cut short.
     void FittedText(const gdi::Rect& cell, int x, int y, const QString& text) const;
     // Ticks and labels of an axis computed in page units.
     void Axis(const curves::AxisDrawing& axis) const;

@@ -215,10 +215,22 @@ void DrawColumnCaption(PageSurface& surface, const PageContext& context, const B
     int y = Trunc(place.headBottom - s * u);
     if (timeAxisOnTop && surface.OutputKind() == kPrinter) y += 50;
     if (place.captionsOnTop) y = context.page.top;
-    // The caption's bottom a quarter line above the box's top edge.
-    const int clear = boxTop + s * (surface.TextHeight() * 5 / 4);
+    // The caption's bottom a quarter line above the box's top edge, its top
+    // an eighth of a line under the head's bottom line; where the two leave
+    // less than a line between them, the caption is drawn smaller.
+    const int line = surface.TextHeight();
+    const int clear = boxTop + s * (line * 5 / 4);
     if (s * (y - clear) < 0) y = clear;
+    QPainter& painter = surface.Painter();
+    const QFont font = painter.font();
+    const int below = place.headBottom - s * (line / 8);
+    if (!place.captionsOnTop && s * (y - below) > 0) {
+        y = below;
+        const int room = s * (below - boxTop) - line / 8;
+        if (room < line) painter.setFont(gdi::ScaledFont(font, std::max(0.6, 1.0 * room / line)));
+    }
     surface.Text(x, y, SectionCaption(context, section, index, QStringLiteral(" ― ")));
+    painter.setFont(font);
 }
 
 namespace {

@@ -229,6 +229,7 @@ TEST_F(PageLayoutTest, PointTableCaptionStandsAboveItsBox) {
     doc.m_printSetup.printPointTable = 1;
     const std::vector<RecordedCall> calls = Record(PageGroup::PointTable);
     const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
+    const double head = Device({kA4Page.left, headerBottom, kA4Page.right, headerBottom - 1}).top();
     const std::vector<TextBox> texts = TextBoxes(calls);
     EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
     EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
@@ -245,6 +246,8 @@ TEST_F(PageLayoutTest, PointTableCaptionStandsAboveItsBox) {
             if (text.text.contains(QChar(0x2015))) {
                 ++captions;
                 EXPECT_LT(text.ink.bottom(), box.top());
+                // Clear of the head's bottom line by an eighth of its height.
+                EXPECT_GT(text.ink.top(), head + text.ink.height() / 8);
             } else if (text.text == QStringLiteral("us") || text.text.trimmed() == "200") {
                 ++labels;
                 EXPECT_GE(text.ink.top(), strip.top());
