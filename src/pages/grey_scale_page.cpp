@@ -98,7 +98,8 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
                 DrawTimeAxis(bitmap, section, curves::kAxisTop,
                              {box.left, box.top - 25, box.right, box.top});
             painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), 20));
-            if (j == 0) DrawColumnDepthAxis(bitmap, context, depthPage, column, 0);
+            // The labels keep a sixth of the axis' width off the page frame.
+            if (j == 0) DrawColumnDepthAxis(bitmap, context, depthPage, column, Trunc(S / 6));
             bitmap.Text(Trunc(left + cw * 2 / 5), box.top - 60,
                         SectionCaption(context, section, index, QStringLiteral(" ― ")));
         }

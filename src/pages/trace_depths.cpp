@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "document/veltor_doc.h"
-#include "pages/point_table_page.h"
 
 namespace pages {
 

@@ -11,7 +11,6 @@
 #include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
 #include "pages/grey_scale_page.h"
-#include "pages/point_table_page.h"
 #include "pages/section_columns.h"
 #include "pages/trace_depths.h"
 #include "platform/numbers.h"

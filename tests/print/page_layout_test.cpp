@@ -437,3 +437,34 @@ TEST_F(PageLayoutTest, HeadTextsStayWholeInsideTheirCells) {
             }
         }
 }
+
+// The printed grey-scale page's depth labels keep off the page frame: the
+// strip from the frame to the labels' picture stays white.
+TEST_F(PageLayoutTest, GreyPageDepthLabelsKeepOffTheFrame) {
+    doc.m_printSetup.printGreyScale = 1;
+    view = std::make_unique<CPrintView>(doc);
+    view->m_rcPage = kA4Page;
+    view->CalcPages(2);
+    constexpr int dpi = 300;
+    QImage image(11906 * dpi / 1440, 16838 * dpi / 1440, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view->m_mapper = gdi::TwipsMapper(dpi, dpi);
+        view->m_nPageIndex = FirstPageOf(*view, PageGroup::GreyScale, doc.m_printSetup);
+        view->OnPrint(painter);
+    }
+    const gdi::TwipsMapper mapper(dpi, dpi);
+    const gdi::Rect& P = kA4Page;
+    const QRect body = mapper.Box({P.left, P.top + (P.bottom - P.top) / 10, P.right, P.bottom});
+    // Between the head's and the page's bottom lines, from the frame's left
+    // line to 1.2 mm right of it.
+    int frame = 0;
+    while (frame < body.left() && qGray(image.pixel(frame, body.center().y())) >= 128) ++frame;
+    ASSERT_LT(frame, body.left());
+    int dark = 0;
+    for (int y = body.top() + 3; y <= body.bottom() - 3; ++y)
+        for (int x = frame + 3; x <= frame + dpi * 12 / 254; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_EQ(dark, 0);
+}
