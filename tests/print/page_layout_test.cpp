@@ -11,6 +11,7 @@
 #include "pages/page_headers.h"
 #include "pages/page_surface.h"
 #include "pages/point_table_page.h"
+#include "pages/tube_maps.h"
 #include "pages/wave_train_page.h"
 #include "print/pagination.h"
 #include "print_piles.h"
@@ -467,4 +468,21 @@ TEST_F(PageLayoutTest, GreyPageDepthLabelsKeepOffTheFrame) {
         for (int x = frame + 3; x <= frame + dpi * 12 / 254; ++x)
             dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_EQ(dark, 0);
+}
+
+// A tube map as small as six sections a page make it keeps its labels
+// inside its outline, whatever the font the block selected.
+TEST(TubeMapLabels, StayInsideASmallMap) {
+    RecordingPaintDevice device(2000, 2000, 1440);
+    QPainter painter(&device);
+    const pages::PageSurface surface(painter, gdi::TwipsMapper(1440, 1440), pages::kPrinter);
+    painter.setFont(surface.Font(-110));  // the head's map font
+    const gdi::Rect rect{500, -500, 900, -900};
+    pages::DrawTubeMap(surface, pages::PileShape::Round, 4, -1, -1, 0, 0, 0, rect);
+    painter.end();
+    const QRectF outline = QRectF(gdi::TwipsMapper(1440, 1440).Box(rect));
+    const std::vector<TextBox> labels = TextBoxes(device.calls);
+    ASSERT_EQ(labels.size(), 4u);
+    for (const TextBox& label : labels)
+        EXPECT_TRUE(outline.contains(label.ink)) << label.text.toStdString();
 }
