@@ -23,10 +23,6 @@ std::span<const float> FromPoint(const std::vector<float>& curve, int first) {
     return std::span<const float>(curve).subspan(static_cast<size_t>(first));
 }
 
-bool OnPrinter(const QPainter& painter) {
-    return painter.device() && painter.device()->devType() == QInternal::Printer;
-}
-
 }  // namespace
 
 void CDrawAnaCurve::DrawRays(const SectionArray& sections, float span, int index,
@@ -89,9 +85,8 @@ void CDrawAnaCurve::DrawRays(const SectionArray& sections, float span, int index
 void CDrawAnaCurve::DrawClassColumn(const SectionArray& sections, float span, float extraHeight,
                                     const gdi::Rect& rect, QPainter& painter) {
     gdi::FillRect(painter, rect, Qt::white);
-    // A printed page counts y upward: its header band lies below the top.
-    const int direction = OnPrinter(painter) ? -1 : 1;
-    const gdi::Rect header{rect.left, rect.top, rect.right, rect.top + direction * m_nAxisSize};
+    // The rectangle is in the device's y-down pixels on every device.
+    const gdi::Rect header{rect.left, rect.top, rect.right, rect.top + m_nAxisSize};
     const int bandHeight = header.bottom - header.top;
     const QFontMetrics metrics(painter.font());
     for (int klass : {2, 3}) {

@@ -1,6 +1,7 @@
 #include "pages/curve_page.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "document/veltor_doc.h"
@@ -240,11 +241,18 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
                                             L + W / 20, bottom}
                                 : gdi::Rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U,
                                             L + W / 25 + W / 50, bottom};
+            // The drawing base works in the device's own y-down pixels here,
+            // with a head band of U for the class figures.
+            const int layout = base.m_nLayout, axisSize = base.m_nAxisSize;
+            base.m_nLayout = curves::kLayoutScreen;
+            base.m_nAxisSize = std::max(1, surface.DeviceLength(U));
             painter.save();
             painter.setPen(surface.Pen(pens.grid));
             base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f, surface.Device(rect),
                                  painter);
             painter.restore();
+            base.m_nLayout = layout;
+            base.m_nAxisSize = axisSize;
         }
     }
     SelectFont(surface, KindFontHeight(spec.kind, -200, 90));

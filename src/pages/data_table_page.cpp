@@ -131,7 +131,7 @@ private:
             for (int r = 0; r < b; ++r) {
                 const int n = b * (i + g * m_tablePage) + r;
                 if (n >= total) return;
-                const DataRow row = DataTableRow(m_section, n, decimation, m_context.pointSpacing);
+                const DataRow row = DataTableRow(m_section, n, decimation);
                 const int y =
                     Trunc(m_layout.table.top - m_sigma * (h * (m_layout.headRows + b * i + r) +
                                                           i * m_layout.groupGap + h / 10.0));
@@ -260,19 +260,20 @@ int DataTableRowCount(const CSamList& section, int decimation) {
     return (last - first) / (decimation + 1) + 1;
 }
 
-DataRow DataTableRow(const CSamList& section, int n, int decimation, float spacing) {
+DataRow DataTableRow(const CSamList& section, int n, int decimation) {
     DataRow row;
     if (n < 0 || n >= DataTableRowCount(section, decimation)) return row;
     const int s = decimation + 1;
     const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
-    row.index = last - ((last - first) % s) - s * n;
-    double d0 = 0.0;
-    const CSamNode* shallow = section.GetNode(last);
-    if (shallow && shallow->m_fSourDepth == 0.0f) {
-        // GetNode clamps: a range of one point reads the point itself.
-        d0 = spacing - section.GetNode(last - 1)->m_fSourDepth;
-    }
-    const double depth = n == 0 ? 0.0 : static_cast<double>(spacing) * s * n - d0;
+    const int top = last - ((last - first) % s);
+    row.index = top - s * n;
+    // The measured depth below row 0's point: sections measured at another
+    // step than the pile's nominal one read their own depths.
+    const CSamNode* reference = section.NodeAt(top);
+    const CSamNode* node = section.NodeAt(row.index);
+    const double depth = n == 0 || !reference || !node
+                             ? 0.0
+                             : static_cast<double>(node->m_fSourDepth - reference->m_fSourDepth);
     row.depth = Format("%3.2f", depth);
     return row;
 }

@@ -35,13 +35,13 @@ DataTableLayout DataTableGeometry(const gdi::Rect& page, int headerBottom, int o
 // own top and bottom edges excluded).
 std::vector<int> DataTableRuleLines(const DataTableLayout& layout, int sigma);
 
-// The point index and depth text of data row ordinal `n` of a section;
-// index -1 past the section's rows.
+// The point index and depth text of data row ordinal `n` of a section (its
+// measured depth below row 0's point); index -1 past the section's rows.
 struct DataRow {
     int index = -1;
     QString depth;
 };
-DataRow DataTableRow(const CSamList& section, int n, int decimation, float spacing);
+DataRow DataTableRow(const CSamList& section, int n, int decimation);
 // Rows a section fills: (last - first) / step + 1.
 int DataTableRowCount(const CSamList& section, int decimation);
 

@@ -33,7 +33,7 @@ std::vector<std::array<std::string, 5>> Rows(const PageContext& context, const C
     for (int i = 0; i < count; ++i) {
         const int n = count * tablePage + i;
         if (n >= total) break;
-        const DataRow row = DataTableRow(section, n, decimation, context.pointSpacing);
+        const DataRow row = DataTableRow(section, n, decimation);
         std::array<std::string, 5>& cells = rows.emplace_back();
         cells[0] = toUtf8(row.depth);
         if (velocity) cells[1] = Text("%.3f", CurveAt(section.m_pSpeedCurve, row.index));

@@ -58,8 +58,7 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
             OutlineHollow(surface, r.box);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (j == 0)
-                DrawColumnDepthAxis(surface, context, section, columns.depthPage, r.column,
-                                    L.left + W / 50);
+                DrawColumnDepthAxis(surface, context, columns.depthPage, r.column, L.left + W / 50);
             DrawColumnCaption(surface, context, place, section, index,
                               r.column.left + (r.column.right - r.column.left) * 2 / 5, false,
                               r.box.top);
@@ -99,7 +98,8 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
                 DrawTimeAxis(bitmap, section, curves::kAxisTop,
                              {box.left, box.top - 25, box.right, box.top});
             painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), 20));
-            if (j == 0) DrawColumnDepthAxis(bitmap, context, section, depthPage, column, 0);
+            // The labels keep a sixth of the axis' width off the page frame.
+            if (j == 0) DrawColumnDepthAxis(bitmap, context, depthPage, column, Trunc(S / 6));
             bitmap.Text(Trunc(left + cw * 2 / 5), box.top - 60,
                         SectionCaption(context, section, index, QStringLiteral(" ― ")));
         }
@@ -197,18 +197,16 @@ void SettleGreyLevels(CVeltorDoc& doc) {
 }
 
 void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamList& section,
-                   int index, const std::vector<int>& indices, int traces,
-                   const gdi::Rect& column) {
+                   int index, const ColumnTraces& placed, const gdi::Rect& column) {
     CVeltorDoc& doc = context.doc;
     SettleGreyLevels(doc);
-    const float pitch = static_cast<float>(column.bottom - column.top) / traces;
-    const int half = Trunc(std::fabs(pitch) / 2);
-    for (size_t k = 0; k < indices.size(); ++k) {
-        const CSamNode* node = section.NodeAt(indices[k]);
+    const int half = Trunc(std::fabs(placed.pitch) / 2);
+    for (const PlacedTrace& trace : placed.traces) {
+        const CSamNode* node = section.NodeAt(trace.index);
         if (!node) continue;
         const std::vector<int> greys =
             PointGreys(doc, section, index, *node, doc.m_printSetup.greyClarity);
-        const int centre = Trunc(column.top + static_cast<float>(k) * pitch);
+        const int centre = Trunc(trace.y);
         FillBand(surface, greys, column.left, column.right, centre - half, centre + half);
     }
 }

@@ -6,6 +6,7 @@
 // page's resolution, stretched onto the page.
 #include <vector>
 
+#include "pages/trace_depths.h"
 #include "pages/wave_train_page.h"
 
 namespace pages {
@@ -25,9 +26,10 @@ int LinearGrey(int value, int offset, int lower, int upper);
 std::vector<int> PointGreys(const CVeltorDoc& doc, const CSamList& section, int index,
                             const CSamNode& node, int clarity);
 
-// The bands of the points `indices` in `column` (band k of `traces`).
+// The bands of the placed traces in `column`, one pitch high about each
+// trace's depth.
 void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamList& section,
-                   int index, const std::vector<int>& indices, int traces, const gdi::Rect& column);
+                   int index, const ColumnTraces& placed, const gdi::Rect& column);
 
 // The off-screen image of a printed grey page for page rectangle `page`
 // (twips, y up) at a tenth of its resolution: its size and the column top

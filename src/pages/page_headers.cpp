@@ -31,13 +31,26 @@ QString FirstTen(const std::string& date) { return Q(date).left(10); }
 
 int Trunc(double value) { return static_cast<int>(value); }
 
-// Drops characters from the end until the text ends left of `limit`, at
-// most 100 times.
-QString FitText(const PageSurface& surface, int x, int limit, QString text) {
-    for (int k = 0; k < 100 && x + surface.TextWidth(text) > limit && !text.isEmpty(); ++k)
-        text.chop(1);
-    return text;
-}
+// The texts of a head's grid: each in its cell, whole, in a smaller font
+// where it would reach past the cell's right line.
+class HeadCells {
+public:
+    HeadCells(const PageSurface& surface, const gdi::Rect& box, int rows)
+        : m_surface(surface), m_box(box), m_rows(rows) {}
+
+    // Text at x, `drop` below the top of row `row`, in the cell up to `right`.
+    void Put(int row, int x, int right, int drop, const QString& text) const {
+        const int h = m_box.bottom - m_box.top;
+        const int rowTop = m_box.top + row * h / m_rows;
+        m_surface.FittedText({x, rowTop, right, m_box.top + (row + 1) * h / m_rows}, x,
+                             rowTop + drop, text);
+    }
+
+private:
+    const PageSurface& m_surface;
+    gdi::Rect m_box;
+    int m_rows;
+};
 
 void SelectFont(const PageSurface& surface, int kind, int printer, int word) {
     const int height = KindFontHeight(kind, printer, word);
@@ -99,17 +112,17 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     SelectFont(surface, kind, -200, 90);
     const int x0 = left + u / 100;
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
-    const int limit = withMap ? left + Trunc(u * 0.45f) : left + Trunc(u * 0.5);
-    surface.Text(x0, y[0],
-                 FitText(surface, x0, limit, QStringLiteral("工程名称：") + Q(t.project)));
-    surface.Text(x0, y[1], FitText(surface, x0, limit, QStringLiteral("检测：") + Q(t.unit)));
-    surface.Text(x0, y[2], QStringLiteral("桩号：") + Q(t.pileNo));
-    surface.Text(x0, y[3], QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    const HeadCells cells(surface, box, 4);
+    const int drop = h / 20;
+    cells.Put(0, x0, middle, drop, QStringLiteral("工程名称：") + Q(t.project));
+    cells.Put(1, x0, middle, drop, QStringLiteral("检测：") + Q(t.unit));
+    cells.Put(2, x0, middle, drop, QStringLiteral("桩号：") + Q(t.pileNo));
+    cells.Put(3, x0, middle, drop, QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
     const int x1 = withMap ? left + (18 * u) / 40 : left + 51 * (u / 100);
-    surface.Text(x1, y[0], QStringLiteral("规范：") + Q(t.standard));
-    surface.Text(x1, y[1], QStringLiteral("仪器：") + Q(t.instrument));
-    surface.Text(x1, y[2], QStringLiteral("检测日期：") + FirstTen(t.date));
-    surface.Text(x1, y[3], QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    cells.Put(0, x1, rowEnd, drop, QStringLiteral("规范：") + Q(t.standard));
+    cells.Put(1, x1, rowEnd, drop, QStringLiteral("仪器：") + Q(t.instrument));
+    cells.Put(2, x1, rowEnd, drop, QStringLiteral("检测日期：") + FirstTen(t.date));
+    cells.Put(3, x1, rowEnd, drop, QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
     if (withMap) DrawArrow(surface, box, 0.4, y[0], y[3], t);
     return ok;
 }
@@ -143,17 +156,21 @@ bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
     const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
-    surface.Text(x0, y[0], QStringLiteral("工程名称：") + Q(t.project));
-    surface.Text(left + (9 * u) / 18 + 40, y[0], QStringLiteral("检测：") + Q(t.unit));
-    surface.Text(x0, y[1], QStringLiteral("规范：") + Q(t.standard));
-    surface.Text(x1, y[1], QStringLiteral("仪器：") + Q(t.instrument));
-    surface.Text(x2, y[1], QStringLiteral("桩号：") + Q(t.pileNo));
-    surface.Text(x0, y[2], QStringLiteral("设计桩长：") + Fmt("%3.2f", t.pileLength) + "m");
-    surface.Text(x1, y[2], QStringLiteral("桩径：") + Fmt("%3.0f", t.diameter) + "mm");
-    surface.Text(x2, y[2], QStringLiteral("强度等级：") + Q(t.strength));
-    surface.Text(x0, y[3], QStringLiteral("完整性类别：") + Q(t.integrity));
-    surface.Text(x1, y[3], QStringLiteral("灌注日期：") + Q(t.pourDate));
-    surface.Text(x2, y[3], QStringLiteral("检测日期：") + FirstTen(t.date));
+    const int half = left + (9 * u) / 18;
+    const HeadCells cells(surface, box, 4);
+    const int drop = h / 20;
+    cells.Put(0, x0, half, drop, QStringLiteral("工程名称：") + Q(t.project));
+    cells.Put(0, half + 40, rowEnd, drop, QStringLiteral("检测：") + Q(t.unit));
+    cells.Put(1, x0, x1 - 40, drop, QStringLiteral("规范：") + Q(t.standard));
+    cells.Put(1, x1, x2 - 40, drop, QStringLiteral("仪器：") + Q(t.instrument));
+    cells.Put(1, x2, rowEnd, drop, QStringLiteral("桩号：") + Q(t.pileNo));
+    cells.Put(2, x0, x1 - 40, drop,
+              QStringLiteral("设计桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    cells.Put(2, x1, x2 - 40, drop, QStringLiteral("桩径：") + Fmt("%3.0f", t.diameter) + "mm");
+    cells.Put(2, x2, rowEnd, drop, QStringLiteral("强度等级：") + Q(t.strength));
+    cells.Put(3, x0, x1 - 40, drop, QStringLiteral("完整性类别：") + Q(t.integrity));
+    cells.Put(3, x1, x2 - 40, drop, QStringLiteral("灌注日期：") + Q(t.pourDate));
+    cells.Put(3, x2, rowEnd, drop, QStringLiteral("检测日期：") + FirstTen(t.date));
     if (map.shown) DrawArrow(surface, box, 0.2, y[0], y[3], t);
     return ok;
 }
@@ -167,20 +184,22 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
     for (int k = 1; k <= 2; ++k) surface.Line(left, top + k * h / 3, rowEnd, top + k * h / 3);
     const bool ok = GridColumns18(surface, kind, box, top, map);
     SelectFont(surface, kind, -200, 90);
-    const int y[3] = {Trunc(top + 0.25 * h / 3), Trunc(top + 1.25 * h / 3),
-                      Trunc(top + 2.25 * h / 3)};
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
     const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
-    surface.Text(x0, y[0], QStringLiteral("桩号：") + Q(t.pileNo));
-    surface.Text(x1, y[0], QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
-    surface.Text(x2, y[0], QStringLiteral("设计强度：") + Q(t.strength));
-    surface.Text(x0, y[1], QStringLiteral("桩顶标高：") + Fmt("%3.2f", t.topElevation) + "m");
-    surface.Text(x1, y[1], QStringLiteral("桩底标高：") + Fmt("%3.2f", t.bottomElevation) + "m");
-    surface.Text(x2, y[1], QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
-    surface.Text(x0, y[2], QStringLiteral("灌注日期：") + Q(t.pourDate));
-    surface.Text(x1, y[2], QStringLiteral("检测日期：") + FirstTen(t.date));
-    surface.Text(x2, y[2], QStringLiteral("检测标准：") + Q(t.standard));
+    const HeadCells cells(surface, box, 3);
+    const int drop = Trunc(0.25 * h / 3);
+    cells.Put(0, x0, x1 - 40, drop, QStringLiteral("桩号：") + Q(t.pileNo));
+    cells.Put(0, x1, x2 - 40, drop, QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    cells.Put(0, x2, rowEnd, drop, QStringLiteral("设计强度：") + Q(t.strength));
+    cells.Put(1, x0, x1 - 40, drop,
+              QStringLiteral("桩顶标高：") + Fmt("%3.2f", t.topElevation) + "m");
+    cells.Put(1, x1, x2 - 40, drop,
+              QStringLiteral("桩底标高：") + Fmt("%3.2f", t.bottomElevation) + "m");
+    cells.Put(1, x2, rowEnd, drop, QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    cells.Put(2, x0, x1 - 40, drop, QStringLiteral("灌注日期：") + Q(t.pourDate));
+    cells.Put(2, x1, x2 - 40, drop, QStringLiteral("检测日期：") + FirstTen(t.date));
+    cells.Put(2, x2, rowEnd, drop, QStringLiteral("检测标准：") + Q(t.standard));
     if (map.shown) DrawArrow(surface, box, 0.2, top + h / 20, top + 16 * h / 20, t);
     return ok;
 }

@@ -11,6 +11,10 @@ namespace pages {
 namespace {
 
 constexpr double kTraceToleranceTwips = 3.6;
+// A text that does not fit its cell is drawn smaller in steps of a tenth,
+// down to about a quarter of its size.
+constexpr int kFitSteps = 13;
+constexpr double kFitShrink = 0.9;
 
 }  // namespace
 
@@ -46,8 +50,8 @@ std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double t
             farthest = largest / length;
         } else {
             for (size_t i = from + 1; i < to; ++i) {
-                const double d = std::hypot(points[i].x() - points[from].x(),
-                                            points[i].y() - points[from].y());
+                const double d =
+                    std::hypot(points[i].x() - points[from].x(), points[i].y() - points[from].y());
                 if (d > farthest) {
                     farthest = d;
                     at = i;
@@ -165,14 +169,51 @@ void PageSurface::Text(int x, int y, const QString& text) const {
     gdi::TextOut(m_painter, at.x(), at.y(), text);
 }
 
+void PageSurface::FittedText(const gdi::Rect& cell, int x, int y, const QString& text) const {
+    const QFont font = m_painter.font();
+    const QRect box = Map(cell);
+    const QPoint at = Map(x, y);
+    // Half a "0" clear of the cell's right line, the line's descent above
+    // its bottom line.
+    const int right = box.right() - QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) / 2;
+    double scale = 1.0;
+    for (int k = 0; k < kFitSteps; ++k) {
+        const QFontMetrics metrics(gdi::ScaledFont(font, scale));
+        if (at.x() + metrics.horizontalAdvance(text) <= right &&
+            at.y() + metrics.height() <= box.bottom())
+            break;
+        scale *= kFitShrink;
+    }
+    if (scale < 1.0) m_painter.setFont(gdi::ScaledFont(font, scale));
+    // A text too long even at the smallest size ends at the cell's line.
+    const QFontMetrics fitted(m_painter.font());
+    gdi::TextOut(m_painter, at.x(), at.y(),
+                 fitted.elidedText(text, Qt::ElideRight, std::max(0, right - at.x())));
+    m_painter.setFont(font);
+}
+
 void PageSurface::CellText(const gdi::Rect& cell, const QString& text, bool centred) const {
-    const QRect box = Map(cell).adjusted(0, 0, -1, -1);
-    const int horizontal = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::TextWordWrap;
-    // A text too long for its cell keeps its beginning in view and is cut
-    // at the cell's edges, never drawn over its neighbours.
-    const bool fits =
-        m_painter.boundingRect(box, horizontal | Qt::AlignVCenter, text).height() <= box.height();
-    m_painter.drawText(box, horizontal | (fits ? Qt::AlignVCenter : Qt::AlignTop), text);
+    const QFont font = m_painter.font();
+    const QFontMetrics metrics(font);
+    // The text keeps half a "0" off the cell's side lines and an eighth of a
+    // line off its top and bottom lines.
+    const int padX = metrics.horizontalAdvance(QLatin1Char('0')) / 2;
+    const int padY = std::max(1, metrics.height() / 8);
+    QRect box = Map(cell).adjusted(padX, padY, -padX - 1, -padY - 1);
+    if (box.width() <= 0 || box.height() <= 0) box = Map(cell).adjusted(0, 0, -1, -1);
+    const int flags =
+        (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::TextWordWrap | Qt::AlignVCenter;
+    // A text too long for its cell wraps inside it; when its lines still
+    // overflow it is drawn smaller, whole, never cut or over its neighbours.
+    double scale = 1.0;
+    for (int k = 0; k < kFitSteps; ++k) {
+        m_painter.setFont(gdi::ScaledFont(font, scale));
+        const QRect need = m_painter.boundingRect(box, flags, text);
+        if (need.height() <= box.height() && need.width() <= box.width()) break;
+        scale *= kFitShrink;
+    }
+    m_painter.drawText(box, flags, text);
+    m_painter.setFont(font);
 }
 
 void PageSurface::Axis(const curves::AxisDrawing& axis) const {

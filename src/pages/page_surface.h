@@ -88,10 +88,14 @@ public:
     void Fill(const gdi::Rect& rect, const QColor& colour) const;
     // Text whose top edge lies at page y (toward the page bottom from there).
     void Text(int x, int y, const QString& text) const;
-    // Text in a cell, word-wrapped and centred vertically (from the cell's
-    // top when it is too long), cut at the cell's edges; left-aligned or,
-    // with `centred`, centred horizontally.
+    // Text in a cell, word-wrapped and centred vertically, a little off the
+    // cell's lines; left-aligned or, with `centred`, centred horizontally.
+    // A text the cell cannot hold is drawn smaller until it fits whole.
     void CellText(const gdi::Rect& cell, const QString& text, bool centred) const;
+    // Text whose top edge lies at (x, y) inside `cell`, in a smaller font
+    // where the selected one would reach past the cell's right or bottom;
+    // one too long even at a quarter of its size is cut short.
+    void FittedText(const gdi::Rect& cell, int x, int y, const QString& text) const;
     // Ticks and labels of an axis computed in page units.
     void Axis(const curves::AxisDrawing& axis) const;
 

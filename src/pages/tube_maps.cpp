@@ -131,6 +131,13 @@ bool DrawTubeMap(const PageSurface& surface, PileShape shape, int count, int fir
             surface.Polyline(map.corner);
             break;
     }
+    // A small map (six sections a page) keeps its labels within its outline:
+    // their height at most 0.3 of its radius, the room a label has beside
+    // its tube.
+    const int room = std::abs(o.right - o.left) * 3 / 20;
+    const int height = surface.TextHeight();
+    if (!map.tubes.empty() && height > room && room > 0)
+        painter.setFont(gdi::ScaledFont(painter.font(), std::max(0.2, 1.0 * room / height)));
     const int r = map.radius;
     for (size_t i = 0; i < map.tubes.size(); ++i) {
         const TubePlace& tube = map.tubes[i];

@@ -11,8 +11,8 @@
 #include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
 #include "pages/grey_scale_page.h"
-#include "pages/point_table_page.h"
 #include "pages/section_columns.h"
+#include "pages/trace_depths.h"
 #include "platform/numbers.h"
 
 namespace pages {
@@ -47,17 +47,15 @@ float BottomDepth(const CSamList& section) {
 }
 
 void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList& section,
-                int index, const std::vector<int>& indices, int traces, const gdi::Rect& column) {
+                int index, const ColumnTraces& placed, const gdi::Rect& column) {
     const PrintSettings& settings = context.doc.m_printSetup;
     const WaveScale scale = WaveScaleOf(context.doc, section, index);
-    const float pitch = static_cast<float>(column.bottom - column.top) / traces;
     const int samples = section.m_nSamples > 0 ? section.m_nSamples : 512;
     const int half = ArrivalMarkHalf(surface.OutputKind());
-    for (size_t k = 0; k < indices.size(); ++k) {
-        const int i = indices[k];
-        const CSamNode* node = section.NodeAt(i);
+    for (const PlacedTrace& trace : placed.traces) {
+        const CSamNode* node = section.NodeAt(trace.index);
         const std::vector<QPoint> points =
-            node ? TracePoints(*node, section, scale, column, pitch, static_cast<int>(k))
+            node ? TracePoints(*node, section, scale, column, placed.pitch, trace.y)
                  : std::vector<QPoint>{};
         if (!points.empty()) {
             gdi::DrawTrace(surface.Painter(), surface.PolylinePoints(points));
@@ -68,8 +66,8 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
                 surface.Line(at.x(), at.y() + half, at.x(), at.y() - half);
             }
         }
-        if (i != section.m_nFirstPoint || !settings.bottomDepth) continue;
-        const int y = points.empty() ? Trunc(column.top + pitch * k) : points.back().y();
+        if (trace.index != section.m_nFirstPoint || !settings.bottomDepth) continue;
+        const int y = points.empty() ? Trunc(trace.y) : points.back().y();
         const QString text = toQt(platform::formatC("%.2f", BottomDepth(section)));
         surface.Text(column.left + column.Width() / 2 - 10,
                      BottomLabelY(surface.OutputKind(), y, column.bottom), text);
@@ -134,34 +132,6 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
     return r;
 }
 
-int TracesPerPage(const CSamList& section, int depthMode, int decimation, float spacing) {
-    const int step = decimation + 1;
-    if ((depthMode == 1 || depthMode == 2) && spacing > 0.0f) {
-        const float window = depthMode == 1 ? 20.0f : 30.0f;
-        return static_cast<int>(std::ceil(1.0f + window / (step * spacing)));
-    }
-    // Every sampled point of the range, the deepest one included.
-    return std::max(1, PointTableRowCount(section, decimation));
-}
-
-std::vector<int> TraceIndices(const CSamList& section, int depthPage, int traces, int decimation) {
-    std::vector<int> out;
-    const int points = section.GetCount();
-    if (points == 0 || traces <= 0) return out;
-    const int step = decimation + 1;
-    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
-    const int count = last == -1 ? 0 : std::max(0, last - first + 1);
-    const int start = std::min(last + count % step, points - 1);
-    const long top = start - static_cast<long>(depthPage) * step * (traces - 1);
-    for (int k = 0; k < traces; ++k) {
-        const long i = top - static_cast<long>(k) * step;
-        if (i < 0 || i >= points) break;
-        out.push_back(static_cast<int>(i));
-        if (i == first) break;
-    }
-    return out;
-}
-
 WaveScale WaveScaleOf(const CVeltorDoc& doc, const CSamList& section, int index) {
     WaveScale scale;
     // The files carry no scale of their own: the section's mean gain makes a
@@ -177,7 +147,7 @@ WaveScale WaveScaleOf(const CVeltorDoc& doc, const CSamList& section, int index)
 
 std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
                                 const WaveScale& scale, const gdi::Rect& column, float pitch,
-                                int k) {
+                                float base) {
     std::vector<QPoint> points;
     const int m = section.m_nSamples > 0 ? section.m_nSamples : 512;
     if (!node.HasWave() || node.m_fGain == 0.0f) return points;
@@ -187,7 +157,6 @@ std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
     style.filterInterval = section.m_fSampleInterval;
     const std::vector<uint16_t> wave = wavetrain::DisplayWave(node, m, style);
     // Each trace begins at the column's left edge on its own baseline.
-    const float base = column.top + pitch * k;
     points.reserve(static_cast<size_t>(m) + 1);
     points.emplace_back(column.left, Trunc(base));
     const float s = scale.sampleScale > 0.0f ? scale.sampleScale : node.m_fGain;
@@ -197,7 +166,7 @@ std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
         const float w = scale.valueMag * v;
         const int x = column.left + t * (column.right - column.left) / m;
         const float y = std::fabs(w) > 2048.0f ? base + (v > 0 ? 1.0f : -1.0f) * pitch * f / 2
-                                               : column.top + pitch * (k + f * w / 4096.0f);
+                                               : base + pitch * f * w / 4096.0f;
         points.emplace_back(x, Trunc(y));
     }
     return points;
@@ -205,41 +174,24 @@ std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
 
 void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSamList& section,
                     int index, int mode, int depthPage, const gdi::Rect& column) {
-    const PrintSettings& settings = context.doc.m_printSetup;
-    const int traces =
-        TracesPerPage(section, settings.waveDepthMode, settings.decimation, context.pointSpacing);
-    const std::vector<int> indices = TraceIndices(section, depthPage, traces, settings.decimation);
+    const ColumnTraces placed = PlaceTraces(section, context.doc.m_printSetup.decimation,
+                                            ColumnDepthScaleOf(context, depthPage, column));
     surface.Painter().setBackgroundMode(Qt::TransparentMode);
     if (mode == 1)
-        DrawGreyCells(surface, context, section, index, indices, traces, column);
+        DrawGreyCells(surface, context, section, index, placed, column);
     else
-        DrawTraces(surface, context, section, index, indices, traces, column);
+        DrawTraces(surface, context, section, index, placed, column);
 }
 
-void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, const CSamList& section,
-                         int depthPage, const gdi::Rect& column, int axisLeft) {
-    const PrintSettings& settings = context.doc.m_printSetup;
-    const int step = settings.decimation + 1;
-    float start = 0.0f, span = 0.0f;
-    int marks = 0;
-    if ((settings.waveDepthMode == 1 || settings.waveDepthMode == 2) &&
-        context.pointSpacing > 0.0f) {
-        const float window = settings.waveDepthMode == 1 ? 20.0f : 30.0f;
-        start = window * depthPage;
-        span = window;
-        marks = static_cast<int>(window / (step * context.pointSpacing));
-    } else {
-        span = section.GetNode(section.m_nFirstPoint)->m_fSourDepth -
-               section.GetNode(section.m_nLastPoint)->m_fSourDepth;
-        marks = PointTableRowCount(section, settings.decimation);
-    }
-    if (marks <= 0) return;
-    const gdi::Rect rect{axisLeft, column.top, column.left,
-                         column.bottom - (column.bottom - column.top) / marks};
+void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int depthPage,
+                         const gdi::Rect& column, int axisLeft) {
+    const ColumnDepthScale scale = ColumnDepthScaleOf(context, depthPage, column);
+    if (!(scale.span > 0.0f)) return;
+    const gdi::Rect rect{axisLeft, column.top, column.left, scale.AxisBottom()};
     const curves::DepthLabelMetrics labels{
         surface.TextHeight(), [&surface](const QString& text) { return surface.TextWidth(text); },
         DepthLabelReach(context.page.left, axisLeft)};
-    surface.Axis(curves::DepthAxisGeometry(span, start, rect, labels));
+    surface.Axis(curves::DepthAxisGeometry(scale.span, scale.start, rect, labels));
 }
 
 QString SectionCaption(const PageContext& context, const CSamList& section, int index,
@@ -262,10 +214,22 @@ void DrawColumnCaption(PageSurface& surface, const PageContext& context, const B
     int y = Trunc(place.headBottom - s * u);
     if (timeAxisOnTop && surface.OutputKind() == kPrinter) y += 50;
     if (place.captionsOnTop) y = context.page.top;
-    // The caption's bottom a quarter line above the box's top edge.
-    const int clear = boxTop + s * (surface.TextHeight() * 5 / 4);
+    // The caption's bottom a quarter line above the box's top edge, its top
+    // an eighth of a line under the head's bottom line; where the two leave
+    // less than a line between them, the caption is drawn smaller.
+    const int line = surface.TextHeight();
+    const int clear = boxTop + s * (line * 5 / 4);
     if (s * (y - clear) < 0) y = clear;
+    QPainter& painter = surface.Painter();
+    const QFont font = painter.font();
+    const int below = place.headBottom - s * (line / 8);
+    if (!place.captionsOnTop && s * (y - below) > 0) {
+        y = below;
+        const int room = s * (below - boxTop) - line / 8;
+        if (room < line) painter.setFont(gdi::ScaledFont(font, std::max(0.6, 1.0 * room / line)));
+    }
     surface.Text(x, y, SectionCaption(context, section, index, QStringLiteral(" ― ")));
+    painter.setFont(font);
 }
 
 namespace {
@@ -293,8 +257,7 @@ void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int pag
             if (kind == kPrinter) surface.SelectTimes(-200);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (j == 0)
-                DrawColumnDepthAxis(surface, context, section, columns.depthPage, r.column,
-                                    L.left + W / 50);
+                DrawColumnDepthAxis(surface, context, columns.depthPage, r.column, L.left + W / 50);
             DrawColumnCaption(surface, context, place, section, index,
                               r.column.left + (r.column.right - r.column.left) * 2 / 5, axes,
                               r.box.top);

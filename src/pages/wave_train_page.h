@@ -75,15 +75,6 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
 // the top in y-down pictures) in pictures for a Word report and in files.
 int WaveBoxOffset(int outputKind);
 
-// Traces per column: every sampled point of the analysed range for
-// whole-pile pages (depth mode 0, PointTableRowCount), or the points of a
-// 20 m / 30 m window (modes 1, 2).
-int TracesPerPage(const CSamList& section, int depthMode, int decimation, float spacing);
-// The point indices column page `depthPage` draws, deepest trace last:
-// consecutive depth pages share one trace; the list stops at the section's
-// first analysed point or where the index leaves the point list.
-std::vector<int> TraceIndices(const CSamList& section, int depthPage, int traces, int decimation);
-
 // The screen-independent wave magnifications of a section.
 struct WaveScale {
     float sampleScale = 1.0f;  // turns a raw sample offset into the gain's units
@@ -95,22 +86,25 @@ struct WaveScale {
 WaveScale WaveScaleOf(const CVeltorDoc& doc, const CSamList& section, int index);
 
 // Points of one trace: sample t at x = left + t*(right-left)/m and y from
-// the deflection around the slot baseline top + pitch*k, limited to
-// +-pitch*f/2. Empty for a point without wave or with gain 0. The point's
-// stored wave is left as it is (the display copy is enhanced and filtered).
+// the deflection around the baseline `base`, pitch*f/4096 per count,
+// limited to +-pitch*f/2. Empty for a point without wave or with gain 0. The
+// point's stored wave is left as it is (the display copy is enhanced and
+// filtered).
 std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
                                 const WaveScale& scale, const gdi::Rect& column, float pitch,
-                                int k);
+                                float base);
 
 // Mode 0 draws traces, mode 1 grey cells, of the part of `section` (slot
-// `index`) that depth page `depthPage` shows into `column`.
+// `index`) that depth page `depthPage` shows into `column`, each at its
+// measured depth (trace_depths.h).
 void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSamList& section,
                     int index, int mode, int depthPage, const gdi::Rect& column);
 
 // The depth axis beside the first column: from x = L + W/50 to the column's
-// left edge, one trace pitch short of the column bottom.
-void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, const CSamList& section,
-                         int depthPage, const gdi::Rect& column, int axisLeft);
+// left edge, over the depth page's window (the whole pile's span in mode 0),
+// one trace pitch short of the column bottom.
+void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int depthPage,
+                         const gdi::Rect& column, int axisLeft);
 // The time axis of a section (common delay over one wave, "us") on a strip.
 void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip);
 // The caption of a section column: the tube pair "1 ― 2" (symbols by the

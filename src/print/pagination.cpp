@@ -6,6 +6,7 @@
 #include "analysis/algorithm.h"
 #include "pages/data_table_page.h"
 #include "pages/point_table_page.h"
+#include "pages/trace_depths.h"
 #include "print/print_view.h"
 
 namespace {
@@ -13,19 +14,6 @@ namespace {
 constexpr double kTwipsPerMm = 1440 * 0.03937;
 
 int DivideUp(int value, int divisor) { return value / divisor + (value % divisor != 0 ? 1 : 0); }
-
-// Depth pages of a section's wave-train columns: a page holds the traces
-// the column drawer puts on it, and each page repeats the deepest trace of
-// the page before, so it adds traces - 1 rows.
-int WaveWindows(const CSamList& section, int waveDepthMode, int decimation, float spacing) {
-    if (waveDepthMode == 0) return 1;
-    if (waveDepthMode != 1 && waveDepthMode != 2) return 0;
-    const int rows = pages::PointTableRowCount(section, decimation);
-    const int traces = pages::TracesPerPage(section, waveDepthMode, decimation, spacing);
-    if (rows <= 1) return 1;
-    if (traces <= 1) return rows;
-    return DivideUp(rows - 1, traces - 1);
-}
 
 int FirstSlotWidth(const PrintSettings& settings, int kind, int divisor, int previous) {
     for (const PrintCurveSlot& slot : settings.curveSlots)
@@ -75,9 +63,9 @@ PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily
         counts.pointPagesPerGroup =
             std::max(counts.pointPagesPerGroup,
                      DivideUp(pages::PointTableRowCount(*section, decimation), kPointRowsPerPage));
-        counts.waveWindows =
-            std::max(counts.waveWindows,
-                     WaveWindows(*section, settings.waveDepthMode, decimation, pointSpacing));
+        counts.waveWindows = std::max(
+            counts.waveWindows,
+            pages::DepthPageCount(*section, settings.waveDepthMode, decimation, pointSpacing));
     }
 
     const int perPage = counts.sectionsPerPage;

@@ -22,7 +22,7 @@ struct PageCounts {
     // Pages per section group, enough for the longest printed section.
     int waveWindows = 0;  // wave-train (and grey-scale) depth pages
     int wavePages = 0;
-    int greyPages = 0;          // always the wave-train count
+    int greyPages = 0;  // always the wave-train count
     int dataPagesPerGroup = 0;
     int dataPages = 0;
     int pointPagesPerGroup = 0;
@@ -34,9 +34,9 @@ struct PageCounts {
 
 // Counts the pages for `sections` (the working sections; `fileOpen` false
 // counts none). A pile of the CT family shown as projections (`ctMode` >= 1)
-// counts its curve pages by tube pairs. `pointSpacing` (m, the pile's
-// nominal one) sets the traces of a 20 m / 30 m wave-train page. Every count
-// is computed afresh.
+// counts its curve pages by tube pairs. The wave-train pages window the
+// pile by depth, 20 m / 30 m a page when `pointSpacing` (m, the pile's
+// nominal one) is known. Every count is computed afresh.
 PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily, int ctMode,
                       float pointSpacing, const PrintSettings& settings);
 

@@ -2,6 +2,8 @@
 // are opened into the one document and printed one after the other in a
 // plain loop (no job is started from inside the end of another), and the
 // pile that was open before is restored once, after the last file.
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 
@@ -19,9 +21,10 @@ bool CPrintView::StartContinuousPrint(int switched, QPrinter& printer) {
     m_nEarlierPages = 0;
     m_bContinuousPrint = 1;
     SetTitleFromPath(&printer);
-    // A cancelled dialog ends the run at once: nothing stays armed for the
-    // next ordinary print, and the earlier pile comes back.
-    if (!AskForPrinter(printer, false)) {
+    // A head mode without its head, or a cancelled dialog, ends the run at
+    // once: nothing stays armed for the next ordinary print, and the earlier
+    // pile comes back.
+    if (!PrepareHeadForOutput() || !AskForPrinter(printer, false)) {
         OnEndPrinting();
         return false;
     }
@@ -78,12 +81,30 @@ void CPrintView::OnEndPrinting() {
     m_bBatchSwitchedView = 0;
 }
 
-void CPrintView::SetTitleFromPath(QPrinter* printer) {
+QString CPrintView::OpenFileName() const {
     const std::string& path = Doc().m_strFilePath;
     const size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (printer) printer->setDocName(toQt(name));
-    Doc().Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + name);
+    return toQt(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void CPrintView::SetTitleFromPath(QPrinter* printer) {
+    const QString name = OpenFileName();
+    if (printer) FollowOpenPile(*printer, name);
+    Doc().Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + toUtf8(name));
+}
+
+void CPrintView::FollowOpenPile(QPrinter& printer, const QString& name) {
+    const QString before = printer.docName();
+    if (before == name) return;
+    printer.setDocName(name);
+    // A PDF file named after the pile printed before is proposed again in
+    // its folder under this pile's name; a name the user chose stays.
+    const QString file = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || file.isEmpty() || name.isEmpty()) return;
+    const QFileInfo info(file);
+    if (before.isEmpty() || info.completeBaseName() != QFileInfo(before).completeBaseName()) return;
+    printer.setOutputFileName(
+        info.dir().filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".pdf")));
 }
 
 void CPrintView::Redraw() { viewport()->update(); }

@@ -132,7 +132,9 @@ bool CPrintView::AskForPrinter(QPrinter& printer, bool pageRange) {
 }
 
 bool CPrintView::RunPrintDialog(QPrinter& printer) {
-    if (!PrepareHeadForOutput() || !AskForPrinter(printer, true)) return false;
+    if (!PrepareHeadForOutput()) return false;
+    FollowOpenPile(printer, OpenFileName());
+    if (!AskForPrinter(printer, true)) return false;
     PrintDocument(printer);
     OnEndPrinting();
     return true;
@@ -140,6 +142,7 @@ bool CPrintView::RunPrintDialog(QPrinter& printer) {
 
 void CPrintView::RunPrintPreview(QPrinter& printer) {
     if (!PrepareHeadForOutput()) return;
+    FollowOpenPile(printer, OpenFileName());
     m_nOutputTarget = 2;
     QPrintPreviewDialog preview(&printer, this);
     // The pages are read on the whole screen, not in a dialog's default size.

@@ -1,7 +1,9 @@
 // The screen page of the output view: one column of W/3 per listed section
 // (title, curves, statistics, defect marks), the legend, the class column,
 // and the ray schematic of an oblique pair.
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "document/veltor_doc.h"
@@ -76,11 +78,20 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
 
     m_nLayout = curves::kLayoutScreen;
     m_fRightInset = 0.0f;
-    m_nAxisSize = 20;
+    // Axis numbers as tall as the window's texts, the bands sized to hold
+    // them; the printed pages keep the sizes they set, restored below.
+    const QFont pageFont = m_font;
+    const int axisSize = m_nAxisSize, topBand = m_nTopBand;
+    FitAxesToScreenFont(font());
+    m_nScreenTopBand = m_nTopBand;
+    m_nScreenAxisBand = m_nAxisSize;
     // Column of listed position k: the oblique pair leaves column 1 to its rays.
     const auto columnOf = [this](int k) { return m_bObliquePair && k == 1 ? 2 : k; };
 
-    const QFont tableFont = gdi::Font(kTimes, Trunc(0.025 * H), QFont::Bold);
+    // The tables' texts never smaller than the window's.
+    const QFontMetrics screen(font());
+    const QFont tableFont = gdi::Font(
+        kTimes, std::max(Trunc(0.025 * H), screen.ascent() + screen.descent()), QFont::Bold);
     for (int k = 0; k < m_nListedCount; ++k) {
         const int c = columnOf(k);
         m_rcStatistics = {c * W / 3 + u + 20 - s, Trunc(0.815 * H),
@@ -98,7 +109,9 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
     painter.restore();
 
     // The pile's class column left of the first column (standards 7 and 10).
-    const gdi::Rect classRect{3 - s, Trunc(0.036 * H), u - s - 2, Trunc(0.8 * H - 20)};
+    // Its head band ends where the curves' plot begins.
+    const gdi::Rect classRect{3 - s, Trunc(0.036 * H) + m_nTopBand - m_nAxisSize, u - s - 2,
+                              Trunc(0.8 * H) - m_nAxisSize};
     const int standard = doc.m_header.m_nStandard;
     if (standard == 7 || standard == 10) {
         int withData = 0;
@@ -115,8 +128,8 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         gdi::FillRect(painter, classRect, Qt::white);
     }
 
-    m_rcObliqueArea = {W / 3 + u + 20, Trunc(20 + 0.036 * H), Trunc(W / 3 + 8 * u + 0.015 * W),
-                       Trunc(0.8 * H - 20)};
+    m_rcObliqueArea = {W / 3 + u + m_nAxisSize, Trunc(0.036 * H) + m_nTopBand,
+                       Trunc(W / 3 + 8 * u + 0.015 * W), Trunc(0.8 * H) - m_nAxisSize};
     if (m_bObliquePair) DrawObliqueAreas(painter);
 
     m_strSectionCaption.clear();
@@ -150,6 +163,9 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         else
             DrawDefectMarks(painter, client, c, s, i);
     }
+    m_font = pageFont;
+    m_nAxisSize = axisSize;
+    m_nTopBand = topBand;
 }
 
 void CPrintView::DrawObliqueAreas(QPainter& painter) {
@@ -163,16 +179,17 @@ void CPrintView::DrawObliqueColumn(QPainter& painter, QSize client, int k, int s
     painter.save();
     painter.setFont(m_font);
     painter.setPen(gdi::SolidPen(Qt::black));
-    DrawDepthAxis(span, 0.0f, {area.left - 20, area.top, area.left, area.bottom}, painter);
-    gdi::LineTo(painter, {area.left - 20, area.top}, {area.left, area.top});
-    gdi::LineTo(painter, {area.left - 20, area.bottom}, {area.left, area.bottom});
+    const int axisLeft = area.left - m_nAxisSize;
+    DrawDepthAxis(span, 0.0f, {axisLeft, area.top, area.left, area.bottom}, painter);
+    gdi::LineTo(painter, {axisLeft, area.top}, {area.left, area.top});
+    gdi::LineTo(painter, {axisLeft, area.bottom}, {area.left, area.bottom});
     if (k == 0) {
         // The border only: the marked areas inside stay.
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(area.left, area.top, area.Width() - 1, area.Height() - 1);
     }
     DrawRays(sections, span, section, Doc().m_header.m_fPointSpacing, area, painter);
-    gdi::FillRect(painter, area.left - 20, area.bottom + 1, area.right + 1,
+    gdi::FillRect(painter, axisLeft, area.bottom + 1, area.right + 1,
                   Trunc(0.815 * client.height()), Qt::white);
     painter.restore();
 }
@@ -186,8 +203,8 @@ void CPrintView::DrawDefectMarks(QPainter& painter, QSize client, int column, in
     const CSamList& list = *Doc().m_pSections[static_cast<size_t>(section)];
     const int frameLeft = column * W / 3 + 8 * u - s;
     const int frameRight = Trunc(column * W / 3 + 8 * u + 0.015 * W - s);
-    const int top = Trunc(20 + 0.036 * H);
-    const int bottom = Trunc(0.8 * H - 20);
+    const int top = Trunc(0.036 * H) + m_nTopBand;
+    const int bottom = Trunc(0.8 * H) - m_nAxisSize;
     painter.save();
     painter.setPen(gdi::SolidPen(Qt::black));
     gdi::Rectangle(painter, {frameLeft, top, frameRight, bottom});

@@ -196,6 +196,12 @@ public:
     void OnEndPrinting();
     // The print job and the window caption carry the open file's name.
     void SetTitleFromPath(QPrinter* printer = nullptr);
+    // The open pile's file name without its folder.
+    QString OpenFileName() const;
+    // The job's name (the preview's title) becomes `name`; a PDF file named
+    // after the pile printed before is proposed again in its folder as
+    // name.pdf.
+    static void FollowOpenPile(QPrinter& printer, const QString& name);
     // Repaints the whole view at its next paint.
     void Redraw();
     // "打印设置": the page setup of the printer.
@@ -399,6 +405,10 @@ public:
     std::array<int, kSectionCount> m_nBracketBase{};
     std::array<std::array<float, 10>, kSectionCount> m_fDefectMarks{};
     int m_nCurrentColumn = -1;
+    // The screen page's velocity band over the curves and its depth axis
+    // (and amplitude band) width, as the window's font sizes them.
+    int m_nScreenTopBand = 20;
+    int m_nScreenAxisBand = 20;
     std::string m_strSectionCaption;
     gdi::Rect m_rcStatistics;
     gdi::Rect m_rcLegend;

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kCountWrap = 10000;  // the press and release counts start again after this
-constexpr int kMarkMargin = 20;    // the curve area's inset from the title strip and the table
 constexpr int kMaxIntervals = 3;
 
 int Trunc(double value) { return curves::Trunc(value); }
@@ -41,17 +40,18 @@ gdi::Rect TitleStrip(int column, QSize client) {
     return {column * W / 3 + u, 0, column * W / 3 + 8 * u, Trunc(0.036 * client.height())};
 }
 
-// The curve area of screen column `column` (page coordinates).
-gdi::Rect CurveArea(int column, QSize client) {
+// The curve area of screen column `column` (page coordinates) inside the
+// page's axis bands.
+gdi::Rect CurveArea(int column, QSize client, int topBand, int axisBand) {
     const int W = client.width(), H = client.height(), u = W / 25;
-    return {column * W / 3 + u + kMarkMargin, Trunc(kMarkMargin + 0.036 * H),
-            Trunc(column * W / 3 + 8 * u + 0.015 * W), Trunc(0.8 * H - kMarkMargin)};
+    return {column * W / 3 + u + axisBand, Trunc(0.036 * H) + topBand,
+            Trunc(column * W / 3 + 8 * u + 0.015 * W), Trunc(0.8 * H) - axisBand};
 }
 
 // The depth under page height `y` of a curve area, over the pile length.
-float DepthAt(int y, QSize client, float length) {
-    const double top = kMarkMargin + 0.036 * client.height();
-    const double bottom = 0.8 * client.height() - kMarkMargin;
+float DepthAt(int y, QSize client, int topBand, int axisBand, float length) {
+    const double top = Trunc(0.036 * client.height()) + topBand;
+    const double bottom = Trunc(0.8 * client.height()) - axisBand;
     return static_cast<float>((y - top) * length / (bottom - top));
 }
 
@@ -194,7 +194,8 @@ void CPrintView::OnLButtonDown(QPoint pos) {
             m_nCurrentColumn = column;
             viewport()->update();
         }
-        if (!m_bObliquePair && InRect(CurveArea(column, client), x, y))
+        if (!m_bObliquePair &&
+            InRect(CurveArea(column, client, m_nScreenTopBand, m_nScreenAxisBand), x, y))
             PlaceDefectStart(k, y, client);
     }
     if (m_bObliquePair && InRect(m_rcObliqueArea, pos.x(), pos.y())) MarkObliqueArea(pos);
@@ -227,7 +228,8 @@ void CPrintView::PlaceDefectStart(int column, int y, QSize client) {
     if (!(length > 0.0f)) return;  // no pile length to place a depth on
     const int section = m_nListedSections[static_cast<size_t>(column)];
     CSamList& list = *doc.m_pSections[static_cast<size_t>(section)];
-    const float depth = SnapDepth(DepthAt(y, client, length), length, doc.m_header.m_fPointSpacing);
+    const float depth = SnapDepth(DepthAt(y, client, m_nScreenTopBand, m_nScreenAxisBand, length),
+                                  length, doc.m_header.m_fPointSpacing);
 
     const int count = m_nDefectLabels[static_cast<size_t>(section)];
     for (int j = 0; j < count; ++j)
@@ -268,7 +270,8 @@ void CPrintView::PlaceDefectEnd(int y, QSize client) {
     CVeltorDoc& doc = Doc();
     const int section = m_nListedSections[static_cast<size_t>(m_nEditColumn)];
     CSamList& list = *doc.m_pSections[static_cast<size_t>(section)];
-    const float depth = DepthAt(y, client, doc.m_header.m_fPileLent);
+    const float depth =
+        DepthAt(y, client, m_nScreenTopBand, m_nScreenAxisBand, doc.m_header.m_fPileLent);
     if (m_bIntervalClosed && LastStepIsEdit()) doc.m_undo.Undo(false);
     const int marks = m_nDefectLabels[static_cast<size_t>(section)];
     if (marks < 1) return;
@@ -287,7 +290,9 @@ void CPrintView::OnRButtonDown(QPoint pos) {
         if (m_nEditPress != m_nCtrlDownCount || !m_bEditPending) return;
         const QSize client = viewport()->size();
         const int x = pos.x() + horizontalScrollBar()->value();
-        if (m_nEditColumn < m_nListedCount && InRect(CurveArea(m_nEditColumn, client), x, pos.y()))
+        if (m_nEditColumn < m_nListedCount &&
+            InRect(CurveArea(m_nEditColumn, client, m_nScreenTopBand, m_nScreenAxisBand), x,
+                   pos.y()))
             PlaceDefectEnd(pos.y(), client);
         viewport()->update();
         return;

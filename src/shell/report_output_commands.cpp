@@ -15,7 +15,8 @@ void OnContinuousPrint(CMainFrame& frame, QPrinter& printer) {
     CPrintView* view = FindPrintView(frame);
     if (!view) return;
     doc.m_bPrinting = 0;
-    if (!doc.CheckPrintContent()) return;
+    // A head mode without its head is refused before any file is chosen.
+    if (!doc.CheckPrintContent() || !view->PrepareHeadForOutput()) return;
     std::vector<std::string>& files = doc.m_batchFiles;
     files.clear();
     CDlgBatchPrint dialog(files, doc, &frame);

@@ -67,21 +67,26 @@ TEST(PointTableGeometry, WaveAreaIsTheLeftSixtyPercent) {
     EXPECT_EQ(r.headerBottom, 1055 - 15);
 }
 
-TEST(DataTableRows, DepthsFromTheShallowestPointAndTheZeroShift) {
+TEST(DataTableRows, MeasuredDepthsFromTheShallowestRow) {
     auto section = Section(12);
     EXPECT_EQ(pages::DataTableRowCount(*section, 0), 12);
     EXPECT_EQ(pages::DataTableRowCount(*section, 1), 6);
-    EXPECT_EQ(pages::DataTableRow(*section, 0, 0, 0.2f).index, 11);
-    EXPECT_EQ(pages::DataTableRow(*section, 0, 0, 0.2f).depth, QStringLiteral("0.00"));
-    EXPECT_EQ(pages::DataTableRow(*section, 3, 0, 0.2f).depth, QStringLiteral("0.60"));
-    EXPECT_EQ(pages::DataTableRow(*section, 2, 1, 0.2f).index, 11 - 1 - 4);
-    EXPECT_EQ(pages::DataTableRow(*section, 12, 0, 0.2f).index, -1);
+    EXPECT_EQ(pages::DataTableRow(*section, 0, 0).index, 11);
+    EXPECT_EQ(pages::DataTableRow(*section, 0, 0).depth, QStringLiteral("0.00"));
+    EXPECT_EQ(pages::DataTableRow(*section, 3, 0).depth, QStringLiteral("0.60"));
+    EXPECT_EQ(pages::DataTableRow(*section, 2, 1).index, 11 - 1 - 4);
+    EXPECT_EQ(pages::DataTableRow(*section, 12, 0).index, -1);
     // The shallowest point at depth 0: row 1 shows the second point's depth.
     section = Section(6, 0.0f, 0.3f);
-    EXPECT_EQ(pages::DataTableRow(*section, 1, 0, 0.25f).depth, QStringLiteral("0.30"));
+    EXPECT_EQ(pages::DataTableRow(*section, 1, 0).depth, QStringLiteral("0.30"));
     // A range of one point at depth 0 reads no point before the list.
     auto single = Section(1, 0.0f);
-    EXPECT_EQ(pages::DataTableRow(*single, 0, 0, 0.25f).depth, QStringLiteral("0.00"));
+    EXPECT_EQ(pages::DataTableRow(*single, 0, 0).depth, QStringLiteral("0.00"));
+    // A section measured every 0.1 m reads its own depths, whatever the
+    // pile's nominal spacing: 40 m down to its last row.
+    auto fine = Section(401, 0.2f, 0.1f);
+    EXPECT_EQ(pages::DataTableRow(*fine, 400, 0).depth, QStringLiteral("40.00"));
+    EXPECT_EQ(pages::DataTableRow(*fine, 100, 1).depth, QStringLiteral("20.00"));
 }
 
 TEST(DataTableGrid, RuleLinesWithAndWithoutTheStatisticsHead) {

@@ -7,6 +7,7 @@
 
 #include "document/veltor_doc.h"
 #include "pages/grey_scale_page.h"
+#include "pages/trace_depths.h"
 #include "pages/wave_train_page.h"
 
 namespace {
@@ -78,32 +79,40 @@ TEST(WaveColumnGeometry, ColumnsBoxesAndStripsForOneToSixSections) {
     EXPECT_EQ(signed3.box.bottom, -15042);
 }
 
-TEST(WaveTraceSelection, PagesByDepthSpanAndDecimation) {
+TEST(WaveTraceSelection, PagesByDepthWindowAndDecimation) {
     const auto section = TraceSection(301);  // 60 m
     struct Case {
-        int mode, decimation, traces, page, firstIndex, lastIndex, count;
+        int decimation;
+        float start, span;
+        int firstIndex, lastIndex, count;
     };
     const Case cases[] = {
-        {0, 0, 301, 0, 300, 0, 301},   {0, 1, 151, 0, 300, 0, 151}, {1, 0, 101, 0, 300, 200, 101},
-        {1, 0, 101, 1, 200, 100, 101}, {1, 0, 101, 2, 100, 0, 101}, {1, 1, 51, 1, 200, 100, 51},
-        {2, 2, 51, 0, 300, 150, 51},
+        {0, 0, 60, 300, 0, 301},    {1, 0, 60, 300, 0, 151},  {0, 0, 20, 300, 200, 101},
+        {0, 20, 20, 200, 100, 101}, {0, 40, 20, 100, 0, 101}, {1, 20, 20, 200, 100, 51},
+        {2, 0, 30, 300, 150, 51},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode * 100 + c.decimation * 10 + c.page);
-        const int traces = pages::TracesPerPage(*section, c.mode, c.decimation, 0.2f);
-        EXPECT_EQ(traces, c.traces);
-        const std::vector<int> indices =
-            pages::TraceIndices(*section, c.page, traces, c.decimation);
-        ASSERT_EQ(static_cast<int>(indices.size()), c.count);
-        EXPECT_EQ(indices.front(), c.firstIndex);
-        EXPECT_EQ(indices.back(), c.lastIndex);
+        SCOPED_TRACE(c.decimation * 100 + c.start);
+        pages::ColumnDepthScale scale;
+        scale.start = c.start;
+        scale.span = c.span;
+        scale.perMetre = 10.0f;
+        scale.pitch = 2.0f;
+        const pages::ColumnTraces placed = pages::PlaceTraces(*section, c.decimation, scale);
+        ASSERT_EQ(static_cast<int>(placed.traces.size()), c.count);
+        EXPECT_EQ(placed.traces.front().index, c.firstIndex);
+        EXPECT_EQ(placed.traces.back().index, c.lastIndex);
+        // Each trace at its depth: the window's top and bottom edges.
+        EXPECT_NEAR(placed.traces.front().y, 0.0f, 0.01f);
+        EXPECT_NEAR(placed.traces.back().y, c.span * 10.0f, 0.01f);
     }
-    // Consecutive depth pages share one trace.
-    const std::vector<int> page0 = pages::TraceIndices(*section, 0, 101, 0);
-    const std::vector<int> page1 = pages::TraceIndices(*section, 1, 101, 0);
-    EXPECT_EQ(page0.back(), page1.front());
-    // Past the last page nothing is left.
-    EXPECT_TRUE(pages::TraceIndices(*section, 4, 101, 0).empty());
+    // Depth pages: 20 m and 30 m windows, the whole pile, an unknown mode,
+    // and windows without a nominal spacing.
+    EXPECT_EQ(pages::DepthPageCount(*section, 1, 0, 0.2f), 3);
+    EXPECT_EQ(pages::DepthPageCount(*section, 2, 0, 0.2f), 2);
+    EXPECT_EQ(pages::DepthPageCount(*section, 0, 0, 0.2f), 1);
+    EXPECT_EQ(pages::DepthPageCount(*section, 7, 0, 0.2f), 0);
+    EXPECT_EQ(pages::DepthPageCount(*section, 1, 0, 0.0f), 1);
 }
 
 TEST(WaveTracePoints, LimitsGainZeroAndTheStoredWave) {
@@ -115,7 +124,7 @@ TEST(WaveTracePoints, LimitsGainZeroAndTheStoredWave) {
     wave[2] = 0;     // w = 2048, just inside
     wave[3] = 4095;  // w = -2047
     CSamNode node(wave.data(), 32, 1.0f, 1.0f, 0.8f, 1.0f, 0.0f, 10, 10, 10, 12, 0.0f);
-    std::vector<QPoint> points = pages::TracePoints(node, *section, scale, column, 100.0f, 2);
+    std::vector<QPoint> points = pages::TracePoints(node, *section, scale, column, 100.0f, 200.0f);
     ASSERT_EQ(points.size(), 33u);
     EXPECT_EQ(points[0], QPoint(0, 200));  // the trace's own baseline at the left edge
     EXPECT_EQ(points[1], QPoint(0, 200));
@@ -124,14 +133,14 @@ TEST(WaveTracePoints, LimitsGainZeroAndTheStoredWave) {
     EXPECT_EQ(points[4].y(), 200 - 249);
     // Magnified past half the 12-bit range: limited to half a pitch times f.
     scale.valueMag = 2;
-    points = pages::TracePoints(node, *section, scale, column, 100.0f, 2);
+    points = pages::TracePoints(node, *section, scale, column, 100.0f, 200.0f);
     EXPECT_EQ(points[3].y(), 450);
     EXPECT_EQ(points[4].y(), -50);
 
     // Gain 0 and a point without wave draw nothing.
     CSamNode silent(wave.data(), 32, 1.0f, 1.0f, 0.8f, 0.0f, 0.0f, 10, 10, 10, 12, 0.0f);
-    EXPECT_TRUE(pages::TracePoints(silent, *section, scale, column, 100.0f, 0).empty());
-    EXPECT_TRUE(pages::TracePoints(CSamNode(), *section, scale, column, 100.0f, 0).empty());
+    EXPECT_TRUE(pages::TracePoints(silent, *section, scale, column, 100.0f, 0.0f).empty());
+    EXPECT_TRUE(pages::TracePoints(CSamNode(), *section, scale, column, 100.0f, 0.0f).empty());
 
     // Enhancement and the pre-arrival filter work on a copy.
     scale.enhance = scale.softFilter = true;
@@ -139,7 +148,7 @@ TEST(WaveTracePoints, LimitsGainZeroAndTheStoredWave) {
     for (size_t t = 0; t < noisy.size(); ++t) noisy[t] = static_cast<uint16_t>(1500 + 60 * t);
     CSamNode stored(noisy.data(), 32, 1.0f, 1.0f, 0.8f, 1.0f, 0.0f, 20, 20, 5, 22, 0.0f);
     section->m_fSampleInterval = 0.4f;
-    EXPECT_FALSE(pages::TracePoints(stored, *section, scale, column, 100.0f, 0).empty());
+    EXPECT_FALSE(pages::TracePoints(stored, *section, scale, column, 100.0f, 0.0f).empty());
     for (int t = 0; t < 32; ++t) EXPECT_EQ(stored.m_pWave[t], noisy[static_cast<size_t>(t)]);
 }
 

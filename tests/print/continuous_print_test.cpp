@@ -4,9 +4,12 @@
 // modified flag, and its temporary copy is gone.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -224,4 +227,66 @@ TEST_F(ContinuousPrintTest, NoRunWhenTheCopyCannotBeWritten) {
     EXPECT_FALSE(doc.BatchPileKept());
     EXPECT_EQ(doc.m_strFilePath, original);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ContinuousPrintTest, AHeadModeWithoutItsHeadIsRefusedBeforePrinting) {
+    const std::string original = WritePile("F0", 8.0f);
+    const std::string other = WritePile("F1", 8.0f);
+    ASSERT_TRUE(doc.OnOpenDocument(original));
+    doc.m_batchFiles = {other};
+    ASSERT_TRUE(doc.SaveBeforeBatchPrint());
+    ASSERT_TRUE(doc.OnOpenDocument(other));
+    doc.m_nPrintMode = 5;  // "自定义模式", no head edited
+    doc.m_editCaptions.clear();
+    doc.m_editValues.clear();
+    port.messages.clear();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = InTemporary("headless.pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    // Refused before the print dialog: none shows (one that did would be
+    // closed here), no page is printed.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(50);
+    EXPECT_FALSE(view->StartContinuousPrint(0, printer));
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kHeadModeWithoutHead)});
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_EQ(view->m_bContinuousPrint, 0);
+    EXPECT_EQ(doc.m_strFilePath, original);
+}
+
+TEST_F(ContinuousPrintTest, LaterPreviewsAndPrintsFollowTheOpenPile) {
+    const std::string original = WritePile("G7", 8.0f);
+    const std::string first = WritePile("G1", 8.0f);
+    ASSERT_TRUE(doc.OnOpenDocument(original));
+    doc.m_batchFiles = {first};
+    ASSERT_TRUE(doc.SaveBeforeBatchPrint());
+    ASSERT_TRUE(doc.OnOpenDocument(first));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = InTemporary("G1.pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    OnNextModal<QPrintDialog>([](QPrintDialog& dialog) { dialog.accept(); });
+    ASSERT_TRUE(view->StartContinuousPrint(0, printer));
+    ASSERT_EQ(doc.m_strFilePath, original);
+
+    QString title;
+    OnNextModal<QPrintPreviewDialog>([&title](QPrintPreviewDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.reject();
+    });
+    view->RunPrintPreview(printer);
+    EXPECT_TRUE(title.contains(QStringLiteral("G7.CHT"))) << title.toStdString();
+    EXPECT_FALSE(title.contains(QStringLiteral("G1"))) << title.toStdString();
+
+    QString proposed;
+    OnNextModal<QPrintDialog>([&proposed, &printer](QPrintDialog& dialog) {
+        proposed = printer.outputFileName();
+        dialog.reject();
+    });
+    view->RunPrintDialog(printer);
+    EXPECT_EQ(proposed.toStdString(), InTemporary("G7.pdf"));
 }

@@ -127,7 +127,7 @@ TEST(PageHeaders, BoxesAndHighwayCells) {
     EXPECT_EQ(edges, (std::array<int, 7>{0, 1496, 3740, 5236, 7480, 8976, 11220}));
 }
 
-TEST(PageHeaders, LongProjectNameIsCutAndInstrumentPrintedUpperCase) {
+TEST(PageHeaders, OverlongProjectNameIsCutAndInstrumentPrintedUpperCase) {
     CVeltorDoc doc{DocumentRole::Private};
     doc.m_header.m_strSite = std::string(200, 'W');
     doc.m_printSetup.instrumentModel = "tkz-mw7";
@@ -139,6 +139,7 @@ TEST(PageHeaders, LongProjectNameIsCutAndInstrumentPrintedUpperCase) {
     QPainter painter(&device);
     const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
     pages::TubeMapSpec map;  // no tube map: the name may run to half the box
+    // Drawn smaller first, the name of 200 letters is still cut at its cell.
     bool bad = false;
     const gdi::Rect page{0, 0, 900, -1400};
     pages::DrawPageHeader(surface, 0, 2, page, 0, texts, map, bad);
@@ -165,11 +166,12 @@ TEST(PageHeaders, PileDiameterOfAKeywordFileInMillimetresInEveryHead) {
     const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc);
     for (int mode : {0, 1, 2, 4}) {
         SCOPED_TRACE(mode);
-        RecordingPaintDevice device(1000, 1500, 96);
+        // A page of A4's size: the head's cells hold their texts whole.
+        RecordingPaintDevice device(10000, 15000, 96);
         QPainter painter(&device);
         const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
         bool bad = false;
-        pages::DrawPageHeader(surface, mode, 2, {0, 0, 900, -1400}, 0, texts,
+        pages::DrawPageHeader(surface, mode, 2, {0, 0, 9000, -14000}, 0, texts,
                               pages::TubeMapSpec{}, bad);
         painter.end();
         // A text reaches the device in runs of one font each.

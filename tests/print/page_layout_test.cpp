@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QPrinter>
 
+#include "pages/page_headers.h"
 #include "pages/page_surface.h"
 #include "pages/point_table_page.h"
+#include "pages/tube_maps.h"
 #include "pages/wave_train_page.h"
 #include "print/pagination.h"
 #include "print_piles.h"
@@ -138,8 +140,8 @@ TEST_F(PageLayoutTest, CurvePageTextsKeepAGapOnTheirRow) {
     for (const auto& [dpi, paper] : {std::pair{600, kA4Page}, std::pair{1200, pdfPage}})
         for (const int mode : {0, 2, 3})
             for (int perPage = 0; perPage <= 5; ++perPage) {
-                SCOPED_TRACE(testing::Message() << dpi << " dpi, mode " << mode
-                                                << ", per page index " << perPage);
+                SCOPED_TRACE(testing::Message()
+                             << dpi << " dpi, mode " << mode << ", per page index " << perPage);
                 doc.m_nPrintMode = mode;
                 doc.m_printSetup.sectionsPerPage = perPage;
                 const std::vector<RecordedCall> calls = Record(PageGroup::Curve, dpi, paper);
@@ -228,6 +230,7 @@ TEST_F(PageLayoutTest, PointTableCaptionStandsAboveItsBox) {
     doc.m_printSetup.printPointTable = 1;
     const std::vector<RecordedCall> calls = Record(PageGroup::PointTable);
     const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
+    const double head = Device({kA4Page.left, headerBottom, kA4Page.right, headerBottom - 1}).top();
     const std::vector<TextBox> texts = TextBoxes(calls);
     EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
     EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
@@ -244,6 +247,8 @@ TEST_F(PageLayoutTest, PointTableCaptionStandsAboveItsBox) {
             if (text.text.contains(QChar(0x2015))) {
                 ++captions;
                 EXPECT_LT(text.ink.bottom(), box.top());
+                // Clear of the head's bottom line by an eighth of its height.
+                EXPECT_GT(text.ink.top(), head + text.ink.height() / 8);
             } else if (text.text == QStringLiteral("us") || text.text.trimmed() == "200") {
                 ++labels;
                 EXPECT_GE(text.ink.top(), strip.top());
@@ -352,3 +357,132 @@ TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
 }
 
 }  // namespace
+
+// Under standards 7 and 10 the printed curve page draws the pile's class
+// curve inside its column left of the curves, in the device's y-down
+// pixels as the screen page does: not empty, no line out of it through the
+// head.
+TEST_F(PageLayoutTest, ClassColumnHoldsItsCurve) {
+    for (const int standard : {7, 10}) {
+        SCOPED_TRACE(standard);
+        pile = printpiles::LoadThreeTube(doc, standard);
+        PrintSettings& setup = doc.m_printSetup;
+        setup.printCurves = 1;
+        for (const int bottomDepth : {0, 1}) {
+            setup.bottomDepth = bottomDepth;
+            const std::vector<RecordedCall> calls = Record(PageGroup::Curve);
+            const gdi::Rect& P = kA4Page;
+            const int W = P.right - P.left, H = P.bottom - P.top;
+            const int U = std::abs(H) / 50;
+            const int line = P.bottom + (15 * (P.top - P.bottom)) / 100;
+            const QRectF column =
+                Device({P.left + W / 100, P.top + (2 * H) / 10 + U, P.left + W / 25 + W / 50,
+                        bottomDepth ? line + (3 * (P.top - P.bottom)) / 80 : line})
+                    .adjusted(-3, -3, 3, 3);
+            int inside = 0;
+            for (const RecordedCall& call : calls) {
+                if (call.kind != RecordedCall::Kind::Polyline) continue;
+                const bool within =
+                    std::all_of(call.points.begin(), call.points.end(), [&](const QPointF& p) {
+                        return p.x() >= column.left() && p.x() <= column.right();
+                    });
+                if (!within) continue;
+                ++inside;
+                for (const QPointF& p : call.points)
+                    EXPECT_TRUE(column.contains(p)) << p.x() << ", " << p.y();
+            }
+            EXPECT_GE(inside, 1);
+        }
+    }
+}
+
+// Every text of a built-in head stands whole inside its cell: long project
+// name, testing unit and instrument, the long code of standard 10, with and
+// without the tube map, in every mode; no text over another, over a line of
+// the grid or past the head.
+TEST_F(PageLayoutTest, HeadTextsStayWholeInsideTheirCells) {
+    doc.m_printSetup.printCurves = 1;
+    doc.m_header.m_nStandard = 10;
+    const QString project =
+        QStringLiteral("滨江大桥南引桥第三联左幅十二号墩桩基础检测工程项目名称很长很长");
+    doc.m_header.m_strSite = project.toStdString();
+    doc.m_header.m_strUnit = "某某省建设工程质量安全检测中心有限公司第二分公司";
+    doc.m_printSetup.instrumentModel = "TKZ-MW7-ULTRASONIC-2000";
+    const pages::HeaderTexts expected = pages::CollectHeaderTexts(doc);
+    const QString standard = QString::fromStdString(expected.standard).remove(QLatin1Char(' '));
+    for (const int mode : {0, 1, 2, 3, 4})
+        for (const int tubeMap : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", map " << tubeMap);
+            doc.m_nPrintMode = mode;
+            doc.m_printSetup.tubeMap = tubeMap;
+            const std::vector<RecordedCall> calls = Record(PageGroup::Curve);
+            const gdi::Rect& P = kA4Page;
+            const QRectF head = Device({P.left, P.top, P.right, P.top + (P.bottom - P.top) / 10})
+                                    .adjusted(0, -2, 0, 0);
+            std::vector<TextBox> texts;
+            QString all;
+            for (const TextBox& box : TextBoxes(calls)) {
+                if (box.ink.center().y() > head.bottom()) continue;
+                texts.push_back(box);
+                all += box.text;
+                EXPECT_TRUE(head.contains(box.ink)) << box.text.toStdString();
+            }
+            all.remove(QLatin1Char(' '));
+            EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+            EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
+            if (mode != 4) {
+                EXPECT_TRUE(all.contains(project)) << all.toStdString();
+            }
+            if (mode == 0 || mode == 1 || mode == 4) {
+                EXPECT_TRUE(all.contains(standard)) << all.toStdString();
+            }
+        }
+}
+
+// The printed grey-scale page's depth labels keep off the page frame: the
+// strip from the frame to the labels' picture stays white.
+TEST_F(PageLayoutTest, GreyPageDepthLabelsKeepOffTheFrame) {
+    doc.m_printSetup.printGreyScale = 1;
+    view = std::make_unique<CPrintView>(doc);
+    view->m_rcPage = kA4Page;
+    view->CalcPages(2);
+    constexpr int dpi = 300;
+    QImage image(11906 * dpi / 1440, 16838 * dpi / 1440, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        view->m_mapper = gdi::TwipsMapper(dpi, dpi);
+        view->m_nPageIndex = FirstPageOf(*view, PageGroup::GreyScale, doc.m_printSetup);
+        view->OnPrint(painter);
+    }
+    const gdi::TwipsMapper mapper(dpi, dpi);
+    const gdi::Rect& P = kA4Page;
+    const QRect body = mapper.Box({P.left, P.top + (P.bottom - P.top) / 10, P.right, P.bottom});
+    // Between the head's and the page's bottom lines, from the frame's left
+    // line to 1.2 mm right of it.
+    int frame = 0;
+    while (frame < body.left() && qGray(image.pixel(frame, body.center().y())) >= 128) ++frame;
+    ASSERT_LT(frame, body.left());
+    int dark = 0;
+    for (int y = body.top() + 3; y <= body.bottom() - 3; ++y)
+        for (int x = frame + 3; x <= frame + dpi * 12 / 254; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_EQ(dark, 0);
+}
+
+// A tube map as small as six sections a page make it keeps its labels
+// inside its outline, whatever the font the block selected.
+TEST(TubeMapLabels, StayInsideASmallMap) {
+    RecordingPaintDevice device(2000, 2000, 1440);
+    QPainter painter(&device);
+    const pages::PageSurface surface(painter, gdi::TwipsMapper(1440, 1440), pages::kPrinter);
+    painter.setFont(surface.Font(-110));  // the head's map font
+    const gdi::Rect rect{500, -500, 900, -900};
+    pages::DrawTubeMap(surface, pages::PileShape::Round, 4, -1, -1, 0, 0, 0, rect);
+    painter.end();
+    const QRectF outline = QRectF(gdi::TwipsMapper(1440, 1440).Box(rect));
+    const std::vector<TextBox> labels = TextBoxes(device.calls);
+    ASSERT_EQ(labels.size(), 4u);
+    for (const TextBox& label : labels)
+        EXPECT_TRUE(outline.contains(label.ink)) << label.text.toStdString();
+}

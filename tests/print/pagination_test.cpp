@@ -8,6 +8,7 @@
 
 #include "pages/data_table_page.h"
 #include "pages/point_table_page.h"
+#include "pages/trace_depths.h"
 
 namespace {
 
@@ -119,16 +120,20 @@ TEST(Pagination, LongestSectionOfTheGroupLosesNoPoint) {
 
                 std::set<int> pointRows, traces;
                 for (int page = 0; page < counts.pointPagesPerGroup; ++page)
-                    for (const int i : pages::PointTableRows(*section, page, decimation,
-                                                             kPointRowsPerPage))
+                    for (const int i :
+                         pages::PointTableRows(*section, page, decimation, kPointRowsPerPage))
                         pointRows.insert(i);
                 EXPECT_EQ(pointRows, expected);
 
-                const int perPage =
-                    pages::TracesPerPage(*section, mode, decimation, kSpacing);
-                for (int page = 0; page < counts.waveWindows; ++page)
-                    for (const int i : pages::TraceIndices(*section, page, perPage, decimation))
-                        traces.insert(i);
+                const float window = pages::DepthWindow(mode, kSpacing);
+                for (int page = 0; page < counts.waveWindows; ++page) {
+                    pages::ColumnDepthScale scale;
+                    scale.start = window * static_cast<float>(page);
+                    scale.span = window > 0.0f ? window : 1000.0f;
+                    for (const pages::PlacedTrace& trace :
+                         pages::PlaceTraces(*section, decimation, scale).traces)
+                        traces.insert(trace.index);
+                }
                 for (const int i : expected) EXPECT_EQ(traces.count(i), 1u) << i;
 
                 EXPECT_GE(counts.dataPagesPerGroup * tableRows,

@@ -36,10 +36,12 @@ protected:
     }
     QWidget* Surface() { return view->viewport(); }
 
-    // A point in the curve area of screen column `column` at `depth` metres.
-    static QPoint AtDepth(int column, float depth) {
-        const double top = 20 + 0.036 * kEditClient.height();
-        const double bottom = 0.8 * kEditClient.height() - 20;
+    // A point in the curve area of screen column `column` at `depth` metres,
+    // between the page's bands as the window's font sizes them.
+    QPoint AtDepth(int column, float depth) const {
+        const double top = static_cast<int>(0.036 * kEditClient.height()) + view->m_nScreenTopBand;
+        const double bottom =
+            static_cast<int>(0.8 * kEditClient.height()) - view->m_nScreenAxisBand;
         return {column * kEditClient.width() / 3 + 150,
                 static_cast<int>(std::lround(top + depth / kLength * (bottom - top)))};
     }
@@ -122,7 +124,8 @@ TEST_F(PrintViewEditingTest, ThePendingStartShowsInTheDefectRow) {
     EXPECT_TRUE(TableTexts().contains(QStringLiteral("4.00-")));
     EXPECT_FALSE(TableTexts().contains(QStringLiteral("4.00-5")));
     CtrlClick(Qt::RightButton, AtDepth(0, 5.0f));
-    EXPECT_TRUE(TableTexts().contains(QStringLiteral("4.00-5.0")));  // the end as the click placed it
+    EXPECT_TRUE(
+        TableTexts().contains(QStringLiteral("4.00-5.0")));  // the end as the click placed it
     CtrlUp();
 }
 

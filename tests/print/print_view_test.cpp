@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -151,7 +152,9 @@ TEST_F(PrintViewTest, ObliquePairSharesTheMiddleColumnWithItsRaysAndMarkedAreas)
 
     const QImage page = Page();
     const gdi::Rect& area = view->m_rcObliqueArea;
-    EXPECT_EQ(area.left, W / 3 + W / 25 + 20);
+    // Right of the depth axis the window's font sizes.
+    EXPECT_EQ(area.left, W / 3 + W / 25 + view->m_nScreenAxisBand);
+    EXPECT_GT(view->m_nScreenAxisBand, 20);
     for (const Polylinenum& marked : doc.m_polylines) {
         QPolygon polygon;
         ASSERT_TRUE(BuildClipPolygon(doc, polygon, marked.m_nLeft, marked.m_nRight, 1, area));
@@ -272,4 +275,38 @@ TEST_F(PrintViewTest, CtProjectionDrawsAllRaysOrOnlyTheLowOnes) {
     doc.m_header.m_nCtDisplayMode = 0;
     Page();
     EXPECT_EQ(view->m_nListedCount, 18);
+}
+
+// On the screens the program supports, the page's axis numbers and the
+// legend's texts are as tall as the window's own texts, inside the page's
+// bands; the printed pages' font is left as it was.
+TEST_F(PrintViewTest, AxisNumbersAndLegendAsTallAsTheWindowsTexts) {
+    pile = printpiles::LoadThreeTube(doc);
+    for (const QSize client : {QSize(1100, 650), QSize(1650, 960)}) {
+        SCOPED_TRACE(client.width());
+        View();
+        view->resize(client);
+        const QFont printed = view->m_font;
+        RecordingPaintDevice device(client.width(), client.height());
+        {
+            QPainter painter(&device);
+            view->OnDraw(painter, client, 0);
+        }
+        const double digit =
+            QFontMetricsF(view->font()).tightBoundingRect(QStringLiteral("5")).height();
+        int figures = 0;
+        for (const RecordedCall& call : device.calls) {
+            if (call.kind != RecordedCall::Kind::Text) continue;
+            bool number = false;
+            call.text.trimmed().toDouble(&number);
+            const bool legend = call.text == QStringLiteral("V(km/s)");
+            if (!number && !legend) continue;
+            ++figures;
+            const QString probe = legend ? QStringLiteral("V") : QStringLiteral("5");
+            EXPECT_GE(QFontMetricsF(call.font).tightBoundingRect(probe).height(), 0.85 * digit)
+                << call.text.toStdString();
+        }
+        EXPECT_GT(figures, 10);
+        EXPECT_EQ(view->m_font, printed);
+    }
 }

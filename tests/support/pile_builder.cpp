@@ -172,6 +172,7 @@ std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec) {
         CSamList& section = pile->sections[static_cast<std::size_t>(s)];
         const float spacing = entryOr(spec.pairSpacing, s, spec.spacing);
         const float delay = entryOr(spec.pairDelay, s, spec.delay);
+        const float step = entryOr(spec.pairDepthStep, s, spec.depthStep);
         section.m_bShown = true;
         section.m_bHasData = true;
         section.m_nTube1 = pairs[static_cast<std::size_t>(s)].first;
@@ -185,8 +186,8 @@ std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec) {
 
         Noise scatter(spec.seed + 31u * static_cast<uint32_t>(s));
         for (int k = 0;; ++k) {
-            const float depth = spec.pileLength - static_cast<float>(k) * spec.depthStep;
-            if (depth < spec.topDepth - spec.depthStep * 0.001f || spec.depthStep <= 0.0f) break;
+            const float depth = spec.pileLength - static_cast<float>(k) * step;
+            if (depth < spec.topDepth - step * 0.001f || step <= 0.0f) break;
             float velocity = spec.velocity;
             if (spec.velocityScatter > 0.0f)
                 velocity *= static_cast<float>(1.0 + spec.velocityScatter * scatter.next());

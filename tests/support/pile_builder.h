@@ -38,9 +38,11 @@ struct PileSpec {
     // Spacing per section (m); missing entries take `spacing`.
     std::vector<float> pairSpacing;
     float spacing = 0.8f;
-    float pileLength = 10.0f;      // m; the deepest point lies here
-    float topDepth = 0.2f;         // m; the shallowest point
-    float depthStep = 0.2f;        // m
+    float pileLength = 10.0f;  // m; the deepest point lies here
+    float topDepth = 0.2f;     // m; the shallowest point
+    float depthStep = 0.2f;    // m; also the pile's nominal spacing
+    // Depth step per section (m); missing entries take `depthStep`.
+    std::vector<float> pairDepthStep;
     float velocity = 4.2f;         // km/s of sound concrete
     float velocityScatter = 0.0f;  // relative spread of the velocity from point to point
     std::vector<DefectZone> defects;
