@@ -161,12 +161,13 @@ xml::Node& TemplateDocument::Parts::bodyBlockOf(xml::Node& node) const {
 }
 
 std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
-    const Document& fragment) {
+    const Document& fragment, bool packBlocks) {
     std::set<std::string> names;
     for (const PackageMember& member : members) names.insert(member.name);
     for (const AddedMedia& media : addedMedia) names.insert("word/media/" + media.part.name);
     const BlockNumbering numbering{"rIdPasted", static_cast<int>(addedMedia.size()), nextDrawingId,
                                    nextBookmarkId};
+    if (!spill) spill = std::make_shared<SpillFile>();
     for (const MediaPart& part : fragment.media) {
         const size_t dot = part.name.rfind('.');
         const std::string extension = dot == std::string::npos ? "" : part.name.substr(dot);
@@ -180,17 +181,16 @@ std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
         media.relationship = "rIdPasted" + std::to_string(addedMedia.size());
         media.part = part;  // set aside already, or set aside here
         media.part.name = name;
-        if (!media.part.spill) {
-            if (!spill) spill = std::make_shared<SpillFile>();
-            setAside(media.part, spill);
-        }
+        if (!media.part.spill) setAside(media.part, spill);
     }
     const std::string rootTag = blockRootTag();
     std::vector<std::unique_ptr<xml::Node>> blocks;
     const BlocksWritten written =
         writeBodyBlocks(fragment, numbering, [&](bool table, std::string_view markup) {
-            if (table && !mayHoldMarks(markup)) {
-                blocks.push_back(xml::packedElement("w:tbl", markup));
+            if (packBlocks && !mayHoldMarks(markup)) {
+                blocks.push_back(xml::packedElement(table ? "w:tbl" : "w:p", markup, spill));
+                if (!table && markup.find("<w:sectPr") != std::string_view::npos)
+                    packedSectionEnds.insert(blocks.back().get());
                 return;
             }
             std::unique_ptr<xml::Node> wrapper = xml::parseFragment(rootTag, markup);
@@ -202,6 +202,49 @@ std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
     nextDrawingId += written.pictures;
     nextBookmarkId = numbering.bookmarkBase + written.highestBookmark + 1;
     return blocks;
+}
+
+bool TemplateDocument::Parts::endsSection(const xml::Node& block) const {
+    if (block.isPacked()) return packedSectionEnds.contains(&block);
+    const xml::Node* properties = block.name == "w:p" ? block.child("w:pPr") : nullptr;
+    return properties && properties->child("w:sectPr");
+}
+
+xml::Node& TemplateDocument::Parts::sectionEndOf(const xml::Node& block) const {
+    for (size_t i = body->indexOf(&block); i < body->children.size(); ++i) {
+        xml::Node& next = *body->children[i];
+        if (next.name == "w:sectPr" || endsSection(next)) return next;
+    }
+    return body->ensureChild("w:sectPr");
+}
+
+xml::Node& TemplateDocument::Parts::sectionEnd(int index) const {
+    int count = 0;
+    for (const auto& block : body->children)
+        if (endsSection(*block) && ++count == index) return *block;
+    if (index != count + 1) throw std::out_of_range("section");
+    return body->ensureChild("w:sectPr");
+}
+
+void TemplateDocument::Parts::editBlock(xml::Node& block,
+                                        const std::function<void(xml::Node&)>& edit) {
+    if (!block.isPacked()) {
+        edit(block);
+        return;
+    }
+    const std::unique_ptr<xml::Node> parsed = xml::unpack(block, blockRootTag());
+    edit(*parsed);
+    block.packed = xml::packedElement(block.name, xml::markup(*parsed), spill)->packed;
+    packedSectionEnds.erase(&block);
+    if (endsSection(*parsed)) packedSectionEnds.insert(&block);
+}
+
+void TemplateDocument::Parts::readBlock(const xml::Node& block,
+                                        const std::function<void(const xml::Node&)>& read) const {
+    if (block.isPacked())
+        read(*xml::unpack(block, blockRootTag()));
+    else
+        read(block);
 }
 
 TemplateDocument::TemplateDocument(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
@@ -317,7 +360,7 @@ std::string TemplateDocument::bookmarkText(std::string_view name) const {
 
 void TemplateDocument::insertDocumentAt(std::string_view bookmark, const Document& fragment) {
     xml::Node& block = m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark));
-    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment);
+    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment, true);
     size_t at = m_parts->body->indexOf(&block);
     for (auto& inserted : blocks) m_parts->body->insert(at++, std::move(inserted));
 }
@@ -326,9 +369,7 @@ void TemplateDocument::removeEmptyParagraphAt(std::string_view bookmark) {
     xml::Node& start = m_parts->bookmarkStart(bookmark);
     xml::Node& block = m_parts->bodyBlockOf(start);
     if (block.name != "w:p" || !block.allText().empty()) return;
-    if (const xml::Node* properties = block.child("w:pPr");
-        properties && properties->child("w:sectPr"))
-        return;  // it ends a section
+    if (m_parts->endsSection(block)) return;  // it ends a section
     m_parts->body->remove(m_parts->body->indexOf(&block));
 }
 
@@ -341,8 +382,11 @@ void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_
     const size_t to = std::max(from, m_parts->body->indexOf(&last));
     std::vector<std::unique_ptr<xml::Node>> copies;
     for (size_t i = from; i <= to; ++i) {
-        copies.push_back(m_parts->body->children[i]->clone());
+        const xml::Node& source = *m_parts->body->children[i];
+        copies.push_back(source.clone());
         dropBookmarks(*copies.back());
+        if (source.isPacked() && m_parts->endsSection(source))
+            m_parts->packedSectionEnds.insert(copies.back().get());
     }
     xml::Node& place = m_parts->bodyBlockOf(m_parts->bookmarkStart(target));
     size_t at = m_parts->body->indexOf(&place);
@@ -354,10 +398,7 @@ int TemplateDocument::tableCount() const { return static_cast<int>(m_parts->tabl
 int TemplateDocument::sectionCount() const {
     int count = 1;
     for (const auto& block : m_parts->body->children)
-        if (block->name == "w:p")
-            if (const xml::Node* properties = block->child("w:pPr");
-                properties && properties->child("w:sectPr"))
-                ++count;
+        if (m_parts->endsSection(*block)) ++count;
     return count;
 }
 
@@ -384,30 +425,12 @@ std::optional<CellAddress> TemplateDocument::bookmarkCell(std::string_view name)
 
 namespace {
 
-// The section properties that govern `block`: those of the first section
-// end at or after it.
-xml::Node& sectionOf(xml::Node& body, const xml::Node& block) {
-    for (size_t i = body.indexOf(&block); i < body.children.size(); ++i) {
-        xml::Node& next = *body.children[i];
-        if (next.name == "w:sectPr") return next;
-        if (next.name == "w:p")
-            if (xml::Node* properties = next.child("w:pPr"))
-                if (xml::Node* section = properties->child("w:sectPr")) return *section;
-    }
-    return body.ensureChild("w:sectPr");
-}
-
-// The properties of section `index` (1-based): the sections ended by
-// paragraphs, then the body's last one.
-xml::Node& sectionAt(xml::Node& body, int index) {
-    int count = 0;
-    for (const auto& block : body.children)
-        if (block->name == "w:p")
-            if (xml::Node* properties = block->child("w:pPr"))
-                if (xml::Node* section = properties->child("w:sectPr"); section && ++count == index)
-                    return *section;
-    if (index != count + 1) throw std::out_of_range("section");
-    return body.ensureChild("w:sectPr");
+// The section properties of a parsed section end: its paragraph's, or the
+// body's final w:sectPr itself.
+template <class Element>
+Element& sectionProperties(Element& end) {
+    if (end.name == "w:sectPr") return end;
+    return *end.child("w:pPr")->child("w:sectPr");
 }
 
 void setMargins(xml::Node& section, std::optional<int> bottom, std::optional<int> left,
@@ -429,38 +452,50 @@ std::array<int, 3> marginsOf(const xml::Node& section) {
 
 void TemplateDocument::setTableSectionMargins(int table, std::optional<int> bottom,
                                               std::optional<int> left, std::optional<int> footer) {
-    setMargins(sectionOf(*m_parts->body, m_parts->tableBlock(table)), bottom, left, footer);
+    m_parts->editBlock(m_parts->sectionEndOf(m_parts->tableBlock(table)), [&](xml::Node& end) {
+        setMargins(sectionProperties(end), bottom, left, footer);
+    });
 }
 
 std::array<int, 3> TemplateDocument::tableSectionMargins(int table) const {
-    return marginsOf(sectionOf(*m_parts->body, m_parts->tableBlock(table)));
+    std::array<int, 3> margins{};
+    m_parts->readBlock(m_parts->sectionEndOf(m_parts->tableBlock(table)),
+                       [&](const xml::Node& end) { margins = marginsOf(sectionProperties(end)); });
+    return margins;
 }
 
 void TemplateDocument::setSectionMargins(int section, std::optional<int> bottom,
                                          std::optional<int> left, std::optional<int> footer) {
-    setMargins(sectionAt(*m_parts->body, section), bottom, left, footer);
+    m_parts->editBlock(m_parts->sectionEnd(section), [&](xml::Node& end) {
+        setMargins(sectionProperties(end), bottom, left, footer);
+    });
 }
 
 std::array<int, 3> TemplateDocument::sectionMargins(int section) const {
-    return marginsOf(sectionAt(*m_parts->body, section));
+    std::array<int, 3> margins{};
+    m_parts->readBlock(m_parts->sectionEnd(section),
+                       [&](const xml::Node& end) { margins = marginsOf(sectionProperties(end)); });
+    return margins;
 }
 
 void TemplateDocument::startPageAt(std::string_view bookmark) {
     xml::Node& body = *m_parts->body;
     xml::Node& block = m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark));
-    xml::Node& governing = sectionOf(body, block);
     // The part before the mark keeps the section's properties (and how the
     // section began); the part from the mark on starts on a new page.
-    std::unique_ptr<xml::Node> before = governing.clone();
-    if (xml::Node* type = governing.child("w:type")) governing.remove(governing.indexOf(type));
+    std::unique_ptr<xml::Node> before;
+    m_parts->editBlock(m_parts->sectionEndOf(block), [&](xml::Node& end) {
+        xml::Node& governing = sectionProperties(end);
+        before = governing.clone();
+        if (xml::Node* type = governing.child("w:type")) governing.remove(governing.indexOf(type));
+    });
     const size_t at = body.indexOf(&block);
     xml::Node* previous = at > 0 ? body.children[at - 1].get() : nullptr;
-    const bool endsAlready = previous && previous->name == "w:p" && previous->child("w:pPr") &&
-                             previous->child("w:pPr")->child("w:sectPr");
-    if (!previous || previous->name != "w:p" || endsAlready) {
+    if (!previous || previous->name != "w:p" || m_parts->endsSection(*previous))
         previous = &body.insert(at, xml::element("w:p"));
-    }
-    previous->ensureChild("w:pPr", true).append(std::move(before));
+    m_parts->editBlock(*previous, [&](xml::Node& paragraph) {
+        paragraph.ensureChild("w:pPr", true).append(std::move(before));
+    });
 }
 
 void TemplateDocument::updateTablesOfContents() {

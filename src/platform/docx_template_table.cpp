@@ -283,7 +283,7 @@ void TemplateDocument::insertPicture(int table, int row, int column, const Pictu
     run.kind = Run::Kind::Picture;
     run.picture = ref;
     paragraph.content.push_back(run);
-    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment);
+    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment, false);
     xml::Node* target = cell.child("w:p");
     if (!target) target = &cell.append(xml::element("w:p"));
     for (auto& block : blocks)
