@@ -31,7 +31,8 @@ constexpr std::pair<std::string_view, std::string_view> kNamespaces[] = {
 
 [[noreturn]] void unreadable() { throw FileError(msg::kTemplateUnreadable); }
 
-// The opening tag that binds the prefixes of the program's blocks.
+}  // namespace
+
 std::string blockRootTag() {
     std::string rootTag = "<w:document";
     for (const auto& [key, uri] : kNamespaces)
@@ -39,11 +40,12 @@ std::string blockRootTag() {
     return rootTag + ">";
 }
 
-// Bookmarks and fields are looked for in the body: a block holding any stays parsed.
 bool mayHoldMarks(std::string_view markup) {
     return markup.find("<w:bookmark") != std::string_view::npos ||
            markup.find("<w:fldChar") != std::string_view::npos;
 }
+
+namespace {
 
 std::unique_ptr<xml::Node> parsePart(std::string_view bytes) {
     try {

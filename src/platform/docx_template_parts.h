@@ -38,6 +38,7 @@ struct TemplateDocument::Parts {
     xml::Node& tableBlock(int index) const;
     // The table for its rows and cells, unpacked first when it was pasted packed.
     xml::Node& table(int index) const;
+    // The row, unpacked first when it was set aside.
     xml::Node& row(int table, int row) const;
     xml::Node& cell(int table, int row, int column) const;
     xml::Node* findBookmarkStart(std::string_view name) const;
@@ -64,6 +65,13 @@ struct TemplateDocument::Parts {
     // `read` run on the body block parsed (a packed one unpacked for it).
     void readBlock(const xml::Node& block, const std::function<void(const xml::Node&)>& read) const;
 };
+
+// The opening tag that binds the prefixes of the program's blocks, for
+// parsing them (and unpacking packed ones).
+std::string blockRootTag();
+// Bookmarks and fields are looked for in the body: markup that may hold
+// any stays parsed.
+bool mayHoldMarks(std::string_view markup);
 
 // The run properties a new run takes after `run` (nullptr: none).
 std::unique_ptr<xml::Node> runWithText(const xml::Node* runProperties, std::string_view text);

@@ -103,7 +103,28 @@ void gatherInto(xml::Node& into, xml::Node& from) {
 xml::Node& TemplateDocument::Parts::row(int tableIndex, int rowIndex) const {
     const std::vector<xml::Node*> rows = table(tableIndex).childElements("w:tr");
     if (rowIndex < 1 || rowIndex > static_cast<int>(rows.size())) throw std::out_of_range("row");
-    return *rows[rowIndex - 1];
+    xml::Node& found = *rows[rowIndex - 1];
+    if (!found.isPacked()) return found;
+    xml::Node& owner = *found.parent;
+    const size_t at = owner.indexOf(&found);
+    std::unique_ptr<xml::Node> unpacked = xml::unpack(found, blockRootTag());
+    owner.remove(at);
+    return owner.insert(at, std::move(unpacked));
+}
+
+void TemplateDocument::setAsideTableRows() {
+    if (!m_parts->spill) m_parts->spill = std::make_shared<SpillFile>();
+    for (xml::Node* table : m_parts->tables()) {
+        if (table->isPacked()) continue;
+        for (std::unique_ptr<xml::Node>& row : table->children) {
+            if (row->name != "w:tr" || row->isPacked()) continue;
+            const std::string markup = xml::markup(*row);
+            if (mayHoldMarks(markup)) continue;
+            std::unique_ptr<xml::Node> packed = xml::packedElement("w:tr", markup, m_parts->spill);
+            packed->parent = table;
+            row = std::move(packed);
+        }
+    }
 }
 
 xml::Node& TemplateDocument::Parts::cell(int tableIndex, int rowIndex, int column) const {

@@ -329,6 +329,41 @@ TEST_F(DocxTemplate, MergesFormWholeCellsAsAWordProcessorReadsThem) {
     EXPECT_EQ(table.cells[1][2].text, "2.3|3.3");
 }
 
+// Rows set aside between edits (as a multi-pile run does after each pile)
+// are found, read, edited, merged and deleted as before, their bookmarks
+// still found, and the package is the one written without setting aside.
+TEST_F(DocxTemplate, RowsSetAsideAreEditedAsRowsKeptInTheTree) {
+    const auto edit = [](TemplateDocument& t, bool setAside) {
+        const auto step = [&] {
+            if (setAside) t.setAsideTableRows();
+        };
+        t.insertRowsBelow(1, 3, 2);
+        t.setCellText(1, 4, 1, "第一桩");
+        step();
+        EXPECT_EQ(t.cellText(1, 4, 1), "第一桩");
+        EXPECT_EQ(t.bookmarkCell("行")->row, 2);
+        t.insertRowsAbove(1, 2, 1);
+        t.setCellText(1, 6, 3, "第二桩");
+        step();
+        t.merge(1, 5, 1, 6, 1);
+        t.merge(1, 1, 2, 1, 3);
+        step();
+        t.deleteRow(1, 3);
+        t.setCellText(2, 2, 2, "列表");
+        step();
+        EXPECT_EQ(t.rowCount(1), 5);
+        EXPECT_EQ(t.cellText(1, 1, 2), "1.2\n1.3");
+        EXPECT_EQ(t.cellText(1, 4, 1), "第一桩");
+        t.copyBookmarkedRange("复制页", "添加页");
+        EXPECT_EQ(t.cellText(3, 2, 2), "列表");
+    };
+    TemplateDocument kept = open();
+    edit(kept, false);
+    TemplateDocument setAside = open();
+    edit(setAside, true);
+    EXPECT_EQ(setAside.bytes(), kept.bytes());
+}
+
 TEST_F(DocxTemplate, AMainPartThatIsNoDocumentIsRefused) {
     const std::string bad = (folder / "bad.docx").string();
     const std::string bytes = docx::zipPackage({{"word/document.xml", "<w:document><w:body>"}});
