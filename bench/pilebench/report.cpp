@@ -175,6 +175,10 @@ int PrintTargets(std::FILE* out, const RoadResult& result) {
         const StageFigures* stage = result.Stage(name);
         return stage && stage->ok ? static_cast<double>(stage->peakRssBytes) / kMiB : -1.0;
     };
+    // Memory flat in the piles: what a pasted pile leaves waits on disk.
+    const double piles3 = outputPeak("multi_piles_3");
+    const double piles30 = outputPeak("multi_piles_30");
+    const double pilesRatio = piles3 > 0 && piles30 > 0 ? piles30 / piles3 : -1.0;
     const Target outputTargets[] = {
         {"print to PDF (all page groups)", reference, outputWall("print_pdf"), 3.0, false, "s"},
         {"print to PDF, peak memory", reference, outputPeak("print_pdf"), 1024.0, false, "MiB"},
@@ -191,6 +195,7 @@ int PrintTargets(std::FILE* out, const RoadResult& result) {
          false, "MiB"},
         {"multi-pile report of 10 piles, peak memory", reference, outputPeak("multi_piles_10"),
          1024.0, false, "MiB"},
+        {"multi-pile peak, 30 piles / 3 piles", reference, pilesRatio, 1.10, false, ""},
         {"Excel section results", reference, outputWall("excel_sections"), 5.0, false, "s"},
         {"Excel section results, peak memory", reference, outputPeak("excel_sections"), 1024.0,
          false, "MiB"},

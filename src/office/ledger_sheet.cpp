@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "model/helpers.h"
 #include "platform/numbers.h"
@@ -15,6 +16,14 @@ namespace {
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr double kWideColumn = 9.25;
 constexpr double kNarrowColumn = 7.5;
+
+// Printed at three quarters, the default 11 pt font prints at 8.25 pt.
+constexpr int kPrintScale = 75;
+// The columns that name the pile (测试日期, 测试部位, 试桩编号) stand at
+// the left of every printed page.
+constexpr int kLastTitleColumn = 2;
+// Room kept free on each page for the rounding of the column widths.
+constexpr double kPageSlack = 0.98;
 
 constexpr std::array<std::string_view, 7> kLeadingHeads = {
     "测试日期", "测试部位", "试桩编号", "桩径", "成桩日期", "设计桩长", "测试孔深"};
@@ -89,6 +98,55 @@ void writeCell(platform::XlsxSheet& sheet, int row, int column, const std::strin
     }
 }
 
+double columnWidth(int column, const LedgerLayout& layout) {
+    const bool wide = column < 7 || column >= layout.TrailingColumn();
+    return wide ? kWideColumn : kNarrowColumn;
+}
+
+// The column groups under one head, as [first, end): identification,
+// spacings, each section's statistics, the trailing three.
+std::vector<std::pair<int, int>> columnGroups(const LedgerLayout& layout) {
+    std::vector<std::pair<int, int>> groups = {{0, 7}};
+    if (layout.sections > 0) {
+        groups.emplace_back(layout.SpacingColumn(0), layout.SpacingColumn(layout.sections));
+        for (int k = 0; k < layout.sections; ++k)
+            groups.emplace_back(layout.StatisticsColumn(k), layout.StatisticsColumn(k) + 6);
+    }
+    groups.emplace_back(layout.TrailingColumn(), layout.Columns());
+    return groups;
+}
+
+// The first columns of the printed pages after the first: each page takes
+// as many whole groups as fit beside the title columns, so that no group
+// head is cut; a group wider than a page is cut where the page is full.
+std::vector<int> pageStarts(const LedgerLayout& layout) {
+    const double page = platform::XlsxPrintedPageWidth(kPrintScale) * kPageSlack;
+    const auto points = [&](int first, int end) {
+        double sum = 0;
+        for (int c = first; c < end; ++c) sum += platform::XlsxColumnPoints(columnWidth(c, layout));
+        return sum;
+    };
+    const double titles = points(0, kLastTitleColumn + 1);
+    std::vector<int> starts;
+    double used = 0;
+    bool onlyTitles = true;  // the page holds nothing else yet
+    const auto startPageAt = [&](int column) {
+        starts.push_back(column);
+        used = titles;
+        onlyTitles = true;
+    };
+    for (const auto& [first, end] : columnGroups(layout)) {
+        if (!onlyTitles && used + points(first, end) > page) startPageAt(first);
+        for (int c = first; c < end; ++c) {
+            const double width = points(c, c + 1);
+            if (!onlyTitles && used + width > page) startPageAt(c);
+            used += width;
+            onlyTitles = false;
+        }
+    }
+    return starts;
+}
+
 void writeHeads(platform::XlsxSheet& sheet, const LedgerLayout& layout,
                 const LedgerRecord& pattern) {
     for (int c = 0; c < 7; ++c)
@@ -131,9 +189,13 @@ void WriteLedgerSheet(platform::XlsxSheet& sheet, const std::vector<LedgerRecord
         sheet.SetColumnWidth(layout.SpacingColumn(0), layout.TrailingColumn() - 1, kNarrowColumn);
     sheet.SetColumnWidth(layout.TrailingColumn(), layout.TrailingColumn() + 2, kWideColumn);
     writeHeads(sheet, layout, rows[static_cast<size_t>(layout.patternRow)]);
-    // The sheet is far wider than a page: printed in portrait strips, its
-    // merged group heads would be cut between the sheets of paper.
-    sheet.SetWidePrintLayout(1);
+    // The sheet is far wider than a page: shrunk to one page across its
+    // text would be unreadable, and cut where a page happens to end its
+    // group heads would be split between the sheets of paper.
+    sheet.SetPrintLayout({.scalePercent = kPrintScale,
+                          .lastHeadRow = 1,
+                          .lastTitleColumn = kLastTitleColumn,
+                          .pageStarts = pageStarts(layout)});
 
     for (size_t r = 0; r < rows.size(); ++r) {
         const std::vector<std::string> texts = rows[r].FormatCells(layout.sections);

@@ -29,5 +29,7 @@ LedgerLayout PlanLedger(const std::vector<LedgerRecord>& rows);
 // head and each group head over their columns), centred, thin borders, red
 // fill on "测试日期", "测试部位", "成桩日期" and the trailing heads; each row
 // centred with borders, dates as dates ("yyyy/m/d"), numbers as numbers
-// ("0.00_ "), identification texts as text. Needs at least one record.
+// ("0.00_ "), identification texts as text. It prints on landscape A4 at
+// 75 % (8.25 pt text), as many pages across as the groups need, the head
+// rows and the columns naming the pile on each. Needs at least one record.
 void WriteLedgerSheet(platform::XlsxSheet& sheet, const std::vector<LedgerRecord>& rows);

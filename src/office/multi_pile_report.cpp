@@ -71,6 +71,9 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
         firstPile = false;
     }
     format.eachPile(run, pile);
+    // The rows this pile filled in the template's tables wait on disk, as
+    // its pasted report does, so that the run's memory stays that of one pile.
+    run.report.setAsideTableRows();
 }
 
 // The last pile's section keeps its own margins too, and no blank lines

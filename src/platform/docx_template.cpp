@@ -33,7 +33,8 @@ constexpr std::pair<std::string_view, std::string_view> kNamespaces[] = {
 
 [[noreturn]] void unreadable() { throw FileError(msg::kTemplateUnreadable); }
 
-// The opening tag that binds the prefixes of the program's blocks.
+}  // namespace
+
 std::string blockRootTag() {
     std::string rootTag = "<w:document";
     for (const auto& [key, uri] : kNamespaces)
@@ -41,11 +42,12 @@ std::string blockRootTag() {
     return rootTag + ">";
 }
 
-// Bookmarks and fields are looked for in the body: a block holding any stays parsed.
 bool mayHoldMarks(std::string_view markup) {
     return markup.find("<w:bookmark") != std::string_view::npos ||
            markup.find("<w:fldChar") != std::string_view::npos;
 }
+
+namespace {
 
 std::unique_ptr<xml::Node> parsePart(std::string_view bytes) {
     try {
@@ -163,12 +165,13 @@ xml::Node& TemplateDocument::Parts::bodyBlockOf(xml::Node& node) const {
 }
 
 std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
-    const Document& fragment) {
+    const Document& fragment, bool packBlocks) {
     std::set<std::string> names;
     for (const PackageMember& member : members) names.insert(member.name);
     for (const AddedMedia& media : addedMedia) names.insert("word/media/" + media.part.name);
     const BlockNumbering numbering{"rIdPasted", static_cast<int>(addedMedia.size()), nextDrawingId,
                                    nextBookmarkId};
+    if (!spill) spill = std::make_shared<SpillFile>();
     for (const MediaPart& part : fragment.media) {
         const size_t dot = part.name.rfind('.');
         const std::string extension = dot == std::string::npos ? "" : part.name.substr(dot);
@@ -182,17 +185,16 @@ std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
         media.relationship = "rIdPasted" + std::to_string(addedMedia.size());
         media.part = part;  // set aside already, or set aside here
         media.part.name = name;
-        if (!media.part.spill) {
-            if (!spill) spill = std::make_shared<SpillFile>();
-            setAside(media.part, spill);
-        }
+        if (!media.part.spill) setAside(media.part, spill);
     }
     const std::string rootTag = blockRootTag();
     std::vector<std::unique_ptr<xml::Node>> blocks;
     const BlocksWritten written =
         writeBodyBlocks(fragment, numbering, [&](bool table, std::string_view markup) {
-            if (table && !mayHoldMarks(markup)) {
-                blocks.push_back(xml::packedElement("w:tbl", markup));
+            if (packBlocks && !mayHoldMarks(markup)) {
+                blocks.push_back(xml::packedElement(table ? "w:tbl" : "w:p", markup, spill));
+                if (!table && markup.find("<w:sectPr") != std::string_view::npos)
+                    packedSectionEnds.insert(blocks.back().get());
                 return;
             }
             std::unique_ptr<xml::Node> wrapper = xml::parseFragment(rootTag, markup);
@@ -204,6 +206,49 @@ std::vector<std::unique_ptr<xml::Node>> TemplateDocument::Parts::importBlocks(
     nextDrawingId += written.pictures;
     nextBookmarkId = numbering.bookmarkBase + written.highestBookmark + 1;
     return blocks;
+}
+
+bool TemplateDocument::Parts::endsSection(const xml::Node& block) const {
+    if (block.isPacked()) return packedSectionEnds.contains(&block);
+    const xml::Node* properties = block.name == "w:p" ? block.child("w:pPr") : nullptr;
+    return properties && properties->child("w:sectPr");
+}
+
+xml::Node& TemplateDocument::Parts::sectionEndOf(const xml::Node& block) const {
+    for (size_t i = body->indexOf(&block); i < body->children.size(); ++i) {
+        xml::Node& next = *body->children[i];
+        if (next.name == "w:sectPr" || endsSection(next)) return next;
+    }
+    return body->ensureChild("w:sectPr");
+}
+
+xml::Node& TemplateDocument::Parts::sectionEnd(int index) const {
+    int count = 0;
+    for (const auto& block : body->children)
+        if (endsSection(*block) && ++count == index) return *block;
+    if (index != count + 1) throw std::out_of_range("section");
+    return body->ensureChild("w:sectPr");
+}
+
+void TemplateDocument::Parts::editBlock(xml::Node& block,
+                                        const std::function<void(xml::Node&)>& edit) {
+    if (!block.isPacked()) {
+        edit(block);
+        return;
+    }
+    const std::unique_ptr<xml::Node> parsed = xml::unpack(block, blockRootTag());
+    edit(*parsed);
+    block.packed = xml::packedElement(block.name, xml::markup(*parsed), spill)->packed;
+    packedSectionEnds.erase(&block);
+    if (endsSection(*parsed)) packedSectionEnds.insert(&block);
+}
+
+void TemplateDocument::Parts::readBlock(const xml::Node& block,
+                                        const std::function<void(const xml::Node&)>& read) const {
+    if (block.isPacked())
+        read(*xml::unpack(block, blockRootTag()));
+    else
+        read(block);
 }
 
 TemplateDocument::TemplateDocument(std::unique_ptr<Parts> parts) : m_parts(std::move(parts)) {}
@@ -319,53 +364,62 @@ std::string TemplateDocument::bookmarkText(std::string_view name) const {
 
 void TemplateDocument::insertDocumentAt(std::string_view bookmark, const Document& fragment) {
     xml::Node& block = m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark));
-    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment);
+    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment, true);
     size_t at = m_parts->body->indexOf(&block);
     for (auto& inserted : blocks) m_parts->body->insert(at++, std::move(inserted));
 }
 
 namespace {
 
-// A paragraph that shows nothing: no runs (text, pictures, breaks), only
-// its properties and bookmarks.
-bool blankParagraph(const xml::Node& block) {
-    if (block.name != "w:p") return false;
-    for (const auto& child : block.children)
+// A parsed paragraph that shows nothing: no runs (text, pictures, breaks),
+// only its properties and bookmarks.
+bool showsNothing(const xml::Node& paragraph) {
+    for (const auto& child : paragraph.children)
         if (child->isElement() && child->name != "w:pPr" && child->name != "w:bookmarkStart" &&
             child->name != "w:bookmarkEnd")
             return false;
     return true;
 }
 
-xml::Node* sectionEndOf(xml::Node& paragraph) {
-    xml::Node* properties = paragraph.child("w:pPr");
-    return properties ? properties->child("w:sectPr") : nullptr;
-}
-
 }  // namespace
 
 void TemplateDocument::removeEmptyParagraphsFrom(std::string_view bookmark) {
-    xml::Node& body = *m_parts->body;
-    const size_t first = body.indexOf(&m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark)));
+    Parts& parts = *m_parts;
+    xml::Node& body = *parts.body;
+    const auto blank = [&](const xml::Node& block) {
+        if (block.name != "w:p") return false;
+        bool nothing = false;
+        parts.readBlock(block, [&](const xml::Node& paragraph) { nothing = showsNothing(paragraph); });
+        return nothing;
+    };
+    const size_t first = body.indexOf(&parts.bodyBlockOf(parts.bookmarkStart(bookmark)));
     // The blank paragraphs from the bookmark's on, up to and with the one
     // that ends the section (or up to the body's end).
     size_t last = first;
     bool endsSection = false;
-    for (size_t i = first; i < body.children.size() && blankParagraph(*body.children[i]); ++i) {
+    for (size_t i = first; i < body.children.size() && blank(*body.children[i]); ++i) {
         last = i + 1;
-        if ((endsSection = sectionEndOf(*body.children[i]) != nullptr)) break;
+        if ((endsSection = parts.endsSection(*body.children[i]))) break;
     }
     size_t count = last - first;
     xml::Node* before = first > 0 ? body.children[first - 1].get() : nullptr;
     // A section (or the body) cannot end with a table: one paragraph stays.
-    const bool keepOne = !before || before->name != "w:p" || sectionEndOf(*before);
+    const bool keepOne = !before || before->name != "w:p" || parts.endsSection(*before);
     std::unique_ptr<xml::Node> section;
     if (keepOne)
         --count;
     else if (endsSection)
-        section = sectionEndOf(*body.children[last - 1])->clone();
-    for (size_t i = 0; i < count; ++i) body.remove(first);
-    if (section) before->ensureChild("w:pPr", true).append(std::move(section));
+        parts.readBlock(*body.children[last - 1], [&](const xml::Node& paragraph) {
+            section = paragraph.child("w:pPr")->child("w:sectPr")->clone();
+        });
+    for (size_t i = 0; i < count; ++i) {
+        parts.packedSectionEnds.erase(body.children[first].get());
+        body.remove(first);
+    }
+    if (section)
+        parts.editBlock(*before, [&](xml::Node& paragraph) {
+            paragraph.ensureChild("w:pPr", true).append(std::move(section));
+        });
 }
 
 void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_view target) {
@@ -377,8 +431,11 @@ void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_
     const size_t to = std::max(from, m_parts->body->indexOf(&last));
     std::vector<std::unique_ptr<xml::Node>> copies;
     for (size_t i = from; i <= to; ++i) {
-        copies.push_back(m_parts->body->children[i]->clone());
+        const xml::Node& source = *m_parts->body->children[i];
+        copies.push_back(source.clone());
         dropBookmarks(*copies.back());
+        if (source.isPacked() && m_parts->endsSection(source))
+            m_parts->packedSectionEnds.insert(copies.back().get());
     }
     xml::Node& place = m_parts->bodyBlockOf(m_parts->bookmarkStart(target));
     size_t at = m_parts->body->indexOf(&place);
@@ -390,10 +447,7 @@ int TemplateDocument::tableCount() const { return static_cast<int>(m_parts->tabl
 int TemplateDocument::sectionCount() const {
     int count = 1;
     for (const auto& block : m_parts->body->children)
-        if (block->name == "w:p")
-            if (const xml::Node* properties = block->child("w:pPr");
-                properties && properties->child("w:sectPr"))
-                ++count;
+        if (m_parts->endsSection(*block)) ++count;
     return count;
 }
 
@@ -420,30 +474,12 @@ std::optional<CellAddress> TemplateDocument::bookmarkCell(std::string_view name)
 
 namespace {
 
-// The section properties that govern `block`: those of the first section
-// end at or after it.
-xml::Node& sectionOf(xml::Node& body, const xml::Node& block) {
-    for (size_t i = body.indexOf(&block); i < body.children.size(); ++i) {
-        xml::Node& next = *body.children[i];
-        if (next.name == "w:sectPr") return next;
-        if (next.name == "w:p")
-            if (xml::Node* properties = next.child("w:pPr"))
-                if (xml::Node* section = properties->child("w:sectPr")) return *section;
-    }
-    return body.ensureChild("w:sectPr");
-}
-
-// The properties of section `index` (1-based): the sections ended by
-// paragraphs, then the body's last one.
-xml::Node& sectionAt(xml::Node& body, int index) {
-    int count = 0;
-    for (const auto& block : body.children)
-        if (block->name == "w:p")
-            if (xml::Node* properties = block->child("w:pPr"))
-                if (xml::Node* section = properties->child("w:sectPr"); section && ++count == index)
-                    return *section;
-    if (index != count + 1) throw std::out_of_range("section");
-    return body.ensureChild("w:sectPr");
+// The section properties of a parsed section end: its paragraph's, or the
+// body's final w:sectPr itself.
+template <class Element>
+Element& sectionProperties(Element& end) {
+    if (end.name == "w:sectPr") return end;
+    return *end.child("w:pPr")->child("w:sectPr");
 }
 
 void setMargins(xml::Node& section, std::optional<int> bottom, std::optional<int> left,
@@ -465,51 +501,64 @@ std::array<int, 3> marginsOf(const xml::Node& section) {
 
 void TemplateDocument::setTableSectionMargins(int table, std::optional<int> bottom,
                                               std::optional<int> left, std::optional<int> footer) {
-    setMargins(sectionOf(*m_parts->body, m_parts->tableBlock(table)), bottom, left, footer);
+    m_parts->editBlock(m_parts->sectionEndOf(m_parts->tableBlock(table)), [&](xml::Node& end) {
+        setMargins(sectionProperties(end), bottom, left, footer);
+    });
 }
 
 std::array<int, 3> TemplateDocument::tableSectionMargins(int table) const {
-    return marginsOf(sectionOf(*m_parts->body, m_parts->tableBlock(table)));
+    std::array<int, 3> margins{};
+    m_parts->readBlock(m_parts->sectionEndOf(m_parts->tableBlock(table)),
+                       [&](const xml::Node& end) { margins = marginsOf(sectionProperties(end)); });
+    return margins;
 }
 
 void TemplateDocument::setSectionMargins(int section, std::optional<int> bottom,
                                          std::optional<int> left, std::optional<int> footer) {
-    setMargins(sectionAt(*m_parts->body, section), bottom, left, footer);
+    m_parts->editBlock(m_parts->sectionEnd(section), [&](xml::Node& end) {
+        setMargins(sectionProperties(end), bottom, left, footer);
+    });
 }
 
 void TemplateDocument::setSectionMarginsAt(std::string_view bookmark, const PageSetup& page) {
-    xml::Node& section =
-        sectionOf(*m_parts->body, m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark)));
-    xml::Node& margins = section.ensureChild("w:pgMar");
-    for (const auto& [key, twips] : {std::pair{"w:top", page.marginTop},
-                                     {"w:right", page.marginRight},
-                                     {"w:bottom", page.marginBottom},
-                                     {"w:left", page.marginLeft},
-                                     {"w:header", page.headerDistance},
-                                     {"w:footer", page.footerDistance}})
-        margins.setAttribute(key, std::to_string(twips));
+    xml::Node& block = m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark));
+    m_parts->editBlock(m_parts->sectionEndOf(block), [&](xml::Node& end) {
+        xml::Node& margins = sectionProperties(end).ensureChild("w:pgMar");
+        for (const auto& [key, twips] : {std::pair{"w:top", page.marginTop},
+                                         {"w:right", page.marginRight},
+                                         {"w:bottom", page.marginBottom},
+                                         {"w:left", page.marginLeft},
+                                         {"w:header", page.headerDistance},
+                                         {"w:footer", page.footerDistance}})
+            margins.setAttribute(key, std::to_string(twips));
+    });
 }
 
 std::array<int, 3> TemplateDocument::sectionMargins(int section) const {
-    return marginsOf(sectionAt(*m_parts->body, section));
+    std::array<int, 3> margins{};
+    m_parts->readBlock(m_parts->sectionEnd(section),
+                       [&](const xml::Node& end) { margins = marginsOf(sectionProperties(end)); });
+    return margins;
 }
 
 void TemplateDocument::startPageAt(std::string_view bookmark) {
     xml::Node& body = *m_parts->body;
     xml::Node& block = m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark));
-    xml::Node& governing = sectionOf(body, block);
     // The part before the mark keeps the section's properties (and how the
     // section began); the part from the mark on starts on a new page.
-    std::unique_ptr<xml::Node> before = governing.clone();
-    if (xml::Node* type = governing.child("w:type")) governing.remove(governing.indexOf(type));
+    std::unique_ptr<xml::Node> before;
+    m_parts->editBlock(m_parts->sectionEndOf(block), [&](xml::Node& end) {
+        xml::Node& governing = sectionProperties(end);
+        before = governing.clone();
+        if (xml::Node* type = governing.child("w:type")) governing.remove(governing.indexOf(type));
+    });
     const size_t at = body.indexOf(&block);
     xml::Node* previous = at > 0 ? body.children[at - 1].get() : nullptr;
-    const bool endsAlready = previous && previous->name == "w:p" && previous->child("w:pPr") &&
-                             previous->child("w:pPr")->child("w:sectPr");
-    if (!previous || previous->name != "w:p" || endsAlready) {
+    if (!previous || previous->name != "w:p" || m_parts->endsSection(*previous))
         previous = &body.insert(at, xml::element("w:p"));
-    }
-    previous->ensureChild("w:pPr", true).append(std::move(before));
+    m_parts->editBlock(*previous, [&](xml::Node& paragraph) {
+        paragraph.ensureChild("w:pPr", true).append(std::move(before));
+    });
 }
 
 void TemplateDocument::updateTablesOfContents() {

@@ -130,6 +130,12 @@ public:
                            std::optional<int> footer);
     std::array<int, 3> sectionMargins(int section) const;
 
+    // Sets the rows of the body's tables that hold no bookmark or field
+    // aside into the spill file of the pasted blocks: the rows a long run
+    // has filled are written back as they are, and unpacked when addressed
+    // again.
+    void setAsideTableRows();
+
     // Asks the word processor to rebuild tables of contents on opening and
     // marks their fields dirty.
     void updateTablesOfContents();

@@ -103,7 +103,35 @@ void gatherInto(xml::Node& into, xml::Node& from) {
 xml::Node& TemplateDocument::Parts::row(int tableIndex, int rowIndex) const {
     const std::vector<xml::Node*> rows = table(tableIndex).childElements("w:tr");
     if (rowIndex < 1 || rowIndex > static_cast<int>(rows.size())) throw std::out_of_range("row");
-    return *rows[rowIndex - 1];
+    xml::Node& found = *rows[rowIndex - 1];
+    if (!found.isPacked()) return found;
+    xml::Node& owner = *found.parent;
+    const size_t at = owner.indexOf(&found);
+    std::unique_ptr<xml::Node> unpacked = xml::unpack(found, blockRootTag());
+    owner.remove(at);
+    return owner.insert(at, std::move(unpacked));
+}
+
+std::vector<xml::Node*> TemplateDocument::Parts::rows(int tableIndex) const {
+    std::vector<xml::Node*> all;
+    const int count = static_cast<int>(table(tableIndex).childElements("w:tr").size());
+    for (int r = 1; r <= count; ++r) all.push_back(&row(tableIndex, r));
+    return all;
+}
+
+void TemplateDocument::setAsideTableRows() {
+    if (!m_parts->spill) m_parts->spill = std::make_shared<SpillFile>();
+    for (xml::Node* table : m_parts->tables()) {
+        if (table->isPacked()) continue;
+        for (std::unique_ptr<xml::Node>& row : table->children) {
+            if (row->name != "w:tr" || row->isPacked()) continue;
+            const std::string markup = xml::markup(*row);
+            if (mayHoldMarks(markup)) continue;
+            std::unique_ptr<xml::Node> packed = xml::packedElement("w:tr", markup, m_parts->spill);
+            packed->parent = table;
+            row = std::move(packed);
+        }
+    }
 }
 
 xml::Node& TemplateDocument::Parts::cell(int tableIndex, int rowIndex, int column) const {
@@ -283,7 +311,7 @@ void TemplateDocument::insertPicture(int table, int row, int column, const Pictu
     run.kind = Run::Kind::Picture;
     run.picture = ref;
     paragraph.content.push_back(run);
-    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment);
+    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment, false);
     xml::Node* target = cell.child("w:p");
     if (!target) target = &cell.append(xml::element("w:p"));
     for (auto& block : blocks)

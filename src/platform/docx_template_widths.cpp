@@ -76,7 +76,7 @@ Table TemplateDocument::tableOutline(int index) const {
     outline.cellPaddingTwips =
         numberAt(childAt(&table, {"w:tblPr", "w:tblCellMar", "w:left"}), "w:w", kCellPaddingTwips);
     const std::vector<int> grid = columnWidths(index);
-    for (const xml::Node* tr : table.childElements("w:tr")) {
+    for (const xml::Node* tr : m_parts->rows(index)) {
         TableRow& row = outline.rows.emplace_back();
         row.columnsAtCreation = static_cast<int>(grid.size());
         int column = numberAt(childAt(tr, {"w:trPr", "w:gridBefore"}), "w:val", 0);
@@ -104,7 +104,7 @@ void TemplateDocument::setColumnWidths(int index, const std::vector<int>& widths
     if (columns.size() != widths.size()) throw std::out_of_range("grid columns");
     for (size_t c = 0; c < columns.size(); ++c)
         columns[c]->setAttribute("w:w", std::to_string(widths[c]));
-    for (xml::Node* tr : table.childElements("w:tr")) {
+    for (xml::Node* tr : m_parts->rows(index)) {
         size_t column = static_cast<size_t>(
             std::max(0, numberAt(childAt(tr, {"w:trPr", "w:gridBefore"}), "w:val", 0)));
         for (xml::Node* tc : tr->childElements("w:tc")) {

@@ -1,7 +1,8 @@
 #pragma once
 // Bytes set aside in a private temporary file, gone when the last holder
-// lets go of it: the pictures of a long report wait there for the package,
-// rather than all in memory at once.
+// lets go of it: the pictures of a long report and the markup of the piles
+// pasted into a template wait there for the package, rather than all in
+// memory at once.
 #include <cstdint>
 #include <functional>
 #include <string>

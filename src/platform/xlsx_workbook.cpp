@@ -3,6 +3,8 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cmath>
+
 #include "platform/atomic_write.h"
 #include "platform/text_codec.h"
 
@@ -26,6 +28,13 @@ std::string xmlSafe(std::string_view text) {
     return out;
 }
 
+constexpr std::uint8_t kPaperA4 = 9;
+constexpr double kLandscapeA4Width = 841.89;  // points
+// Margins in inches: narrow at the sides, where a wide sheet needs the room.
+constexpr double kSideMargin = 0.4;
+constexpr double kTopBottomMargin = 0.6;
+constexpr const char* kPageNumberFooter = "&C第 &P 页，共 &N 页";
+
 lxw_row_t rowIndex(int row) {
     if (row < 0 || row >= LXW_ROW_MAX) throw XlsxError("row outside the sheet");
     return static_cast<lxw_row_t>(row);
@@ -43,12 +52,36 @@ void XlsxSheet::SetColumnWidth(int first, int last, double width) {
           "column width");
 }
 
-void XlsxSheet::SetWidePrintLayout(int lastHeadRow) {
-    constexpr std::uint8_t kPaperA4 = 9;
+double XlsxColumnPoints(double width) {
+    constexpr double kPointsPerPixel = 0.75;
+    constexpr double kWidestSubstitute = 4.0 / 3.0;
+    return (std::round(width * 7.0) + 5.0) * kPointsPerPixel * kWidestSubstitute;
+}
+
+double XlsxPrintedPageWidth(int scalePercent) {
+    constexpr double kPointsPerInch = 72.0;
+    return (kLandscapeA4Width - 2.0 * kSideMargin * kPointsPerInch) * 100.0 / scalePercent;
+}
+
+void XlsxSheet::SetPrintLayout(const XlsxPrintLayout& layout) {
     worksheet_set_paper(m_sheet, kPaperA4);
     worksheet_set_landscape(m_sheet);
-    worksheet_fit_to_pages(m_sheet, 1, 0);
-    check(worksheet_repeat_rows(m_sheet, 0, rowIndex(lastHeadRow)), "print heads");
+    worksheet_set_margins(m_sheet, kSideMargin, kSideMargin, kTopBottomMargin, kTopBottomMargin);
+    worksheet_set_print_scale(m_sheet, static_cast<std::uint16_t>(layout.scalePercent));
+    worksheet_print_across(m_sheet);
+    check(worksheet_set_footer(m_sheet, kPageNumberFooter), "page numbers");
+    if (layout.lastHeadRow >= 0)
+        check(worksheet_repeat_rows(m_sheet, 0, rowIndex(layout.lastHeadRow)), "print heads");
+    if (layout.lastTitleColumn >= 0)
+        check(worksheet_repeat_columns(m_sheet, 0, columnIndex(layout.lastTitleColumn)),
+              "print title columns");
+    if (layout.pageStarts.empty()) return;
+    // The library's list of breaks ends with a 0.
+    std::vector<lxw_col_t> breaks;
+    for (const int column : layout.pageStarts)
+        if (column > 0) breaks.push_back(columnIndex(column));
+    breaks.push_back(0);
+    check(worksheet_set_v_pagebreaks(m_sheet, breaks.data()), "page breaks");
 }
 
 void XlsxSheet::SetRowHeight(int row, double height) {

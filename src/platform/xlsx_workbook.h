@@ -31,6 +31,28 @@ public:
 
 inline constexpr std::uint32_t kNoFill = 0xFFFFFFFF;
 
+// How a sheet wider than a page prints: on landscape A4 at `scalePercent`,
+// rows 0..lastHeadRow on top and columns 0..lastTitleColumn at the left of
+// every page (-1: none), a new page at each column of `pageStarts`
+// (ascending, above 0), the pages numbered in the footer and taken across
+// before down, so that a band of rows is printed whole before the next.
+struct XlsxPrintLayout {
+    int scalePercent = 100;
+    int lastHeadRow = -1;
+    int lastTitleColumn = -1;
+    std::vector<int> pageStarts;
+};
+
+// The printed width in points of a column `width` characters wide, at the
+// most it takes: a spreadsheet program sizes columns by the digits of the
+// sheet's font, Calibri's 7 pixels (at 96 an inch) a character plus 5 of
+// padding, and one without Calibri by its substitute's, up to a third
+// wider (DejaVu Sans).
+double XlsxColumnPoints(double width);
+// The width of sheet, in points, that a page of XlsxPrintLayout holds
+// between its margins at `scalePercent`.
+double XlsxPrintedPageWidth(int scalePercent);
+
 // How a cell looks. Cells of one look share one format of the workbook.
 struct XlsxCellStyle {
     std::string numberFormat;      // e.g. "0.000", "0.00%", "@"; empty: General
@@ -51,9 +73,7 @@ public:
     void SetColumnWidth(int first, int last, double width);
     // Height of a row in points; in constant-memory mode before its cells.
     void SetRowHeight(int row, double height);
-    // Printed on landscape A4, shrunk to the width of one page (as many
-    // pages down as it takes), with rows 0..lastHeadRow on top of each page.
-    void SetWidePrintLayout(int lastHeadRow);
+    void SetPrintLayout(const XlsxPrintLayout& layout);
     void WriteNumber(int row, int column, double value, const XlsxCellStyle& style = {});
     // Control characters that XML cannot carry (all below 0x20 but tab, line
     // feed and carriage return) are left out.

@@ -198,13 +198,14 @@ std::string deflateMarkup(std::string_view markup) {
     const int result = deflate(&stream, Z_FINISH);
     deflateEnd(&stream);
     if (result != Z_STREAM_END) throw std::logic_error("markup not packed");
-    // Kept at its own size: the room the deflate needed is the markup's size.
-    return packed.substr(0, stream.total_out);
+    packed.resize(stream.total_out);
+    return packed;
 }
 
 // Appends the packed markup to `out`, piece by piece through `flush`.
-void inflateMarkup(const std::string& packed, std::string& out,
+void inflateMarkup(const PackedMarkup& markup, std::string& out,
                    const std::function<void()>& flush) {
+    const std::string packed = markup.spill->read(markup.piece);
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) throw std::bad_alloc();
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
@@ -233,7 +234,7 @@ public:
 
     void write(const Node& node) {
         if (node.isPacked()) {
-            inflateMarkup(node.packedMarkup, m_out, [this] { flush(kPiece); });
+            inflateMarkup(*node.packed, m_out, [this] { flush(kPiece); });
             return;
         }
         if (!node.isElement()) {
@@ -348,7 +349,7 @@ std::unique_ptr<Node> Node::clone() const {
     copy->name = name;
     copy->text = text;
     copy->attributes = attributes;
-    copy->packedMarkup = packedMarkup;
+    copy->packed = packed;
     for (const auto& c : children) copy->append(c->clone());
     return copy;
 }
@@ -395,15 +396,23 @@ void serialize(const Node& root, const std::function<void(std::string_view)>& si
     writer.flush(1);
 }
 
-std::unique_ptr<Node> packedElement(std::string_view name, std::string_view markup) {
+std::string markup(const Node& element) {
+    std::string out;
+    TreeWriter(out, nullptr).write(element);
+    return out;
+}
+
+std::unique_ptr<Node> packedElement(std::string_view name, std::string_view markup,
+                                    const std::shared_ptr<docx::SpillFile>& spill) {
     std::unique_ptr<Node> node = element(name);
-    node->packedMarkup = deflateMarkup(markup);
+    node->packed = std::make_shared<const PackedMarkup>(
+        PackedMarkup{spill, spill->put(deflateMarkup(markup))});
     return node;
 }
 
 std::unique_ptr<Node> unpack(const Node& packed, std::string_view rootTag) {
     std::string markup;
-    inflateMarkup(packed.packedMarkup, markup, [] {});
+    inflateMarkup(*packed.packed, markup, [] {});
     std::unique_ptr<Node> wrapper = parseFragment(rootTag, markup);
     for (size_t i = 0; i < wrapper->children.size(); ++i)
         if (wrapper->children[i]->isElement()) return wrapper->remove(i);

@@ -13,7 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/spill_file.h"
+
 namespace xml {
+
+// The markup of an element kept out of its tree (see packedElement),
+// deflated, in a spill file.
+struct PackedMarkup {
+    std::shared_ptr<docx::SpillFile> spill;
+    docx::SpillFile::Piece piece;
+};
 
 struct Node {
     // An element has a name; a text node has none and holds `text` (already
@@ -23,12 +32,12 @@ struct Node {
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<std::unique_ptr<Node>> children;
     Node* parent = nullptr;
-    // An element kept packed (see packedElement): its whole markup,
-    // deflated; it has no attributes or children of its own.
-    std::string packedMarkup;
+    // Set on an element kept packed (see packedElement): it has no
+    // attributes or children of its own. Copies share the markup.
+    std::shared_ptr<const PackedMarkup> packed;
 
     bool isElement() const { return !name.empty(); }
-    bool isPacked() const { return !packedMarkup.empty(); }
+    bool isPacked() const { return packed != nullptr; }
     // The attribute's value, or nullptr.
     const std::string* attribute(std::string_view key) const;
     void setAttribute(std::string_view key, std::string_view value);
@@ -86,10 +95,14 @@ std::string serialize(const Node& root);
 void serialize(const Node& root, const std::function<void(std::string_view)>& sink);
 
 // An element `name` whose markup (one whole element, as parseFragment
-// takes it) is kept deflated, for large parts of a document that are only
-// written back: it costs a fraction of its parsed tree. Its content is not
-// searched or edited until unpacked.
-std::unique_ptr<Node> packedElement(std::string_view name, std::string_view markup);
+// takes it) is kept deflated in `spill`, for large parts of a document that
+// are only written back: in memory it costs a node, however large it is.
+// Its content is not searched or edited until unpacked. Throws what the
+// spill file throws.
+std::unique_ptr<Node> packedElement(std::string_view name, std::string_view markup,
+                                    const std::shared_ptr<docx::SpillFile>& spill);
+// The element (parsed or packed) written as markup, without a declaration.
+std::string markup(const Node& element);
 // The packed element parsed, wrapped in the namespace declarations of
 // `rootTag` as parseFragment wraps; returns the element alone.
 std::unique_ptr<Node> unpack(const Node& packed, std::string_view rootTag);

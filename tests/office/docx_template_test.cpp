@@ -258,6 +258,56 @@ TEST_F(DocxTemplate, PastedTablesAreWrittenAsPastedAndEditableWhenAddressed) {
     EXPECT_EQ(table.cells[1][1].text, "2.2");
 }
 
+// A pasted report's blocks wait packed on disk: its section ends are still
+// counted, their margins read and changed, a new page started after its
+// last paragraph, and every block written back as the parsed one would be.
+TEST_F(DocxTemplate, PastedSectionEndsAreCountedAndEditedWhilePacked) {
+    Document fragment;
+    fragment.body.clear();
+    for (int page = 0; page < 2; ++page) {
+        fragment.body.push_back(grid(2, 2));
+        Paragraph pageEnd;
+        pageEnd.appendText("页尾", {});
+        pageEnd.sectionEnd = docx::PageSetup{};
+        fragment.body.push_back(pageEnd);
+    }
+    Paragraph last;
+    last.appendText("末段", {});
+    fragment.body.push_back(last);
+
+    TemplateDocument t = open();
+    const int sections = t.sectionCount();
+    t.insertDocumentAt("粘贴处", fragment);
+    t.startPageAt("粘贴处");  // ends the section at the pasted "末段"
+    t.insertDocumentAt("粘贴处", fragment);
+    ASSERT_EQ(t.sectionCount(), sections + 5);
+    t.setSectionMargins(2, 40, 2000, 41);
+    t.setTableSectionMargins(3, 50, std::nullopt, 51);  // the second paste's first page
+    EXPECT_EQ(t.sectionMargins(2), (std::array<int, 3>{40, 2000, 41}));
+    EXPECT_EQ(t.tableSectionMargins(3)[0], 50);
+    EXPECT_EQ(t.sectionMargins(1), t.sectionMargins(3));  // untouched ends as pasted
+
+    const std::string out = (folder / "sections.docx").string();
+    t.save(out);
+    const std::string main = member(out, "word/document.xml");
+    EXPECT_EQ(main, xml::serialize(*xml::parse(main)));
+    const auto reopened = xml::parse(main);
+    std::vector<const xml::Node*> ends;
+    const xml::Node* body = reopened->child("w:body");
+    for (const auto& block : body->children)
+        if (const xml::Node* properties = block->child("w:pPr"))
+            if (const xml::Node* section = properties->child("w:sectPr")) ends.push_back(section);
+    ASSERT_EQ(ends.size(), static_cast<size_t>(sections + 4));
+    EXPECT_EQ(*ends[1]->child("w:pgMar")->attribute("w:bottom"), "40");
+    EXPECT_EQ(*ends[1]->child("w:pgMar")->attribute("w:left"), "2000");
+    EXPECT_EQ(*ends[3]->child("w:pgMar")->attribute("w:bottom"), "50");
+    EXPECT_EQ(ends[2]->parent->parent->allText(), "末段");
+    const auto dump = testdocx::readBack(out);
+    ASSERT_TRUE(dump.ok);
+    EXPECT_EQ(dump.sections, sections + 5);
+    EXPECT_EQ(dump.tables.size(), 6u);
+}
+
 TEST_F(DocxTemplate, CopiedRangesAddTablesInOrderWithoutBookmarks) {
     TemplateDocument t = open();
     const size_t bookmarks = t.bookmarkNames().size();
@@ -320,6 +370,41 @@ TEST_F(DocxTemplate, MergesFormWholeCellsAsAWordProcessorReadsThem) {
     EXPECT_EQ(table.cells[1][2].element, table.cells[2][2].element);
     EXPECT_NE(table.cells[1][1].element, table.cells[1][2].element);
     EXPECT_EQ(table.cells[1][2].text, "2.3|3.3");
+}
+
+// Rows set aside between edits (as a multi-pile run does after each pile)
+// are found, read, edited, merged and deleted as before, their bookmarks
+// still found, and the package is the one written without setting aside.
+TEST_F(DocxTemplate, RowsSetAsideAreEditedAsRowsKeptInTheTree) {
+    const auto edit = [](TemplateDocument& t, bool setAside) {
+        const auto step = [&] {
+            if (setAside) t.setAsideTableRows();
+        };
+        t.insertRowsBelow(1, 3, 2);
+        t.setCellText(1, 4, 1, "第一桩");
+        step();
+        EXPECT_EQ(t.cellText(1, 4, 1), "第一桩");
+        EXPECT_EQ(t.bookmarkCell("行")->row, 2);
+        t.insertRowsAbove(1, 2, 1);
+        t.setCellText(1, 6, 3, "第二桩");
+        step();
+        t.merge(1, 5, 1, 6, 1);
+        t.merge(1, 1, 2, 1, 3);
+        step();
+        t.deleteRow(1, 3);
+        t.setCellText(2, 2, 2, "列表");
+        step();
+        EXPECT_EQ(t.rowCount(1), 5);
+        EXPECT_EQ(t.cellText(1, 1, 2), "1.2\n1.3");
+        EXPECT_EQ(t.cellText(1, 4, 1), "第一桩");
+        t.copyBookmarkedRange("复制页", "添加页");
+        EXPECT_EQ(t.cellText(3, 2, 2), "列表");
+    };
+    TemplateDocument kept = open();
+    edit(kept, false);
+    TemplateDocument setAside = open();
+    edit(setAside, true);
+    EXPECT_EQ(setAside.bytes(), kept.bytes());
 }
 
 TEST_F(DocxTemplate, AMainPartThatIsNoDocumentIsRefused) {

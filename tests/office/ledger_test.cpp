@@ -2,6 +2,7 @@
 // texts, and the sheet as openpyxl and LibreOffice read it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -431,33 +432,104 @@ TEST_F(Ledger, CommandOrdersTheFilesAndLeavesTheOpenPileAlone) {
     EXPECT_TRUE(port.messages.empty());
 }
 
-// LibreOffice, a second independent reader, prints the ledger: landscape
-// pages each as wide as the sheet (no strips cutting the group heads),
-// every page under the two head rows. With VELTOR_SHOT_DIR set its pages
-// become that folder's ledger.png.
-TEST_F(Ledger, LibreOfficePrintsTheLedgerOnePageWide) {
+// A ledger of `piles` rows "ZH-1".. of 18 sections each (136 columns).
+std::vector<LedgerRecord> eighteenSectionLedger(int piles) {
+    std::vector<std::string> names;
+    for (int a = 1; a <= 7; ++a)
+        for (int b = a + 1; b <= 7; ++b)
+            names.push_back(std::to_string(a) + "-" + std::to_string(b));
+    std::vector<LedgerRecord> rows(static_cast<size_t>(piles));
+    for (int n = 0; n < piles; ++n) {
+        LedgerRecord& record = rows[static_cast<size_t>(n)];
+        record.m_strTestDate = "2017-10-09";
+        record.m_strPileNo = "ZH-" + std::to_string(n + 1);
+        record.m_fDiameter = 1500.0f;
+        record.m_fPileLength = 48.0f;
+        record.m_fTestedDepth = 47.6f;
+        record.m_strTester = "张三";
+        record.m_strInstrument = "TKZ-07";
+        record.m_strPileType = "钻孔灌注桩";
+        record.m_nSections = kSectionCount;
+        for (int k = 0; k < kSectionCount; ++k) {
+            const float wobble = static_cast<float>((n * 7 + k * 3) % 11) / 100.0f;
+            record.m_sections[static_cast<size_t>(k)] = {
+                names[static_cast<size_t>(k)], 0.7f + wobble,  true,          4.2f + wobble,
+                118.4f - 10.0f * wobble,       0.12f + wobble, 3.1f + wobble, 3.8f + wobble,
+                112.2f - 10.0f * wobble};
+        }
+    }
+    return rows;
+}
+
+size_t countOf(const std::string& text, const std::string& word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+// The size in points of every `word` of Chinese characters in the PDF, each
+// character one em wide: its box's width over its characters.
+std::vector<double> chineseWordSizes(const fs::path& pdf, const std::string& word) {
+    const std::string boxes = testtools::RunTool("pdftotext -bbox '" + pdf.string() + "' -");
+    const std::regex box("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>" +
+                         word + "</word>");
+    const double characters = static_cast<double>(word.size()) / 3.0;  // UTF-8
+    std::vector<double> sizes;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), box);
+         it != std::sregex_iterator(); ++it)
+        sizes.push_back((std::stod((*it)[2]) - std::stod((*it)[1])) / characters);
+    return sizes;
+}
+
+// The wide ledger prints at a legible size across several landscape
+// pages, in whole column groups, with the two head rows and the columns
+// naming the pile on every page: openpyxl reads the print setup,
+// LibreOffice prints it. With VELTOR_SHOT_DIR set the first pages become
+// that folder's ledger.png.
+TEST_F(Ledger, LibreOfficePrintsAWideLedgerLegiblyAcrossPages) {
+    std::string path;
+    const WorkbookDump dump = ledgerOf(eighteenSectionLedger(40), &path);
+    const DumpedPrintSetup& print = dump.print.at(std::string(msg::kLedgerSheetName));
+    EXPECT_EQ(print.orientation, "landscape");
+    EXPECT_EQ(print.scale, "75");  // the 11 pt text at 8.25 pt
+    EXPECT_FALSE(print.fitToPage);
+    EXPECT_EQ(print.titleRows, "$1:$2");
+    EXPECT_EQ(print.titleColumns, "$A:$C");
+    EXPECT_EQ(print.pageOrder, "overThenDown");
+    // Pages start where a group starts (the 18 spacings H..Y, wider than a
+    // page, cut where it is full): never inside a section's six columns
+    // (from Z) or the trailing three (from EF).
+    ASSERT_GE(print.columnBreaks.size(), 4u);
+    for (const int column : print.columnBreaks)
+        EXPECT_TRUE(column >= 7 && column <= 25 || column == 133 ||
+                    (column > 25 && column < 133 && (column - 25) % 6 == 0))
+            << column;
+
     if (!libreOfficePresent())
         GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/setup installs it";
-    std::vector<LedgerRecord> rows;
-    const std::array<int, 8> sectionCounts = {3, 6, 6, 3, 3, 6, 3, 3};
-    for (int n = 1; n <= 160; ++n) {
-        auto pile = identifiedPile(sectionCounts[static_cast<size_t>(n) % 8], "");
-        pile->header.m_strPileNo = "ZH-" + std::to_string(n);
-        rows.push_back(recordOf(*pile));
-    }
-    std::string path;
-    ledgerOf(rows, &path);
     const fs::path pdf = convertToPdf(path);
     ASSERT_FALSE(pdf.empty());
     const std::vector<std::string> pages = testdocx::pdfPageTexts(pdf);
-    ASSERT_GE(pages.size(), 2u);
-    EXPECT_LE(pages.size(), 4u);  // a portrait strip layout prints dozens
+    // One page down: each planned page fits, none cut again by the printer.
+    EXPECT_EQ(pages.size(), print.columnBreaks.size() + 1);
     std::string all;
-    for (const std::string& page : pages) {
-        EXPECT_NE(page.find("测试日期"), std::string::npos) << page;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const std::string& page = pages[i];
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        for (const char* title : {"测试日期", "试桩编号", "ZH-1", "ZH-40"})
+            EXPECT_NE(page.find(title), std::string::npos) << title;
+        const size_t groups = countOf(page, "V平均");
+        for (const char* head : {"A平均", "V标准差", "A标准差", "V临界", "A临界"})
+            EXPECT_EQ(countOf(page, head), groups) << head;
         all += page;
     }
-    for (int n : {1, 80, 160}) EXPECT_NE(all.find("ZH-" + std::to_string(n)), std::string::npos);
+    EXPECT_EQ(countOf(all, "V平均"), 18u);
+    EXPECT_EQ(countOf(all, "孔口间距(m)"), 1u);
+    EXPECT_NE(all.find("桩类型"), std::string::npos);
+    const std::vector<double> sizes = chineseWordSizes(pdf, "试桩编号");
+    ASSERT_EQ(sizes.size(), pages.size());
+    for (const double size : sizes) EXPECT_GE(size, 8.0);
     const std::string info = testtools::RunTool("pdfinfo '" + pdf.string() + "'");
     std::smatch size;
     ASSERT_TRUE(std::regex_search(info, size, std::regex("Page size:\\s+([0-9.]+) x ([0-9.]+)")));

@@ -25,6 +25,16 @@ struct DumpedCell {
     double number() const { return platform::parseDouble(value).value_or(-1.0e300); }
 };
 
+// A sheet's print setup as stored.
+struct DumpedPrintSetup {
+    std::string orientation;  // "landscape", "portrait" or "-"
+    std::string scale;        // per cent, "-" when not stored
+    bool fitToPage = false;
+    std::string titleRows, titleColumns;  // "1:2", "A:C"; "-" none
+    std::vector<int> columnBreaks;        // 0-based first columns of the pages after the first
+    std::string pageOrder;                // "overThenDown", "downThenOver" or "-"
+};
+
 struct WorkbookDump {
     struct Width {
         int first, last;  // 1-based columns
@@ -36,6 +46,7 @@ struct WorkbookDump {
     std::map<std::string, std::vector<std::string>> merges;
     std::map<std::string, std::vector<Width>> widths;
     std::map<std::string, std::map<int, double>> heights;
+    std::map<std::string, DumpedPrintSetup> print;
 
     // The cell, or null when the reader found nothing there.
     const DumpedCell* cell(const std::string& sheet, const std::string& coordinate) const {
@@ -120,6 +131,17 @@ inline WorkbookDump dumpWorkbook(const std::string& path, int maxRows = 0, int m
             dump.heights[f[1]][std::stoi(f[2])] = platform::parseDouble(f[3]).value_or(-1.0);
         } else if (f[0] == "merge" && f.size() == 3) {
             dump.merges[f[1]].push_back(f[2]);
+        } else if (f[0] == "print" && f.size() == 9) {
+            DumpedPrintSetup& p = dump.print[f[1]];
+            p.orientation = f[2];
+            p.scale = f[3];
+            p.fitToPage = f[4] == "1";
+            p.titleRows = f[5];
+            p.titleColumns = f[6];
+            std::istringstream breaks(f[7] == "-" ? "" : f[7]);
+            for (std::string b; std::getline(breaks, b, ',');)
+                p.columnBreaks.push_back(std::stoi(b));
+            p.pageOrder = f[8];
         } else if (f[0] == "cell" && f.size() == 11) {
             DumpedCell& c = dump.cells[f[1]][f[2]];
             c.type = f[3];

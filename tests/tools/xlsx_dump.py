@@ -5,10 +5,14 @@
   width  <sheet> <first col> <last col> <width>   (column widths as stored)
   height <sheet> <row> <height>
   merge  <sheet> <range>
+  print  <sheet> <orientation> <scale> <fit to page> <title rows> <title columns> <column breaks> <page order>
   cell   <sheet> <coordinate> <type> <value> <number format> <fill> <border> <horizontal> <vertical> <wrap>
 
 type is n (number), s (text), d (date) or b (bool); fill is the solid fill's
-RGB or "-"; border is 1 when all four sides are drawn. Tabs and line breaks
+RGB or "-"; border is 1 when all four sides are drawn. In print, fit to page
+is 1 when the sheet is shrunk to a number of pages, the title ranges are as
+stored ("1:2", "A:C") or "-", and the column breaks are the 0-based first
+columns of the pages after the first, comma-separated ("-": none). Tabs and line breaks
 inside values are written as \\t and \\n. Empty cells without a look are left
 out. Usage: xlsx_dump.py FILE [MAX_ROWS MAX_COLUMNS]
 """
@@ -39,6 +43,13 @@ def main():
                 out.write("height\t%s\t%d\t%r\n" % (name, row, dim.ht))
         for merged in sheet.merged_cells.ranges:
             out.write("merge\t%s\t%s\n" % (name, merged.coord))
+        setup = sheet.page_setup
+        fit = sheet.sheet_properties.pageSetUpPr
+        breaks = ",".join(str(b.id) for b in sheet.col_breaks.brk)
+        out.write("print\t%s\t%s\t%s\t%d\t%s\t%s\t%s\t%s\n" % (
+            name, setup.orientation or "-", setup.scale or "-",
+            1 if fit is not None and fit.fitToPage else 0, sheet.print_title_rows or "-",
+            sheet.print_title_cols or "-", breaks or "-", setup.pageOrder or "-"))
         for row in sheet.iter_rows(max_row=max_rows, max_col=max_cols):
             for cell in row:
                 if cell.__class__.__name__ == "MergedCell":
