@@ -257,6 +257,32 @@ int CustomCellX(int kind, bool withMap, int c, int j, int left, int u) {
     return withMap ? left + (6 * uj) / d + pad : Trunc(left + pad + u * 7.5 * j / d);
 }
 
+// A user-defined head's "caption:  value" at (x, y) in its cell; one too
+// long for the cell's line wraps inside the cell and shrinks until it fits,
+// whole: a head's cells are narrow and a long name shrunk onto one line
+// would come out too small to read.
+void CustomCellText(const PageSurface& surface, const gdi::Rect& cell, int x, int y,
+                    const QString& text) {
+    const QFontMetrics metrics(surface.Painter().font());
+    const QRect box = surface.Map(cell);
+    const QPoint at = surface.Map(x, y);
+    const int right = box.right() - metrics.horizontalAdvance(QLatin1Char('0')) / 2;
+    if (at.x() + metrics.horizontalAdvance(text) <= right &&
+        at.y() + metrics.height() <= box.bottom())
+        surface.Text(x, y, text);
+    else
+        surface.CellText(cell, text, false);
+}
+
+// The inner column lines of a row of c cells in a user-defined head.
+std::vector<int> CustomRowLines(bool withMap, int c, int left, int u) {
+    if (c == 2) return {withMap ? left + Trunc(7.5 * u / 18) : left + (9 * u) / 18};
+    if (c == 3)
+        return withMap ? std::vector<int>{left + (5 * u) / 18, left + (10 * u) / 18}
+                       : std::vector<int>{left + (6 * u) / 18, left + (12 * u) / 18};
+    return {};
+}
+
 }  // namespace
 
 std::vector<std::string> CustomHeadValues(const PileHeaderRecord& pile,
@@ -297,25 +323,16 @@ CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gd
     painter.setBackgroundMode(Qt::TransparentMode);
     SelectFont(surface, kind, -180, 80);
     problems.countsDiffer = head.captions.size() != head.values.size();
+    const int rowEnd = withMap ? box.right - (3 * u) / 18 : box.right;
     if (!problems.countsDiffer) {
-        const int rowEnd = withMap ? box.right - (3 * u) / 18 : box.right;
         for (int k = 1; k <= n; ++k)
             surface.Line(left, top + (k * h) / n, rowEnd, top + (k * h) / n);
         surface.Line(left, box.bottom, box.right, box.bottom);
         for (int slot = 0; slot < n; ++slot) {
             const int y0 = top + (slot * h) / n, y1 = top + ((slot + 1) * h) / n;
             const int c = rows[static_cast<size_t>(slot)];
-            if (c == 2) {
-                const int x = withMap ? left + Trunc(7.5 * u / 18) : left + (9 * u) / 18;
-                surface.Line(x, y0, x, y1);
-            } else if (c == 3) {
-                for (const int x :
-                     withMap ? std::array<int, 2>{left + (5 * u) / 18, left + (10 * u) / 18}
-                             : std::array<int, 2>{left + (6 * u) / 18, left + (12 * u) / 18})
-                    surface.Line(x, y0, x, y1);
-            } else if (c != 1) {
-                problems.badRow = true;
-            }
+            for (const int x : CustomRowLines(withMap, c, left, u)) surface.Line(x, y0, x, y1);
+            if (c > 3) problems.badRow = true;
         }
         if (withMap) {
             surface.Line(left + (15 * u) / 18, top, left + (15 * u) / 18, box.bottom);
@@ -332,11 +349,17 @@ CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gd
             problems.badRow = true;
             continue;
         }
-        const int y = top + (h * slot) / n + (kind == 2 ? -60 : 20);
-        for (int j = 0; j < c; ++j, ++k) {
+        const int y0 = top + (h * slot) / n, y1 = top + (h * (slot + 1)) / n;
+        const int y = y0 + (kind == 2 ? -60 : 20);
+        // The cells' edges: the head's left, the column lines, the row's end.
+        std::vector<int> edges = CustomRowLines(withMap, c, left, u);
+        edges.insert(edges.begin(), left);
+        edges.push_back(rowEnd);
+        for (size_t j = 0; j < static_cast<size_t>(c); ++j, ++k) {
             if (k >= head.captions.size() || k >= head.values.size()) break;
-            surface.Text(CustomCellX(kind, withMap, c, j, left, u), y,
-                         Q(head.captions[k]) + QStringLiteral(":  ") + Q(head.values[k]));
+            CustomCellText(surface, {edges[j], y0, edges[j + 1], y1},
+                           CustomCellX(kind, withMap, c, static_cast<int>(j), left, u), y,
+                           Q(head.captions[k]) + QStringLiteral(":  ") + Q(head.values[k]));
         }
     }
     if (withMap) DrawArrow(surface, box, 0.2, top + h / 20, top + 16 * h / 20, texts);

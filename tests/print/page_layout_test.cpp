@@ -33,6 +33,7 @@ protected:
                                      const gdi::Rect& paper = kA4Page) {
         view = std::make_unique<CPrintView>(doc);
         view->m_rcPage = paper;
+        EXPECT_TRUE(view->PrepareHeadForOutput());  // as every output does
         view->CalcPages(2);
         const int page = FirstPageOf(*view, group, doc.m_printSetup);
         EXPECT_GE(page, 0);
@@ -396,10 +397,11 @@ TEST_F(PageLayoutTest, ClassColumnHoldsItsCurve) {
     }
 }
 
-// Every text of a built-in head stands whole inside its cell: long project
-// name, testing unit and instrument, the long code of standard 10, with and
-// without the tube map, in every mode; no text over another, over a line of
-// the grid or past the head.
+// Every text of a head stands whole inside its cell: long project name,
+// testing unit and instrument, the long code of standard 10, with and
+// without the tube map, in every built-in mode and in a user-defined head
+// (mode 6) whose narrow cells of a three-cell row hold them; no text over
+// another, over a line of the grid or past the head.
 TEST_F(PageLayoutTest, HeadTextsStayWholeInsideTheirCells) {
     doc.m_printSetup.printCurves = 1;
     doc.m_header.m_nStandard = 10;
@@ -408,9 +410,14 @@ TEST_F(PageLayoutTest, HeadTextsStayWholeInsideTheirCells) {
     doc.m_header.m_strSite = project.toStdString();
     doc.m_header.m_strUnit = "某某省建设工程质量安全检测中心有限公司第二分公司";
     doc.m_printSetup.instrumentModel = "TKZ-MW7-ULTRASONIC-2000";
+    doc.m_header.m_strInstrument = "ZBL-U5700-ULTRASONIC-2000";
+    doc.m_savedHeads = {{"长表头",
+                         {"工程名称", "检测单位", "仪器型号", "检测标准", "桩号", "检测日期"},
+                         std::vector<std::string>(6),
+                         {{{1, 1, 1, 3}, {1, 1, 0, 2}, {1, 0, 0, 1}, {0, 0, 0, 0}}}}};
     const pages::HeaderTexts expected = pages::CollectHeaderTexts(doc);
     const QString standard = QString::fromStdString(expected.standard).remove(QLatin1Char(' '));
-    for (const int mode : {0, 1, 2, 3, 4})
+    for (const int mode : {0, 1, 2, 3, 4, 6})
         for (const int tubeMap : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << ", map " << tubeMap);
             doc.m_nPrintMode = mode;
@@ -433,7 +440,7 @@ TEST_F(PageLayoutTest, HeadTextsStayWholeInsideTheirCells) {
             if (mode != 4) {
                 EXPECT_TRUE(all.contains(project)) << all.toStdString();
             }
-            if (mode == 0 || mode == 1 || mode == 4) {
+            if (mode == 0 || mode == 1 || mode == 4 || mode == 6) {
                 EXPECT_TRUE(all.contains(standard)) << all.toStdString();
             }
         }
