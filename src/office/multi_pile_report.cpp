@@ -34,6 +34,41 @@ std::string plainStem(std::string_view stem) {
     return out;
 }
 
+// What the template's section heading above the first pile takes of its
+// page: a line of 16 pt at one and a half lines, its 12 pt before and 6 pt
+// after, with some to spare (twips).
+constexpr int kSectionHeadingTwips = 60 * docx::kTwipsPerPoint;
+
+// The first pile's pages follow the section heading on its page. A report
+// of whole-page pictures would leave the heading alone there, its first
+// picture being taller than the room under it: that picture is shrunk to
+// the room, keeping its proportions.
+void fitFirstPictureUnderHeading(docx::Document& report) {
+    const docx::PageSetup& page = report.lastSection;
+    const long long room = static_cast<long long>(page.heightTwips - page.marginTop -
+                                                  page.marginBottom - kSectionHeadingTwips) *
+                           docx::kEmuPerTwip;
+    auto* first =
+        report.body.empty() ? nullptr : std::get_if<docx::Paragraph>(&report.body.front());
+    if (!first || first->content.empty() || room <= 0) return;
+    auto* run = std::get_if<docx::Run>(&first->content.front());
+    if (!run || run->kind != docx::Run::Kind::Picture) return;
+    docx::PictureRef& picture = run->picture;
+    long long cx = picture.extentCx, cy = picture.extentCy;
+    if (cx <= 0 || cy <= 0) {  // its natural size, narrowed to the text width as written
+        const long long across = static_cast<long long>(page.textWidth()) * docx::kEmuPerTwip;
+        cx = picture.naturalCx;
+        cy = picture.naturalCy;
+        if (cx > across) {
+            cy = std::max(1LL, cy * across / cx);
+            cx = across;
+        }
+    }
+    if (cy <= room) return;
+    picture.extentCx = std::max(1LL, cx * room / cy);
+    picture.extentCy = room;
+}
+
 // One file of the run, read into `pile`: opened into the document, its
 // report pasted and its content written. Throws what writing throws.
 void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& path, ReportPile& pile,
@@ -47,7 +82,7 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
         format.firstPile(run, pile);
         firstPile = false;
     }
-    if (const std::optional<docx::Document> report =
+    if (std::optional<docx::Document> report =
             run.host.pileReport(run.doc, format.pileReportFlags())) {
         // A pile that followed the last page of the one before would start
         // in its middle and have its first page table cut at the page end.
@@ -56,6 +91,8 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
         if (run.pilesPasted > 0) {
             run.report.setSectionMarginsAt(format.pastePlace(), run.pastedPage);
             run.report.startPageAt(format.pastePlace());
+        } else {
+            fitFirstPictureUnderHeading(*report);
         }
         run.report.insertDocumentAt(format.pastePlace(), *report);
         run.pastedPage = report->lastSection;

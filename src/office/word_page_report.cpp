@@ -27,6 +27,10 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
         picture.extentCx = kTemplatePictureCx;
         picture.extentCy = kTemplatePictureCy;
     }
+    // Each page is a line of the paragraph: a template's widow control
+    // would carry the first page over to the next page with the second,
+    // leaving the heading above alone.
+    report.cursor.setPictureLines();
     report.cursor.insertPicture(picture);
 }
 

@@ -109,6 +109,8 @@ private:
     void writeParagraph(const Paragraph& paragraph, long long containerEmu) {
         m_out += "<w:p><w:pPr>";
         if (paragraph.format.keepWithNext) m_out += "<w:keepNext/>";
+        if (paragraph.format.pictureLines)
+            m_out += "<w:widowControl w:val=\"0\"/><w:spacing w:line=\"240\" w:lineRule=\"auto\"/>";
         m_out += "<w:jc w:val=\"";
         m_out += alignmentValue(paragraph.format.alignment);
         m_out += "\"/>";
@@ -269,8 +271,7 @@ private:
 
 }  // namespace
 
-void writeDocumentXml(const Document& document,
-                      const std::function<void(std::string_view)>& sink) {
+void writeDocumentXml(const Document& document, const std::function<void(std::string_view)>& sink) {
     BodyWriter(document, {}).write(sink);
 }
 

@@ -17,6 +17,8 @@ void Cursor::setFont(const RunFormat& font) {
 
 void Cursor::setAlignment(Alignment alignment) { current().format.alignment = alignment; }
 
+void Cursor::setPictureLines() { current().format.pictureLines = true; }
+
 void Cursor::typeText(std::string_view text) {
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {

@@ -19,6 +19,8 @@ public:
     void setFont(const RunFormat& font);
     const RunFormat& font() const { return m_font; }
     void setAlignment(Alignment alignment);
+    // The current paragraph as one of whole-page pictures (ParagraphFormat).
+    void setPictureLines();
 
     // CR, LF or CR LF start a new paragraph; tabs become tab runs.
     void typeText(std::string_view text);

@@ -90,6 +90,11 @@ struct ParagraphFormat {
     // On the same page as the next paragraph; in a table, the row stays
     // with the next row.
     bool keepWithNext = false;
+    // Lines each holding a whole-page picture: spaced singly and free of
+    // widow and orphan control, whatever the styles of the document it is
+    // pasted into say, so that its first line may follow a heading on its
+    // page and a line is no taller than its picture.
+    bool pictureLines = false;
     bool operator==(const ParagraphFormat&) const = default;
 };
 
@@ -134,7 +139,7 @@ struct TableCell {
 struct TableRow {
     std::vector<TableCell> cells;
     int columnsAtCreation = 0;
-    int minHeightTwips = 0;  // 0: as the content needs
+    int minHeightTwips = 0;    // 0: as the content needs
     bool exactHeight = false;  // the height is fixed: taller content is cut
 };
 

@@ -255,15 +255,32 @@ std::map<std::string, int> tableWords(const testdocx::DocxDump& dump) {
 double inkBottomShare(const std::filesystem::path& pdf, int page) {
     const std::string number = std::to_string(page);
     const std::filesystem::path picture = testpile::FreshFolder("ink") / "page";
-    const std::string box = testtools::RunTool(
-        "pdftoppm -png -r 36 -f " + number + " -l " + number + " -singlefile '" + pdf.string() +
-        "' '" + picture.string() + "' && convert '" + picture.string() +
-        ".png' -threshold 50% -negate -format '%@ %h' info:");
+    const std::string box =
+        testtools::RunTool("pdftoppm -png -r 36 -f " + number + " -l " + number + " -singlefile '" +
+                           pdf.string() + "' '" + picture.string() + "' && convert '" +
+                           picture.string() + ".png' -threshold 50% -negate -format '%@ %h' info:");
     int width = 0, height = 0, x = 0, y = 0, pageHeight = 0;
     if (std::sscanf(box.c_str(), "%dx%d+%d+%d %d", &width, &height, &x, &y, &pageHeight) != 5 ||
         pageHeight == 0)
         return 0.0;
     return static_cast<double>(y + height) / pageHeight;
+}
+
+// A report whose piles' pages are whole-page pictures (drawings without
+// text to pdftotext): no page is blank, and none holds only a heading (one
+// line of text, the ink ending in the page's upper half) left behind by the
+// picture that follows it.
+void checkPicturePages(const std::filesystem::path& pdf, const std::vector<std::string>& pages) {
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const int page = static_cast<int>(p) + 1;
+        const double ink = inkBottomShare(pdf, page);
+        EXPECT_GT(ink, 0.0) << "page " << page << " is blank";
+        std::string text = pages[p];
+        text.erase(0, std::min(text.size(), text.find_first_not_of(" \n")));
+        text.erase(std::min(text.size(), text.find_last_not_of(" \n") + 1));
+        EXPECT_FALSE(!text.empty() && text.find('\n') == std::string::npos && ink < 0.5)
+            << "page " << page << " holds only \"" << text << "\"";
+    }
 }
 
 TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
@@ -277,7 +294,6 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
     settings.printDataTable = 0;
     settings.printGreyScale = 0;
     settings.defectColumn = 1;
-    settings.wordEditable = 1;
     const std::vector<std::string> numbers = {"GA1", "ZH-12#", "GA3"};
     const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ"),
                                             WriteResult(numbers[1], "Ⅲ", true),
@@ -287,16 +303,25 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
                             cmd::kMultiPileChongqing, cmd::kMultiPileRail,
                             cmd::kMultiPileSichuan,   cmd::kMultiPileHengwan,
                             cmd::kMultiPileGuizhou};
+    // The piles' pages as editable page tables, and as whole-page pictures.
+    const int forms[] = {1, 0};
     std::vector<std::filesystem::path> written;
-    for (const int command : commands) {
-        written.push_back(Run(command, files));
-        ASSERT_FALSE(written.back().empty()) << command << Messages();
+    for (const int editable : forms) {
+        settings.wordEditable = editable;
+        for (const int command : commands) {
+            written.push_back(Run(command, files));
+            ASSERT_FALSE(written.back().empty()) << command << Messages();
+        }
     }
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("whole-pages"));
     for (size_t i = 0; i < pdfs.size(); ++i) {
         SCOPED_TRACE(written[i].filename().string());
         ASSERT_FALSE(pdfs[i].empty());
         const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
+        if (i >= std::size(commands)) {
+            checkPicturePages(pdfs[i], pages);
+            continue;
+        }
         std::string reportPages;  // the pages before and after the piles' pages
         for (size_t p = 0; p < pages.size(); ++p) {
             EXPECT_NE(pages[p].find_first_not_of(" \n"), std::string::npos)
