@@ -14,6 +14,7 @@
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/atomic_write.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -54,6 +55,29 @@ std::filesystem::path makePrivateFolder() {
         (std::filesystem::temp_directory_path(error) / "veltor-result-XXXXXX").string();
     if (error || !mkdtemp(pattern.data())) throw FileError(msg::kZipTempFailed);
     return pattern;
+}
+
+// The archive's members for a message: "a.CHS、b.CHR", or "无".
+std::string listedMembers(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : "、") + name;
+    return list.empty() ? std::string(msg::kZipNoMembers) : list;
+}
+
+// Throws why the archive does not give the pair `textName` and `wavesName`
+// that is read from it.
+void checkPairIsPacked(const std::vector<std::string>& names, PackedMembers members,
+                       const std::string& textName, const std::string& wavesName) {
+    std::string missing;
+    for (const std::string& wanted : {textName, wavesName})
+        if (std::find(names.begin(), names.end(), wanted) == names.end())
+            missing += (missing.empty() ? "" : "”和“") + wanted;
+    if (!missing.empty())
+        throw FileError(FormatMessage(msg::kZipPairMissing, {missing, listedMembers(names)}));
+    if (members == PackedMembers::ExactlyTwo && names.size() != 2)
+        throw FileError(FormatMessage(
+            msg::kZipNotTwoMembers,
+            {textName, wavesName, static_cast<int>(names.size()), listedMembers(names)}));
 }
 
 }  // namespace
@@ -117,15 +141,12 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
     const std::string name = std::filesystem::path(archivePath).filename().string();
     const std::string textName = replacePathTail(name, "S");
     const std::string wavesName = replacePathTail(name, "R");
+    checkPairIsPacked(zip.MemberNames(), members, textName, wavesName);
     m_folder = makePrivateFolder();
     m_textPath = (m_folder / textName).string();
     try {
-        if (members == PackedMembers::ExactlyTwo && zip.MemberNames().size() != 2) return;
-        for (const std::string& wanted : {textName, wavesName}) {
-            const auto& names = zip.MemberNames();
-            if (std::find(names.begin(), names.end(), wanted) == names.end()) continue;
+        for (const std::string& wanted : {textName, wavesName})
             zip.ExtractMember(wanted, m_folder / wanted);
-        }
     } catch (...) {
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);

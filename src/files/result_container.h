@@ -16,9 +16,9 @@ enum class PackedMembers { ExactlyTwo, Any };
 // The result pair of an archive, unpacked into a fresh private folder that
 // is removed with the object. A member name with a folder part refuses the
 // whole archive (msg::kZipMemberHasPath); an archive that cannot be read
-// throws its FileError. When the pair is not taken (another member count
-// with PackedMembers::ExactlyTwo) or not present, TextPath() names a file
-// that does not exist and reading it fails as for any missing file.
+// throws its FileError; one that does not hold the pair, or holds more than
+// the pair with PackedMembers::ExactlyTwo, throws a text naming what is
+// missing and what the archive holds.
 class UnpackedResult {
 public:
     UnpackedResult(const std::string& archivePath, PackedMembers members);

@@ -7,6 +7,7 @@
 
 #include "platform/file_error.h"
 #include "platform/messages.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -47,6 +48,42 @@ void inflateCurrentMember(unzFile zip, std::uint64_t packed, Sink sink) {
     if (got < 0 || closed != UNZ_OK) throw FileError(msg::kZipReadFailed);
 }
 
+// Bit 11 of a member's flags: its name is stored in UTF-8.
+constexpr unsigned long kUtf8NameFlag = 1ul << 11;
+
+// True for the characters a file name written in UTF-8 by a Chinese user
+// holds: ASCII, punctuation, CJK and full-width forms. Many short GBK names
+// are also well-formed UTF-8 ("桩" in GBK reads as a Hebrew letter), so well-
+// formed alone does not tell the two apart.
+bool isLikelyNameCharacter(char16_t unit) {
+    return unit < 0x80 || (unit >= 0x2000 && unit <= 0x206F) ||
+           (unit >= 0x2E80 && unit <= 0x9FFF) || (unit >= 0xF900 && unit <= 0xFAFF) ||
+           (unit >= 0xFF00 && unit <= 0xFFEF);
+}
+
+// A stored name as text. Zip tools of Chinese Windows store names in the
+// system's code page (GBK) without the UTF-8 flag; such a name is read as
+// UTF-8 only when it is well-formed UTF-8 of name characters.
+std::string decodedName(std::string_view bytes, bool flaggedUtf8) {
+    if (flaggedUtf8) return std::string(bytes);
+    if (platform::isValidUtf8(bytes)) {
+        const std::u16string units = platform::utf8ToUtf16(bytes);
+        if (std::all_of(units.begin(), units.end(), isLikelyNameCharacter))
+            return std::string(bytes);
+    }
+    return platform::gbkToUtf8(bytes);
+}
+
+// The current member's name as stored; false when the archive's directory
+// cannot be read.
+bool currentMember(unzFile zip, unz_file_info64& info, std::string& stored) {
+    char bytes[1024];
+    if (unzGetCurrentFileInfo64(zip, &info, bytes, sizeof bytes, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    stored.assign(bytes, std::min<size_t>(info.size_filename, sizeof bytes - 1));
+    return true;
+}
+
 }  // namespace
 
 ZipArchive::ZipArchive(const std::string& path) {
@@ -55,14 +92,13 @@ ZipArchive::ZipArchive(const std::string& path) {
     unzFile zip = static_cast<unzFile>(m_handle);
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
-        char name[1024];
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
-            UNZ_OK) {
+        std::string stored;
+        if (!currentMember(zip, info, stored)) {
             unzClose(zip);
             m_handle = nullptr;
             throw FileError(msg::kZipOpenFailed);
         }
-        m_names.emplace_back(name, std::min<size_t>(info.size_filename, sizeof name - 1));
+        m_names.push_back(decodedName(stored, info.flag & kUtf8NameFlag));
     }
 }
 
@@ -74,12 +110,12 @@ bool ZipArchive::seekMember(std::string_view name, std::uint64_t& packed) const 
     unzFile zip = static_cast<unzFile>(m_handle);
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
-        char stored[1024];
-        if (unzGetCurrentFileInfo64(zip, &info, stored, sizeof stored, nullptr, 0, nullptr, 0) !=
-            UNZ_OK)
-            return false;
-        if (std::string_view(stored, std::min<size_t>(info.size_filename, sizeof stored - 1)) !=
-            name)
+        std::string stored;
+        if (!currentMember(zip, info, stored)) return false;
+        // Whichever way an unflagged name was decoded, its GBK bytes match.
+        const bool flagged = info.flag & kUtf8NameFlag;
+        if (decodedName(stored, flagged) != name &&
+            (flagged || stored != platform::utf8ToGbk(name)))
             continue;
         checkBounds(info.uncompressed_size, info.compressed_size);
         packed = info.compressed_size;

@@ -28,7 +28,8 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // Member names as stored, in archive order.
+    // Member names in UTF-8, in archive order: as stored when flagged as
+    // UTF-8 or well-formed UTF-8 of name characters, otherwise read as GBK.
     const std::vector<std::string>& MemberNames() const { return m_names; }
 
     // Unpacks the member named exactly `name` into a new file at
@@ -43,7 +44,8 @@ public:
     std::string ReadMember(std::string_view name) const;
 
 private:
-    // Positions the archive on the member named exactly `name` and gives its
+    // Positions the archive on the member named `name` (in UTF-8; an
+    // unflagged member also when its name is `name` in GBK) and gives its
     // packed size; false when there is none. Throws when its sizes pass a bound.
     bool seekMember(std::string_view name, std::uint64_t& packed) const;
 

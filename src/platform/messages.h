@@ -80,6 +80,12 @@ inline constexpr std::string_view kZipOpenFailed = "打开压缩结果文件失�
 inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件失败！";
 inline constexpr std::string_view kZipMemberHasPath = "压缩结果文件中的文件名含有路径，拒绝读取！";
 inline constexpr std::string_view kZipTempFailed = "创建临时文件夹失败！";
+// %s: the missing member(s), then the members the archive holds.
+inline constexpr std::string_view kZipPairMissing = "压缩结果文件中没有“%s”（其中的文件：%s）！";
+// %s %s: the two members opening takes; %d and %s: what the archive holds.
+inline constexpr std::string_view kZipNotTwoMembers =
+    "压缩结果文件应只含“%s”和“%s”两个文件，其中却有%d个文件（%s）！";
+inline constexpr std::string_view kZipNoMembers = "无";
 inline constexpr std::string_view kZipMemberTooLarge =
     "压缩结果文件中的文件解压后超过256MB，超出任何桩的数据量，拒绝读取！";
 inline constexpr std::string_view kZipRatioTooHigh =

@@ -24,6 +24,10 @@ std::vector<std::string> utf8ToGbkCharacters(std::string_view utf8);
 std::u16string utf8ToUtf16(std::string_view utf8);
 std::string utf16ToUtf8(std::u16string_view utf16);
 
+// True when the bytes are well-formed UTF-8 (shortest forms, no surrogates,
+// nothing past U+10FFFF); plain ASCII is.
+bool isValidUtf8(std::string_view bytes);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t utf8Length(std::string_view utf8);
 

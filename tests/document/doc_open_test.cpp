@@ -14,9 +14,9 @@
 #include "platform/messages.h"
 #include "settings_sandbox.h"
 #include "support/binary_fixture.h"
+#include "support/file_bytes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
-#include "support/file_bytes.h"
 
 namespace {
 
@@ -296,7 +296,8 @@ TEST_F(DocOpen, ZipPackedResultsOpenWithoutTouchingNeighbours) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string own = readBytes(m_folder / "collide.CHS");
 
-    for (const char* name : {"stored.CHP", "deflated.CHS", "collide.CHP"}) {
+    // Member names in GBK without the UTF-8 flag, as Chinese Windows packs them.
+    for (const char* name : {"stored.CHP", "deflated.CHS", "collide.CHP", "测试.CHP"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(doc().OnOpenDocument(at(name)));
         EXPECT_EQ(doc().m_nFileClass, 1);
@@ -309,6 +310,12 @@ TEST_F(DocOpen, ZipPackedResultsOpenWithoutTouchingNeighbours) {
     EXPECT_FALSE(doc().OnOpenDocument(at("traversal.CHP")));
     EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kZipMemberHasPath)});
     EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
+
+    // An archive without its pair says what it lacks.
+    m_port = RecordingPort{};
+    EXPECT_FALSE(doc().OnOpenDocument(at("lone.CHP")));
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{"压缩结果文件中没有“lone.CHR”（其中的文件：lone.CHS）！"});
 
     // The open-result command unpacks every member of a packed *.CHP and
     // gives the pile the archive's own name.

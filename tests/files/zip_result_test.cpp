@@ -13,8 +13,8 @@
 #include "files/result_container.h"
 #include "files/zip_reader.h"
 #include "platform/messages.h"
-#include "support/pile_files.h"
 #include "support/file_bytes.h"
+#include "support/pile_files.h"
 
 namespace {
 
@@ -100,10 +100,12 @@ TEST_F(ZipResult, UsersFilesBesideTheArchiveStayAsTheyWere) {
     EXPECT_EQ(readPacked("collide.CHP", PackedMembers::ExactlyTwo, read), "");
     EXPECT_TRUE(read.sections[0].m_bShown);
 
-    // Three members: the document's opening takes nothing, so the read fails
-    // on the missing text; the user's own pair is neither read nor changed.
+    // Three members: the document's opening takes nothing and says why; the
+    // user's own pair is neither read nor changed.
     testpile::LoadedPile failed;
-    EXPECT_EQ(readPacked("three.CHP", PackedMembers::ExactlyTwo, failed), msg::kOpenFileFailed);
+    EXPECT_EQ(readPacked("three.CHP", PackedMembers::ExactlyTwo, failed),
+              "压缩结果文件应只含“three.CHS”和“three.CHR”两个文件，其中却有3个文件"
+              "（three.CHS、three.CHR、notes.txt）！");
     EXPECT_FALSE(failed.sections[0].m_bShown);
     testpile::LoadedPile any;
     EXPECT_EQ(readPacked("three.CHP", PackedMembers::Any, any), "");
@@ -127,6 +129,41 @@ TEST_F(ZipResult, MembersBeyondTheBoundsAreRefusedWithTheirReason) {
     }
     EXPECT_EQ(kMaxZipMemberBytes, 256u << 20);
     EXPECT_EQ(kMaxZipRatio, 200u);
+}
+
+// Chinese Windows zip tools store member names in GBK without the UTF-8
+// flag; such names read like flagged UTF-8 ones.
+TEST_F(ZipResult, MemberNamesInGbkOrUtf8ReadAlike) {
+    for (const char* name : {"桩1.CHP", "测试.CHP", "桩2.CHP"}) {
+        SCOPED_TRACE(name);
+        const ZipArchive archive((m_folder / name).string());
+        const std::string stem = std::string(name).substr(0, std::string(name).size() - 1);
+        EXPECT_EQ(archive.MemberNames(), (std::vector<std::string>{stem + "S", stem + "R"}));
+        testpile::LoadedPile read;
+        ASSERT_EQ(readPacked(name, PackedMembers::ExactlyTwo, read), "");
+        EXPECT_GT(read.sections[2].GetCount(), 10);
+        EXPECT_TRUE(read.sections[1].GetNode(3)->HasWave());
+    }
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
+// An archive without the pair its name calls for says what is missing and
+// what it holds instead of failing on a file that is not there.
+TEST_F(ZipResult, AnArchiveWithoutItsPairNamesWhatIsMissing) {
+    std::filesystem::copy_file(m_folder / "stored.CHP", m_folder / "renamed.CHP");
+    const std::pair<const char*, std::string> cases[] = {
+        {"lone.CHP", "压缩结果文件中没有“lone.CHR”（其中的文件：lone.CHS）！"},
+        {"renamed.CHP",
+         "压缩结果文件中没有“renamed.CHS”和“renamed.CHR”（其中的文件：stored.CHS、stored.CHR）！"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        for (PackedMembers members : {PackedMembers::ExactlyTwo, PackedMembers::Any}) {
+            testpile::LoadedPile read;
+            EXPECT_EQ(readPacked(name, members, read), text);
+        }
+    }
+    EXPECT_TRUE(tmpIsEmpty());
 }
 
 TEST_F(ZipResult, AFileThatIsNoArchiveIsRefused) {

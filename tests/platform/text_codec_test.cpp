@@ -14,13 +14,11 @@ TEST(TextCodec, GbkRoundTripOfChineseAndRomanClasses) {
 TEST(TextCodec, CutOffLeadByteBecomesReplacement) {
     std::string gbk = utf8ToGbk("桩");
     ASSERT_EQ(gbk.size(), 2u);
-    EXPECT_EQ(gbkToUtf8(gbk.substr(0, 1) ), "\xEF\xBF\xBD");
+    EXPECT_EQ(gbkToUtf8(gbk.substr(0, 1)), "\xEF\xBF\xBD");
     EXPECT_EQ(gbkToUtf8("ab" + gbk.substr(0, 1)), "ab\xEF\xBF\xBD");
 }
 
-TEST(TextCodec, UnmappableCharacterBecomesOneQuestionMark) {
-    EXPECT_EQ(utf8ToGbk("a😀b"), "a?b");
-}
+TEST(TextCodec, UnmappableCharacterBecomesOneQuestionMark) { EXPECT_EQ(utf8ToGbk("a😀b"), "a?b"); }
 
 TEST(TextCodec, LowerCasingTouchesOnlyAsciiLetters) {
     // "乙" is 0xD2 0xD2 in GBK; a GBK character whose trail byte is in A-Z
@@ -36,4 +34,16 @@ TEST(TextCodec, Utf16RoundTripAndCharacterCounts) {
     EXPECT_EQ(utf8Length(text), 3u);
     EXPECT_EQ(utf8Left(text, 2), "a桩");
     EXPECT_EQ(utf8Left(text, 9), text);
+}
+
+// Zip member names are told apart by this: the GBK bytes of most Chinese
+// names are no well-formed UTF-8.
+TEST(TextCodec, Utf8IsToldFromGbk) {
+    for (const char* valid : {"", "P1.CHS", "桩1.CHS", "\xF0\x9F\x98\x80"})
+        EXPECT_TRUE(platform::isValidUtf8(valid)) << valid;
+    const std::string gbk = platform::utf8ToGbk("声波1.CHS");
+    for (const std::string& invalid :
+         {gbk, std::string("\xE6\xA1"), std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+          std::string("\xF4\x90\x80\x80"), std::string("\x80")})
+        EXPECT_FALSE(platform::isValidUtf8(invalid));
 }

@@ -15,6 +15,12 @@ Writes into FOLDER:
                  (a packing ratio no real file has)
   large.CHP      members large.CHS and large.CHR whose directory claims the
                  waves inflate to 300 MiB
+  桩1.CHP        members 桩1.CHS and 桩1.CHR with their names in GBK and no
+                 UTF-8 flag, as the zip tools of Chinese Windows store them
+                 ("桩" in GBK is also well-formed UTF-8)
+  测试.CHP       the same with 测试.CHS and 测试.CHR (no well-formed UTF-8)
+  桩2.CHP        members 桩2.CHS and 桩2.CHR, the names in UTF-8 with the flag
+  lone.CHP       the member lone.CHS alone (its waves missing)
 """
 import os
 import struct
@@ -46,6 +52,18 @@ def claim_size(path, name, size):
         f.write(data)
 
 
+def name_bytes(path, placeholder, stored):
+    """Puts the bytes `stored` in place of the ASCII name `placeholder` (of
+    the same length) in the local and central headers, leaving the flags
+    alone: zipfile itself writes every non-ASCII name in UTF-8."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert len(placeholder) == len(stored)
+    data = data.replace(placeholder.encode(), stored)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     folder, text_path, waves_path = sys.argv[1:4]
     with open(text_path, "rb") as f:
@@ -69,6 +87,16 @@ def main():
     pack(os.path.join(folder, "large.CHP"),
          [("large.CHS", text), ("large.CHR", waves)], zipfile.ZIP_DEFLATED)
     claim_size(os.path.join(folder, "large.CHP"), "large.CHR", 300 << 20)
+    for stem in ("桩1", "测试"):
+        gbk = os.path.join(folder, stem + ".CHP")
+        placeholder = "X" * len(stem.encode("gbk"))
+        pack(gbk, [(placeholder + ".CHS", text), (placeholder + ".CHR", waves)],
+             zipfile.ZIP_DEFLATED)
+        for tail in (".CHS", ".CHR"):
+            name_bytes(gbk, placeholder + tail, (stem + tail).encode("gbk"))
+    pack(os.path.join(folder, "桩2.CHP"),
+         [("桩2.CHS", text), ("桩2.CHR", waves)], zipfile.ZIP_DEFLATED)
+    pack(os.path.join(folder, "lone.CHP"), [("lone.CHS", text)], zipfile.ZIP_DEFLATED)
     for name in ("collide", "three"):
         with open(os.path.join(folder, name + ".CHS"), "wb") as f:
             f.write(b"the user's own result text\r\n")
