@@ -73,7 +73,7 @@ OutputRun Command(std::function<void(CVeltorDoc&)> command) {
 // piles' reports exported by the output view.
 OutputRun MultiPile(reports::MultiPileReport report) {
     return ViewCommand([report](CVeltorDoc& doc, CPrintView& view) {
-        reports::RunMultiPileCommand(doc, report, {{}, {}, [&view] { return &view; }});
+        reports::RunMultiPileCommand(doc, report, {{}, {}, [&view] { return &view; }, {}});
     });
 }
 

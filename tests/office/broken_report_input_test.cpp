@@ -177,7 +177,9 @@ TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) 
         const fs::path mixed = run(command.run, chosen);
         ASSERT_FALSE(mixed.empty());
         EXPECT_EQ(port.messages, failures);
-        if (command.word) EXPECT_EQ(tableRows(mixed), tableRows(alone));
+        if (command.word) {
+            EXPECT_EQ(tableRows(mixed), tableRows(alone));
+        }
 
         run(command.run, failing);
         EXPECT_TRUE(port.openedFiles.empty());

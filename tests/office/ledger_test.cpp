@@ -502,7 +502,7 @@ TEST_F(Ledger, LibreOfficePrintsAWideLedgerLegiblyAcrossPages) {
     // (from Z) or the trailing three (from EF).
     ASSERT_GE(print.columnBreaks.size(), 4u);
     for (const int column : print.columnBreaks)
-        EXPECT_TRUE(column >= 7 && column <= 25 || column == 133 ||
+        EXPECT_TRUE((column >= 7 && column <= 25) || column == 133 ||
                     (column > 25 && column < 133 && (column - 25) % 6 == 0))
             << column;
 

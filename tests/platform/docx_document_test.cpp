@@ -113,7 +113,7 @@ TEST_F(DocxFile, ReadsBackWithMergesPictureAndBreaks) {
     const auto picture = document.addPicture(docx::pictureFromBytes(makeBmp(30, 20)));
     table.cell(rows.firstRow, 3)
         .paragraphs.back()
-        .content.push_back(docx::Run{docx::Run::Kind::Picture, {}, {}, picture});
+        .content.emplace_back(docx::Run{docx::Run::Kind::Picture, {}, {}, picture});
     cursor.typeText("end");
     cursor.insertPageBreak();
     cursor.typeParagraph();

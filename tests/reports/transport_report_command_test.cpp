@@ -25,7 +25,7 @@ TEST(TransportReportCommand, NeedsNoBlankTemplate) {
     port.fileListPrompts.push_back({"/piles/P1.CHP"});
 
     int switches = 0;
-    const reports::ReportWindow window{[&] { ++switches; }, [&] { ++switches; }, nullptr};
+    const reports::ReportWindow window{[&] { ++switches; }, [&] { ++switches; }, nullptr, {}};
     EXPECT_TRUE(
         reports::RunTransportReport(doc, window).empty());
     for (const std::string& message : port.messages)

@@ -61,8 +61,9 @@ struct DialogRun {
 class ScreenFitTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
             ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1366, 768));
+        }
         folder = testpile::FreshFolder("screen-fit");
         testpile::PileSpec spec;
         spec.pileLength = 12.0f;
@@ -310,8 +311,9 @@ TEST_F(ScreenFitTest, EnterConfirmsClosesOrAppliesInEveryDialog) {
             continue;
         }
         EXPECT_EQ(run.closedByKey, dialog.enter != EnterKey::Acts) << run.title.toStdString();
-        if (dialog.enter == EnterKey::Confirms)
+        if (dialog.enter == EnterKey::Confirms) {
             EXPECT_EQ(run.result, QDialog::Accepted) << run.title.toStdString();
+        }
     }
 }
 

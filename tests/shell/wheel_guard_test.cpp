@@ -77,9 +77,10 @@ void ExpectWheelScrollsPast(QWidget& control) {
     const bool down = before < bar->maximum();
     WheelOver(control, down ? -1 : 1);
     EXPECT_EQ(ShownValue(&control), shown) << control.objectName().toStdString();
-    if (bar->maximum() > 0)
+    if (bar->maximum() > 0) {
         EXPECT_TRUE(down ? bar->value() > before : bar->value() < before)
             << control.objectName().toStdString();
+    }
 }
 
 class WheelGuardTest : public OutputFrameTest {};
