@@ -362,26 +362,58 @@ std::string TemplateDocument::bookmarkText(std::string_view name) const {
     return text;
 }
 
-void TemplateDocument::insertDocumentAt(std::string_view bookmark, const Document& fragment) {
-    xml::Node& block = m_parts->bodyBlockOf(m_parts->bookmarkStart(bookmark));
-    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment, true);
-    size_t at = m_parts->body->indexOf(&block);
-    for (auto& inserted : blocks) m_parts->body->insert(at++, std::move(inserted));
-}
-
 namespace {
+
+// Whether a child of a paragraph shows anything (text, a picture, a break):
+// properties and bookmarks do not.
+bool shows(const xml::Node& child) {
+    return child.isElement() && child.name != "w:pPr" && child.name != "w:bookmarkStart" &&
+           child.name != "w:bookmarkEnd";
+}
 
 // A parsed paragraph that shows nothing: no runs (text, pictures, breaks),
 // only its properties and bookmarks.
 bool showsNothing(const xml::Node& paragraph) {
-    for (const auto& child : paragraph.children)
-        if (child->isElement() && child->name != "w:pPr" && child->name != "w:bookmarkStart" &&
-            child->name != "w:bookmarkEnd")
-            return false;
-    return true;
+    return std::none_of(paragraph.children.begin(), paragraph.children.end(),
+                        [](const auto& child) { return shows(*child); });
+}
+
+// What shows before `mark` in its body paragraph (text, a page break a user
+// typed there) moves into a paragraph of its own before it, with the
+// paragraph's properties but not its section end: blocks pasted at the
+// mark then follow that text, as a word processor pastes into a paragraph.
+void splitBeforeMark(xml::Node& body, xml::Node& paragraph, const xml::Node& mark) {
+    const xml::Node* holder = &mark;
+    while (holder->parent != &paragraph) holder = holder->parent;
+    const auto end =
+        paragraph.children.begin() + static_cast<std::ptrdiff_t>(paragraph.indexOf(holder));
+    if (std::none_of(paragraph.children.begin(), end,
+                     [](const auto& child) { return shows(*child); }))
+        return;
+    auto before = xml::element("w:p");
+    if (const xml::Node* properties = paragraph.child("w:pPr")) {
+        xml::Node& copy = before->append(properties->clone());
+        if (const xml::Node* section = copy.child("w:sectPr")) copy.remove(copy.indexOf(section));
+    }
+    for (size_t i = 0; paragraph.children[i].get() != holder;) {
+        if (paragraph.children[i]->name == "w:pPr")
+            ++i;
+        else
+            before->append(paragraph.remove(i));
+    }
+    body.insert(body.indexOf(&paragraph), std::move(before));
 }
 
 }  // namespace
+
+void TemplateDocument::insertDocumentAt(std::string_view bookmark, const Document& fragment) {
+    xml::Node& mark = m_parts->bookmarkStart(bookmark);
+    xml::Node& block = m_parts->bodyBlockOf(mark);
+    if (block.name == "w:p") splitBeforeMark(*m_parts->body, block, mark);
+    std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment, true);
+    size_t at = m_parts->body->indexOf(&block);
+    for (auto& inserted : blocks) m_parts->body->insert(at++, std::move(inserted));
+}
 
 void TemplateDocument::removeEmptyParagraphsFrom(std::string_view bookmark) {
     Parts& parts = *m_parts;
@@ -389,26 +421,31 @@ void TemplateDocument::removeEmptyParagraphsFrom(std::string_view bookmark) {
     const auto blank = [&](const xml::Node& block) {
         if (block.name != "w:p") return false;
         bool nothing = false;
-        parts.readBlock(block, [&](const xml::Node& paragraph) { nothing = showsNothing(paragraph); });
+        parts.readBlock(block,
+                        [&](const xml::Node& paragraph) { nothing = showsNothing(paragraph); });
         return nothing;
     };
-    const size_t first = body.indexOf(&parts.bodyBlockOf(parts.bookmarkStart(bookmark)));
-    // The blank paragraphs from the bookmark's on, up to and with the one
-    // that ends the section (or up to the body's end).
+    const size_t place = body.indexOf(&parts.bodyBlockOf(parts.bookmarkStart(bookmark)));
+    // A paste place that shows something (text or a break the template's
+    // author put there) stays, and the blank paragraphs after it go.
+    if (!blank(*body.children[place]) && parts.endsSection(*body.children[place])) return;
+    const size_t first = blank(*body.children[place]) ? place : place + 1;
+    // The blank paragraphs from there on, up to and with the one that ends
+    // the section (or up to the body's end).
     size_t last = first;
     bool endsSection = false;
     for (size_t i = first; i < body.children.size() && blank(*body.children[i]); ++i) {
         last = i + 1;
         if ((endsSection = parts.endsSection(*body.children[i]))) break;
     }
-    size_t count = last - first;
+    if (last == first) return;
     xml::Node* before = first > 0 ? body.children[first - 1].get() : nullptr;
-    // A section (or the body) cannot end with a table: one paragraph stays.
+    // A section (or the body) cannot end with a table: one paragraph stays,
+    // the last one, which ends the section.
     const bool keepOne = !before || before->name != "w:p" || parts.endsSection(*before);
+    const size_t count = keepOne ? last - first - 1 : last - first;
     std::unique_ptr<xml::Node> section;
-    if (keepOne)
-        --count;
-    else if (endsSection)
+    if (!keepOne && endsSection)
         parts.readBlock(*body.children[last - 1], [&](const xml::Node& paragraph) {
             section = paragraph.child("w:pPr")->child("w:sectPr")->clone();
         });
@@ -422,24 +459,28 @@ void TemplateDocument::removeEmptyParagraphsFrom(std::string_view bookmark) {
         });
 }
 
-void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_view target) {
+void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_view target,
+                                           int copies) {
     xml::Node& start = m_parts->bookmarkStart(source);
     xml::Node* end = bookmarkEndOf(*m_parts->body, start);
     xml::Node& first = m_parts->bodyBlockOf(start);
     xml::Node& last = end ? m_parts->bodyBlockOf(*end) : first;
     const size_t from = m_parts->body->indexOf(&first);
     const size_t to = std::max(from, m_parts->body->indexOf(&last));
-    std::vector<std::unique_ptr<xml::Node>> copies;
-    for (size_t i = from; i <= to; ++i) {
-        const xml::Node& source = *m_parts->body->children[i];
-        copies.push_back(source.clone());
-        dropBookmarks(*copies.back());
-        if (source.isPacked() && m_parts->endsSection(source))
-            m_parts->packedSectionEnds.insert(copies.back().get());
-    }
+    // The range as it stands now, once: a target inside it must not have
+    // each copy take in the copies made before it.
+    std::vector<const xml::Node*> range;
+    for (size_t i = from; i <= to; ++i) range.push_back(m_parts->body->children[i].get());
     xml::Node& place = m_parts->bodyBlockOf(m_parts->bookmarkStart(target));
-    size_t at = m_parts->body->indexOf(&place);
-    for (auto& copy : copies) m_parts->body->insert(at++, std::move(copy));
+    for (int copy = 0; copy < copies; ++copy) {
+        size_t at = m_parts->body->indexOf(&place);
+        for (const xml::Node* block : range) {
+            xml::Node& copied = m_parts->body->insert(at++, block->clone());
+            dropBookmarks(copied);
+            if (block->isPacked() && m_parts->endsSection(*block))
+                m_parts->packedSectionEnds.insert(&copied);
+        }
+    }
 }
 
 int TemplateDocument::tableCount() const { return static_cast<int>(m_parts->tables().size()); }

@@ -64,22 +64,25 @@ public:
     // Inserts the body of `fragment` (its blocks, pictures and section
     // breaks; a last empty paragraph is left out) before the block that
     // holds the bookmark, so that successive pastes follow one another.
+    // What shows before the bookmark in its paragraph becomes a paragraph
+    // of its own before the pasted blocks.
     void insertDocumentAt(std::string_view bookmark, const Document& fragment);
     // Starts a new page at the block holding the bookmark: the section that
     // governs it is split there, the part before keeping its properties.
     // The paragraph before the block ends that part (a new empty one when
     // the block follows a table or a section end).
     void startPageAt(std::string_view bookmark);
-    // Removes the empty paragraph holding the bookmark and the empty ones
-    // after it up to the end of its section; the section then ends with the
-    // paragraph before them (one empty paragraph stays where a table would
-    // otherwise end the section). A page filled to its foot is not followed
-    // by a page of blank lines.
+    // Removes the empty paragraph holding the bookmark (one that shows text
+    // or a break stays) and the empty ones after it up to the end of its
+    // section; the section then ends with the paragraph before them (one
+    // empty paragraph stays where a table would otherwise end the section).
+    // A page filled to its foot is not followed by a page of blank lines.
     void removeEmptyParagraphsFrom(std::string_view bookmark);
     // Copies the blocks from the one holding the start of `source` to the
-    // one holding its end (bookmarks of the copy dropped) and inserts them
-    // before the block holding `target`.
-    void copyBookmarkedRange(std::string_view source, std::string_view target);
+    // one holding its end (bookmarks of the copies dropped) and inserts
+    // `copies` copies of them, as they stand before the first, before the
+    // block holding `target`.
+    void copyBookmarkedRange(std::string_view source, std::string_view target, int copies);
 
     int tableCount() const;
     int sectionCount() const;

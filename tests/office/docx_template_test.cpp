@@ -48,7 +48,8 @@ docx::Table grid(int rows, int columns) {
 }
 
 // 封面 <名称: 旧>; the paste place; a 3x3 table with "行" in cell (2, 1);
-// "复制页" from a paragraph over a 2x2 table to the paragraph after it; "添加页".
+// "复制页" from a paragraph over a 2x2 table to the paragraph after it, that
+// paragraph holding "页末"; "添加页".
 Document smallTemplate() {
     Document d;
     d.body.clear();
@@ -71,6 +72,8 @@ Document smallTemplate() {
     d.body.push_back(grid(2, 2));
     Paragraph pageEnd;
     pageEnd.content.push_back(BookmarkMark{false, 3, {}});
+    pageEnd.content.push_back(BookmarkMark{true, 5, "页末"});
+    pageEnd.content.push_back(BookmarkMark{false, 5, {}});
     d.body.push_back(pageEnd);
     d.body.push_back(marked("添加页", 4));
     d.body.push_back(Paragraph{});
@@ -208,6 +211,64 @@ TEST_F(DocxTemplate, AfterTheLastPasteNoBlankParagraphsRemain) {
     }
 }
 
+// A paste place whose paragraph shows what a template's author typed there
+// (text around the bookmark, a page break before it): the pasted blocks go
+// in after what stands before the bookmark, what stands after it follows
+// them and stays after the closing, which removes only blank paragraphs.
+TEST_F(DocxTemplate, APastePlaceThatShowsSomethingKeepsItAroundThePaste) {
+    Document fragment;  // ends with a table, as the editable page reports do
+    fragment.body.clear();
+    fragment.body.push_back(grid(1, 1));
+    fragment.body.push_back(Paragraph{});
+
+    // "封面" before the bookmark "名称", "旧" inside it.
+    TemplateDocument text = open();
+    text.insertDocumentAt("名称", fragment);
+    text.insertDocumentAt("名称", fragment);
+    text.removeEmptyParagraphsFrom("名称");
+    EXPECT_EQ(text.bookmarkText("名称"), "旧");
+    EXPECT_EQ(text.tableCount(), 4);
+
+    // A page break before the bookmark, blank paragraphs after it.
+    Document breakTemplate;
+    breakTemplate.body.clear();
+    Paragraph broken;
+    docx::Run pageBreak;
+    pageBreak.kind = docx::Run::Kind::PageBreak;
+    broken.content.push_back(pageBreak);
+    broken.content.push_back(BookmarkMark{true, 0, "分页处"});
+    broken.content.push_back(BookmarkMark{false, 0, {}});
+    breakTemplate.body = {marked("前文", 1, "前文"), broken, Paragraph{}, Paragraph{}};
+    const std::string breakPath = (folder / "break.docx").string();
+    docx::writeDocx(breakTemplate, breakPath);
+    TemplateDocument pageBroken = office::openTemplate(breakPath);
+    pageBroken.insertDocumentAt("分页处", fragment);
+    pageBroken.removeEmptyParagraphsFrom("分页处");
+
+    const struct {
+        TemplateDocument& document;
+        std::string name;
+        std::string order;  // the body's blocks
+    } cases[] = {{text, "text.docx", "PTTPTPTPPP"}, {pageBroken, "break.docx", "PPTP"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = (folder / ("closed-" + c.name)).string();
+        c.document.save(out);
+        const auto dump = testdocx::readBack(out);
+        ASSERT_TRUE(dump.ok);
+        std::string order;
+        for (const testdocx::Block& block : dump.body) order += block.kind;
+        EXPECT_EQ(order, c.order);
+    }
+    const auto texts = testdocx::readBack((folder / "closed-text.docx").string());
+    ASSERT_GE(texts.paragraphs.size(), 3u);
+    EXPECT_EQ(texts.paragraphs[0], "封面");
+    EXPECT_EQ(texts.paragraphs[1], "旧");  // after both pastes, its blank neighbour gone
+    const auto breaks = testdocx::readBack((folder / "closed-break.docx").string());
+    EXPECT_EQ(breaks.pageBreaks, 1);
+    EXPECT_EQ(breaks.body[1].kind, 'P');  // the break, then the pasted table
+}
+
 // A pile's report is pasted with its tables packed: they are written back as
 // they were pasted, edited like any table once addressed, and a table that
 // holds a bookmark stays where the bookmark is looked for.
@@ -312,13 +373,21 @@ TEST_F(DocxTemplate, CopiedRangesAddTablesInOrderWithoutBookmarks) {
     TemplateDocument t = open();
     const size_t bookmarks = t.bookmarkNames().size();
     t.setCellText(2, 1, 1, "第一页");
-    t.copyBookmarkedRange("复制页", "添加页");
+    t.copyBookmarkedRange("复制页", "添加页", 1);
     t.setCellText(3, 1, 1, "第二页");
-    t.copyBookmarkedRange("复制页", "添加页");
+    t.copyBookmarkedRange("复制页", "添加页", 1);
     EXPECT_EQ(t.tableCount(), 4);
     EXPECT_EQ(t.cellText(3, 1, 1), "第二页");
     EXPECT_EQ(t.cellText(4, 1, 1), "第一页");  // copied from table 2 as it stood then
     EXPECT_EQ(t.bookmarkNames().size(), bookmarks);
+
+    // Copies going in inside the range add one page each, never the copies
+    // made before them.
+    for (const int copies : {0, 1, 4}) {
+        TemplateDocument inside = open();
+        inside.copyBookmarkedRange("复制页", "页末", copies);
+        EXPECT_EQ(inside.tableCount(), 2 + copies);
+    }
 }
 
 TEST_F(DocxTemplate, RowsGoAboveAndBelowAndAreDeleted) {
@@ -397,7 +466,7 @@ TEST_F(DocxTemplate, RowsSetAsideAreEditedAsRowsKeptInTheTree) {
         EXPECT_EQ(t.rowCount(1), 5);
         EXPECT_EQ(t.cellText(1, 1, 2), "1.2\n1.3");
         EXPECT_EQ(t.cellText(1, 4, 1), "第一桩");
-        t.copyBookmarkedRange("复制页", "添加页");
+        t.copyBookmarkedRange("复制页", "添加页", 1);
         EXPECT_EQ(t.cellText(3, 2, 2), "列表");
     };
     TemplateDocument kept = open();

@@ -35,7 +35,7 @@ namespace {
 using testfiles::readBytes;
 using testfiles::writeBytes;
 
-const fs::path kTemplates = VELTOR_TEMPLATE_DIR;
+const fs::path kReportTemplates = VELTOR_TEMPLATE_DIR;
 
 // A small three-tube pile, prepared as opening prepares it.
 std::unique_ptr<testpile::BuiltPile> pile(const char* number, const char* integrity) {
@@ -75,7 +75,7 @@ TEST(ReportBatch, AFailingFileGivesOneMessageAndKeepsItsNumber) {
     port.fileListPrompts.push_back({(folder / "c.chp").string(), (folder / "D.txt").string(),
                                     (folder / "B.CHP").string(), (folder / "A.CHP").string()});
     RecordingSteps steps;
-    ASSERT_TRUE(office::RunReportBatch(port, kTemplates, steps));
+    ASSERT_TRUE(office::RunReportBatch(port, kReportTemplates, steps));
     EXPECT_EQ(steps.numbers, (std::vector<int>{1, 4}));
     EXPECT_EQ(steps.piles, (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(steps.before, 1);
@@ -91,7 +91,7 @@ TEST(ReportBatch, AFailingFileGivesOneMessageAndKeepsItsNumber) {
 TEST(ReportBatch, CancelOrAMissingBlankTemplateReadsNothing) {
     RecordingPort port;
     RecordingSteps steps;
-    EXPECT_FALSE(office::RunReportBatch(port, kTemplates, steps));  // cancelled
+    EXPECT_FALSE(office::RunReportBatch(port, kReportTemplates, steps));  // cancelled
     EXPECT_TRUE(port.messages.empty());
 
     port.fileListPrompts.push_back({"/nowhere/A.CHP"});
@@ -153,7 +153,7 @@ TEST(ReportBatch, InclusionMarksFollowTheStoredState) {
 }
 
 TEST(ReportTemplates, HoldWhatTheRegularReportAddressesAndRegenerateIdentically) {
-    const fs::path regular = kTemplates / std::string(msg::kRegularTemplateName);
+    const fs::path regular = kReportTemplates / std::string(msg::kRegularTemplateName);
     docx::TemplateDocument t = office::openTemplate(regular.string());
     for (std::string_view name : office::RegularMultiPileReport::templateBookmarks())
         EXPECT_TRUE(t.hasBookmark(name)) << name;
@@ -169,7 +169,7 @@ TEST(ReportTemplates, HoldWhatTheRegularReportAddressesAndRegenerateIdentically)
     EXPECT_EQ(t.cellCount(tables, t.rowCount(tables)), 7);
 
     docx::TemplateDocument henan =
-        office::openTemplate((kTemplates / std::string(msg::kHenanTemplateName)).string());
+        office::openTemplate((kReportTemplates / std::string(msg::kHenanTemplateName)).string());
     for (std::string_view name : office::HenanMultiPileReport::templateBookmarks())
         EXPECT_TRUE(henan.hasBookmark(name)) << name;
     ASSERT_GE(henan.tableCount(), 1);
@@ -182,7 +182,7 @@ TEST(ReportTemplates, HoldWhatTheRegularReportAddressesAndRegenerateIdentically)
               0);
     for (std::string_view name :
          {msg::kBlankTemplateName, msg::kRegularTemplateName, msg::kHenanTemplateName})
-        EXPECT_EQ(readBytes(again / std::string(name)), readBytes(kTemplates / std::string(name)))
+        EXPECT_EQ(readBytes(again / std::string(name)), readBytes(kReportTemplates / std::string(name)))
             << name;
 }
 

@@ -23,12 +23,13 @@ Body henanReport() {
         {b.text("序号"), b.text("桩号"), b.text("灌注日期"), b.text("检测日期"), b.text("桩径(mm)"),
          b.text("桩长(m)"), b.text("检测长度(m)"), b.text("完整性类别"), b.text("备注")}};
     rows.resize(14);
-    b.table(std::vector<int>(9, ninth), rows);
+    b.table(std::vector<int>(9, ninth), rows, {.headRows = 4});
     // The copies go in before the range's last paragraph, each followed by
     // one empty paragraph as the first page.
     b.paragraph(b.bookmarkEnd(page) + b.bookmark("添加桩号列表"));
 
-    b.paragraphOnNewPage(b.text("一、检测依据"), "Heading1");
+    // The short chapter follows the last list page's table on its page.
+    b.paragraph(b.text("一、检测依据"), "Heading1");
     b.paragraph(b.text("检测标准：") + b.bookmark("检测标准"));
     // The first pile's page table fills the page below this heading.
     b.paragraphOnNewPage(b.text("二、各桩曲线和数据表"), "Heading1");

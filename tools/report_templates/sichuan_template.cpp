@@ -1,3 +1,5 @@
+#include <numeric>
+
 #include "report_templates/templates.h"
 
 namespace templates {
@@ -26,7 +28,6 @@ Body sichuanReport() {
     int page = 0;
     b.paragraphOnNewPage(b.bookmarkStart("复制结果汇总表页", page) + b.text("检测结果汇总表"),
                          "Heading2");
-    const int tenth = kTextWidth / 10;
     std::vector<std::vector<std::string>> rows = {
         {b.text("工程名称"), b.bookmark("工程名称3")},
         {b.text("委托单位"), b.bookmark("委托单位3")},
@@ -37,7 +38,11 @@ Body sichuanReport() {
          b.text("灌注日期"), b.text("检测日期"), b.text("检测长度(m)"), b.text("检测结果"),
          b.text("完整性类别")}};
     rows.resize(14);
-    b.table(std::vector<int>(10, tenth), rows);
+    // Eight piles fit the page: the columns as wide as their dates and
+    // numbers need, the remark taking the rest, in 10.5 pt single spaced.
+    std::vector<int> widths = {500, 900, 760, 700, 700, 1100, 1300, 700, 0, 700};
+    widths[8] = kTextWidth - std::accumulate(widths.begin(), widths.end(), 0);
+    b.table(widths, rows, {.headRows = 6, .singleSpaced = true, .halfPoints = 21});
     // The copies go in before the range's last paragraph, each followed by
     // one empty paragraph as the first page.
     b.paragraph(b.bookmarkEnd(page) + b.bookmark("添加结果汇总表"));

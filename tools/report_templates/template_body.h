@@ -24,6 +24,16 @@ inline constexpr std::string_view kSection =
     "</w:sectPr>";
 inline constexpr int kTextWidth = 11906 - 2 * 1800;
 
+// How a table is laid out beyond its cells: its first `headRows` rows
+// repeat at the top of every page the table continues on, and its cells may
+// be single spaced in a font of `halfPoints` (0: the document's), so that
+// many rows of several lines fit one page.
+struct TableLook {
+    size_t headRows = 0;
+    bool singleSpaced = false;
+    int halfPoints = 0;
+};
+
 // Builds a main part; bookmark ids count from 0 in document order.
 class Body {
 public:
@@ -88,7 +98,8 @@ public:
     }
     // A table of single cells `widths` wide (twips); each row lists the
     // cells' contents (run markup).
-    void table(const std::vector<int>& widths, const std::vector<std::vector<std::string>>& rows) {
+    void table(const std::vector<int>& widths, const std::vector<std::vector<std::string>>& rows,
+               TableLook look = {}) {
         m_xml +=
             "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:jc w:val=\"center\"/>"
             "<w:tblBorders>";
@@ -98,17 +109,36 @@ public:
         m_xml += "</w:tblBorders><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>";
         for (int width : widths) m_xml += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
         m_xml += "</w:tblGrid>";
-        for (const auto& row : rows) {
+        const std::string spacing =
+            look.singleSpaced ? "<w:spacing w:line=\"240\" w:lineRule=\"auto\"/>" : "";
+        // The font goes on the paragraph mark too: a text written into an
+        // empty cell takes the mark's.
+        const std::string size = std::to_string(look.halfPoints);
+        const std::string font =
+            look.halfPoints
+                ? "<w:rPr><w:sz w:val=\"" + size + "\"/><w:szCs w:val=\"" + size + "\"/></w:rPr>"
+                : "";
+        const auto sized = [&](std::string content) {
+            constexpr std::string_view run = "<w:r>";
+            if (font.empty()) return content;
+            for (size_t at = content.find(run); at != std::string::npos;
+                 at = content.find(run, at + run.size() + font.size()))
+                content.insert(at + run.size(), font);
+            return content;
+        };
+        for (size_t r = 0; r < rows.size(); ++r) {
             // Rows never break across pages: LibreOffice misplaces the
             // vertically merged cells of a table continued on the next page
             // when its rows may break (a pile's last section row stood
             // outside the pile's merged cells).
-            m_xml += "<w:tr><w:trPr><w:cantSplit/><w:trHeight w:val=\"454\"/></w:trPr>";
+            m_xml += "<w:tr><w:trPr><w:cantSplit/><w:trHeight w:val=\"454\"/>" +
+                     std::string(r < look.headRows ? "<w:tblHeader/>" : "") + "</w:trPr>";
             for (size_t c = 0; c < widths.size(); ++c) {
                 m_xml += "<w:tc><w:tcPr><w:tcW w:w=\"" + std::to_string(widths[c]) +
                          "\" w:type=\"dxa\"/><w:vAlign w:val=\"center\"/></w:tcPr>"
-                         "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" +
-                         (c < row.size() ? row[c] : std::string()) + "</w:p></w:tc>";
+                         "<w:p><w:pPr>" +
+                         spacing + "<w:jc w:val=\"center\"/>" + font + "</w:pPr>" +
+                         (c < rows[r].size() ? sized(rows[r][c]) : std::string()) + "</w:p></w:tc>";
             }
             m_xml += "</w:tr>";
         }
