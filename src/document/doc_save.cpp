@@ -126,8 +126,8 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
 
 // Marked oblique areas through a save: a binary *.CHP has no place for them,
 // the container of the same name has. A pile holding areas goes there when
-// its result text can carry them; every file the program wrote before reads
-// a container, and a pile without areas is written as before.
+// its result text can carry them (every reader of *.CHP takes a container);
+// a pile without areas keeps the binary form.
 SaveRoad roadKeepingAreas(SaveRoad road, const std::string& path, const PileHeaderRecord& header,
                           SectionPointers sections) {
     if (road == SaveRoad::Binary && upperExtension(path) == ".CHP" &&

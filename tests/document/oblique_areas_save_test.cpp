@@ -1,6 +1,6 @@
 // Marked oblique areas through a save and an open: every road to a result
 // file keeps them (a *.CHP of a pile with areas is written as the container,
-// whose result text holds them), a pile without areas is written as before,
+// whose result text holds them), a pile without areas keeps the binary form,
 // and a save that cannot keep them asks first.
 #include <gtest/gtest.h>
 
@@ -113,10 +113,10 @@ TEST_F(ObliqueAreasSave, EveryRoadToAResultFileKeepsTheAreas) {
     }
 }
 
-// A pile without areas goes to the binary result file as before; one with
-// areas to the very container a result-text save writes, which every
-// earlier version of the program wrote and read as *.CHP itself.
-TEST_F(ObliqueAreasSave, FilesAreWrittenAsBeforeExceptWhereTheAreasNeedTheContainer) {
+// A pile without areas keeps the binary result file, byte for byte what the
+// binary writer writes; one with areas goes to the very container a
+// result-text save writes, a *.CHP every reader of result files takes.
+TEST_F(ObliqueAreasSave, OnlyAPileWithAreasLeavesTheBinaryResultFile) {
     openMarked();
     m_doc->m_polylines.clear();
     ASSERT_TRUE(m_doc->OnSaveDocument(at("plain.CHP")));
