@@ -33,9 +33,12 @@ std::string readPile(const std::string& path, OpenRoad road, CheckedPile& pile,
         } else {
             file.ReadTextDataFile(pile.header, sections);
         }
-        if (result && road == OpenRoad::ResultText) {
-            pile.obliqueSections = CountObliqueSections(sections);
-            if (pile.obliqueSections == 2) file.ReadXieceDefectPara(pile.polylines);
+        if (result) {
+            // A container's text part holds the marked areas as a result
+            // text does; only a result text turns on the oblique view.
+            const int oblique = CountObliqueSections(sections);
+            if (road == OpenRoad::ResultText) pile.obliqueSections = oblique;
+            if (oblique == 2) file.ReadXieceDefectPara(pile.polylines);
         }
         pile.warnings.addAll(file.m_warnings);
         file.CloseAndDeleteTemp();

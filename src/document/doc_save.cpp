@@ -11,6 +11,7 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
+#include "files/result_container.h"
 #include "model/helpers.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
@@ -123,6 +124,29 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
     return port.ask(question, PortButtons::YesNo) == PortAnswer::Yes;
 }
 
+// Marked oblique areas through a save: a binary *.CHP has no place for them,
+// the container of the same name has. A pile holding areas goes there when
+// its result text can carry them (every reader of *.CHP takes a container);
+// a pile without areas keeps the binary form.
+SaveRoad roadKeepingAreas(SaveRoad road, const std::string& path, const PileHeaderRecord& header,
+                          SectionPointers sections) {
+    if (road == SaveRoad::Binary && upperExtension(path) == ".CHP" &&
+        CarriesObliqueAreas(sections) && ResultTextCarries(header, sections))
+        return SaveRoad::ResultContainer;
+    return road;
+}
+
+// The question asked before a save that loses the marked areas; empty when
+// the file written keeps them.
+std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
+                                   SectionPointers sections) {
+    const bool resultFile = road == SaveRoad::ResultContainer || upperExtension(path) == ".CHP";
+    if (!resultFile) return msg::kObliqueAreasLostRawFile;
+    if (!CarriesObliqueAreas(sections)) return msg::kObliqueAreasLostNotTwoSections;
+    if (road != SaveRoad::ResultContainer) return msg::kObliqueAreasLostBinaryResult;
+    return {};
+}
+
 // What was written becomes the reference state of every point.
 void takeReferenceState(CSamList& section) {
     for (const auto& node : section.m_nodes) {
@@ -137,23 +161,30 @@ void takeReferenceState(CSamList& section) {
 
 }  // namespace
 
-bool CVeltorDoc::OnSaveDocument(const std::string& path) {
+bool CVeltorDoc::OnSaveDocument(const std::string& path, UnkeptAreas unkept) {
     const OutputSelectionLeave outputSelection(*this);
     if (refusedAsDuplicate(*this)) {
         Port().showMessage(msg::kDuplicateTubePair);
         return false;
     }
-    const SaveRoad road = roadOf(path);
+    SaveRoad road = roadOf(path);
     if (road == SaveRoad::Unknown) {
         Port().showMessage(std::string(msg::kOpenUnknownPathBefore) + path +
                            std::string(msg::kOpenUnknownPathAfter));
         return false;
     }
-    if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
-
     PileHeaderRecord header = m_header;
     header.m_nCurveSmooth = m_bCurveSmooth;
     const auto sections = pointersOf(m_pSections);
+    if (!m_polylines.empty()) {
+        road = roadKeepingAreas(road, path, header, sections);
+        const std::string_view lost = areasLostQuestion(road, path, sections);
+        if (!lost.empty() && unkept == UnkeptAreas::Ask &&
+            Port().ask(lost, PortButtons::YesNo) != PortAnswer::Yes)
+            return false;
+    }
+    if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
+
     VelocityCurvesRebuild curves(m_pSections);
     try {
         switch (road) {

@@ -40,13 +40,17 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     m_untitled = g_strUntitled;
     m_modified = doc.IsModified();
     m_quickSaveAllowed = doc.m_bQuickSaveAllowed;
+    m_obliqueAreas = doc.m_polylines;
     if (doc.m_strFilePath == msg::kUntitled) return;
 
     std::error_code error;
     const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
     if (!error) m_folder = platform::makeOwnedFolder(temp, kFolderPrefix);
     const std::string name = fileNameOf(doc.m_strFilePath);
-    if (m_folder.empty() || name.empty() || !doc.OnSaveDocument((m_folder / name).string())) {
+    // The copy is written in the file's own kind, which may have no place for
+    // marked oblique areas: the restore puts them back.
+    if (m_folder.empty() || name.empty() ||
+        !doc.OnSaveDocument((m_folder / name).string(), CVeltorDoc::UnkeptAreas::KeptByCaller)) {
         m_failed = true;
         restorePaths();
         doc.Port().showMessage(failedText);
@@ -94,6 +98,7 @@ void PileSnapshot::restore() {
     m_restored = true;
     if (saved()) {
         if (m_doc.OnOpenDocument(m_copy)) {
+            m_doc.m_polylines = m_obliqueAreas;
             restorePaths();
             return;
         }

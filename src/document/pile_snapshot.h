@@ -1,8 +1,8 @@
 #pragma once
 // The open pile kept aside while a command opens other files into the
 // document (the multi-pile reports, continuous printing), and put back
-// afterwards. Any open file is kept, whatever its sections show: its header
-// and unsaved changes must come back. The pile is written into a
+// afterwards. Any open file is kept, whatever its sections show: its header,
+// unsaved changes and marked oblique areas must come back. The pile is written into a
 // fresh private temporary folder (never beside a user's file or into the
 // data folder); until the restore it stays bound to its own file. The
 // restore reopens it and binds it again with its modified flag; the folder
@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "files/keyword_xiece_area.h"
 
 class CVeltorDoc;
 
@@ -53,6 +56,7 @@ private:
     std::string m_untitled;
     bool m_modified = false;
     int m_quickSaveAllowed = 0;
+    std::vector<Polylinenum> m_obliqueAreas;
     bool m_restored = false;
     bool m_failed = false;
 };

@@ -108,11 +108,17 @@ public:
     // Writes the pile to `path`, the writer chosen by the final extension
     // (any case): .CHT a raw text with its companion, .CHS the result
     // container of the same name ending .CHP, .CHP/.CHZ/.CT the binary
-    // format. On success the written state becomes every point's reference
+    // format. A .CHP of a pile with marked oblique areas (m_polylines) is
+    // written as the container, whose result text holds them, when that
+    // text can carry the pile and its two oblique sections. Before a save
+    // that cannot keep marked areas the user is asked (`unkept`); No saves
+    // nothing. On success the written state becomes every point's reference
     // (original wave and picks), the time corrections return to 0, the
     // modified flag is cleared and the path and title follow. False after a
-    // message through the port; the document is then exactly as it was.
-    bool OnSaveDocument(const std::string& path);
+    // message through the port or a No; the document is then exactly as it
+    // was.
+    enum class UnkeptAreas { Ask, KeptByCaller };
+    bool OnSaveDocument(const std::string& path, UnkeptAreas unkept = UnkeptAreas::Ask);
     // True when the document may be closed or replaced: not modified, or the
     // user said No, or Yes and the chosen file was written.
     bool SaveModified();

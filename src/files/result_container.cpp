@@ -39,15 +39,6 @@ void fitPileLengthToRanges(PileHeaderRecord& copy, SectionPointers sections) {
     }
 }
 
-bool writesObliqueAreas(SectionPointers sections) {
-    int oblique = 0;
-    for (int i = 0; i < kObliqueCandidates; ++i) {
-        const CSamList* section = sections[static_cast<size_t>(i)];
-        if (section && section->m_bShown && std::fabs(section->m_fHeightDiff) > 0) ++oblique;
-    }
-    return oblique == 2;
-}
-
 // A fresh folder only this user can enter, in the system's temporary folder.
 std::filesystem::path makePrivateFolder() {
     std::error_code error;
@@ -110,7 +101,7 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
     WriteSectionPara(copy, sections);
     WriteCurvePara(copy);
     WriteAnalysis(sections, algorithm, copy);
-    if (writesObliqueAreas(sections))
+    if (CarriesObliqueAreas(sections))
         WriteXieceDefectPara(std::vector<Polylinenum>(obliqueDefects));
     WriteRayData(copy, sections, 1);
 }
@@ -131,6 +122,21 @@ void CCrsHlFile::SaveResultFile(const PileHeaderRecord& header, SectionPointers 
     container += platform::formatC("%d\r\n", static_cast<int>(text.size()));
     const PendingWrite write{m_strResultPath, container, msg::kCreateChpFailed};
     writeFilesAtomically(std::span(&write, 1));
+}
+
+bool CarriesObliqueAreas(SectionPointers sections) {
+    int oblique = 0;
+    for (int i = 0; i < kObliqueCandidates; ++i) {
+        const CSamList* section = sections[static_cast<size_t>(i)];
+        if (section && section->m_bShown && std::fabs(section->m_fHeightDiff) > 0) ++oblique;
+    }
+    return oblique == 2;
+}
+
+bool ResultTextCarries(const PileHeaderRecord& header, SectionPointers sections) {
+    PileHeaderRecord copy = header;
+    fitPileLengthToRanges(copy, sections);
+    return !keywordTextRefusal(copy, sections);
 }
 
 UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers members) {

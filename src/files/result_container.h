@@ -38,6 +38,16 @@ private:
 // Sections of 0..17 in use (m_bShown) whose height difference is not 0.
 int CountObliqueSections(SectionPointers sections);
 
+// Whether a result text written now holds the marked oblique areas: its
+// "PLTKZ_CrsHlDat_Xiece_DefectPara:" section is written only when exactly two
+// of sections 0..9 are in use with a height difference, the pair the areas
+// lie between.
+bool CarriesObliqueAreas(SectionPointers sections);
+
+// Whether CCrsHlFile::SaveResultFile can write the pile at all (a result
+// text holds sections 0..9 of 2..5 tubes and a depth grid the open takes).
+bool ResultTextCarries(const PileHeaderRecord& header, SectionPointers sections);
+
 // Reads a zip-packed result into `header` and `sections`; when exactly two
 // oblique sections were read and `obliqueAreas` is given, their defect
 // areas too; what the reader passed over into `warnings`, when given.

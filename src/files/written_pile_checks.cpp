@@ -17,24 +17,37 @@ bool rangeHoldsWave(const CSamList& section) {
     return false;
 }
 
-void checkDepthGridFits(const PileHeaderRecord& written) {
+namespace {
+
+bool depthGridFits(const PileHeaderRecord& written) {
     const float length = written.m_fPileLength;
     // The open takes a spacing too small for any pile as its fallback.
     const float spacing = written.m_fPointSpacing < kSmallestPointSpacing ? kFallbackPointSpacing
                                                                           : written.m_fPointSpacing;
     // A length at or above the surface makes no grid at all.
-    if (length <= 0.0f) return;
-    if (!std::isfinite(length) || !(spacing > 0.0f) ||
-        !(length / spacing + 1.0f <= static_cast<float>(kMaxGridPoints)))
-        throw FileError(msg::kDepthGridTooLarge);
+    if (length <= 0.0f) return true;
+    return std::isfinite(length) && spacing > 0.0f &&
+           length / spacing + 1.0f <= static_cast<float>(kMaxGridPoints);
+}
+
+}  // namespace
+
+void checkDepthGridFits(const PileHeaderRecord& written) {
+    if (!depthGridFits(written)) throw FileError(msg::kDepthGridTooLarge);
+}
+
+std::optional<std::string_view> keywordTextRefusal(const PileHeaderRecord& header,
+                                                   std::span<CSamList* const, 18> sections) {
+    if (holdsSectionsBeyondTen(sections)) return msg::kKeywordTextHoldsTen;
+    if (header.m_nTubeCount < 2 || header.m_nTubeCount > kMaxTubes)
+        return msg::kKeywordTextTubeCount;
+    if (!depthGridFits(header)) return msg::kDepthGridTooLarge;
+    return std::nullopt;
 }
 
 void checkKeywordTextCarries(const PileHeaderRecord& header,
                              std::span<CSamList* const, 18> sections) {
-    if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
-    if (header.m_nTubeCount < 2 || header.m_nTubeCount > kMaxTubes)
-        throw FileError(msg::kKeywordTextTubeCount);
-    checkDepthGridFits(header);
+    if (const auto refusal = keywordTextRefusal(header, sections)) throw FileError(*refusal);
 }
 
 void fitSamplesToKeywordText(PileHeaderRecord& written) {

@@ -1,7 +1,9 @@
 #pragma once
 // What the writers check before a file is placed, so that no save writes a
 // pile its readers would refuse to open.
+#include <optional>
 #include <span>
+#include <string_view>
 
 class CSamList;
 class PileHeaderRecord;
@@ -16,9 +18,13 @@ bool rangeHoldsWave(const CSamList& section);
 // kMaxGridPoints points, or a length that is no number).
 void checkDepthGridFits(const PileHeaderRecord& written);
 
-// Throws the FileError refusing a pile that a keyword text cannot carry so
-// that its readers take it back: data in sections 10..17, or a tube count
-// outside 2..5 (the section list needs 1..10 sections, the header 0..5 tubes).
+// Why a keyword text cannot carry the pile so that its readers take it back
+// (the text of the refusal), or nothing when it can: data in sections
+// 10..17, a tube count outside 2..5 (the section list needs 1..10 sections,
+// the header 0..5 tubes), or a depth grid the open refuses.
+std::optional<std::string_view> keywordTextRefusal(const PileHeaderRecord& header,
+                                                   std::span<CSamList* const, 18> sections);
+// Throws that refusal as a FileError.
 void checkKeywordTextCarries(const PileHeaderRecord& header,
                              std::span<CSamList* const, 18> sections);
 

@@ -120,6 +120,19 @@ inline constexpr std::string_view kKeywordTextTubeCount =
 // Saving as x.CHS writes the container x.CHP: "保存为结果文件将写入“" + path + "”...".
 inline constexpr std::string_view kAskReplaceContainerBefore = "保存结果文件将写入“";
 inline constexpr std::string_view kAskReplaceContainerAfter = "”，该文件已存在，是否替换？";
+// Marked oblique areas a save cannot keep: asked before they are lost (a
+// raw file has no place for them; a result file keeps them only with exactly
+// two oblique sections among the first ten; a pile whose result text cannot
+// be written goes to the binary result file, which has no place either).
+inline constexpr std::string_view kObliqueAreasLostRawFile =
+    "原始数据文件不能保存标记的斜测缺陷区，保存后这些缺陷区将丢失"
+    "（保存为结果文件*.CHP可以保留）。是否继续保存？";
+inline constexpr std::string_view kObliqueAreasLostNotTwoSections =
+    "标记的斜测缺陷区只能随两个斜测剖面一起保存，本桩保存的斜测剖面不是两个，"
+    "保存后这些缺陷区将丢失。是否继续保存？";
+inline constexpr std::string_view kObliqueAreasLostBinaryResult =
+    "此桩只能保存为二进制结果文件，其中不能保存标记的斜测缺陷区，"
+    "保存后这些缺陷区将丢失。是否继续保存？";
 inline constexpr std::string_view kSaveResultTitle = "保存结果文件 ";
 inline constexpr std::string_view kFilterSaveResult = "声波结果文件 (*.CHP)|*.CHP||";
 inline constexpr std::string_view kFilterSaveModified =

@@ -81,6 +81,24 @@ TEST_F(PileSnapshotTest, ThePileComesBackWithItsUnsavedChanges) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing beside the piles";
 }
 
+// The copy is written in the open file's kind, here one that cannot hold
+// the marked oblique areas of these straight sections: they come back all
+// the same, and nobody is asked about them.
+TEST_F(PileSnapshotTest, MarkedObliqueAreasComeBackUnasked) {
+    const std::vector<Polylinenum> areas = {{2, 5, 0}, {7, 7, 0}};
+    doc.m_polylines = areas;
+    {
+        PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+        ASSERT_TRUE(snapshot.saved());
+        openAnother();
+        EXPECT_TRUE(doc.m_polylines.empty());
+        snapshot.restore();
+    }
+    EXPECT_EQ(doc.m_header.m_strPileNo, "KEEP");
+    EXPECT_EQ(doc.m_polylines, areas);
+    EXPECT_TRUE(port.questions.empty());
+}
+
 TEST_F(PileSnapshotTest, ACopyThatCannotBeReadBackStaysAndIsNamed) {
     std::string copy;
     {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "model/section_names.h"
+#include "support/oblique_pair.h"
 #include "support/pile_document.h"
 
 namespace printpiles {
@@ -19,14 +20,7 @@ inline std::unique_ptr<testpile::BuiltPile> LoadThreeTube(CVeltorDoc& doc, int s
     return pile;
 }
 
-// Moves every receiver of `section` `heightDiff` metres above its transmitter.
-inline void Incline(CSamList& section, float heightDiff) {
-    section.m_fHeightDiff = heightDiff;
-    for (int i = 0; i < section.GetCount(); ++i) {
-        CSamNode* node = section.GetNode(i);
-        node->m_fDestDepth = node->m_fSourDepth - heightDiff;
-    }
-}
+using testpile::Incline;
 
 // Two oblique sections 1-2 and 2-1 of a two-tube pile, 0.6 m height difference.
 inline std::unique_ptr<testpile::BuiltPile> LoadObliquePair(CVeltorDoc& doc) {
