@@ -12,6 +12,7 @@
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "platform/numbers.h"
 
 void RepaintWaveTrainSet(CVeltorDoc& doc) {
     DocumentPort& port = doc.Port();
@@ -29,7 +30,8 @@ std::optional<int> ParseWholeNumber(const QString& text) {
 
 std::optional<float> ParseNumber(const QString& text) {
     bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double value =
+        QLocale::c().toDouble(toQt(platform::withDecimalPoint(toUtf8(text.trimmed()))), &ok);
     if (!ok || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
         return std::nullopt;
     return static_cast<float>(value);

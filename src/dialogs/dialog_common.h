@@ -18,7 +18,8 @@ void RepaintWaveTrainSet(CVeltorDoc& doc);
 // An entry taken as a whole number: blanks around it allowed, nothing else;
 // none for an empty or malformed text.
 std::optional<int> ParseWholeNumber(const QString& text);
-// An entry taken as a number (point, exponent): the same rules.
+// An entry taken as a number (point, exponent): the same rules; a decimal
+// comma in an entry without a point is read as the point.
 std::optional<float> ParseNumber(const QString& text);
 // A number as the entry fields show it: up to six significant digits.
 QString NumberText(float value);

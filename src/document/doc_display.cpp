@@ -83,7 +83,7 @@ std::optional<int> panelMeasureMode(const CSamList& section) {
 std::string checkedDepthCorrection(const std::string& text, const CSamList& section) {
     const CSamNode* first = section.GetNode(0);
     const double limit = first ? first->m_fSourDepth : 0.0;
-    const double value = platform::leadingDouble(text);
+    const double value = platform::leadingDouble(platform::withDecimalPoint(text));
     if (text.empty() || value < -limit || value > limit) return "0.0";
     return text;
 }

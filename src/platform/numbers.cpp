@@ -92,4 +92,11 @@ std::optional<long long> parseInteger(std::string_view text) {
     return value;
 }
 
+std::string withDecimalPoint(std::string_view typed) {
+    std::string text(typed);
+    if (text.find('.') != std::string::npos) return text;
+    if (const size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+    return text;
+}
+
 }  // namespace platform

@@ -20,4 +20,10 @@ long long leadingInteger(std::string_view text);
 std::optional<double> parseDouble(std::string_view text);
 std::optional<long long> parseInteger(std::string_view text);
 
+// A number as a user typed it into a field: a decimal comma, typed from the
+// habit of a desktop whose locale writes one, becomes the point, so that
+// "48,50" reads 48.5 and not 48. A text that holds a point is left as it is
+// (a comma there ends the number, as before).
+std::string withDecimalPoint(std::string_view typed);
+
 }  // namespace platform

@@ -163,8 +163,8 @@ bool SettingsFromControls(QWidget& dialog, std::span<const SettingControl> table
                 intWord(settings, spec) = static_cast<SpinEdit*>(control)->value();
                 break;
             case SettingKind::FloatEdit: {
-                const auto number =
-                    platform::parseDouble(toUtf8(static_cast<QLineEdit*>(control)->text()));
+                const auto number = platform::parseDouble(
+                    platform::withDecimalPoint(toUtf8(static_cast<QLineEdit*>(control)->text())));
                 if (!number || !(std::abs(*number) <= std::numeric_limits<float>::max())) {
                     port.showMessage(msg::kEnterNumber);
                     control->setFocus();

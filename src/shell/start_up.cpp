@@ -9,6 +9,7 @@
 
 #include "document/document_port.h"
 #include "document/settings_file.h"
+#include "shell/decimal_point.h"
 #include "shell/fonts.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
@@ -26,6 +27,7 @@ QTranslator* installQtTranslation(QCoreApplication& app) {
 
 void prepareApplication(QCoreApplication& app) {
     QCoreApplication::setApplicationName(QStringLiteral("veltor"));
+    pinDecimalPoint();
     installFontSubstitutions();
     installQtTranslation(app);
 }

@@ -14,9 +14,9 @@ class QTranslator;
 QTranslator* installQtTranslation(QCoreApplication& app);
 
 // What the program sets on its application before anything is drawn: its
-// name, the font substitutions and Qt's Chinese texts. Whatever draws or
-// writes as the program does (the benchmark's output stages) starts the
-// same way.
+// name, numbers with a decimal point whatever the desktop's locale, the font
+// substitutions and Qt's Chinese texts. Whatever draws or writes as the
+// program does (the benchmark's output stages) starts the same way.
 void prepareApplication(QCoreApplication& app);
 
 // Says once why the settings file could not be read (when it could not),

@@ -22,6 +22,7 @@
 #include "dialogs/speed_range_dialog.h"
 #include "dialogs/time_dialog.h"
 #include "document/veltor_doc.h"
+#include "shell/decimal_point.h"
 #include "shell/fonts.h"
 #include "support/pile_builder.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUT_FOLDER\n", argv[0]);
         return 2;
     }
+    pinDecimalPoint();
     installFontSubstitutions();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     CVeltorDoc doc(DocumentRole::Private);

@@ -75,6 +75,7 @@ TEST_F(RangeDialogTest, TenPointsAtLeastAndTheUpperEndAbove) {
     };
     const Case cases[] = {
         {"10", "11.8", true},   // nine spacings apart: ten points
+        {"10", "11,8", true},   // the same with a decimal comma from the desktop's habit
         {"10", "11.6", false},  // eight spacings apart
         {"12", "10", false},    // upper end below the lower one
     };

@@ -186,8 +186,8 @@ TEST(Helpers, WriteTxtLogThrowsWhenTheFileCannotBeOpened) {
     }
 }
 
-// Rerun by scripts/test under LC_ALL=de_DE.UTF-8 (the suite name starts with
-// "Locale"); it also switches the C locale itself when that locale exists.
+// Under a German C locale (decimal comma), switched here when that locale
+// exists; scripts/test runs every test under LC_ALL=de_DE.UTF-8 as well.
 class LocaleNumbers : public testing::Test {
 protected:
     void SetUp() override {
@@ -205,8 +205,8 @@ TEST_F(LocaleNumbers, ParsingAndLoggingIgnoreTheDecimalComma) {
     float value = 0.0f;
     EXPECT_EQ(StrToFloatChecked(value, "12.5", port), 1);
     EXPECT_FLOAT_EQ(value, 12.5f);
-    EXPECT_EQ(StrToFloatChecked(value, "12,5", port), 1);
-    EXPECT_FLOAT_EQ(value, 12.0f);
+    EXPECT_EQ(StrToFloatChecked(value, "12,5", port), 1);  // typed from a desktop's habit
+    EXPECT_FLOAT_EQ(value, 12.5f);
 
     const auto path = logPath("locale.as");
     std::filesystem::remove(path);

@@ -1,5 +1,6 @@
-// The suite name starts with "Locale" so that the test script runs it a
-// second time under a German locale (decimal comma).
+// Number text in the C library's locale of the test run (scripts/test runs
+// every test a second time under a German locale, with a decimal comma), and
+// numbers as users type them.
 #include "platform/numbers.h"
 
 #include <gtest/gtest.h>
@@ -27,4 +28,24 @@ TEST_F(LocaleNumbers, ParsingUsesADecimalPoint) {
     EXPECT_FALSE(parseDouble("").has_value());
     EXPECT_EQ(parseInteger("-17"), -17);
     EXPECT_FALSE(parseInteger("1.5").has_value());
+}
+
+TEST(TypedNumbers, ADecimalCommaIsReadAsThePoint) {
+    struct Case {
+        const char* typed;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"48,50", "48.50"},  // the comma of a German desktop's habit
+        {" -0,5", " -0.5"},  // blanks and sign stay for the reader
+        {"48.50", "48.50"},  // a point stays
+        {"12", "12"},        // a whole number stays
+        {"1,2,3", "1.2,3"},  // only the first comma can be the decimal one
+        {"1.5,2", "1.5,2"},  // with a point typed, a comma ends the number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(withDecimalPoint(c.typed), c.read);
+    }
+    EXPECT_EQ(parseDouble(withDecimalPoint("48,50")), 48.5);
 }

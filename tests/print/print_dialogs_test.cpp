@@ -217,9 +217,10 @@ TEST_F(PrintDialogs, InstrumentModelAndAzimuthGoIntoBothPileRecords) {
     QStringList items;
     for (int i = 0; i < models->count(); ++i) items << models->itemText(i);
     EXPECT_EQ(items.join(QLatin1Char(',')).toStdString(), "TKZ-MW6,TKZ-MW5,TKZ-MW7,TKZ-MW8");
-    type(*content, 1062, QStringLiteral("30.7"));
+    type(*content, 1062, QStringLiteral("30,7"));  // a decimal comma from the desktop's habit
     click(*content, "button", 1121);
     EXPECT_EQ(doc.m_printSetup.instrumentModel, "TKZ-MW6");
+    EXPECT_FLOAT_EQ(doc.m_printSetup.azimuth, 30.7f);
     for (const PileHeaderRecord* pile : {&doc.m_header, &doc.m_outHeader}) {
         EXPECT_EQ(pile->m_strInstrument, "TKZ-MW6");
         EXPECT_EQ(pile->m_nAzimuth, 30);

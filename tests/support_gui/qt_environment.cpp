@@ -1,7 +1,8 @@
 // One QApplication for the whole test run, on the offscreen platform unless
-// the caller chose another, with the program's font substitutions. The
-// offscreen screen is the smallest the program supports, 1366 x 768 at
-// 96 dpi, so that every window test runs where the window is tightest.
+// the caller chose another, with the program's decimal point and font
+// substitutions. The offscreen screen is the smallest the program supports,
+// 1366 x 768 at 96 dpi, so that every window test runs where the window is
+// tightest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "shell/decimal_point.h"
 #include "shell/fonts.h"
 
 namespace {
@@ -26,6 +28,7 @@ public:
         const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
         if (chosen.isEmpty() || chosen == "offscreen") qputenv("QT_QPA_PLATFORM", OffscreenOption());
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        pinDecimalPoint();
         installFontSubstitutions();
     }
     void TearDown() override { m_app.reset(); }
