@@ -53,7 +53,8 @@ std::unique_ptr<LoadedPile> Load(const std::filesystem::path& path) {
 
 float FloatAt(const std::string& bytes, size_t at) {
     std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return std::bit_cast<float>(bits);
 }
 
@@ -126,8 +127,8 @@ TEST(BinaryWriter, RoundTripKeepsPointsDepthsPicksAndSamples) {
 // stay apart and come back as written.
 TEST(BinaryWriter, PileDiameterRoundTripsInWholeMillimetres) {
     const auto folder = testpile::FreshFolder("binary-diameter");
-    for (const auto& [mm, back] : {std::pair{1200.0f, 1200.0f}, {1500.0f, 1500.0f},
-                                   {1234.0f, 1234.0f}, {799.6f, 800.0f}}) {
+    for (const auto& [mm, back] :
+         {std::pair{1200.0f, 1200.0f}, {1500.0f, 1500.0f}, {1234.0f, 1234.0f}, {799.6f, 800.0f}}) {
         SCOPED_TRACE(mm);
         auto pile = PreparedPile();
         pile->header.m_fDiameter = mm;
@@ -173,7 +174,8 @@ TEST_P(BinaryWriterStatistics, EqualTheStandardsValues) {
         }
         const float ac = expectedAlgorithm->CalcAmpCritical(amps, m, &section, 0);
 
-        for (const CSamList* result : {&section, static_cast<const CSamList*>(&loaded->sections[s])}) {
+        for (const CSamList* result :
+             {&section, static_cast<const CSamList*>(&loaded->sections[s])}) {
             EXPECT_FLOAT_EQ(result->m_fVavg, mean);
             EXPECT_FLOAT_EQ(result->m_fVsd, sd);
             EXPECT_FLOAT_EQ(result->m_fVdis, cv);
@@ -234,21 +236,38 @@ TEST(BinaryWriter, LastPointOfASectionCarriesNoPsd) {
     EXPECT_EQ(loaded->sections[0].m_nodes[last - 1]->m_fReadPsd, 6.0f);
 }
 
+// The model text holds the family and, where it fits whole, the pile's own
+// model, which reads back as the pile's instrument; without it the family
+// is the instrument.
 TEST(BinaryWriter, ModelTextAndTubeDepthField) {
+    const std::string longest(27, 'M');  // fills the 40 bytes after "TKZ-MW-1.0.0-"
     struct Case {
-        const char* model;
-        const char* written;
+        std::string family;
+        std::string instrument;
+        std::string written;
+        std::string readBack;
     };
-    for (const Case& c : {Case{"TKZ-MW", "TKZ-MW-1.0.0-"}, Case{"TKZ-MWCT", "TKZ-MWCT-1.0.0-"},
-                          Case{"TKZ-MW8", "TKZ-MW-1.0.0-"}, Case{"", "TKZ-MW-1.0.0-"}}) {
-        SCOPED_TRACE(c.model);
+    const Case cases[] = {
+        {"TKZ-MW", "tkz-mw5", "TKZ-MW-1.0.0-TKZ-MW5", "TKZ-MW5"},
+        {"TKZ-MWCT", "TKZ-MW8", "TKZ-MWCT-1.0.0-TKZ-MW8", "TKZ-MW8"},
+        {"TKZ-MW", "TKZ-MW", "TKZ-MW-1.0.0-", "TKZ-MW"},
+        {"TKZ-MWCT", "", "TKZ-MWCT-1.0.0-", "TKZ-MWCT"},
+        {"TKZ-MW8", "", "TKZ-MW-1.0.0-", "TKZ-MW"},
+        {"", "", "TKZ-MW-1.0.0-", "TKZ-MW"},
+        {"TKZ-MW", longest, "TKZ-MW-1.0.0-" + longest, longest},
+        {"TKZ-MW", longest + "M", "TKZ-MW-1.0.0-", "TKZ-MW"},  // never cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family + " " + c.instrument);
         auto pile = PreparedPile();
-        pile->header.m_strModel = c.model;
+        pile->header.m_strModel = c.family;
+        pile->header.m_strInstrument = c.instrument;
         const auto path = testpile::FreshFolder("binary-model") / "p.CT";
         Save(*pile, path);
         const std::string bytes = testpile::ReadWholeFile(path);
-        EXPECT_EQ(bytes.substr(0, 40), std::string(c.written) + std::string(40 - std::strlen(c.written), '\0'));
+        EXPECT_EQ(bytes.substr(0, 40), c.written + std::string(40 - c.written.size(), '\0'));
         EXPECT_EQ(bytes[92], '\0');
+        EXPECT_EQ(Load(path)->header.m_strInstrument, c.readBack);
     }
 
     // A CT pile whose first shown section is slot 7 (tubes 3 and 4): the
@@ -337,7 +356,8 @@ TEST(BinaryWriter, FailedWriteLeavesTheOldFileAndTheSections) {
     EXPECT_TRUE(thrown);
     EXPECT_EQ(text, chzFailed);
     EXPECT_EQ(testpile::ReadWholeFile(path), "the previous file");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}),
+              1);  // no temporary left
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fVc, -5.0f);
 
     // A target whose folder is a regular file.
