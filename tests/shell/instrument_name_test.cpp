@@ -110,6 +110,7 @@ protected:
         return text;
     }
 
+    // The whole job printed to a PDF file, its head prepared as "打印" does.
     std::string PdfText() {
         FindPrintView(*frame)->PrepareHeadForOutput();
         const QString path = QString::fromStdString((folder / "P5.pdf").string());
