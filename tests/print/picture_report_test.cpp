@@ -147,8 +147,8 @@ protected:
     void ExpectEarlierReport(int count, int changed) const {
         for (int number = 1; number <= count; ++number) {
             SCOPED_TRACE(number);
-            if (number != changed)
-                EXPECT_TRUE(ContentOf(EarlierPageFile(number)) == EarlierPage(number));
+            if (number == changed) continue;
+            EXPECT_TRUE(ContentOf(EarlierPageFile(number)) == EarlierPage(number));
         }
     }
 
