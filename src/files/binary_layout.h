@@ -35,25 +35,25 @@ inline constexpr int kModelTextSize = 40;
 inline constexpr std::string_view kModelPrefix = "TKZ-";
 inline constexpr std::string_view kModelSuffix = "-1.0.0-";  // follows the family
 inline constexpr int kOffsetTableStart = 40;
-inline constexpr int kWrittenPartCount = 13;  // parts 0..12
-inline constexpr int kMaxOffsetEntries = 50;  // most entries a table can hold
-inline constexpr int kFirstPartOffset = 93;   // after 13 entries and the pad byte
+inline constexpr int kWrittenPartCount = 13;   // parts 0..12
+inline constexpr int kMaxOffsetEntries = 50;   // most entries a table can hold
+inline constexpr int kFirstPartOffset = 93;    // after 13 entries and the pad byte
 inline constexpr int kPointsPart = 12;
 
 // --- part sizes in bytes (S = shown sections) ---
-inline constexpr int kIdentificationSize = 338;    // part 0
-inline constexpr int kGeometrySize = 129;          // part 1
-inline constexpr int kSamplingSize = 26;           // part 2
-inline constexpr int kTubesSize = 24;              // part 3
-inline constexpr int kTableHeadSize = 5;           // part 4: int8 count, int32 record length
-inline constexpr int kSectionRecordSize = 36;      // part 4, one per shown section
-inline constexpr int kLocationSize = 113;          // part 5
-inline constexpr int kPileDataSize = 266;          // part 6 head before its record length
-inline constexpr int kStatisticsHeadSize = 270;    // part 6 head with the int32 record length
+inline constexpr int kIdentificationSize = 338;  // part 0
+inline constexpr int kGeometrySize = 129;        // part 1
+inline constexpr int kSamplingSize = 26;         // part 2
+inline constexpr int kTubesSize = 24;            // part 3
+inline constexpr int kTableHeadSize = 5;         // part 4: int8 count, int32 record length
+inline constexpr int kSectionRecordSize = 36;    // part 4, one per shown section
+inline constexpr int kLocationSize = 113;        // part 5
+inline constexpr int kPileDataSize = 266;        // part 6 head before its record length
+inline constexpr int kStatisticsHeadSize = 270;  // part 6 head with the int32 record length
 inline constexpr int kStatisticsRecordSize = 168;  // part 6, one per shown section
 inline constexpr int kCurveEntrySize = 17;
-inline constexpr int kPointsHeadSize = 8;         // part 12: int32 P, int32 record length
-inline constexpr int kPointFixedSize = 58;        // a point record is 2n + 58 bytes
+inline constexpr int kPointsHeadSize = 8;        // part 12: int32 P, int32 record length
+inline constexpr int kPointFixedSize = 58;       // a point record is 2n + 58 bytes
 inline constexpr int kMaxSamplesPerWave = 65536;  // larger values in a file are not taken
 
 // Offsets of parts 0..12 in a file with `shownSections` sections and no
@@ -135,9 +135,9 @@ struct PointRecord {
     float largestSample = 0;  // largest |sample - 2048| of the written wave; not read back
     float reserved2 = 0;
     float gain = 0;
-    float delay = 0;                    // µs
+    float delay = 0;  // µs
     std::vector<std::int16_t> samples;  // each sample - 2048
-    float distance = 0;                 // transducer distance, m
+    float distance = 0;  // transducer distance, m
     std::int32_t ampFromWave = 1;
     float mainFrequency = 0;  // kHz
     float psd = 0;
@@ -149,8 +149,8 @@ Table<PileHeaderRecord> identificationPart();  // part 0
 // the depth it chooses there in its copy of the header; readers give the
 // value to all five tubes.
 Table<PileHeaderRecord> geometryPart();
-Table<PileHeaderRecord> samplingPart();     // part 2
-Table<PileHeaderRecord> tubesPart();        // part 3
+Table<PileHeaderRecord> samplingPart();    // part 2
+Table<PileHeaderRecord> tubesPart();       // part 3
 Table<RecordTableHead> sectionTableHead();  // part 4 head
 Table<SectionSlot> sectionRecord();         // part 4 record; row 0 is the slot
 Table<PileHeaderRecord> locationPart();     // part 5

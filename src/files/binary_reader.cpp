@@ -63,19 +63,19 @@ public:
         if (m_next < 0 || size < 0 || end - 1 > m_bound ||
             end > static_cast<long long>(m_file.size()))
             return std::nullopt;
-        const std::string_view bytes =
-            m_file.substr(static_cast<size_t>(m_next), static_cast<size_t>(size));
+        const std::string_view bytes = m_file.substr(static_cast<size_t>(m_next),
+                                                     static_cast<size_t>(size));
         m_next = end;
         return bytes;
     }
 
     // What is left of the part and the file, at most `size` bytes.
     std::string_view takeRest(long long size) {
-        const long long end =
-            std::min({m_next + size, m_bound + 1, static_cast<long long>(m_file.size())});
+        const long long end = std::min({m_next + size, m_bound + 1,
+                                         static_cast<long long>(m_file.size())});
         if (m_next < 0 || end <= m_next) return {};
-        const std::string_view bytes =
-            m_file.substr(static_cast<size_t>(m_next), static_cast<size_t>(end - m_next));
+        const std::string_view bytes = m_file.substr(static_cast<size_t>(m_next),
+                                                     static_cast<size_t>(end - m_next));
         m_next = end;
         return bytes;
     }
@@ -117,18 +117,12 @@ std::string decodeText(std::string_view bytes) {
 WireValue decode(Wire wire, std::string_view bytes) {
     ByteCursor cursor(bytes, msg::kBinaryOpenFailed);
     switch (wire) {
-        case Wire::Text:
-            return decodeText(bytes);
-        case Wire::Float32:
-            return cursor.f32le();
-        case Wire::Int32:
-            return cursor.i32le();
-        case Wire::Int8:
-            return std::int32_t{cursor.i8()};
-        case Wire::UInt8:
-            return std::int32_t{cursor.u8()};
-        case Wire::Raw32:
-            return cursor.u32le();
+        case Wire::Text: return decodeText(bytes);
+        case Wire::Float32: return cursor.f32le();
+        case Wire::Int32: return cursor.i32le();
+        case Wire::Int8: return std::int32_t{cursor.i8()};
+        case Wire::UInt8: return std::int32_t{cursor.u8()};
+        case Wire::Raw32: return cursor.u32le();
         case Wire::Samples: {
             // The bulk of the file: little-endian words, copied at once where
             // the machine's words are little-endian too.
@@ -181,10 +175,7 @@ class BinaryReader {
 public:
     BinaryReader(std::string_view file, std::string_view path, PileHeaderRecord& header,
                  SectionPointers sections, ReadWarnings* warnings)
-        : m_file(file),
-          m_path(path),
-          m_header(header),
-          m_sections(sections),
+        : m_file(file), m_path(path), m_header(header), m_sections(sections),
           m_warnings(warnings) {}
 
     void read() {
@@ -215,8 +206,8 @@ private:
         if (!raw.starts_with(kModelPrefix)) throw FileError(msg::kBinaryWrongType);
         const std::string text = platform::gbkToUtf8(raw);
         const size_t dash = text.find('-', kModelPrefix.size());
-        const std::string family =
-            dash != std::string::npos ? text.substr(0, dash) : text.substr(0, 3);
+        const std::string family = dash != std::string::npos ? text.substr(0, dash)
+                                                             : text.substr(0, 3);
         const std::string_view afterFamily = std::string_view(text).substr(family.size());
         const std::string own = afterFamily.starts_with(kModelSuffix)
                                     ? withoutOuterBlanks(afterFamily.substr(kModelSuffix.size()))
@@ -302,8 +293,8 @@ private:
         RecordTableHead head;
         readFields(reader, sectionTableHead(), head);
         m_recordCount = head.count >= 1 && head.count <= kSectionCount ? head.count : kSectionCount;
-        const bool rawFile =
-            endsWith(m_path, ".CT") || endsWith(m_path, ".CHZ") || endsWith(m_path, ".CHT");
+        const bool rawFile = endsWith(m_path, ".CT") || endsWith(m_path, ".CHZ") ||
+                             endsWith(m_path, ".CHT");
         readSectionRecords(reader, sectionRecord(), head.recordLength, rawFile,
                            [this](SectionSlot& s, const RowsRead&) {
                                s.section.m_nSamples = m_header.m_nSamples;
@@ -371,8 +362,8 @@ private:
         for (long long r = 0; r < maxRecords && reader.byteLeft(); ++r) {
             RecordBudget record{head.recordLength};
             point.slot = readSlot(reader, record, point.slot);
-            RowsRead rows =
-                readFields(reader, table, point, &record, samples, kSlotRow + 1, waveRow + 1);
+            RowsRead rows = readFields(reader, table, point, &record, samples, kSlotRow + 1,
+                                       waveRow + 1);
             const bool waveCut =
                 !rows[waveRow] && takePartialWave(reader, record, rows, waveRow, samples, point);
             if (waveCut)
@@ -463,8 +454,9 @@ private:
     // carries none: every second pick becomes the first arrival.
     void repairSecondPicks() {
         auto inUse = [](const CSamList* s) { return s->m_bShown || s->m_bHasData; };
-        const auto first = std::find_if(m_sections.begin(), m_sections.end(),
-                                        [&](CSamList* s) { return inUse(s) && s->GetCount() > 0; });
+        const auto first = std::find_if(m_sections.begin(), m_sections.end(), [&](CSamList* s) {
+            return inUse(s) && s->GetCount() > 0;
+        });
         if (first == m_sections.end()) return;
         for (const auto& node : (*first)->m_nodes)
             if (node->m_nPick2 > 0) return;

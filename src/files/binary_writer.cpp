@@ -157,10 +157,7 @@ class BinaryWriter {
 public:
     BinaryWriter(CAlgorithm& algorithm, std::string_view path, const PileHeaderRecord& header,
                  SectionPointers sections, bool rangeOnly, int step)
-        : m_algorithm(algorithm),
-          m_copy(header),
-          m_sections(sections),
-          m_rangeOnly(rangeOnly),
+        : m_algorithm(algorithm), m_copy(header), m_sections(sections), m_rangeOnly(rangeOnly),
           m_step(std::max(step, 0)) {
         m_enhance = m_copy.m_bWaveEnhance != 0 && isResultBinaryPath(path);
         for (int slot = 0; slot < kSectionCount; ++slot)
@@ -175,8 +172,7 @@ public:
         const auto offsets = partOffsets(static_cast<int>(m_shown.size()));
         std::string out;
         CCrsHlFile::WriteFixedField(out, modelText(m_copy), kModelTextSize);
-        for (std::int32_t offset : offsets)
-            appendLittleEndian(out, static_cast<std::uint32_t>(offset), 4);
+        for (std::int32_t offset : offsets) appendLittleEndian(out, static_cast<std::uint32_t>(offset), 4);
         out.push_back('\0');  // pad byte before part 0
 
         appendFields(out, identificationPart(), m_copy);
@@ -246,9 +242,8 @@ private:
     void prepareHeaderCopy() {
         // The span of the first shown section whose range holds a wave, so
         // that its points are kept when the file is opened again.
-        const auto spanned = std::find_if(m_shown.begin(), m_shown.end(), [this](int slot) {
-            return rangeHoldsWave(section(slot));
-        });
+        const auto spanned = std::find_if(m_shown.begin(), m_shown.end(),
+                                          [this](int slot) { return rangeHoldsWave(section(slot)); });
         if (m_rangeOnly && spanned != m_shown.end()) {
             const CSamList& first = section(*spanned);
             const float span = first.GetNode(first.m_nFirstPoint)->m_fSourDepth -
@@ -263,18 +258,17 @@ private:
         // The file keeps one tube depth: that of the first shown section's
         // first tube (a CT slot number is no tube index).
         m_copy.m_fTubeDepth[0] =
-            m_shown.empty() ? m_copy.m_fPileLength
-                            : m_copy.m_fTubeDepth[static_cast<size_t>(std::clamp(
-                                  section(m_shown.front()).m_nTube1, 0, kTubeDepthCount - 1))];
+            m_shown.empty()
+                ? m_copy.m_fPileLength
+                : m_copy.m_fTubeDepth[static_cast<size_t>(
+                      std::clamp(section(m_shown.front()).m_nTube1, 0, kTubeDepthCount - 1))];
         m_copy.m_bWaveEnhance = 0;  // the file holds the enhanced waves themselves
     }
 
     void appendSectionTable(std::string& out) {
-        appendFields(
-            out, sectionTableHead(),
-            RecordTableHead{static_cast<std::int32_t>(m_shown.size()), kSectionRecordSize});
-        for (int slot : m_shown)
-            appendFields(out, sectionRecord(), SectionSlot{m_copy, section(slot), slot});
+        appendFields(out, sectionTableHead(),
+                     RecordTableHead{static_cast<std::int32_t>(m_shown.size()), kSectionRecordSize});
+        for (int slot : m_shown) appendFields(out, sectionRecord(), SectionSlot{m_copy, section(slot), slot});
     }
 
     void appendStatistics(std::string& out) {
@@ -296,8 +290,7 @@ private:
     void appendPointsHead(std::string& out) const {
         std::int32_t most = 0;
         for (int slot : m_shown) most = std::max(most, section(slot).GetCount());
-        appendFields(out, pointsHead(),
-                     RecordTableHead{most, 2 * samplesPerWave() + kPointFixedSize});
+        appendFields(out, pointsHead(), RecordTableHead{most, 2 * samplesPerWave() + kPointFixedSize});
     }
 
     // m_point as the file holds the point; its wave in the writer's own
@@ -363,10 +356,10 @@ private:
     bool m_rangeOnly;
     int m_step;
     bool m_enhance = false;
-    std::vector<int> m_shown;                     // shown slots, ascending
+    std::vector<int> m_shown;                    // shown slots, ascending
     std::vector<SectionStatistics> m_statistics;  // one per shown slot
-    std::vector<CSamNode*> m_enhanced;            // points written enhanced
-    PointRecord m_point;                          // the record being written
+    std::vector<CSamNode*> m_enhanced;           // points written enhanced
+    PointRecord m_point;                         // the record being written
 };
 
 // "创建CHZ文件失败 o_o ！" and so on: the kind written is named by the

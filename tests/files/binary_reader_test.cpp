@@ -256,7 +256,7 @@ TEST(BinaryReader, ModelTextDecidesFamily) {
 
 TEST(BinaryReader, RefusesOtherFilesWithTheirTexts) {
     for (const std::string& bytes : {std::string("tkz-mw-1.0.0-"), std::string("TKZ"),
-                                     std::string(), std::string("\0TKZ-MW", 7)}) {
+                                    std::string(), std::string("\0TKZ-MW", 7)}) {
         Loaded l;
         try {
             l.read(bytes);

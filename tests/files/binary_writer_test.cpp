@@ -53,8 +53,7 @@ std::unique_ptr<LoadedPile> Load(const std::filesystem::path& path) {
 
 float FloatAt(const std::string& bytes, size_t at) {
     std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i) bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
     return std::bit_cast<float>(bits);
 }
 
@@ -127,8 +126,8 @@ TEST(BinaryWriter, RoundTripKeepsPointsDepthsPicksAndSamples) {
 // stay apart and come back as written.
 TEST(BinaryWriter, PileDiameterRoundTripsInWholeMillimetres) {
     const auto folder = testpile::FreshFolder("binary-diameter");
-    for (const auto& [mm, back] :
-         {std::pair{1200.0f, 1200.0f}, {1500.0f, 1500.0f}, {1234.0f, 1234.0f}, {799.6f, 800.0f}}) {
+    for (const auto& [mm, back] : {std::pair{1200.0f, 1200.0f}, {1500.0f, 1500.0f},
+                                   {1234.0f, 1234.0f}, {799.6f, 800.0f}}) {
         SCOPED_TRACE(mm);
         auto pile = PreparedPile();
         pile->header.m_fDiameter = mm;
@@ -174,8 +173,7 @@ TEST_P(BinaryWriterStatistics, EqualTheStandardsValues) {
         }
         const float ac = expectedAlgorithm->CalcAmpCritical(amps, m, &section, 0);
 
-        for (const CSamList* result :
-             {&section, static_cast<const CSamList*>(&loaded->sections[s])}) {
+        for (const CSamList* result : {&section, static_cast<const CSamList*>(&loaded->sections[s])}) {
             EXPECT_FLOAT_EQ(result->m_fVavg, mean);
             EXPECT_FLOAT_EQ(result->m_fVsd, sd);
             EXPECT_FLOAT_EQ(result->m_fVdis, cv);
@@ -356,8 +354,7 @@ TEST(BinaryWriter, FailedWriteLeavesTheOldFileAndTheSections) {
     EXPECT_TRUE(thrown);
     EXPECT_EQ(text, chzFailed);
     EXPECT_EQ(testpile::ReadWholeFile(path), "the previous file");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}),
-              1);  // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary left
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fVc, -5.0f);
 
     // A target whose folder is a regular file.

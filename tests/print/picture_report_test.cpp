@@ -4,14 +4,15 @@
 // the README when VELTOR_SHOT_DIR is set.
 #include "print/picture_report.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QImage>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -264,10 +265,8 @@ TEST_F(PictureReportTest, APageThatFailsEndsTheReportAndKeepsTheEarlierSet) {
         ++firstColour;
     ASSERT_GT(firstColour, 0);
     EXPECT_TRUE(files.empty());
-    const std::string failed =
-        (folder / ("P12-" + std::to_string(firstColour + 1) + ".bmp")).string();
-    EXPECT_EQ(port.messages,
-              std::vector<std::string>{FormatMessage(msg::kPicturePageFailed, {failed})});
+    const std::string failed = (folder / ("P12-" + std::to_string(firstColour + 1) + ".bmp")).string();
+    EXPECT_EQ(port.messages, std::vector<std::string>{FormatMessage(msg::kPicturePageFailed, {failed})});
     EXPECT_TRUE(port.questions.empty());
     EXPECT_EQ(EntriesOf(folder), before);
     EXPECT_TRUE(ContentOf(folder / "P12-2.bmp") == EarlierPage(2));
