@@ -8,6 +8,7 @@
 #include <string>
 
 #include "drawing/qt_text.h"
+#include "model/instrument_model.h"
 #include "model/pile_header_record.h"
 #include "model/print_settings.h"
 #include "model/sam_list.h"
@@ -43,12 +44,6 @@ float depthAt(const CSamList& section, int index) {
 char tubeLetter(int tube, int style) {
     const char first = style == 1 ? 'A' : style == 2 ? 'a' : '1';
     return static_cast<char>(first + tube);
-}
-
-std::string upperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 }  // namespace
@@ -156,7 +151,7 @@ void CBMPOut::DrawHeaderGrid(QPainter& painter, const CSamList& section, int sec
                             : 0.0f;
     gdi::TextOut(painter, 405, 60, format("%2.3f", speed) + "km/s");
     gdi::TextOut(painter, 557, 60, toQt(header.m_strDate).left(10));
-    gdi::TextOut(painter, 729, 60, toQt(upperAscii(settings.instrumentModel)));
+    gdi::TextOut(painter, 729, 60, toQt(PrintedInstrumentModel(header)));
 }
 
 void CBMPOut::DrawAxisScale(QPainter& painter, int width, int height, int samples, int fullScaleMv,

@@ -2,7 +2,9 @@
 // Layout of the binary instrument file (*.CHZ, *.CT, and *.CHT/*.CHP files
 // that begin with "TKZ-"): one pile per file, little-endian throughout.
 //
-//   bytes 0..39   model text ("TKZ-MW-1.0.0-"), NUL-padded
+//   bytes 0..39   model text: family and version ("TKZ-MW-1.0.0-"), then
+//                 the instrument's own model where one was written
+//                 ("TKZ-MW-1.0.0-TKZ-MW5"), NUL-padded
 //   bytes 40..    offset table: one int32 per part, running up to part 0;
 //                 -1 marks an absent part; files written here carry 13
 //   byte 92       padding 0 (with 13 entries)

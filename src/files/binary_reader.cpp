@@ -102,13 +102,16 @@ struct RecordBudget {
     long long used = 0;
 };
 
-std::string decodeText(std::string_view bytes) {
-    const size_t nul = bytes.find('\0');
-    std::string text = platform::gbkToUtf8(bytes.substr(0, nul));
+std::string withoutOuterBlanks(std::string_view text) {
     constexpr std::string_view kSpace = " \t\r\n\v\f";
     const size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
+}
+
+std::string decodeText(std::string_view bytes) {
+    const size_t nul = bytes.find('\0');
+    return withoutOuterBlanks(platform::gbkToUtf8(bytes.substr(0, nul)));
 }
 
 WireValue decode(Wire wire, std::string_view bytes) {
@@ -195,7 +198,8 @@ public:
 
 private:
     // Model text: accepted when it begins with "TKZ-"; the family runs up
-    // to the first "-" after those four characters.
+    // to the first "-" after those four characters. The instrument is the
+    // model written after the family's version, the family where none is.
     void readModel() {
         std::string_view raw = m_file.substr(0, kModelTextSize);
         raw = raw.substr(0, raw.find('\0'));
@@ -204,7 +208,11 @@ private:
         const size_t dash = text.find('-', kModelPrefix.size());
         const std::string family = dash != std::string::npos ? text.substr(0, dash)
                                                              : text.substr(0, 3);
-        m_header.m_strInstrument = family;
+        const std::string_view afterFamily = std::string_view(text).substr(family.size());
+        const std::string own = afterFamily.starts_with(kModelSuffix)
+                                    ? withoutOuterBlanks(afterFamily.substr(kModelSuffix.size()))
+                                    : std::string();
+        m_header.m_strInstrument = own.empty() ? family : own;
         if (family == "TKZ-MWCT" || family == "TKZ-MW")
             m_header.m_strModel = family;
         else if (family.starts_with("TKZ-CT") || family.starts_with("TKZ-MW8"))

@@ -47,6 +47,19 @@ bool isResultBinaryPath(std::string_view path) {
     return endsWith(path, ".CHP") || endsWith(path, ".chp");
 }
 
+// The model text: the family ("TKZ-MW" or "TKZ-MWCT") and its version,
+// then the pile's own model where it fits whole and says more than the
+// family, so that a result names the instrument it was recorded with.
+// Readers of the family stop at the dash after it.
+std::string modelText(const PileHeaderRecord& header) {
+    const std::string family = header.m_strModel == "TKZ-MWCT" ? "TKZ-MWCT" : "TKZ-MW";
+    std::string text = family + std::string(kModelSuffix);
+    const std::string own = platform::asciiUpper(header.m_strInstrument);
+    const bool fits = platform::utf8ToGbk(own).size() <= kModelTextSize - text.size();
+    if (fits && own != family && own.find('\0') == std::string::npos) text += own;
+    return text;
+}
+
 void appendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
 }
@@ -158,11 +171,7 @@ public:
         checkDepthGridFits(m_copy);
         const auto offsets = partOffsets(static_cast<int>(m_shown.size()));
         std::string out;
-        std::string model = m_copy.m_strModel == "TKZ-MW" || m_copy.m_strModel == "TKZ-MWCT"
-                                ? m_copy.m_strModel
-                                : std::string("TKZ-MW");
-        model = platform::asciiUpper(model + std::string(kModelSuffix));
-        CCrsHlFile::WriteFixedField(out, model, kModelTextSize);
+        CCrsHlFile::WriteFixedField(out, modelText(m_copy), kModelTextSize);
         for (std::int32_t offset : offsets) appendLittleEndian(out, static_cast<std::uint32_t>(offset), 4);
         out.push_back('\0');  // pad byte before part 0
 

@@ -5,6 +5,7 @@
 #include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
 #include "files/section_statistics.h"
+#include "model/instrument_model.h"
 #include "model/sam_list.h"
 #include "office/section_pair_name.h"
 #include "office/shown_number.h"
@@ -66,7 +67,7 @@ void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
     record.m_fPileLength = header.m_fPileLength;
     record.m_fTestedDepth = header.m_fPileLent;
     record.m_strTester = header.m_strPerson;
-    record.m_strInstrument = header.m_strInstrument;
+    record.m_strInstrument = PrintedInstrumentModel(header);
     record.m_strPileType = header.m_strPileType;
 
     // Every section's curves first: a whole-pile standard judges all the

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/veltor_doc.h"
+#include "model/instrument_model.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -117,7 +118,7 @@ void GuizhouPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"WeiTuoDanWei1", h.m_strClient},
              {"JianCheShuLiang1", number(run.filesChosen)},
              {"JianCheShiJian1", h.m_strDate},
-             {"YiqiXingHao1", h.m_strInstrument},
+             {"YiqiXingHao1", PrintedInstrumentModel(h)},
              {"SheBeiBianHao1", h.m_strDeviceNo},
              {"PileCount1", number(run.filesChosen)}})
         run.report.setBookmarkText(bookmark, text);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "document/veltor_doc.h"
+#include "model/instrument_model.h"
 #include "office/section_pair_name.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -116,7 +117,7 @@ void HengwanPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"ZhuangXing", h.m_strPileType},
              {"QiangDuDengJi", h.m_strStrength},
              {"JianCheZhuangShu", chosen},
-             {"SheBeiMingCheng", h.m_strInstrument},
+             {"SheBeiMingCheng", PrintedInstrumentModel(h)},
              {"SheBeiBianHao", h.m_strDeviceNo},
              {"ShenChanChangeJia", std::string(kMaker)},
              {"ProNameResult", h.m_strSite},

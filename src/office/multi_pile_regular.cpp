@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "document/veltor_doc.h"
+#include "model/instrument_model.h"
 #include "office/column_fit.h"
 #include "office/preliminary_table.h"
 #include "platform/messages.h"
@@ -33,8 +34,7 @@ constexpr std::array<std::string_view, 3> kTotals = {"工程桩总数1", "检测
 constexpr int kFieldColumns = 7;
 
 // The cover and text fields, in the order they are written.
-std::vector<std::pair<std::string_view, std::string>> coverTexts(const PileHeaderRecord& h,
-                                                                 const CVeltorDoc& doc) {
+std::vector<std::pair<std::string_view, std::string>> coverTexts(const PileHeaderRecord& h) {
     const std::string today = ReportDate(std::time(nullptr));
     const std::string site = h.m_strSite;
     const std::string standard(StandardTitle(h.m_nStandard));
@@ -62,7 +62,7 @@ std::vector<std::pair<std::string_view, std::string>> coverTexts(const PileHeade
         {"砼设计强度等级2", h.m_strStrength},
         {"委托单位1", h.m_strClient},
         {"委托单位2", h.m_strClient},
-        {"仪器型号1", doc.m_printSetup.instrumentModel},
+        {"仪器型号1", PrintedInstrumentModel(h)},
         {"桩顶标高1", platform::formatC("%.2f", h.m_fTopElevation)},
         {"桩径1", diameter},
         {"桩径2", diameter},
@@ -126,7 +126,7 @@ std::vector<std::string_view> RegularMultiPileReport::templateBookmarks() {
 }
 
 void RegularMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
-    for (const auto& [bookmark, text] : coverTexts(set.header, run.doc))
+    for (const auto& [bookmark, text] : coverTexts(set.header))
         run.report.setBookmarkText(bookmark, text);
     m_preliminary.tubeSymbolStyle = run.doc.m_printSetup.tubeSymbols + 1;
     m_preliminary.defectColumn = run.doc.m_printSetup.defectColumn != 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/instrument_model.h"
 #include "office/section_text.h"
 #include "office/standard_mean.h"
 #include "platform/numbers.h"
@@ -98,7 +99,7 @@ void writeConstruction(docx::Cursor& cursor, const PileHeaderRecord& pile, int v
     t.setMinRowHeight(r, kRowHeight);
     setText(t, r, 2, pile.m_strPourDate);
     setText(t, r, 3, "测试仪器", pt(25));
-    setText(t, r, 4, upperAscii(pile.m_strInstrument));
+    setText(t, r, 4, PrintedInstrumentModel(pile));
 
     setText(t, r + 1, 1, "桩    型", pt(45));
     setText(t, r + 1, 2, pile.m_strPileType);

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/instrument_model.h"
 #include "model/pile_header_record.h"
-#include "model/print_settings.h"
 #include "model/standard_codes.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
@@ -143,7 +143,7 @@ void UseRegularElevenPoints(docx::Table& table, int rows) {
             }
 }
 
-WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header, const PrintSettings& settings) {
+WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header) {
     WordHeadValues v;
     v.project = header.m_strSite;
     v.unit = header.m_strUnit;
@@ -152,7 +152,7 @@ WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header, const PrintSetti
     if (header.m_nStandard >= 1 && header.m_nStandard <= kStandardCount)
         v.standardCode = kStandardCodes[static_cast<size_t>(header.m_nStandard - 1)].codeText;
     v.recordStandardCode = GetStandardCode(header);
-    v.instrument = platform::asciiUpper(settings.instrumentModel);
+    v.instrument = PrintedInstrumentModel(header);
     v.pourDate = header.m_strPourDate;
     v.strength = header.m_strStrength;
     v.integrity = header.m_strIntegrity;

@@ -10,15 +10,14 @@
 #include "platform/docx_document.h"
 
 class PileHeaderRecord;
-struct PrintSettings;
 
 namespace office {
 
 inline constexpr int kPageTableRows = 41;
 inline constexpr int kPageTableColumns = 30;
 
-// The values a page header shows, taken from the pile record and the print
-// settings when the page is written.
+// The values a page header shows, taken from the pile record when the page
+// is written.
 struct WordHeadValues {
     std::string project;
     std::string unit;
@@ -36,9 +35,8 @@ struct WordHeadValues {
     float bottomElevation = 0.0f;
 };
 
-// The instrument model is upper-cased in the returned copy only: the print
-// settings keep the text as the user typed it.
-WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header, const PrintSettings& settings);
+// The instrument is the pile's own model as every page prints it.
+WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header);
 
 // Header rows of print mode 0..4 (4, 4, 1, 3, 3); 0 for any other mode.
 int WordHeadRows(int printMode);

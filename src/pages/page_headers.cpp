@@ -5,6 +5,7 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/instrument_model.h"
 #include "model/standard_codes.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
@@ -379,7 +380,7 @@ HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc, bool continuousPrint) {
     if (h.m_nStandard >= 1 && h.m_nStandard <= kStandardCount)
         t.standard = std::string(standardCodeText(h.m_nStandard));
     t.ownStandard = GetStandardCode(h);
-    t.instrument = Upper(doc.m_printSetup.instrumentModel);
+    t.instrument = PrintedInstrumentModel(h);
     t.strength = Upper(h.m_strStrength);
     t.integrity = Upper(h.m_strIntegrity);
     t.pourDate = h.m_strPourDate;

@@ -330,8 +330,9 @@ inline constexpr std::string_view kPrintPartsFailed =
 inline constexpr std::string_view kPileCopyKept = "先前打开的文件未能恢复，其副本保留在：\n";
 // The picture report and its enhanced-metafile pages.
 inline constexpr std::string_view kPictureReportRunning = "正在输出图片报告……";
-// A page that could not be written ends the report; the pages already made
-// are dropped, and an earlier report of the name stays as it was.
+// A page that could not be written or put in place ends the report; the
+// pages already made are dropped, and an earlier report of the name stays
+// as it was.
 inline constexpr std::string_view kPicturePageFailed = "图片报告未完成，无法写入：%s";
 inline constexpr std::string_view kPictureReportDone =
     "图片报告输出完成，是否在文件夹中显示该文件！";
@@ -340,6 +341,11 @@ inline constexpr std::string_view kPictureReportDone =
 // report), and keeps those past its last page instead of removing them.
 inline constexpr std::string_view kPictureReplaceForeign =
     "以下文件与图片报告的页面同名，但不是图片报告输出的图片：\n%s\n是否用报告页面替换这些文件？";
+// Entries of the pages' names that no page can replace (one a line): a
+// folder, or a file the file system keeps from being removed. The report
+// is refused before it writes anything.
+inline constexpr std::string_view kPictureNamesTaken =
+    "以下与图片报告页面同名的文件夹或文件无法替换，图片报告未输出：\n%s";
 inline constexpr std::string_view kPictureForeignKept =
     "以下文件与图片报告的页面同名，但不是图片报告输出的图片，未作为多余页面删除：\n%s";
 inline constexpr std::string_view kEmfExists =

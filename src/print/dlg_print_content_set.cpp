@@ -18,9 +18,9 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "model/helpers.h"
+#include "model/instrument_model.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "platform/text_codec.h"
 #include "print/dialog_support.h"
 #include "print/pile_record_copy.h"
 #include "print/settings_controls.h"
@@ -98,8 +98,6 @@ constexpr std::array<std::array<std::string_view, 4>, 4> kModelOrders = {{
     {"TKZ-MW7", "TKZ-MW8", "TKZ-MW6", "TKZ-MW5"},
     {"TKZ-MW8", "TKZ-MW7", "TKZ-MW6", "TKZ-MW5"},
 }};
-constexpr std::array<std::string_view, 4> kModelsWithoutDash = {"TKZMW5", "TKZMW6", "TKZMW7",
-                                                                "TKZMW8"};
 
 // Rows per page as typed: groups x rows per group.
 long long TableRowsOf(const QLineEdit* groups, const QLineEdit* rows) {
@@ -237,16 +235,13 @@ void CDlgPrintContentSet::BuildControls() {
 void CDlgPrintContentSet::FillModelList() {
     QComboBox* models = Combo(1042);
     models->clear();
-    const std::string& current = m_pSettings->instrumentModel;
-    const std::string known = platform::asciiUpper(current);
+    const std::string shown = ShownInstrumentModel(m_pSettings->instrumentModel);
     int family = -1;
     for (int i = 0; i < 4; ++i)
-        if (known == kModelOrders[static_cast<size_t>(i)][0] ||
-            known == kModelsWithoutDash[static_cast<size_t>(i)])
-            family = i;
+        if (shown == kModelOrders[static_cast<size_t>(i)][0]) family = i;
     // A model the list does not know stays the record's model: it is offered
     // first, so that it reads back unchanged.
-    if (family < 0) models->addItem(toQt(current));
+    if (family < 0) models->addItem(toQt(shown));
     for (std::string_view model : kModelOrders[static_cast<size_t>(family < 0 ? 2 : family)])
         models->addItem(toQt(model));
 }

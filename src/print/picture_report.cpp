@@ -107,11 +107,15 @@ std::vector<std::string> CPrintView::OnReportToPicture() {
     PictureSet set(chosen, {emf, size.width(), size.height()});
     // Files of the pages' names that no report wrote are the user's: they
     // are replaced only when the user says so, once for the whole report.
-    const std::vector<std::string> foreign = set.Foreign(total);
-    if (foreign.empty() ||
-        doc.Port().ask(FormatMessage(msg::kPictureReplaceForeign, {OneALine(foreign)}),
-                       PortButtons::OkCancel) == PortAnswer::Ok)
+    // What no page can replace refuses the report before a page is drawn.
+    if (const std::vector<std::string> taken = set.Unreplaceable(total); !taken.empty()) {
+        doc.Port().showMessage(FormatMessage(msg::kPictureNamesTaken, {OneALine(taken)}));
+    } else if (const std::vector<std::string> foreign = set.Foreign(total);
+               foreign.empty() ||
+               doc.Port().ask(FormatMessage(msg::kPictureReplaceForeign, {OneALine(foreign)}),
+                              PortButtons::OkCancel) == PortAnswer::Ok) {
         written = WritePictureSet(set, total);
+    }
     if (!written.empty() &&
         doc.Port().ask(msg::kPictureReportDone, PortButtons::OkCancel) == PortAnswer::Ok)
         doc.Port().showFileInFolder(written.back());
@@ -141,15 +145,19 @@ std::vector<std::string> CPrintView::WritePictureSet(PictureSet& set, int total)
         if (const int page = workers.Finish(); page >= 0) failed = set.Final(page + 1);
     }
     doc.Port().progressEnd();
-    if (failed.empty()) failed = set.Place(total);
+    PictureSet::Placing placing;
+    if (failed.empty()) {
+        placing = set.Place(total);
+        failed = placing.failed;
+    }
     if (!failed.empty()) {
         doc.Port().showMessage(FormatMessage(msg::kPicturePageFailed, {failed}));
         return {};
     }
-    // The pages an earlier, longer report of the name left go; files of
-    // those names that it did not write stay.
-    if (const std::vector<std::string> kept = set.RemoveSurplus(total); !kept.empty())
-        doc.Port().showMessage(FormatMessage(msg::kPictureForeignKept, {OneALine(kept)}));
+    // The pages an earlier, longer report of the name left have gone; files
+    // of those names that it did not write stay.
+    if (!placing.kept.empty())
+        doc.Port().showMessage(FormatMessage(msg::kPictureForeignKept, {OneALine(placing.kept)}));
     std::vector<std::string> written;
     for (int page = 0; page < total; ++page) written.push_back(set.Final(page + 1));
     return written;

@@ -1,7 +1,12 @@
 #include "print/picture_set.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/data_folder.h"
 #include "platform/picture_file.h"
@@ -22,10 +27,57 @@ std::string StagingPrefix(const std::string& chosen) {
     return "." + fs::path(chosen).filename().string() + "-";
 }
 
+// The folder inside the hidden one where earlier pages wait while a set is
+// placed; no page name ("<name>-N") can be this one.
+constexpr const char* kEarlierFolder = "earlier";
+
 bool EntryExists(const std::string& path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
 }
+
+// The entry itself (not a link's target) is immutable or append-only: the
+// file system keeps it from being renamed or removed, whoever asks.
+bool KeptByTheFileSystem(const std::string& path) {
+    struct statx info {};
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, 0, &info) != 0) return false;
+    constexpr std::uint64_t kKept = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
+    return (info.stx_attributes & info.stx_attributes_mask & kKept) != 0;
+}
+
+// A page may take the place of the entry at `path` (which exists).
+bool Replaceable(const std::string& path) {
+    std::error_code error;
+    return !fs::is_directory(fs::symlink_status(path, error)) && !KeptByTheFileSystem(path);
+}
+
+bool Moved(const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return !error;
+}
+
+// The renames of one placing, undone in reverse order unless committed.
+class Renames {
+public:
+    Renames() = default;
+    Renames(const Renames&) = delete;
+    Renames& operator=(const Renames&) = delete;
+    ~Renames() {
+        for (auto step = m_done.rbegin(); step != m_done.rend(); ++step)
+            Moved(step->second, step->first);
+    }
+
+    bool Move(const std::string& from, const std::string& to) {
+        if (!Moved(from, to)) return false;
+        m_done.emplace_back(from, to);
+        return true;
+    }
+    void Commit() { m_done.clear(); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_done;  // from, to
+};
 
 }  // namespace
 
@@ -55,6 +107,24 @@ bool PictureSet::IsPage(const std::string& path) const {
            (header.bitsPerPixel == 1 || header.bitsPerPixel == 24);
 }
 
+std::string PictureSet::Earlier(const std::string& name) const {
+    return (m_folder.path() / kEarlierFolder / fs::path(name).filename()).string();
+}
+
+std::vector<std::string> PictureSet::Unreplaceable(int count) const {
+    std::vector<std::string> names;
+    for (int number = 1; number <= count; ++number) {
+        const std::string page = Final(number);
+        if (EntryExists(page) && !Replaceable(page)) names.push_back(page);
+    }
+    for (int number = count + 1;; ++number) {
+        const std::string surplus = Final(number);
+        if (!EntryExists(surplus)) break;
+        if (IsPage(surplus) && KeptByTheFileSystem(surplus)) names.push_back(surplus);
+    }
+    return names;
+}
+
 std::vector<std::string> PictureSet::Foreign(int count) const {
     std::vector<std::string> foreign;
     for (int number = 1; number <= count; ++number) {
@@ -64,25 +134,37 @@ std::vector<std::string> PictureSet::Foreign(int count) const {
     return foreign;
 }
 
-std::string PictureSet::Place(int count) {
+PictureSet::Placing PictureSet::Place(int count) {
+    Placing placing;
     std::error_code error;
+    if (!fs::create_directory(m_folder.path() / kEarlierFolder, error)) {
+        placing.failed = Final(1);
+        return placing;
+    }
+    // Each earlier page steps aside just before its new one takes its name;
+    // leaving this scope without a commit undoes every step.
+    Renames renames;
     for (int number = 1; number <= count; ++number) {
-        fs::rename(Staged(number), Final(number), error);
-        if (error) return Final(number);
+        const std::string page = Final(number);
+        const bool earlier = EntryExists(page);
+        if ((earlier && (!Replaceable(page) || !renames.Move(page, Earlier(page)))) ||
+            !renames.Move(Staged(number), page)) {
+            placing.failed = page;
+            return placing;
+        }
     }
-    return {};
-}
-
-std::vector<std::string> PictureSet::RemoveSurplus(int count) {
-    std::vector<std::string> kept;
     for (int number = count + 1;; ++number) {
-        const std::string earlier = Final(number);
-        if (!EntryExists(earlier)) break;
-        std::error_code error;
-        if (IsPage(earlier))
-            fs::remove(earlier, error);
-        else
-            kept.push_back(earlier);
+        const std::string surplus = Final(number);
+        if (!EntryExists(surplus)) break;
+        if (!IsPage(surplus)) {
+            placing.kept.push_back(surplus);
+        } else if (!renames.Move(surplus, Earlier(surplus))) {
+            placing.failed = surplus;
+            placing.kept.clear();
+            return placing;
+        }
     }
-    return kept;
+    renames.Commit();
+    // The earlier pages go with the hidden folder.
+    return placing;
 }

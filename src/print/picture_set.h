@@ -1,13 +1,16 @@
 #pragma once
 // The page files of one picture report are one set: they are written into a
-// hidden folder beside the chosen name and moved into place only when every
-// page is there. A report that fails or is killed leaves the earlier set as
-// it was.
+// hidden folder beside the chosen name and put in place of the earlier set
+// in one step when every page is there. A report that fails leaves the
+// earlier set as it was: pages it had put in place go again, the earlier
+// pages come back.
 //
 // Only what the report itself writes is taken for one of its pages: a file
 // of a page's name with a header of the report's picture kind and size. Any
 // other file of such a name is the user's: the report asks before a page
-// replaces it, and never removes it as a surplus page.
+// replaces it, and never removes it as a surplus page. What no page can
+// replace (a folder, an entry the file system keeps from being removed) is
+// found before anything is written.
 //
 // The hidden folder carries the id of the process (an owned folder, listed
 // in the data folder): the folder a killed report left goes at the next
@@ -42,21 +45,31 @@ public:
     // Where page `number` (from 1) is written, and where it ends up.
     std::string Staged(int number) const;
     std::string Final(int number) const;
+    // The names placing pages 1..count would fail at: a folder, or an entry
+    // the file system keeps from being moved, at a page's name, and a page
+    // of an earlier, longer set so kept after them.
+    std::vector<std::string> Unreplaceable(int count) const;
     // The final names of pages 1..count that hold something other than a
     // page picture of the report's kind: placing the set replaces them.
     std::vector<std::string> Foreign(int count) const;
-    // Moves pages 1..count into place. Returns the final name of the first
-    // page that could not be moved; empty when all are in place.
-    std::string Place(int count);
-    // Removes the pages after `count` that an earlier, longer report of the
-    // name left (numbered without gaps: up to the first missing number).
-    // Returns the files of those names that are not page pictures of the
-    // kind: they stay.
-    std::vector<std::string> RemoveSurplus(int count);
+
+    struct Placing {
+        std::string failed;             // the name that failed; empty when all went well
+        std::vector<std::string> kept;  // files past the last page that are not pages
+    };
+    // Puts pages 1..count in place of the earlier set: the earlier pages of
+    // those numbers, and those of an earlier, longer set after them
+    // (numbered without gaps: up to the first missing number), go; files of
+    // those later names that are not page pictures of the kind stay. When a
+    // step fails the earlier set is put back and nothing of the new one
+    // stays in place.
+    Placing Place(int count);
 
 private:
     // The entry at `path` itself (not a link) is a page picture of the kind.
     bool IsPage(const std::string& path) const;
+    // Where the earlier page of `name` waits while the set is placed.
+    std::string Earlier(const std::string& name) const;
 
     std::string m_chosen;
     PagePictureKind m_kind;

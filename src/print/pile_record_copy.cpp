@@ -1,7 +1,7 @@
 #include "print/pile_record_copy.h"
 
 #include "document/veltor_doc.h"
-#include "platform/text_codec.h"
+#include "model/instrument_model.h"
 
 namespace {
 
@@ -11,8 +11,7 @@ bool PileOpen(const CVeltorDoc& doc) { return doc.m_nCurSection >= 0; }
 
 void AdoptPileRecord(CVeltorDoc& doc) {
     if (!PileOpen(doc)) return;
-    if (!doc.m_header.m_strInstrument.empty())
-        doc.m_printSetup.instrumentModel = doc.m_header.m_strInstrument;
+    doc.m_printSetup.instrumentModel = doc.m_header.m_strInstrument;
     doc.m_printSetup.azimuth = static_cast<float>(doc.m_header.m_nAzimuth);
 }
 
@@ -20,7 +19,7 @@ void CopyIntoPileRecords(CVeltorDoc& doc, const std::string& model, std::optiona
     bool changed = false;
     for (PileHeaderRecord* pile : {&doc.m_header, &doc.m_outHeader}) {
         if (!model.empty() &&
-            platform::asciiUpper(pile->m_strInstrument) != platform::asciiUpper(model)) {
+            PrintedInstrumentModel(pile->m_strInstrument) != PrintedInstrumentModel(model)) {
             pile->m_strInstrument = model;
             changed = true;
         }

@@ -9,13 +9,15 @@
 
 class CVeltorDoc;
 
-// The print settings' model (when the pile has one) and tube map azimuth
-// become the open pile's own, so that the dialogs show them and OK with
-// nothing touched writes back what was there.
+// The print settings' model and tube map azimuth become the open pile's
+// own, so that the dialogs show them and OK with nothing touched writes back
+// what was there. A pile without a model shows none: the pages print none
+// either, and the settings' model is never passed off as the pile's.
 void AdoptPileRecord(CVeltorDoc& doc);
 
 // An empty model never replaces a record's own instrument text, nor does one
-// that differs from it only in case (keyword files store it in lower case);
-// without an azimuth the records keep theirs.
+// that prints as it (differing in case, as keyword files store it in lower
+// case, or in a spelling the dialog reads as the same model); without an
+// azimuth the records keep theirs.
 void CopyIntoPileRecords(CVeltorDoc& doc, const std::string& model,
                          std::optional<int> azimuth = std::nullopt);

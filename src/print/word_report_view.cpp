@@ -248,10 +248,10 @@ void CPrintView::BeginWordPage(int page, docx::Table& table, const docx::Picture
         m_nWordRowsUsed =
             office::WriteWordCustomHead(table, head, tubeMap, settings.sectionsPerPage);
     } else {
-        m_nWordRowsUsed = office::WriteWordPageHead(
-                              table, m_nPrintMode, office::WordHeadValuesOf(doc.m_header, settings),
-                              settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap)
-                              .rows;
+        m_nWordRowsUsed =
+            office::WriteWordPageHead(table, m_nPrintMode, office::WordHeadValuesOf(doc.m_header),
+                                      settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap)
+                .rows;
     }
 }
 

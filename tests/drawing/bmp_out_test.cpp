@@ -286,6 +286,21 @@ TEST_F(WavePictureTest, ExportWritesAOneBitFileOfThePictureAndPhotographsIt) {
                 (fs::path(shots) / "point-wave-picture.png").string() + "'");
 }
 
+// The picture names the pile's own instrument in its last cell, whatever
+// model the print settings hold.
+TEST_F(WavePictureTest, TheInstrumentIsThePilesOwn) {
+    const auto instrumentCell = [&](const char* pile, const char* settings) {
+        doc.m_header.m_strInstrument = pile;
+        doc.m_printSetup.instrumentModel = settings;
+        QImage picture;
+        EXPECT_TRUE(Draw(picture, 40));
+        return picture.copy(654, 46, 160, 38);
+    };
+    const QImage own = instrumentCell("TKZ-MW5", "TKZ-MW7");
+    EXPECT_TRUE(own == instrumentCell("TKZ-MW5", "TKZ-MW5"));
+    EXPECT_FALSE(own == instrumentCell("TKZ-MW7", "TKZ-MW7"));
+}
+
 // The amplitude unit "mv" and the scale's labels stand apart at every full
 // scale, the full-scale value at the top of the band among them.
 TEST(WavePictureUnits, TheAmplitudeUnitCoversNoScaleLabel) {

@@ -239,6 +239,10 @@ TEST(BinaryReader, ModelTextDecidesFamily) {
         {"TKZ-X-1.0", "TKZ-X", "TKZ-MW"},
         {"TKZ-", "TKZ", "TKZ-MW"},
         {"TKZ-MW", "TKZ", "TKZ-MW"},
+        {"TKZ-MW-1.0.0-TKZ-MW5", "TKZ-MW5", "TKZ-MW"},
+        {"TKZ-MWCT-1.0.0-TKZ-MW8 ", "TKZ-MW8", "TKZ-MWCT"},
+        {"TKZ-MW-1.0.0-  ", "TKZ-MW", "TKZ-MW"},
+        {"TKZ-MW-2.0-TKZ-MW5", "TKZ-MW", "TKZ-MW"},  // another version has no model after it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);

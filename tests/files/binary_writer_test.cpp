@@ -234,21 +234,38 @@ TEST(BinaryWriter, LastPointOfASectionCarriesNoPsd) {
     EXPECT_EQ(loaded->sections[0].m_nodes[last - 1]->m_fReadPsd, 6.0f);
 }
 
+// The model text holds the family and, where it fits whole, the pile's own
+// model, which reads back as the pile's instrument; without it the family
+// is the instrument.
 TEST(BinaryWriter, ModelTextAndTubeDepthField) {
+    const std::string longest(27, 'M');  // fills the 40 bytes after "TKZ-MW-1.0.0-"
     struct Case {
-        const char* model;
-        const char* written;
+        std::string family;
+        std::string instrument;
+        std::string written;
+        std::string readBack;
     };
-    for (const Case& c : {Case{"TKZ-MW", "TKZ-MW-1.0.0-"}, Case{"TKZ-MWCT", "TKZ-MWCT-1.0.0-"},
-                          Case{"TKZ-MW8", "TKZ-MW-1.0.0-"}, Case{"", "TKZ-MW-1.0.0-"}}) {
-        SCOPED_TRACE(c.model);
+    const Case cases[] = {
+        {"TKZ-MW", "tkz-mw5", "TKZ-MW-1.0.0-TKZ-MW5", "TKZ-MW5"},
+        {"TKZ-MWCT", "TKZ-MW8", "TKZ-MWCT-1.0.0-TKZ-MW8", "TKZ-MW8"},
+        {"TKZ-MW", "TKZ-MW", "TKZ-MW-1.0.0-", "TKZ-MW"},
+        {"TKZ-MWCT", "", "TKZ-MWCT-1.0.0-", "TKZ-MWCT"},
+        {"TKZ-MW8", "", "TKZ-MW-1.0.0-", "TKZ-MW"},
+        {"", "", "TKZ-MW-1.0.0-", "TKZ-MW"},
+        {"TKZ-MW", longest, "TKZ-MW-1.0.0-" + longest, longest},
+        {"TKZ-MW", longest + "M", "TKZ-MW-1.0.0-", "TKZ-MW"},  // never cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family + " " + c.instrument);
         auto pile = PreparedPile();
-        pile->header.m_strModel = c.model;
+        pile->header.m_strModel = c.family;
+        pile->header.m_strInstrument = c.instrument;
         const auto path = testpile::FreshFolder("binary-model") / "p.CT";
         Save(*pile, path);
         const std::string bytes = testpile::ReadWholeFile(path);
-        EXPECT_EQ(bytes.substr(0, 40), std::string(c.written) + std::string(40 - std::strlen(c.written), '\0'));
+        EXPECT_EQ(bytes.substr(0, 40), c.written + std::string(40 - c.written.size(), '\0'));
         EXPECT_EQ(bytes[92], '\0');
+        EXPECT_EQ(Load(path)->header.m_strInstrument, c.readBack);
     }
 
     // A CT pile whose first shown section is slot 7 (tubes 3 and 4): the

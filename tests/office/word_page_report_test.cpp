@@ -130,14 +130,13 @@ TEST(WordPageHead, TextsOfTheModes) {
     EXPECT_EQ(cellText(transport.cell(3, 3)), "检测标准：JGJ106-2014");
 }
 
-TEST(WordPageHead, InstrumentIsUpperCasedForTheHeadOnly) {
+TEST(WordPageHead, InstrumentIsThePilesOwnUpperCasedForTheHeadOnly) {
     PileHeaderRecord header;
     header.m_nStandard = 12;  // outside 1..10: no code in modes 0, 1 and 4
-    PrintSettings settings;
-    settings.instrumentModel = "tkz-mw7";
-    const office::WordHeadValues values = office::WordHeadValuesOf(header, settings);
-    EXPECT_EQ(values.instrument, "TKZ-MW7");
-    EXPECT_EQ(settings.instrumentModel, "tkz-mw7");
+    header.m_strInstrument = "tkz-mw5";
+    const office::WordHeadValues values = office::WordHeadValuesOf(header);
+    EXPECT_EQ(values.instrument, "TKZ-MW5");
+    EXPECT_EQ(header.m_strInstrument, "tkz-mw5");
     EXPECT_EQ(values.standardCode, "");
     EXPECT_FALSE(values.recordStandardCode.empty());
 }

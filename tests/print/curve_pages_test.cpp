@@ -127,13 +127,14 @@ TEST(PageHeaders, BoxesAndHighwayCells) {
     EXPECT_EQ(edges, (std::array<int, 7>{0, 1496, 3740, 5236, 7480, 8976, 11220}));
 }
 
-TEST(PageHeaders, OverlongProjectNameIsCutAndInstrumentPrintedUpperCase) {
+TEST(PageHeaders, OverlongProjectNameIsCutAndThePilesInstrumentPrintedUpperCase) {
     CVeltorDoc doc{DocumentRole::Private};
     doc.m_header.m_strSite = std::string(200, 'W');
-    doc.m_printSetup.instrumentModel = "tkz-mw7";
+    doc.m_header.m_strInstrument = "tkz-mw5";
+    doc.m_printSetup.instrumentModel = "TKZ-MW7";
     const pages::HeaderTexts texts = pages::CollectHeaderTexts(doc);
-    EXPECT_EQ(texts.instrument, "TKZ-MW7");
-    EXPECT_EQ(doc.m_printSetup.instrumentModel, "tkz-mw7");  // the settings keep their text
+    EXPECT_EQ(texts.instrument, "TKZ-MW5");
+    EXPECT_EQ(doc.m_header.m_strInstrument, "tkz-mw5");  // the pile keeps its text
 
     RecordingPaintDevice device(1000, 1500, 96);
     QPainter painter(&device);

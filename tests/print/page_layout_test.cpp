@@ -409,8 +409,7 @@ TEST_F(PageLayoutTest, HeadTextsStayWholeInsideTheirCells) {
         QStringLiteral("滨江大桥南引桥第三联左幅十二号墩桩基础检测工程项目名称很长很长");
     doc.m_header.m_strSite = project.toStdString();
     doc.m_header.m_strUnit = "某某省建设工程质量安全检测中心有限公司第二分公司";
-    doc.m_printSetup.instrumentModel = "TKZ-MW7-ULTRASONIC-2000";
-    doc.m_header.m_strInstrument = "TKZ-MW5X-ULTRASONIC-20000";
+    doc.m_header.m_strInstrument = "TKZ-MW7-ULTRASONIC-2000";
     doc.m_savedHeads = {{"长表头",
                          {"工程名称", "检测单位", "仪器型号", "检测标准", "桩号", "检测日期"},
                          std::vector<std::string>(6),

@@ -8,11 +8,16 @@
 
 #include <QDir>
 #include <QImage>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include "drawing/bmp_file.h"
 #include "drawing/emf_file.h"
@@ -65,6 +70,52 @@ std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
     return names;
 }
 
+// The immutable attribute on a file for the object's life (as chattr +i
+// sets it): no one may rename or remove the file. Set() is false where the
+// file system or the user's rights do not allow it.
+class ImmutablePageFile {
+public:
+    ImmutablePageFile() = default;
+    ImmutablePageFile(const ImmutablePageFile&) = delete;
+    ImmutablePageFile& operator=(const ImmutablePageFile&) = delete;
+    ~ImmutablePageFile() {
+        if (m_fd < 0) return;
+        Flag(false);
+        close(m_fd);
+    }
+    bool Set(const std::filesystem::path& path) {
+        m_fd = open(path.c_str(), O_RDONLY);
+        return m_fd >= 0 && Flag(true);
+    }
+
+private:
+    bool Flag(bool on) const {
+        int flags = 0;
+        if (ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0) return false;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int m_fd = -1;
+};
+
+// A folder in place of the file at `page`, as a user or another program
+// might make it.
+bool FolderInPlaceOf(const std::filesystem::path& page) {
+    std::filesystem::remove(page);
+    return std::filesystem::create_directory(page);
+}
+
+// A port through which something happens to the folder after the pages are
+// drawn and before they are put in place, as another program might do.
+class PortActingBeforePlacing : public RecordingPort {
+public:
+    std::function<void()> beforePlacing;
+    void progressEnd() override {
+        RecordingPort::progressEnd();
+        if (beforePlacing) std::exchange(beforePlacing, nullptr)();
+    }
+};
+
 class PictureReportTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -76,6 +127,30 @@ protected:
         doc.m_printSetup.printPageNumbers = 1;
         folder = testpile::FreshFolder("picture-report");
         view = std::make_unique<CPrintView>(doc);
+    }
+
+    // The number of pages of the report as the settings stand.
+    int PageCount() {
+        view->CalcPages(0);
+        view->m_pages.greyPages = view->m_pages.wavePages;
+        return TotalPages(view->m_pages, doc.m_printSetup);
+    }
+    // The pages of an earlier report "P12" of `count` pages, each with a
+    // mark of its own.
+    std::filesystem::path EarlierPageFile(int number) const {
+        return folder / ("P12-" + std::to_string(number) + ".bmp");
+    }
+    void WriteEarlierReport(int count) const {
+        for (int number = 1; number <= count; ++number)
+            WriteFile(EarlierPageFile(number), EarlierPage(number));
+    }
+    // The earlier report's pages hold what they held, but for `changed`.
+    void ExpectEarlierReport(int count, int changed) const {
+        for (int number = 1; number <= count; ++number) {
+            SCOPED_TRACE(number);
+            if (number == changed) continue;
+            EXPECT_TRUE(ContentOf(EarlierPageFile(number)) == EarlierPage(number));
+        }
     }
 
     RecordingPort port;
@@ -402,4 +477,99 @@ TEST_F(PictureReportTest, HiddenFoldersOfKilledReportsGoAndThoseOfRunningOnesSta
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesOf(folder), expected);
     std::filesystem::remove(listing / (running + "-Rr22Rr"));
+}
+
+// What placing the pages would fail at (a folder, empty or not, at a page's
+// name; a page or a surplus page of the earlier report that the file system
+// keeps from being removed) is found before a page is drawn: the report is
+// refused with its name, nothing is asked, and the earlier report stays
+// whole with nothing beside it.
+TEST_F(PictureReportTest, WhatNoPageCanReplaceRefusesTheReportBeforeAPageIsDrawn) {
+    doc.m_printSetup.pictureFormat = 0;
+    const int total = PageCount();
+    ASSERT_GE(total, 3);
+    std::vector<std::unique_ptr<ImmutablePageFile>> kept;
+    const auto keep = [&kept](const std::filesystem::path& page) {
+        kept.push_back(std::make_unique<ImmutablePageFile>());
+        return kept.back()->Set(page);
+    };
+    const struct {
+        const char* entry;
+        int number;
+        std::function<bool(const std::filesystem::path&)> make;  // false: not here
+    } cases[] = {
+        {"an empty folder", 3, FolderInPlaceOf},
+        {"a folder with a file", 3,
+         [&](const std::filesystem::path& page) {
+             if (!FolderInPlaceOf(page)) return false;
+             WriteFile(page / "notes.txt", "notes");
+             return true;
+         }},
+        {"an immutable page", 3, keep},
+        {"an immutable surplus page", total + 1, keep},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        folder = testpile::FreshFolder("picture-report-taken");
+        WriteEarlierReport(total + 1);
+        if (!c.make(EarlierPageFile(c.number))) continue;  // the file system cannot keep a file
+        const std::vector<std::string> before = EntriesOf(folder);
+        port = RecordingPort{};
+        port.filePrompts.push_back((folder / "P12.bmp").string());
+
+        EXPECT_TRUE(view->OnReportToPicture().empty());
+        EXPECT_EQ(port.messages,
+                  std::vector<std::string>{FormatMessage(msg::kPictureNamesTaken,
+                                                         {EarlierPageFile(c.number).string()})});
+        EXPECT_TRUE(port.questions.empty());
+        EXPECT_TRUE(port.progress.empty());
+        EXPECT_EQ(EntriesOf(folder), before);
+        ExpectEarlierReport(total + 1, c.number);
+    }
+}
+
+// Placing the pages fails part way: a folder made at a page's name while
+// the pages were drawn, or a surplus page of the earlier report that the
+// file system keeps. The pages already put in place go again and the
+// earlier ones come back: the folder holds the earlier report, whole, with
+// nothing of the new one, and the message names what failed.
+TEST_F(PictureReportTest, PlacingThatFailsPartWayPutsTheEarlierReportBack) {
+    doc.m_printSetup.pictureFormat = 0;
+    const int total = PageCount();
+    ASSERT_GE(total, 3);
+    ImmutablePageFile immutable;
+    const struct {
+        const char* step;
+        int failing;                                             // the page whose name fails
+        std::function<bool(const std::filesystem::path&)> make;  // false: not here
+    } cases[] = {
+        {"a folder at a page's name", 3, FolderInPlaceOf},
+        {"an immutable surplus page", total + 1,
+         [&](const std::filesystem::path& page) { return immutable.Set(page); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        folder = testpile::FreshFolder("picture-report-placing");
+        WriteEarlierReport(total + 1);
+        PortActingBeforePlacing hooked;
+        bool made = false;
+        hooked.beforePlacing = [&] { made = c.make(EarlierPageFile(c.failing)); };
+        hooked.filePrompts.push_back((folder / "P12.bmp").string());
+        doc.SetPort(hooked);
+
+        const std::vector<std::string> files = view->OnReportToPicture();
+        if (!made) continue;  // the file system cannot keep a file
+        EXPECT_TRUE(files.empty());
+        EXPECT_EQ(hooked.messages,
+                  std::vector<std::string>{FormatMessage(msg::kPicturePageFailed,
+                                                         {EarlierPageFile(c.failing).string()})});
+        EXPECT_TRUE(hooked.questions.empty());
+        std::vector<std::string> expected;
+        for (int number = 1; number <= total + 1; ++number)
+            expected.push_back(EarlierPageFile(number).filename().string());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(EntriesOf(folder), expected);
+        ExpectEarlierReport(total + 1, c.failing);
+    }
+    doc.SetPort(port);
 }

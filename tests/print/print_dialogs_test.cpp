@@ -340,7 +340,8 @@ TEST_F(PrintDialogs, PageSetupOkNeedsSectionsPerPage) {
 // Both dialogs start from the pile's own model and azimuth, whatever the
 // print settings held, so that only what the user changes there changes the
 // records; a model that differs only in case (as keyword files read it back)
-// is the same model.
+// or in a spelling the dialog shows as the same model is the same model, and
+// a pile without a model is not given the settings' one.
 TEST_F(PrintDialogs, OkMarksThePileModifiedOnlyWhenARecordChanged) {
     auto pile = testpile::BuildPile(testpile::PileSpec{});
     testpile::LoadIntoDocument(doc, *pile);
@@ -356,6 +357,8 @@ TEST_F(PrintDialogs, OkMarksThePileModifiedOnlyWhenARecordChanged) {
         {true, "TKZ-MW7", nullptr, nullptr, false},  {true, "tkz-mw7", nullptr, nullptr, false},
         {true, "TKZ-MW7", "TKZ-MW6", nullptr, true}, {true, "TKZ-MW7", nullptr, "30", true},
         {false, "TKZ-MW7", nullptr, nullptr, false}, {false, "tkz-mw5", nullptr, nullptr, false},
+        {true, "TKZMW5", nullptr, nullptr, false},   {true, "", nullptr, nullptr, false},
+        {false, "", nullptr, nullptr, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.content ? "content " : "page setup ") + c.record + " " +

@@ -159,6 +159,7 @@ std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec) {
 
     PileHeaderRecord& header = pile->header;
     header.m_strModel = "TKZ-MW";
+    header.m_strInstrument = "TKZ-MW7";  // the instrument the pile was recorded with
     header.m_strPileNo = "SYN-1";
     header.m_nTubeCount = spec.tubeCount;
     header.m_fPileLength = spec.pileLength;

@@ -25,6 +25,7 @@ inline PileSpec ZonedPileSpec(float pileLength = 20.0f, float scatter = 0.0f) {
 // Puts `pile` into `doc` with the standard `standard` selected.
 inline void LoadIntoDocument(CVeltorDoc& doc, const BuiltPile& pile, int standard = 3) {
     doc.m_header = pile.header;
+    doc.m_outHeader = pile.header;  // the analysis copy, as opening a file leaves it
     std::array<CSamList*, kSectionCount> sections{};
     for (int i = 0; i < kSectionCount; ++i) {
         doc.m_pSections[static_cast<size_t>(i)] =
