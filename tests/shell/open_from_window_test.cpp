@@ -215,15 +215,9 @@ protected:
         SettleManaged();
         return Capture();
     }
-    int TrainScroll() const {
+    const QScrollBar* TrainBar() const {
         return static_cast<QAbstractScrollArea*>(frame->Pane(PaneSlot::MainView))
-            ->verticalScrollBar()
-            ->value();
-    }
-    int TrainScrollEnd() const {
-        return static_cast<QAbstractScrollArea*>(frame->Pane(PaneSlot::MainView))
-            ->verticalScrollBar()
-            ->maximum();
+            ->verticalScrollBar();
     }
 
     // What is on the screen: the window's last painted picture, not one
@@ -395,11 +389,15 @@ TEST_F(OpenFromWindowTest, ALongPileIsDrawnAlikeFromEveryRoad) {
     const std::string longPile = WriteLongPile();
     const Shown fromCommandLine = ShownFrom(Road::CommandLine, longPile);
     EXPECT_GE(doc->m_nZoomLevel, 2);  // dense: its traces are drawn apart
-    const auto* buttons = FindWaveTrainSet(*frame)->magnifier;
-    EXPECT_TRUE(buttons->PageUpButton()->isVisible());
-    EXPECT_EQ(TrainScroll(), TrainScrollEnd());  // the open's deepest point at the end
-    for (const Road road : {Road::Prompt, Road::Recent, Road::Drop, Road::PromptThenResized}) {
-        SCOPED_TRACE(static_cast<int>(road));
+    EXPECT_TRUE(FindWaveTrainSet(*frame)->magnifier->PageUpButton()->isVisible());
+    EXPECT_EQ(TrainBar()->value(), TrainBar()->maximum());  // the deepest point at the end
+    const std::pair<Road, const char*> roads[] = {
+        {Road::Prompt, "prompt"},
+        {Road::Recent, "recent file"},
+        {Road::Drop, "drop"},
+        {Road::PromptThenResized, "prompt, then resized"}};
+    for (const auto& [road, label] : roads) {
+        SCOPED_TRACE(label);
         ExpectSame(fromCommandLine, ShownFrom(road, longPile));
     }
 }
