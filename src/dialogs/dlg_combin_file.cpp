@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <algorithm>
 
 #include "dialogs/combin_curve.h"
@@ -28,7 +31,14 @@ constexpr int kPreviewWidth = 300;
 constexpr int kNameWidth = 64;
 constexpr int kVisibleSlots = 8;  // slot rows shown without scrolling
 constexpr int kEditFrame = 16;    // px a line edit adds around its text (frame and margins)
+// The widest a test-information edit or box grows for its text (px): the
+// dialog stays within the smallest screen; a longer text shows from its
+// start.
+constexpr int kWidestFieldEdit = 240;
+constexpr int kWidestFieldBox = 480;
 
+// Selects `text` (added when missing) in an editable box made as wide as
+// the whole text needs, the text shown from its start.
 void selectOrAddComboString(QComboBox* combo, const std::string& text) {
     const QString shown = toQt(text);
     int index = combo->findText(shown);
@@ -37,6 +47,29 @@ void selectOrAddComboString(QComboBox* combo, const std::string& text) {
         index = combo->count() - 1;
     }
     combo->setCurrentIndex(index);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = true;
+    const QSize contents(combo->fontMetrics().horizontalAdvance(shown) + kEditFrame,
+                         combo->sizeHint().height());
+    const int wanted =
+        combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
+    combo->setMinimumWidth(std::min(wanted, kWidestFieldBox));
+    combo->lineEdit()->setCursorPosition(0);
+}
+
+// Every test-information edit holds at least a whole date.
+int leastFieldWidth(const QLineEdit& edit) {
+    return edit.fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + kEditFrame;
+}
+
+// The edit made as wide as its whole text (within the bounds above), the
+// text shown from its start.
+void showWholeText(QLineEdit* edit, const QString& text) {
+    edit->setText(text);
+    const int wanted = edit->fontMetrics().horizontalAdvance(text) + kEditFrame;
+    edit->setMinimumWidth(std::clamp(wanted, leastFieldWidth(*edit), kWidestFieldEdit));
+    edit->setCursorPosition(0);
 }
 
 QLineEdit* readOnlyEdit(int width) {
@@ -83,15 +116,17 @@ void CDlgCombinFile::BuildLayout() {
     m_comboUnit = combo();
     m_comboProject = combo();
     m_comboTester = combo();
-    m_editDate = new QLineEdit;
-    // A whole date shows, not its tail.
-    m_editDate->setMinimumWidth(
-        m_editDate->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + kEditFrame);
-    m_editInstrument = new QLineEdit;
-    m_editPileNo = new QLineEdit;
-    m_editPileLength = new QLineEdit;
-    m_editDiameter = new QLineEdit;
-    m_editOffsetAngle = new QLineEdit;
+    const auto edit = [] {
+        auto* field = new QLineEdit;
+        field->setMinimumWidth(leastFieldWidth(*field));
+        return field;
+    };
+    m_editDate = edit();
+    m_editInstrument = edit();
+    m_editPileNo = edit();
+    m_editPileLength = edit();
+    m_editDiameter = edit();
+    m_editOffsetAngle = edit();
     const std::pair<const char*, QWidget*> fields[] = {
         {"检测单位", m_comboUnit},     {"项目名称", m_comboProject}, {"检测人员", m_comboTester},
         {"日期", m_editDate},          {"仪器", m_editInstrument},   {"桩号", m_editPileNo},
@@ -204,17 +239,17 @@ bool CDlgCombinFile::OnTreeDblClk(const QString& path) {
     selectOrAddComboString(m_comboProject, header.m_strSite);
     selectOrAddComboString(m_comboUnit, header.m_strUnit);
     selectOrAddComboString(m_comboTester, header.m_strPerson);
-    m_editInstrument->setText(toQt(header.m_strInstrument));
-    m_editDate->setText(toQt(header.m_strDate));
-    m_editDate->setCursorPosition(0);  // a date with its time shows from its start
-    m_editPileNo->setText(toQt(header.m_strPileNo));
-    m_editPileLength->setText(toQt(platform::formatC("%.2f", header.m_fPileLength)));
-    m_editDiameter->setText(toQt(platform::formatC("%.0f", header.m_fDiameter)));
+    showWholeText(m_editInstrument, toQt(header.m_strInstrument));
+    showWholeText(m_editDate, toQt(header.m_strDate));
+    showWholeText(m_editPileNo, toQt(header.m_strPileNo));
+    showWholeText(m_editPileLength, toQt(platform::formatC("%.2f", header.m_fPileLength)));
+    showWholeText(m_editDiameter, toQt(platform::formatC("%.0f", header.m_fDiameter)));
     m_session.ApplyTubeCount();
     m_comboTubeCount->setCurrentIndex(std::max(-1, m_session.m_nTubeCountChoice - 2));
     if (!m_session.m_bMergeStarted)
-        m_editOffsetAngle->setText(QString::number(m_session.m_srcHeader.m_nAzimuth));
+        showWholeText(m_editOffsetAngle, QString::number(m_session.m_srcHeader.m_nAzimuth));
     m_bShowing = false;
+    KeepOnScreen();
     ShowRows();
     ShowMap();
     ShowPreview(true);
@@ -341,3 +376,14 @@ void CDlgCombinFile::ShowPreview(bool withSections) {
 }
 
 void CDlgCombinFile::ShowMessage(const std::string& text) { m_doc.Port().showMessage(text); }
+
+void CDlgCombinFile::KeepOnScreen() {
+    if (!isVisible()) return;
+    layout()->activate();  // a field that grew widens the dialog now
+    const QScreen* shown = screen();
+    if (!shown) return;
+    const QRect room = shown->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int over = frame.right() - room.right();
+    if (over > 0) move(x() - std::min(over, frame.left() - room.left()), y());
+}

@@ -66,6 +66,9 @@ private:
     void ShowMap();
     void ShowPreview(bool withSections);
     void ShowMessage(const std::string& text);
+    // A dialog that grew for a loaded file's texts is moved back within
+    // the screen.
+    void KeepOnScreen();
 
     CVeltorDoc& m_doc;
     CombinFileSession m_session;

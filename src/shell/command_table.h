@@ -135,7 +135,7 @@ std::span<const CommandSpec> allCommands();
 std::span<const StandardCommand> standardCommands();
 inline constexpr std::string_view kStandardsMenuTitle = "规范选择";
 std::span<const MenuSpec> mainMenus();
-inline constexpr std::string_view kInfoTableMenuTitle = "信息表导出(&W)";
+inline constexpr std::string_view kInfoTableMenuTitle = "信息表导出(&L)";
 std::span<const int> infoTableMenu();
 inline constexpr std::string_view kSinglePileMenuTitle = "输出单桩报告";
 std::span<const int> singlePileMenu();

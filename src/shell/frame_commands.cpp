@@ -343,7 +343,7 @@ WaveTrainSet* InstallWaveTrainSet(CMainFrame& frame) {
             doc.Port().progressEnd();
     };
     set->magnifier->waveSetActive = [&frame] { return WaveTrainMode() && frame.m_bWaveSetActive; };
-    set->magnifier->rulerHeight = [set] { return set->timeRuler->height(); };
+    set->magnifier->FollowTimeRuler(set->timeRuler);
 
     frame.SetCommandHandler(cmd::kFastDraw, [set] { set->OnFastDraw(); });
     frame.SetUpdateHandler(cmd::kFastDraw, [&frame] {

@@ -58,7 +58,7 @@ void CmagnifyView::OnSliderMoved(int position) {
 
 void CmagnifyView::PlaceControls() {
     const int band = m_doc.m_bShowCurWave ? m_doc.m_nHighlightSpan : 0;
-    const float r0 = rulerHeight ? static_cast<float>(rulerHeight()) : 0.06f * height();
+    const float r0 = m_timeRuler ? static_cast<float>(m_timeRuler->height()) : 0.06f * height();
     const MagnifierPlaces places =
         MagnifierLayout(height(), band, m_doc.m_nCurvePos, r0, m_doc.m_nCurSection >= 0);
     m_slider->setGeometry(1, places.sliderY, std::max(1, width() - 1), std::max(1, places.sliderHeight));
@@ -81,7 +81,19 @@ void CmagnifyView::UpdatePageButtons() {
     m_btnPageDown->setVisible(shown);
 }
 
+void CmagnifyView::FollowTimeRuler(QWidget* ruler) {
+    if (m_timeRuler) m_timeRuler->removeEventFilter(this);
+    m_timeRuler = ruler;
+    if (ruler) ruler->installEventFilter(this);
+    PlaceControls();
+}
+
 void CmagnifyView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     PlaceControls();
+}
+
+bool CmagnifyView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_timeRuler && event->type() == QEvent::Resize) PlaceControls();
+    return QWidget::eventFilter(watched, event);
 }

@@ -2,9 +2,9 @@
 // The magnifier column right of the wave train: a vertical slider that sets
 // the magnification of the current-wave band, level with the band, and two
 // buttons that page a zoomed train up and down.
-#include <functional>
-
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class CVeltorDoc;
 class CMainView;
@@ -30,11 +30,14 @@ public:
 
     // True while the wave-train set is the shown normal mode.
     std::function<bool()> waveSetActive;
-    // Height of the time ruler (the slider starts level with the traces).
-    std::function<int()> rulerHeight;
+    // The time ruler above the train: the slider starts level with the
+    // traces below it, and the controls move whenever its height changes
+    // (the window's sizes settle the ruler after this column).
+    void FollowTimeRuler(QWidget* ruler);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnSliderMoved(int position);
@@ -45,5 +48,6 @@ private:
     QSlider* m_slider;
     QPushButton* m_btnPageUp;
     QPushButton* m_btnPageDown;
+    QPointer<QWidget> m_timeRuler;
     float m_fMagnification = 1.0f;
 };

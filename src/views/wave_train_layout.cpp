@@ -268,6 +268,13 @@ int EnsureVisible(int position, int maximum, int clientHeight, int bandHeight, i
     return position;
 }
 
+int OpeningScrollY(const TrainLayout& layout, int clientHeight) {
+    const int maximum = std::max(0, layout.pictureHeight - clientHeight);
+    if (layout.curOrdinal >= layout.pointCount) return maximum;
+    return EnsureVisible(0, maximum, clientHeight, layout.bandHeight, 0,
+                         std::max(1.0f, layout.pxPerPoint), layout.curOrdinal);
+}
+
 namespace {
 
 template <typename Stops>

@@ -165,6 +165,11 @@ int PageScrollHeight(int clientHeight, int bandHeight, float pxPerPoint);
 // position unchanged when it is already in sight.
 int EnsureVisible(int position, int maximum, int clientHeight, int bandHeight, int top,
                   float pxPerPoint, int curOrdinal);
+// The vertical position of a train just opened, from its layout alone: the
+// current point in sight as seen from the top; the deepest point (the one an
+// open makes current) at the end of the train, its time scale under it, so
+// that no trace is cut at the bottom.
+int OpeningScrollY(const TrainLayout& layout, int clientHeight);
 
 // --- depth lookups ---
 

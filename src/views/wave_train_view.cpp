@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -115,11 +116,20 @@ void CMainView::OnInitialUpdate() {
     }
     m_doc.m_nCurPointY = static_cast<int>(m_doc.m_fDepthScale);
     m_fFittedDepthScale = m_doc.m_fDepthScale;
+    m_nFittedZoomLevel = m_doc.m_nZoomLevel;
+    m_fittedSize = viewport()->size();
     m_layout = ComputeLayout(Input());
     SetScrollRanges();
 }
 
+bool CMainView::AtFittedScale() const {
+    return m_doc.m_nZoomLevel <= 1 ||
+           (m_doc.m_nZoomLevel == m_nFittedZoomLevel && m_doc.m_fDepthScale == m_fFittedDepthScale);
+}
+
 void CMainView::SetScrollRanges() {
+    // A range that cuts the position moves it: not a scroll of the user's.
+    const QScopedValueRollback setting(m_bSettingScroll, true);
     const QSize client = viewport()->size();
     QScrollBar* vertical = verticalScrollBar();
     QScrollBar* horizontal = horizontalScrollBar();
@@ -147,8 +157,9 @@ void CMainView::Refresh() {
 bool CMainView::CacheValid() const {
     return !m_cache.isNull() && !m_doc.m_bTrainDirty && m_cacheKey.points == m_layout.pointCount &&
            m_cacheKey.clientHeight == viewport()->height() &&
-           m_cacheKey.fitsWidth == m_layout.fitsWidth && m_cacheKey.section == m_doc.m_nCurSection &&
-           m_cacheKey.width == m_layout.trainWidth;
+           m_cacheKey.fitsWidth == m_layout.fitsWidth &&
+           m_cacheKey.section == m_doc.m_nCurSection && m_cacheKey.width == m_layout.trainWidth &&
+           m_cacheKey.pxPerPoint == m_layout.pxPerPoint;
 }
 
 QImage CMainView::Render() {
@@ -158,18 +169,24 @@ QImage CMainView::Render() {
     const CSamList* section = Section();
     if (client.width() < 20 || client.height() < 20 || !section || section->GetCount() == 0)
         return image;
-    if (pagesChanged) pagesChanged();
 
-    // A file just opened or another section: the scales are fitted anew.
+    // A file just opened or another section: the scales are fitted anew. A
+    // train at its fitted scale is fitted again to every new size (the window
+    // maximised, the docks and scroll bars settled), so that its scale and
+    // zoom follow from the size it is drawn at, not from the size it had
+    // when the pile came.
+    const TrainLayout before = m_layout;
     const bool refitted = m_doc.m_bTrainPending || m_doc.m_nCurSection != m_nDrawnSection;
     if (refitted) {
         m_nDrawnSection = m_doc.m_nCurSection;
         OnInitialUpdate();
-        // Until the user scrolls, the drawings that follow an open (the
-        // window still settling its size and scroll bars) keep the current
-        // point in sight.
+        // Until the user scrolls or zooms, the train stays where the open
+        // placed it, at whatever size it is drawn.
         if (m_doc.m_bTrainPending) m_bShowCurrentAfterOpen = true;
+    } else if (client != m_fittedSize && AtFittedScale()) {
+        OnInitialUpdate();
     }
+    if (!AtFittedScale()) m_bShowCurrentAfterOpen = false;
     const bool dataChanged = m_doc.m_bTrainDirty != 0;
     const int mode = std::clamp(m_doc.m_nTrainMode, 1, 5);
     if (!m_bDrawn) {
@@ -190,7 +207,6 @@ QImage CMainView::Render() {
     if (m_doc.m_bShowCurWave && section->m_nFirstPoint >= 0 && section->m_nLastPoint >= section->m_nFirstPoint)
         m_doc.m_nCurPoint = std::clamp(m_doc.m_nCurPoint, section->m_nFirstPoint,
                                        std::min(section->m_nLastPoint, section->GetCount() - 1));
-    const TrainLayout before = m_layout;
     m_layout = ComputeLayout(Input());
     if (!refitted && m_bDrawn && before.pointCount == m_layout.pointCount &&
         before.pxPerPoint != m_layout.pxPerPoint) {
@@ -212,16 +228,15 @@ QImage CMainView::Render() {
     m_fBandBottomY = m_layout.bandBottomY;
     SetScrollRanges();
     if (m_bShowCurrentAfterOpen && m_layout.zoomLevel >= 2) {
-        QScrollBar* bar = verticalScrollBar();
-        const int position =
-            EnsureVisible(bar->value(), bar->maximum(), client.height(), m_layout.bandHeight, 0,
-                          std::max(1.0f, m_layout.pxPerPoint), m_layout.curOrdinal);
-        if (position != bar->value()) {
+        const int position = OpeningScrollY(m_layout, client.height());
+        if (position != verticalScrollBar()->value()) {
             SetVerticalPosition(position);
             m_layout = ComputeLayout(Input());
             m_doc.m_nTrainOffset = m_layout.scrollY;
         }
     }
+    // The page buttons go by this drawing's zoom and position.
+    if (pagesChanged) pagesChanged();
     KeepCurrentDepth();
     m_bCrossDrawn = false;  // every drawing forgets the cross-hair
 
@@ -236,8 +251,9 @@ QImage CMainView::Render() {
             }
             m_cache = BuildCachedPicture(m_layout, scene);
             if (longWork && busy) busy(false);
-            m_cacheKey = {m_layout.trainWidth, m_cache.height(), client.width(), client.height(),
-                          m_layout.pointCount, m_doc.m_nCurSection, m_layout.fitsWidth};
+            m_cacheKey = {m_layout.trainWidth, m_cache.height(),    client.width(),
+                          client.height(),     m_layout.pointCount, m_layout.pxPerPoint,
+                          m_doc.m_nCurSection, m_layout.fitsWidth};
             ++m_nCacheBuilds;
             m_doc.m_bTrainDirty = 0;
         }

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 #include <functional>
 
 #include "drawing/trace_render.h"
@@ -133,6 +134,9 @@ private:
     // A vertical scroll position set by the view itself: no scroll redraw.
     void SetVerticalPosition(int position);
     bool CacheValid() const;
+    // The zoom is still the one the last fit chose (the user has not zoomed
+    // since), or the train is not zoomed.
+    bool AtFittedScale() const;
     void OnScrollAction(Qt::Orientation orientation, int action);
 
     CVeltorDoc& m_doc;
@@ -145,6 +149,7 @@ private:
     QImage m_cache;
     struct CacheKey {
         int width = 0, height = 0, clientWidth = 0, clientHeight = 0, points = 0;
+        float pxPerPoint = 0.0f;
         int section = -1;
         bool fitsWidth = true;
     } m_cacheKey;
@@ -154,6 +159,8 @@ private:
     bool m_bPainting = false;
     int m_nDrawnSection = -1;     // section of the last drawing
     float m_fFittedDepthScale = 0.0f;
+    int m_nFittedZoomLevel = 1;
+    QSize m_fittedSize;           // viewport size of the last fit
     int m_nStatisticsPoint = -1;  // current point of the last statistics
     QImage m_lastImage;
 
@@ -173,5 +180,7 @@ private:
     float m_fCurDepth = 0.0f;
     int m_nDepthSection = -1;  // section m_fCurDepth belongs to; -1 none
     bool m_bSettingScroll = false;
+    // The scroll position is the open's (OpeningScrollY) until the user
+    // scrolls or zooms.
     bool m_bShowCurrentAfterOpen = false;
 };

@@ -1,5 +1,5 @@
 // The section choice: its buttons for CT and cross-hole piles, the current
-// section checked, and a click that chooses and closes.
+// section checked, a click that chooses and closes, and the keys.
 #include "dialogs/dlg_seg_sel.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTest>
+#include <vector>
 
 #include "document/veltor_doc.h"
 #include "support/pile_builder.h"
@@ -87,4 +89,42 @@ TEST_F(SegSelTest, AClickChoosesAndCloses) {
     EXPECT_EQ(dialog.ChosenSection(), 2);
     EXPECT_EQ(dialog.GetSectionName(), QStringLiteral("2-3"));
     EXPECT_EQ(doc.m_nCurSection, 0);  // the caller makes it current
+}
+
+// The keyboard starts on the current section: Enter or Space chooses it, the
+// arrows move the check through the grid (past hidden slots, never out of
+// it) without choosing, Esc chooses nothing. Keys come through the window
+// system to the focused button.
+TEST_F(SegSelTest, KeysStartFromTheCurrentSection) {
+    Load(4, false);         // 1-2 1-3 / 1-4 2-3 / 2-4 3-4
+    doc.m_nCurSection = 3;  // "2-3", middle row, right
+    const struct {
+        const char* label;
+        std::vector<Qt::Key> keys;
+        int chosen;  // -1: the dialog was cancelled
+    } cases[] = {
+        {"enter", {Qt::Key_Return}, 3},
+        {"space", {Qt::Key_Space}, 3},
+        {"up", {Qt::Key_Up, Qt::Key_Return}, 1},
+        {"left", {Qt::Key_Left, Qt::Key_Space}, 2},
+        {"down twice", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 5},
+        {"right stays", {Qt::Key_Right, Qt::Key_Return}, 3},
+        {"escape", {Qt::Key_Down, Qt::Key_Escape}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        CDlgSegSel dialog(doc);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        EXPECT_EQ(QApplication::focusWidget(), dialog.Button(3));
+        for (size_t i = 0; i < c.keys.size(); ++i) {
+            if (i + 1 < c.keys.size()) ASSERT_TRUE(dialog.isVisible()) << "an arrow chose";
+            QTest::keyClick(dialog.windowHandle(), c.keys[i]);
+        }
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), c.chosen >= 0 ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(dialog.ChosenSection(), c.chosen);
+        if (c.chosen >= 0) EXPECT_EQ(dialog.GetSectionName(), dialog.Button(c.chosen)->text());
+    }
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -29,6 +31,7 @@
 #include "drawing/qt_text.h"
 #include "shell/command_table.h"
 #include "shell/file_commands.h"
+#include "shell/frame_commands.h"
 #include "shell/main_window.h"
 #include "shell/point_table_set.h"
 #include "shell/start_up.h"
@@ -37,6 +40,7 @@
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "views/chart_view.h"
+#include "views/magnifier.h"
 #include "views/point_table_model.h"
 #include "views/section_form.h"
 
@@ -46,6 +50,9 @@ enum class Mode { WaveTrain, DataTable, Output };
 // The ways of opening from the window: the open prompt, a recent-file entry
 // of the file menu, a drop on the window.
 enum class Way { Prompt, Recent, Drop };
+// The roads a file takes into the window: the command line, the ways from
+// the window, and the prompt in a smaller window maximised after the open.
+enum class Road { CommandLine, Prompt, Recent, Drop, PromptThenResized };
 
 // What the window shows: its picture, each visible pane's, and the texts.
 struct Shown {
@@ -145,6 +152,72 @@ protected:
             QApplication::processEvents();
             QTest::qWait(20);
         }
+    }
+    // Under a window manager the window is maximised (with its title bar)
+    // when the manager gets to it: the picture is taken once it stands so
+    // and its content no longer changes.
+    void SettleManaged() {
+        Settle();
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+        const bool managed = QTest::qWaitFor(
+            [&] { return frame->isMaximized() && frame->frameGeometry() != frame->geometry(); },
+            5000);
+        ASSERT_TRUE(managed) << "the window manager did not maximise the window";
+        QImage last;
+        for (int i = 0; i < 30; ++i) {
+            QTest::qWait(100);
+            QImage now = frame->screen()->grabWindow(frame->winId()).toImage();
+            if (now == last) break;
+            last = std::move(now);
+        }
+    }
+
+    // A 48 m pile of 512 samples a wave: dense enough to be zoomed on every
+    // screen, narrow enough for its time scale.
+    std::string WriteLongPile() {
+        testpile::PileSpec spec;
+        spec.pileLength = 48.0f;
+        spec.samples = 512;
+        const std::filesystem::path path = folder / "LONG.CHT";
+        testpile::WriteKeywordPile(*testpile::BuildPile(spec), path);
+        return path.string();
+    }
+    // The pile opened in a new window by `road`, as the program starts.
+    Shown ShownFrom(Road road, const std::string& path) {
+        // The pointer rests on the status bar's corner, over no control
+        // that lights up under it, whatever size the window has meanwhile.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
+        MakeWindow();
+        startMainWindow(*frame, road == Road::CommandLine ? path : "");
+        switch (road) {
+            case Road::CommandLine:
+                break;
+            case Road::Prompt:
+                Open(Way::Prompt, path);
+                break;
+            case Road::Recent:
+                Open(Way::Recent, path);
+                break;
+            case Road::Drop:
+                Open(Way::Drop, path);
+                break;
+            case Road::PromptThenResized:
+                frame->showNormal();
+                frame->resize(1000, 560);
+                Settle();
+                Open(Way::Prompt, path);
+                Settle();
+                frame->setGeometry(frame->screen()->availableGeometry());
+                frame->showMaximized();
+                break;
+        }
+        EXPECT_EQ(doc->m_strFilePath, path);
+        SettleManaged();
+        return Capture();
+    }
+    const QScrollBar* TrainBar() const {
+        return static_cast<QAbstractScrollArea*>(frame->Pane(PaneSlot::MainView))
+            ->verticalScrollBar();
     }
 
     // What is on the screen: the window's last painted picture, not one
@@ -308,40 +381,23 @@ TEST_F(OpenFromWindowTest, AFileThatDoesNotOpenLeavesThePileShownAsItWas) {
     }
 }
 
-// A long pile opened from the command line on the smallest screen is drawn
-// at the trace spacing, and with the pages, that opening it from the menu
-// gives.
-TEST_F(OpenFromWindowTest, ALongPileFromTheCommandLineIsDrawnAsFromTheMenu) {
-    testpile::PileSpec spec;
-    spec.pileLength = 40.0f;
-    spec.depthStep = 0.1f;
-    spec.samples = 512;
-    const std::filesystem::path longPile = folder / "LONG.CHT";
-    testpile::WriteKeywordPile(*testpile::BuildPile(spec), longPile);
-    struct Drawn {
-        float depthScale;
-        int zoomLevel;
-        int scrollRange;
-        bool operator==(const Drawn&) const = default;
-    };
-    const auto drawn = [this] {
-        Settle();
-        const auto* train = static_cast<QAbstractScrollArea*>(frame->Pane(PaneSlot::MainView));
-        return Drawn{doc->m_fDepthScale, doc->m_nZoomLevel, train->verticalScrollBar()->maximum()};
-    };
-
-    MakeWindow();
-    startMainWindow(*frame, longPile.string());
-    ASSERT_EQ(doc->m_strFilePath, longPile.string());
-    const Drawn fromCommandLine = drawn();
-
-    MakeWindow();
-    startMainWindow(*frame, "");
-    Open(Way::Prompt, longPile.string());
-    ASSERT_EQ(doc->m_strFilePath, longPile.string());
-    const Drawn fromMenu = drawn();
-    EXPECT_GE(fromMenu.zoomLevel, 2);  // dense: its traces are drawn apart
-    EXPECT_EQ(fromCommandLine.depthScale, fromMenu.depthScale);
-    EXPECT_EQ(fromCommandLine.zoomLevel, fromMenu.zoomLevel);
-    EXPECT_EQ(fromCommandLine.scrollRange, fromMenu.scrollRange);
+// A long pile (zoomed so that its traces stay apart, with the page buttons
+// and the time scale under the train when it shows its end) is drawn alike
+// from the command line, the open prompt, a recent file and a drop, and
+// alike when the window changed its size after the open.
+TEST_F(OpenFromWindowTest, ALongPileIsDrawnAlikeFromEveryRoad) {
+    const std::string longPile = WriteLongPile();
+    const Shown fromCommandLine = ShownFrom(Road::CommandLine, longPile);
+    EXPECT_GE(doc->m_nZoomLevel, 2);  // dense: its traces are drawn apart
+    EXPECT_TRUE(FindWaveTrainSet(*frame)->magnifier->PageUpButton()->isVisible());
+    EXPECT_EQ(TrainBar()->value(), TrainBar()->maximum());  // the deepest point at the end
+    const std::pair<Road, const char*> roads[] = {
+        {Road::Prompt, "prompt"},
+        {Road::Recent, "recent file"},
+        {Road::Drop, "drop"},
+        {Road::PromptThenResized, "prompt, then resized"}};
+    for (const auto& [road, label] : roads) {
+        SCOPED_TRACE(label);
+        ExpectSame(fromCommandLine, ShownFrom(road, longPile));
+    }
 }

@@ -17,11 +17,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "dialogs/dir_tree_ctrl.h"
 #include "dialogs/dlg_combin_file.h"
 #include "document/veltor_doc.h"
 #include "print/modal.h"
@@ -42,6 +46,39 @@
 namespace {
 
 QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// The fields of `dialog` that do not show their whole text: line edits
+// (an editable box's too) and the boxes that only choose.
+std::vector<std::string> CutFields(const QWidget& dialog) {
+    std::vector<std::string> cut;
+    const auto note = [&](const QString& text, int room) {
+        cut.push_back(text.toStdString() + " in " + std::to_string(room) + " px");
+    };
+    for (const QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        if (!edit->isVisibleTo(&dialog)) continue;
+        const int frameWidth = edit->hasFrame() ? edit->style()->pixelMetric(
+                                                      QStyle::PM_DefaultFrameWidth, nullptr, edit)
+                                                : 0;
+        constexpr int kTextMargins = 4;  // a line edit's own, left and right
+        const QMargins margins = edit->textMargins();
+        const int room =
+            edit->width() - 2 * frameWidth - kTextMargins - margins.left() - margins.right();
+        if (edit->fontMetrics().horizontalAdvance(edit->text()) > room) note(edit->text(), room);
+    }
+    for (const QComboBox* box : dialog.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&dialog) || box->isEditable()) continue;
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.currentText = box->currentText();
+        const int room =
+            box->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box)
+                .width();
+        if (box->fontMetrics().horizontalAdvance(box->currentText()) > room)
+            note(box->currentText(), room);
+    }
+    return cut;
+}
 
 // The offscreen platform draws no title bar and no panel: a dialog leaves
 // this much of the screen's height to them.
@@ -128,6 +165,28 @@ protected:
     }
 
     std::string PilePath() const { return (folder / "P3.CHT").string(); }
+    // The pile as an instrument file (its instrument "TKZ-MW") with the
+    // long texts of a real test: a company's full name, a project's.
+    std::string WriteNamedPile() const {
+        testpile::PileSpec spec;
+        spec.pileLength = 12.0f;
+        spec.samples = 512;
+        auto pile = testpile::BuildPile(spec);
+        pile->header.m_strPileNo = "ZH-17-3A";
+        pile->header.m_strUnit = "岚汐市交通建设工程试验检测中心有限公司";
+        pile->header.m_strSite = "滨江大道跨江大桥桩基检测工程";
+        pile->header.m_strPerson = "王工、李工";
+        pile->header.m_strDate = "2017-08-10 10:30";
+        const std::filesystem::path source = folder / "source";
+        std::filesystem::create_directory(source);
+        testpile::WriteKeywordPile(*pile, source / "P3.CHT");
+        CVeltorDoc converter(DocumentRole::Private);
+        EXPECT_TRUE(converter.OnOpenDocument((source / "P3.CHT").string()));
+        const std::string binary = (folder / "P3.CHZ").string();
+        EXPECT_TRUE(converter.OnSaveDocument(binary));
+        std::filesystem::remove_all(source);  // the tree shows the instrument file alone
+        return binary;
+    }
 
     std::filesystem::path folder;
     CVeltorDoc doc;
@@ -259,21 +318,20 @@ TEST_F(ScreenFitTest, BarsTakeTheirWidthBackWhenTheWindowGrowsAgain) {
     }
 }
 
-// On the small screen the merge dialog shows the pile's whole date.
-TEST_F(ScreenFitTest, TheMergeDialogShowsTheWholeDate) {
+// Every field of the merge dialog shows the whole text of a loaded pile:
+// the test information with long names (an instrument file's, "TKZ-MW"),
+// the section rows and their targets.
+TEST_F(ScreenFitTest, TheMergeDialogShowsEveryFieldWhole) {
     Enter(Mode::WaveTrain);
+    const std::string named = WriteNamedPile();
     bool checked = false;
     OnNextModal<CDlgCombinFile>([&](CDlgCombinFile& merge) {
-        EXPECT_TRUE(merge.OnTreeDblClk(QString::fromStdString(PilePath())));
-        QApplication::processEvents();
-        const QLineEdit* date = merge.m_editDate;
-        ASSERT_EQ(date->text(), QStringLiteral("2017-08-10"));
-        const int frameWidth =
-            date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, date);
-        constexpr int kTextMargins = 4;  // a line edit's own, left and right
-        EXPECT_LE(
-            date->fontMetrics().horizontalAdvance(date->text()) + 2 * frameWidth + kTextMargins,
-            date->width());
+        ASSERT_TRUE(merge.OnTreeDblClk(QString::fromStdString(named)));
+        QTest::qWait(100);  // a window manager's answer to the dialog's growth
+        EXPECT_EQ(merge.m_editInstrument->text(), QStringLiteral("TKZ-MW"));
+        EXPECT_EQ(merge.m_targetCombos[2]->currentText(), QStringLiteral("2-3"));
+        EXPECT_EQ(CutFields(merge), std::vector<std::string>{});
+        EXPECT_TRUE(Available().contains(merge.frameGeometry()));
         checked = true;
         merge.reject();
     });
@@ -351,8 +409,10 @@ TEST_F(ScreenFitTest, Pictures) {
     if (!small) return;
     Enter(Mode::WaveTrain);
     bool shown = false;
+    const std::string named = WriteNamedPile();
     OnNextModal<CDlgCombinFile>([&](CDlgCombinFile& merge) {
-        shown = merge.OnTreeDblClk(QString::fromStdString(PilePath()));
+        merge.m_tree->SelectPath(QString::fromStdString(named));  // where it was double-clicked
+        shown = merge.OnTreeDblClk(QString::fromStdString(named));
         save(QStringLiteral("merge-dialog"));
         merge.reject();
     });
