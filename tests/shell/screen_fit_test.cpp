@@ -319,7 +319,7 @@ TEST_F(ScreenFitTest, BarsTakeTheirWidthBackWhenTheWindowGrowsAgain) {
 }
 
 // Every field of the merge dialog shows the whole text of a loaded pile:
-// the test information with long names (an instrument file's, "TKZ-MW"),
+// the test information with long names (an instrument file's, "TKZ-MW7"),
 // the section rows and their targets.
 TEST_F(ScreenFitTest, TheMergeDialogShowsEveryFieldWhole) {
     Enter(Mode::WaveTrain);
@@ -328,7 +328,7 @@ TEST_F(ScreenFitTest, TheMergeDialogShowsEveryFieldWhole) {
     OnNextModal<CDlgCombinFile>([&](CDlgCombinFile& merge) {
         ASSERT_TRUE(merge.OnTreeDblClk(QString::fromStdString(named)));
         QTest::qWait(100);  // a window manager's answer to the dialog's growth
-        EXPECT_EQ(merge.m_editInstrument->text(), QStringLiteral("TKZ-MW"));
+        EXPECT_EQ(merge.m_editInstrument->text(), QStringLiteral("TKZ-MW7"));
         EXPECT_EQ(merge.m_targetCombos[2]->currentText(), QStringLiteral("2-3"));
         EXPECT_EQ(CutFields(merge), std::vector<std::string>{});
         EXPECT_TRUE(Available().contains(merge.frameGeometry()));
