@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +15,6 @@
 #include <thread>
 
 #include "support/pile_files.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -37,19 +35,19 @@ folder=${DEVICE_URI#capture:}
 cat "${6:-/dev/stdin}" > "$folder/.job-$1" && mv "$folder/.job-$1" "$folder/job-$1.pdf"
 )";
 
-std::optional<std::string> Variable(const char* name) {
+std::optional<std::string> EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
 }
 
-void Restore(const char* name, const std::optional<std::string>& value) {
+void RestoreEnvironment(const char* name, const std::optional<std::string>& value) {
     if (value)
         setenv(name, value->c_str(), 1);
     else
         unsetenv(name);
 }
 
-std::string Quoted(const std::string& text) {
+std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
@@ -64,9 +62,9 @@ std::string OwnGroup() {
 }  // namespace
 
 PrivateCupsd::PrivateCupsd()
-    : m_server(Variable("CUPS_SERVER")),
-      m_lpdest(Variable("LPDEST")),
-      m_printer(Variable("PRINTER")) {
+    : m_server(EnvironmentValue("CUPS_SERVER")),
+      m_lpdest(EnvironmentValue("LPDEST")),
+      m_printer(EnvironmentValue("PRINTER")) {
     if (access(kCupsd, X_OK) != 0 || access("/usr/sbin/lpadmin", X_OK) != 0) {
         m_trouble = "no cupsd here (scripts/setup installs cups-daemon and cups-client)";
         return;
@@ -82,9 +80,9 @@ PrivateCupsd::PrivateCupsd()
 }
 
 PrivateCupsd::~PrivateCupsd() {
-    Restore("CUPS_SERVER", m_server);
-    Restore("LPDEST", m_lpdest);
-    Restore("PRINTER", m_printer);
+    RestoreEnvironment("CUPS_SERVER", m_server);
+    RestoreEnvironment("LPDEST", m_lpdest);
+    RestoreEnvironment("PRINTER", m_printer);
     cupsSetServer(nullptr);  // read from the environment again
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
@@ -141,15 +139,21 @@ bool PrivateCupsd::Start() {
     const std::string files = (m_folder / "conf" / "cups-files.conf").string();
     const std::string settings = (m_folder / "conf" / "cupsd.conf").string();
     const char* argv[] = {kCupsd, "-f", "-c", settings.c_str(), "-s", files.c_str(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const int spawned =
-        posix_spawn(&m_pid, kCupsd, &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        m_pid = -1;
+    const pid_t parent = getpid();
+    m_pid = fork();
+    if (m_pid == 0) {
+        // The scheduler ends with the test, also when the test is killed.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(1);
+        const int log = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (log >= 0) {
+            dup2(log, 1);
+            dup2(log, 2);
+        }
+        execv(kCupsd, const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    if (m_pid < 0) {
         m_trouble = "cupsd could not be started";
         return false;
     }
@@ -190,10 +194,10 @@ bool PrivateCupsd::AddQueue(const std::string& name, bool asDefault) {
 }
 
 bool PrivateCupsd::Admin(const std::string& tool, const std::vector<std::string>& arguments) {
-    std::string command = kAdminFolder + tool + " -h " + Quoted(m_socket);
-    for (const std::string& argument : arguments) command += " " + Quoted(argument);
+    std::string command = kAdminFolder + tool + " -h " + ShellQuoted(m_socket);
+    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
     // lpadmin warns that raw queues are deprecated; the log keeps it.
-    command += " >>" + Quoted((m_folder / "log" / "admin.out").string()) + " 2>&1";
+    command += " >>" + ShellQuoted((m_folder / "log" / "admin.out").string()) + " 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
