@@ -128,7 +128,9 @@ enum class Road { Print, Continuous };
 struct QueueTrouble {
     const char* name;
     Road road;
-    const char* before;    // the command run on the queue before the dialog; null: none
+    // A command on the queue before the dialog (the tool, then its options
+    // before the queue's name); none when empty.
+    std::vector<std::string> before;
     bool deletedInDialog;  // "lpadmin -x" while the dialog is open
     std::string_view message;
     int waiting;  // jobs the queue holds after
@@ -140,11 +142,18 @@ class PrintQueueTroubleTest : public PrintQueueTest,
                               public testing::WithParamInterface<QueueTrouble> {};
 
 const QueueTrouble kTroubles[] = {
-    {"Rejecting", Road::Print, "cupsreject", false, msg::kPrintQueueRejecting, 0},
-    {"Stopped", Road::Print, "cupsdisable", false, msg::kPrintQueueStopped, 1},
-    {"DeletedWhileTheDialogIsOpen", Road::Print, nullptr, true, msg::kPrintQueueMissing, -1},
-    {"RejectingContinuous", Road::Continuous, "cupsreject", false, msg::kPrintQueueRejecting, 0},
-    {"StoppedContinuous", Road::Continuous, "cupsdisable", false, msg::kPrintQueueStopped, 1},
+    {"Rejecting", Road::Print, {"cupsreject"}, false, msg::kPrintQueueRejecting, 0},
+    {"Stopped", Road::Print, {"cupsdisable"}, false, msg::kPrintQueueStopped, 1},
+    {"DeletedWhileTheDialogIsOpen", Road::Print, {}, true, msg::kPrintQueueMissing, -1},
+    // A queue that says it takes jobs, but refuses this user's.
+    {"NotTakenFromThisUser",
+     Road::Print,
+     {"lpadmin", "-o", testpile::kRefusesJobs, "-p"},
+     false,
+     msg::kPrintJobNotTaken,
+     0},
+    {"RejectingContinuous", Road::Continuous, {"cupsreject"}, false, msg::kPrintQueueRejecting, 0},
+    {"StoppedContinuous", Road::Continuous, {"cupsdisable"}, false, msg::kPrintQueueStopped, 1},
 };
 
 }  // namespace
@@ -154,8 +163,10 @@ const QueueTrouble kTroubles[] = {
 TEST_P(PrintQueueTroubleTest, IsSaidNamingTheQueue) {
     const QueueTrouble& trouble = GetParam();
     const std::string original = doc->m_strFilePath;
-    if (trouble.before) {
-        ASSERT_TRUE(cups.Admin(trouble.before, {kQueue}));
+    if (!trouble.before.empty()) {
+        std::vector<std::string> arguments(trouble.before.begin() + 1, trouble.before.end());
+        arguments.push_back(kQueue);
+        ASSERT_TRUE(cups.Admin(trouble.before.front(), arguments));
     }
     const auto act = [this, &trouble](QPrintDialog& dialog) {
         if (trouble.deletedInDialog) {

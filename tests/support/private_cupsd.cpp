@@ -126,11 +126,17 @@ void PrivateCupsd::WriteConfiguration() const {
     };
     std::ofstream filesConf(conf / "cups-files.conf");
     for (const auto& [directive, value] : files) filesConf << directive << ' ' << value << '\n';
-    // Only the private socket: no network port, no browsing.
+    // Only the private socket: no network port, no browsing; and the
+    // policy kRefusesJobs names.
     std::ofstream(conf / "cupsd.conf") << "Listen " << m_socket << "\n"
                                        << "Browsing No\nWebInterface No\nLogLevel warn\n"
                                        << "<Location />\n  Order allow,deny\n  Allow all\n"
-                                       << "</Location>\n";
+                                       << "</Location>\n"
+                                       << "<Policy refuses-jobs>\n"
+                                       << "  <Limit Create-Job Print-Job Print-URI>\n"
+                                       << "    Require user no-such-user\n  </Limit>\n"
+                                       << "  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                                       << "</Policy>\n";
 }
 
 bool PrivateCupsd::Start() {

@@ -15,6 +15,10 @@
 
 namespace testpile {
 
+// The lpadmin option that gives a queue a policy refusing every job while
+// the queue says it takes jobs: lpadmin -o kRefusesJobs -p <queue>.
+inline constexpr const char* kRefusesJobs = "printer-op-policy=refuses-jobs";
+
 class PrivateCupsd {
 public:
     // Starts the scheduler; Trouble() says why when it cannot run here.
