@@ -33,6 +33,7 @@ bool PrintsToPdfFile(QPrinter& printer) {
 
 PrintFile::PrintFile(QPrinter& printer) : m_printer(printer) {
     if (!PrintsToPdfFile(printer)) return;
+    RemoveLeftovers();
     m_target = toUtf8(printer.outputFileName());
     m_temporary = createTemporaryBeside(m_target);
     if (m_temporary.empty()) return;

@@ -6,7 +6,8 @@
 //
 // While the job runs its temporary is listed in the data folder with the id
 // of the process, so that the temporary a killed print left (a whole job's
-// pages, megabytes) goes at the next start.
+// pages, megabytes) goes at the next start and before the next print into a
+// file.
 #include <filesystem>
 #include <string>
 
@@ -14,8 +15,9 @@ class QPrinter;
 
 class PrintFile {
 public:
-    // Points a PDF printer at a temporary beside its file; any other printer
-    // (a real one, a preview) prints as it is.
+    // Points a PDF printer at a temporary beside its file, after removing
+    // the temporaries of killed prints; any other printer (a real one, a
+    // preview) prints as it is.
     explicit PrintFile(QPrinter& printer);
     // The printer's own file name comes back; an unplaced temporary goes.
     ~PrintFile();

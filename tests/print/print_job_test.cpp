@@ -243,9 +243,9 @@ TEST_F(PrintJobTest, PartFoldersOfKilledJobsGoAtStartAndBeforeTheNextJob) {
 
 // A print killed while it writes leaves its hidden temporary beside the
 // user's PDF. The temporary is listed with the id of its process while the
-// job runs: the next start removes it once that process has ended, and keeps
-// the temporary of a print still running.
-TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStart) {
+// job runs: the next start and the next print into a file remove it once
+// that process has ended, and keep the temporary of a print still running.
+TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStartAndPrint) {
     const QString path = PrintToPdf(QStringLiteral("kept.pdf"));
     QFile earlier(path);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
@@ -277,8 +277,16 @@ TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStart) {
     PrintFile::RemoveLeftovers();  // as the program's start does
     EXPECT_FALSE(std::filesystem::exists(temporary));
     EXPECT_TRUE(std::filesystem::is_empty(listing));
+
+    // The next print into a file, of any name, removes them too.
+    const std::string killed = folder.filePath(QStringLiteral(".old.pdf.Ab12Cd")).toStdString();
+    std::ofstream(killed) << "%PDF-1.4 the first pages";
+    std::filesystem::create_symlink(killed, listing / (testpile::EndedProcessId() + "-Ab12Cd"));
+    PrintToPdf(QStringLiteral("other.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::is_empty(listing));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("kept.pdf")});
+              (QStringList{QStringLiteral("kept.pdf"), QStringLiteral("other.pdf")}));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), before);
     delete running;
