@@ -327,6 +327,17 @@ inline constexpr std::string_view kPrintFileFailed = "写入PDF文件失败，�
 // written in the temporary folder (the folder first, then the file).
 inline constexpr std::string_view kPrintPartsFailed =
     "写入PDF文件失败：临时文件夹“%s”无法写入（磁盘空间可能不足），文件未生成：%s";
+// A print on a printer whose queue the print system does not take it into
+// (the queue's name is said): gone (deleted while the print dialog was
+// open), refusing jobs, or not taken for another reason; and a job taken
+// into a stopped queue, where it waits.
+inline constexpr std::string_view kPrintQueueMissing =
+    "打印机“%s”已不存在（可能已被删除），未打印。";
+inline constexpr std::string_view kPrintQueueRejecting = "打印机“%s”目前拒绝接收打印任务，未打印。";
+inline constexpr std::string_view kPrintJobNotTaken =
+    "打印系统未接收发往打印机“%s”的打印任务，未打印。";
+inline constexpr std::string_view kPrintQueueStopped =
+    "打印机“%s”已暂停，打印任务在队列中等待，恢复该打印机后才会打印。";
 inline constexpr std::string_view kPileCopyKept = "先前打开的文件未能恢复，其副本保留在：\n";
 // The picture report and its enhanced-metafile pages.
 inline constexpr std::string_view kPictureReportRunning = "正在输出图片报告……";

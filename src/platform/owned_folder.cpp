@@ -49,6 +49,23 @@ bool isRealFolder(const fs::path& path) {
     return fs::is_directory(fs::symlink_status(path, error));
 }
 
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+// The links of `listing` whose process has ended: each link's path and name.
+template <class Visit>
+void forEachEndedListing(const fs::path& listing, Visit visit) {
+    std::error_code error;
+    for (fs::directory_iterator entry(listing, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        const auto owner = ownerOf(name, "");
+        if (owner && hasEnded(*owner) && entry->is_symlink(error)) visit(entry->path(), name);
+    }
+}
+
 }  // namespace
 
 fs::path makeOwnedFolder(const fs::path& parent, std::string_view prefix) {
@@ -70,19 +87,39 @@ void removeEndedOwnedFolders(const fs::path& parent, std::string_view prefix) {
 }
 
 void removeEndedListedFolders(const fs::path& listing) {
-    std::error_code error;
-    for (fs::directory_iterator entry(listing, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
-        const auto owner = ownerOf(name, "");
-        if (!owner || !hasEnded(*owner) || !entry->is_symlink(error)) continue;
+    forEachEndedListing(listing, [](const fs::path& link, const std::string& name) {
         std::error_code ignored;
-        const fs::path folder = fs::read_symlink(entry->path(), ignored);
+        const fs::path folder = fs::read_symlink(link, ignored);
         // The link names the folder's own tail: anything else it points at stays.
         if (!ignored && folder.filename().string().ends_with("-" + name) && isRealFolder(folder))
             fs::remove_all(folder, ignored);
-        fs::remove(entry->path(), ignored);
-    }
+        fs::remove(link, ignored);
+    });
+}
+
+fs::path listOwnedTemporary(const fs::path& temporary, const fs::path& listing) {
+    const std::string name = temporary.filename().string();
+    if (name.size() < kRandomTail + 3 || name[0] != '.') return {};
+    const fs::path link =
+        listing / (std::to_string(getpid()) + "-" + name.substr(name.size() - kRandomTail));
+    std::error_code error;
+    fs::create_directories(listing, error);
+    fs::create_symlink(fs::absolute(temporary, error), link, error);
+    return error ? fs::path() : link;
+}
+
+void removeEndedListedTemporaries(const fs::path& listing) {
+    forEachEndedListing(listing, [](const fs::path& link, const std::string& name) {
+        std::error_code ignored;
+        const fs::path file = fs::read_symlink(link, ignored);
+        const std::string leaf = file.filename().string();
+        // ".<name>.XXXXXX" with the link's own tail: anything else it points at stays.
+        const std::string tail = "." + name.substr(name.size() - kRandomTail);
+        if (!ignored && leaf.size() > tail.size() + 1 && leaf[0] == '.' && leaf.ends_with(tail) &&
+            isRegularFile(file))
+            fs::remove(file, ignored);
+        fs::remove(link, ignored);
+    });
 }
 
 OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix, const fs::path& listing) {

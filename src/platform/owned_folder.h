@@ -7,7 +7,9 @@
 //
 // A folder made beside a user's file, where no start would look, is also
 // listed in a folder of the program's own (a link to it named by its
-// "<pid>-XXXXXX" tail), so that the next start finds it.
+// "<pid>-XXXXXX" tail), so that the next start finds it. So is the hidden
+// temporary ".<name>.XXXXXX" a writer by name (the PDF printer) fills beside
+// the user's file: its link is named "<pid>-XXXXXX" after its own tail.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,6 +29,17 @@ void removeEndedOwnedFolders(const std::filesystem::path& parent, std::string_vi
 // their links; a link whose target does not carry the link's own name
 // loses only the link.
 void removeEndedListedFolders(const std::filesystem::path& listing);
+
+// Lists `temporary`, a hidden file ".<name>.XXXXXX" of this run, in
+// `listing` as "<pid>-XXXXXX". Returns the link; empty when it could not be
+// made (the temporary then goes only with the next save of its name).
+std::filesystem::path listOwnedTemporary(const std::filesystem::path& temporary,
+                                         const std::filesystem::path& listing);
+
+// Removes the listed temporaries of `listing` whose process has ended, with
+// their links. Only a regular file whose name ends in the link's own tail is
+// removed; a link that names anything else loses only the link.
+void removeEndedListedTemporaries(const std::filesystem::path& listing);
 
 // An owned folder of this run that goes, with what is left in it, with the
 // object; listed in `listing` while it exists when a listing is given.

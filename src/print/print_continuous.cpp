@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "print/print_file.h"
 #include "print/print_view.h"
+#include "print/queue_job.h"
 
 bool CPrintView::StartContinuousPrint(int switched, QPrinter& printer) {
     m_bBatchSwitchedView = switched;
@@ -30,8 +31,10 @@ bool CPrintView::StartContinuousPrint(int switched, QPrinter& printer) {
     }
     // Every file's pages go into one job: one PDF, put in place whole.
     PrintFile file(printer);
+    const QueueJob queue(printer);
+    const std::string refusal = queue.Refusal();
     bool ended = false;
-    if (file.Ready()) {
+    if (file.Ready() && refusal.empty()) {
         QPainter painter;
         do {
             ended = PrintPages(printer, painter, true) > 0 || ended;
@@ -39,7 +42,10 @@ bool CPrintView::StartContinuousPrint(int switched, QPrinter& printer) {
         } while (PrintNextFile());
         if (painter.isActive()) ended = painter.end() && ended;
     }
-    PlacePrintFile(file, ended, m_nEarlierPages > 0, false);
+    if (!refusal.empty())
+        Doc().Port().showMessage(refusal);
+    else if (PlacePrintFile(file, ended, m_nEarlierPages > 0, false))
+        SayQueueOutcome(queue, ended);
     OnEndPrinting();
     return true;
 }

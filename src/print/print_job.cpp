@@ -15,6 +15,7 @@
 #include "print/pdf_parts.h"
 #include "print/print_file.h"
 #include "print/print_view.h"
+#include "print/queue_job.h"
 
 namespace {
 
@@ -86,9 +87,11 @@ PartsOutcome CPrintView::PrintPageSpanInParts(QPrinter& printer, PageSpan span) 
 
 bool CPrintView::PrintDocument(QPrinter& printer) {
     PrintFile file(printer);
+    const QueueJob queue(printer);
+    const std::string refusal = queue.Refusal();
     bool ended = false;
     bool partsFailed = false;
-    if (file.Ready()) {
+    if (file.Ready() && refusal.empty()) {
         const PageSpan span = PaginateForPrinter(printer, false);
         if (PdfParts::Suits(printer, span.Count())) {
             const PartsOutcome outcome = PrintPageSpanInParts(printer, span);
@@ -104,7 +107,18 @@ bool CPrintView::PrintDocument(QPrinter& printer) {
     // later file openings from refreshing menus, panels and views.
     Doc().m_nPreviewMark = 0;
     Doc().m_bPrinting = 0;
-    return PlacePrintFile(file, ended, m_nTotalPages > 0, partsFailed);
+    if (!refusal.empty()) {
+        Doc().Port().showMessage(refusal);
+        return false;
+    }
+    return PlacePrintFile(file, ended, m_nTotalPages > 0, partsFailed) &&
+           SayQueueOutcome(queue, ended);
+}
+
+bool CPrintView::SayQueueOutcome(const QueueJob& queue, bool sent) {
+    const std::string outcome = queue.Outcome(sent);
+    if (!outcome.empty()) Doc().Port().showMessage(outcome);
+    return outcome.empty();
 }
 
 bool CPrintView::PlacePrintFile(PrintFile& file, bool ended, bool hadPages, bool partsFailed) {

@@ -38,6 +38,7 @@ class QImage;
 class QPainter;
 class PictureSet;
 class PrintFile;
+class QueueJob;
 enum class PartsOutcome;
 class QPrinter;
 namespace pages {
@@ -114,8 +115,14 @@ public:
     // marks the document as printing, paginates, draws every page of the
     // printer's range, and clears the marks again at the end. A PDF file is
     // written beside its name and put in place whole; a job that fails says
-    // so, naming the file. True when the job ended well.
+    // so, naming the file. A job for a printer's queue is refused when the
+    // queue is gone or takes no jobs, and one the queue did not take, or
+    // holds while it is stopped, is said; each message names the queue.
+    // True when the job ended well.
     bool PrintDocument(QPrinter& printer);
+    // After a job on `queue` (`sent`: the job was handed to the print
+    // system): says what became of it when it did not go; true when it went.
+    bool SayQueueOutcome(const QueueJob& queue, bool sent);
     // Puts a printed file in place; false, after a message naming it, when
     // the job did not end well or the file is not whole (`hadPages`: there
     // were pages to print; a job without any writes nothing and says nothing).

@@ -15,6 +15,7 @@
 #include "platform/messages.h"
 #include "print/pdf_parts.h"
 #include "print/picture_set.h"
+#include "print/print_file.h"
 #include "shell/command_line.h"
 #include "shell/document_road.h"
 #include "shell/main_window.h"
@@ -90,9 +91,11 @@ int main(int argc, char** argv) {
     prepareApplication(app);
     const StartCommand command = parseArguments(QApplication::arguments());
     // A print or report that was killed left its copy of the open pile, the
-    // part files of a PDF, or the hidden folder of a picture report's pages.
+    // part files of a PDF, the hidden temporary beside the PDF it wrote, or
+    // the hidden folder of a picture report's pages.
     removeStaleSnapshots();
     PdfParts::RemoveLeftovers();
+    PrintFile::RemoveLeftovers();
     PictureSet::RemoveLeftovers();
     CVeltorDoc doc;
     const std::unique_ptr<CMainFrame> frame = BuildMainWindow(doc);

@@ -100,3 +100,32 @@ TEST(OwnedFolder, ListedFoldersOfEndedRunsGoAtTheNextStart) {
     EXPECT_EQ(NamesIn(listing), std::vector<std::string>{running + "-Xy34Zw"});
     EXPECT_TRUE(fs::exists(beside / "photos" / "P-1.bmp"));
 }
+
+// A hidden temporary a killed print left beside the user's file is found
+// through its listing: those of ended runs go with their links; those of
+// running ones stay; a link that names anything but a temporary of its own
+// tail loses only the link.
+TEST(OwnedFolder, ListedTemporariesOfEndedRunsGoAtTheNextStart) {
+    const fs::path beside = testpile::FreshFolder("owned-temporaries");
+    const fs::path listing = testpile::FreshFolder("owned-temporary-listing");
+    const std::string ended = testpile::EndedProcessId();
+    const auto temporary = [&](const std::string& name) {
+        std::ofstream(beside / name) << "%PDF-1.4";
+        return beside / name;
+    };
+    const fs::path mine = temporary(".P12.pdf.Xy34Zw");
+    const fs::path link = platform::listOwnedTemporary(mine, listing);
+    EXPECT_EQ(link, listing / (std::to_string(getpid()) + "-Xy34Zw"));
+    temporary(".P12.pdf.Ab12Cd");
+    fs::create_symlink(beside / ".P12.pdf.Ab12Cd", listing / (ended + "-Ab12Cd"));
+    temporary("P12.pdf");  // the user's file, under a link of another tail
+    fs::create_symlink(beside / "P12.pdf", listing / (ended + "-Cd56Ef"));
+    fs::create_directory(beside / ".photos.Ef78Gh");  // a folder, not a temporary
+    fs::create_symlink(beside / ".photos.Ef78Gh", listing / (ended + "-Ef78Gh"));
+    fs::create_symlink(beside / ".P13.pdf.Gh90Ij", listing / (ended + "-Gh90Ij"));  // gone
+
+    platform::removeEndedListedTemporaries(listing);
+    EXPECT_EQ(NamesIn(beside),
+              (std::vector<std::string>{".P12.pdf.Xy34Zw", ".photos.Ef78Gh", "P12.pdf"}));
+    EXPECT_EQ(NamesIn(listing), std::vector<std::string>{link.filename().string()});
+}

@@ -91,9 +91,9 @@ protected:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setOutputFileName(QString::fromStdString(pdf));
-        OnNextModal<QPrintDialog>([accept](QPrintDialog& dialog) {
+        OnNextModal<QPrintDialog>([accept, pdf](QPrintDialog& dialog) {
             if (accept)
-                dialog.accept();
+                AcceptPrintToPdf(dialog, QString::fromStdString(pdf));
             else
                 dialog.reject();
         });
@@ -269,7 +269,8 @@ TEST_F(ContinuousPrintTest, LaterPreviewsAndPrintsFollowTheOpenPile) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     const std::string pdf = InTemporary("G1.pdf");
     printer.setOutputFileName(QString::fromStdString(pdf));
-    OnNextModal<QPrintDialog>([](QPrintDialog& dialog) { dialog.accept(); });
+    OnNextModal<QPrintDialog>(
+        [&pdf](QPrintDialog& dialog) { AcceptPrintToPdf(dialog, QString::fromStdString(pdf)); });
     ASSERT_TRUE(view->StartContinuousPrint(0, printer));
     ASSERT_EQ(doc.m_strFilePath, original);
 

@@ -5,6 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -49,6 +54,29 @@ inline void TypeText(QWidget* widget, const QString& text) {
                                 Qt::NoModifier);
         }
     }
+}
+
+// Clicks the print button of the system print dialog.
+inline void ClickPrint(QPrintDialog& dialog) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    QPushButton* print = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+    ASSERT_NE(print, nullptr) << "the print dialog has no print button";
+    QTest::mouseClick(print, Qt::LeftButton);
+}
+
+// Chooses "Print to File (PDF)" in the system print dialog, the last entry
+// of its printer list, as a user picks it with the keyboard, names `path`
+// as its file and accepts: the job goes to that file whatever printers the
+// machine has (the dialog opens on the system's default printer when there
+// is one, whatever the printer printed into before).
+inline void AcceptPrintToPdf(QPrintDialog& dialog, const QString& path) {
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    ASSERT_TRUE(printers && file) << "the print dialog has no printer list or file field";
+    QTest::keyClick(printers, Qt::Key_End);
+    ASSERT_TRUE(file->isEnabled()) << "the last printer is not the PDF file";
+    file->setText(path);
+    ClickPrint(dialog);
 }
 
 // Clicks where a user clicks a widget: a check box on its box and text, any

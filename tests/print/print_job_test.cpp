@@ -18,6 +18,7 @@
 
 #include "file_size_limit.h"
 #include "pdf_read_back.h"
+#include "platform/data_folder.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "print/page_frame.h"
@@ -238,6 +239,58 @@ TEST_F(PrintJobTest, PartFoldersOfKilledJobsGoAtStartAndBeforeTheNextJob) {
     for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{going.filename().string()});
+}
+
+// A print killed while it writes leaves its hidden temporary beside the
+// user's PDF. The temporary is listed with the id of its process while the
+// job runs: the next start and the next print into a file remove it once
+// that process has ended, and keep the temporary of a print still running.
+TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStartAndPrint) {
+    const QString path = PrintToPdf(QStringLiteral("kept.pdf"));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    const QByteArray before = earlier.readAll();
+    earlier.close();
+    const std::filesystem::path listing = platform::dataFolder() / "print-temporaries";
+    EXPECT_TRUE(!std::filesystem::exists(listing) || std::filesystem::is_empty(listing));
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    // A job that never ends here: it stands for a print still running.
+    auto* running = new PrintFile(printer);
+    const std::string temporary = printer.outputFileName().toStdString();
+    std::ofstream(temporary) << "%PDF-1.4 the first pages";
+    ASSERT_TRUE(std::filesystem::exists(temporary));
+    PrintFile::RemoveLeftovers();  // another run's start
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+
+    // The same job as a killed run left it: listed under a process that ended.
+    std::vector<std::filesystem::path> links;
+    for (const auto& entry : std::filesystem::directory_iterator(listing))
+        links.push_back(entry.path());
+    ASSERT_EQ(links.size(), 1u);
+    const std::string name = links[0].filename().string();
+    EXPECT_TRUE(name.starts_with(std::to_string(getpid()) + "-")) << name;
+    const std::string tail = name.substr(name.find('-'));
+    std::filesystem::rename(links[0], listing / (testpile::EndedProcessId() + tail));
+    PrintFile::RemoveLeftovers();  // as the program's start does
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_TRUE(std::filesystem::is_empty(listing));
+
+    // The next print into a file, of any name, removes them too.
+    const std::string killed = folder.filePath(QStringLiteral(".old.pdf.Ab12Cd")).toStdString();
+    std::ofstream(killed) << "%PDF-1.4 the first pages";
+    std::filesystem::create_symlink(killed, listing / (testpile::EndedProcessId() + "-Ab12Cd"));
+    PrintToPdf(QStringLiteral("other.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::is_empty(listing));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("kept.pdf"), QStringLiteral("other.pdf")}));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), before);
+    delete running;
+    EXPECT_EQ(printer.outputFileName(), path);
 }
 
 // A PDF cut short anywhere (a killed writer, a full disk) is not whole.

@@ -3,6 +3,11 @@
 // substitutions. The offscreen screen is the smallest the program supports,
 // 1366 x 768 at 96 dpi, so that every window test runs where the window is
 // tightest.
+//
+// The machine's printers are out of reach: the print system's calls go to
+// a socket where none answers, so no job reaches a real queue and no
+// default printer's page sizes reach a test. A test that prints on a queue
+// starts a print system of its own (support/private_cupsd.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,6 +32,7 @@ public:
     void SetUp() override {
         const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
         if (chosen.isEmpty() || chosen == "offscreen") qputenv("QT_QPA_PLATFORM", OffscreenOption());
+        qputenv("CUPS_SERVER", QFile::encodeName(m_folder.filePath(QStringLiteral("no-printers"))));
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
         pinDecimalPoint();
         installFontSubstitutions();
