@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "document/file_standing.h"
+
 class CVeltorDoc;
 
 // Removes the copies in `tempFolder` whose run has ended (a killed print or
@@ -52,6 +54,7 @@ private:
     std::string m_pathName;
     std::string m_untitled;
     bool m_modified = false;
+    FileStanding m_standing;  // what the copy's save changes
     int m_quickSaveAllowed = 0;
     bool m_restored = false;
     bool m_failed = false;
