@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +30,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "files/file_kind.h"
+#include "platform/data_folder.h"
 #include "platform/messages.h"
 #include "print/print_out_form.h"
 #include "print/print_view.h"
@@ -297,6 +299,30 @@ TEST_F(FileCommandTest, ASettingsSaveThatFailsIsSaidOnceWhenTheWindowCloses) {
     EXPECT_EQ(port.messages, said);
     road->SaveSettings();
     EXPECT_EQ(port.messages, said);
+}
+
+// A data folder that cannot be made (a file where a folder above it would
+// be): the window starts, opens and switches modes on the defaults, and the
+// settings it cannot keep are said once, naming the folder and why.
+TEST_F(FileCommandTest, ADataFolderThatCannotBeMadeIsSaidOnceAndTheWindowWorks) {
+    const std::string pile = PilePath();  // written while the folder is usable
+    const std::filesystem::path home = platform::dataFolder();
+    std::ofstream(home / "a-file") << "x";
+    const std::filesystem::path blocked = home / "a-file" / "veltor";
+    setenv("VELTOR_HOME", blocked.c_str(), 1);
+    MakeFrame();
+    activate(*frame);
+    ASSERT_TRUE(frame->OpenFile(pile));
+    frame->Action(cmd::kViewDataTable)->trigger();  // each switch saves the settings
+    frame->Action(cmd::kViewWaveTrain)->trigger();
+    EXPECT_EQ(doc->m_nCurSection, 0);
+    EXPECT_TRUE(frame->close());
+    setenv("VELTOR_HOME", home.c_str(), 1);
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{"设置不能保存到文件夹“" + blocked.string() + "”：路径中的“" +
+                                       (home / "a-file").string() +
+                                       "”是文件，不是文件夹。本次运行中更改的设置（包括打印设置）"
+                                       "在退出后不会保留。"});
 }
 
 // 新建 while the analysis output is shown: the output page and its form
