@@ -169,7 +169,7 @@ QString CDialogAdjust::SectionTitle() const {
 
 void CDialogAdjust::OnInitDialog() {
     m_bFilling = true;
-    m_bModifiedAtOpening = m_pDoc.IsModified();
+    m_standingAtOpening = m_pDoc.GetFileStanding();
     // Only one of the frequency and PSD curves can be shown.
     if (m_pDoc.m_bShowFreq && m_pDoc.m_bShowPsd) m_pDoc.m_bShowFreq = 0;
     FillTexts();
@@ -374,8 +374,12 @@ std::string CDialogAdjust::StoredState() const {
 }
 
 void CDialogAdjust::MarkModifiedIfChanged() {
-    const bool changed = StoredState() != m_openingState;
-    m_pDoc.SetModifiedFlag(changed || m_bModifiedAtOpening);
+    // No undo step holds these values: a change stays marked until saved,
+    // values typed back to the opening's leave the pile as it stood.
+    if (StoredState() != m_openingState)
+        m_pDoc.SetModifiedFlag(true);
+    else
+        m_pDoc.SetFileStanding(m_standingAtOpening);
 }
 
 void CDialogAdjust::OnConfirm() {

@@ -9,6 +9,8 @@
 #include <array>
 #include <string>
 
+#include "document/file_standing.h"
+
 class CVeltorDoc;
 class PileHeaderRecord;
 class QCheckBox;
@@ -74,7 +76,7 @@ private:
     std::array<std::array<std::string, 3>, kRowCount> m_strEdit;
     std::array<float, 2 * kRowCount> m_fScaleRef{};  // maximum, minimum per row
     std::string m_openingState;
-    bool m_bModifiedAtOpening = false;
+    FileStanding m_standingAtOpening;
     bool m_bFilling = false;
 
     std::array<QCheckBox*, kRowCount> m_show{};

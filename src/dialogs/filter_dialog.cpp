@@ -138,7 +138,6 @@ void CDlgFilter::Validate(bool highEdited) {
     m_fValidLow = low;
     if (edit->text().isEmpty()) return;
     m_doc.FilterAllSections();
-    m_doc.SetModifiedFlag(true);
     RepaintWaveTrainSet(m_doc);
 }
 

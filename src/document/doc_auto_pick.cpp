@@ -87,8 +87,6 @@ void CVeltorDoc::OnAutoJudge() {
     timeCorrection = 0;
     AutoPickSection(section, m_header);
     updatePickedCurves(section);
-
-    SetModifiedFlag(true);
     JudgeSection(*this, index);
 
     m_bTrainDirty = 1;

@@ -97,7 +97,6 @@ void rebuild(CVeltorDoc& doc, CSamList& section) {
     if (standard == 7 || standard == 10)
         section.BuildClassCurve(section.m_fSpeedCritical, section.m_fAmpCritical);
     RecalcSectionCurves(section);
-    doc.SetModifiedFlag();
 }
 
 void wholeRange(CSamList& section) {

@@ -281,6 +281,7 @@ void CVeltorDoc::RebuildAnalysisSections() {
     }
     m_nOutCurPoint = m_nCurPoint;
     m_nOutCurSection = m_nCurSection;
+    m_nOutPosition = m_undo.Position();
 }
 
 void CVeltorDoc::MergeBackAnalysisSections() {
@@ -290,6 +291,10 @@ void CVeltorDoc::MergeBackAnalysisSections() {
     // ranges, which stay the working header's.
     m_outHeader.m_timeRange = m_header.m_timeRange;
     m_header = m_outHeader;
+    // Undo and redo on the output pages moved the working sections, which
+    // the copies now replace: the history's position no longer tells how
+    // the pile stands against its file.
+    if (m_undo.Position() != m_nOutPosition) SetModifiedFlag(true);
 
     // The sections come back whole: critical values and defect marks
     // edited on the copies with them.

@@ -92,10 +92,10 @@ void gradePoints(CVeltorDoc& doc, CSamList& section, std::span<const int> points
             section.m_pClassCurve[at(p)] = static_cast<float>(section.GetPointClass(node, vc, ac));
 }
 
-// After a change of data: the pile is modified, the wave train rebuilds its
-// picture when it shows next, the table and the curve view follow.
+// After a change of data (its undo step marks the pile modified): the wave
+// train rebuilds its picture when it shows next, the table and the curve
+// view follow.
 void followEdit(CVeltorDoc& doc) {
-    doc.SetModifiedFlag(true);
     doc.m_bTrainDirty = 1;
     doc.Port().redrawView(PortView::PointTable);
     doc.Port().redrawView(PortView::Curves);
@@ -269,6 +269,7 @@ int CVeltorDoc::TableUndoPaste() {
             section->m_nodes[at(m_tableSaved.points[at(i)])] = std::move(m_tableSaved.nodes[at(i)]);
         section->BuildPointCurves();
         gradePoints(*this, *section, m_tableSaved.points, false);
+        SetModifiedFlag(true);  // the history still holds the paste it takes back
         followEdit(*this);
     }
     m_tableSaved = TableSavedPoints{};

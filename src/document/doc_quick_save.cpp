@@ -39,13 +39,22 @@ void CVeltorDoc::EmptyDocument() {
         section->FreeAll();
     }
     m_nCurSection = -1;
+    // Nothing of the old pile may come back: not by undo, nor from the
+    // analysis copies when the output is left.
+    m_undo.ClearRedo();
+    m_undo.ClearUndo();
+    RebuildAnalysisSections();
     Port().refillSectionPanel(SectionPanelData{});
     m_strFilePath = std::string(msg::kUntitled);
     g_strUntitled = m_strFilePath;
     m_strPathName.clear();
-    m_bModified = false;
+    SetModifiedFlag(false);
     m_bQuickSaveAllowed = 0;
     Port().setTitle(g_strAppTitle);
+    if (Port().analysisOutputShown()) {
+        Port().refillOutputForm();
+        Port().invalidateOutputView();
+    }
     Port().refreshViews();
 }
 

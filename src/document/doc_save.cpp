@@ -223,7 +223,7 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, UnkeptAreas unkept) {
     if (road == SaveRoad::Binary && upperExtension(path) == ".CHP") m_header.m_bWaveEnhance = 0;
     if (road != SaveRoad::RawText) m_nFileClass = 1;
     if (outputSelection.outputShown()) Port().refillOutputForm();
-    m_bModified = false;
+    SetModifiedFlag(false);
     m_bQuickSaveAllowed = 1;
     m_strFilePath = path;
     Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
@@ -231,16 +231,14 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, UnkeptAreas unkept) {
 }
 
 bool CVeltorDoc::SaveModified() {
-    if (!m_bModified) return true;
+    if (!IsModified()) return true;
     switch (Port().ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
         case PortAnswer::Yes: {
             const std::string path = Port().promptSaveFile(msg::kFilterSaveModified, m_strFilePath);
-            if (path.empty() || !OnSaveDocument(path)) return false;
-            m_bModified = false;
-            return true;
+            return !path.empty() && OnSaveDocument(path);
         }
         case PortAnswer::No:
-            m_bModified = false;
+            SetModifiedFlag(false);
             return true;
         default:
             return false;
@@ -272,7 +270,7 @@ void CVeltorDoc::OnFileSaveResult() {
         SetPathName(path);
         UpdateActiveViews();
         m_nFileClass = 1;
-        m_bModified = false;
+        SetModifiedFlag(false);
     } catch (const std::exception& error) {
         Port().showMessage(std::string(msg::kSaveResultError) + error.what());
     }

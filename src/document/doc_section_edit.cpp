@@ -118,7 +118,6 @@ bool CVeltorDoc::SetSectionSpacing(std::string_view millimetres) {
 
     section.m_fSpacing = spacing;
     section.BuildVelocityCurve();
-    SetModifiedFlag();
     if (!Port().analysisOutputShown()) {
         if (Port().viewKind() == 1) Port().initialUpdateAndDraw(PortView::PointTable);
         Port().redrawView(PortView::Curves);
@@ -133,7 +132,6 @@ void CVeltorDoc::SetPileNumber(std::string_view text) {
     m_undo.PushString(&m_header.m_strPileNo);
     m_undo.MarkStep(false);
     m_header.m_strPileNo = std::string(text);
-    SetModifiedFlag();
 }
 
 bool CVeltorDoc::RenameSectionTubes(std::string_view text) {
@@ -155,8 +153,6 @@ bool CVeltorDoc::RenameSectionTubes(std::string_view text) {
         m_undo.MarkStep(false);
         section.m_nTube1 = a - 1;
         section.m_nTube2 = b - 1;
-        // The tube pair is stored with the pile.
-        SetModifiedFlag();
         renamed = true;
     }
     UpdateSectionPanel();

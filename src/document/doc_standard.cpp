@@ -194,7 +194,6 @@ void CVeltorDoc::FilterAllSections() {
         RestoreSectionWaves();
         FilterSection();
         ApplyTimeCorrection();
-        SetModifiedFlag(true);
     }
     m_nCurSection = current;
 }

@@ -153,7 +153,6 @@ void CVeltorDoc::RestoreAllWaves() {
         m_nCurSection = i;
         RestoreSectionWaves();
     }
-    SetModifiedFlag(false);
     m_nCurSection = current;
 }
 

@@ -39,6 +39,7 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     m_pathName = doc.m_strPathName;
     m_untitled = g_strUntitled;
     m_modified = doc.IsModified();
+    m_standing = doc.GetFileStanding();
     m_quickSaveAllowed = doc.m_bQuickSaveAllowed;
     m_obliqueAreas = doc.m_polylines;
     if (doc.m_strFilePath == msg::kUntitled) return;
@@ -56,6 +57,7 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
         doc.Port().showMessage(failedText);
         return;
     }
+    doc.SetFileStanding(m_standing);
     m_copy = (m_folder / name).string();
     // A pile read from a result text is written as the container.
     if (extensionKind(m_copy) == ExtensionKind::Chs) m_copy = replacePathTail(m_copy, "P");
@@ -74,7 +76,6 @@ void PileSnapshot::restorePaths() {
     m_doc.m_strOpenedPath = m_openedPath;
     m_doc.m_strPathName = m_pathName;
     g_strUntitled = m_untitled;
-    m_doc.SetModifiedFlag(m_modified);
     m_doc.m_bQuickSaveAllowed = m_quickSaveAllowed;
     m_doc.Port().setTitle(m_filePath == msg::kUntitled
                               ? g_strAppTitle
@@ -100,6 +101,7 @@ void PileSnapshot::restore() {
         if (m_doc.OnOpenDocument(m_copy)) {
             m_doc.m_polylines = m_obliqueAreas;
             restorePaths();
+            m_doc.SetModifiedFlag(m_modified);  // the history went with the reopening
             return;
         }
         // The unsaved state lives only in the copy now: it stays, under a

@@ -17,6 +17,8 @@
 
 #include "files/keyword_xiece_area.h"
 
+#include "document/file_standing.h"
+
 class CVeltorDoc;
 
 // Removes the copies in `tempFolder` whose run has ended (a killed print or
@@ -55,6 +57,7 @@ private:
     std::string m_pathName;
     std::string m_untitled;
     bool m_modified = false;
+    FileStanding m_standing;  // what the copy's save changes
     int m_quickSaveAllowed = 0;
     std::vector<Polylinenum> m_obliqueAreas;
     bool m_restored = false;

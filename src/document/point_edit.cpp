@@ -44,10 +44,7 @@ void recordCurrentSection(CVeltorDoc& doc) {
     doc.m_undo.MarkStep(false);
 }
 
-void finishEdit(CVeltorDoc& doc, int point) {
-    RecomputePoint(doc, doc.m_nCurSection, point);
-    doc.SetModifiedFlag(true);
-}
+void finishEdit(CVeltorDoc& doc, int point) { RecomputePoint(doc, doc.m_nCurSection, point); }
 
 }  // namespace
 
@@ -136,7 +133,6 @@ bool PasteOverCurrentPoint(CVeltorDoc& doc) {
     pasted->m_fSourDepth = current->m_fSourDepth;
     pasted->m_fDestDepth = current->m_fDestDepth;
     section->m_nodes[at(point)] = std::move(pasted);
-    // The pasted point is saved with the pile, so the pile is modified.
     finishEdit(doc, point);
     doc.Port().showStatusText(msg::kPasteDone);
     return true;

@@ -136,6 +136,25 @@ std::string_view saveFailureReason(const std::filesystem::path& path, std::size_
     return msg::kSettingsNotSavedOther;
 }
 
+// Why the data folder `folder` cannot be made or used, as the path shows it:
+// a file in its place, a file or a folder without write access where it
+// would be made.
+std::string dataFolderFailureReason(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder, error)))
+        return std::string(msg::kSettingsFolderIsFile);
+    fs::path existing = folder.parent_path();
+    while (existing.has_relative_path() && !fs::exists(fs::symlink_status(existing, error)))
+        existing = existing.parent_path();
+    if (existing.empty()) return std::string(msg::kSettingsFolderNotMade);
+    if (!fs::is_directory(existing, error))
+        return FormatMessage(msg::kSettingsFolderUnderFile, {existing.string()});
+    if (::access(existing.c_str(), W_OK | X_OK) != 0)
+        return FormatMessage(msg::kSettingsFolderUnderReadOnly, {existing.string()});
+    return std::string(msg::kSettingsFolderNotMade);
+}
+
 }  // namespace
 
 std::string TakeSettingsTrouble() { return std::exchange(settingsTrouble(), {}); }
@@ -212,8 +231,19 @@ bool CVeltorDoc::SaveSettings() const { return WriteSettings(true); }
 
 bool CVeltorDoc::WriteSettings(bool sayFailure) const {
     if (!IsMainDocument()) return false;
+    // Once a run: every later save would fail alike.
+    const auto sayOnce = [&](const std::string& text) {
+        if (!sayFailure || m_bSettingsFailureSaid) return;
+        m_bSettingsFailureSaid = true;
+        Port().showMessage(text);
+    };
     const std::filesystem::path path = SettingsFilePath();
-    if (path.empty()) return false;
+    if (path.empty()) {
+        const std::filesystem::path folder = platform::chosenDataFolder();
+        sayOnce(FormatMessage(msg::kSettingsFolderUnusable,
+                              {folder.string(), dataFolderFailureReason(folder)}));
+        return false;
+    }
     std::size_t size = 0;
     try {
         const std::string bytes = StoreSettings(*this);
@@ -224,11 +254,6 @@ bool CVeltorDoc::WriteSettings(bool sayFailure) const {
     } catch (const FileError&) {
     } catch (const std::bad_alloc&) {
     }
-    // Once a run: every later save would fail alike.
-    if (sayFailure && !m_bSettingsFailureSaid) {
-        m_bSettingsFailureSaid = true;
-        Port().showMessage(
-            FormatMessage(msg::kSettingsNotSaved, {path.string(), saveFailureReason(path, size)}));
-    }
+    sayOnce(FormatMessage(msg::kSettingsNotSaved, {path.string(), saveFailureReason(path, size)}));
     return false;
 }

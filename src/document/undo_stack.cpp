@@ -57,6 +57,7 @@ T currentValue(const T* variable) {
 // written once for both sides.
 struct CUndoStack::Side {
     std::deque<int>& steps;
+    std::deque<std::uint64_t>& positions;
     std::deque<bool>& bools;
     std::deque<int>& ints;
     std::deque<float>& floats;
@@ -81,13 +82,13 @@ struct CUndoStack::Side {
 };
 
 CUndoStack::Side CUndoStack::undoSide() {
-    return {m_undoSteps, m_undoBools,    m_undoInts,  m_undoFloats, m_undoStrings,
-            m_undoWords, m_undoSections, m_undoKinds, m_undoTargets};
+    return {m_undoSteps,   m_undoFrom,  m_undoBools,    m_undoInts,  m_undoFloats,
+            m_undoStrings, m_undoWords, m_undoSections, m_undoKinds, m_undoTargets};
 }
 
 CUndoStack::Side CUndoStack::redoSide() {
-    return {m_redoSteps, m_redoBools,    m_redoInts,  m_redoFloats, m_redoStrings,
-            m_redoWords, m_redoSections, m_redoKinds, m_redoTargets};
+    return {m_redoSteps,   m_redoTo,    m_redoBools,    m_redoInts,  m_redoFloats,
+            m_redoStrings, m_redoWords, m_redoSections, m_redoKinds, m_redoTargets};
 }
 
 CUndoStack::CUndoStack(SectionSlots& sections) : CUndoStack(sections, silentPort()) {}
@@ -117,6 +118,8 @@ bool CUndoStack::MarkStep(bool begin) {
     // An empty step is kept too; closing does not trim.
     m_bStepOpen = false;
     m_undoSteps.push_back(m_nStepEntries);
+    m_undoFrom.push_back(m_nPosition);
+    m_nPosition = ++m_nLastPosition;
     m_nStepEntries = 0;
     return true;
 }
@@ -241,10 +244,15 @@ bool CUndoStack::Undo(bool keepRedo) {
     }
     const int entries = m_undoSteps.back();
     m_undoSteps.pop_back();
-    if (keepRedo) m_redoSteps.push_back(entries);
+    const std::uint64_t from = takePosition(m_undoFrom);
+    if (keepRedo) {
+        m_redoSteps.push_back(entries);
+        m_redoTo.push_back(m_nPosition);
+    }
     for (int k = 0; k < entries; ++k) {
         if (!restoreLast(undo, keepRedo ? &redo : nullptr)) {
             m_port->showMessage(msg::kUndoFailed);
+            leaveKnownPositions();
             ClearUndo();
             // The redo step begun above is incomplete; keeping it would put
             // back entries of other steps later.
@@ -252,6 +260,7 @@ bool CUndoStack::Undo(bool keepRedo) {
             return false;
         }
     }
+    m_nPosition = from;
     LimitDepth();
     return true;
 }
@@ -265,16 +274,20 @@ bool CUndoStack::Redo() {
     }
     const int entries = m_redoSteps.back();
     m_redoSteps.pop_back();
+    const std::uint64_t to = takePosition(m_redoTo);
     m_undoSteps.push_back(entries);
+    m_undoFrom.push_back(m_nPosition);
     for (int k = 0; k < entries; ++k) {
         if (!restoreLast(redo, &undo)) {
             m_port->showMessage(msg::kUndoFailed);
+            leaveKnownPositions();
             ClearUndo();
             // The rest of the broken redo step would misalign the side too.
             ClearRedo();
             return false;
         }
     }
+    m_nPosition = to;
     LimitDepth();
     return true;
 }
@@ -287,6 +300,7 @@ bool CUndoStack::DiscardLastStep() {
     }
     const int entries = m_undoSteps.back();
     m_undoSteps.pop_back();
+    m_nPosition = takePosition(m_undoFrom);
     for (int k = 0; k < entries; ++k) {
         if (!dropEntry(undo, false)) {
             m_port->showMessage(msg::kUndoFailed);
@@ -327,6 +341,7 @@ bool CUndoStack::trim(Side& side) {
             if (!dropEntry(side, true)) return false;
         }
         side.steps.pop_front();
+        if (!side.positions.empty()) side.positions.pop_front();
     }
     return true;
 }
@@ -349,6 +364,7 @@ bool CUndoStack::LimitDepth() {
 
 void CUndoStack::clear(Side& side) {
     side.steps.clear();
+    side.positions.clear();
     side.bools.clear();
     side.ints.clear();
     side.floats.clear();
@@ -357,6 +373,13 @@ void CUndoStack::clear(Side& side) {
     side.sections.clear();
     side.kinds.clear();
     side.targets.clear();
+}
+
+std::uint64_t CUndoStack::takePosition(std::deque<std::uint64_t>& positions) {
+    if (positions.empty()) return ++m_nLastPosition;
+    const std::uint64_t last = positions.back();
+    positions.pop_back();
+    return last;
 }
 
 void CUndoStack::ClearUndo() {

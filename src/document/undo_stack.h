@@ -8,6 +8,11 @@
 // A caller that cancels afterwards drops the step (DiscardLastStep) or puts
 // the old values back without a redo step (Undo(false)).
 //
+// The stack also names the pile's state by a position: closing a step leads
+// to a position never used before, undo goes back to the one its step
+// started from, redo forward to the one it led to. The document compares it
+// with the position its file was saved at.
+//
 // Each side keeps parallel sequences, one per value kind, plus the kind text
 // and the target of every entry and the entry count of every step; undo and
 // redo work from their ends, the depth limit drops from their fronts. A
@@ -72,8 +77,11 @@ public:
     bool Undo(bool keepRedo);
     // Puts the last redo step back and makes it an undo step again.
     bool Redo();
-    // Drops the last step without putting anything back.
+    // Drops the last step without putting anything back: the position goes
+    // back to where the step started, as the caller either put the values
+    // back itself or marks the change it keeps as made outside the history.
     bool DiscardLastStep();
+    // Clearing keeps the position: the pile stays as it is.
     void ClearUndo();
     void ClearRedo();
     // Drops the oldest steps of each side beyond kUndoDepth.
@@ -81,6 +89,9 @@ public:
 
     bool CanUndo() const { return !m_undoSteps.empty(); }
     bool CanRedo() const { return !m_redoSteps.empty(); }
+
+    // The pile's state as the history knows it (see above).
+    std::uint64_t Position() const { return m_nPosition; }
 
     // Kind texts of the entries.
     static constexpr std::string_view kBool = "bool";
@@ -93,6 +104,7 @@ public:
     // Undo side. The frame's undo enabling reads the step sizes; the rest is
     // the stack's own and public only so the sequences can be inspected.
     std::deque<int> m_undoSteps;  // entries per completed step, oldest first
+    std::deque<std::uint64_t> m_undoFrom;  // position each step started from
     int m_nStepEntries = 0;       // entries recorded since the open step began
     bool m_bStepOpen = false;
     std::deque<bool> m_undoBools;
@@ -115,6 +127,7 @@ public:
     std::deque<std::string> m_redoKinds;
     std::deque<std::uintptr_t> m_redoTargets;
     std::deque<int> m_redoSteps;
+    std::deque<std::uint64_t> m_redoTo;  // position each step leads to
 
 private:
     struct Side;
@@ -132,6 +145,12 @@ private:
     bool dropEntry(Side& side, bool fromFront);
     bool trim(Side& side);
     static void clear(Side& side);
+    // The pile matches no state the history knows (a step that failed
+    // halfway): a position never used before.
+    void leaveKnownPositions() { m_nPosition = ++m_nLastPosition; }
+    // The last position of a side's sequence, taken off it; a fresh one when
+    // the sequence holds none.
+    std::uint64_t takePosition(std::deque<std::uint64_t>& positions);
     void putSection(int index, std::unique_ptr<CSamList> section);
     // A record of working section `index` for an entry, made from the last
     // record taken of it (shared whole when the section still matches it).
@@ -142,4 +161,6 @@ private:
     // dropped so that a step recorded again after a discard can share it.
     std::array<std::shared_ptr<const SectionRecord>, kSectionCount> m_lastRecord;
     DocumentPort* m_port;
+    std::uint64_t m_nPosition = 0;
+    std::uint64_t m_nLastPosition = 0;
 };

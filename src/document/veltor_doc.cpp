@@ -53,3 +53,13 @@ void CVeltorDoc::SetPort(DocumentPort& port) {
     m_port = &port;
     m_undo.SetPort(port);
 }
+
+void CVeltorDoc::SetModifiedFlag(bool modified) {
+    m_bChangedOutsideHistory = modified;
+    if (!modified) m_nSavedPosition = m_undo.Position();
+}
+
+void CVeltorDoc::SetFileStanding(const FileStanding& standing) {
+    m_bChangedOutsideHistory = standing.changedOutsideHistory;
+    m_nSavedPosition = standing.savedPosition;
+}

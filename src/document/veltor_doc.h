@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/file_standing.h"
 #include "document/point_table_edit.h"
 #include "document/undo_stack.h"
 #include "files/keyword_xiece_area.h"
@@ -128,8 +129,19 @@ public:
     // the open file; enabled (OnUpdateSaveCtpFile) while a CT pile is open.
     void OnSaveCtpFile();
     bool OnUpdateSaveCtpFile() const;
-    bool IsModified() const { return m_bModified; }
-    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    // The pile differs from what its file holds: it changed in a way the
+    // undo history does not hold, or the history stands at another
+    // position than the one the file was opened or saved at (an undo after
+    // a save, or a redo past it, mark the pile; returning clears the mark).
+    bool IsModified() const {
+        return m_bChangedOutsideHistory || m_undo.Position() != m_nSavedPosition;
+    }
+    // true: a change no undo step holds (it stays until the next save);
+    // false: the pile now matches its file. Changes made through an undo
+    // step need neither: closing the step marks them.
+    void SetModifiedFlag(bool modified = true);
+    FileStanding GetFileStanding() const { return {m_bChangedOutsideHistory, m_nSavedPosition}; }
+    void SetFileStanding(const FileStanding& standing);
 
     // --- The file the pile is bound to (doc_quick_save.cpp) ---
 
@@ -214,7 +226,7 @@ public:
     void OnEditUndo();
     void OnEditRedo();
     // Working waves of the current section (every shown section) from the
-    // original waves; RestoreAllWaves also clears the modified flag.
+    // original waves.
     void RestoreSectionWaves();
     void RestoreAllWaves();
     // Samples spanned by the current section's time correction at the pile's
@@ -452,6 +464,7 @@ public:
     SectionSlots m_pOutSections;               // analysis and output copies of the sections
     int m_nOutCurPoint = 0;                    // current point when the copies were built
     int m_nOutCurSection = -1;                 // current section when the copies were built
+    std::uint64_t m_nOutPosition = 0;          // the undo position when the copies were built
 
     // Digital filter (kHz) and valid velocity range (km/s); not stored.
     float m_fHighPass = 20.0f;
@@ -517,7 +530,8 @@ public:
     // section panel shows it. Part of the correction's undo step; empty
     // again for every pile opened.
     std::string m_strDepthCorr;
-    bool m_bModified = false;  // the pile changed since it was opened or saved
+    bool m_bChangedOutsideHistory = false;          // see IsModified
+    std::uint64_t m_nSavedPosition = 0;             // the history's position the file matches
     std::unique_ptr<PileSnapshot> m_batchSnapshot;  // the open pile kept during a continuous print
     int m_bPrinting = 0;                    // a print run is under way
     std::vector<std::string> m_batchFiles;  // files of continuous printing

@@ -26,7 +26,7 @@ WaveSnapshot::WaveSnapshot(const CVeltorDoc& doc)
       m_bUseSpeedUpper(doc.m_bUseSpeedUpper),
       m_bUseSpeedLower(doc.m_bUseSpeedLower),
       m_nTimeCorr(doc.m_nTimeCorr),
-      m_bModified(doc.IsModified()) {
+      m_standing(doc.GetFileStanding()) {
     for (int i = 0; i < kSectionCount; ++i) {
         CSamList& section = *doc.m_pSections[static_cast<std::size_t>(i)];
         if (!section.m_bShown) continue;
@@ -71,5 +71,5 @@ void WaveSnapshot::Restore(CVeltorDoc& doc) const {
         const auto curves = curvesOf(section);
         for (std::size_t c = 0; c < curves.size(); ++c) *curves[c] = kept.curves[c];
     }
-    doc.SetModifiedFlag(m_bModified);
+    doc.SetFileStanding(m_standing);
 }

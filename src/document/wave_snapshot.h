@@ -1,12 +1,14 @@
 #pragma once
 // What the processing dialogs change while they are open, taken when they
 // open so that Cancel can put it back exactly: the filter and velocity
-// values and switches, the time corrections, the modified mark, and for
-// every shown section its points' working waves and picks and its curves.
+// values and switches, the time corrections, where the pile stood against
+// its file, and for every shown section its points' working waves and picks
+// and its curves.
 // Waves are shared, not copied, so taking a snapshot costs the point records.
 #include <array>
 #include <vector>
 
+#include "document/file_standing.h"
 #include "model/sam_list.h"
 
 class CVeltorDoc;
@@ -35,5 +37,5 @@ private:
     float m_fSpeedUpper, m_fSpeedLower;
     bool m_bUseSpeedUpper, m_bUseSpeedLower;
     std::array<int, kSectionCount> m_nTimeCorr;
-    bool m_bModified;
+    FileStanding m_standing;
 };

@@ -10,15 +10,6 @@ namespace platform {
 
 namespace {
 
-std::filesystem::path chooseDataFolder() {
-    if (const char* home = std::getenv("VELTOR_HOME"); home && *home) return home;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "veltor";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "veltor";
-    return std::filesystem::temp_directory_path() / "veltor";
-}
-
 // A file name part without folder separators or control characters.
 std::string plainStem(std::string_view stem, std::string_view fallback) {
     std::string out;
@@ -32,8 +23,17 @@ std::string plainStem(std::string_view stem, std::string_view fallback) {
 
 }  // namespace
 
+std::filesystem::path chosenDataFolder() {
+    if (const char* home = std::getenv("VELTOR_HOME"); home && *home) return home;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "veltor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "veltor";
+    return std::filesystem::temp_directory_path() / "veltor";
+}
+
 std::filesystem::path dataFolder() {
-    std::filesystem::path folder = chooseDataFolder();
+    std::filesystem::path folder = chosenDataFolder();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) return {};

@@ -10,6 +10,8 @@ namespace platform {
 // The folder is created when missing; an empty path is returned when it
 // cannot be created.
 std::filesystem::path dataFolder();
+// The folder dataFolder() uses, whether or not it can be made.
+std::filesystem::path chosenDataFolder();
 
 // Folder of read-only resources installed beside the program (templates, help).
 std::filesystem::path resourceFolder();

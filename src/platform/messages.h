@@ -572,5 +572,13 @@ inline constexpr std::string_view kSettingsNotSavedReadOnly = "文件为只读";
 inline constexpr std::string_view kSettingsNotSavedFolderReadOnly = "所在的文件夹不允许写入";
 inline constexpr std::string_view kSettingsNotSavedDiskFull = "磁盘空间不足";
 inline constexpr std::string_view kSettingsNotSavedOther = "写入失败";
+// The data folder that would hold the settings file cannot be used.
+inline constexpr std::string_view kSettingsFolderUnusable =
+    "设置不能保存到文件夹“%s”：%s。本次运行中更改的设置（包括打印设置）在退出后不会保留。";
+inline constexpr std::string_view kSettingsFolderIsFile = "同名的文件占据了它的位置";
+inline constexpr std::string_view kSettingsFolderUnderFile = "路径中的“%s”是文件，不是文件夹";
+inline constexpr std::string_view kSettingsFolderUnderReadOnly =
+    "“%s”不允许写入，无法在其中创建文件夹";
+inline constexpr std::string_view kSettingsFolderNotMade = "无法创建该文件夹";
 
 }  // namespace msg

@@ -202,7 +202,11 @@ void CPrintOutForm::OnInitialUpdate() {
     if (static_cast<unsigned>(m_doc.m_nPrintMode) > modes) m_doc.m_nPrintMode = 0;
     FillPrintModes();
     ResetSectionRows();
-    if (FileOpen()) FillHeaderFields();
+    EnablePileFields(FileOpen());
+    if (FileOpen())
+        FillHeaderFields();
+    else
+        ClearHeaderFields();
     if (!analysisOutput || analysisOutput()) FillDisplayChoices();
     m_bFilling = false;
     m_doc.SetStandard(m_doc.m_header.m_nStandard);
@@ -262,6 +266,37 @@ void CPrintOutForm::FillHeaderFields() {
         header.m_fTestedLength = deepest - shallowest;
     }
     set(m_testedLength, Fixed("%.2f", header.m_fTestedLength));
+}
+
+void CPrintOutForm::EnablePileFields(bool open) {
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             m_lock, m_pileNo, m_pileType, m_intervalLength, m_diameter, m_topLevel, m_bottomLevel,
+             m_testedLength, m_strength, m_pourDate, m_testDate, m_integrity, m_undoDefects})
+        field->setEnabled(open);
+    for (QComboBox* combo : m_textCombos) combo->setEnabled(open);
+}
+
+void CPrintOutForm::ClearHeaderFields() {
+    for (QComboBox* combo : {m_strength, m_integrity}) {
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(-1);
+    }
+    for (QComboBox* combo : m_textCombos) {
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->clearEditText();
+    }
+    for (QLineEdit* line : {m_pileNo, m_pileType, m_intervalLength, m_diameter, m_topLevel,
+                            m_bottomLevel, m_testedLength}) {
+        const QSignalBlocker blocker(line);
+        line->clear();
+    }
+    // As for a pile without dates: the pickers show today.
+    for (QDateEdit* picker : {m_pourDate, m_testDate}) {
+        const QSignalBlocker blocker(picker);
+        picker->setDate(QDate::currentDate());
+    }
+    m_strTestDate.clear();
 }
 
 void CPrintOutForm::SelectStandardItem(int item) {
@@ -377,8 +412,11 @@ void CPrintOutForm::OnUndoDefectPoints() {
 }
 
 void CPrintOutForm::OnReturnToMain() {
-    m_doc.m_header.m_strDate = m_strTestDate;
+    // Without a pile the emptied fields hold nothing to keep.
+    const bool open = FileOpen();
+    if (open) m_doc.m_header.m_strDate = m_strTestDate;
     if (returnToMainMode) returnToMainMode();
+    if (!open) return;
     for (size_t k = 0; k < 5; ++k)
         outform::PushRecent(m_doc.m_recentTexts[k], toUtf8(m_textCombos[k]->currentText()));
 }

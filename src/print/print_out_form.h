@@ -83,6 +83,10 @@ private:
     void BuildSectionRows();
     void FillPrintModes();
     void FillHeaderFields();
+    // With no pile open the pile's fields stand empty and take no input:
+    // what they would write has no pile to go to.
+    void EnablePileFields(bool open);
+    void ClearHeaderFields();
     void ApplyLockState(bool locked);
     bool FileOpen() const;
     void Changed();

@@ -79,6 +79,10 @@ CMainFrame::CMainFrame(CVeltorDoc& doc, std::unique_ptr<DocumentRoad> road, Docu
 
     SwitchToView(PaneSet::WaveTrain);
     setAcceptDrops(true);
+    // The section the output returns to belongs to the pile shown: after an
+    // open in the output or 新建 it is the new pile's (none for 新建).
+    connect(this, &CMainFrame::pileReplaced, this,
+            [this] { m_nSavedSection = m_doc.m_nCurSection; });
     RefreshFromDocument();
     UpdateCommandStates();
 
@@ -184,6 +188,7 @@ void CMainFrame::UpdateCommandStates() {
             const auto rule = m_updateRules.find(id);
             enabled = rule != m_updateRules.end() ? rule->second() : ModeAllows(id);
         }
+        if (needsOpenPile(id) && m_doc.m_nCurSection < 0) enabled = false;
         action->setEnabled(enabled);
     }
     // Check marks that follow the bars.

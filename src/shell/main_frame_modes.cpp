@@ -46,7 +46,9 @@ void CMainFrame::UpdateMenuState() {
 }
 
 void CMainFrame::OnViewWaveTrain() {
-    if (m_doc.m_nCurSection < 0) return;  // nothing to show without a file
+    // Nothing to show without a file, but the output left after 新建 goes
+    // back to the empty wave train.
+    if (m_doc.m_nCurSection < 0 && !theApp.m_bAnalysisOutput) return;
     theApp.m_nViewSwitchCount += 1;
     m_bWaveSetActive = 1;
     m_pSectionForm->EnableDepthEdits(true);

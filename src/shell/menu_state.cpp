@@ -1,5 +1,6 @@
 #include "shell/menu_state.h"
 
+#include <algorithm>
 #include <array>
 
 #include "shell/command_table.h"
@@ -40,6 +41,11 @@ constexpr std::array kRows = {
 };
 // clang-format on
 
+constexpr std::array kPileOutputs = {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kReportWord,
+                                     cmd::kReportPicture, cmd::kExportExcel};
+
 }  // namespace
 
 std::span<const MenuStateRow> menuStateTable() { return kRows; }
+
+bool needsOpenPile(int id) { return std::ranges::find(kPileOutputs, id) != kPileOutputs.end(); }

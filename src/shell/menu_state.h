@@ -26,3 +26,8 @@ struct MenuStateRow {
 };
 
 std::span<const MenuStateRow> menuStateTable();
+
+// The commands that output the open pile (print, preview, its Word report,
+// picture report and workbook): greyed while no pile is open, whatever the
+// mode offers.
+bool needsOpenPile(int id);

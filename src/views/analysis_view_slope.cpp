@@ -94,7 +94,6 @@ void CAnalysisView::ConfirmTubeSlopeCorrection() {
     }
     RecordSlopeUndoStep(true);
     CAlgorithm::CorrectTubeSlopeLinear(section, m_nSelUpper, m_nSelLower);
-    Doc().SetModifiedFlag(true);
     FinishSlopeCorrection();
     ClearTubeSlopeSelection();
     RedrawViaGetDC(this);
@@ -108,7 +107,6 @@ void CAnalysisView::ApplyTubeSlopeTemplate() {
     CAlgorithm::CorrectTubeSlopeByTemplate(section, Doc().m_nSlopeTemplateSpan,
                                            Doc().m_fSlopeTemplateValue,
                                            Doc().m_fSlopeTemplateLower);
-    Doc().SetModifiedFlag(true);
     ComputeSlopeStatistics();
     FinishSlopeCorrection();
     RedrawViaGetDC(this);

@@ -59,7 +59,6 @@ TEST_F(FilterDialogTest, HighPassBoundariesAndCaptions) {
     EXPECT_FLOAT_EQ(doc.m_fHighPass, 15.0f);
     EXPECT_FALSE(WavesAsRead(0));  // filtered while the dialog is open
     EXPECT_FALSE(WavesAsRead(2));
-    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(FilterDialogTest, LowPassBoundariesAndTheOrderOfTheEdges) {
@@ -86,6 +85,7 @@ TEST_F(FilterDialogTest, LowPassBoundariesAndTheOrderOfTheEdges) {
 }
 
 TEST_F(FilterDialogTest, BothEdgesOffGiveBackTheWavesAsReadAndKeepTheMark) {
+    doc.SetModifiedFlag(true);  // an unsaved edit before the dialog
     CDlgFilter dialog(doc);
     dialog.show();
     QTest::mouseClick(dialog.LowPassCheck(), Qt::LeftButton);

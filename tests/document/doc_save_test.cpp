@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "analysis/standard_classes.h"
+#include "document/point_edit.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "model/helpers.h"
@@ -91,6 +94,37 @@ protected:
 };
 
 }  // namespace
+
+// The pile is modified exactly when it differs from what its file holds:
+// an undo after a save marks it and the redo back to the save clears it; a
+// new edit after undoing past the save drops the saved state for good, until
+// the next save; a save after an undo makes that state the file's; a change
+// no undo step holds (the output form's) stays marked through undo and redo;
+// a failed save keeps the mark.
+TEST_F(DocSave, TheModifiedMarkFollowsWhatTheFileHolds) {
+    openPile();
+    int sample = 100;
+    const std::map<std::string_view, std::function<void()>> actions = {
+        {"pick", [&] { ASSERT_TRUE(PickArrivalByHand(*m_doc, 3, ++sample, ArrivalClick::Band)); }},
+        {"save", [&] { ASSERT_TRUE(m_doc->OnSaveDocument(at("p.CHT"))); }},
+        {"failed save", [&] { ASSERT_FALSE(m_doc->OnSaveDocument(at("gone/p.CHT"))); }},
+        {"undo", [&] { m_doc->OnEditUndo(); }},
+        {"redo", [&] { m_doc->OnEditRedo(); }},
+        {"form", [&] { m_doc->SetModifiedFlag(true); }},
+    };
+    const std::pair<std::string_view, bool> steps[] = {
+        {"pick", true},  {"save", false},       {"undo", true},  {"redo", false}, {"undo", true},
+        {"pick", true},  {"undo", true},        {"redo", true},  {"save", false}, {"undo", true},
+        {"save", false}, {"redo", true},        {"undo", false}, {"form", true},  {"redo", true},
+        {"undo", true},  {"failed save", true}, {"save", false},
+    };
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        const auto& [action, modified] = steps[k];
+        SCOPED_TRACE(std::to_string(k) + " " + std::string(action));
+        actions.at(action)();
+        EXPECT_EQ(m_doc->IsModified(), modified);
+    }
+}
 
 TEST_F(DocSave, EveryWritableKindReopensToTheSamePoints) {
     struct Case {
@@ -348,5 +382,5 @@ TEST_F(DocSave, APileWithoutWavesIsNotSaved) {
     EXPECT_EQ(testpile::ReadWholeFile(at("p.CHT")), before);
     EXPECT_FALSE(std::filesystem::exists(at("p.CHZ")));
     EXPECT_FALSE(std::filesystem::exists(at("p.CHP")));
-    EXPECT_TRUE(m_doc->m_bModified);
+    EXPECT_TRUE(m_doc->IsModified());
 }

@@ -184,7 +184,6 @@ TEST_F(DocStandard, FilteringAllSectionsStartsFromTheOriginalWaves) {
     m_doc->m_bHighPass = m_doc->m_bLowPass = false;  // both edges off: the originals come back
     m_doc->FilterAllSections();
     for (int i = 0; i < 512; ++i) ASSERT_EQ(edited.m_pWave[i], edited.m_pWaveOrig[i]) << i;
-    EXPECT_TRUE(m_doc->IsModified());
     EXPECT_EQ(m_doc->m_nCurSection, 1);
 
     m_doc->m_bLowPass = true;

@@ -3,12 +3,14 @@
 // and the filter, time-correction, undo and redo commands with their steps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "analysis/algorithm.h"
 #include "doc_edit_fixture.h"
+#include "document/wave_snapshot.h"
 #include "platform/messages.h"
 
 namespace {
@@ -144,7 +146,7 @@ TEST_F(DocWaveEdit, RestoreAllWavesPutsOriginalsBackInEveryShownSection) {
     }
     EXPECT_NE(after.sections[1].points[4].wave, before.sections[1].points[4].wave);
     EXPECT_EQ(doc->m_nCurSection, 2);
-    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(doc->IsModified());  // other unsaved edits are not forgotten
 }
 
 // --- delay normalisation ---
@@ -380,6 +382,53 @@ TEST_F(DocWaveEdit, CancelledDialogsLeaveNoStepButKeepWhatTheyApplied) {
     EXPECT_FALSE(doc->m_undo.CanUndo());
     EXPECT_EQ(doc->m_nTimeCorr[0], 4);
     EXPECT_EQ(port.viewCalls, (std::vector<std::string>{"runTimeDialog", "runFilterDialog"}));
+}
+
+// The filter command marks the pile only when the dialog leaves the filter
+// changed: OK with the filter switched on (undo takes the mark back again),
+// not OK with the filter as it was, nor Cancel, which puts everything back.
+TEST_F(DocWaveEdit, TheFilterMarksThePileOnlyWhenItChangesIt) {
+    load(smallSpec());
+    const auto switchOn = [](CVeltorDoc& d) {
+        d.m_bHighPass = true;
+        d.FilterAllSections();
+    };
+    const struct {
+        const char* name;
+        std::function<bool(CVeltorDoc&)> dialog;
+        bool modified;
+    } cases[] = {
+        {"OK, switched on",
+         [&](CVeltorDoc& d) {
+             switchOn(d);
+             return true;
+         },
+         true},
+        {"OK, as it was",
+         [&](CVeltorDoc& d) {
+             switchOn(d);
+             d.m_bHighPass = false;
+             d.FilterAllSections();
+             return true;
+         },
+         false},
+        {"Cancel",
+         [&](CVeltorDoc& d) {
+             const WaveSnapshot opening(d);
+             switchOn(d);
+             opening.Restore(d);
+             return false;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        port.filterDialog = c.dialog;
+        doc->OnDigitalFilter();
+        EXPECT_EQ(doc->IsModified(), c.modified);
+        doc->OnEditUndo();
+        EXPECT_FALSE(doc->IsModified());
+    }
 }
 
 TEST_F(DocWaveEdit, UndoAndRedoRefreshTheViewsOfTheViewSetInUse) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -381,6 +382,41 @@ TEST_F(SettingsFile, AFailedSaveIsSaidOnceWithTheFileAndWhy) {
         std::filesystem::permissions(settingsPath(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
         std::filesystem::remove_all(settingsPath());
+    }
+}
+
+// A data folder that cannot be used (a file in its place, or a file where
+// one of the folders above it would be) is said once by the first save,
+// naming the folder and why; the document starts on its defaults.
+TEST_F(SettingsFile, ADataFolderThatCannotBeUsedIsSaidOnce) {
+    const std::string defaults = StoreSettings(CVeltorDoc(DocumentRole::Private));
+    const std::filesystem::path home = platform::dataFolder();
+    const std::filesystem::path file = home / "a-file";
+    std::ofstream(file) << "x";
+    const struct {
+        const char* name;
+        std::filesystem::path folder;
+        std::string reason;
+    } cases[] = {
+        {"a file of its name", file, "同名的文件占据了它的位置"},
+        {"a file above it", file / "veltor", "路径中的“" + file.string() + "”是文件，不是文件夹"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("VELTOR_HOME", c.folder.c_str(), 1);
+        RecordingPort port;
+        {
+            CVeltorDoc doc;
+            doc.SetPort(port);
+            EXPECT_EQ(StoreSettings(doc), defaults);
+            EXPECT_FALSE(doc.SaveSettings());
+            EXPECT_FALSE(doc.SaveSettings());
+        }
+        setenv("VELTOR_HOME", home.c_str(), 1);
+        EXPECT_EQ(port.messages,
+                  std::vector<std::string>{
+                      "设置不能保存到文件夹“" + c.folder.string() + "”：" + c.reason +
+                      "。本次运行中更改的设置（包括打印设置）在退出后不会保留。"});
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,36 @@ TEST_F(UndoStack, AfterThirtyTwoStepsThirtyOneCanBeUndone) {
     EXPECT_FALSE(stack.Undo(true));  // step 1 was dropped
     EXPECT_EQ(x, 1);
     EXPECT_EQ(stack.m_redoSteps.size(), 30u);  // trimmed at the end of each undo
+}
+
+// The position names the state: undo and redo come back to the position
+// each value had, also across the depth limit; a step dropped or taken back
+// without redo goes back to where it started; a new step after undoing
+// leads to a position never seen before.
+TEST_F(UndoStack, PositionsNameTheStatesUndoAndRedoReach) {
+    int x = 0;
+    std::map<int, std::uint64_t> positions{{0, stack.Position()}};
+    for (int k = 1; k <= 32; ++k) {
+        step(x, k);
+        positions[k] = stack.Position();
+    }
+    while (stack.Undo(true)) EXPECT_EQ(stack.Position(), positions[x]) << x;
+    EXPECT_EQ(x, 1);
+    while (stack.Redo()) EXPECT_EQ(stack.Position(), positions[x]) << x;
+    const int top = x;  // the redo side kept the depth limit's steps
+    for (const bool drop : {true, false}) {
+        step(x, 40);
+        if (drop) {
+            ASSERT_TRUE(stack.DiscardLastStep());
+            x = top;  // what the caller puts back itself
+        } else {
+            ASSERT_TRUE(stack.Undo(false));
+        }
+        EXPECT_EQ(stack.Position(), positions[top]);
+    }
+    ASSERT_TRUE(stack.Undo(true));
+    step(x, 50);
+    for (const auto& [value, position] : positions) EXPECT_NE(stack.Position(), position) << value;
 }
 
 TEST_F(UndoStack, BoolHoldingTwoIsPutBackAsOne) {

@@ -1,8 +1,8 @@
 // The file commands in the window, driven by keys and mouse clicks: the
-// quick save (Ctrl+S and the toolbar buttons), 新建 showing the empty
-// document, the recent-file entries of the file menu
-// kept between runs, a failed open that says why, the start with a file
-// that does not open, the open prompt's folder and the status text of a
+// quick save (Ctrl+S and the toolbar buttons), the modified mark after undo
+// and redo around a save, 新建 showing the empty document (from the analysis
+// output too), the recent-file entries of the file menu kept between runs, a failed open that says
+// why, the start with a file that does not open, the open prompt's folder and the status text of a
 // newly opened pile.
 #include "shell/file_commands.h"
 
@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -29,15 +30,23 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "files/file_kind.h"
+#include "platform/data_folder.h"
 #include "platform/messages.h"
+#include "print/print_out_form.h"
+#include "print/print_view.h"
 #include "shell/command_table.h"
 #include "shell/frame_commands.h"
 #include "shell/frame_fixture.h"
+#include "shell/output_panes.h"
+#include "shell/point_table_set.h"
 #include "shell/start_up.h"
 #include "shell/window_input.h"
 #include "support/binary_fixture.h"
 #include "support/pile_files.h"
+#include "views/chart_view.h"
+#include "views/point_table_model.h"
 #include "views/section_form.h"
+#include "views/wave_train_view.h"
 
 namespace {
 
@@ -60,12 +69,30 @@ protected:
         FrameTest::SetUp();
         activate(*frame);
     }
-    int pickOf(const std::string& path) {
+    int pickOf(const std::string& path, int point = 3) {
         CVeltorDoc other(DocumentRole::Private);
         RecordingPort silent;
         other.SetPort(silent);
-        EXPECT_TRUE(other.OnOpenDocument(path));
-        return other.m_pSections[0]->GetNode(3)->m_nArrival;
+        if (!other.OnOpenDocument(path)) {
+            ADD_FAILURE() << path << " does not open";
+            return -1;
+        }
+        return other.m_pSections[0]->GetNode(point)->m_nArrival;
+    }
+    // The current point's arrival: undo puts back copies of the sections,
+    // so the point is looked up anew.
+    int currentArrival() const {
+        return doc->m_pSections[0]->GetNode(doc->m_nCurPoint)->m_nArrival;
+    }
+    // The current point's arrival picked by hand: a click in the band of
+    // the wave train at `sample`.
+    void pickInBand(int sample) {
+        CMainView& train = *FindWaveTrainSet(*frame)->view;
+        frame->UpdateCommandStates();
+        train.viewport()->repaint();
+        const wavetrain::TrainLayout& layout = train.Layout();
+        const int x = static_cast<int>(sample * layout.pxPerSample) - layout.scrollX;
+        QTest::mouseClick(train.viewport(), Qt::LeftButton, {}, {x, layout.bandHeight / 2});
     }
     // A pick moved by hand; returns its new value.
     int movePick() {
@@ -126,6 +153,69 @@ TEST_F(FileCommandTest, QuickSaveWritesTheOpenFileFromTheKeyAndBothToolbarButton
     EXPECT_EQ(pickOf(PilePath()), moved);
     EXPECT_TRUE(port.savePrompts.empty());
     EXPECT_TRUE(port.messages.empty()) << Messages();
+}
+
+// A pick moved by hand, Ctrl+S, Ctrl+Z: the pile differs from its file
+// again, and Ctrl+Y back to the saved state clears the mark. Closing after
+// the undo asks; answered 是, the pile is saved as it stands (the pick
+// undone) into the result file chosen, and the raw file keeps the save.
+TEST_F(FileCommandTest, UndoAfterASaveAsksAgainOnClosing) {
+    OpenPile();
+    const int point = doc->m_nCurPoint;
+    const int read = currentArrival();
+    pickInBand(300);
+    const int moved = currentArrival();
+    ASSERT_NE(moved, read);
+    pressKey(*frame, Qt::Key_S);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(pickOf(PilePath(), point), moved);
+
+    pressKey(*frame, Qt::Key_Z);
+    EXPECT_EQ(currentArrival(), read);
+    EXPECT_TRUE(doc->IsModified());
+    pressKey(*frame, Qt::Key_Y);
+    EXPECT_FALSE(doc->IsModified());
+    pressKey(*frame, Qt::Key_Z);
+
+    const std::string result = (folder / "P3.CHP").string();
+    port.answers = {PortAnswer::Yes};
+    port.filePrompts = {result};
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(port.questions, std::vector<std::string>{std::string(msg::kAskSaveModified)});
+    EXPECT_EQ(pickOf(result, point), read);
+    EXPECT_EQ(pickOf(PilePath(), point), moved);
+}
+
+// Undo and redo follow the file from every road and in every mode: the
+// toolbar buttons, the keys in the data table, and analysis output, which
+// on leaving gives back the pile as it was on entering: an undo made there
+// is not kept, and the pile is marked as the pick it brings back.
+TEST_F(FileCommandTest, UndoAndRedoFollowTheFileInEveryMode) {
+    OpenPile();
+    const int read = currentArrival();
+    pickInBand(300);
+    const int moved = currentArrival();
+    pressKey(*frame, Qt::Key_S);
+    QToolBar* toolbar = frame->NormalToolBar();
+    QTest::mouseClick(toolbar->widgetForAction(frame->Action(cmd::kUndo)), Qt::LeftButton);
+    EXPECT_TRUE(doc->IsModified());
+    QTest::mouseClick(toolbar->widgetForAction(frame->Action(cmd::kRedo)), Qt::LeftButton);
+    EXPECT_FALSE(doc->IsModified());
+
+    frame->Action(cmd::kViewDataTable)->trigger();
+    pressKey(*frame, Qt::Key_Z);
+    EXPECT_TRUE(doc->IsModified());
+    pressKey(*frame, Qt::Key_S);  // the file holds the pick as read again
+    EXPECT_FALSE(doc->IsModified());
+    pressKey(*frame, Qt::Key_Y);
+    EXPECT_TRUE(doc->IsModified());
+
+    frame->Action(cmd::kViewAnalysisOutput)->trigger();
+    pressKey(*frame, Qt::Key_Z);
+    EXPECT_EQ(currentArrival(), read);
+    frame->Action(cmd::kViewReturnMain)->trigger();
+    EXPECT_EQ(currentArrival(), moved);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 // 新建 asks about the modified pile; answered 否, the window shows the new
@@ -209,6 +299,78 @@ TEST_F(FileCommandTest, ASettingsSaveThatFailsIsSaidOnceWhenTheWindowCloses) {
     EXPECT_EQ(port.messages, said);
     road->SaveSettings();
     EXPECT_EQ(port.messages, said);
+}
+
+// A data folder that cannot be made (a file where a folder above it would
+// be): the window starts, opens and switches modes on the defaults, and the
+// settings it cannot keep are said once, naming the folder and why.
+TEST_F(FileCommandTest, ADataFolderThatCannotBeMadeIsSaidOnceAndTheWindowWorks) {
+    const std::string pile = PilePath();  // written while the folder is usable
+    const std::filesystem::path home = platform::dataFolder();
+    std::ofstream(home / "a-file") << "x";
+    const std::filesystem::path blocked = home / "a-file" / "veltor";
+    setenv("VELTOR_HOME", blocked.c_str(), 1);
+    MakeFrame();
+    activate(*frame);
+    ASSERT_TRUE(frame->OpenFile(pile));
+    frame->Action(cmd::kViewDataTable)->trigger();  // each switch saves the settings
+    frame->Action(cmd::kViewWaveTrain)->trigger();
+    EXPECT_EQ(doc->m_nCurSection, 0);
+    EXPECT_TRUE(frame->close());
+    setenv("VELTOR_HOME", home.c_str(), 1);
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{"设置不能保存到文件夹“" + blocked.string() + "”：路径中的“" +
+                                       (home / "a-file").string() +
+                                       "”是文件，不是文件夹。本次运行中更改的设置（包括打印设置）"
+                                       "在退出后不会保留。"});
+}
+
+// 新建 while the analysis output is shown: the output page and its form
+// hold no pile, the commands that output one are greyed, and every mode
+// shown after it draws the empty document: nothing of the old pile comes
+// back, and Ctrl+E says that no file is open.
+TEST_F(OwnPortFileTest, NewFromTheOutputShowsTheEmptyDocumentInEveryMode) {
+    ASSERT_TRUE(frame->OpenFile(PilePath()));
+    activate(*frame);
+    frame->Action(cmd::kViewAnalysisOutput)->trigger();
+    CPrintOutForm& form = *FindOutputForm(*frame);
+    ASSERT_EQ(form.m_pileNo->text(), QStringLiteral("P3"));
+
+    pressKey(*frame, Qt::Key_N);
+    EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
+    EXPECT_TRUE(form.m_pileNo->text().isEmpty());
+    EXPECT_FALSE(form.m_pileNo->isEnabled());
+    EXPECT_TRUE(form.TextBox(CPrintOutForm::Project)->currentText().isEmpty());
+    EXPECT_EQ(FindPrintView(*frame)->m_nListedCount, 0);
+    for (const int command : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kReportWord,
+                              cmd::kReportPicture, cmd::kExportExcel, cmd::kUndo}) {
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(frame->Action(command)->isEnabled());
+    }
+
+    QTest::mouseClick(frame->OutputToolBar()->widgetForAction(frame->Action(cmd::kViewReturnMain)),
+                      Qt::LeftButton);
+    EXPECT_EQ(frame->CurrentMode(), ViewMode::WaveTrain);
+    EXPECT_EQ(doc->m_nCurSection, -1);
+    for (const auto& section : doc->m_pSections) EXPECT_EQ(section->GetCount(), 0);
+    // The train draws no trace: its picture is one colour.
+    const QImage train = FindWaveTrainSet(*frame)->view->viewport()->grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < train.height(); ++y)
+        for (int x = 0; x < train.width(); ++x) inked += train.pixel(x, y) != train.pixel(0, 0);
+    EXPECT_EQ(inked, 0);
+    QString said;
+    answerModal<QMessageBox>(
+        [&](QMessageBox* box) {
+            said = box->text();
+            box->accept();
+        },
+        [&] { pressKey(*frame, Qt::Key_E); });
+    EXPECT_EQ(said, toQt(msg::kAutoPickNeedsFile));
+
+    frame->Action(cmd::kViewDataTable)->trigger();
+    EXPECT_EQ(FindPointTable(*frame)->Model()->rowCount(), 0);
+    EXPECT_EQ(doc->m_nCurSection, -1);
 }
 
 TEST_F(OwnPortFileTest, RecentFilesShowAboveExitAndStayForTheNextRun) {
