@@ -18,7 +18,7 @@ enum class PackedMembers { ExactlyTwo, Any };
 // whole archive (msg::kZipMemberHasPath); an archive that cannot be read
 // throws its FileError. When the pair is not taken (another member count
 // with PackedMembers::ExactlyTwo) or not present, TextPath() names a file
-// that does not exist and reading it fails as for any missing file.
+// that does not exist.
 class UnpackedResult {
 public:
     UnpackedResult(const std::string& archivePath, PackedMembers members);
@@ -41,7 +41,8 @@ int CountObliqueSections(SectionPointers sections);
 // Reads a zip-packed result into `header` and `sections`; when exactly two
 // oblique sections were read and `obliqueAreas` is given, their defect
 // areas too; what the reader passed over into `warnings`, when given.
-// Throws what unpacking and CCrsHlFile::ReadResultFile throw.
+// Throws what unpacking and CCrsHlFile::ReadResultFile throw, and
+// msg::kOpenFileFailed when the archive gives no result text.
 void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& header,
                           SectionPointers sections, std::vector<Polylinenum>* obliqueAreas,
                           PackedMembers members, ReadWarnings* warnings = nullptr);
