@@ -121,7 +121,7 @@ TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) 
         {rule.zeroFilled, "文件中有1" + std::string(msg::kPointsWaveCompleted)}};
     for (const auto& [path, why] : leftOut) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(Load(path), UploadLoad::LeftOut);
+        ASSERT_EQ(Load(path), UploadLoad::LeftOut);
         EXPECT_FALSE(file.m_bUploadSectionsAllocated);
         EXPECT_EQ(host.Messages().back(), "读取文件“" + path + "”错误:" + why);
     }
