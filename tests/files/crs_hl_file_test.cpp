@@ -63,7 +63,8 @@ TEST(FileKindProbe, SaysWhyAFileCannotBeOpened) {
         SCOPED_TRACE(path);
         // The superuser reads a file whatever its mode.
         if (reason == msg::kReasonNoPermission && ::geteuid() == 0) continue;
-        EXPECT_EQ(thrownText([&] { GetDataFileKind(path); }),
+        const std::string& probed = path;
+        EXPECT_EQ(thrownText([&] { GetDataFileKind(probed); }),
                   std::string(msg::kProbeOpenFailed) + std::string(reason));
     }
 }
