@@ -130,12 +130,22 @@ long long countWaves(const CSamList& section) {
                          [](const auto& node) { return node->HasWave(); });
 }
 
+// Reads the file by its road; the text refusing it, empty when read.
+std::string readRefusal(const std::string& path, CheckedPile& pile, PackedMembers members) {
+    try {
+        return readPile(path, RoadOf(path), pile, members);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
 // Smallest sample interval (us) a pile may carry (the spacing's: sam_list.h).
 constexpr float kMinSampleInterval = 0.00005f;
 constexpr float kFallbackSampleInterval = 1.0f;
 
-// The checks and the preparation of a read pile; why it is refused, if so.
-std::optional<PileRefusal> checkAndPrepare(CheckedPile& pile) {
+}  // namespace
+
+std::optional<PileRefusal> CheckReadPile(CheckedPile& pile) {
     // A present section needs its analysed range and points. A file left
     // with none (a points part missing or unreadable) is refused: the user
     // must learn why nothing opened.
@@ -164,16 +174,15 @@ std::optional<PileRefusal> checkAndPrepare(CheckedPile& pile) {
             return PileRefusal{std::string(msg::kDepthGridTooLarge), false};
     }
     if (belowPile > 0)
-        pile.warnings.add(std::string(msg::kPointsCountBefore) + std::to_string(belowPile) +
-                          std::string(msg::kPointsBelowPile));
+        pile.warnings.add(ReadWarningKind::Trimmed, std::string(msg::kPointsCountBefore) +
+                                                        std::to_string(belowPile) +
+                                                        std::string(msg::kPointsBelowPile));
     // A pile must keep a point with a wave, or nothing of it could be shown.
     if (noneShown(
             [](const CSamList& section) { return section.m_bShown && countWaves(section) > 0; }))
         return PileRefusal{std::string(msg::kOpenNoPoints), true};
     return std::nullopt;
 }
-
-}  // namespace
 
 OpenRoad RoadOf(const std::string& path) {
     const std::string extension =
@@ -189,15 +198,6 @@ std::array<CSamList*, kSectionCount> CheckedPile::pointers() {
     std::array<CSamList*, kSectionCount> out{};
     for (int i = 0; i < kSectionCount; ++i) out[i] = &sections[i];
     return out;
-}
-
-std::string PassedOverText(const CheckedPile& pile) {
-    std::string text;
-    for (const ReadWarning& warning : pile.warnings.items) {
-        if (!text.empty()) text += "\n";
-        text += warning.text;
-    }
-    return text;
 }
 
 bool PrepareCheckedSection(CSamList& section, const PileHeaderRecord& header,
@@ -225,12 +225,25 @@ bool PrepareCheckedSection(CSamList& section, const PileHeaderRecord& header,
 
 std::optional<PileRefusal> ReadCheckedPile(const std::string& path, CheckedPile& pile,
                                            PackedMembers members) {
-    std::string refusal;
-    try {
-        refusal = readPile(path, RoadOf(path), pile, members);
-    } catch (const std::exception& error) {
-        refusal = error.what();
+    if (std::string refusal = readRefusal(path, pile, members); !refusal.empty())
+        return PileRefusal{std::move(refusal), false};
+    return CheckReadPile(pile);
+}
+
+std::optional<std::string> TakeWholePile(CheckedPile& pile) {
+    if (std::optional<PileRefusal> refusal = CheckReadPile(pile)) return std::move(refusal->text);
+    std::string partRead;
+    for (const ReadWarning& warning : pile.warnings.items) {
+        if (warning.kind != ReadWarningKind::PartRead) continue;
+        if (!partRead.empty()) partRead += "\n";
+        partRead += warning.text;
     }
-    if (!refusal.empty()) return PileRefusal{std::move(refusal), false};
-    return checkAndPrepare(pile);
+    if (partRead.empty()) return std::nullopt;
+    return partRead;
+}
+
+std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,
+                                         PackedMembers members) {
+    if (std::string refusal = readRefusal(path, pile, members); !refusal.empty()) return refusal;
+    return TakeWholePile(pile);
 }

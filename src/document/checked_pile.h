@@ -4,9 +4,10 @@
 // checks (a section keeps only an analysed range with points; a pile needs
 // a point with a wave; the depth grid stays within its limit) and each
 // section's preparation (depth order, depth grid, points below the pile
-// length dropped, curves). Opening installs such a pile; the report
-// commands take their files through the same road, so a file one refuses
-// the other refuses too, and both see the same curves.
+// length dropped, curves). Opening installs such a pile; the reports, the
+// ledger and the upload take their files through the same checks and one
+// rule (TakeWholePile), so a file opening refuses or reads only in part
+// gives none of them a row, and all see the same curves.
 #include <array>
 #include <optional>
 #include <string>
@@ -48,11 +49,23 @@ struct PileRefusal {
 std::optional<PileRefusal> ReadCheckedPile(const std::string& path, CheckedPile& pile,
                                            PackedMembers members);
 
-// What the readers and the preparation passed over in `pile`, one line
-// each, as opening tells it; empty when the file was read whole and taken as
-// it stands. A signed output (the reports, the ledger) refuses the file with
-// this text: opening shows such a pile, a report must not.
-std::string PassedOverText(const CheckedPile& pile);
+// The checks and the preparation of ReadCheckedPile for a pile its readers
+// filled (their warnings in pile.warnings); why it is refused, if so.
+std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
+
+// The rule of every output that stands for a whole file (the reports, the
+// ledger, the upload), for a pile its readers filled: it is taken as opening
+// shows it, checked and prepared, the points that opening's rules drop
+// trimmed (below the pile length, out of depth order), unless opening
+// refuses it or read only part of it (cut short, garbled, waves completed
+// with the zero line). Nothing when taken, else why not: opening's refusal,
+// or what was not read, one line each.
+std::optional<std::string> TakeWholePile(CheckedPile& pile);
+
+// Reads `path` as opening does and takes it by TakeWholePile's rule. Never
+// throws for a damaged file.
+std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,
+                                         PackedMembers members);
 
 // Prepares one section as opening does; false when the header's depth grid
 // is beyond the limit (the section keeps its points without it). Adds the

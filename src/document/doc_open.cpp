@@ -194,7 +194,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     RebuildAnalysisSections();
     if (m_bPrinting) {
         progress.End();
-        tellWarnings(Port(), pile->warnings);
+        if (m_bTellOpenWarnings) tellWarnings(Port(), pile->warnings);
         return true;
     }
 
@@ -223,7 +223,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     }
     Port().refreshViews();
     progress.End();
-    tellWarnings(Port(), pile->warnings);
+    if (m_bTellOpenWarnings) tellWarnings(Port(), pile->warnings);
     if (!m_bCurveSmooth && m_header.m_nCurveSmooth) Port().runCurveSmoothing();
     return true;
 }

@@ -33,6 +33,7 @@
 #include "model/sam_list.h"
 #include "platform/file_bytes.h"
 #include "platform/messages.h"
+#include "platform/read_failure.h"
 #include "platform/text_codec.h"
 
 using namespace binary_layout;
@@ -477,18 +478,22 @@ private:
     }
 
     // Tells the caller how many points were dropped or completed, and why.
+    // Points out of depth order fall to the format's rule (a repeated or
+    // deeper reading follows the one it repeats); a record naming no
+    // section, a wave cut off or too long to keep, were not read as written.
     void reportPoints() const {
         if (!m_warnings) return;
-        auto report = [this](long long count, std::string_view reason) {
+        auto report = [this](ReadWarningKind kind, long long count, std::string_view reason) {
             if (count == 0) return;
-            m_warnings->add(std::string(msg::kPointsCountBefore) + std::to_string(count) +
-                            std::string(reason));
+            m_warnings->add(kind, std::string(msg::kPointsCountBefore) + std::to_string(count) +
+                                      std::string(reason));
         };
-        report(m_outOfOrder, msg::kPointsOutOfOrder);
-        report(m_badSlot, msg::kPointsBadSlot);
-        report(m_completed, msg::kPointsWaveCompleted);
-        report(m_withoutWave, msg::kPointsWithoutWave);
-        if (m_endsEarly) m_warnings->add(std::string(msg::kFileEndsEarly));
+        report(ReadWarningKind::Trimmed, m_outOfOrder, msg::kPointsOutOfOrder);
+        report(ReadWarningKind::PartRead, m_badSlot, msg::kPointsBadSlot);
+        report(ReadWarningKind::PartRead, m_completed, msg::kPointsWaveCompleted);
+        report(ReadWarningKind::PartRead, m_withoutWave, msg::kPointsWithoutWave);
+        if (m_endsEarly)
+            m_warnings->add(ReadWarningKind::PartRead, std::string(msg::kFileEndsEarly));
     }
 
     std::string_view m_file;
@@ -521,7 +526,8 @@ bool CCrsHlFile::ReadBinaryDataFile(std::string path, PileHeaderRecord& header,
         case FileBytes::Result::Changed:
             throw FileError(msg::kFileChangedWhileReading);
         case FileBytes::Result::CannotRead:
-            throw FileError(msg::kBinaryOpenFailed);
+            throw FileError(std::string(msg::kBinaryOpenFailed) +
+                            platform::ReadErrorReason(file.error()));
     }
     ReadBinaryData(file.view(), path, header, sections, warnings);
     return true;

@@ -4,14 +4,18 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 
 #include "files/file_kind.h"
 #include "files/keyword_text.h"
 #include "platform/atomic_write.h"
 #include "platform/file_bytes.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/read_failure.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -25,8 +29,9 @@ constexpr std::string_view kContainerMarker = "SampleDataBinaryFileBegin:";
 constexpr std::string_view kOldContainerMarker = "BinaryFileBegin:";
 constexpr size_t kContainerStars = 119;
 
-// Reads the file at `path` into `file`; false when it cannot be read. A
-// file that changes while it is read fails the whole read.
+// Reads the file at `path` into `file`; false when it cannot be read (why:
+// file.read.error()). A file that changes while it is read fails the whole
+// read.
 bool openForReading(CrsHlFileBuffer& file, const std::string& path) {
     file.path = path;
     switch (file.read.read(path)) {
@@ -40,6 +45,10 @@ bool openForReading(CrsHlFileBuffer& file, const std::string& path) {
     }
     file.isOpen = false;
     return false;
+}
+
+FileError mainFileFailure(int error) {
+    return FileError(std::string(msg::kOpenFileFailed) + platform::ReadErrorReason(error));
 }
 
 // The file `path` names, or one beside it whose name differs only in the
@@ -59,9 +68,27 @@ std::string existingInAnyCase(const std::string& path) {
     return path;
 }
 
-// Reads the companion, found in any case; false when there is none.
-bool openCompanion(CrsHlFileBuffer& file, const std::string& path) {
-    return openForReading(file, existingInAnyCase(path));
+std::string fileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// Reads the first of `paths` that can be read (each found in any case) as
+// the wave file of a keyword text. Throws why none can: the first one
+// present that cannot be read and why, or the names of the missing ones.
+void openCompanion(CrsHlFileBuffer& file, std::initializer_list<std::string> paths) {
+    std::string unreadable;
+    for (const std::string& path : paths) {
+        if (openForReading(file, existingInAnyCase(path))) return;
+        const int error = file.read.error();
+        if (unreadable.empty() && !platform::IsMissingFileError(error))
+            unreadable = FormatMessage(msg::kCompanionUnreadable,
+                                       {fileNameOf(path), platform::ReadErrorReason(error)});
+    }
+    if (!unreadable.empty()) throw FileError(unreadable);
+    const std::string first = fileNameOf(*paths.begin());
+    if (paths.size() == 1) throw FileError(FormatMessage(msg::kCompanionMissing, {first}));
+    throw FileError(FormatMessage(msg::kCompanionEitherMissing,
+                                  {first, fileNameOf(*std::next(paths.begin()))}));
 }
 
 // First position of `pattern` in `text`, or -1 (Horspool: absent keys are
@@ -103,10 +130,10 @@ constexpr size_t kMaxFloatText = 120;
 
 }  // namespace
 
-void ReadWarnings::add(std::string text, std::string_view caption) {
+void ReadWarnings::add(ReadWarningKind kind, std::string text, std::string_view caption) {
     for (const ReadWarning& item : items)
         if (item.text == text) return;
-    items.push_back({std::move(text), caption});
+    items.push_back({std::move(text), caption, kind});
 }
 
 CCrsHlFile::CCrsHlFile() = default;
@@ -142,22 +169,21 @@ void CCrsHlFile::CloseAndDeleteTemp() {
 void CCrsHlFile::OpenForRead() {
     std::error_code error;
     m_file.path = m_strPath;
-    if (!std::filesystem::is_regular_file(m_strPath, error)) throw FileError(msg::kOpenFileFailed);
+    if (const int why = platform::RegularFileError(m_strPath)) throw mainFileFailure(why);
 
     completePendingWrites(m_strPath);
 
     const ExtensionKind kind = extensionKind(m_strPath);
     if (kind == ExtensionKind::Cht || kind == ExtensionKind::Rtx) {
-        if (!openCompanion(m_fileCompanion, m_strCompanionPath)) throw FileError(msg::kCreateChdFailed);
+        openCompanion(m_fileCompanion, {m_strCompanionPath});
     } else if (kind == ExtensionKind::Chs) {
-        if (!openCompanion(m_fileCompanion, replacePathTail(m_strCompanionPath, "R")) &&
-            !openCompanion(m_fileCompanion, replacePathTail(m_strCompanionPath, "D")))
-            throw FileError(msg::kCreateChdFailed);
+        openCompanion(m_fileCompanion, {replacePathTail(m_strCompanionPath, "R"),
+                                        replacePathTail(m_strCompanionPath, "D")});
     }
 
     const std::uintmax_t size = std::filesystem::file_size(m_strPath, error);
     if (error || size == 0 || size >= kMaxMainFileBytes) throw FileError(msg::kFileSizeBad);
-    if (!openForReading(m_file, m_strPath)) throw FileError(msg::kOpenFileFailed);
+    if (!openForReading(m_file, m_strPath)) throw mainFileFailure(m_file.read.error());
     const std::string_view bytes = m_file.content();
 
     if (kind != ExtensionKind::Chp) {
@@ -243,7 +269,8 @@ bool CCrsHlFile::FindKeyFloat(std::string_view key, float& out) const {
     if (FindKeyString(key, value) < 0) return false;
     // An absurdly long value is refused and the field keeps its value.
     if (platform::utf8ToUtf16(value).size() >= kMaxFloatText) {
-        m_warnings.add(std::string(msg::kNumberOutOfRange), msg::kErrorCaption);
+        m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kNumberOutOfRange),
+                       msg::kErrorCaption);
         return true;
     }
     out = keywordFloat(value);

@@ -32,16 +32,24 @@ using SectionPointers = std::span<CSamList* const, 18>;
 
 // What a reader passed over without refusing the file (values it could not
 // take, points it dropped or completed), for the caller to tell the user.
+// Trimmed: points a rule of the format drops from a file read whole (out of
+// depth order, below the pile length); the pile is the file as every open
+// shows it. PartRead: part of the file was not read as written (cut short,
+// a garbled value or point record, waves completed with the zero line or
+// not read); what stands for the whole file (a report, an upload) must not
+// take it.
+enum class ReadWarningKind { Trimmed, PartRead };
 struct ReadWarning {
     std::string text;
     std::string_view caption;  // empty: the message box's usual caption
+    ReadWarningKind kind = ReadWarningKind::PartRead;
 };
 struct ReadWarnings {
     std::vector<ReadWarning> items;
     // Each text once, in the order first met.
-    void add(std::string text, std::string_view caption = {});
+    void add(ReadWarningKind kind, std::string text, std::string_view caption = {});
     void addAll(const ReadWarnings& other) {
-        for (const ReadWarning& item : other.items) add(item.text, item.caption);
+        for (const ReadWarning& item : other.items) add(item.kind, item.text, item.caption);
     }
 };
 

@@ -1,10 +1,13 @@
 #include "files/file_kind.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/file_error.h"
 #include "platform/messages.h"
+#include "platform/read_failure.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -16,15 +19,22 @@ constexpr size_t kProbeBytes = 25;
 }  // namespace
 
 int GetDataFileKind(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw FileError(msg::kProbeOpenFailed);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw FileError(msg::kProbeOpenFailed);
+    int error = 0;
+    const int fd = platform::OpenRegularFile(path, error);
+    const auto cannotOpen = [](int why) {
+        return FileError(std::string(msg::kProbeOpenFailed) + platform::ReadErrorReason(why));
+    };
+    if (fd < 0) throw cannotOpen(error);
     char buffer[kProbeBytes + 1] = {};
-    const size_t got = std::fread(buffer, 1, kProbeBytes + 1, file);
-    std::fclose(file);
+    ssize_t got = -1;
+    do {
+        got = ::read(fd, buffer, kProbeBytes + 1);
+    } while (got < 0 && errno == EINTR);
+    error = errno;
+    ::close(fd);
+    if (got < 0) throw cannotOpen(error);
     // Only the first 25 bytes take part; NUL bytes count as blanks.
-    std::string head(buffer, std::min(got, kProbeBytes));
+    std::string head(buffer, std::min(static_cast<size_t>(got), kProbeBytes));
     for (char& c : head)
         if (c == '\0') c = ' ';
     const std::string text = platform::gbkToUtf8(head);

@@ -303,8 +303,9 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         if (section.m_nOutputState == -11) section.m_nOutputState = section.m_nReadOutputState = 1;
     }
     if (completed > 0)
-        m_warnings.add(std::string(msg::kPointsCountBefore) + std::to_string(completed) +
-                       std::string(msg::kPointsWaveCompleted));
+        m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kPointsCountBefore) +
+                                                      std::to_string(completed) +
+                                                      std::string(msg::kPointsWaveCompleted));
 
     // A text cut short ends inside a row, or (a result text, whose rows run
     // section by section) before the rows of a section it lists.
@@ -314,5 +315,6 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         for (int i = 0; i < kFirstOtherSection; ++i)
             if ((m_nListedSections >> i & 1u) && sections[static_cast<size_t>(i)]->GetCount() == 0)
                 rowsMissing = true;
-    if (end.cut || rowsMissing) m_warnings.add(std::string(msg::kFileEndsEarly));
+    if (end.cut || rowsMissing)
+        m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kFileEndsEarly));
 }

@@ -175,6 +175,11 @@ void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& head
                           SectionPointers sections, std::vector<Polylinenum>* obliqueAreas,
                           PackedMembers members, ReadWarnings* warnings) {
     const UnpackedResult unpacked(archivePath, members);
+    // The text is a temporary of ours: why it is missing would name nothing
+    // the user knows.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(unpacked.TextPath(), error))
+        throw FileError(msg::kOpenFileFailed);
     CCrsHlFile file(unpacked.TextPath());
     file.ReadResultFile(header, sections);
     if (obliqueAreas && CountObliqueSections(sections) == 2)

@@ -51,7 +51,8 @@ bool ResultTextCarries(const PileHeaderRecord& header, SectionPointers sections)
 // Reads a zip-packed result into `header` and `sections`; when exactly two
 // oblique sections were read and `obliqueAreas` is given, their defect
 // areas too; what the reader passed over into `warnings`, when given.
-// Throws what unpacking and CCrsHlFile::ReadResultFile throw.
+// Throws what unpacking and CCrsHlFile::ReadResultFile throw, and
+// msg::kOpenFileFailed when the archive gives no result text.
 void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& header,
                           SectionPointers sections, std::vector<Polylinenum>* obliqueAreas,
                           PackedMembers members, ReadWarnings* warnings = nullptr);

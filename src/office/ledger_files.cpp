@@ -24,10 +24,8 @@ void setInclusionMarks(CheckedPile& pile) {
 void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings) {
     auto pile = std::make_unique<CheckedPile>();
     pile->header.m_strModel = "TKZ-MW";  // as opening starts a file's header
-    if (const std::optional<PileRefusal> refusal = ReadCheckedPile(path, *pile, PackedMembers::Any))
-        throw FileError(refusal->text);
-    if (const std::string passedOver = PassedOverText(*pile); !passedOver.empty())
-        throw FileError(passedOver);
+    if (const std::optional<std::string> refusal = ReadWholePile(path, *pile, PackedMembers::Any))
+        throw FileError(*refusal);
     if (pile->fileClass == 1) setInclusionMarks(*pile);
     FillLedgerRecord(record, pile->header, pile->pointers(), settings);
 }

@@ -12,10 +12,10 @@
 class DocumentPort;
 
 // Reads the file and fills `record`. Throws FileError (or another
-// std::exception) with the text the user is shown when opening would
-// refuse the file (no test file name, a kind its extension does not take,
-// a damaged file or one without a point to show) or show it only with a
-// warning (cut short, a header value not taken: PassedOverText).
+// std::exception) with the text the user is shown when the file is not
+// taken whole (TakeWholePile): opening would refuse it (no test file name, a
+// kind its extension does not take, a damaged file or one without a point
+// to show) or read only part of it (cut short, a header value garbled).
 void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings);
 
 // One record per file that gives one, in the order of `paths`. A file that

@@ -216,6 +216,7 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
     PileSnapshot snapshot(doc, msg::kReportCopyFailed);
     if (snapshot.failed()) return {};
     MultiPileRun run{doc, port, host, *report};
+    const QuietReportOpens quiet(doc);
     run.filesChosen = static_cast<int>(paths.size());
     bool firstPile = true;
     bool switched = false;

@@ -23,12 +23,9 @@ void ReadReportFile(const std::string& path, ReportPile& pile, PackedMembers mem
     if (road != OpenRoad::Container && road != OpenRoad::ResultText)
         throw FileError(msg::kReportNotResultFile);
     pile.header.m_strModel = "TKZ-MW";  // as opening starts a file's header
-    if (const std::optional<PileRefusal> refusal = ReadCheckedPile(path, pile, members))
-        throw FileError(refusal->text);
-    // A report is signed: a file cut short, or one the reader had to mend,
-    // gives no row.
-    if (const std::string passedOver = PassedOverText(pile); !passedOver.empty())
-        throw FileError(passedOver);
+    // A report is signed: a file read only in part gives no row.
+    if (const std::optional<std::string> refusal = ReadWholePile(path, pile, members))
+        throw FileError(*refusal);
 }
 
 void SetInclusionMarks(ReportPile& pile) {
@@ -62,6 +59,12 @@ int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
     }
     return taken;
 }
+
+QuietReportOpens::QuietReportOpens(CVeltorDoc& doc) : m_doc(doc) {
+    m_doc.m_bTellOpenWarnings = false;
+}
+
+QuietReportOpens::~QuietReportOpens() { m_doc.m_bTellOpenWarnings = true; }
 
 std::unique_ptr<CAlgorithm> ReportStandard(const CVeltorDoc& doc, const PileHeaderRecord& header) {
     std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(header.m_nStandard);

@@ -5,9 +5,10 @@
 // command's step and freed before the next. Result files only (*.CHP,
 // *.CHS by the end of the name, in any case), read, checked and prepared
 // as opening them does (document/checked_pile.h), so a file the program
-// refuses to open, or opens only with a warning, gives no row in any
-// report. A file that fails gives one
-// message ("读取文件" + path + "错误:" + why) and the others go on.
+// refuses to open, or reads only in part, gives no row in any report; one
+// whose points run below its pile length gives its row, trimmed as opening
+// trims it. A file that fails gives one message ("读取文件" + path +
+// "错误:" + why) and the others go on.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,9 +34,8 @@ std::vector<std::string> ChooseReportFiles(DocumentPort& port, std::string_view 
 
 // Reads a result file as opening it does, a zip-packed one taking the pair
 // as `members` says. Throws FileError with the text the user is shown when
-// the path is no result file name, opening would refuse the file, or
-// opening would show it only with what the reader passed over (a file cut
-// short, a header value not taken: PassedOverText).
+// the path is no result file name, or the file is not taken whole
+// (TakeWholePile: opening would refuse it, or read only part of it).
 void ReadReportFile(const std::string& path, ReportPile& pile,
                     PackedMembers members = PackedMembers::Any);
 
@@ -54,6 +54,21 @@ std::string ReportFileFailure(const std::string& path, std::string_view text);
 using ReportPileStep = std::function<void(const std::string& path, int number, ReportPile& pile)>;
 int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
                       const ReportPileStep& step, PackedMembers members = PackedMembers::Any);
+
+// While it lives, opening a file into `doc` tells nothing of what its
+// readers dropped: ForEachReportPile has taken the file whole before a
+// report opens it, and points trimmed as every open trims them are no news
+// for a report.
+class QuietReportOpens {
+public:
+    explicit QuietReportOpens(CVeltorDoc& doc);
+    ~QuietReportOpens();
+    QuietReportOpens(const QuietReportOpens&) = delete;
+    QuietReportOpens& operator=(const QuietReportOpens&) = delete;
+
+private:
+    CVeltorDoc& m_doc;
+};
 
 // A standard object judging a pile read for a report as opening it would:
 // the pile's own standard (`header`), with the velocity limits of `doc`.

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/read_failure.h"
+
 namespace {
 
 // Closes the descriptor on every way out.
@@ -64,16 +66,20 @@ std::unique_ptr<char[], FileBytesRelease> FileBytes::allocate(std::size_t size) 
 
 FileBytes::Result FileBytes::read(const std::string& path) {
     close();
-    const Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    const Descriptor file{platform::OpenRegularFile(path, m_error)};
     if (file.fd < 0) return Result::CannotRead;
+    const auto cannotRead = [this](int error) {
+        m_error = error;
+        return Result::CannotRead;
+    };
     struct stat before {};
-    if (::fstat(file.fd, &before) != 0 || !S_ISREG(before.st_mode)) return Result::CannotRead;
+    if (::fstat(file.fd, &before) != 0) return cannotRead(errno);
 
     const auto size = static_cast<std::size_t>(before.st_size);
     std::unique_ptr<char[], FileBytesRelease> data = allocate(size);
-    if (!data) return Result::CannotRead;
+    if (!data) return cannotRead(ENOMEM);
     const long long got = readAt(file.fd, data.get(), size, 0);
-    if (got < 0) return Result::CannotRead;
+    if (got < 0) return cannotRead(errno);
     // Cut short, grown past its size, or rewritten while we read.
     char extra = 0;
     struct stat after {};
@@ -88,6 +94,7 @@ FileBytes::Result FileBytes::read(const std::string& path) {
 }
 
 void FileBytes::close() {
+    m_error = 0;
     m_data.reset();
     m_size = 0;
     m_open = false;

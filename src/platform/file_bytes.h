@@ -28,8 +28,12 @@ public:
     FileBytes& operator=(FileBytes&&) noexcept = default;
 
     // Reads the file at `path` whole; an empty file reads as empty. On any
-    // result but Read the object holds nothing.
+    // result but Read the object holds nothing. A pipe or device is refused
+    // unopened (CannotRead).
     Result read(const std::string& path);
+    // Why the last read gave CannotRead (platform/read_failure.h: an error
+    // number or kNotRegularFile); 0 after any other result.
+    int error() const { return m_error; }
     void close();
     bool isOpen() const { return m_open; }
     std::string_view view() const { return {m_data.get(), m_size}; }
@@ -44,4 +48,5 @@ private:
     std::unique_ptr<char[], FileBytesRelease> m_data;
     std::size_t m_size = 0;
     bool m_open = false;
+    int m_error = 0;
 };

@@ -31,10 +31,32 @@ inline constexpr std::string_view kArchiveBadText = "存档数据已损坏：文
 
 // --- files: readers and writers ---
 // data-file object, probe, opening
+// Followed by why (a kReason text) when the file cannot be opened.
 inline constexpr std::string_view kProbeOpenFailed = "打开文件失败！";
 inline constexpr std::string_view kProbeAllocFailed = "分配内存失败！";
+// Followed by why (a kReason text) when the main file cannot be read.
 inline constexpr std::string_view kOpenFileFailed = "打开文件失败 o_o ！";
+// The writer of a keyword text cannot create its wave file.
 inline constexpr std::string_view kCreateChdFailed = "创建CHD文件失败！";
+// The wave file beside a keyword text (*.CHD of *.CHT, *.RDA of *.RTX, *.CHR
+// or else *.CHD of *.CHS) is missing, or cannot be read and why; by name.
+inline constexpr std::string_view kCompanionMissing = "找不到与之配套的波形文件“%s”，无法读取！";
+inline constexpr std::string_view kCompanionEitherMissing =
+    "找不到与之配套的波形文件“%s”或“%s”，无法读取！";
+inline constexpr std::string_view kCompanionUnreadable = "无法读取与之配套的波形文件“%s”：%s";
+// Why a file cannot be opened or read (platform/read_failure.cpp), by the
+// system's error: a sentence after the text of the failed open.
+inline constexpr std::string_view kReasonMissing = "文件不存在。";
+inline constexpr std::string_view kReasonNoPermission = "没有读取该文件的权限。";
+inline constexpr std::string_view kReasonFolder = "这是一个文件夹，不是文件。";
+inline constexpr std::string_view kReasonNotRegular = "这不是普通文件（而是设备、管道等）。";
+inline constexpr std::string_view kReasonIoError = "读取时发生输入/输出错误（磁盘或网络故障）。";
+inline constexpr std::string_view kReasonNameTooLong = "文件路径过长。";
+inline constexpr std::string_view kReasonLinkLoop = "符号链接循环，找不到文件。";
+inline constexpr std::string_view kReasonTooManyOpen = "系统打开的文件过多。";
+inline constexpr std::string_view kReasonNoMemory = "内存不足。";
+inline constexpr std::string_view kReasonStale = "网络上的文件已失效，请重新连接后再试。";
+inline constexpr std::string_view kReasonOther = "系统错误（错误号%d）。";
 inline constexpr std::string_view kCreateChwFailed = "创建CHw文件失败！";
 inline constexpr std::string_view kFileSizeBad = "文件的大小异常!";
 inline constexpr std::string_view kReadFileFailed = "读取文件失败！";
@@ -69,6 +91,7 @@ inline constexpr std::string_view kReadChdFailed = "读取CHD文件异常!";
 inline constexpr std::string_view kKeywordTextHoldsTen =
     "文本格式数据文件最多保存10个剖面，第11至18剖面中有数据，无法保存为此格式！";
 // Binary instrument format (binary_reader.cpp).
+// Followed by why (a kReason text).
 inline constexpr std::string_view kBinaryOpenFailed = "打开文件失败 o_o ！";
 inline constexpr std::string_view kBinaryWrongType = "文件类型不对，打开文件失败！";
 // Result texts, containers and zip-packed results (result_*.cpp, zip_reader.cpp).
@@ -489,6 +512,11 @@ inline constexpr std::string_view kUploadEndDone = "发送结束包成功！";
 // count and the name of each (kUploadPictureName), joined by kUploadListSeparator.
 inline constexpr std::string_view kUploadPicturesLeftOut = "（%d个剖面图未能生成：%s）";
 inline constexpr std::string_view kUploadPictureName = "%s %d-%d";
+// Follows too when files of the run were left out (not regular files, kinds
+// not read, files refused or read only in part): their count and names.
+inline constexpr std::string_view kUploadFilesLeftOut = "（%d个文件未上传：%s）";
+// Stands for kUploadEndDone when the run ended without sending a file.
+inline constexpr std::string_view kUploadNothingSent = "上传结束，没有文件上传成功！";
 inline constexpr std::string_view kUploadListSeparator = "、";
 // A stop command halted the worker: it replaces the text of the packet under way.
 inline constexpr std::string_view kUploadStoppedStatus = "上传已停止！";

@@ -66,6 +66,7 @@ std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window) {
     if (snapshot.failed()) return {};
 
     office::WordReport report;
+    const office::QuietReportOpens quiet(doc);
     int pilesWritten = 0;
     bool switched = false;
     office::ForEachReportPile(

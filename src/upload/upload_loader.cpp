@@ -2,8 +2,12 @@
 
 #include <exception>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
 
-#include "document/veltor_doc.h"
+#include "document/checked_pile.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "files/result_container.h"
@@ -16,7 +20,7 @@ enum class UploadRoad { ResultText, Container, RawText, RawBinary, Unknown };
 
 // The reader by the final extension, any case (".CHS", ".CHP", ".CHT" or
 // ".CHZ", ".CT").
-UploadRoad RoadOf(const std::string& path) {
+UploadRoad UploadRoadOf(const std::string& path) {
     const std::string extension =
         platform::asciiLower(std::filesystem::path(path).extension().string());
     if (extension == ".chs") return UploadRoad::ResultText;
@@ -50,56 +54,82 @@ void ClearManualFlags(PileHeaderRecord& header) {
         for (CurveRangeEntry& entry : *block) entry.m_bManual = 0;
 }
 
+// "读取文件“" + path + "”错误:" + why.
+std::string ReadFailureText(const std::string& path, std::string_view why) {
+    return std::string(msg::kUploadReadFailedBefore) + path +
+           std::string(msg::kUploadReadFailedAfter) + std::string(why);
+}
+
 // A result file's sections take part exactly when their output state is 1
 // (a section with data whose state was never set is taken in).
-void MarkResultSections(SectionPointers sections) {
+void MarkResultSections(std::span<CSamList* const, kSectionCount> sections) {
     for (CSamList* section : sections) {
         if (section->m_nOutputState == -11 && section->m_bHasData) section->m_nOutputState = 1;
         section->m_bShown = section->m_nOutputState == 1;
     }
 }
 
-// Reads the file; false (after the message) for a kind its road does not take.
-bool ReadByRoad(const std::string& path, UploadRoad road, UploadHost& host, UploadFile& file) {
-    std::array<CSamList*, kSectionCount> pointers{};
-    for (int i = 0; i < kSectionCount; ++i) pointers[i] = file.sections[i].get();
+// Reads the file into `pile`, what the readers passed over into its
+// warnings; the text refusing a kind or an extension the upload does not
+// read, empty when read. Readers' texts are thrown.
+std::string ReadByRoad(const std::string& path, UploadRoad road, CheckedPile& pile) {
+    auto sections = pile.pointers();
+    const auto readText = [&](bool result) {
+        CCrsHlFile text(path);
+        if (result) {
+            text.ReadResultFile(pile.header, sections);
+        } else {
+            text.ReadTextDataFile(pile.header, sections);
+        }
+        pile.warnings.addAll(text.m_warnings);
+        text.CloseAndDeleteTemp();
+    };
     const int kind = GetDataFileKind(path);
     switch (road) {
         case UploadRoad::ResultText:
         case UploadRoad::Container:
             if (road == UploadRoad::ResultText || kind == 1) {
-                CCrsHlFile text(path);
-                text.ReadResultFile(file.header, pointers);
-                text.CloseAndDeleteTemp();
+                readText(true);
             } else if (kind == 3) {
-                CCrsHlFile::ReadBinaryDataFile(path, file.header, pointers);
+                CCrsHlFile::ReadBinaryDataFile(path, pile.header, sections, &pile.warnings);
             } else {
                 // Zip-packed: unpacked into a private folder, never beside the archive.
-                ReadPackedResultFile(path, file.header, pointers, nullptr, PackedMembers::Any);
+                ReadPackedResultFile(path, pile.header, sections, nullptr, PackedMembers::Any,
+                                     &pile.warnings);
             }
-            MarkResultSections(pointers);
-            return true;
+            pile.fileClass = 1;
+            return {};
         case UploadRoad::RawText:
         case UploadRoad::RawBinary:
             if (road == UploadRoad::RawText && kind == 1) {
-                CCrsHlFile text(path);
-                text.ReadTextDataFile(file.header, pointers);
-                text.CloseAndDeleteTemp();
+                readText(false);
             } else if (kind == 3) {
-                CCrsHlFile::ReadBinaryDataFile(path, file.header, pointers);
+                CCrsHlFile::ReadBinaryDataFile(path, pile.header, sections, &pile.warnings);
             } else {
-                host.ShowMessage(std::string(msg::kOpenUnknownPathBefore) + path +
-                                 std::string(msg::kOpenUnknownPathAfter));
-                return false;
+                return std::string(msg::kOpenUnknownPathBefore) + path +
+                       std::string(msg::kOpenUnknownPathAfter);
             }
-            ClearManualFlags(file.header);
-            return true;
+            ClearManualFlags(pile.header);
+            return {};
         case UploadRoad::Unknown:
             break;
     }
-    host.ShowMessage(std::string(msg::kUploadCannotOpenBefore) + path +
-                     std::string(msg::kUploadCannotOpenAfter));
-    return false;
+    return std::string(msg::kUploadCannotOpenBefore) + path +
+           std::string(msg::kUploadCannotOpenAfter);
+}
+
+// Reads and takes the file whole; the message leaving it out, empty when taken.
+std::string TakeUploadFile(const std::string& path, CheckedPile& pile) {
+    try {
+        if (std::string refusal = ReadByRoad(path, UploadRoadOf(path), pile); !refusal.empty())
+            return refusal;
+    } catch (const std::exception& error) {
+        return ReadFailureText(path, error.what());
+    }
+    if (const std::optional<std::string> refusal = TakeWholePile(pile))
+        return ReadFailureText(path, *refusal);
+    if (pile.fileClass == 1) MarkResultSections(pile.pointers());
+    return {};
 }
 
 }  // namespace
@@ -110,39 +140,32 @@ std::array<const CSamList*, kSectionCount> UploadFile::Pointers() const {
     return out;
 }
 
-int LoadUploadFile(const std::string& path, const std::string& serialNo, UploadHost& host,
-                   UploadFile& file) {
+UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo, UploadHost& host,
+                          UploadFile& file) {
     // Nothing of the previous file is carried over: a field this file lacks
     // must not send the last pile's value.
     file.header = PileHeaderRecord();
-    for (auto& section : file.sections) section = std::make_unique<CSamList>();
-    file.m_bUploadSectionsAllocated = true;
+    for (auto& section : file.sections) section.reset();
+    file.m_bUploadSectionsAllocated = false;
     file.path = path;
     file.fileName = FileNameOf(path);
-    const auto skip = [&file] {
-        for (auto& section : file.sections) section.reset();
-        file.m_bUploadSectionsAllocated = false;
-        return -1;
-    };
-    if (!IsPlainFile(path)) {
-        host.ShowMessage(NotPlainText(path));
-        return skip();
+    auto pile = std::make_unique<CheckedPile>();
+    const std::string refusal =
+        IsPlainFile(path) ? TakeUploadFile(path, *pile) : NotPlainText(path);
+    if (!refusal.empty()) {
+        host.ShowMessage(refusal);
+        host.Log(refusal);
+        return UploadLoad::LeftOut;
     }
-    try {
-        if (!ReadByRoad(path, RoadOf(path), host, file)) return skip();
-        std::array<CSamList*, kSectionCount> pointers{};
-        for (int i = 0; i < kSectionCount; ++i) pointers[i] = file.sections[i].get();
-        CVeltorDoc::RecomputeSections(nullptr, pointers, file.header);
-    } catch (const std::exception& error) {
-        host.ShowMessage(std::string(msg::kUploadReadFailedBefore) + path +
-                         std::string(msg::kUploadReadFailedAfter) + error.what());
-        return skip();
-    }
-    if (file.header.m_strSerialNo != serialNo &&
+    if (pile->header.m_strSerialNo != serialNo &&
         !host.AskYesNo(std::string(msg::kUploadSerialMismatchBefore) + path +
                        std::string(msg::kUploadSerialMismatchAfter)))
-        return skip();
-    return 0;
+        return UploadLoad::Declined;
+    file.header = std::move(pile->header);
+    for (int i = 0; i < kSectionCount; ++i)
+        file.sections[i] = std::make_unique<CSamList>(std::move(pile->sections[i]));
+    file.m_bUploadSectionsAllocated = true;
+    return UploadLoad::Loaded;
 }
 
 int FindReadableUploadFile(const std::vector<std::string>& files, PileHeaderRecord& header,

@@ -26,16 +26,29 @@ struct UploadFile {
     std::array<const CSamList*, kSectionCount> Pointers() const;
 };
 
+// What became of one file of the list.
+enum class UploadLoad {
+    Loaded,
+    // Not sent, after its message (also written to the upload log): no
+    // regular file, a kind the upload does not read, or a file opening
+    // refuses or reads only in part (cut short, garbled, waves completed
+    // with the zero line).
+    LeftOut,
+    // Not sent: the user said No to sending another serial number.
+    Declined,
+};
+
 // Reads `path` into `file` (a fresh pile record and 18 fresh sections): the
-// reader is chosen by the final extension (any case) and the probed kind; a
-// result file's sections take part exactly when their output state is 1; a
-// raw file's manual critical values other than the travel time's are
-// dropped; the sections are prepared as opening prepares them. Anything that
-// is not a regular file is skipped unopened with its message. A file whose
-// serial number differs from `serialNo` is sent only when the user says so.
-// 0 when loaded, -1 when skipped (after its message or question).
-int LoadUploadFile(const std::string& path, const std::string& serialNo, UploadHost& host,
-                   UploadFile& file);
+// reader is chosen by the final extension (any case) and the probed kind;
+// the pile is checked and prepared as opening does and taken only whole
+// (TakeWholePile: points below the pile length are trimmed and the file
+// goes); a result file's sections take part exactly when their output
+// state is 1; a raw file's manual critical values other than the travel
+// time's are dropped. Anything that is not a regular file is left out
+// unopened. A file whose serial number differs from `serialNo` is sent only
+// when the user says so.
+UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo, UploadHost& host,
+                          UploadFile& file);
 
 // The first file of `files` whose header reads (keyword texts and binary
 // instrument files; other kinds are passed over), its header in `header`;

@@ -237,16 +237,21 @@ UploadWorker::Step UploadWorker::SendEndPacket() {
         MarkStopped();
         return Step::Failed;
     }
+    ++m_filesSent;
     Status(EndDoneText());
     return Step::Done;
 }
 
 std::string UploadWorker::EndDoneText() const {
-    std::string text(msg::kUploadEndDone);
-    if (m_picturesLeftOut.empty()) return text;
-    std::string names;
-    for (const std::string& picture : m_picturesLeftOut)
-        names += (names.empty() ? "" : std::string(msg::kUploadListSeparator)) + picture;
-    return text + FormatMessage(msg::kUploadPicturesLeftOut,
-                                {static_cast<int>(m_picturesLeftOut.size()), names});
+    std::string text(m_filesSent > 0 ? msg::kUploadEndDone : msg::kUploadNothingSent);
+    const auto named = [&text](std::string_view pattern, const std::vector<std::string>& items) {
+        if (items.empty()) return;
+        std::string names;
+        for (const std::string& item : items)
+            names += (names.empty() ? "" : std::string(msg::kUploadListSeparator)) + item;
+        text += FormatMessage(pattern, {static_cast<int>(items.size()), names});
+    };
+    named(msg::kUploadPicturesLeftOut, m_picturesLeftOut);
+    named(msg::kUploadFilesLeftOut, m_filesLeftOut);
+    return text;
 }

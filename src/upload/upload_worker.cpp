@@ -69,16 +69,28 @@ bool UploadWorker::LoadStep() {
     if (!files.empty() && !flags.m_bStopped && !flags.m_bPaused) {
         const int index = flags.m_nCurFile;
         if (index < static_cast<int>(files.size())) {
-            if (index == 0) m_picturesLeftOut.clear();  // a new run
-            const int loaded = LoadUploadFile(files[static_cast<size_t>(index)],
-                                              m_settings.m_strSerialNo, m_host, m_file);
+            if (index == 0) {  // a new run
+                m_picturesLeftOut.clear();
+                m_filesLeftOut.clear();
+                m_filesSent = 0;
+            }
+            const UploadLoad loaded = LoadUploadFile(files[static_cast<size_t>(index)],
+                                                     m_settings.m_strSerialNo, m_host, m_file);
             m_control.Update([index](UploadFlags& f) { f.m_nCurFile = index + 1; });
-            if (loaded < 0) return false;
+            if (loaded == UploadLoad::LeftOut) m_filesLeftOut.push_back(m_file.fileName);
+            if (loaded != UploadLoad::Loaded) return false;
             m_packets.emplace(UploadPacketSource{m_settings.m_strTesterNo, m_settings.m_strSerialNo,
                                                  m_file.path, &m_file.header, m_file.Pointers()});
             Status(std::string(msg::kUploadingFileBefore) + m_file.path +
                    std::string(msg::kUploadingFileAfter));
         } else {
+            // The list ended with files not sent: the run's last word names
+            // the files left out.
+            if (!m_filesLeftOut.empty()) {
+                const std::string text = EndDoneText();
+                Status(text);
+                m_host.Log(text);
+            }
             m_control.Update(EndRun);
         }
     }
@@ -169,7 +181,7 @@ void UploadWorker::PhaseLoop() {
                 f.m_bPaused = true;
                 f.m_bUploading = false;
             });
-            if (!m_picturesLeftOut.empty()) m_host.Log(EndDoneText());
+            if (!m_picturesLeftOut.empty() || !m_filesLeftOut.empty()) m_host.Log(EndDoneText());
         }
     }
 }

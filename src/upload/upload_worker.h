@@ -67,7 +67,9 @@ private:
     void MarkStopped();
     // Says that the upload stopped, then waits until a start lifts the halt.
     void WaitWhileHalted();
-    // "发送结束包成功！", followed by the section pictures of the run left out.
+    // "发送结束包成功！" (or, when no file of the run was sent, that none
+    // was), followed by the section pictures and the files of the run left
+    // out.
     std::string EndDoneText() const;
     void RefreshSettings();
 
@@ -92,5 +94,8 @@ private:
     std::string_view m_failureText;  // the message box of the phase that failed
     // "<file name> <tube>-<tube>" of each section picture this run left out.
     std::vector<std::string> m_picturesLeftOut;
+    // The file name of each file of this run left out (UploadLoad::LeftOut).
+    std::vector<std::string> m_filesLeftOut;
+    int m_filesSent = 0;  // end packets acknowledged this run
     std::thread m_thread;
 };

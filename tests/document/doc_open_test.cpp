@@ -355,9 +355,9 @@ TEST_F(DocOpen, RefusalsLeaveTheOpenPileAsItWas) {
         {"zip.CHT", std::string(msg::kOpenKindUnknown)},
         {"keyword.CHZ", std::string(msg::kOpenKindUnknown)},
         {"notes.txt", "文件“" + at("notes.txt") + "”为无法识别的文件类型！"},
-        {"nocompanion.CHT", std::string(msg::kCreateChdFailed)},
+        {"nocompanion.CHT", "找不到与之配套的波形文件“nocompanion.CHD”，无法读取！"},
         {"trailer.CHP", std::string(msg::kReadFileFailed)},
-        {"missing.CHT", std::string(msg::kProbeOpenFailed)},
+        {"missing.CHT", "打开文件失败！文件不存在。"},
         {"huge.CHT", std::string(msg::kDepthGridTooLarge)},
     };
     for (const auto& [name, message] : cases) {

@@ -147,7 +147,7 @@ TEST_F(FileMerge, AFileUnlikeTheMergedPileIsRefusedAndTheRowsStay) {
     for (const Case& c : {Case{other, msg::kMergeOtherInterval},
                           Case{writePile(otherSamples, at("samples.CHT")), msg::kMergeOtherSamples},
                           Case{writePile(otherSpacing, at("spacing.CHT")), msg::kMergeOtherSpacing},
-                          Case{at("missing.CHT"), msg::kProbeOpenFailed}}) {
+                          Case{at("missing.CHT"), "打开文件失败！文件不存在。"}}) {
         SCOPED_TRACE(c.path);
         const CSamList* before = m_session.m_srcSections[0].get();
         EXPECT_EQ(load(c.path), c.text);

@@ -271,7 +271,7 @@ TEST(BinaryReader, RefusesOtherFilesWithTheirTexts) {
         CCrsHlFile::ReadBinaryDataFile("/nonexistent/folder/p.CHZ", header, l.pointers());
         ADD_FAILURE() << "opened a missing file";
     } catch (const FileError& e) {
-        EXPECT_EQ(e.text(), msg::kBinaryOpenFailed);
+        EXPECT_EQ(e.text(), std::string(msg::kBinaryOpenFailed) + std::string(msg::kReasonMissing));
     }
 }
 

@@ -1,15 +1,19 @@
 // The data-file object: the file-kind probe, companion paths, key and column
 // lookups in the loaded text, opening with companions and containers.
-#include <gtest/gtest.h>
+#include "files/crs_hl_file.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "files/byte_cursor.h"
-#include "files/crs_hl_file.h"
 #include "platform/messages.h"
-#include "support/pile_files.h"
 #include "support/file_bytes.h"
+#include "support/pile_files.h"
 
 namespace {
 
@@ -39,8 +43,30 @@ TEST(FileKindProbe, TellsTheKindFromTheFirst25Bytes) {
         writeBytes(folder / "f", c.bytes);
         EXPECT_EQ(GetDataFileKind((folder / "f").string()), c.kind);
     }
-    EXPECT_EQ(thrownText([&] { GetDataFileKind((folder / "missing").string()); }), msg::kProbeOpenFailed);
-    EXPECT_EQ(thrownText([&] { GetDataFileKind(folder.string()); }), msg::kProbeOpenFailed);
+}
+
+// A path the probe cannot read is refused with the system's reason, and a
+// pipe is refused unopened (reading it would wait for a writer).
+TEST(FileKindProbe, SaysWhyAFileCannotBeOpened) {
+    const auto folder = testpile::FreshFolder("probe-refusals");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    writeBytes(folder / "locked", "TKZ-MW");
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
+    const std::pair<std::string, std::string_view> cases[] = {
+        {(folder / "missing").string(), msg::kReasonMissing},
+        {(folder / "missing" / "below").string(), msg::kReasonMissing},
+        {folder.string(), msg::kReasonFolder},
+        {(folder / "pipe").string(), msg::kReasonNotRegular},
+        {(folder / "locked").string(), msg::kReasonNoPermission},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        // The superuser reads a file whatever its mode.
+        if (reason == msg::kReasonNoPermission && ::geteuid() == 0) continue;
+        const std::string& probed = path;
+        EXPECT_EQ(thrownText([&] { GetDataFileKind(probed); }),
+                  std::string(msg::kProbeOpenFailed) + std::string(reason));
+    }
 }
 
 TEST(CrsHlFilePaths, CompanionAndResultPathsFollowTheFinalExtension) {
@@ -164,7 +190,8 @@ TEST(CrsHlFileOpen, RefusesMissingEmptyAndCompanionlessFiles) {
             file.OpenForRead();
         });
     };
-    EXPECT_EQ(openText(folder / "none.CHT"), msg::kOpenFileFailed);
+    EXPECT_EQ(openText(folder / "none.CHT"),
+              std::string(msg::kOpenFileFailed) + std::string(msg::kReasonMissing));
     writeBytes(folder / "empty.CHS", "");
     writeBytes(folder / "empty.CHR", "w");
     EXPECT_EQ(openText(folder / "empty.CHS"), msg::kFileSizeBad);
@@ -175,7 +202,15 @@ TEST(CrsHlFileOpen, RefusesMissingEmptyAndCompanionlessFiles) {
     EXPECT_EQ(openText(folder / "huge.txt"), msg::kFileSizeBad);
     std::filesystem::remove(folder / "huge.txt");
     writeBytes(folder / "alone.CHT", "text");
-    EXPECT_EQ(openText(folder / "alone.CHT"), msg::kCreateChdFailed);
+    EXPECT_EQ(openText(folder / "alone.CHT"), "找不到与之配套的波形文件“alone.CHD”，无法读取！");
+    // A result text takes its *.CHR, else a *.CHD; the first one present that
+    // cannot be read is named with the reason.
+    writeBytes(folder / "alone.CHS", "text");
+    EXPECT_EQ(openText(folder / "alone.CHS"),
+              "找不到与之配套的波形文件“alone.CHR”或“alone.CHD”，无法读取！");
+    std::filesystem::create_directory(folder / "alone.CHR");
+    EXPECT_EQ(openText(folder / "alone.CHS"),
+              "无法读取与之配套的波形文件“alone.CHR”：" + std::string(msg::kReasonFolder));
     writeBytes(folder / "plain.txt", "KEY      :3\r\n");
     EXPECT_EQ(openText(folder / "plain.txt"), "");
 }

@@ -263,7 +263,7 @@ TEST(RawFile, SurvivesTruncationAndCorruption) {
     }
     std::filesystem::remove(chd);
     writeBytes(cht, text);
-    EXPECT_EQ(keywordReadFailure(cht), msg::kCreateChdFailed);
+    EXPECT_EQ(keywordReadFailure(cht), "找不到与之配套的波形文件“p.CHD”，无法读取！");
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST(RtxRda, WavePositionBeforeTheStartIsRefused) {
         file.ReadRtxFile(read.header, read.pointers);
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(e.text(), msg::kCreateChdFailed);
+        EXPECT_EQ(e.text(), "找不到与之配套的波形文件“t.RDA”，无法读取！");
     }
 }
 

@@ -1,10 +1,13 @@
-// Every report command on result files the program refuses to open, and on
-// files it opens only with a warning (cut short, a header value passed
-// over): each is passed over with one message naming it and saying why (the
-// reason or the warning opening gives), and adds no row, while a good file
-// beside them keeps its row; when every chosen file fails, nothing is
-// written or opened and a message says so.
+// Every report command on result files the program refuses to open (damaged,
+// a wave file missing, unreadable) and on files it reads only in part (cut
+// short, a header value garbled): each is passed over with one message
+// naming it and saying why (the reason or the warnings opening gives), and
+// adds no row, while the good files beside them keep theirs, one whose
+// points run below its pile length trimmed as opening trims it; when every
+// chosen file fails, nothing is written or opened and a message says so.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -101,12 +104,42 @@ protected:
         folder = testpile::FreshFolder("broken-report-input");
         good = (folder / "G1.CHP").string();
         testpile::WriteReportResult(good, "G1", "滨江大道桥梁工程");
+        // Measured to 2 m, its pile 1.6 m long: opening trims the points
+        // below. Its twin is the pile as opening shows it, saved.
+        deep = at("G2.CHP");
+        testpile::WriteReportResult(deep, "G2", "滨江大道桥梁工程");
+        std::string deepBytes = testfiles::readBytes(deep);
+        const size_t length = deepBytes.find(kPileLength2m);
+        ASSERT_NE(length, std::string::npos);
+        deepBytes.replace(length, kPileLength2m.size(), kPileLength1m6);
+        testfiles::writeBytes(deep, deepBytes);
+        twin = at("G2-twin.CHP");
+        RecordingPort openerPort;
+        CVeltorDoc opener(DocumentRole::Private);
+        opener.SetPort(openerPort);
+        ASSERT_TRUE(opener.OnOpenDocument(deep));
+        ASSERT_TRUE(opener.OnSaveDocument(twin));
+
         // Sections listed, but not one measuring point: a binary file saved as *.CHP.
         binfix::SamplePile({0, 1, 2}, 0, 512).writeTo(at("no-points.CHP"));
         const std::string whole = testfiles::readBytes(good);
         testfiles::writeBytes(at("cut.CHP"), whole.substr(0, whole.size() / 100));
         testfiles::writeBytes(at("damaged.CHS"), "PILEID   :  X1\r\nnot a result");
-        damaged = {at("cut.CHP"), at("damaged.CHS"), at("no-points.CHP")};
+        // G1's result text without its wave file.
+        const size_t trailer = whole.rfind("Begin:");
+        testfiles::writeBytes(at("lone.CHS"),
+                              whole.substr(0, std::stoul(whole.substr(trailer + 6))));
+        // Not a file: a folder and a pipe named as results; a file the user
+        // may not read (the superuser may).
+        fs::create_directory(at("folder.CHP"));
+        ASSERT_EQ(::mkfifo(at("pipe.CHS").c_str(), 0600), 0);
+        damaged = {at("cut.CHP"),  at("damaged.CHS"),   at("folder.CHP"),
+                   at("lone.CHS"), at("no-points.CHP"), at("pipe.CHS")};
+        if (::geteuid() != 0) {
+            fs::copy_file(good, at("locked.CHP"));
+            fs::permissions(at("locked.CHP"), fs::perms::none);
+            damaged.push_back(at("locked.CHP"));
+        }
         partlyRead = testpile::WritePartlyReadResults(folder);
     }
 
@@ -156,10 +189,15 @@ protected:
         return rows;
     }
 
+    static constexpr std::string_view kPileLength2m = "PILELen m:    2.00";
+    static constexpr std::string_view kPileLength1m6 = "PILELen m:    1.60";
+
     RecordingPort port;
     CVeltorDoc doc{DocumentRole::Private};
     fs::path folder;
     std::string good;
+    std::string deep;                     // its points run below its pile length
+    std::string twin;                     // deep's pile as opening shows it
     std::vector<std::string> damaged;     // opening refuses them
     std::vector<std::string> partlyRead;  // opening takes them with a warning
 };
@@ -167,18 +205,23 @@ protected:
 TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) {
     const std::vector<std::string> failures = this->failures();
     const std::vector<std::string> failing = failingFiles();
+    // The same files but for the deep one's twin, in the same place: some
+    // formats lay out their lists by the files chosen.
+    std::vector<std::string> withTwin = failing;
+    withTwin.insert(withTwin.end(), {good, twin});
     std::vector<std::string> chosen = failing;
-    chosen.push_back(good);
+    chosen.insert(chosen.end(), {good, deep});
 
     for (const auto& command : kBrokenInputCommands) {
         SCOPED_TRACE(command.name);
-        const fs::path alone = run(command.run, {good});
-        ASSERT_FALSE(alone.empty()) << testing::PrintToString(port.messages);
+        const fs::path whole = run(command.run, withTwin);
+        ASSERT_FALSE(whole.empty()) << testing::PrintToString(port.messages);
+        EXPECT_EQ(port.messages, failures);
         const fs::path mixed = run(command.run, chosen);
         ASSERT_FALSE(mixed.empty());
         EXPECT_EQ(port.messages, failures);
         if (command.word) {
-            EXPECT_EQ(tableRows(mixed), tableRows(alone));
+            EXPECT_EQ(tableRows(mixed), tableRows(whole));
         }
 
         run(command.run, failing);
@@ -189,15 +232,47 @@ TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) 
     }
 }
 
-// The ledger keeps one record of the eight files.
-TEST_F(BrokenReportInput, TheLedgerRecordsOnlyTheFileReadWhole) {
+// The messages say what is wrong, as opening says it: the wave file missing
+// by its name, why a file cannot be opened.
+TEST_F(BrokenReportInput, TheMessagesSayWhyAFileIsRefused) {
+    const std::vector<std::string> failures = this->failures();
+    const auto says = [&](const char* name, const std::string& why) {
+        const std::string expected = office::ReportFileFailure(at(name), why);
+        EXPECT_EQ(std::ranges::count(failures, expected), 1) << expected;
+    };
+    says("lone.CHS", "找不到与之配套的波形文件“lone.CHR”或“lone.CHD”，无法读取！");
+    says("folder.CHP", "打开文件失败！这是一个文件夹，不是文件。");
+    says("pipe.CHS", "打开文件失败！这不是普通文件（而是设备、管道等）。");
+    if (::geteuid() != 0) says("locked.CHP", "打开文件失败！没有读取该文件的权限。");
+    // Opening trims the deep file's points with a warning, and a report takes
+    // it without one.
+    bool opened = false;
+    EXPECT_EQ(testpile::OpeningMessages(deep, opened),
+              "文件中有6" + std::string(msg::kPointsBelowPile));
+    EXPECT_TRUE(opened);
+}
+
+// The ledger keeps one record of each file read whole, the deep one trimmed
+// as opening trims it: its statistics are its twin's.
+TEST_F(BrokenReportInput, TheLedgerRecordsOnlyTheFilesReadWhole) {
     std::vector<std::string> chosen = failingFiles();
-    chosen.push_back(good);
+    chosen.insert(chosen.end(), {good, deep, twin});
     std::unique_ptr<CAlgorithm> standard = office::ReportStandard(doc, doc.m_header);
     const std::vector<LedgerRecord> rows = BuildLedgerRecords(chosen, {standard.get(), 0, 0}, port);
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].m_strPileNo, "G1");
+    EXPECT_EQ(rows[1].m_strPileNo, "G2");
     EXPECT_EQ(port.messages, failures());
+    const LedgerRecord& trimmed = rows[1];
+    const LedgerRecord& measured = rows[2];
+    ASSERT_EQ(trimmed.m_nSections, 3);
+    ASSERT_EQ(measured.m_nSections, 3);
+    for (int s = 0; s < 3; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_FLOAT_EQ(trimmed.m_sections[s].speedMean, measured.m_sections[s].speedMean);
+        EXPECT_FLOAT_EQ(trimmed.m_sections[s].speedStdDev, measured.m_sections[s].speedStdDev);
+        EXPECT_NE(trimmed.m_sections[s].speedMean, rows[0].m_sections[s].speedMean);
+    }
 }
 
 }  // namespace

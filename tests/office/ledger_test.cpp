@@ -326,7 +326,8 @@ TEST_F(Ledger, AFailingFileGivesOneMessageAndTheOthersGoOn) {
                                     std::string(msg::kZipOpenFailed));
     EXPECT_EQ(port.messages[1],
               std::string(msg::kReportReadFile) + (folder / "missing.CHP").string() +
-                  std::string(msg::kReportReadError) + std::string(msg::kProbeOpenFailed));
+                  std::string(msg::kReportReadError) + std::string(msg::kProbeOpenFailed) +
+                  std::string(msg::kReasonMissing));
 }
 
 TEST_F(Ledger, SheetHasMergedHeadsRedFillsAndTypedRows) {

@@ -3,8 +3,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -16,6 +16,7 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "support/file_bytes.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 
@@ -270,6 +271,37 @@ std::vector<std::string> WriteThreePiles(const std::filesystem::path& folder,
         paths.push_back(path);
     }
     return paths;
+}
+
+RuleFiles WriteRuleFiles(const std::filesystem::path& folder, const std::string& binary,
+                         const std::string& serial) {
+    // The last point record ends with its 512-sample wave and 13 bytes of fields.
+    constexpr size_t kWaveBytes = 2 * 512, kFieldsAfterWave = 13;
+    const std::string whole = testfiles::readBytes(binary);
+    RuleFiles files;
+    files.cutShort = (folder / "C1.CHP").string();
+    testfiles::writeBytes(files.cutShort, whole.substr(0, whole.size() - kFieldsAfterWave / 2));
+    files.zeroFilled = (folder / "Z1.CHP").string();
+    testfiles::writeBytes(files.zeroFilled,
+                          whole.substr(0, whole.size() - kFieldsAfterWave - kWaveBytes + 200));
+
+    testpile::PileSpec spec;
+    spec.topDepth = 0.4f;
+    spec.depthStep = 0.4f;
+    spec.samples = 512;
+    spec.seed = 104;
+    for (const auto& [name, measured] : {std::pair{"D4.CHT", 2.0f}, std::pair{"S4.CHT", 1.2f}}) {
+        spec.pileLength = measured;
+        auto pile = testpile::BuildPile(spec);
+        pile->header.m_strPileNo = "P4";
+        pile->header.m_strSerialNo = serial;
+        pile->header.m_strDate = "2017-10-09";
+        pile->header.m_fPileLength = 1.2f;
+        const std::string path = (folder / name).string();
+        testpile::WriteKeywordPile(*pile, path);
+        (measured > 1.2f ? files.deep : files.shortTwin) = path;
+    }
+    return files;
 }
 
 }  // namespace uploadkit

@@ -92,6 +92,19 @@ private:
 std::vector<std::string> WriteThreePiles(const std::filesystem::path& folder,
                                          const std::string& serial);
 
+// Files that put the upload's rule to the test: P1.CHP of WriteThreePiles
+// (`binary`, 512 samples a wave) cut short, and cut inside its last wave;
+// and a raw keyword text whose points run below its pile length, with its
+// twin measured only to that length.
+struct RuleFiles {
+    std::string cutShort;    // C1.CHP: ends inside its last point's fields
+    std::string zeroFilled;  // Z1.CHP: ends 100 samples into its last wave
+    std::string deep;        // D4.CHT: points at 0.4..2.0 m, pile length 1.2 m
+    std::string shortTwin;   // S4.CHT: the same pile measured at 0.4..1.2 m
+};
+RuleFiles WriteRuleFiles(const std::filesystem::path& folder, const std::string& binary,
+                         const std::string& serial);
+
 // Waits until `done` holds or `seconds` pass; true when it held.
 template <class Done>
 bool WaitUntil(Done done, double seconds);

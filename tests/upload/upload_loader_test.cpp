@@ -16,6 +16,7 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "platform/messages.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "support/upload_kit.h"
@@ -31,7 +32,7 @@ protected:
         files = uploadkit::WriteThreePiles(folder, kSerial);
     }
     std::string At(const std::string& name) const { return (folder / name).string(); }
-    int Load(const std::string& path) { return LoadUploadFile(path, kSerial, host, file); }
+    UploadLoad Load(const std::string& path) { return LoadUploadFile(path, kSerial, host, file); }
 
     std::filesystem::path folder;
     std::vector<std::string> files;
@@ -50,7 +51,7 @@ int PresentSections(const UploadFile& file) {
 TEST_F(UploadLoaderTest, EachKindLoadsWithItsReader) {
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
-        ASSERT_EQ(Load(path), 0) << testing::PrintToString(host.Messages());
+        ASSERT_EQ(Load(path), UploadLoad::Loaded) << testing::PrintToString(host.Messages());
         EXPECT_EQ(PresentSections(file), 3);
         EXPECT_TRUE(file.m_bUploadSectionsAllocated);
         EXPECT_EQ(file.fileName, std::filesystem::path(path).filename().string());
@@ -62,7 +63,7 @@ TEST_F(UploadLoaderTest, EachKindLoadsWithItsReader) {
 TEST_F(UploadLoaderTest, ExtensionsCountInAnyCase) {
     const std::string lower = At("p1.chp");
     std::filesystem::copy_file(files[0], lower);
-    EXPECT_EQ(Load(lower), 0);
+    EXPECT_EQ(Load(lower), UploadLoad::Loaded);
     EXPECT_EQ(PresentSections(file), 3);
 }
 
@@ -81,7 +82,7 @@ TEST_F(UploadLoaderTest, AResultFileSendsOnlyItsSectionsInOutput) {
     CCrsHlFile container(At("R1.CHP"));
     container.SaveResultFile(pile->header, sections, *CreateAlgorithm(3), {});
 
-    ASSERT_EQ(Load(At("R1.CHP")), 0);
+    ASSERT_EQ(Load(At("R1.CHP")), UploadLoad::Loaded);
     EXPECT_TRUE(file.sections[0]->m_bShown);
     EXPECT_EQ(file.sections[1]->m_nOutputState, 0);
     EXPECT_FALSE(file.sections[1]->m_bShown);
@@ -96,22 +97,53 @@ TEST_F(UploadLoaderTest, RefusedFilesAreSkippedWithTheirMessage) {
     const std::string broken = At("B1.CHP");
     std::ofstream(broken) << "PLTKZ_CrsHlDat_DatFormat:\r\n";  // a container without its parts
 
-    EXPECT_EQ(Load(textCt), -1);
-    EXPECT_EQ(Load(other), -1);
-    EXPECT_EQ(Load(broken), -1);
+    EXPECT_EQ(Load(textCt), UploadLoad::LeftOut);
+    EXPECT_EQ(Load(other), UploadLoad::LeftOut);
+    EXPECT_EQ(Load(broken), UploadLoad::LeftOut);
     EXPECT_FALSE(file.m_bUploadSectionsAllocated);
     const auto messages = host.Messages();
     ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(host.Logs(), messages);
     EXPECT_EQ(messages[0], "文件“" + textCt + "”为无法识别的文件类型！");
     EXPECT_EQ(messages[1], "不能打开此类型的文件“" + other + "”！");
     EXPECT_TRUE(messages[2].starts_with("读取文件“" + broken + "”错误:")) << messages[2];
     EXPECT_GT(messages[2].size(), ("读取文件“" + broken + "”错误:").size());
 }
 
+// The rule of the reports: a file opening reads only in part (cut short,
+// its last wave completed with the zero line) is left out with what opening
+// warns of; one whose points run below its pile length goes, trimmed as
+// opening trims it: as its twin measured only to that length.
+TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) {
+    const uploadkit::RuleFiles rule = uploadkit::WriteRuleFiles(folder, files[0], kSerial);
+    const std::pair<std::string, std::string> leftOut[] = {
+        {rule.cutShort, std::string(msg::kFileEndsEarly)},
+        {rule.zeroFilled, "文件中有1" + std::string(msg::kPointsWaveCompleted)}};
+    for (const auto& [path, why] : leftOut) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(Load(path), UploadLoad::LeftOut);
+        EXPECT_FALSE(file.m_bUploadSectionsAllocated);
+        EXPECT_EQ(host.Messages().back(), "读取文件“" + path + "”错误:" + why);
+    }
+
+    ASSERT_EQ(Load(rule.shortTwin), UploadLoad::Loaded);
+    std::vector<int> twinPoints;
+    for (const auto& section : file.sections) twinPoints.push_back(section->GetCount());
+    ASSERT_EQ(Load(rule.deep), UploadLoad::Loaded);
+    EXPECT_EQ(host.Messages().size(), 2u);
+    for (int s = 0; s < 3; ++s) {
+        const CSamList& section = *file.sections[static_cast<size_t>(s)];
+        EXPECT_EQ(section.GetCount(), twinPoints[static_cast<size_t>(s)]) << s;
+        EXPECT_GT(section.GetCount(), 0);
+        for (const auto& node : section.m_nodes) EXPECT_LE(node->m_fSourDepth, 1.2f + 1e-4f);
+    }
+}
+
 TEST_F(UploadLoaderTest, AnotherSerialNumberIsSentOnlyWhenTheUserSaysYes) {
     host.answers = {false, true};
-    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", host, file), -1);
-    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", host, file), 0);
+    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", host, file), UploadLoad::Declined);
+    EXPECT_FALSE(file.m_bUploadSectionsAllocated);
+    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", host, file), UploadLoad::Loaded);
     const std::string question = "文件“" + files[0] + "”的流水号与您输入的不一致，是否上传该文件？";
     EXPECT_EQ(host.Questions(), (std::vector<std::string>{question, question}));
 }
@@ -139,7 +171,7 @@ TEST_F(UploadLoaderTest, APipeInTheListIsRefusedWithoutBeingOpened) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::string refusal = "文件“" + pipe + "”不是普通文件，不能上传！";
     // A reader stuck on the pipe is freed by a writer that comes and goes.
-    const auto finishIn5s = [&pipe](std::future<int>& result) {
+    const auto finishIn5s = [&pipe](auto& result) {
         const bool ended = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
         if (!ended) ::close(::open(pipe.c_str(), O_WRONLY));
         return ended;
@@ -157,7 +189,7 @@ TEST_F(UploadLoaderTest, APipeInTheListIsRefusedWithoutBeingOpened) {
 
     auto load = std::async(std::launch::async, [&] { return Load(pipe); });
     EXPECT_TRUE(finishIn5s(load));
-    EXPECT_EQ(load.get(), -1);
+    EXPECT_EQ(load.get(), UploadLoad::LeftOut);
     EXPECT_EQ(host.Messages(), std::vector<std::string>{refusal});
     EXPECT_FALSE(file.m_bUploadSectionsAllocated);
 }

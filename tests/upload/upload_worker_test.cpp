@@ -54,7 +54,7 @@ UploadTimings FastTimings() {
 std::vector<std::string> ExpectedPackets(const std::string& path, bool tables, bool waves) {
     uploadkit::RecordingHost host;
     UploadFile file;
-    EXPECT_EQ(LoadUploadFile(path, kSerial, host, file), 0);
+    EXPECT_EQ(LoadUploadFile(path, kSerial, host, file), UploadLoad::Loaded);
     const UploadPackets packets(
         UploadPacketSource{"TKZ-MW7L", kSerial, path, &file.header, file.Pointers()});
     const std::string pile = file.header.m_strPileNo;
@@ -440,6 +440,46 @@ TEST_F(UploadWorkerTest, APictureThatCannotBeDrawnIsLeftOutAndTheUploadGoesOn) {
     const std::vector<std::string> whole = Concatenated({files[0], files[1]});
     expected.insert(expected.end(), whole.begin(), whole.end());
     EXPECT_EQ(server->Packets(), expected);
+}
+
+// The reports' rule: a file cut short and one whose last wave the zero line
+// completes are left out with their message and named in the run's last
+// status and in the log; the whole file goes, and so does the one whose
+// points run below its pile length, trimmed to the rows of its twin measured
+// only that deep. A run that sends nothing says so.
+TEST_F(UploadWorkerTest, FilesReadInPartAreLeftOutNamedAndTheOthersGo) {
+    const uploadkit::RuleFiles rule = uploadkit::WriteRuleFiles(folder, files[0], kSerial);
+    auto server = StartUpload({"--tcp"}, {files[0], rule.cutShort, rule.deep, rule.zeroFilled});
+    ASSERT_TRUE(WaitForEnd());
+    worker.reset();
+    EXPECT_EQ(server->Finish(), 0);
+    const auto packets = server->Packets();
+    EXPECT_EQ(packets, Concatenated({files[0], rule.deep}));
+    const auto rows = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.starts_with("DT "); });
+    };
+    const std::vector<std::string> twin = ExpectedPackets(rule.shortTwin, true, true);
+    EXPECT_EQ(rows(packets) - rows(ExpectedPackets(files[0], true, true)), rows(twin));
+
+    const std::string cutText =
+        "读取文件“" + rule.cutShort + "”错误:" + std::string(msg::kFileEndsEarly);
+    const std::string zeroText =
+        "读取文件“" + rule.zeroFilled + "”错误:文件中有1" + std::string(msg::kPointsWaveCompleted);
+    EXPECT_EQ(host->Messages(),
+              (std::vector<std::string>{std::string(msg::kUploadAboutToStart), cutText, zeroText}));
+    const std::string summary = "发送结束包成功！（2个文件未上传：C1.CHP、Z1.CHP）";
+    EXPECT_EQ(host->Statuses().back(), summary);
+    EXPECT_EQ(host->Logs(), (std::vector<std::string>{cutText, zeroText, summary}));
+
+    Fresh();
+    auto idle = StartUpload({"--tcp"}, {rule.cutShort, rule.zeroFilled});
+    ASSERT_TRUE(WaitForEnd());
+    worker.reset();
+    EXPECT_EQ(idle->Finish(), 0);
+    EXPECT_TRUE(idle->Packets().empty());
+    EXPECT_EQ(host->Statuses().back(),
+              "上传结束，没有文件上传成功！（2个文件未上传：C1.CHP、Z1.CHP）");
 }
 
 TEST_F(UploadWorkerTest, SkippedFilesNeverStopTheUpload) {
