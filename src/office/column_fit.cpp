@@ -1,6 +1,7 @@
 #include "office/column_fit.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace office {
@@ -32,15 +33,31 @@ int advance(unsigned char c) {
     }
 }
 
+// A Chinese date ("2024年09月11日") is one word: its characters stay with
+// the numbers before them. These are the characters that do.
+bool dateCharacter(std::string_view character) {
+    return character == "年" || character == "月" || character == "日";
+}
+
+// The bytes of the UTF-8 character that starts with `lead`.
+size_t characterBytes(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    return lead >= 0xC0 ? 2 : 1;
+}
+
 // Room the longest unbreakable word of the cell needs, in twips. Chinese
 // text breaks anywhere, but a column keeps two of its characters a line.
 int longestWord(const docx::TableCell& cell) {
     int longest = 0;
     for (const docx::Paragraph& paragraph : cell.paragraphs) {
         int word = 0;
+        bool afterDigit = false;    // the word so far ends in a digit
+        bool afterChinese = false;  // ... in a date's Chinese character
         const auto endWord = [&] {
             longest = std::max(longest, word);
             word = 0;
+            afterDigit = afterChinese = false;
         };
         for (const docx::Inline& item : paragraph.content) {
             const auto* run = std::get_if<docx::Run>(&item);
@@ -48,17 +65,34 @@ int longestWord(const docx::TableCell& cell) {
                 endWord();
                 continue;
             }
-            const int points20 = run->format.halfPoints * 10;  // font size in twips
-            for (size_t i = 0; i < run->text.size(); ++i) {
+            const int em = run->format.halfPoints * 10;  // font size in twips
+            // The word processors set a little space (LibreOffice a fifth,
+            // Word a quarter of the font size) between Chinese characters
+            // and the digits beside them.
+            const int asianSpace = em / 4;
+            for (size_t i = 0; i < run->text.size();) {
                 const auto c = static_cast<unsigned char>(run->text[i]);
+                const size_t bytes = std::min(characterBytes(c), run->text.size() - i);
+                const std::string_view character(run->text.data() + i, bytes);
+                i += bytes;
                 if (c == ' ') {
                     endWord();
                 } else if (c >= 0x80) {
-                    if ((c & 0xC0) != 0xC0) continue;  // inside a multi-byte character
+                    if (afterDigit && dateCharacter(character)) {
+                        word += asianSpace + em;
+                        afterDigit = false;
+                        afterChinese = true;
+                        if (character == "日") endWord();
+                        continue;
+                    }
                     endWord();
-                    longest = std::max(longest, 2 * points20);
+                    longest = std::max(longest, 2 * em);
                 } else {
-                    word += advance(c) * points20 / 1000;
+                    const bool digit = c >= '0' && c <= '9';
+                    if (digit && afterChinese) word += asianSpace;
+                    word += advance(c) * em / 1000;
+                    afterDigit = digit;
+                    afterChinese = false;
                 }
             }
             // A run ends no word: "4.0" and "26" in two runs are one word.
