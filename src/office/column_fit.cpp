@@ -46,18 +46,22 @@ size_t characterBytes(unsigned char lead) {
     return lead >= 0xC0 ? 2 : 1;
 }
 
+// What the word measured so far ends with, where that decides how the
+// next character joins it.
+enum class Tail { Other, Digit, Metres, DateCharacter };
+
 // Room the longest unbreakable word of the cell needs, in twips. Chinese
-// text breaks anywhere, but a column keeps two of its characters a line.
+// text breaks anywhere, but a column keeps two of its characters a line; a
+// range of lengths ("2.00m-2.60m") may end a line after its dash.
 int longestWord(const docx::TableCell& cell) {
     int longest = 0;
     for (const docx::Paragraph& paragraph : cell.paragraphs) {
         int word = 0;
-        bool afterDigit = false;    // the word so far ends in a digit
-        bool afterChinese = false;  // ... in a date's Chinese character
+        Tail tail = Tail::Other;
         const auto endWord = [&] {
             longest = std::max(longest, word);
             word = 0;
-            afterDigit = afterChinese = false;
+            tail = Tail::Other;
         };
         for (const docx::Inline& item : paragraph.content) {
             const auto* run = std::get_if<docx::Run>(&item);
@@ -78,10 +82,9 @@ int longestWord(const docx::TableCell& cell) {
                 if (c == ' ') {
                     endWord();
                 } else if (c >= 0x80) {
-                    if (afterDigit && dateCharacter(character)) {
+                    if (tail == Tail::Digit && dateCharacter(character)) {
                         word += asianSpace + em;
-                        afterDigit = false;
-                        afterChinese = true;
+                        tail = Tail::DateCharacter;
                         if (character == "日") endWord();
                         continue;
                     }
@@ -89,10 +92,15 @@ int longestWord(const docx::TableCell& cell) {
                     longest = std::max(longest, 2 * em);
                 } else {
                     const bool digit = c >= '0' && c <= '9';
-                    if (digit && afterChinese) word += asianSpace;
+                    if (digit && tail == Tail::DateCharacter) word += asianSpace;
                     word += advance(c) * em / 1000;
-                    afterDigit = digit;
-                    afterChinese = false;
+                    if (c == '-' && tail == Tail::Metres) {
+                        endWord();
+                        continue;
+                    }
+                    tail = digit                             ? Tail::Digit
+                           : c == 'm' && tail == Tail::Digit ? Tail::Metres
+                                                             : Tail::Other;
                 }
             }
             // A run ends no word: "4.0" and "26" in two runs are one word.
@@ -172,11 +180,48 @@ Fit fitOf(docx::Table& table, int textWidthTwips) {
     return fit;
 }
 
+// The largest font size (half points) of the table's texts and marks.
+int largestSize(const docx::Table& table) {
+    int largest = 0;
+    for (const docx::TableRow& row : table.rows)
+        for (const docx::TableCell& cell : row.cells)
+            for (const docx::Paragraph& paragraph : cell.paragraphs) {
+                largest = std::max(largest, paragraph.markFormat.halfPoints);
+                for (const docx::Inline& item : paragraph.content)
+                    if (const auto* run = std::get_if<docx::Run>(&item))
+                        largest = std::max(largest, run->format.halfPoints);
+            }
+    return largest;
+}
+
+void setSize(docx::Table& table, int halfPoints) {
+    for (docx::TableRow& row : table.rows)
+        for (docx::TableCell& cell : row.cells)
+            for (docx::Paragraph& paragraph : cell.paragraphs) {
+                paragraph.markFormat.halfPoints = halfPoints;
+                for (docx::Inline& item : paragraph.content)
+                    if (auto* run = std::get_if<docx::Run>(&item))
+                        run->format.halfPoints = halfPoints;
+            }
+}
+
+// The smallest size a crowded table is set in: 9 pt.
+constexpr int kSmallestHalfPoints = 18;
+
 }  // namespace
 
 void FitTemplateColumns(docx::TemplateDocument& document, int table, int textWidthTwips) {
     docx::Table outline = document.tableOutline(table);
-    const Fit fit = fitOf(outline, textWidthTwips);
+    Fit fit = fitOf(outline, textWidthTwips);
+    // A table whose words do not fit the page's width even so is set
+    // smaller, half a point at a time, rather than have them broken.
+    const int size = largestSize(outline);
+    int smaller = size;
+    while (!fit.whole && smaller > kSmallestHalfPoints) {
+        setSize(outline, --smaller);
+        fit = fitOf(outline, textWidthTwips);
+    }
+    if (smaller < size) document.setTableFontSize(table, smaller);
     std::vector<int> widths = document.columnWidths(table);
     for (size_t c = 0; c < widths.size() && c < fit.delta.size(); ++c) widths[c] += fit.delta[c];
     document.setColumnWidths(table, widths, outline.cellPaddingTwips);

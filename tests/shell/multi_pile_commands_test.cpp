@@ -38,17 +38,26 @@ QMenu* subMenu(QMenu* menu, std::string_view title) {
 
 class MultiPileCommandTest : public FrameTest {
 protected:
+    // The dates of a pile, in one of the styles a file may hold them, as
+    // wide as they come (two-digit months and days).
+    struct Dates {
+        const char* test;
+        const char* pour;
+    };
+    static constexpr Dates kDashed{"2024-09-11", "2024-08-28"};
+    static constexpr Dates kDotted{"2024.09.11", "2024.08.28"};
+    static constexpr Dates kChinese{"2024年09月11日", "2024年08月28日"};
+
     // The open pile written as the result file "<number>.CHP" of class
     // `integrity` beside it; with `defect`, a defect marked at 2.00-2.60 m
     // in its first section.
     std::string WriteResult(const std::string& number, const std::string& integrity,
-                            bool defect = false) {
+                            bool defect = false, Dates dates = kDashed) {
         const PileHeaderRecord kept = doc->m_header;
         doc->m_header.m_strPileNo = number;
         doc->m_header.m_strIntegrity = integrity;
-        // Dates as wide as they come: two-digit months and days.
-        doc->m_header.m_strDate = "2024-09-11";
-        doc->m_header.m_strPourDate = "2024-08-28";
+        doc->m_header.m_strDate = dates.test;
+        doc->m_header.m_strPourDate = dates.pour;
         CSamList& first = *doc->m_pSections[0];
         const float keptDefect[2] = {first.m_fDefect[0], first.m_fDefect[5]};
         if (defect) {
@@ -340,10 +349,11 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
     settings.printGreyScale = 0;
     settings.defectColumn = 1;
     settings.sectionsPerPage = 4;
+    // Each pile's dates in another style, every style in every table.
     const std::vector<std::string> numbers = {"GA1", "ZH-12#", "GA3"};
-    const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ"),
-                                            WriteResult(numbers[1], "Ⅲ", true),
-                                            WriteResult(numbers[2], "Ⅱ")};
+    const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ", false, kDashed),
+                                            WriteResult(numbers[1], "Ⅲ", true, kDotted),
+                                            WriteResult(numbers[2], "Ⅱ", false, kChinese)};
     // A single pile of one tube pair: its first page fills the page under
     // the heading down to the foot.
     const std::vector<std::string> single = {WriteOnePairResult("S1")};
