@@ -4,46 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "office/text_width.h"
+
 namespace office {
 namespace {
-
-// Advance widths of the Latin font (Times New Roman) in thousandths of the
-// font size; characters not listed take the width of a capital.
-int advance(unsigned char c) {
-    if (c >= '0' && c <= '9') return 500;
-    if (c >= 'a' && c <= 'z') return c == 'm' || c == 'w' ? 722 : 500;
-    switch (c) {
-        case '.':
-        case ',':
-            return 250;
-        case ':':
-        case '/':
-        case 'i':
-            return 278;
-        case '-':
-        case '(':
-        case ')':
-            return 333;
-        case '#':
-            return 500;
-        case '%':
-            return 833;
-        default:
-            return 722;
-    }
-}
 
 // A Chinese date ("2024年09月11日") is one word: its characters stay with
 // the numbers before them. These are the characters that do.
 bool dateCharacter(std::string_view character) {
     return character == "年" || character == "月" || character == "日";
-}
-
-// The bytes of the UTF-8 character that starts with `lead`.
-size_t characterBytes(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    return lead >= 0xC0 ? 2 : 1;
 }
 
 // What the word measured so far ends with, where that decides how the
@@ -70,13 +39,10 @@ int longestWord(const docx::TableCell& cell) {
                 continue;
             }
             const int em = run->format.halfPoints * 10;  // font size in twips
-            // The word processors set a little space (LibreOffice a fifth,
-            // Word a quarter of the font size) between Chinese characters
-            // and the digits beside them.
-            const int asianSpace = em / 4;
+            const int asianSpace = AsianLatinSpaceTwips(run->format.halfPoints);
             for (size_t i = 0; i < run->text.size();) {
                 const auto c = static_cast<unsigned char>(run->text[i]);
-                const size_t bytes = std::min(characterBytes(c), run->text.size() - i);
+                const size_t bytes = std::min(CharacterBytes(c), run->text.size() - i);
                 const std::string_view character(run->text.data() + i, bytes);
                 i += bytes;
                 if (c == ' ') {
@@ -93,7 +59,7 @@ int longestWord(const docx::TableCell& cell) {
                 } else {
                     const bool digit = c >= '0' && c <= '9';
                     if (digit && tail == Tail::DateCharacter) word += asianSpace;
-                    word += advance(c) * em / 1000;
+                    word += LatinAdvance(c) * em / 1000;
                     if (c == '-' && tail == Tail::Metres) {
                         endWord();
                         continue;

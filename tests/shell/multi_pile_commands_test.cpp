@@ -78,8 +78,9 @@ protected:
     }
 
     // A pile of one tube pair (its curve page the tallest: one section in
-    // four slots, the narrow cells' texts wrapped), opened; the three-tube
-    // pile is opened again afterwards.
+    // four slots, the narrow cells' texts wrapped), its dates in Chinese,
+    // written as "<number>.CHP"; the three-tube pile is opened again
+    // afterwards.
     std::string WriteOnePairResult(const std::string& number) {
         const std::filesystem::path path = testpile::FreshFolder("one-pair") / "S1.CHT";
         testpile::PileSpec spec;
@@ -88,7 +89,7 @@ protected:
         spec.samples = 512;
         testpile::WriteKeywordPile(*testpile::BuildPile(spec), path);
         EXPECT_TRUE(frame->OpenFile(path.string())) << Messages();
-        const std::string result = WriteResult(number, "Ⅰ");
+        const std::string result = WriteResult(number, "Ⅰ", false, kChinese);
         OpenPile();
         return result;
     }
@@ -349,7 +350,9 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
     settings.printGreyScale = 0;
     settings.defectColumn = 1;
     settings.sectionsPerPage = 4;
-    // Each pile's dates in another style, every style in every table.
+    // Each pile's dates in another style, and the single pile's below in
+    // Chinese: every style in every table (the first pile's fill the
+    // project tables).
     const std::vector<std::string> numbers = {"GA1", "ZH-12#", "GA3"};
     const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ", false, kDashed),
                                             WriteResult(numbers[1], "Ⅲ", true, kDotted),
