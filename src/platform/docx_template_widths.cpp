@@ -2,7 +2,7 @@
 // cells and texts for measuring, new widths of its grid columns, rows kept
 // on one page.
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -47,12 +47,24 @@ int gridSpanOf(const xml::Node& cell) {
     return std::max(1, numberAt(childAt(&cell, {"w:tcPr", "w:gridSpan"}), "w:val", 1));
 }
 
-// The run properties after the size in the order the schema gives them:
-// a size written after one of these is one a word processor may refuse.
-constexpr std::string_view kAfterSize[] = {
-    "w:highlight",  "w:u",    "w:effect", "w:bdr", "w:shd",  "w:fitText",
-    "w:vertAlign",  "w:rtl",  "w:cs",     "w:em",  "w:lang", "w:eastAsianLayout",
-    "w:specVanish", "w:oMath"};
+// The run properties after the size in the order the schema gives them
+// (the complex-script size first): a size written after one of these is
+// one a word processor may refuse.
+constexpr std::array<std::string_view, 15> kAfterSize = {"w:szCs",
+                                                         "w:highlight",
+                                                         "w:u",
+                                                         "w:effect",
+                                                         "w:bdr",
+                                                         "w:shd",
+                                                         "w:fitText",
+                                                         "w:vertAlign",
+                                                         "w:rtl",
+                                                         "w:cs",
+                                                         "w:em",
+                                                         "w:lang",
+                                                         "w:eastAsianLayout",
+                                                         "w:specVanish",
+                                                         "w:oMath"};
 
 void setSize(xml::Node& properties, int halfPoints) {
     const std::string value = std::to_string(halfPoints);
@@ -61,8 +73,8 @@ void setSize(xml::Node& properties, int halfPoints) {
         if (!size) {
             size_t at = properties.children.size();
             for (size_t i = 0; i < properties.children.size(); ++i)
-                if (std::find(std::begin(kAfterSize), std::end(kAfterSize),
-                              properties.children[i]->name) != std::end(kAfterSize)) {
+                if (std::find(kAfterSize.begin(), kAfterSize.end(), properties.children[i]->name) !=
+                    kAfterSize.end()) {
                     at = i;
                     break;
                 }

@@ -484,7 +484,9 @@ TEST_F(DocxTemplate, TableFontSizesGoWhereTheSchemaPutsThem) {
         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
         "<w:body><w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>"
         "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\"/><w:lang w:val=\"en-US\"/>"
-        "</w:rPr><w:t>2024</w:t></w:r><w:r><w:t>年</w:t></w:r></w:p>"
+        "</w:rPr><w:t>2024</w:t></w:r><w:r><w:t>年</w:t></w:r>"
+        "<w:r><w:rPr><w:szCs w:val=\"24\"/><w:lang "
+        "w:val=\"en-US\"/></w:rPr><w:t>B</w:t></w:r></w:p>"
         "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:p>"
         "</w:tc></w:tr></w:tbl><w:p/></w:body></w:document>";
     TemplateDocument t = TemplateDocument::fromMembers({{"word/document.xml", main}});
@@ -497,6 +499,7 @@ TEST_F(DocxTemplate, TableFontSizesGoWhereTheSchemaPutsThem) {
          {"<w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\"/>" + size +
               "<w:lang w:val=\"en-US\"/></w:rPr><w:t>2024",
           "<w:r><w:rPr>" + size + "</w:rPr><w:t>年",
+          "<w:r><w:rPr>" + size + "<w:lang w:val=\"en-US\"/></w:rPr><w:t>B",
           "<w:pPr><w:rPr>" + size + "</w:rPr></w:pPr><w:r>",
           "<w:pPr><w:jc w:val=\"center\"/><w:rPr>" + size + "</w:rPr></w:pPr>"})
         EXPECT_NE(part.find(expected), std::string::npos) << expected << "\n" << part;
