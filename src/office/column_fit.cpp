@@ -1,46 +1,36 @@
 #include "office/column_fit.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
+
+#include "office/text_width.h"
 
 namespace office {
 namespace {
 
-// Advance widths of the Latin font (Times New Roman) in thousandths of the
-// font size; characters not listed take the width of a capital.
-int advance(unsigned char c) {
-    if (c >= '0' && c <= '9') return 500;
-    if (c >= 'a' && c <= 'z') return c == 'm' || c == 'w' ? 722 : 500;
-    switch (c) {
-        case '.':
-        case ',':
-            return 250;
-        case ':':
-        case '/':
-        case 'i':
-            return 278;
-        case '-':
-        case '(':
-        case ')':
-            return 333;
-        case '#':
-            return 500;
-        case '%':
-            return 833;
-        default:
-            return 722;
-    }
+// A Chinese date ("2024年09月11日") is one word: its characters stay with
+// the numbers before them. These are the characters that do.
+bool dateCharacter(std::string_view character) {
+    return character == "年" || character == "月" || character == "日";
 }
 
+// What the word measured so far ends with, where that decides how the
+// next character joins it.
+enum class Tail { Other, Digit, Metres, DateCharacter };
+
 // Room the longest unbreakable word of the cell needs, in twips. Chinese
-// text breaks anywhere, but a column keeps two of its characters a line.
+// text breaks anywhere, but a column keeps two of its characters a line; a
+// range of lengths ("2.00m-2.60m") may end a line after its dash.
 int longestWord(const docx::TableCell& cell) {
     int longest = 0;
     for (const docx::Paragraph& paragraph : cell.paragraphs) {
         int word = 0;
+        Tail tail = Tail::Other;
         const auto endWord = [&] {
             longest = std::max(longest, word);
             word = 0;
+            tail = Tail::Other;
         };
         for (const docx::Inline& item : paragraph.content) {
             const auto* run = std::get_if<docx::Run>(&item);
@@ -48,17 +38,35 @@ int longestWord(const docx::TableCell& cell) {
                 endWord();
                 continue;
             }
-            const int points20 = run->format.halfPoints * 10;  // font size in twips
-            for (size_t i = 0; i < run->text.size(); ++i) {
+            const int em = run->format.halfPoints * 10;  // font size in twips
+            const int asianSpace = AsianLatinSpaceTwips(run->format.halfPoints);
+            for (size_t i = 0; i < run->text.size();) {
                 const auto c = static_cast<unsigned char>(run->text[i]);
+                const size_t bytes = std::min(CharacterBytes(c), run->text.size() - i);
+                const std::string_view character(run->text.data() + i, bytes);
+                i += bytes;
                 if (c == ' ') {
                     endWord();
                 } else if (c >= 0x80) {
-                    if ((c & 0xC0) != 0xC0) continue;  // inside a multi-byte character
+                    if (tail == Tail::Digit && dateCharacter(character)) {
+                        word += asianSpace + em;
+                        tail = Tail::DateCharacter;
+                        if (character == "日") endWord();
+                        continue;
+                    }
                     endWord();
-                    longest = std::max(longest, 2 * points20);
+                    longest = std::max(longest, 2 * em);
                 } else {
-                    word += advance(c) * points20 / 1000;
+                    const bool digit = c >= '0' && c <= '9';
+                    if (digit && tail == Tail::DateCharacter) word += asianSpace;
+                    word += LatinAdvance(c) * em / 1000;
+                    if (c == '-' && tail == Tail::Metres) {
+                        endWord();
+                        continue;
+                    }
+                    tail = digit                             ? Tail::Digit
+                           : c == 'm' && tail == Tail::Digit ? Tail::Metres
+                                                             : Tail::Other;
                 }
             }
             // A run ends no word: "4.0" and "26" in two runs are one word.
@@ -138,11 +146,48 @@ Fit fitOf(docx::Table& table, int textWidthTwips) {
     return fit;
 }
 
+// The largest font size (half points) of the table's texts and marks.
+int largestSize(const docx::Table& table) {
+    int largest = 0;
+    for (const docx::TableRow& row : table.rows)
+        for (const docx::TableCell& cell : row.cells)
+            for (const docx::Paragraph& paragraph : cell.paragraphs) {
+                largest = std::max(largest, paragraph.markFormat.halfPoints);
+                for (const docx::Inline& item : paragraph.content)
+                    if (const auto* run = std::get_if<docx::Run>(&item))
+                        largest = std::max(largest, run->format.halfPoints);
+            }
+    return largest;
+}
+
+void setSize(docx::Table& table, int halfPoints) {
+    for (docx::TableRow& row : table.rows)
+        for (docx::TableCell& cell : row.cells)
+            for (docx::Paragraph& paragraph : cell.paragraphs) {
+                paragraph.markFormat.halfPoints = halfPoints;
+                for (docx::Inline& item : paragraph.content)
+                    if (auto* run = std::get_if<docx::Run>(&item))
+                        run->format.halfPoints = halfPoints;
+            }
+}
+
+// The smallest size a crowded table is set in: 9 pt.
+constexpr int kSmallestHalfPoints = 18;
+
 }  // namespace
 
 void FitTemplateColumns(docx::TemplateDocument& document, int table, int textWidthTwips) {
     docx::Table outline = document.tableOutline(table);
-    const Fit fit = fitOf(outline, textWidthTwips);
+    Fit fit = fitOf(outline, textWidthTwips);
+    // A table whose words do not fit the page's width even so is set
+    // smaller, half a point at a time, rather than have them broken.
+    const int size = largestSize(outline);
+    int smaller = size;
+    while (!fit.whole && smaller > kSmallestHalfPoints) {
+        setSize(outline, --smaller);
+        fit = fitOf(outline, textWidthTwips);
+    }
+    if (smaller < size) document.setTableFontSize(table, smaller);
     std::vector<int> widths = document.columnWidths(table);
     for (size_t c = 0; c < widths.size() && c < fit.delta.size(); ++c) widths[c] += fit.delta[c];
     document.setColumnWidths(table, widths, outline.cellPaddingTwips);

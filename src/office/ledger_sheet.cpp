@@ -147,8 +147,26 @@ std::vector<int> pageStarts(const LedgerLayout& layout) {
     return starts;
 }
 
-void writeHeads(platform::XlsxSheet& sheet, const LedgerLayout& layout,
-                const LedgerRecord& pattern) {
+// The spacing group wider than a page is cut at the page starts within it:
+// each part gets a head of its own, so that a page starting inside the
+// group still says what its columns hold.
+void writeSpacingHeads(platform::XlsxSheet& sheet, const LedgerLayout& layout,
+                       const std::vector<int>& starts) {
+    const int end = layout.SpacingColumn(layout.sections);
+    int first = layout.SpacingColumn(0);
+    while (first < end) {
+        const auto next = std::upper_bound(starts.begin(), starts.end(), first);
+        const int last = (next == starts.end() ? end : std::min(*next, end)) - 1;
+        if (last > first)
+            sheet.MergeRange(0, first, 0, last, kSpacingHead, headStyle(false, false));
+        else
+            sheet.WriteText(0, first, kSpacingHead, headStyle(false, false));
+        first = last + 1;
+    }
+}
+
+void writeHeads(platform::XlsxSheet& sheet, const LedgerLayout& layout, const LedgerRecord& pattern,
+                const std::vector<int>& starts) {
     for (int c = 0; c < 7; ++c)
         sheet.MergeRange(0, c, 1, c, kLeadingHeads[c], headStyle(redHead(c), false));
     const int trailing = layout.TrailingColumn();
@@ -156,8 +174,7 @@ void writeHeads(platform::XlsxSheet& sheet, const LedgerLayout& layout,
         sheet.MergeRange(0, trailing + c, 1, trailing + c, kTrailingHeads[c],
                          headStyle(true, false));
     if (layout.sections == 0) return;
-    sheet.MergeRange(0, layout.SpacingColumn(0), 0, layout.SpacingColumn(layout.sections - 1),
-                     kSpacingHead, headStyle(false, false));
+    writeSpacingHeads(sheet, layout, starts);
     for (int k = 0; k < layout.sections; ++k) {
         const std::string& name = pattern.m_sections[static_cast<size_t>(k)].name;
         sheet.WriteText(1, layout.SpacingColumn(k), name, headStyle(false, true));
@@ -188,14 +205,15 @@ void WriteLedgerSheet(platform::XlsxSheet& sheet, const std::vector<LedgerRecord
     if (layout.sections > 0)
         sheet.SetColumnWidth(layout.SpacingColumn(0), layout.TrailingColumn() - 1, kNarrowColumn);
     sheet.SetColumnWidth(layout.TrailingColumn(), layout.TrailingColumn() + 2, kWideColumn);
-    writeHeads(sheet, layout, rows[static_cast<size_t>(layout.patternRow)]);
     // The sheet is far wider than a page: shrunk to one page across its
     // text would be unreadable, and cut where a page happens to end its
     // group heads would be split between the sheets of paper.
+    const std::vector<int> starts = pageStarts(layout);
+    writeHeads(sheet, layout, rows[static_cast<size_t>(layout.patternRow)], starts);
     sheet.SetPrintLayout({.scalePercent = kPrintScale,
                           .lastHeadRow = 1,
                           .lastTitleColumn = kLastTitleColumn,
-                          .pageStarts = pageStarts(layout)});
+                          .pageStarts = starts});
 
     for (size_t r = 0; r < rows.size(); ++r) {
         const std::vector<std::string> texts = rows[r].FormatCells(layout.sections);

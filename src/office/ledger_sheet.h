@@ -26,7 +26,8 @@ struct LedgerLayout {
 LedgerLayout PlanLedger(const std::vector<LedgerRecord>& rows);
 
 // Writes the heads and rows: the heads merged over both head rows (the span
-// head and each group head over their columns), centred, thin borders, red
+// head and each group head over their columns; a span head cut by a page
+// start heads each page's part), centred, thin borders, red
 // fill on "测试日期", "测试部位", "成桩日期" and the trailing heads; each row
 // centred with borders, dates as dates ("yyyy/m/d"), numbers as numbers
 // ("0.00_ "), identification texts as text. It prints on landscape A4 at

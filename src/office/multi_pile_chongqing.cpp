@@ -122,6 +122,10 @@ void ChongqingMultiPileReport::closing(MultiPileRun& run) {
     WriteClassCounts(run);
     for (std::string_view count : kPileCounts)
         doc.setBookmarkText(count, platform::formatC("%d", run.filesTaken));
+    // The project's table with the test date, the pile list and the results.
+    FitTableColumnsAt(run, "检测日期1");
+    FitTableColumns(run, kPileListTable);
+    FitTableColumns(run, kResultTable);
     doc.updateTablesOfContents();
 }
 

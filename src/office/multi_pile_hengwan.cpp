@@ -195,8 +195,10 @@ void HengwanPilesReport::closing(MultiPileRun& run) {
     doc.setBookmarkText("ZhuangChang", ranges[1]);
     doc.setBookmarkText("ShiGongRiQi", ranges[2]);
     doc.setBookmarkText("JianCheRiQi", ranges[3]);
-    if (const std::optional<docx::CellAddress> at = doc.bookmarkCell(kPileTablePlace))
-        FitTableColumns(run, at->table);
+    // The tables of the ranges, the instrument and the piles.
+    for (const std::string_view place :
+         std::initializer_list<std::string_view>{"JianCheRiQi", "SheBeiBianHao", kPileTablePlace})
+        FitTableColumnsAt(run, place);
     const std::array<int, 4> shares = ClassPercentages(run.classCounts);
     constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kPlaces = {{
         {"PileNum3", "WanZhengBi"},

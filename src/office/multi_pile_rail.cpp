@@ -98,6 +98,9 @@ void RailMultiPileReport::closing(MultiPileRun& run) {
                                                run.filesTaken, run.filesTaken};
     for (size_t i = 0; i < kClosingFields.size(); ++i)
         doc.setBookmarkText(kClosingFields[i], platform::formatC("%d", values[i]));
+    // The project's table with the test date, and the results.
+    FitTableColumnsAt(run, "检测日期2");
+    FitTableColumns(run, kResultTable);
     CorrectSectionPageBreaks(run, kFirstCorrectedSection);
 }
 

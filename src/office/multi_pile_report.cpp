@@ -133,6 +133,11 @@ void FitTableColumns(MultiPileRun& run, int table) {
     FitTemplateColumns(run.report, table, kTemplateTextWidth);
 }
 
+void FitTableColumnsAt(MultiPileRun& run, std::string_view bookmark) {
+    if (const std::optional<docx::CellAddress> at = run.report.bookmarkCell(bookmark))
+        FitTableColumns(run, at->table);
+}
+
 void WriteClassCounts(MultiPileRun& run) {
     const int taken = std::max(1, run.filesTaken);
     for (size_t i = 0; i < kClassCountPlaces.size(); ++i) {

@@ -105,9 +105,11 @@ inline constexpr std::array<std::string_view, 4> kClassPercentPlaces = {
 // ("%.2f" per cent).
 void WriteClassCounts(MultiPileRun& run);
 
-// Sizes the columns of template table `table` to their widest number or
-// pile name, within the templates' text width.
+// Sizes the columns of template table `table` to their widest number, date
+// or pile name, within the templates' text width.
 void FitTableColumns(MultiPileRun& run, int table);
+// The same for the table that holds `bookmark`, if it lies in one.
+void FitTableColumnsAt(MultiPileRun& run, std::string_view bookmark);
 // Asks first; with Yes the sections of tables first..last (1-based, last
 // taken afresh from the count as given by `last`) get the bottom margin
 // and footer distance of 0.04 cm and, with a left margin setting above

@@ -275,6 +275,7 @@ int WriteWordCustomHead(docx::Table& table, const WordCustomHead& head,
     // the text block is split.
     replaceRows(table, 1, 4, std::move(rows));
     if (sectionsPerPage >= 4 && sectionsPerPage <= 6) UseRegularElevenPoints(table, headRows);
+    KeepHeadTextsOnOneLine(table, headRows);
     return headRows;
 }
 

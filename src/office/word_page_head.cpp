@@ -7,6 +7,7 @@
 #include "model/instrument_model.h"
 #include "model/pile_header_record.h"
 #include "model/standard_codes.h"
+#include "office/text_width.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
 
@@ -143,6 +144,32 @@ void UseRegularElevenPoints(docx::Table& table, int rows) {
             }
 }
 
+void KeepHeadTextsOnOneLine(docx::Table& table, int rows) {
+    constexpr int kSmallestHalfPoints = 16;
+    // A word processor still needs a little room beside the text.
+    constexpr int kRoomTwips = 3 * docx::kTwipsPerPoint;
+    for (int r = 1; r <= rows && r <= table.rowCount(); ++r)
+        for (docx::TableCell& cell : table.rows[static_cast<size_t>(r - 1)].cells)
+            for (docx::Paragraph& paragraph : cell.paragraphs) {
+                std::string text;
+                int size = 0;
+                for (const docx::Inline& item : paragraph.content)
+                    if (const auto* run = std::get_if<docx::Run>(&item);
+                        run && run->kind == docx::Run::Kind::Text) {
+                        text += run->text;
+                        size = std::max(size, run->format.halfPoints);
+                    }
+                int fitted = size;
+                while (fitted > kSmallestHalfPoints &&
+                       TextWidthTwips(text, fitted) + kRoomTwips > cell.widthTwips)
+                    --fitted;
+                if (fitted == size) continue;
+                paragraph.markFormat.halfPoints = fitted;
+                for (docx::Inline& item : paragraph.content)
+                    if (auto* run = std::get_if<docx::Run>(&item)) run->format.halfPoints = fitted;
+            }
+}
+
 WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header) {
     WordHeadValues v;
     v.project = header.m_strSite;
@@ -199,6 +226,7 @@ WordHeadResult WriteWordPageHead(docx::Table& table, int printMode, const WordHe
         result.wantsTubeMap = true;
     }
     if (mapMode && sectionsPerPage >= 4) UseRegularElevenPoints(table, result.rows);
+    KeepHeadTextsOnOneLine(table, result.rows);
     return result;
 }
 

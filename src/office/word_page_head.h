@@ -58,4 +58,10 @@ WordHeadResult WriteWordPageHead(docx::Table& table, int printMode, const WordHe
 // The text of header rows 1..rows in 11-point regular type.
 void UseRegularElevenPoints(docx::Table& table, int rows);
 
+// Each text of header rows 1..rows that is wider than its cell's line is
+// set smaller (down to 8 pt) until it fits: a date or number wrapped there
+// would be cut, and a taller head row would push the page table's last
+// rows onto a page of their own.
+void KeepHeadTextsOnOneLine(docx::Table& table, int rows);
+
 }  // namespace office

@@ -76,11 +76,22 @@ void EndEditablePage(WordReport& report, bool lastPage, const WordReportFlags& f
     font.bold = true;
     cursor.setFont(font);
     cursor.setAlignment(docx::Alignment::Center);
-    if (!flags.noPageParagraph) cursor.typeParagraph();
+    // The page table may fill the page to its foot (under a multi-pile
+    // report's heading it does): the empty lines after it take no room.
+    const auto flatten = [&] {
+        docx::Paragraph& line = lastParagraph(report.document);
+        line.format.hairline = !line.hasRuns();
+    };
+    flatten();
+    if (!flags.noPageParagraph) {
+        cursor.typeParagraph();
+        flatten();
+    }
     if (lastPage) return;
     // A section break (next page): the current paragraph ends the section.
     lastParagraph(report.document).sectionEnd = report.document.lastSection;
     cursor.typeParagraph();
+    lastParagraph(report.document).format.hairline = false;  // the next page table's
 }
 
 }  // namespace office

@@ -111,6 +111,8 @@ private:
         if (paragraph.format.keepWithNext) m_out += "<w:keepNext/>";
         if (paragraph.format.pictureLines)
             m_out += "<w:widowControl w:val=\"0\"/><w:spacing w:line=\"240\" w:lineRule=\"auto\"/>";
+        if (paragraph.format.hairline)
+            m_out += "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>";
         m_out += "<w:jc w:val=\"";
         m_out += alignmentValue(paragraph.format.alignment);
         m_out += "\"/>";

@@ -95,6 +95,11 @@ struct ParagraphFormat {
     // pasted into say, so that its first line may follow a heading on its
     // page and a line is no taller than its picture.
     bool pictureLines = false;
+    // An empty line 1 pt high (exactly, no space before or after, whatever
+    // the styles say): it follows a page table that may fill its page to
+    // the foot, where a line of usual height would be pushed onto a page
+    // of its own.
+    bool hairline = false;
     bool operator==(const ParagraphFormat&) const = default;
 };
 

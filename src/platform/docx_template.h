@@ -114,6 +114,9 @@ public:
     // New widths (twips) of the table's grid columns, every cell as wide as
     // the columns it spans, and the left and right padding of its cells.
     void setColumnWidths(int table, const std::vector<int>& widths, int cellPaddingTwips);
+    // Every run and paragraph mark of the table in the font size
+    // `halfPoints`.
+    void setTableFontSize(int table, int halfPoints);
     // Rows first..last stay on one page (each kept with the next).
     void keepRowsTogether(int table, int first, int last);
     // An inline picture at the end of the cell's first paragraph, shrunk

@@ -2,7 +2,9 @@
 // cells and texts for measuring, new widths of its grid columns, rows kept
 // on one page.
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <string>
 
 #include "platform/docx_template_parts.h"
 
@@ -43,6 +45,46 @@ int defaultHalfPoints(const std::vector<PackageMember>& members) {
 
 int gridSpanOf(const xml::Node& cell) {
     return std::max(1, numberAt(childAt(&cell, {"w:tcPr", "w:gridSpan"}), "w:val", 1));
+}
+
+// The run properties after the size in the order the schema gives them
+// (the complex-script size first): a size written after one of these is
+// one a word processor may refuse.
+constexpr std::array<std::string_view, 15> kAfterSize = {"w:szCs",
+                                                         "w:highlight",
+                                                         "w:u",
+                                                         "w:effect",
+                                                         "w:bdr",
+                                                         "w:shd",
+                                                         "w:fitText",
+                                                         "w:vertAlign",
+                                                         "w:rtl",
+                                                         "w:cs",
+                                                         "w:em",
+                                                         "w:lang",
+                                                         "w:eastAsianLayout",
+                                                         "w:specVanish",
+                                                         "w:oMath"};
+
+void setSize(xml::Node& properties, int halfPoints) {
+    const std::string value = std::to_string(halfPoints);
+    for (const std::string_view name : {"w:sz", "w:szCs"}) {
+        xml::Node* size = properties.child(name);
+        if (!size) {
+            size_t at = properties.children.size();
+            for (size_t i = 0; i < properties.children.size(); ++i)
+                if (std::find(kAfterSize.begin(), kAfterSize.end(), properties.children[i]->name) !=
+                    kAfterSize.end()) {
+                    at = i;
+                    break;
+                }
+            // The complex-script size follows the size.
+            if (const xml::Node* before = name == "w:szCs" ? properties.child("w:sz") : nullptr)
+                at = properties.indexOf(before) + 1;
+            size = &properties.insert(at, xml::element(name));
+        }
+        size->setAttribute("w:val", value);
+    }
 }
 
 Paragraph paragraphOf(const xml::Node& p, int halfPoints) {
@@ -126,6 +168,17 @@ void TemplateDocument::setColumnWidths(int index, const std::vector<int>& widths
         edge.setAttribute("w:w", std::to_string(cellPaddingTwips));
         edge.setAttribute("w:type", "dxa");
     }
+}
+
+void TemplateDocument::setTableFontSize(int index, int halfPoints) {
+    for (xml::Node* tr : m_parts->rows(index))
+        tr->forEachElement([&](xml::Node& node) {
+            // A run's properties come first in it; a mark's last in the
+            // paragraph's properties.
+            if (node.name == "w:r") setSize(node.ensureChild("w:rPr", true), halfPoints);
+            if (node.name == "w:p")
+                setSize(node.ensureChild("w:pPr", true).ensureChild("w:rPr"), halfPoints);
+        });
 }
 
 void TemplateDocument::keepRowsTogether(int index, int first, int last) {

@@ -476,6 +476,41 @@ TEST_F(DocxTemplate, RowsSetAsideAreEditedAsRowsKeptInTheTree) {
     EXPECT_EQ(setAside.bytes(), kept.bytes());
 }
 
+// A table set in a smaller font: every run and paragraph mark takes the
+// size, written where the schema orders it (a word processor may refuse a
+// size after a run's language), and the table is measured in it.
+TEST_F(DocxTemplate, TableFontSizesGoWhereTheSchemaPutsThem) {
+    const std::string main =
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc>"
+        "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\"/><w:lang w:val=\"en-US\"/>"
+        "</w:rPr><w:t>2024</w:t></w:r><w:r><w:t>年</w:t></w:r>"
+        "<w:r><w:rPr><w:szCs w:val=\"24\"/><w:lang "
+        "w:val=\"en-US\"/></w:rPr><w:t>B</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:p>"
+        "</w:tc></w:tr></w:tbl><w:p/></w:body></w:document>";
+    TemplateDocument t = TemplateDocument::fromMembers({{"word/document.xml", main}});
+    t.setTableFontSize(1, 18);
+    const std::string saved = (folder / "sized.docx").string();
+    t.save(saved);
+    const std::string part = member(saved, "word/document.xml");
+    const std::string size = "<w:sz w:val=\"18\"/><w:szCs w:val=\"18\"/>";
+    for (const std::string& expected :
+         {"<w:r><w:rPr><w:rFonts w:ascii=\"Times New Roman\"/>" + size +
+              "<w:lang w:val=\"en-US\"/></w:rPr><w:t>2024",
+          "<w:r><w:rPr>" + size + "</w:rPr><w:t>年",
+          "<w:r><w:rPr>" + size + "<w:lang w:val=\"en-US\"/></w:rPr><w:t>B",
+          "<w:pPr><w:rPr>" + size + "</w:rPr></w:pPr><w:r>",
+          "<w:pPr><w:jc w:val=\"center\"/><w:rPr>" + size + "</w:rPr></w:pPr>"})
+        EXPECT_NE(part.find(expected), std::string::npos) << expected << "\n" << part;
+    const docx::Table outline = t.tableOutline(1);
+    for (const docx::Paragraph& paragraph : outline.rows[0].cells[0].paragraphs) {
+        EXPECT_EQ(paragraph.markFormat.halfPoints, 18);
+        for (const docx::Inline& item : paragraph.content)
+            EXPECT_EQ(std::get<docx::Run>(item).format.halfPoints, 18);
+    }
+}
+
 TEST_F(DocxTemplate, AMainPartThatIsNoDocumentIsRefused) {
     const std::string bad = (folder / "bad.docx").string();
     const std::string bytes = docx::zipPackage({{"word/document.xml", "<w:document><w:body>"}});

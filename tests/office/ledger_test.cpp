@@ -462,6 +462,14 @@ std::vector<LedgerRecord> eighteenSectionLedger(int piles) {
     return rows;
 }
 
+// The sheet's name of 0-based column `column` ("A", "Z", "AA", ...).
+std::string ledgerColumn(int column) {
+    std::string name;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        name.insert(name.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return name;
+}
+
 size_t countOf(const std::string& text, const std::string& word) {
     size_t count = 0;
     for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
@@ -491,7 +499,8 @@ std::vector<double> chineseWordSizes(const fs::path& pdf, const std::string& wor
 TEST_F(Ledger, LibreOfficePrintsAWideLedgerLegiblyAcrossPages) {
     std::string path;
     const WorkbookDump dump = ledgerOf(eighteenSectionLedger(40), &path);
-    const DumpedPrintSetup& print = dump.print.at(std::string(msg::kLedgerSheetName));
+    const std::string sheet(msg::kLedgerSheetName);
+    const DumpedPrintSetup& print = dump.print.at(sheet);
     EXPECT_EQ(print.orientation, "landscape");
     EXPECT_EQ(print.scale, "75");  // the 11 pt text at 8.25 pt
     EXPECT_FALSE(print.fitToPage);
@@ -526,7 +535,23 @@ TEST_F(Ledger, LibreOfficePrintsAWideLedgerLegiblyAcrossPages) {
         all += page;
     }
     EXPECT_EQ(countOf(all, "V平均"), 18u);
-    EXPECT_EQ(countOf(all, "孔口间距(m)"), 1u);
+    // Each page's part of the spacings has its own head over its columns.
+    std::vector<int> starts = {0};
+    starts.insert(starts.end(), print.columnBreaks.begin(), print.columnBreaks.end());
+    starts.push_back(7 * kSectionCount + 10);
+    for (size_t i = 0; i + 1 < starts.size() && i < pages.size(); ++i) {
+        const int first = std::max(starts[i], 7), end = std::min(starts[i + 1], 25);
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        if (first >= end) {
+            EXPECT_EQ(countOf(pages[i], "孔口间距(m)"), 0u);
+            continue;
+        }
+        EXPECT_EQ(countOf(pages[i], "孔口间距(m)"), 1u);
+        const std::string range = ledgerColumn(first) + "1:" + ledgerColumn(end - 1) + "1";
+        EXPECT_TRUE(first + 1 == end || dump.merged(sheet, range)) << range;
+        ASSERT_TRUE(dump.cell(sheet, ledgerColumn(first) + "1"));
+        EXPECT_EQ(dump.cell(sheet, ledgerColumn(first) + "1")->value, "孔口间距(m)");
+    }
     EXPECT_NE(all.find("桩类型"), std::string::npos);
     const std::vector<double> sizes = chineseWordSizes(pdf, "试桩编号");
     ASSERT_EQ(sizes.size(), pages.size());

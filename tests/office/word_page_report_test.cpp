@@ -150,6 +150,28 @@ TEST(WordPageHead, FourSectionsPerPageSetTheHeadInElevenPointRegular) {
     EXPECT_EQ(table.cell(10, 1).paragraphs.front().markFormat.halfPoints, 20);
 }
 
+// A head text wider than its cell's line (a Chinese date beside its
+// caption, set in 11 pt over four sections a page) is set smaller until it
+// fits; the others keep their size.
+TEST(WordPageHead, TextsTooWideForTheirCellsAreSetSmaller) {
+    for (const int sectionsPerPage : {3, 4}) {
+        SCOPED_TRACE(sectionsPerPage);
+        office::WordReport report;
+        docx::Table& table = office::AddPageTable(report, sectionsPerPage);
+        office::WordHeadValues values = sampleValues();
+        values.testDate = "2024年9月11日";
+        office::WriteWordPageHead(table, 0, values, true, sectionsPerPage, nullptr);
+        const docx::TableCell& date = table.cell(3, 2);
+        ASSERT_EQ(cellText(date), "检测日期：2024年9月11日");
+        const int size = date.paragraphs.front().markFormat.halfPoints;
+        EXPECT_LT(size, 22);
+        EXPECT_GE(size, 16);
+        for (const docx::Inline& item : date.paragraphs.front().content)
+            EXPECT_EQ(std::get<docx::Run>(item).format.halfPoints, size);
+        EXPECT_EQ(table.cell(3, 1).paragraphs.front().markFormat.halfPoints, 22);
+    }
+}
+
 TEST(WordPageReport, MarginsFromThePrintSettings) {
     docx::PageSetup page;
     office::SetReportMargins(page, 20);
@@ -235,6 +257,12 @@ TEST(WordPageReport, EditableReportOfThreePagesReadsBack) {
     }
     const std::string body = member(path, "word/document.xml");
     EXPECT_EQ(occurrences(body, "<w:sectPr>"), 3);  // two section breaks and the last section
+    // The two empty lines after each page table are 1 pt high: a page table
+    // filling its page pushes no blank page.
+    EXPECT_EQ(occurrences(body,
+                          "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
+                          "w:lineRule=\"exact\"/>"),
+              6);
     EXPECT_EQ(occurrences(body, "<w:vMerge w:val=\"restart\"/>"), 6);
     EXPECT_EQ(occurrences(body, "w:bottom=\"20\""), 3);
     EXPECT_EQ(occurrences(body, "w:left=\"2084\""), 3);

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "../office/office_pdf.h"
 #include "analysis/standard_classes.h"
@@ -36,14 +38,26 @@ QMenu* subMenu(QMenu* menu, std::string_view title) {
 
 class MultiPileCommandTest : public FrameTest {
 protected:
+    // The dates of a pile, in one of the styles a file may hold them, as
+    // wide as they come (two-digit months and days).
+    struct Dates {
+        const char* test;
+        const char* pour;
+    };
+    static constexpr Dates kDashed{"2024-09-11", "2024-08-28"};
+    static constexpr Dates kDotted{"2024.09.11", "2024.08.28"};
+    static constexpr Dates kChinese{"2024年09月11日", "2024年08月28日"};
+
     // The open pile written as the result file "<number>.CHP" of class
     // `integrity` beside it; with `defect`, a defect marked at 2.00-2.60 m
     // in its first section.
     std::string WriteResult(const std::string& number, const std::string& integrity,
-                            bool defect = false) {
+                            bool defect = false, Dates dates = kDashed) {
         const PileHeaderRecord kept = doc->m_header;
         doc->m_header.m_strPileNo = number;
         doc->m_header.m_strIntegrity = integrity;
+        doc->m_header.m_strDate = dates.test;
+        doc->m_header.m_strPourDate = dates.pour;
         CSamList& first = *doc->m_pSections[0];
         const float keptDefect[2] = {first.m_fDefect[0], first.m_fDefect[5]};
         if (defect) {
@@ -61,6 +75,23 @@ protected:
         first.m_fDefect[0] = keptDefect[0];
         first.m_fDefect[5] = keptDefect[1];
         return path;
+    }
+
+    // A pile of one tube pair (its curve page the tallest: one section in
+    // four slots, the narrow cells' texts wrapped), its dates in Chinese,
+    // written as "<number>.CHP"; the three-tube pile is opened again
+    // afterwards.
+    std::string WriteOnePairResult(const std::string& number) {
+        const std::filesystem::path path = testpile::FreshFolder("one-pair") / "S1.CHT";
+        testpile::PileSpec spec;
+        spec.tubeCount = 2;
+        spec.pileLength = 6.0f;
+        spec.samples = 512;
+        testpile::WriteKeywordPile(*testpile::BuildPile(spec), path);
+        EXPECT_TRUE(frame->OpenFile(path.string())) << Messages();
+        const std::string result = WriteResult(number, "Ⅰ", false, kChinese);
+        OpenPile();
+        return result;
     }
 
     // Runs the command on `files`; the report handed to the desktop.
@@ -208,12 +239,29 @@ TEST_F(MultiPileCommandTest, EveryFormatPastesTheOutputViewsReports) {
     }
 }
 
-// The words of `text` that a line break must not cut: runs of Latin
-// letters, digits and the signs of numbers and pile names, two characters
-// or more. Chinese text may wrap anywhere, and a dash after a number may
-// end a line between the two ends of a range ("2.00m-2.60m", dates).
-std::vector<std::string> unbreakableWords(std::string_view text) {
+// The words of `whole` that a line break must not cut: dates, and runs of
+// Latin letters, digits and the signs of numbers and pile names, two
+// characters or more. Chinese text may wrap anywhere, and a dash after a
+// number may end a line between the two ends of a range ("2.00m-2.60m",
+// "2024-8-28-2024-9-11").
+std::vector<std::string> unbreakableWords(std::string_view whole) {
     std::vector<std::string> words;
+    // Dates in the styles the formats write are words of their own, the
+    // Chinese one with its characters (pdftotext sets spaces beside them).
+    static const std::regex date(
+        "[0-9]{4}(-[0-9]{1,2}-[0-9]{1,2}|\\.[0-9]{1,2}\\.[0-9]{1,2}|"
+        " ?年 ?[0-9]{1,2} ?月 ?[0-9]{1,2} ?日)");
+    std::string text;
+    std::string_view::const_iterator from = whole.begin();
+    for (std::match_results<std::string_view::const_iterator> match;
+         std::regex_search(from, whole.end(), match, date); from = match[0].second) {
+        text.append(from, match[0].first);
+        text += ' ';
+        std::string found = match.str();
+        std::erase(found, ' ');
+        words.push_back(found);
+    }
+    text.append(from, whole.end());
     std::string word;
     const auto end = [&] {
         if (word.size() >= 2) words.push_back(word);
@@ -250,20 +298,26 @@ std::map<std::string, int> tableWords(const testdocx::DocxDump& dump) {
     return count;
 }
 
-// How far down page `page` (from 1) of the PDF its ink reaches, as a share
-// of the page height (ImageMagick's trim box of the page at 36 dpi).
-double inkBottomShare(const std::filesystem::path& pdf, int page) {
-    const std::string number = std::to_string(page);
-    const std::filesystem::path picture = testpile::FreshFolder("ink") / "page";
-    const std::string box =
-        testtools::RunTool("pdftoppm -png -r 36 -f " + number + " -l " + number + " -singlefile '" +
-                           pdf.string() + "' '" + picture.string() + "' && convert '" +
-                           picture.string() + ".png' -threshold 50% -negate -format '%@ %h' info:");
-    int width = 0, height = 0, x = 0, y = 0, pageHeight = 0;
-    if (std::sscanf(box.c_str(), "%dx%d+%d+%d %d", &width, &height, &x, &y, &pageHeight) != 5 ||
-        pageHeight == 0)
-        return 0.0;
-    return static_cast<double>(y + height) / pageHeight;
+// How far down each page of the PDF its ink reaches, as a share of the
+// page height (ImageMagick's trim box of the pages at 36 dpi); 0 for a
+// blank page.
+std::vector<double> inkBottomShares(const std::filesystem::path& pdf) {
+    const std::filesystem::path folder = testpile::FreshFolder("ink");
+    const std::string boxes =
+        testtools::RunTool("pdftoppm -png -r 36 '" + pdf.string() + "' '" +
+                           (folder / "page").string() + "' && convert '" + folder.string() +
+                           "'/page-*.png -threshold 50% -negate -format '%@ %h\\n' info:");
+    std::vector<double> shares;
+    std::istringstream lines(boxes);
+    for (std::string line; std::getline(lines, line);) {
+        int width = 0, height = 0, x = 0, y = 0, pageHeight = 0;
+        const bool box =
+            std::sscanf(line.c_str(), "%dx%d+%d+%d %d", &width, &height, &x, &y, &pageHeight) == 5;
+        shares.push_back(box && pageHeight > 0 && width > 0
+                             ? static_cast<double>(y + height) / pageHeight
+                             : 0.0);
+    }
+    return shares;
 }
 
 // A report whose piles' pages are whole-page pictures (drawings without
@@ -271,15 +325,15 @@ double inkBottomShare(const std::filesystem::path& pdf, int page) {
 // line of text, the ink ending in the page's upper half) left behind by the
 // picture that follows it.
 void checkPicturePages(const std::filesystem::path& pdf, const std::vector<std::string>& pages) {
+    const std::vector<double> ink = inkBottomShares(pdf);
+    ASSERT_EQ(ink.size(), pages.size());
     for (size_t p = 0; p < pages.size(); ++p) {
-        const int page = static_cast<int>(p) + 1;
-        const double ink = inkBottomShare(pdf, page);
-        EXPECT_GT(ink, 0.0) << "page " << page << " is blank";
+        EXPECT_GT(ink[p], 0.0) << "page " << p + 1 << " is blank";
         std::string text = pages[p];
         text.erase(0, std::min(text.size(), text.find_first_not_of(" \n")));
         text.erase(std::min(text.size(), text.find_last_not_of(" \n") + 1));
-        EXPECT_FALSE(!text.empty() && text.find('\n') == std::string::npos && ink < 0.5)
-            << "page " << page << " holds only \"" << text << "\"";
+        EXPECT_FALSE(!text.empty() && text.find('\n') == std::string::npos && ink[p] < 0.5)
+            << "page " << p + 1 << " holds only \"" << text << "\"";
     }
 }
 
@@ -287,47 +341,67 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
     OpenPile();
     PrintSettings& settings = doc->m_printSetup;
     // Curve pages, whose page tables end with the defect rows, and the
-    // pages drawn whole as a picture under the head rows.
+    // pages drawn whole as a picture under the head rows; four sections a
+    // curve page make its narrow cells' texts wrap, the page at its tallest.
     settings.printCurves = 1;
     settings.printWaveTrain = 1;
     settings.printPointTable = 1;
     settings.printDataTable = 0;
     settings.printGreyScale = 0;
     settings.defectColumn = 1;
+    settings.sectionsPerPage = 4;
+    // Each pile's dates in another style, and the single pile's below in
+    // Chinese: every style in every table (the first pile's fill the
+    // project tables).
     const std::vector<std::string> numbers = {"GA1", "ZH-12#", "GA3"};
-    const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ"),
-                                            WriteResult(numbers[1], "Ⅲ", true),
-                                            WriteResult(numbers[2], "Ⅱ")};
+    const std::vector<std::string> files = {WriteResult(numbers[0], "Ⅰ", false, kDashed),
+                                            WriteResult(numbers[1], "Ⅲ", true, kDotted),
+                                            WriteResult(numbers[2], "Ⅱ", false, kChinese)};
+    // A single pile of one tube pair: its first page fills the page under
+    // the heading down to the foot.
+    const std::vector<std::string> single = {WriteOnePairResult("S1")};
     port.messages.clear();
     const int commands[] = {cmd::kMultiPileRegular,   cmd::kMultiPileHenan,
                             cmd::kMultiPileChongqing, cmd::kMultiPileRail,
                             cmd::kMultiPileSichuan,   cmd::kMultiPileHengwan,
                             cmd::kMultiPileGuizhou};
-    // The piles' pages as editable page tables, and as whole-page pictures.
-    const int forms[] = {1, 0};
+    struct Report {
+        bool editable;  // the piles' pages as editable page tables, or whole-page pictures
+        bool several;   // the three piles, or the single one
+    };
+    std::vector<Report> reports;
     std::vector<std::filesystem::path> written;
-    for (const int editable : forms) {
-        settings.wordEditable = editable;
+    for (const Report report :
+         {Report{true, true}, Report{false, true}, Report{true, false}, Report{false, false}}) {
+        settings.wordEditable = report.editable ? 1 : 0;
         for (const int command : commands) {
-            written.push_back(Run(command, files));
+            written.push_back(Run(command, report.several ? files : single));
             ASSERT_FALSE(written.back().empty()) << command << Messages();
+            reports.push_back(report);
         }
     }
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("whole-pages"));
     for (size_t i = 0; i < pdfs.size(); ++i) {
-        SCOPED_TRACE(written[i].filename().string());
+        SCOPED_TRACE(written[i].filename().string() + (reports[i].editable ? " editable" : "") +
+                     (reports[i].several ? "" : " single"));
         ASSERT_FALSE(pdfs[i].empty());
         const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
-        if (i >= std::size(commands)) {
+        std::string reportPages;  // the pages before and after the piles' pages
+        for (const std::string& page : pages)
+            if (page.find("桩号:") == std::string::npos) reportPages += page + "\n";
+        // No number, date or pile name of the report's tables is cut by a
+        // line end.
+        std::map<std::string, int> printed;
+        for (const std::string& word : unbreakableWords(reportPages)) ++printed[word];
+        for (const auto& [word, count] : tableWords(testdocx::readBack(written[i])))
+            EXPECT_GE(printed[word], count) << word << "\n" << reportPages;
+        if (!reports[i].editable) {
             checkPicturePages(pdfs[i], pages);
             continue;
         }
-        std::string reportPages;  // the pages before and after the piles' pages
-        for (size_t p = 0; p < pages.size(); ++p) {
+        for (size_t p = 0; p < pages.size(); ++p)
             EXPECT_NE(pages[p].find_first_not_of(" \n"), std::string::npos)
                 << "page " << p + 1 << " is blank";
-            if (pages[p].find("桩号:") == std::string::npos) reportPages += pages[p] + "\n";
-        }
         // The piles' pages follow one another, each holding a page table
         // from its head rows on: none spilled onto a page of its own.
         const auto headed = [](const std::string& text) {
@@ -340,13 +414,16 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
         if (i == 0) {
             // ... and filled down to the foot of the page (the table's ink
             // ends below 85 % of the page height).
+            const std::vector<double> ink = inkBottomShares(pdfs[i]);
+            ASSERT_EQ(ink.size(), pages.size());
             for (auto page = first; page != last; ++page)
-                EXPECT_GT(inkBottomShare(pdfs[i], static_cast<int>(page - pages.begin()) + 1), 0.85)
+                EXPECT_GT(ink[static_cast<size_t>(page - pages.begin())], 0.85)
                     << "page " << page - pages.begin() + 1;
         }
         // Each pile's curve page table stands whole on the page of its
         // head, down to its last row.
-        for (const std::string& number : numbers) {
+        for (const std::string& number :
+             reports[i].several ? numbers : std::vector<std::string>{"S1"}) {
             const auto page =
                 std::find_if(pages.begin(), pages.end(), [&](const std::string& text) {
                     return text.find("桩号:" + number) != std::string::npos;
@@ -354,11 +431,6 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
             ASSERT_NE(page, pages.end()) << number;
             EXPECT_NE(page->find("缺陷终"), std::string::npos) << number << "\n" << *page;
         }
-        // No number or pile name of the report's tables is cut by a line end.
-        std::map<std::string, int> printed;
-        for (const std::string& word : unbreakableWords(reportPages)) ++printed[word];
-        for (const auto& [word, count] : tableWords(testdocx::readBack(written[i])))
-            EXPECT_GE(printed[word], count) << word << "\n" << reportPages;
     }
 }
 

@@ -55,12 +55,15 @@ Body hengwanReport() {
     b.pageBreak();
 
     b.paragraph(b.text("四、受检桩检测结果表"), "Heading1");
+    // Twelve columns with dates, numbers and pile names fit the page's
+    // width in 10.5 pt, single spaced.
     const int twelfth = kTextWidth / 12;
     b.table(std::vector<int>(12, twelfth),
             {{b.bookmark("CountTable") + b.text("序号"), b.text("桩号"), b.text("桩径(m)"),
               b.text("桩型"), b.text("桩长(m)"), b.text("剖面"), b.text("声速(km/s)"),
               b.text("波幅(dB)"), b.text("检测日期"), b.text("检测结论"), b.text("类别"),
-              b.text("备注")}});
+              b.text("备注")}},
+            {.singleSpaced = true, .halfPoints = 21});
     b.pageBreak();
     b.paragraph(b.text("五、各桩曲线和数据表"), "Heading1");
     b.paragraph(b.bookmark("ResultPicture"));

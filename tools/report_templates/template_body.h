@@ -57,22 +57,28 @@ public:
     }
     void paragraph(const std::string& content, std::string_view style = {}, bool centred = false) {
         m_xml += "<w:p>";
-        if (!style.empty() || centred) {
+        if (!style.empty() || centred || m_pageBreakBefore) {
             m_xml += "<w:pPr>";
             if (!style.empty()) m_xml += "<w:pStyle w:val=\"" + std::string(style) + "\"/>";
+            if (m_pageBreakBefore) m_xml += "<w:pageBreakBefore/>";
             if (centred) m_xml += "<w:jc w:val=\"center\"/>";
             m_xml += "</w:pPr>";
         }
+        m_pageBreakBefore = false;
         m_xml += content + "</w:p>";
     }
     // A paragraph that starts a page: copies of a page that begin with it
     // need no break after them, which would stand alone on a blank page
     // when the page above is full.
     void paragraphOnNewPage(const std::string& content, std::string_view style) {
-        m_xml += "<w:p><w:pPr><w:pStyle w:val=\"" + std::string(style) +
-                 "\"/><w:pageBreakBefore/></w:pPr>" + content + "</w:p>";
+        pageBreak();
+        paragraph(content, style);
     }
-    void pageBreak() { m_xml += "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>"; }
+    // The next paragraph starts a page. A paragraph holding the break would
+    // leave the empty line after its break alone on a page when the page
+    // above it is full (and a heading kept with a page-tall table below
+    // would not follow that line onto its page).
+    void pageBreak() { m_pageBreakBefore = true; }
     void sectionBreak() { m_xml += "<w:p><w:pPr>" + std::string(kSection) + "</w:pPr></w:p>"; }
     // A table of contents field, to be filled by the word processor.
     void contents() {
@@ -161,6 +167,7 @@ public:
 private:
     std::string m_xml;
     int m_nextId = 0;
+    bool m_pageBreakBefore = false;  // for the next paragraph
 };
 
 // The template's package: content types, relationships, styles, settings.
