@@ -8,6 +8,7 @@
 #include <string>
 
 #include "drawing/qt_text.h"
+#include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "model/pile_header_record.h"
 #include "model/print_settings.h"
@@ -150,7 +151,7 @@ void CBMPOut::DrawHeaderGrid(QPainter& painter, const CSamList& section, int sec
                             ? speeds[static_cast<std::size_t>(pointIndex)]
                             : 0.0f;
     gdi::TextOut(painter, 405, 60, format("%2.3f", speed) + "km/s");
-    gdi::TextOut(painter, 557, 60, toQt(header.m_strDate).left(10));
+    gdi::TextOut(painter, 557, 60, toQt(DateWithoutTime(header.m_strDate)));
     gdi::TextOut(painter, 729, 60, toQt(PrintedInstrumentModel(header)));
 }
 

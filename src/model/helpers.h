@@ -46,6 +46,10 @@ CalendarDate TodayDate();
 // winning. A form that lacks its month part sets nothing.
 CalendarDate ParseDateString(std::string_view text, const CalendarDate& today);
 CalendarDate ParseDateString(std::string_view text);
+// The date of a date-and-time text as page heads show it: the text before its
+// first blank ("2009-01-01 10:00" gives "2009-01-01"; "2024年09月11日" stays
+// whole), leading blanks dropped.
+std::string DateWithoutTime(std::string_view text);
 
 // --- ordering of file-name lists ---
 

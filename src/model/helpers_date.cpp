@@ -67,3 +67,23 @@ CalendarDate ParseDateString(std::string_view text, const CalendarDate& today) {
 }
 
 CalendarDate ParseDateString(std::string_view text) { return ParseDateString(text, TodayDate()); }
+
+std::string DateWithoutTime(std::string_view text) {
+    // Blanks: ASCII space and tab, and the full-width space (U+3000).
+    constexpr std::string_view kFullWidthSpace = "\xE3\x80\x80";
+    auto blankAt = [&](size_t at) {
+        if (text[at] == ' ' || text[at] == '\t') return size_t{1};
+        return text.substr(at, kFullWidthSpace.size()) == kFullWidthSpace ? kFullWidthSpace.size()
+                                                                          : size_t{0};
+    };
+    size_t start = 0;
+    while (start < text.size())
+        if (const size_t blank = blankAt(start)) {
+            start += blank;
+        } else {
+            break;
+        }
+    size_t end = start;
+    while (end < text.size() && blankAt(end) == 0) ++end;
+    return std::string(text.substr(start, end - start));
+}

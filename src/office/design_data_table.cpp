@@ -1,7 +1,7 @@
 #include "office/design_data_table.h"
 
+#include "model/helpers.h"
 #include "platform/numbers.h"
-#include "platform/text_codec.h"
 
 namespace office {
 namespace {
@@ -17,7 +17,6 @@ constexpr std::string_view kCaptions[kColumns] = {"序号",
                                                   "单桩承载力设计值(kN)",
                                                   "灌砼日期",
                                                   "检测日期"};
-constexpr std::size_t kDateCharacters = 10;
 
 docx::Cursor::AddedRows addRow(WordReport& report) {
     auto added = report.cursor.addTable(1, kColumns);
@@ -54,7 +53,7 @@ void writeDesignDataRow(WordReport& report, int rowNumber, std::string_view pile
     cell(3).setText(platform::formatC("%.0f", diameter));
     cell(4).setText(platform::formatC("%.2f", pileLength));
     cell(8).setText(pourDate);
-    cell(9).setText(platform::utf8Left(testDate, kDateCharacters));
+    cell(9).setText(DateWithoutTime(testDate));
 }
 
 }  // namespace office

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "model/pile_header_record.h"
 #include "model/standard_codes.h"
@@ -15,16 +16,6 @@ namespace office {
 namespace {
 
 using platform::formatC;
-
-// The first `count` characters of a UTF-8 text (the whole text when shorter).
-std::string firstCharacters(const std::string& text, int count) {
-    size_t at = 0;
-    for (int n = 0; n < count && at < text.size(); ++n) {
-        ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    }
-    return text.substr(0, at);
-}
 
 // One header field: caption and value joined, over grid columns first..last
 // (1-based) of one row or of rows row..lastRow.
@@ -68,7 +59,7 @@ std::string millimetres(float value) { return formatC("%4.0f", static_cast<doubl
 // Cells of mode 0 in writing order: the first cells of all rows, then the
 // second cells.
 std::vector<HeadCell> generalCells(const WordHeadValues& v, bool tubeMap) {
-    const std::string shortDate = firstCharacters(v.testDate, 10);
+    const std::string shortDate = DateWithoutTime(v.testDate);
     const int split = tubeMap ? 16 : 19;
     const int end = tubeMap ? 25 : 30;
     return {{1, 1, split, "工程名称：" + v.project},
@@ -82,7 +73,7 @@ std::vector<HeadCell> generalCells(const WordHeadValues& v, bool tubeMap) {
 }
 
 std::vector<HeadCell> railwayCells(const WordHeadValues& v, bool tubeMap) {
-    const std::string shortDate = firstCharacters(v.testDate, 10);
+    const std::string shortDate = DateWithoutTime(v.testDate);
     const std::string length = formatC("桩长：%3.2fm", static_cast<double>(v.pileLength));
     // Column edges: row 1 two cells, rows 2-4 three.
     const int a = tubeMap ? 13 : 16, end = tubeMap ? 25 : 30;
@@ -94,7 +85,7 @@ std::vector<HeadCell> railwayCells(const WordHeadValues& v, bool tubeMap) {
             {1, a + 1, end, "检测单位：" + v.unit},
             {2, b1 + 1, b2, "仪器：" + v.instrument},
             {3, b1 + 1, b2, "桩径：" + millimetres(v.diameter)},
-            {4, b1 + 1, b2, "浇铸日期：" + firstCharacters(v.pourDate, 10)},
+            {4, b1 + 1, b2, "浇铸日期：" + DateWithoutTime(v.pourDate)},
             {2, b2 + 1, end, "桩号：" + v.pile},
             {3, b2 + 1, end, "强度等级：" + v.strength},
             {4, b2 + 1, end, "检测日期：" + shortDate}};
@@ -122,7 +113,7 @@ std::vector<HeadCell> transportCells(const WordHeadValues& v, bool tubeMap) {
             {3, 1, b1, "灌注日期：" + v.pourDate},
             {1, b1 + 1, b2, "桩径：" + millimetres(v.diameter)},
             {2, b1 + 1, b2, "桩底标高：" + metres(v.bottomElevation)},
-            {3, b1 + 1, b2, "检测日期：" + firstCharacters(v.testDate, 10)},
+            {3, b1 + 1, b2, "检测日期：" + DateWithoutTime(v.testDate)},
             {1, b2 + 1, end, "设计强度：" + platform::asciiUpper(v.strength)},
             {2, b2 + 1, end, "桩长：" + metres(v.pileLength)},
             {3, b2 + 1, end, "检测标准：" + v.standardCode}};

@@ -5,6 +5,7 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "model/standard_codes.h"
 #include "pages/page_surface.h"
@@ -28,7 +29,8 @@ QString Fmt(const char* format, double value) {
 
 QString Q(const std::string& text) { return toQt(text); }
 
-QString FirstTen(const std::string& date) { return Q(date).left(10); }
+// The test date as the head shows it, without a time part.
+QString ShownDate(const std::string& date) { return Q(DateWithoutTime(date)); }
 
 int Trunc(double value) { return static_cast<int>(value); }
 
@@ -122,7 +124,7 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     const int x1 = withMap ? left + (18 * u) / 40 : left + 51 * (u / 100);
     cells.Put(0, x1, rowEnd, drop, QStringLiteral("规范：") + Q(t.standard));
     cells.Put(1, x1, rowEnd, drop, QStringLiteral("仪器：") + Q(t.instrument));
-    cells.Put(2, x1, rowEnd, drop, QStringLiteral("检测日期：") + FirstTen(t.date));
+    cells.Put(2, x1, rowEnd, drop, QStringLiteral("检测日期：") + ShownDate(t.date));
     cells.Put(3, x1, rowEnd, drop, QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
     if (withMap) DrawArrow(surface, box, 0.4, y[0], y[3], t);
     return ok;
@@ -171,7 +173,7 @@ bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     cells.Put(2, x2, rowEnd, drop, QStringLiteral("强度等级：") + Q(t.strength));
     cells.Put(3, x0, x1 - 40, drop, QStringLiteral("完整性类别：") + Q(t.integrity));
     cells.Put(3, x1, x2 - 40, drop, QStringLiteral("灌注日期：") + Q(t.pourDate));
-    cells.Put(3, x2, rowEnd, drop, QStringLiteral("检测日期：") + FirstTen(t.date));
+    cells.Put(3, x2, rowEnd, drop, QStringLiteral("检测日期：") + ShownDate(t.date));
     if (map.shown) DrawArrow(surface, box, 0.2, y[0], y[3], t);
     return ok;
 }
@@ -199,7 +201,7 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
               QStringLiteral("桩底标高：") + Fmt("%3.2f", t.bottomElevation) + "m");
     cells.Put(1, x2, rowEnd, drop, QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
     cells.Put(2, x0, x1 - 40, drop, QStringLiteral("灌注日期：") + Q(t.pourDate));
-    cells.Put(2, x1, x2 - 40, drop, QStringLiteral("检测日期：") + FirstTen(t.date));
+    cells.Put(2, x1, x2 - 40, drop, QStringLiteral("检测日期：") + ShownDate(t.date));
     cells.Put(2, x2, rowEnd, drop, QStringLiteral("检测标准：") + Q(t.standard));
     if (map.shown) DrawArrow(surface, box, 0.2, top + h / 20, top + 16 * h / 20, t);
     return ok;

@@ -70,6 +70,20 @@ TEST(Helpers, GlobalTexts) {
     EXPECT_EQ(CRLF, "\r\n");
 }
 
+// Page heads drop a time part but keep a date of any form whole.
+TEST(Helpers, DateWithoutTimeKeepsTheWholeDate) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2009-01-01 10:00", "2009-01-01"},
+        {"2024年09月11日", "2024年09月11日"},
+        {"2024年09月11日 14时", "2024年09月11日"},
+        {"  2024.09.11\t8:00", "2024.09.11"},
+        {"2024-9-1\xE3\x80\x80上午", "2024-9-1"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& [text, date] : cases) EXPECT_EQ(DateWithoutTime(text), date) << text;
+}
+
 TEST(Helpers, ParseDateStringForms) {
     const CalendarDate today{2026, 3, 4, true};
     const CalendarDate october{2017, 10, 10, true};
