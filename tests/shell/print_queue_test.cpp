@@ -123,11 +123,11 @@ TEST_F(PrintQueueTest, APdfFileChosenInTheDialogGetsTheJobNotTheDefaultQueue) {
 
 namespace {
 
-enum class Road { Print, Continuous };
+enum class PrintRoad { Print, Continuous };
 
 struct QueueTrouble {
     const char* name;
-    Road road;
+    PrintRoad road;
     // A command on the queue before the dialog (the tool, then its options
     // before the queue's name); none when empty.
     std::vector<std::string> before;
@@ -142,18 +142,28 @@ class PrintQueueTroubleTest : public PrintQueueTest,
                               public testing::WithParamInterface<QueueTrouble> {};
 
 const QueueTrouble kTroubles[] = {
-    {"Rejecting", Road::Print, {"cupsreject"}, false, msg::kPrintQueueRejecting, 0},
-    {"Stopped", Road::Print, {"cupsdisable"}, false, msg::kPrintQueueStopped, 1},
-    {"DeletedWhileTheDialogIsOpen", Road::Print, {}, true, msg::kPrintQueueMissing, -1},
+    {"Rejecting", PrintRoad::Print, {"cupsreject"}, false, msg::kPrintQueueRejecting, 0},
+    {"Stopped", PrintRoad::Print, {"cupsdisable"}, false, msg::kPrintQueueStopped, 1},
+    {"DeletedWhileTheDialogIsOpen", PrintRoad::Print, {}, true, msg::kPrintQueueMissing, -1},
     // A queue that says it takes jobs, but refuses this user's.
     {"NotTakenFromThisUser",
-     Road::Print,
+     PrintRoad::Print,
      {"lpadmin", "-o", testpile::kRefusesJobs, "-p"},
      false,
      msg::kPrintJobNotTaken,
      0},
-    {"RejectingContinuous", Road::Continuous, {"cupsreject"}, false, msg::kPrintQueueRejecting, 0},
-    {"StoppedContinuous", Road::Continuous, {"cupsdisable"}, false, msg::kPrintQueueStopped, 1},
+    {"RejectingContinuous",
+     PrintRoad::Continuous,
+     {"cupsreject"},
+     false,
+     msg::kPrintQueueRejecting,
+     0},
+    {"StoppedContinuous",
+     PrintRoad::Continuous,
+     {"cupsdisable"},
+     false,
+     msg::kPrintQueueStopped,
+     1},
 };
 
 }  // namespace
@@ -174,7 +184,7 @@ TEST_P(PrintQueueTroubleTest, IsSaidNamingTheQueue) {
         }
         ClickPrint(dialog);
     };
-    if (trouble.road == Road::Print)
+    if (trouble.road == PrintRoad::Print)
         Print(act);
     else
         PrintContinuously(act);
