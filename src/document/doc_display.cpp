@@ -281,26 +281,25 @@ void CVeltorDoc::RebuildAnalysisSections() {
     }
     m_nOutCurPoint = m_nCurPoint;
     m_nOutCurSection = m_nCurSection;
-    m_nOutPosition = m_undo.Position();
 }
 
 void CVeltorDoc::MergeBackAnalysisSections() {
-    // What was edited on the output pages is kept: the analysis header wins
-    // (curve ranges, manual critical values, elevations, tested length, the
-    // client, supervisor and pile-type texts), except the travel-time
-    // ranges, which stay the working header's.
-    m_outHeader.m_timeRange = m_header.m_timeRange;
-    m_header = m_outHeader;
-    // Undo and redo on the output pages moved the working sections, which
-    // the copies now replace: the history's position no longer tells how
-    // the pile stands against its file.
-    if (m_undo.Position() != m_nOutPosition) SetModifiedFlag(true);
-
-    // The sections come back whole: critical values and defect marks
-    // edited on the copies with them.
+    // The output pages write into the working header and sections, and undo
+    // and redo there move them: all of it is the pile now, and the undo
+    // history still names where it stands against its file. Only what
+    // belongs to the output goes back to what it was on entering: the
+    // travel-time ranges (its own scale) and the sections shown (the output
+    // shows those taking part in it; their output states keep the choice).
+    if (m_header.m_timeRange != m_outHeader.m_timeRange) {
+        // A save made in the output wrote the ranges now put back.
+        m_header.m_timeRange = m_outHeader.m_timeRange;
+        SetModifiedFlag(true);
+    }
+    m_outHeader = m_header;
     for (int i = 0; i < kSectionCount; ++i) {
-        m_pSections[at(i)] = std::make_unique<CSamList>(*m_pOutSections[at(i)]);
-        if (m_pSections[at(i)]->m_bShown) rebuildCurves(*m_pSections[at(i)]);
+        CSamList& section = *m_pSections[at(i)];
+        section.m_bShown = m_pOutSections[at(i)]->m_bShown;
+        if (section.m_bShown) rebuildCurves(section);
     }
     // The pile stays open: a position no longer shown falls back to the
     // first shown section and a point inside it, never to "no file".

@@ -289,9 +289,10 @@ public:
     // The analysis copies (header and sections) from the working data, each
     // shown copy with its curves, critical values and classes.
     void RebuildAnalysisSections();
-    // The working data from the analysis copies: what was edited in analysis
-    // output (critical values, defect marks, curve ranges, header texts) is
-    // kept; only the travel-time curve ranges stay the working header's.
+    // Leaving analysis output: everything done there (the form's fields,
+    // defect marks, critical values, undo and redo) stays in the working
+    // data; the travel-time curve ranges and the shown flags go back to the
+    // copies', the current section and point to those of entering.
     void MergeBackAnalysisSections();
     // Writes the settings file; false (after a message) when no page group
     // is chosen for printing.
@@ -467,7 +468,6 @@ public:
     SectionSlots m_pOutSections;               // analysis and output copies of the sections
     int m_nOutCurPoint = 0;                    // current point when the copies were built
     int m_nOutCurSection = -1;                 // current section when the copies were built
-    std::uint64_t m_nOutPosition = 0;          // the undo position when the copies were built
 
     // Digital filter (kHz) and valid velocity range (km/s); not stored.
     float m_fHighPass = 20.0f;

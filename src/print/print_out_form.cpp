@@ -259,10 +259,11 @@ void CPrintOutForm::FillHeaderFields() {
     const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
     float deepest = 0.0f, shallowest = 0.0f;
     if (section && outform::TestedDepths(*section, deepest, shallowest)) {
-        if (const CSamNode* start = section->GetNode(section->m_nFirstPoint)) {
-            header.m_fPileLength = start->m_fSourDepth;
+        // The test depth is where the analysed range starts. The pile length
+        // stays: a file keeps no point below it, and the range may start
+        // above the deepest point.
+        if (const CSamNode* start = section->GetNode(section->m_nFirstPoint))
             header.m_fTestDepth = start->m_fSourDepth;
-        }
         header.m_fTestedLength = deepest - shallowest;
     }
     set(m_testedLength, Fixed("%.2f", header.m_fTestedLength));

@@ -236,47 +236,56 @@ TEST_F(DocDisplay, RebuildingTheCopiesGradesBothSetsAndRemembersThePosition) {
     EXPECT_TRUE(doc->m_pOutSections[3]->m_pClassCurve.empty());  // not shown
 }
 
+// The output pages edit the working header and sections; leaving keeps all
+// of it in the same section objects (the undo history points into them).
+// Only the travel-time ranges and the shown flags go back to those of
+// entering.
 TEST_F(DocDisplay, MergingBackKeepsTheEditsMadeInAnalysisOutput) {
     load(smallSpec());
     doc->m_nFileClass = 0;
     doc->m_nCurPoint = 3;
     doc->RebuildAnalysisSections();
+    const CSamList* edited = doc->m_pSections[1].get();
+    const CurveRangeEntry enteredTime = doc->m_header.m_timeRange[1];
 
-    CSamList& copy = *doc->m_pOutSections[1];
-    copy.m_fSpeedCritical = 3.75f;
-    copy.m_fAmpCritical = 88.0f;
-    copy.m_fDefect[0] = 1.2f;
-    copy.m_fDefect[5] = 1.6f;
-    doc->m_outHeader.m_velRange[1].m_bManual = 1;
-    doc->m_outHeader.m_velRange[1].m_fCritical = 3.75f;
-    doc->m_outHeader.m_psdRange[0].m_fMax = 50.0f;
-    doc->m_outHeader.m_strClient = "委托单位";
-    doc->m_outHeader.m_fTopElevation = 12.5f;
-    doc->m_outHeader.m_strSite = "工地";
-    doc->m_outHeader.m_timeRange[1].m_fMax = 999.0f;  // not kept
-    const CurveRangeEntry workingTime = doc->m_header.m_timeRange[1];
+    section(1).m_fSpeedCritical = 3.75f;
+    section(1).m_fAmpCritical = 88.0f;
+    section(1).m_fDefect[0] = 1.2f;
+    section(1).m_fDefect[5] = 1.6f;
+    section(2).m_bShown = false;  // left out of the output
+    section(2).m_nOutputState = 0;
+    PileHeaderRecord& header = doc->m_header;
+    header.m_velRange[1].m_bManual = 1;
+    header.m_velRange[1].m_fCritical = 3.75f;
+    header.m_psdRange[0].m_fMax = 50.0f;
+    header.m_strClient = "委托单位";
+    header.m_fTopElevation = 12.5f;
+    header.m_strSite = "工地";
+    header.m_strPileNo = "Q9";
+    header.m_strPourDate = "2020-3-5";
+    header.m_timeRange[1].m_fMax = 999.0f;  // the output's own scale
+    PileHeaderRecord expected = header;
+    expected.m_timeRange[1] = enteredTime;
     doc->m_nCurPoint = 7;
     doc->m_nCurSection = 0;
     doc->m_nOutCurSection = 1;
+    doc->SetModifiedFlag(false);  // saved in the output, its scale with it
 
     doc->MergeBackAnalysisSections();
 
+    EXPECT_TRUE(doc->IsModified());  // the file holds the scale put back
+    EXPECT_EQ(doc->m_pSections[1].get(), edited);
     EXPECT_EQ(section(1).m_fSpeedCritical, 3.75f);
     EXPECT_EQ(section(1).m_fAmpCritical, 88.0f);
     EXPECT_EQ(section(1).m_fDefect[0], 1.2f);
     EXPECT_EQ(section(1).m_fDefect[5], 1.6f);
-    EXPECT_EQ(doc->m_header.m_velRange[1].m_bManual, 1);
-    EXPECT_EQ(doc->m_header.m_velRange[1].m_fCritical, 3.75f);
-    EXPECT_EQ(doc->m_header.m_psdRange[0].m_fMax, 50.0f);
-    EXPECT_EQ(doc->m_header.m_strClient, "委托单位");
-    EXPECT_EQ(doc->m_header.m_fTopElevation, 12.5f);
-    EXPECT_EQ(doc->m_header.m_strSite, "工地");
-    EXPECT_EQ(doc->m_header.m_timeRange[1], workingTime);
+    EXPECT_TRUE(section(2).m_bShown);
+    EXPECT_EQ(section(2).m_nOutputState, 0);
+    EXPECT_EQ(doc->m_header, expected);
     EXPECT_EQ(doc->m_outHeader, doc->m_header);
     EXPECT_FALSE(section(1).m_pSpeedCurve.empty());
     EXPECT_EQ(doc->m_nCurPoint, 3);
     EXPECT_EQ(doc->m_nCurSection, 1);
-
 }
 
 TEST_F(DocDisplay, MergingBackToAPositionNoLongerShownKeepsThePileOpen) {

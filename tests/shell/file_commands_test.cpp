@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "document/settings_file.h"
 #include "document/veltor_doc.h"
@@ -187,9 +188,8 @@ TEST_F(FileCommandTest, UndoAfterASaveAsksAgainOnClosing) {
 }
 
 // Undo and redo follow the file from every road and in every mode: the
-// toolbar buttons, the keys in the data table, and analysis output, which
-// on leaving gives back the pile as it was on entering: an undo made there
-// is not kept, and the pile is marked as the pick it brings back.
+// toolbar buttons, the keys in the data table, and analysis output, where
+// an undo or a redo stays when the output is left, the mark with it.
 TEST_F(FileCommandTest, UndoAndRedoFollowTheFileInEveryMode) {
     OpenPile();
     const int read = currentArrival();
@@ -210,12 +210,21 @@ TEST_F(FileCommandTest, UndoAndRedoFollowTheFileInEveryMode) {
     pressKey(*frame, Qt::Key_Y);
     EXPECT_TRUE(doc->IsModified());
 
-    frame->Action(cmd::kViewAnalysisOutput)->trigger();
-    pressKey(*frame, Qt::Key_Z);
-    EXPECT_EQ(currentArrival(), read);
-    frame->Action(cmd::kViewReturnMain)->trigger();
-    EXPECT_EQ(currentArrival(), moved);
-    EXPECT_TRUE(doc->IsModified());
+    const auto click = [this](QToolBar* bar, int command) {
+        frame->UpdateCommandStates();
+        QTest::mouseClick(bar->widgetForAction(frame->Action(command)), Qt::LeftButton);
+    };
+    for (const auto& [key, arrival, modified] :
+         {std::tuple{Qt::Key_Z, read, false}, std::tuple{Qt::Key_Y, moved, true}}) {
+        SCOPED_TRACE(key == Qt::Key_Z ? "undo" : "redo");
+        click(toolbar, cmd::kViewAnalysisOutput);
+        pressKey(*frame, key);
+        EXPECT_EQ(currentArrival(), arrival);
+        EXPECT_EQ(doc->IsModified(), modified);
+        click(frame->OutputToolBar(), cmd::kViewReturnMain);
+        EXPECT_EQ(currentArrival(), arrival);
+        EXPECT_EQ(doc->IsModified(), modified);
+    }
 }
 
 // 新建 asks about the modified pile; answered 否, the window shows the new

@@ -142,9 +142,9 @@ TEST_F(FrameTest, AnalysisOutputRebuildsOnceAndMergesBackOnce) {
     EXPECT_FALSE(frame->NormalToolBar()->isVisible());
     EXPECT_FALSE(frame->Action(cmd::kSectionBar)->isChecked());
 
-    // The copies are the document's own; what is edited on them comes back.
+    // The copies are the document's own; what the output edits stays.
     ASSERT_EQ(doc->m_pOutSections[0]->GetCount(), doc->m_pSections[0]->GetCount());
-    doc->m_pOutSections[0]->m_fSpeedCritical = 3.125f;
+    doc->m_pSections[0]->m_fSpeedCritical = 3.125f;
 
     const std::filesystem::path settings = platform::dataFolder() / "veltor.ini";
     std::filesystem::remove(settings);

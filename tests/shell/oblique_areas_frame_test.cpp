@@ -1,6 +1,7 @@
 // Marked oblique areas in the window: two areas marked by clicks on the
-// output page of an oblique pair, saved with "保存结果文件" from the output
-// toolbar, come back when the file is opened again through the open prompt.
+// output page of an oblique pair stay when the output is left, and, saved
+// with "保存结果文件" from the output toolbar, come back when the file is
+// opened again through the open prompt.
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -95,6 +96,11 @@ TEST_F(ObliqueAreasFrameTest, AreasMarkedOnTheOutputPageComeBackWithTheSavedFile
     ASSERT_EQ(marked.size(), 2u);
     const QImage shown = Rays(ShownPage());
     EXPECT_NE(shown, unmarked);
+    // Leaving the output and coming back keeps them.
+    ClickButton(frame->OutputToolBar(), frame->Action(cmd::kViewReturnMain));
+    EXPECT_EQ(doc->m_polylines, marked);
+    ClickButton(frame->NormalToolBar(), frame->Action(cmd::kViewAnalysisOutput));
+    EXPECT_EQ(Rays(ShownPage()), shown);
 
     const std::filesystem::path result = folder / "pair.CHP";
     ThroughPrompt(result,
