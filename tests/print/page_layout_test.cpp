@@ -311,6 +311,71 @@ TEST_F(PageLayoutTest, CurveDepthLabelsStayClearOfTheFrame) {
         }
 }
 
+// No two texts of a wave-train or point-table page overlap or crowd into
+// one number, whatever the time axes' full scale (a wave of 50 us to
+// 12000 us, starting at 0 or after a delay) and the number of sections a
+// page: a column's "us" keeps off the next column's first label, a minor
+// label off the major one beside it, on the printer and in page pictures.
+TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
+    struct Output {
+        int kind;
+        gdi::Rect page;
+    };
+    const Output outputs[] = {{pages::kPrinter, kA4Page}, {pages::kPictureFile, {5, 5, 805, 1405}}};
+    for (const float scale : {51.2f, 102.4f, 204.8f, 1024.0f, 2048.0f, 12000.0f})
+        for (const float delay : {0.0f, 150.0f}) {
+            testpile::PileSpec spec;
+            spec.tubeCount = 4;
+            spec.pileLength = 2.0f;
+            spec.samples = 512;
+            spec.sampleInterval = scale / 512;
+            spec.delay = delay;
+            const auto pile = testpile::BuildPile(spec);
+            CVeltorDoc doc{DocumentRole::Private};
+            testpile::LoadIntoDocument(doc, *pile);
+            PrintSettings& settings = doc.m_printSetup;
+            settings.printCurves = settings.printGreyScale = settings.printDataTable = 0;
+            for (const PageGroup group : {PageGroup::WaveTrain, PageGroup::PointTable}) {
+                settings.printWaveTrain = group == PageGroup::WaveTrain;
+                settings.printPointTable = group == PageGroup::PointTable;
+                for (int perPage = 0; perPage <= 5; ++perPage)
+                    for (const Output& output : outputs) {
+                        SCOPED_TRACE(testing::Message()
+                                     << scale << " us from " << delay << " us, group "
+                                     << static_cast<int>(group) << ", per page index " << perPage
+                                     << ", output kind " << output.kind);
+                        settings.sectionsPerPage = perPage;
+                        CPrintView view(doc);
+                        view.m_rcPage = output.page;
+                        view.CalcPages(output.kind);
+                        std::vector<RecordedCall> calls;
+                        if (output.kind == pages::kPrinter) {
+                            calls = RecordPrintedPage(view, 0);
+                        } else {
+                            RecordingPaintDevice device(810, 1410, 96);
+                            view.RenderPrintPage(device, 0, output.kind);
+                            calls = device.calls;
+                        }
+                        // The body's texts, under the page head.
+                        const gdi::Rect& p = output.page;
+                        const gdi::Rect head{p.left, p.top, p.right,
+                                             p.top + (p.bottom - p.top) / 10};
+                        const QRectF headBox =
+                            output.kind == pages::kPrinter
+                                ? QRectF(gdi::TwipsMapper(kDpi, kDpi).Box(head))
+                                : QRectF(head.left, head.top, head.Width(), head.Height());
+                        std::vector<TextBox> texts = TextBoxes(calls);
+                        std::erase_if(texts, [&](const TextBox& text) {
+                            return text.ink.top() < headBox.bottom();
+                        });
+                        EXPECT_GE(texts.size(), 6u);
+                        EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+                        EXPECT_EQ(CrowdedFigures(texts), std::vector<std::string>{});
+                    }
+            }
+        }
+}
+
 // The small waves of a point-table page stay inside their box, between the
 // rule under the time axis and the box's bottom, the first and the last row
 // of a page as well as those between, with the enhanced waves at their largest: in
