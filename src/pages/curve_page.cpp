@@ -47,9 +47,10 @@ void DrawStatistics(const PageSurface& surface, CVeltorDoc& doc, const CurvePens
     painter.save();
     SelectFont(surface, StatisticsFontHeight(kind, doc.m_printSetup.sectionsPerPage));
     painter.setPen(surface.Pen(pens.grid));
-    DrawStatisticsTable(painter, doc, sections, j, kind, surface.Device(box),
-                        DefectRowFont(surface, doc.m_printSetup.sectionsPerPage));
-    if (firstOfPage) DrawStatisticsCaptions(surface, doc, box, pageWidth);
+    const int perPage = doc.m_printSetup.sectionsPerPage;
+    const StatisticsFonts fonts{DefectRowFont(surface, perPage), CaptionFont(surface, perPage)};
+    DrawStatisticsTable(painter, doc, sections, j, kind, surface.Device(box), fonts);
+    if (firstOfPage) DrawStatisticsCaptions(surface, doc, box, pageWidth, fonts.captions);
     painter.restore();
 }
 

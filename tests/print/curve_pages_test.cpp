@@ -362,7 +362,8 @@ TEST(Statistics, DefectRowFontAtFourOrSixSections) {
         painter.setFont(gdi::Font(QStringLiteral("Courier"), -20));
         const pages::PageSurface surface(painter, printer, c.kind);
         pages::DrawStatisticsTable(painter, doc, WorkingSections(doc), 0, c.kind,
-                                   {100, 100, 2000, 600}, pages::DefectRowFont(surface, c.perPage));
+                                   {100, 100, 2000, 600},
+                                   {pages::DefectRowFont(surface, c.perPage), std::nullopt});
         painter.end();
         const auto defect = std::find_if(device.calls.begin(), device.calls.end(), [](auto& call) {
             return call.text == QStringLiteral("8.00-9.25");

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPrinter>
 
+#include "pages/curve_columns.h"
 #include "pages/page_headers.h"
 #include "pages/page_surface.h"
 #include "pages/point_table_page.h"
@@ -223,6 +224,35 @@ TEST_F(PageLayoutTest, SixSectionPicturePageKeepsItsFrameOnThePicture) {
     EXPECT_LE(right, 806);
     EXPECT_EQ(view->ExtraWidth(0), 0);
     EXPECT_EQ(view->ExtraWidth(2), view->m_nExtraWidth);
+}
+
+// At six sections a page the picture's statistics tables hold their
+// Chinese captions, drawn larger than the figures: every head in two lines
+// within its cell, the row captions beside their rows; no line runs
+// through one, none overlaps another text.
+TEST_F(PageLayoutTest, SixSectionPictureTablesHoldTheirCaptions) {
+    doc.m_printSetup.printCurves = 1;
+    doc.m_printSetup.sectionsPerPage = 5;
+    view = std::make_unique<CPrintView>(doc);
+    view->m_rcPage = {5, 5, 805, 1405};
+    view->CalcPages(0);
+    RecordingPaintDevice device(810, 1410, 96);
+    view->RenderPrintPage(device, 0, 0);
+    // The texts of the tables, in the lowest tenth of the page.
+    const int tablesTop =
+        pages::LayoutCurveColumn(view->m_rcPage, 0, 6, -1, false, false).statistics.top;
+    std::vector<TextBox> texts = TextBoxes(device.calls);
+    std::erase_if(texts, [&](const TextBox& text) { return text.ink.bottom() < tablesTop; });
+    const QStringList heads = {"平均", "值", "最小", "临界", "离差"};
+    const QStringList rows = {"声速", "声幅"};
+    std::vector<TextBox> captions;
+    for (const TextBox& text : texts)
+        if (heads.contains(text.text) || rows.contains(text.text)) captions.push_back(text);
+    EXPECT_EQ(captions.size(), 3u * 8 + 2);  // three tables of four two-line heads
+    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+    EXPECT_EQ(CrossedTexts(captions, StraightLines(device.calls)), std::vector<std::string>{});
+    EXPECT_EQ(TextsTouchedByLines(captions, StraightLines(device.calls)),
+              std::vector<std::string>{});
 }
 
 // A point-table page: its time axis inside the top of the box, ticks on the
