@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageSize>
 #include <QPrinter>
 
 #include "pages/curve_columns.h"
@@ -124,6 +125,43 @@ TEST_F(PageLayoutTest, CurvePageTextsNeverOverlap) {
             EXPECT_GE(texts.size(), 20u);
             EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
             EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
+        }
+}
+
+// No text of a curve page overlaps another or is crossed or touched by a
+// line on any paper the page setup offers, upright or on its side, printed
+// within a quarter inch of its edges: the legend row stands between the
+// amplitude axis' "dB 100 50 0" and the statistics table on Letter as on
+// A4, and on lower or narrower pages the texts shrink with the page.
+TEST_F(PageLayoutTest, CurvePageTextsStandApartOnEveryPaper) {
+    PrintSettings& setup = doc.m_printSetup;
+    setup.printCurves = setup.bottomDepth = setup.criticalLines = 1;
+    setup.tubeMap = setup.psdMaximum = setup.systemDelay = 1;
+    constexpr float kHardwareMargins = 2 * 6.35f;  // mm
+    for (const QPageSize::PageSizeId paper :
+         {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::B5, QPageSize::A3})
+        for (const bool landscape : {false, true}) {
+            QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
+            if (landscape) size.transpose();
+            const gdi::Rect page =
+                PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
+                                static_cast<float>(size.height()) - kHardwareMargins, setup);
+            for (const int mode : {0, 2, 3})
+                for (int perPage = 0; perPage <= 5; ++perPage) {
+                    SCOPED_TRACE(testing::Message() << QPageSize(paper).name().toStdString()
+                                                    << (landscape ? " landscape" : "") << ", mode "
+                                                    << mode << ", per page index " << perPage);
+                    doc.m_nPrintMode = mode;
+                    setup.sectionsPerPage = perPage;
+                    const std::vector<RecordedCall> calls = Record(PageGroup::Curve, kDpi, page);
+                    const std::vector<TextBox> texts = TextBoxes(calls);
+                    const std::vector<QLineF> lines = StraightLines(calls);
+                    EXPECT_GE(texts.size(), 20u);
+                    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+                    EXPECT_EQ(CrossedTexts(texts, lines), std::vector<std::string>{});
+                    EXPECT_EQ(CrowdedFigures(texts), std::vector<std::string>{});
+                    EXPECT_EQ(TextsTouchedByLines(texts, lines), std::vector<std::string>{});
+                }
         }
 }
 
