@@ -41,6 +41,19 @@ protected:
     std::unique_ptr<CDlgXieceeextend> dialog;
 };
 
+// The label as drawn alone in `font` on white, in a box of its advance by
+// the font's line.
+QImage LabelAlone(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text), metrics.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    gdi::TextOut(painter, 0, 0, text);
+    return image;
+}
+
 }  // namespace
 
 TEST_F(XieceExtendTest, PlotAndPopupFollowTheOutputViewAndTheZoom) {
@@ -136,19 +149,6 @@ TEST_F(XieceExtendTest, NothingIsDrawnWithoutAFile) {
         for (int x = 60; x < picture.width() - 40; ++x)
             if (qGray(picture.pixel(x, y)) < 128) ++dark;
     EXPECT_EQ(dark, 0);
-}
-
-// The label as drawn alone in `font` on white, in a box of its advance by
-// the font's line.
-QImage LabelAlone(const QFont& font, const QString& text) {
-    const QFontMetrics metrics(font);
-    QImage image(metrics.horizontalAdvance(text), metrics.height(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    gdi::TextOut(painter, 0, 0, text);
-    return image;
 }
 
 // Every depth label in sight stands whole, at the top of the pile ("0" on
