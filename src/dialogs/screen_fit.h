@@ -1,7 +1,8 @@
 #pragma once
 // Dialogs on the smallest screen the program supports (1366 x 768): a size
-// bounded by the screen, and a dialog body that scrolls while the buttons
-// below it stay in sight.
+// bounded by the screen, a place that keeps the frame on it, and a dialog
+// body that scrolls while the buttons below it stay in sight.
+#include <QPoint>
 #include <QSize>
 
 class QScrollArea;
@@ -13,6 +14,12 @@ inline constexpr int kTitleBarAndPanel = 72;
 // `wanted` bounded by the available area of the screen `dialog` shows on,
 // less the title bar and panel.
 QSize BoundedByScreen(const QWidget& dialog, QSize wanted);
+
+// The top-left corner of `dialog`'s frame moved from `wanted` as far as
+// needed for the frame of a dialog of `size` (with the borders and title
+// bar the window manager gave it, or such as it will give it) to lie in
+// the available area of its screen.
+QPoint KeptOnScreen(const QWidget& dialog, QPoint wanted, QSize size);
 
 // A frameless scroll area holding `body`. Its size hint is the body's own,
 // bounded by the screen less `reserved` pixels of height (the rest of the

@@ -53,8 +53,11 @@ void CDrawAnaCurve::DrawValueAxis(int kind, float min, float max, const std::str
                                   bool reversed, int divisions, bool minorLabels,
                                   const gdi::Rect& band, QPainter& painter) {
     const curves::ValueAxisSpec spec{kind, min, max, unit, reversed, divisions, minorLabels};
-    PaintAxis(painter, curves::ValueAxisGeometry(spec, band,
-                                                 QFontMetrics(painter.font()).averageCharWidth()));
+    const QFontMetrics metrics(painter.font());
+    const curves::ValueLabelMetrics labels{
+        metrics.averageCharWidth(), metrics.height(),
+        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }};
+    PaintAxis(painter, curves::ValueAxisGeometry(spec, band, labels));
 }
 
 // The value the section panel, the popups and the dialogs show too.

@@ -23,27 +23,30 @@ bool HasWave(const CSamList& section, int index) {
     return node && node->HasWave();
 }
 
-// Where a label's glyphs start and end along its row, its width estimated
-// from the average character width (right-aligning blanks at half of it).
-std::pair<double, double> LabelExtent(const AxisLabel& label, double charWidth) {
-    const qsizetype blanks = label.text.size() - label.text.trimmed().size();
-    const double start = label.x + blanks * charWidth / 2;
-    return {start, start + label.text.trimmed().size() * charWidth};
+// Where a label's glyphs start and end along its row: the blanks that
+// right-align a number stand before them.
+std::pair<double, double> LabelExtent(const AxisLabel& label, const ValueLabelMetrics& metrics) {
+    const QString glyphs = label.text.trimmed();
+    const qsizetype blanks = label.text.indexOf(glyphs);
+    const double start = label.x + (blanks > 0 ? metrics.textWidth(label.text.left(blanks)) : 0);
+    return {start, start + metrics.textWidth(glyphs)};
 }
 
 // Drops each label that would stand closer than half a character to one
-// kept before it on its row, so that neighbouring figures never read as
-// one number ("50" beside "0" as "500"). The unit, added last, goes first.
-void KeepLabelsApart(std::vector<AxisLabel>& labels, double charWidth) {
+// kept before it on its row (their lines overlapping), so that
+// neighbouring figures never read as one number ("50" beside "0" as "500")
+// and no two texts overlap. The unit, added last, goes first.
+void KeepLabelsApart(std::vector<AxisLabel>& labels, const ValueLabelMetrics& metrics) {
     if (labels.empty()) return;
     std::rotate(labels.begin(), labels.end() - 1, labels.end());
+    const double gap = metrics.charWidth / 2.0;
     std::vector<AxisLabel> kept;
     for (const AxisLabel& label : labels) {
-        const auto [start, end] = LabelExtent(label, charWidth);
+        const auto [start, end] = LabelExtent(label, metrics);
         const bool crowded = std::any_of(kept.begin(), kept.end(), [&](const AxisLabel& other) {
-            if (other.y != label.y) return false;
-            const auto [otherStart, otherEnd] = LabelExtent(other, charWidth);
-            return start < otherEnd + charWidth / 2 && otherStart < end + charWidth / 2;
+            if (std::abs(other.y - label.y) >= metrics.textHeight) return false;
+            const auto [otherStart, otherEnd] = LabelExtent(other, metrics);
+            return start < otherEnd + gap && otherStart < end + gap;
         });
         if (!crowded) kept.push_back(label);
     }
@@ -170,7 +173,8 @@ void CalcDecimatedPsd(const CSamList& section, int step, float* out, int entries
 namespace {
 
 // The axis with each label at its offset from its tick.
-AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band, int charWidth) {
+AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
+                            const ValueLabelMetrics& metrics) {
     AxisDrawing out;
     const double span = static_cast<double>(spec.max) - spec.min;
     if (!(span > 0.0) || spec.divisions <= 0) return out;
@@ -178,10 +182,10 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band, in
     const double left = band.left, right = band.right, top = band.top, bottom = band.bottom;
     const double w = band.Width();
     const int h = band.Height();
-    const double cw = charWidth;
+    const double cw = metrics.charWidth;
     const bool usUnit = spec.unit == "us";
     const QString unit = QString::fromStdString(spec.unit).trimmed();
-    const double u = std::ceil((static_cast<double>(spec.unit.size()) + 1.0) * cw);
+    const double u = unit.isEmpty() ? cw : metrics.textWidth(unit) + cw;
 
     // Largest power of ten not above the span (1 below 10).
     double major = 1.0;
@@ -198,25 +202,23 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band, in
     };
     // The labels' offsets are screen pixels, which shrink to nothing on a
     // printer: a label at the band's right end would run into the next
-    // column's axis. Each label ends within its band (its width estimated
-    // with one character to spare, as the unit's room is, and the blanks
-    // that right-align numbers at half a character).
+    // column's axis. Each label ends within its band, one character to
+    // spare, as the unit's room is.
     const auto label = [&](double x, double y, const QString& text) {
         if (text.isEmpty()) return;
-        const qsizetype blanks = text.size() - text.trimmed().size();
-        x = std::min(x, right - (text.size() - blanks / 2.0 + 1) * cw);
+        x = std::min(x, right - metrics.textWidth(text) - cw);
         out.labels.push_back({Trunc(x), Trunc(y), text});
     };
 
     // Where the top band's unit starts (at its right end, within the band):
     // a major tick under it stands only as high as a minor one, clear of
     // its letters.
-    const double unitX = std::min(right - pxMajor / 4 - 10, right - (unit.size() + 1) * cw);
+    const double unitX = std::min(right - pxMajor / 4 - 10, right - u);
     const double majorCount = span / major - 1.0;
     for (int b = 0; majorCount > 0.0 && b < majorCount; ++b) {
         const QString text = Format(format, firstMajor + b * major);
         const double o = (firstMajor - spec.min) * pxMajor / major + b * pxMajor;
-        const double textWidth = (text.size() + 2) * cw;
+        const double textWidth = metrics.textWidth(text) + 2 * cw;
         const bool showLabel = !spec.minorLabels;
         if (spec.kind == kAxisTop) {
             const double x = spec.reversed ? right - o : left + o;
@@ -277,26 +279,28 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band, in
     } else {
         label(right - u - 10, bottom - h / 2, unit);
     }
-    KeepLabelsApart(out.labels, cw);
+    KeepLabelsApart(out.labels, metrics);
     return out;
 }
 
 // The offsets are those of a wide column: in a narrow one (the class strip)
 // they reach past its left end, onto the last label of the column before.
 // The row of labels moves right into its band, keeping its spacing.
-void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, double left, double charWidth) {
+void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, double left,
+                        const ValueLabelMetrics& metrics) {
     double first = left;
     for (const AxisLabel& label : labels)
-        first = std::min(first, LabelExtent(label, charWidth).first);
+        first = std::min(first, LabelExtent(label, metrics).first);
     const int shift = static_cast<int>(std::ceil(left - first));
     for (AxisLabel& label : labels) label.x += shift;
 }
 
 }  // namespace
 
-AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, int charWidth) {
-    AxisDrawing out = PlacedValueAxis(spec, band, charWidth);
-    MoveLabelsIntoBand(out.labels, band.left, charWidth);
+AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
+                              const ValueLabelMetrics& metrics) {
+    AxisDrawing out = PlacedValueAxis(spec, band, metrics);
+    MoveLabelsIntoBand(out.labels, band.left, metrics);
     return out;
 }
 

@@ -119,9 +119,19 @@ struct ValueAxisSpec {
     int divisions = 5;         // minor steps per major step
     bool minorLabels = false;  // label the minor ticks instead of the major ones
 };
-// The ticks and labels of a value axis in `band`; `charWidth` is the font's
-// average character width. Nothing for an empty range or no divisions.
-AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band, int charWidth);
+// What the labels of a value axis know of their font, in the band's units:
+// its average character width, the height of a line and the width of a
+// text as drawn.
+struct ValueLabelMetrics {
+    int charWidth = 0;
+    int textHeight = 0;
+    std::function<int(const QString&)> textWidth;
+};
+// The ticks and labels of a value axis in `band`: each label within its
+// band, none overlapping another. Nothing for an empty range or no
+// divisions.
+AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
+                              const ValueLabelMetrics& metrics);
 
 // What the labels of a depth axis know of their font and their room: the
 // height of the text "0", the width of a label, and how far left of the

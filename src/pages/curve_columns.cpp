@@ -27,8 +27,16 @@ void WithPen(const PageSurface& surface, const QPen& pagePen, F draw) {
 
 }  // namespace
 
+int CurveBottomLine(const gdi::Rect& page, int s, int legendRoom) {
+    const int T = page.top, B = page.bottom, H = B - T;
+    const float X = static_cast<float>((page.right - page.left) / 100);
+    const int line = B + (15 * (T - B)) / 100;
+    const int statisticsTop = Trunc(B - H / 10 + s * X);
+    return s * (line - statisticsTop) >= legendRoom ? line : statisticsTop + s * legendRoom;
+}
+
 CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool classRoom,
-                              bool bottomDepth) {
+                              bool bottomDepth, int legendRoom) {
     n = std::max(1, n);
     const int L = page.left, T = page.top, R = page.right, B = page.bottom;
     const int W = R - L, H = B - T;
@@ -38,11 +46,11 @@ CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool c
     const double A = W * 18.0 / 20.0 - m * (W / 25);
     const double base = L + W / 18 + m * (W / 25);
     CurveColumn c;
-    c.line15 = B + (15 * (T - B)) / 100;
+    c.line15 = CurveBottomLine(page, s, legendRoom);
     c.curve.left = Trunc(base + k * A / n + k * X);
     c.curve.right = Trunc(base + (k + 1) * A / n + k * X - 1.5 * X);
     c.curve.top = T + (2 * H) / 10;
-    c.curve.bottom = bottomDepth ? B + (3 * (T - B)) / 80 + (15 * (T - B)) / 100 : c.line15;
+    c.curve.bottom = bottomDepth ? c.line15 + (3 * (T - B)) / 80 : c.line15;
     c.upperAxis = {c.curve.left, c.curve.top + s * U, c.curve.right, c.curve.top};
     c.lowerAxis = {c.curve.left, c.line15, c.curve.right, c.line15 - s * U};
     const int xs = Trunc(L + W / 18 + ((18 * W * k) / 20) / n + k * X);
@@ -138,11 +146,15 @@ LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y
 }
 
 int LegendRowUnder(const PageSurface& surface, const gdi::Rect& lowerAxis) {
-    // The labels are figures: nothing of them reaches below their baseline,
-    // where the row's line begins.
     const int labelsTop = (lowerAxis.top + lowerAxis.bottom) / 2;
-    const int ascent = surface.PageLength(QFontMetrics(surface.Painter().font()).ascent());
-    return labelsTop - surface.Sigma() * ascent;
+    const int line = surface.TextHeight();
+    return labelsTop - surface.Sigma() * (line + line / 8);
+}
+
+int LegendRoom(const PageSurface& surface, const gdi::Rect& page, const QFont& legendFont) {
+    const int labels = surface.TextHeight();
+    const int legend = surface.PageLength(QFontMetrics(legendFont).height());
+    return std::abs(page.bottom - page.top) / 100 + labels + labels / 8 + legend + legend / 8;
 }
 
 std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc& doc,

@@ -4,6 +4,7 @@
 // and the defect brackets. Every routine takes its rectangle in page units
 // and the output kind (2 printer and preview, 1 Word page pictures, 0
 // picture report), so printed pages and page pictures share them.
+#include <QFont>
 #include <QPen>
 #include <QString>
 
@@ -30,11 +31,18 @@ struct CurveColumn {
     int line15 = 0;        // the 15 % line above the page bottom
 };
 
+// The curve area's bottom line, the "15 % line": 15 % of the page's
+// height above its bottom, or higher where the lower value axis and the
+// legend row under it need `legendRoom` (page units; LegendRoom) above the
+// statistics table, which takes the lowest tenth.
+int CurveBottomLine(const gdi::Rect& page, int s, int legendRoom);
+
 // Column k of n on a plain curve page. `s` is +1 on a y-up page; with
 // `classRoom` the curve areas leave room for the class column at the left;
-// with `bottomDepth` the curve area ends 3.75 % of the height higher.
+// with `bottomDepth` the curve area ends 3.75 % of the height higher;
+// `legendRoom` as for CurveBottomLine (0: the 15 % line).
 CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool classRoom,
-                              bool bottomDepth);
+                              bool bottomDepth, int legendRoom = 0);
 
 // The curve kinds 0 velocity, 1 amplitude, 2 PSD, 3 main frequency: true
 // when a shown slot holds it.
@@ -58,8 +66,13 @@ LegendPlace LegendItemPlace(const gdi::Rect& page, int e, int kind, int s, int y
 
 // The top of a legend row clear under the labels of the value axis in
 // `lowerAxis`, which hang from the band's middle in the painter's current
-// font (page units).
+// font: an eighth of their line under it (page units).
 int LegendRowUnder(const PageSurface& surface, const gdi::Rect& lowerAxis);
+// The height under the curve area that the lower value axis' labels (in
+// the painter's current font) and the legend row under them (in
+// `legendFont`) take down to the statistics table, each line followed by
+// an eighth of it: page units.
+int LegendRoom(const PageSurface& surface, const gdi::Rect& page, const QFont& legendFont);
 
 // The legend row of a curve page: the chosen curves and the critical
 // lines, closed up from the left, on row `y` (0: the default row). Returns

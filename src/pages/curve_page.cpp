@@ -20,6 +20,18 @@ void SelectFont(const PageSurface& surface, int height) {
     if (height != 0) surface.Painter().setFont(surface.Font(height));
 }
 
+// The legend row's font: the page's own where the output kind keeps it.
+QFont LegendFont(const PageSurface& surface, int kind) {
+    const int height = KindFontHeight(kind, -200, 90);
+    return height != 0 ? surface.Font(height) : surface.Painter().font();
+}
+
+// The room the lower axis' labels and the legend row take under the
+// curves; none on the Word picture, whose legend row has its own place.
+int PrintedLegendRoom(const PageSurface& surface, const CurvePageSpec& spec) {
+    return spec.wordLayout ? 0 : LegendRoom(surface, spec.page, LegendFont(surface, spec.kind));
+}
+
 int ClassFontHeight(int kind, int i) {
     if (kind == 2) return i >= 5 ? -110 : i == 4 ? -150 : -200;
     if (kind == 1) return i >= 5 ? 60 : 90;
@@ -47,9 +59,10 @@ void DrawStatistics(const PageSurface& surface, CVeltorDoc& doc, const CurvePens
     painter.save();
     SelectFont(surface, StatisticsFontHeight(kind, doc.m_printSetup.sectionsPerPage));
     painter.setPen(surface.Pen(pens.grid));
-    DrawStatisticsTable(painter, doc, sections, j, kind, surface.Device(box),
-                        DefectRowFont(surface, doc.m_printSetup.sectionsPerPage));
-    if (firstOfPage) DrawStatisticsCaptions(surface, doc, box, pageWidth);
+    const int perPage = doc.m_printSetup.sectionsPerPage;
+    const StatisticsFonts fonts{DefectRowFont(surface, perPage), CaptionFont(surface, perPage)};
+    DrawStatisticsTable(painter, doc, sections, j, kind, surface.Device(box), fonts);
+    if (firstOfPage) DrawStatisticsCaptions(surface, doc, box, pageWidth, fonts.captions);
     painter.restore();
 }
 
@@ -102,11 +115,12 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
     const gdi::Rect& page = spec.page;
     const int W = page.right - page.left;
     const std::vector<int> shown = CurvePageSections(sections, spec.pageIndex, n);
+    const int legendRoom = PrintedLegendRoom(surface, spec);
     for (size_t k = 0; k < shown.size(); ++k) {
         const int j = shown[k];
         CSamList& section = *sections[static_cast<size_t>(j)];
         CurveColumn c = LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(), classRoom,
-                                          bottomDepth);
+                                          bottomDepth, legendRoom);
         if (spec.wordLayout)
             c = WordColumn(c, page, surface.Sigma(), bottomDepth);
         else
@@ -162,8 +176,9 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
     const int U = std::abs(H) / 50;
     const float X = static_cast<float>(W / 100);
     const int s = surface.Sigma();
+    const int bottomLine = CurveBottomLine(page, s, PrintedLegendRoom(surface, spec));
     result.rays = {Trunc(L + W / 18 + ((18 * W) / 20) / n + X), T + (2 * H) / 10,
-                   Trunc(L + W / 18 + ((36 * W) / 20) / n + X), B + (15 * (T - B)) / 100};
+                   Trunc(L + W / 18 + ((36 * W) / 20) / n + X), bottomLine};
     for (int j = 0; j < 2; ++j) {
         CSamList* section = sections[static_cast<size_t>(j)];
         if (!IsSectionDrawable(section)) continue;
@@ -183,8 +198,7 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
         }
         CurveColumn col;
         col.curve = {Trunc(L + W / 18 + ((18 * W * c) / 20) / n + c * X), T + (2 * H) / 10,
-                     Trunc(L + W / 18 + ((18 * W * (c + 1)) / 20) / n + c * X),
-                     B + (15 * (T - B)) / 100};
+                     Trunc(L + W / 18 + ((18 * W * (c + 1)) / 20) / n + c * X), bottomLine};
         col.line15 = col.curve.bottom;
         col.upperAxis = {col.curve.left, col.curve.top + s * U, col.curve.right, col.curve.top};
         col.lowerAxis = {col.curve.left, col.curve.bottom, col.curve.right,
@@ -232,7 +246,9 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
         CountSectionsWithData(doc, withData);
         const CSamList* first = FirstDrawableSection(sections);
         if ((withData == 1 || withData == 3 || withData == 6) && first) {
-            const int line = B + ((spec.wordLayout ? 5 : 15) * (T - B)) / 100;
+            const int line = spec.wordLayout || result.columns.empty()
+                                 ? B + ((spec.wordLayout ? 5 : 15) * (T - B)) / 100
+                                 : result.columns.front().line15;
             const int bottom = setup.bottomDepth ? line + (3 * (T - B)) / 80 : line;
             const int U = std::abs(H) / 50;
             const float X = static_cast<float>(W / 100);
@@ -255,7 +271,7 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
             base.m_nAxisSize = axisSize;
         }
     }
-    SelectFont(surface, KindFontHeight(spec.kind, -200, 90));
+    painter.setFont(LegendFont(surface, spec.kind));
     // The Word picture's legend row starts at 98 % of the height; the
     // printed page's stands under the labels of the lower value axes, which
     // the row 87 % down the page would cross.

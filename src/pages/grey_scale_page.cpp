@@ -21,9 +21,9 @@ int Trunc(double value) { return static_cast<int>(value); }
 // any paper is drawn straight instead).
 constexpr int kMaxBitmapSide = 20000;
 
-// One band of cells; runs of one grey merged.
-void FillBand(PageSurface& surface, const std::vector<int>& greys, int left, int right, int y0,
-              int y1) {
+// One band of cells over `rows`; runs of one grey merged.
+void FillBand(PageSurface& surface, const std::vector<int>& greys, int left, int right,
+              const BandRows& rows) {
     const int m = static_cast<int>(greys.size());
     if (m == 0) return;
     const double w = static_cast<double>(right - left) / m;
@@ -32,7 +32,9 @@ void FillBand(PageSurface& surface, const std::vector<int>& greys, int left, int
         if (t < m && greys[static_cast<size_t>(t)] == greys[static_cast<size_t>(runStart)])
             continue;
         const int e = greys[static_cast<size_t>(runStart)];
-        surface.Fill({Trunc(left + runStart * w), y0, Trunc(left + t * w), y1}, QColor(e, e, e));
+        // Fill takes its last row, not the one past it.
+        surface.Fill({Trunc(left + runStart * w), rows.first, Trunc(left + t * w), rows.end - 1},
+                     QColor(e, e, e));
         runStart = t;
     }
 }
@@ -196,18 +198,48 @@ void SettleGreyLevels(CVeltorDoc& doc) {
     if (!doc.m_bTraceOption && doc.m_nTraceLimit < 2) doc.m_nTraceLimit = 2;
 }
 
+std::vector<BandRows> GreyBandRows(const ColumnTraces& placed) {
+    const std::vector<PlacedTrace>& traces = placed.traces;
+    const size_t n = traces.size();
+    const float half = std::fabs(placed.pitch) / 2;
+    const float reach = 1.5f * std::max(std::fabs(placed.pitch), placed.step);
+    // Edge k lies between trace k - 1 and trace k; a skipped depth splits
+    // it into the end of one band and the start of the next.
+    std::vector<BandRows> rows(n);
+    for (size_t k = 0; k <= n; ++k) {
+        const float* above = k > 0 ? &traces[k - 1].y : nullptr;
+        const float* below = k < n ? &traces[k].y : nullptr;
+        const float direction = above && below ? (*below > *above ? 1.0f : -1.0f)
+                                               : (placed.pitch < 0.0f ? -1.0f : 1.0f);
+        int endOfAbove = 0, startOfBelow = 0;
+        if (above && below && std::fabs(*below - *above) <= reach) {
+            endOfAbove = startOfBelow = static_cast<int>(std::lround((*above + *below) / 2));
+        } else {
+            if (above) endOfAbove = static_cast<int>(std::lround(*above + direction * half));
+            if (below) startOfBelow = static_cast<int>(std::lround(*below - direction * half));
+        }
+        if (above) rows[k - 1].end = endOfAbove;
+        if (below) rows[k].first = startOfBelow;
+    }
+    // Downward on the page the band runs from its first edge to its last;
+    // on a y-up page the other way round, still excluding its lower
+    // neighbour's shared edge.
+    for (BandRows& band : rows)
+        if (band.first > band.end) band = {band.end + 1, band.first + 1};
+    return rows;
+}
+
 void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamList& section,
                    int index, const ColumnTraces& placed, const gdi::Rect& column) {
     CVeltorDoc& doc = context.doc;
     SettleGreyLevels(doc);
-    const int half = Trunc(std::fabs(placed.pitch) / 2);
-    for (const PlacedTrace& trace : placed.traces) {
-        const CSamNode* node = section.NodeAt(trace.index);
-        if (!node) continue;
+    const std::vector<BandRows> rows = GreyBandRows(placed);
+    for (size_t k = 0; k < placed.traces.size(); ++k) {
+        const CSamNode* node = section.NodeAt(placed.traces[k].index);
+        if (!node || rows[k].end <= rows[k].first) continue;
         const std::vector<int> greys =
             PointGreys(doc, section, index, *node, doc.m_printSetup.greyClarity);
-        const int centre = Trunc(trace.y);
-        FillBand(surface, greys, column.left, column.right, centre - half, centre + half);
+        FillBand(surface, greys, column.left, column.right, rows[k]);
     }
 }
 

@@ -26,8 +26,21 @@ int LinearGrey(int value, int offset, int lower, int upper);
 std::vector<int> PointGreys(const CVeltorDoc& doc, const CSamList& section, int index,
                             const CSamNode& node, int clarity);
 
-// The bands of the placed traces in `column`, one pitch high about each
-// trace's depth.
+// The rows of one trace's grey band: from `first` up to, not including,
+// `end` (page units, first < end).
+struct BandRows {
+    int first = 0;
+    int end = 0;
+};
+// The band rows of the placed traces, in their order. Neighbouring bands
+// meet half way between their traces' depths, on one edge rounded once, so
+// that no row between them stays white and none is drawn twice; the bands
+// at the ends reach half a pitch past their traces. A neighbour more than
+// one and a half steps off (a depth the section skipped) is not reached:
+// its side of the band ends half a pitch from the trace, as at the ends.
+std::vector<BandRows> GreyBandRows(const ColumnTraces& placed);
+
+// The bands of the placed traces in `column` (GreyBandRows).
 void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamList& section,
                    int index, const ColumnTraces& placed, const gdi::Rect& column);
 

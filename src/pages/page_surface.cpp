@@ -69,8 +69,20 @@ std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double t
     return out;
 }
 
-PageSurface::PageSurface(QPainter& painter, const gdi::TwipsMapper& mapper, int outputKind)
-    : m_painter(painter), m_mapper(mapper), m_kind(outputKind) {}
+PageSurface::PageSurface(QPainter& painter, const gdi::TwipsMapper& mapper, int outputKind,
+                         double textScale)
+    : m_painter(painter), m_mapper(mapper), m_kind(outputKind), m_textScale(textScale) {}
+
+double TextScaleFor(const gdi::Rect& page, int outputKind) {
+    // A4's printable area on a PDF printer (202.9 x 289.9 mm) less the
+    // default margins of 20 and 15 mm, in twips.
+    constexpr double kReferenceWidth = 9520, kReferenceHeight = 14455;
+    if (outputKind != kPrinter) return 1.0;
+    const double width = std::abs(page.right - page.left);
+    const double height = std::abs(page.bottom - page.top);
+    if (!(width > 0.0) || !(height > 0.0)) return 1.0;
+    return std::min({1.0, width / kReferenceWidth, height / kReferenceHeight});
+}
 
 QPoint PageSurface::Map(int x, int y) const {
     return m_kind == kPrinter ? m_mapper.Point(x, y) : QPoint(x, y);
@@ -96,7 +108,7 @@ int PageSurface::PageLength(int pixels) const {
 }
 
 QFont PageSurface::Font(int height) const {
-    const int pixels = std::max(1, DeviceLength(std::abs(height)));
+    const int pixels = std::max(1, static_cast<int>(DeviceLength(std::abs(height)) * m_textScale));
     return gdi::Font(QStringLiteral("Times New Roman"), height < 0 ? -pixels : pixels);
 }
 

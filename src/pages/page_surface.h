@@ -48,7 +48,10 @@ std::vector<QPoint> SimplifyPolyline(const std::vector<QPoint>& points, double t
 class PageSurface {
 public:
     // Kind 2 maps through `mapper`; other kinds draw one unit per pixel.
-    PageSurface(QPainter& painter, const gdi::TwipsMapper& mapper, int outputKind);
+    // Fonts of page heights come `textScale` times their size (a page
+    // smaller than the one its texts were sized for; TextScaleFor).
+    PageSurface(QPainter& painter, const gdi::TwipsMapper& mapper, int outputKind,
+                double textScale = 1.0);
 
     QPainter& Painter() const { return m_painter; }
     int OutputKind() const { return m_kind; }
@@ -64,8 +67,9 @@ public:
     int PageLength(int pixels) const;
 
     // Times New Roman of a page height: negative = character height,
-    // positive = cell height (page units).
+    // positive = cell height (page units), times the text scale.
     QFont Font(int height) const;
+    double TextScale() const { return m_textScale; }
     void SelectTimes(int height) const;
     // A page pen (width in page units) as a device pen.
     QPen Pen(const QPen& pagePen) const;
@@ -103,6 +107,15 @@ private:
     QPainter& m_painter;
     gdi::TwipsMapper m_mapper;
     int m_kind;
+    double m_textScale;
 };
+
+// The scale of the texts of a printed page `page` (twips): the printed
+// pages' font heights were chosen for the printable part of A4 less the
+// default margins; on a page smaller or lower than that (Letter, B5, a
+// landscape page) the texts shrink with it, so that they keep the room the
+// page's proportions give them. 1 on larger pages and on pictures, whose
+// sizes are fixed.
+double TextScaleFor(const gdi::Rect& page, int outputKind);
 
 }  // namespace pages

@@ -10,7 +10,6 @@
 #include "drawing/qt_text.h"
 #include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
-#include "pages/cell_text.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
 
@@ -65,19 +64,32 @@ void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSam
     }
 }
 
+// The depth, travel time and velocity of each row, each in its third of
+// the area. Where the widest of the page's texts would run into the next
+// third (narrow columns of many sections a page), all are drawn smaller
+// alike, so that no figure of one column touches the next.
 void DrawPointValues(PageSurface& surface, const CSamList& section, const std::vector<int>& rows,
                      const gdi::Rect& area) {
     const double h = static_cast<double>(area.bottom - area.top) / kRows;
-    surface.Painter().save();
-    surface.Painter().setPen(Qt::black);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const std::vector<QString> texts = PointValueTexts(section, rows[r]);
-        for (int k = 0; k < 3; ++k)
-            surface.Text(Trunc(area.left + (area.right - area.left) * (k / 3.0 + 0.025)),
-                         Trunc(area.top + h * (static_cast<double>(r) + 0.375)),
-                         texts[static_cast<size_t>(k)]);
+    const int width = area.right - area.left;
+    std::vector<std::vector<QString>> texts;
+    int widest = 0;
+    for (const int row : rows) {
+        texts.push_back(PointValueTexts(section, row));
+        for (const QString& text : texts.back()) widest = std::max(widest, surface.TextWidth(text));
     }
-    surface.Painter().restore();
+    QPainter& painter = surface.Painter();
+    painter.save();
+    painter.setPen(Qt::black);
+    const int room = Trunc(width * (1 / 3.0 - 0.025)) - surface.TextWidth(QStringLiteral("0")) / 2;
+    if (widest > room && room > 0)
+        painter.setFont(gdi::ScaledFont(painter.font(), static_cast<double>(room) / widest));
+    for (size_t r = 0; r < texts.size(); ++r)
+        for (int k = 0; k < 3; ++k)
+            surface.Text(Trunc(area.left + width * (k / 3.0 + 0.025)),
+                         Trunc(area.top + h * (static_cast<double>(r) + 0.375)),
+                         texts[r][static_cast<size_t>(k)]);
+    painter.restore();
 }
 
 // The point index of row 0 of depth page 0.
@@ -185,8 +197,8 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
                 const int x = r.values.left + k * width / 3;
                 const int next = k == 2 ? r.values.right : r.values.left + (k + 1) * width / 3;
                 surface.Line(x, r.box.top, x, r.values.bottom);
-                DrawCellText(surface, toQt(kHeads[k]), Qt::AlignHCenter,
-                             {x + 1, r.box.top, next - 1, r.headerBottom});
+                surface.CellText({x + 1, r.box.top, next - 1, r.headerBottom}, toQt(kHeads[k]),
+                                 true);
             }
             surface.Line(r.values.left, r.headerBottom, r.values.right, r.headerBottom);
             DrawPointValues(surface, section, rows, r.values);

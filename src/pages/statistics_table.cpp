@@ -1,5 +1,6 @@
 #include "pages/statistics_table.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
 #include <cstdio>
@@ -99,8 +100,8 @@ std::string DefectIntervalText(float start, float end, bool editPending) {
 
 // The screen (kind -1) draws three columns: mean, deviation, critical value.
 void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray& sections,
-                         int index, int kind, const gdi::Rect& box,
-                         const std::optional<QFont>& defectRowFont, bool editPending) {
+                         int index, int kind, const gdi::Rect& box, const StatisticsFonts& fonts,
+                         bool editPending) {
     if (box.left == box.right || box.top == box.bottom) return;
     CSamList* section = SectionAt(sections, index);
     const PrintSettings& setup = doc.m_printSetup;
@@ -138,8 +139,25 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
         captions[1] = QStringLiteral("最小值");
         if (!setup.showDeviation) captions[3] = QStringLiteral("标准差");
     }
-    for (int k = 0; k < columns; ++k)
-        gdi::TextOut(painter, rect.left + (k * W) / columns + W / unit, t, captions[k]);
+    {
+        painter.save();
+        if (fonts.captions) painter.setFont(*fonts.captions);
+        const QFontMetrics metrics(painter.font());
+        for (int k = 0; k < columns; ++k) {
+            const int x = rect.left + (k * W) / columns + W / unit;
+            const int room = rect.left + ((k + 1) * W) / columns - x - 1;
+            const QString& caption = captions[k];
+            if (!fonts.captions || metrics.horizontalAdvance(caption) <= room) {
+                gdi::TextOut(painter, x, t, caption);
+                continue;
+            }
+            // Two lines, the longer one first ("平均" over "值").
+            const qsizetype first = (caption.size() + 1) / 2;
+            gdi::TextOut(painter, x, t, caption.left(first));
+            gdi::TextOut(painter, x, t + metrics.height(), caption.mid(first));
+        }
+        painter.restore();
+    }
     if (!section || !doc.m_pAlgorithm || !IsSectionDrawable(section)) {
         painter.restore();
         return;
@@ -168,7 +186,7 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
     writeRow(t + (2 * H) / rows, values.amp, "%3.1f", "%.2f");
 
     if (setup.defectColumn == 1) {
-        QFont font = defectRowFont.value_or(painter.font());
+        QFont font = fonts.defectRow.value_or(painter.font());
         font.setLetterSpacing(QFont::PercentageSpacing, 50);
         painter.setFont(font);
         for (int j = 0; j < 3; ++j) {
@@ -191,8 +209,14 @@ std::optional<QFont> DefectRowFont(const PageSurface& surface, int sectionsPerPa
     return std::nullopt;
 }
 
+std::optional<QFont> CaptionFont(const PageSurface& surface, int sectionsPerPage) {
+    // The list index of six sections a page is 5.
+    if (sectionsPerPage < 5 || surface.OutputKind() != kPictureFile) return std::nullopt;
+    return gdi::Font(QStringLiteral("宋体"), -12);
+}
+
 void DrawStatisticsCaptions(const PageSurface& surface, const CVeltorDoc& doc, const gdi::Rect& box,
-                            int pageWidth) {
+                            int pageWidth, const std::optional<QFont>& captionFont) {
     const PrintSettings& setup = doc.m_printSetup;
     const bool preview = doc.m_nPreviewMark == 1;
     const RowsBox table = TableRows(doc, box);
@@ -203,11 +227,15 @@ void DrawStatisticsCaptions(const PageSurface& surface, const CVeltorDoc& doc, c
     const int from = rect.left - pageWidth / 18;
     static const QString kCaptions[3] = {QStringLiteral("声速"), QStringLiteral("声幅"),
                                          QStringLiteral("缺陷")};
+    QPainter& painter = surface.Painter();
+    const QFont tableFont = painter.font();
     for (int k = 1; k < rows; ++k) {
         const int y = Trunc(k * (H - a) / rows + rect.top);
         surface.Line(from, y, rect.left, y);
+        if (captionFont) painter.setFont(*captionFont);
         surface.Text(Trunc(from + std::fabs(a)), rect.top + (k * H) / rows + H / 25,
                      kCaptions[k - 1]);
+        painter.setFont(tableFont);
     }
     surface.Line(from, rect.top, rect.left, rect.top);
     const int foot = Trunc(rect.bottom + std::fabs(a) / 2);

@@ -16,27 +16,40 @@ namespace pages {
 
 class PageSurface;
 
+// Fonts of a table's parts that differ from the painter's (the table's own
+// font where none is given).
+struct StatisticsFonts {
+    std::optional<QFont> defectRow;  // DefectRowFont
+    std::optional<QFont> captions;   // CaptionFont
+};
+
 // Draws the table of section `index` in `box`, given in the painter's own
 // (device) coordinates, y downward. Kind -1 is the screen page (three
-// columns); the others are the printed pages' output kinds.
-// `defectRowFont`, when given, sets the defect row (DefectRowFont);
-// `editPending` shows a start placed on the screen page while its end is
-// still to come ("12.50-").
+// columns); the others are the printed pages' output kinds. `editPending`
+// shows a start placed on the screen page while its end is still to come
+// ("12.50-").
 void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray& sections,
                          int index, int kind, const gdi::Rect& box,
-                         const std::optional<QFont>& defectRowFont = std::nullopt,
-                         bool editPending = false);
+                         const StatisticsFonts& fonts = {}, bool editPending = false);
 
 // The smaller font of the defect row at four or six sections a page: Arial
 // 10 in picture files, Times New Roman -130 on the printer; none (the
 // table's own font) otherwise and in Word pictures.
 std::optional<QFont> DefectRowFont(const PageSurface& surface, int sectionsPerPage);
 
+// The font of the Chinese captions ("平均值", "声速", ...) in picture files
+// at six sections a page, whose figures are drawn smaller than a Chinese
+// glyph keeps its strokes in black and white: "宋体" of character height
+// 12; none (the table's own font) otherwise. A head too wide for its cell
+// then takes two lines.
+std::optional<QFont> CaptionFont(const PageSurface& surface, int sectionsPerPage);
+
 // The caption column left of the first table of a printed page: short
-// lines level with the table's rows and the captions "声速", "声幅", "缺陷";
-// `box` is the table in page units, `pageWidth` the page rectangle's width.
+// lines level with the table's rows and the captions "声速", "声幅", "缺陷"
+// (in `captionFont` when given); `box` is the table in page units,
+// `pageWidth` the page rectangle's width.
 void DrawStatisticsCaptions(const PageSurface& surface, const CVeltorDoc& doc, const gdi::Rect& box,
-                            int pageWidth);
+                            int pageWidth, const std::optional<QFont>& captionFont = std::nullopt);
 
 // One quantity's statistics over a section's analysed points, every
 // (decimation + 1)-th one.

@@ -108,10 +108,12 @@ ColumnTraces PlaceTraces(const CSamList& section, int decimation, const ColumnDe
         if (depth > end + kDepthSlack) break;
         out.traces.push_back({i, scale.Y(depth)});
     }
+    out.step = std::fabs(scale.pitch);
     // A finer step than the nominal one: each trace keeps to its own slot.
     if (all.size() > 1) {
         const float own = TraceSpan(section, decimation) / static_cast<float>(all.size() - 1) *
                           std::fabs(scale.perMetre);
+        if (own > 0.0f) out.step = own;
         if (own > 0.0f && own < 0.9f * std::fabs(scale.pitch))
             out.pitch = scale.pitch < 0.0f ? -own : own;
     }

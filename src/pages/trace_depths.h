@@ -54,6 +54,9 @@ struct ColumnTraces {
     // The height a trace may swing in: the nominal pitch, or less where the
     // section was measured at a finer step.
     float pitch = 0.0f;
+    // The section's mean distance between neighbouring traces (page units,
+    // positive; |pitch| for a section of one trace).
+    float step = 0.0f;
 };
 ColumnTraces PlaceTraces(const CSamList& section, int decimation, const ColumnDepthScale& scale);
 

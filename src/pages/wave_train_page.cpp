@@ -82,7 +82,10 @@ void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const
     spec.min = section.m_fDelay;
     spec.max = section.m_fDelay + section.m_nSamples * section.m_fSampleInterval;
     spec.unit = "us";
-    surface.Axis(curves::ValueAxisGeometry(spec, strip, surface.CharWidth()));
+    const curves::ValueLabelMetrics labels{
+        surface.CharWidth(), surface.TextHeight(),
+        [&surface](const QString& text) { return surface.TextWidth(text); }};
+    surface.Axis(curves::ValueAxisGeometry(spec, strip, labels));
 }
 
 bool HasPageData(const CSamList* section) {

@@ -112,10 +112,14 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
 
 void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
     CVeltorDoc& doc = Doc();
-    const pages::PageSurface surface(painter, m_mapper, outputKind);
+    // On a page smaller than the texts were sized for they shrink with it,
+    // the head's font the body goes on with too.
+    const double textScale = pages::TextScaleFor(m_rcPage, outputKind);
+    const pages::PageSurface surface(painter, m_mapper, outputKind, textScale);
     const pages::CurvePens pens{m_penVelocity, m_penAmplitude, m_penPsd, m_penGrid};
     painter.save();
     painter.setPen(Qt::black);
+    if (textScale < 1.0) painter.setFont(gdi::ScaledFont(painter.font(), textScale));
     if (m_nPrintMode == 3) pages::DrawSignatureLine(surface, m_rcHeader, m_rcPage.bottom);
 
     const bool ct = doc.m_header.m_strModel == kCtFamily && doc.m_header.m_nCtDisplayMode >= 1;

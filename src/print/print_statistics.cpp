@@ -33,6 +33,5 @@ void CPrintView::DrawScreenLegend(QPainter& painter, const gdi::Rect& rect) {
 // The table is shared with the printed pages; the screen passes kind -1.
 void CPrintView::DrawStatisticsTable(QPainter& painter, const SectionArray& sections, int index,
                                      int kind, const gdi::Rect& box) {
-    pages::DrawStatisticsTable(painter, Doc(), sections, index, kind, box, std::nullopt,
-                               m_bEditPending);
+    pages::DrawStatisticsTable(painter, Doc(), sections, index, kind, box, {}, m_bEditPending);
 }

@@ -4,7 +4,11 @@
 // red, the oblique defect areas of the open pile. A left click between the
 // rays records the area under it; a right click switches the zoom between 2
 // and 4 and tells the hosting dialog. The plot follows the size of the
-// output view it was opened from and scrolls vertically.
+// output view it was opened from; the picture, the plot with a margin
+// that holds the depth labels whole, scrolls both ways in a view smaller
+// than it.
+#include <QMargins>
+
 #include "print/print_view.h"
 
 class CXieceextend : public CPrintView {
@@ -21,7 +25,15 @@ public:
     int Zoom() const { return m_nZoom; }
     void SetZoom(int zoom) { m_nZoom = zoom; }
 
-    // The scroll size: the plot's width by its height.
+    // The room the depth labels take round the plot (pixels): left of the
+    // axis strip for the widest label, above and below it for half a line.
+    QMargins LabelMargins() const;
+    // The whole picture: the plot and its axis strip within the margins.
+    QSize PictureSize() const;
+    // The plot point under viewport pixel `pos` at the present scroll.
+    QPoint PlotPoint(QPoint pos) const;
+
+    // The scroll ranges: the picture against the viewport.
     void OnInitialUpdate();
     // The schematic in plot coordinates (y from the plot's top).
     void OnDraw(QPainter& painter);
@@ -40,6 +52,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The depth span and start of the current section's analysed points;
+    // false without a section to draw.
+    bool CurrentDepths(float& span, float& start) const;
+
     QSize m_outputClient;
     int m_nZoom = 2;
 };

@@ -154,10 +154,18 @@ TEST(DecimatedPsd, FivePairsFromTenPointsWithStepOne) {
     EXPECT_EQ(fan[0], 0.0f);
 }
 
+// Labels of 6 units a character, the blanks that right-align a number
+// at half of that, on lines 12 high.
+const ValueLabelMetrics kSixWide{
+    6, 12, [](const QString& text) {
+        const qsizetype glyphs = text.trimmed().size();
+        return static_cast<int>(6 * glyphs + 3 * (text.size() - glyphs));
+    }};
+
 TEST(ValueAxis, VelocityAxisOfTheTopBand) {
     // 0..6 km/s across 600 units, average character width 6.
     const AxisDrawing axis =
-        ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 5, false}, {20, 0, 620, 20}, 6);
+        ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 5, false}, {20, 0, 620, 20}, kSixWide);
     // Major ticks at 1..5 rising a third of the band, then 31 minor ticks (0, 0.2, .. 6) a sixth.
     ASSERT_EQ(axis.ticks.size(), 5u + 31u);
     for (int b = 0; b < 5; ++b)
@@ -174,15 +182,15 @@ TEST(ValueAxis, VelocityAxisOfTheTopBand) {
 
     // Reversed: the same ticks from the right edge, minor ticks on major ones left out.
     const AxisDrawing reversed =
-        ValueAxisGeometry({kAxisTop, 0, 6, "km/s", true, 5, false}, {20, 0, 620, 20}, 6);
+        ValueAxisGeometry({kAxisTop, 0, 6, "km/s", true, 5, false}, {20, 0, 620, 20}, kSixWide);
     EXPECT_EQ(reversed.ticks[0], QLine(520, 14, 520, 20));
     EXPECT_EQ(reversed.ticks.size(), 5u + 31u - 6u);
     EXPECT_EQ(reversed.labels[0], (AxisLabel{520 - 1 - 6, 0, QStringLiteral("  1")}));
 }
 
 TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
-    const AxisDrawing axis =
-        ValueAxisGeometry({kAxisBottom, 0, 150, "dB", false, 2, true}, {20, 880, 620, 900}, 6);
+    const AxisDrawing axis = ValueAxisGeometry({kAxisBottom, 0, 150, "dB", false, 2, true},
+                                               {20, 880, 620, 900}, kSixWide);
     // Major tick at 100 (unlabelled), minor ticks at 0, 50, 100, 150 from the right edge.
     const std::vector<QLine> ticks = {QLine(220, 886, 220, 880), QLine(620, 883, 620, 880),
                                       QLine(420, 883, 420, 880), QLine(220, 883, 220, 880),
@@ -196,8 +204,8 @@ TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
     };
     EXPECT_EQ(axis.labels, labels);
     // Reversed, the axis runs left to right.
-    const AxisDrawing reversed =
-        ValueAxisGeometry({kAxisBottom, 0, 150, "dB", true, 2, true}, {20, 880, 620, 900}, 6);
+    const AxisDrawing reversed = ValueAxisGeometry({kAxisBottom, 0, 150, "dB", true, 2, true},
+                                                   {20, 880, 620, 900}, kSixWide);
     EXPECT_EQ(reversed.ticks[0], QLine(420, 886, 420, 880));
     EXPECT_EQ(reversed.ticks[1], QLine(20, 883, 20, 880));
 }
@@ -208,7 +216,7 @@ TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
     for (const int kind : {kAxisTop, kAxisBottom, kAxisPlain}) {
         SCOPED_TRACE(kind);
         const AxisDrawing axis =
-            ValueAxisGeometry({kind, 10, 410, "us", false, 5, false}, {20, 0, 820, 20}, 6);
+            ValueAxisGeometry({kind, 10, 410, "us", false, 5, false}, {20, 0, 820, 20}, kSixWide);
         ASSERT_FALSE(axis.ticks.empty());
         for (const QLine& tick : axis.ticks) {
             EXPECT_GE(tick.x1(), 20);
@@ -217,11 +225,48 @@ TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
     }
 }
 
+// Figures wider than the font's average character (as Times New Roman's
+// are): every label of a time axis, the unit "us" too, stays inside its
+// band, so that it never reaches the next column's first label, and no
+// two labels of a row meet, whatever the full scale.
+TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
+    const auto width = [](const QString& text) {
+        int w = 0;
+        for (const QChar c : text) w += c == ' ' ? 4 : c == '.' ? 4 : c.isDigit() ? 10 : 9;
+        return w;
+    };
+    const ValueLabelMetrics wide{6, 12, width};
+    const gdi::Rect band{300, 0, 420, 20};  // a narrow column
+    for (const int kind : {kAxisTop, kAxisPlain})
+        for (const float scale : {51.2f, 102.4f, 204.8f, 1024.0f, 2048.0f, 12000.0f})
+            for (const float delay : {0.0f, 10.0f, 150.0f}) {
+                SCOPED_TRACE(testing::Message() << kind << ": " << scale << " us from " << delay);
+                const AxisDrawing axis = ValueAxisGeometry(
+                    {kind, delay, delay + scale, "us", false, 5, false}, band, wide);
+                ASSERT_FALSE(axis.labels.empty());
+                std::vector<std::pair<double, double>> extents;
+                for (const AxisLabel& label : axis.labels) {
+                    const qsizetype blanks = label.text.indexOf(label.text.trimmed());
+                    const double start = label.x + width(label.text.left(blanks));
+                    const double end = label.x + width(label.text);
+                    EXPECT_GE(start, band.left) << label.text.toStdString();
+                    EXPECT_LE(end, band.right) << label.text.toStdString();
+                    for (size_t k = 0; k < extents.size(); ++k)
+                        if (std::abs(axis.labels[k].y - label.y) < 12) {
+                            EXPECT_TRUE(end <= extents[k].first || start >= extents[k].second)
+                                << label.text.toStdString() << " over "
+                                << axis.labels[k].text.toStdString();
+                        }
+                    extents.emplace_back(start, end);
+                }
+            }
+}
+
 TEST(ValueAxis, ClassAxisAndDegenerateRanges) {
     // Classes 1..4 over 30 units, right to left: majors at 2 and 3 labelled "%1.0f" (no unit:
     // always); minor steps of 2 units are too close to draw.
     const AxisDrawing axis =
-        ValueAxisGeometry({kAxisBottom, 1, 4, "", false, 5, false}, {0, 80, 30, 100}, 6);
+        ValueAxisGeometry({kAxisBottom, 1, 4, "", false, 5, false}, {0, 80, 30, 100}, kSixWide);
     const std::vector<QLine> ticks = {QLine(20, 86, 20, 80), QLine(10, 86, 10, 80)};
     EXPECT_EQ(axis.ticks, ticks);
     // The labels stand 31 px left of their ticks, past the band's left end
@@ -230,13 +275,15 @@ TEST(ValueAxis, ClassAxisAndDegenerateRanges) {
                                            {10 - 1 - 30 + 21, 90, QStringLiteral("3")}};
     EXPECT_EQ(axis.labels, labels);
     // Twice as wide, the minor ticks every 0.2 appear, unlabelled.
-    EXPECT_EQ(ValueAxisGeometry({kAxisBottom, 1, 4, "", false, 5, false}, {0, 80, 60, 100}, 6)
-                  .ticks.size(),
-              2u + 16u);
+    EXPECT_EQ(
+        ValueAxisGeometry({kAxisBottom, 1, 4, "", false, 5, false}, {0, 80, 60, 100}, kSixWide)
+            .ticks.size(),
+        2u + 16u);
     // A range of one value and no divisions draw nothing.
-    EXPECT_TRUE(ValueAxisGeometry({kAxisTop, 5, 5, "km/s"}, {0, 0, 600, 20}, 6).ticks.empty());
     EXPECT_TRUE(
-        ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 0}, {0, 0, 600, 20}, 6).ticks.empty());
+        ValueAxisGeometry({kAxisTop, 5, 5, "km/s"}, {0, 0, 600, 20}, kSixWide).ticks.empty());
+    EXPECT_TRUE(ValueAxisGeometry({kAxisTop, 0, 6, "km/s", false, 0}, {0, 0, 600, 20}, kSixWide)
+                    .ticks.empty());
 }
 
 // Label widths of 3 pixels a character.

@@ -363,7 +363,8 @@ TEST(Statistics, DefectRowFontAtFourOrSixSections) {
         painter.setFont(gdi::Font(QStringLiteral("Courier"), -20));
         const pages::PageSurface surface(painter, printer, c.kind);
         pages::DrawStatisticsTable(painter, doc, WorkingSections(doc), 0, c.kind,
-                                   {100, 100, 2000, 600}, pages::DefectRowFont(surface, c.perPage));
+                                   {100, 100, 2000, 600},
+                                   {pages::DefectRowFont(surface, c.perPage), std::nullopt});
         painter.end();
         const auto defect = std::find_if(device.calls.begin(), device.calls.end(), [](auto& call) {
             return call.text == QStringLiteral("8.00-9.25");
@@ -398,6 +399,7 @@ TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
         RecordingPaintDevice device(10000, 16000, 1440);
         QPainter painter(&device);
         const pages::PageSurface surface(painter, kOnePixelPerTwip, pages::kPrinter);
+        painter.setFont(surface.Font(-200));  // the page head's, which the body goes on with
         Drawn drawn;
         drawn.result = highway ? pages::DrawCurvePageHighway(surface, view, pens, spec, header)
                                : pages::DrawCurvePage(surface, view, pens, spec);
@@ -408,13 +410,18 @@ TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
     // W 10000, H -16000: U 320, X 100, W/18 555, (18 W / 20) / 3 = 3000.
     const Drawn page = draw(3, true);
     ASSERT_EQ(page.result.sections, (std::vector<int>{0, 1}));
-    EXPECT_EQ(page.result.rays, (gdi::Rect{3655, -3200, 6655, -13600}));
+    // The curves end on the 15 % line (-13600), or as far above it as the
+    // lower axis' labels and the legend row need above the statistics.
+    const int bottom = page.result.rays.bottom;
+    EXPECT_GE(bottom, -13600);
+    EXPECT_LT(bottom, -13300);
+    EXPECT_EQ(page.result.rays, (gdi::Rect{3655, -3200, 6655, bottom}));
     const pages::CurveColumn& left = page.result.columns[0];
-    EXPECT_EQ(left.curve, (gdi::Rect{555, -3200, 3555, -13600}));
+    EXPECT_EQ(left.curve, (gdi::Rect{555, -3200, 3555, bottom}));
     const pages::CurveColumn& right = page.result.columns[1];
-    EXPECT_EQ(right.curve, (gdi::Rect{6755, -3200, 9755, -13600}));
+    EXPECT_EQ(right.curve, (gdi::Rect{6755, -3200, 9755, bottom}));
     EXPECT_EQ(right.upperAxis, (gdi::Rect{6755, -2880, 9755, -3200}));
-    EXPECT_EQ(right.lowerAxis, (gdi::Rect{6755, -13600, 9755, -13920}));
+    EXPECT_EQ(right.lowerAxis, (gdi::Rect{6755, bottom, 9755, bottom - 320}));
     EXPECT_EQ(right.statistics, (gdi::Rect{6755, -14300, 9755, -15900}));
     EXPECT_EQ(right.info, (gdi::Rect{6755, -1700, 9755, -2780}));
     const auto hasText = [](const Drawn& d, const QString& text) {
@@ -426,12 +433,12 @@ TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
 
     // The legend row stands under the labels of the lower value axes, in
     // both heads alike: the labels hang from the middle of the band under
-    // the curves (13920 + 13600) / 2 = 13760 down.
+    // the curves, 160 under their bottom.
     const Drawn standard = draw(3, false);
     ASSERT_FALSE(page.result.legend.empty());
     EXPECT_EQ(page.result.legend, standard.result.legend);
     EXPECT_EQ(page.result.legendRow, standard.result.legendRow);
-    EXPECT_LT(page.result.legendRow, -13760);
+    EXPECT_LT(page.result.legendRow, bottom - 160);
     // The unit of the first entry "声速km/s" (the velocity axis over the
     // curves carries one too) has its top at the row.
     const auto legendTop = [&](const Drawn& d) {
@@ -447,7 +454,7 @@ TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
 
     // No sections per page chosen: laid out as one a page, no crash.
     const Drawn one = draw(0, true);
-    EXPECT_EQ(one.result.rays, (gdi::Rect{9655, -3200, 18655, -13600}));
+    EXPECT_EQ(one.result.rays, (gdi::Rect{9655, -3200, 18655, bottom}));
     EXPECT_EQ(one.result.sections, (std::vector<int>{0, 1}));
 }
 

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPageSize>
 #include <QPrinter>
 
+#include "pages/curve_columns.h"
 #include "pages/page_headers.h"
 #include "pages/page_surface.h"
 #include "pages/point_table_page.h"
@@ -126,6 +128,43 @@ TEST_F(PageLayoutTest, CurvePageTextsNeverOverlap) {
         }
 }
 
+// No text of a curve page overlaps another or is crossed or touched by a
+// line on any paper the page setup offers, upright or on its side, printed
+// within a quarter inch of its edges: the legend row stands between the
+// amplitude axis' "dB 100 50 0" and the statistics table on Letter as on
+// A4, and on lower or narrower pages the texts shrink with the page.
+TEST_F(PageLayoutTest, CurvePageTextsStandApartOnEveryPaper) {
+    PrintSettings& setup = doc.m_printSetup;
+    setup.printCurves = setup.bottomDepth = setup.criticalLines = 1;
+    setup.tubeMap = setup.psdMaximum = setup.systemDelay = 1;
+    constexpr float kHardwareMargins = 2 * 6.35f;  // mm
+    for (const QPageSize::PageSizeId paper :
+         {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::B5, QPageSize::A3})
+        for (const bool landscape : {false, true}) {
+            QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
+            if (landscape) size.transpose();
+            const gdi::Rect page =
+                PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
+                                static_cast<float>(size.height()) - kHardwareMargins, setup);
+            for (const int mode : {0, 2, 3})
+                for (int perPage = 0; perPage <= 5; ++perPage) {
+                    SCOPED_TRACE(testing::Message() << QPageSize(paper).name().toStdString()
+                                                    << (landscape ? " landscape" : "") << ", mode "
+                                                    << mode << ", per page index " << perPage);
+                    doc.m_nPrintMode = mode;
+                    setup.sectionsPerPage = perPage;
+                    const std::vector<RecordedCall> calls = Record(PageGroup::Curve, kDpi, page);
+                    const std::vector<TextBox> texts = TextBoxes(calls);
+                    const std::vector<QLineF> lines = StraightLines(calls);
+                    EXPECT_GE(texts.size(), 20u);
+                    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+                    EXPECT_EQ(CrossedTexts(texts, lines), std::vector<std::string>{});
+                    EXPECT_EQ(CrowdedFigures(texts), std::vector<std::string>{});
+                    EXPECT_EQ(TextsTouchedByLines(texts, lines), std::vector<std::string>{});
+                }
+        }
+}
+
 // Texts side by side on one row of a curve page keep a gap, on a PDF
 // printer's 1200 dpi and narrower printable page as on 600 dpi A4: the
 // amplitude axis' "50" and "0" never read as "500", and each legend caption
@@ -225,6 +264,35 @@ TEST_F(PageLayoutTest, SixSectionPicturePageKeepsItsFrameOnThePicture) {
     EXPECT_EQ(view->ExtraWidth(2), view->m_nExtraWidth);
 }
 
+// At six sections a page the picture's statistics tables hold their
+// Chinese captions, drawn larger than the figures: every head in two lines
+// within its cell, the row captions beside their rows; no line runs
+// through one, none overlaps another text.
+TEST_F(PageLayoutTest, SixSectionPictureTablesHoldTheirCaptions) {
+    doc.m_printSetup.printCurves = 1;
+    doc.m_printSetup.sectionsPerPage = 5;
+    view = std::make_unique<CPrintView>(doc);
+    view->m_rcPage = {5, 5, 805, 1405};
+    view->CalcPages(0);
+    RecordingPaintDevice device(810, 1410, 96);
+    view->RenderPrintPage(device, 0, 0);
+    // The texts of the tables, in the lowest tenth of the page.
+    const int tablesTop =
+        pages::LayoutCurveColumn(view->m_rcPage, 0, 6, -1, false, false).statistics.top;
+    std::vector<TextBox> texts = TextBoxes(device.calls);
+    std::erase_if(texts, [&](const TextBox& text) { return text.ink.bottom() < tablesTop; });
+    const QStringList heads = {"平均", "值", "最小", "临界", "离差"};
+    const QStringList rows = {"声速", "声幅"};
+    std::vector<TextBox> captions;
+    for (const TextBox& text : texts)
+        if (heads.contains(text.text) || rows.contains(text.text)) captions.push_back(text);
+    EXPECT_EQ(captions.size(), 3u * 8 + 2);  // three tables of four two-line heads
+    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+    EXPECT_EQ(CrossedTexts(captions, StraightLines(device.calls)), std::vector<std::string>{});
+    EXPECT_EQ(TextsTouchedByLines(captions, StraightLines(device.calls)),
+              std::vector<std::string>{});
+}
+
 // A point-table page: its time axis inside the top of the box, ticks on the
 // rule under it, and the column caption clear above the box.
 TEST_F(PageLayoutTest, PointTableCaptionStandsAboveItsBox) {
@@ -308,6 +376,71 @@ TEST_F(PageLayoutTest, CurveDepthLabelsStayClearOfTheFrame) {
             }
             // No tick of the axis runs through a label.
             EXPECT_EQ(CrossedTexts(labels, StraightLines(calls)), std::vector<std::string>{});
+        }
+}
+
+// No two texts of a wave-train or point-table page overlap or crowd into
+// one number, whatever the time axes' full scale (a wave of 50 us to
+// 12000 us, starting at 0 or after a delay) and the number of sections a
+// page: a column's "us" keeps off the next column's first label, a minor
+// label off the major one beside it, on the printer and in page pictures.
+TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
+    struct Output {
+        int kind;
+        gdi::Rect page;
+    };
+    const Output outputs[] = {{pages::kPrinter, kA4Page}, {pages::kPictureFile, {5, 5, 805, 1405}}};
+    for (const float scale : {51.2f, 102.4f, 204.8f, 1024.0f, 2048.0f, 12000.0f})
+        for (const float delay : {0.0f, 150.0f}) {
+            testpile::PileSpec spec;
+            spec.tubeCount = 4;
+            spec.pileLength = 2.0f;
+            spec.samples = 512;
+            spec.sampleInterval = scale / 512;
+            spec.delay = delay;
+            const auto pile = testpile::BuildPile(spec);
+            CVeltorDoc doc{DocumentRole::Private};
+            testpile::LoadIntoDocument(doc, *pile);
+            PrintSettings& settings = doc.m_printSetup;
+            settings.printCurves = settings.printGreyScale = settings.printDataTable = 0;
+            for (const PageGroup group : {PageGroup::WaveTrain, PageGroup::PointTable}) {
+                settings.printWaveTrain = group == PageGroup::WaveTrain;
+                settings.printPointTable = group == PageGroup::PointTable;
+                for (int perPage = 0; perPage <= 5; ++perPage)
+                    for (const Output& output : outputs) {
+                        SCOPED_TRACE(testing::Message()
+                                     << scale << " us from " << delay << " us, group "
+                                     << static_cast<int>(group) << ", per page index " << perPage
+                                     << ", output kind " << output.kind);
+                        settings.sectionsPerPage = perPage;
+                        CPrintView view(doc);
+                        view.m_rcPage = output.page;
+                        view.CalcPages(output.kind);
+                        std::vector<RecordedCall> calls;
+                        if (output.kind == pages::kPrinter) {
+                            calls = RecordPrintedPage(view, 0);
+                        } else {
+                            RecordingPaintDevice device(810, 1410, 96);
+                            view.RenderPrintPage(device, 0, output.kind);
+                            calls = device.calls;
+                        }
+                        // The body's texts, under the page head.
+                        const gdi::Rect& p = output.page;
+                        const gdi::Rect head{p.left, p.top, p.right,
+                                             p.top + (p.bottom - p.top) / 10};
+                        const QRectF headBox =
+                            output.kind == pages::kPrinter
+                                ? QRectF(gdi::TwipsMapper(kDpi, kDpi).Box(head))
+                                : QRectF(head.left, head.top, head.Width(), head.Height());
+                        std::vector<TextBox> texts = TextBoxes(calls);
+                        std::erase_if(texts, [&](const TextBox& text) {
+                            return text.ink.top() < headBox.bottom();
+                        });
+                        EXPECT_GE(texts.size(), 6u);
+                        EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+                        EXPECT_EQ(CrowdedFigures(texts), std::vector<std::string>{});
+                    }
+            }
         }
 }
 

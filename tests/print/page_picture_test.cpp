@@ -1,11 +1,13 @@
-// Text on page pictures: each digit and letter of the pages, drawn as the
-// picture report draws it and written to a black-and-white BMP, keeps the
-// strokes of the same glyph drawn large.
+// Text on page pictures: each digit and letter of the pages, and each
+// Chinese glyph of the statistics captions at six sections a page, drawn
+// as the picture report draws it and written to a black-and-white BMP,
+// keeps the strokes of the same glyph drawn large.
 #include "print/page_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFontInfo>
 #include <QPainter>
 #include <functional>
 
@@ -13,6 +15,7 @@
 #include "drawing/twips_mapper.h"
 #include "pages/curve_page.h"
 #include "pages/page_surface.h"
+#include "pages/statistics_table.h"
 #include "support_gui/glyph_shapes.h"
 
 TEST(PagePictureText, DigitsAndLettersKeepTheirStrokesInOneBit) {
@@ -57,4 +60,44 @@ TEST(PagePictureText, DigitsAndLettersKeepTheirStrokesInOneBit) {
                 EXPECT_GE(glyphs::InkBox(written).height(), 6);
             }
         }
+}
+
+// The captions of the statistics table and its caption column, whose
+// figures are drawn at character height 9 at six sections a page: in
+// their own font each glyph keeps apart the strokes that the same glyph
+// drawn large shows across a quarter of its size ("声" does not turn into
+// "卢", nor "值" into a blot), and is ten rows high or more.
+TEST(PagePictureText, ChineseCaptionsAtSixSectionsAPageKeepTheirStrokes) {
+    const QString characters = QStringLiteral("平均值标准差最小临界离声速幅缺陷");
+    const gdi::TwipsMapper mapper(96, 96);  // not used on picture pages
+    PageCanvas canvas;
+    const QSize size(40, 40);
+    for (const QChar character : characters) {
+        SCOPED_TRACE(QString(character).toStdString());
+        QImage& page = canvas.Page(size);
+        QFont font;
+        PaintPagePicture(page, size, [&](QPainter& painter) {
+            const pages::PageSurface surface(painter, mapper, pages::kPictureFile);
+            const std::optional<QFont> caption = pages::CaptionFont(surface, 5);
+            ASSERT_TRUE(caption.has_value());
+            font = *caption;
+            painter.setFont(font);
+            gdi::TextOut(painter, 10, 10, QString(character));
+        });
+        const QImage written =
+            QImage::fromData(QByteArray::fromStdString(bmp::MonoBytes(page)), "BMP");
+        const QImage reference = glyphs::LargeReference(font, QString(character));
+        const glyphs::Strokes small = glyphs::StrokesIn(written, written.rect());
+        const glyphs::Strokes large = glyphs::StrokesIn(
+            reference, reference.rect(), QFontInfo(font).pixelSize() * glyphs::kLargeScale / 4);
+        EXPECT_GE(small.stacked, large.stacked) << small << " against " << large;
+        EXPECT_GE(small.sideBySide, large.sideBySide) << small << " against " << large;
+        EXPECT_GE(glyphs::InkBox(written).height(), 10);
+    }
+    // Four and fewer sections a page keep the table's own font.
+    QImage& page = canvas.Page(size);
+    PaintPagePicture(page, size, [&](QPainter& painter) {
+        const pages::PageSurface surface(painter, mapper, pages::kPictureFile);
+        EXPECT_FALSE(pages::CaptionFont(surface, 4).has_value());
+    });
 }

@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <set>
 
+#include "dialogs/screen_fit.h"
 #include "print/dlg_xiece_extend.h"
 #include "print/oblique_areas.h"
 #include "print_piles.h"
+#include "support_gui/glyph_shapes.h"
 
 namespace {
 
@@ -36,6 +41,19 @@ protected:
     std::unique_ptr<CDlgXieceeextend> dialog;
 };
 
+// The label as drawn alone in `font` on white, in a box of its advance by
+// the font's line.
+QImage LabelAlone(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(text), metrics.height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    gdi::TextOut(painter, 0, 0, text);
+    return image;
+}
+
 }  // namespace
 
 TEST_F(XieceExtendTest, PlotAndPopupFollowTheOutputViewAndTheZoom) {
@@ -50,17 +68,31 @@ TEST_F(XieceExtendTest, PlotAndPopupFollowTheOutputViewAndTheZoom) {
 
     Open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("斜测示意图"));
-    EXPECT_EQ(dialog->size(), QSize(590 + 62, 780));
-    EXPECT_EQ(View().geometry(), QRect(20, 20, 590 + 22, 700));
-    EXPECT_EQ(View().verticalScrollBar()->maximum(), 1400 - View().viewport()->height());
+    // The picture: the plot with room for the depth labels left of it and
+    // half a line above and below.
+    const QMargins margins = View().LabelMargins();
+    EXPECT_GT(margins.left(), QFontMetrics(View().m_font).horizontalAdvance("12.00"));
+    EXPECT_EQ(View().PictureSize(), QSize(margins.left() + 590, 1400 + 2 * margins.top()));
+    // As wide as the picture wants, as high as the 768-pixel screen allows.
+    EXPECT_EQ(dialog->WantedSize(), QSize(590 + 62 + margins.left(), 780));
+    EXPECT_EQ(dialog->size(), QSize(590 + 62 + margins.left(), 768 - kTitleBarAndPanel - 8));
+    EXPECT_EQ(View().geometry(), QRect(QPoint(20, 20), dialog->size() - QSize(40, 80)));
+    const auto scrollsOver = [&](QSize picture) {
+        QCoreApplication::processEvents();  // the bars' layout
+        EXPECT_EQ(View().verticalScrollBar()->maximum(),
+                  picture.height() - View().viewport()->height());
+        EXPECT_EQ(View().horizontalScrollBar()->maximum(),
+                  std::max(0, picture.width() - View().viewport()->width()));
+    };
+    scrollsOver(View().PictureSize());
 
     QSignalSpy zooms(&View(), &CXieceextend::zoomChanged);
     QTest::mouseClick(View().viewport(), Qt::RightButton, {}, {200, 200});
     EXPECT_EQ(dialog->Zoom(), 4);
-    EXPECT_EQ(dialog->size(), QSize(1180 + 62, 780));
-    EXPECT_EQ(View().verticalScrollBar()->maximum(), 2800 - View().viewport()->height());
+    EXPECT_EQ(dialog->size().width(), 1180 + 62 + margins.left());
+    scrollsOver(View().PictureSize());
     QTest::mouseClick(View().viewport(), Qt::RightButton, {}, {200, 200});
-    EXPECT_EQ(dialog->size(), QSize(590 + 62, 780));
+    EXPECT_EQ(dialog->size().width(), 590 + 62 + margins.left());
     ASSERT_EQ(zooms.count(), 2);
     EXPECT_EQ(zooms[0][0].toInt(), 4);
     EXPECT_EQ(zooms[1][0].toInt(), 2);
@@ -79,13 +111,16 @@ TEST_F(XieceExtendTest, ClickingAnAreaRecordsItOnceAndPaintsItRed) {
     EXPECT_TRUE(doc.IsModified());
 
     int a = 0, b = 0;
-    ASSERT_TRUE(HitTestObliqueArea(doc, a, b, at.x(), at.y() + 300, plot));
+    const QPoint onPlot = View().PlotPoint(at);
+    EXPECT_EQ(onPlot,
+              at + QPoint(-View().LabelMargins().left(), 300 - View().LabelMargins().top()));
+    ASSERT_TRUE(HitTestObliqueArea(doc, a, b, onPlot.x(), onPlot.y(), plot));
     EXPECT_EQ(doc.m_polylines[0], (Polylinenum{a, b, 0}));
     // The pixels that turned red fill the recorded polygon, shown at the
     // scroll position.
     QPolygon polygon;
     ASSERT_TRUE(BuildClipPolygon(doc, polygon, a, b, 1, plot));
-    const QRect box = polygon.boundingRect().translated(plot.left, plot.top - 300);
+    const QRect box = polygon.boundingRect().translated(at - onPlot + QPoint(plot.left, plot.top));
     const QImage after = Picture();
     EXPECT_EQ(after.pixel(at), qRgb(255, 0, 0));
     int turned = 0, outside = 0;
@@ -99,7 +134,8 @@ TEST_F(XieceExtendTest, ClickingAnAreaRecordsItOnceAndPaintsItRed) {
     EXPECT_EQ(outside, 0);
 
     // Outside the plot nothing is recorded.
-    QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, {plot.left - 5, 100});
+    QTest::mouseClick(View().viewport(), Qt::LeftButton, {},
+                      {View().LabelMargins().left() + plot.left - 5, 100});
     EXPECT_EQ(doc.m_polylines.size(), 1u);
 }
 
@@ -115,12 +151,68 @@ TEST_F(XieceExtendTest, NothingIsDrawnWithoutAFile) {
     EXPECT_EQ(dark, 0);
 }
 
+// Every depth label in sight stands whole, at the top of the pile ("0" on
+// the plot's top edge) and at its foot ("10", "12.00"), at both zooms:
+// its pixels are those of the label drawn alone (nothing cut off by the
+// picture's edge, no frame or line across it), and its glyphs keep the
+// counters they have drawn large.
+TEST_F(XieceExtendTest, TheDepthLabelsStandWhole) {
+    Open();
+    const CSamList& section = *doc.m_pSections[0];
+    const float span = curves::DepthSpan(section);
+    const float start = section.NodeAt(curves::RangeOf(section).end)->m_fSourDepth;
+    std::set<QString> seen;
+    for (const int zoom : {2, 4}) {
+        if (dialog->Zoom() != zoom)
+            QTest::mouseClick(View().viewport(), Qt::RightButton, {}, {200, 200});
+        ASSERT_EQ(dialog->Zoom(), zoom);
+        QCoreApplication::processEvents();
+        const gdi::Rect plot = View().Plot();
+        const QMargins margins = View().LabelMargins();
+        const QFont& font = View().m_font;
+        const QFontMetrics metrics(font);
+        const curves::DepthLabelMetrics sizes{
+            metrics.height(),
+            [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
+            margins.left() - 2};
+        const curves::AxisDrawing axis =
+            curves::DepthAxisGeometry(span, start, {0, plot.top, plot.left, plot.bottom}, sizes);
+        QScrollBar& bar = *View().verticalScrollBar();
+        for (const int scroll : {0, bar.maximum()}) {
+            bar.setValue(scroll);
+            const QImage picture = Picture();
+            for (const curves::AxisLabel& label : axis.labels) {
+                const QImage alone = LabelAlone(font, label.text);
+                const QRect box(QPoint(label.x + margins.left(), label.y + margins.top() - scroll),
+                                alone.size());
+                if (box.bottom() < 0 || box.top() >= picture.height()) continue;
+                SCOPED_TRACE(testing::Message()
+                             << "zoom " << zoom << ", label " << label.text.toStdString());
+                EXPECT_EQ(label.scale, 1.0);
+                ASSERT_TRUE(picture.rect().contains(box));
+                EXPECT_GE(box.left(), 2);  // clear of the frame
+                EXPECT_TRUE(picture.copy(box) == alone);
+                const QImage reference = glyphs::LargeReference(font, label.text);
+                EXPECT_EQ(glyphs::ShapeIn(picture, box).holes,
+                          glyphs::ShapeIn(reference, reference.rect(),
+                                          glyphs::kLargeScale * glyphs::kLargeScale)
+                              .holes);
+                seen.insert(label.text);
+            }
+        }
+    }
+    EXPECT_EQ(seen, (std::set<QString>{"0", "5", "10", "12.00"}));
+}
+
 TEST_F(XieceExtendTest, Picture) {
     const QString folder = qEnvironmentVariable("VELTOR_SHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
     Open();
     const gdi::Rect plot = View().Plot();
-    for (const QPoint at : {QPoint(plot.left + 270, 300), QPoint(plot.left + 200, 420)})
+    // Down the pile, where the depth "10" is in sight.
+    View().verticalScrollBar()->setValue(700);
+    const int left = View().LabelMargins().left() + plot.left;
+    for (const QPoint at : {QPoint(left + 270, 200), QPoint(left + 200, 320)})
         QTest::mouseClick(View().viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(
         dialog->grab().save(QDir(folder).filePath(QStringLiteral("oblique-schematic.png"))));

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,42 @@ Shape ShapeIn(const QImage& image, const QRect& box, int smallestHole) {
     for (size_t i = 0; i < static_cast<size_t>(light); ++i)
         shape.holes += !edge[i] && areas[i] >= smallestHole ? 1 : 0;
     return shape;
+}
+
+namespace {
+
+// The largest number of dark runs that `span` neighbouring lines of the
+// grey image all cross; lines run down columns when `down`, else along rows.
+int RunsHeld(const QImage& grey, bool down, int span) {
+    const int lines = down ? grey.width() : grey.height();
+    const int length = down ? grey.height() : grey.width();
+    std::vector<int> runs(static_cast<size_t>(lines), 0);
+    for (int line = 0; line < lines; ++line) {
+        bool inside = false;
+        for (int i = 0; i < length; ++i) {
+            const int x = down ? line : i, y = down ? i : line;
+            const bool dark = grey.constScanLine(y)[x] < 128;
+            runs[static_cast<size_t>(line)] += dark && !inside;
+            inside = dark;
+        }
+    }
+    int held = 0;
+    for (int count = 1;; ++count) {
+        int streak = 0, longest = 0;
+        for (const int r : runs) {
+            streak = r >= count ? streak + 1 : 0;
+            longest = std::max(longest, streak);
+        }
+        if (longest < std::max(1, span)) return held;
+        held = count;
+    }
+}
+
+}  // namespace
+
+Strokes StrokesIn(const QImage& image, const QRect& box, int span) {
+    const QImage grey = image.copy(box).convertToFormat(QImage::Format_Grayscale8);
+    return {RunsHeld(grey, true, span), RunsHeld(grey, false, span)};
 }
 
 QRect InkBox(const QImage& image) {

@@ -24,6 +24,23 @@ inline std::ostream& operator<<(std::ostream& out, const Shape& shape) {
 // than `smallestHole` pixels are not counted.
 Shape ShapeIn(const QImage& image, const QRect& box, int smallestHole = 1);
 
+// The parallel strokes a glyph holds apart: the dark runs a column of
+// pixels crosses (strokes stacked, as the horizontals of "直") and a row
+// crosses (strokes side by side), each the largest number that at least
+// `span` neighbouring columns or rows all cross. Strokes that ran
+// together in a small glyph are crossed as one; a `span` of a quarter of
+// the glyph's size leaves out the dots and hook ends that only a large
+// glyph draws apart.
+struct Strokes {
+    int stacked = 0;
+    int sideBySide = 0;
+    bool operator==(const Strokes&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& out, const Strokes& strokes) {
+    return out << strokes.stacked << " stacked, " << strokes.sideBySide << " side by side";
+}
+Strokes StrokesIn(const QImage& image, const QRect& box, int span = 1);
+
 // The box of the pixels darker than middle grey (empty when none).
 QRect InkBox(const QImage& image);
 
