@@ -39,11 +39,11 @@ void Cursor::typeParagraph() {
 }
 
 void Cursor::insertPageBreak() {
-    current().content.push_back(Run{Run::Kind::PageBreak, {}, m_font, {}});
+    current().content.emplace_back(Run{Run::Kind::PageBreak, {}, m_font, {}});
 }
 
 void Cursor::insertPicture(const PictureRef& picture) {
-    current().content.push_back(Run{Run::Kind::Picture, {}, m_font, picture});
+    current().content.emplace_back(Run{Run::Kind::Picture, {}, m_font, picture});
 }
 
 Cursor::AddedRows Cursor::addTable(int rows, int columns) {

@@ -119,12 +119,16 @@ TEST_F(SegSelTest, KeysStartFromTheCurrentSection) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         EXPECT_EQ(QApplication::focusWidget(), dialog.Button(3));
         for (size_t i = 0; i < c.keys.size(); ++i) {
-            if (i + 1 < c.keys.size()) ASSERT_TRUE(dialog.isVisible()) << "an arrow chose";
+            if (i + 1 < c.keys.size()) {
+                ASSERT_TRUE(dialog.isVisible()) << "an arrow chose";
+            }
             QTest::keyClick(dialog.windowHandle(), c.keys[i]);
         }
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), c.chosen >= 0 ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(dialog.ChosenSection(), c.chosen);
-        if (c.chosen >= 0) EXPECT_EQ(dialog.GetSectionName(), dialog.Button(c.chosen)->text());
+        if (c.chosen >= 0) {
+            EXPECT_EQ(dialog.GetSectionName(), dialog.Button(c.chosen)->text());
+        }
     }
 }

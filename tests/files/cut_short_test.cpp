@@ -157,8 +157,11 @@ TEST(CutShortBinary, ABinaryResultEndingInsideAPartOrBeforeAListedSectionWarns) 
         ASSERT_TRUE(warns(length));
     }
     // Inside the last section's records too, only not at their starts.
-    for (size_t length = lastSection + 1; length < bytes.size(); ++length)
-        if ((length - lastSection) % record != 0) EXPECT_TRUE(warns(length)) << length;
+    for (size_t length = lastSection + 1; length < bytes.size(); ++length) {
+        if ((length - lastSection) % record != 0) {
+            EXPECT_TRUE(warns(length)) << length;
+        }
+    }
 }
 
 }  // namespace
