@@ -62,23 +62,11 @@ bool contains(const std::vector<std::string>& calls, const std::string& call) {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
 }
 
-class DocOpen : public SettingsSandbox {
+class DocOpen : public DocumentSandbox {
 protected:
-    void SetUp() override {
-        SettingsSandbox::SetUp();
-        m_doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
-        m_doc->SetPort(m_port);
-        m_folder = testpile::FreshFolder("doc-open");
-        m_untitled = g_strUntitled;
-    }
-    // Opening names the global current file; other tests expect it untitled.
-    void TearDown() override {
-        g_strUntitled = m_untitled;
-        SettingsSandbox::TearDown();
-    }
+    DocOpen() : DocumentSandbox("doc-open") {}
 
     CVeltorDoc& doc() { return *m_doc; }
-    std::string at(const std::string& name) const { return (m_folder / name).string(); }
 
     std::string writeRaw(const std::string& name, testpile::BuiltPile& pile) {
         testpile::WriteKeywordPile(pile, at(name));
@@ -109,11 +97,6 @@ protected:
         doc().m_undo.MarkStep(false);
         m_port = RecordingPort{};
     }
-
-    RecordingPort m_port;
-    std::unique_ptr<CVeltorDoc> m_doc;
-    std::filesystem::path m_folder;
-    std::string m_untitled;
 };
 
 TEST_F(DocOpen, RawTextOpensPreparedJudgedAndGraded) {

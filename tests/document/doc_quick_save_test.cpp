@@ -15,24 +15,9 @@
 
 namespace {
 
-class QuickSave : public SettingsSandbox {
+class QuickSave : public DocumentSandbox {
 protected:
-    void SetUp() override {
-        SettingsSandbox::SetUp();
-        m_folder = testpile::FreshFolder("quick-save");
-        m_untitled = g_strUntitled;
-        m_doc = newDocument();
-    }
-    void TearDown() override {
-        g_strUntitled = m_untitled;
-        SettingsSandbox::TearDown();
-    }
-    std::unique_ptr<CVeltorDoc> newDocument() {
-        auto doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
-        doc->SetPort(m_port);
-        return doc;
-    }
-    std::string at(const std::string& name) const { return (m_folder / name).string(); }
+    QuickSave() : DocumentSandbox("quick-save") {}
 
     // The pile written as a raw text, opened and bound as the window binds it.
     void openPile(const std::string& family = "TKZ-MW") {
@@ -59,11 +44,6 @@ protected:
             << (silent.messages.empty() ? "" : silent.messages[0]);
         return other->m_pSections[0]->GetNode(3)->m_nArrival;
     }
-
-    RecordingPort m_port;
-    std::unique_ptr<CVeltorDoc> m_doc;
-    std::filesystem::path m_folder;
-    std::string m_untitled;
 };
 
 }  // namespace

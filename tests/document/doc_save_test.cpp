@@ -48,33 +48,16 @@ std::vector<std::vector<SavedPoint>> pointsOf(const CVeltorDoc& doc) {
             if (!node->HasWave()) continue;
             out[s].push_back({std::round(node->m_fSourDepth * 1000.0f) / 1000.0f, node->m_nArrival,
                               node->m_nPick2, node->m_nPeak,
-                              std::vector<uint16_t>(node->m_pWave.data(), node->m_pWave.data() + node->m_pWave.size())});
+                              std::vector<uint16_t>(node->m_pWave.data(),
+                                                    node->m_pWave.data() + node->m_pWave.size())});
         }
     }
     return out;
 }
 
-class DocSave : public SettingsSandbox {
+class DocSave : public DocumentSandbox {
 protected:
-    void SetUp() override {
-        SettingsSandbox::SetUp();
-        m_folder = testpile::FreshFolder("doc-save");
-        m_untitled = g_strUntitled;
-        m_doc = newDocument();
-    }
-
-    std::unique_ptr<CVeltorDoc> newDocument() {
-        auto doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
-        doc->SetPort(m_port);
-        return doc;
-    }
-    // Opening and saving name the current file program-wide; later tests
-    // expect the name they started with.
-    void TearDown() override {
-        g_strUntitled = m_untitled;
-        SettingsSandbox::TearDown();
-    }
-    std::string at(const std::string& name) const { return (m_folder / name).string(); }
+    DocSave() : DocumentSandbox("doc-save") {}
 
     // The synthetic pile written as a raw text and opened.
     void openPile(testpile::PileSpec spec = pileSpec()) {
@@ -86,11 +69,6 @@ protected:
     }
 
     CSamList& section(int i) { return *m_doc->m_pSections[i]; }
-
-    std::string m_untitled;
-    RecordingPort m_port;
-    std::filesystem::path m_folder;
-    std::unique_ptr<CVeltorDoc> m_doc;
 };
 
 }  // namespace
@@ -137,7 +115,8 @@ TEST_F(DocSave, EveryWritableKindReopensToTheSamePoints) {
     for (const Case& c : {Case{"a.CHT", "a.CHT"}, Case{"b.CHS", "b.CHP"}, Case{"c.CHZ", "c.CHZ"},
                           Case{"d.CT", "d.CT"}, Case{"e.CHP", "e.CHP"}}) {
         SCOPED_TRACE(c.saved);
-        ASSERT_TRUE(m_doc->OnSaveDocument(at(c.saved))) << (m_port.messages.empty() ? "" : m_port.messages.back());
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(c.saved)))
+            << (m_port.messages.empty() ? "" : m_port.messages.back());
         auto reopened = newDocument();
         ASSERT_TRUE(reopened->OnOpenDocument(at(c.reopened)));
         EXPECT_EQ(pointsOf(*reopened), expected);

@@ -31,22 +31,9 @@ testpile::PileSpec spec(float top, int sections = 1, int samples = 512, float dt
     return s;
 }
 
-class DocSingleWave : public SettingsSandbox {
+class DocSingleWave : public DocumentSandbox {
 protected:
-    void SetUp() override {
-        SettingsSandbox::SetUp();
-        m_folder = testpile::FreshFolder("single-wave");
-        m_untitled = g_strUntitled;
-        m_doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
-        m_doc->SetPort(m_port);
-    }
-    // Opening and saving name the current file program-wide; later tests
-    // expect the name they started with.
-    void TearDown() override {
-        g_strUntitled = m_untitled;
-        SettingsSandbox::TearDown();
-    }
-    std::string at(const std::string& name) const { return (m_folder / name).string(); }
+    DocSingleWave() : DocumentSandbox("single-wave") {}
 
     std::string writePile(const std::string& name, const testpile::PileSpec& s) {
         auto pile = testpile::BuildPile(s);
@@ -62,11 +49,6 @@ protected:
         m_port.filePrompts = {path};
         m_doc->OnReadSingleWave();
     }
-
-    std::string m_untitled;
-    RecordingPort m_port;
-    std::filesystem::path m_folder;
-    std::unique_ptr<CVeltorDoc> m_doc;
 };
 
 }  // namespace
@@ -124,7 +106,8 @@ TEST_F(DocSingleWave, OtherSampleIntervalAsksFirst) {
     EXPECT_FALSE(m_doc->m_pCopiedNode);
     readSingleWave(path);
     EXPECT_TRUE(m_doc->m_pCopiedNode);
-    EXPECT_EQ(m_port.questions, std::vector<std::string>(2, std::string(msg::kSingleWaveOtherInterval)));
+    EXPECT_EQ(m_port.questions,
+              std::vector<std::string>(2, std::string(msg::kSingleWaveOtherInterval)));
 }
 
 TEST_F(DocSingleWave, SaveWritesTheCurrentPointAlone) {
@@ -179,8 +162,9 @@ TEST_F(DocSingleWave, WavePictureCommand) {
     m_port.filePrompts = {at("w.bmp"), at("x.bmp")};
     m_port.answers = {PortAnswer::Ok};
     m_doc->OnExportPointWaves();
-    EXPECT_EQ(m_port.viewCalls, (std::vector<std::string>{"exportWavePicture:" + at("w.bmp") + ":0:14",
-                                                           "showFileInFolder:" + at("w.bmp")}));
+    EXPECT_EQ(m_port.viewCalls,
+              (std::vector<std::string>{"exportWavePicture:" + at("w.bmp") + ":0:14",
+                                        "showFileInFolder:" + at("w.bmp")}));
     m_port.pictureWritten = false;  // the point holds no data
     m_doc->OnExportPointWaves();
     EXPECT_EQ(m_port.questions, std::vector<std::string>{std::string(msg::kExportDone)});

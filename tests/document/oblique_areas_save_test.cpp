@@ -22,20 +22,9 @@ namespace {
 // Two areas between the rays of the pair, as clicks on the output page mark them.
 const std::vector<Polylinenum> kMarkedAreas = {{3, 9, 0}, {12, 15, 0}};
 
-class ObliqueAreasSave : public SettingsSandbox {
+class ObliqueAreasSave : public DocumentSandbox {
 protected:
-    void SetUp() override {
-        SettingsSandbox::SetUp();
-        m_folder = testpile::FreshFolder("oblique-areas-save");
-        m_untitled = g_strUntitled;
-        m_doc = std::make_unique<CVeltorDoc>(DocumentRole::Private);
-        m_doc->SetPort(m_port);
-    }
-    void TearDown() override {
-        g_strUntitled = m_untitled;
-        SettingsSandbox::TearDown();
-    }
-    std::string at(const std::string& name) const { return (m_folder / name).string(); }
+    ObliqueAreasSave() : DocumentSandbox("oblique-areas-save") {}
 
     // The pile written as a raw text and opened, with the two areas marked.
     void openMarked(std::unique_ptr<testpile::BuiltPile> pile = testpile::BuildObliquePair()) {
@@ -56,11 +45,6 @@ protected:
         EXPECT_TRUE(reopened.OnOpenDocument(path)) << path;
         return reopened.m_polylines;
     }
-
-    RecordingPort m_port;
-    std::unique_ptr<CVeltorDoc> m_doc;
-    std::filesystem::path m_folder;
-    std::string m_untitled;
 };
 
 }  // namespace

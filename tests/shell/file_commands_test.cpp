@@ -114,16 +114,7 @@ protected:
         FrameTest::SetUp();
         frame.reset();
         std::filesystem::remove(recentFilesPath());
-        Rebuild();
-    }
-    void Rebuild() {
-        frame.reset();
-        doc = std::make_unique<CVeltorDoc>();
-        road = nullptr;
-        frame = BuildMainWindow(*doc);
-        frame->resize(1200, 800);
-        frame->show();
-        activate(*frame);
+        MakeFrameOnProgramsPort();
     }
     std::string SecondPile() {
         const std::filesystem::path second = testpile::FreshFolder("second") / "Q7.CHT";
@@ -393,7 +384,7 @@ TEST_F(OwnPortFileTest, RecentFilesShowAboveExitAndStayForTheNextRun) {
                                   QStringLiteral("-"), QStringLiteral("退出(&X)")};
     EXPECT_EQ(menuTail(*frame), expected);
 
-    Rebuild();  // the next run
+    MakeFrameOnProgramsPort();  // the next run
     EXPECT_EQ(menuTail(*frame), expected);
 
     // A click on the second entry opens it.
@@ -442,7 +433,7 @@ TEST_F(OwnPortFileTest, OpenPromptStartsInTheFolderOfTheOpenPile) {
 TEST_F(OwnPortFileTest, WithoutAPileTheOpenPromptStartsInTheLastFolderUsed) {
     ASSERT_TRUE(frame->OpenFile(SecondPile()));
     const QString second = QFileInfo(toQt(doc->m_strFilePath)).absolutePath();
-    Rebuild();
+    MakeFrameOnProgramsPort();
     QString startedIn;
     answerModal<QFileDialog>(
         [&](QFileDialog* dialog) {

@@ -14,6 +14,7 @@
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+#include "window_input.h"
 
 class CountingRoad : public DocumentRoad {
 public:
@@ -65,6 +66,18 @@ protected:
         frame = BuildMainWindow(*doc, std::move(counting), &port);
         frame->resize(1200, 800);
         frame->show();
+    }
+
+    // A fresh document and window on the program's own port (its file
+    // prompts, message boxes and output form), active for keys.
+    void MakeFrameOnProgramsPort() {
+        frame.reset();
+        doc = std::make_unique<CVeltorDoc>();
+        road = nullptr;
+        frame = BuildMainWindow(*doc);
+        frame->resize(1200, 800);
+        frame->show();
+        activate(*frame);
     }
 
     // Writes the three-tube pile once per test and opens it.

@@ -47,16 +47,6 @@ protected:
         FrameTest::TearDown();
         desktop.reset();
     }
-    // The window on the program's own port, which fills the output form.
-    void UseProgramsPort() {
-        frame.reset();
-        doc = std::make_unique<CVeltorDoc>();
-        road = nullptr;
-        frame = BuildMainWindow(*doc);
-        frame->resize(1200, 800);
-        frame->show();
-        activate(*frame);
-    }
 
     // The three-tube pile as a result file whose head holds 桩长 48.50 and
     // 桩顶标高 1.25, opened in the window and shown in analysis output.
@@ -97,7 +87,7 @@ protected:
 }  // namespace
 
 TEST_F(GermanDesktopTest, FormEditAndQuickSaveKeepTheNumbersAndThePrintedHead) {
-    UseProgramsPort();
+    MakeFrameOnProgramsPort();
     OpenResultInAnalysisOutput();
     EXPECT_EQ(form->m_intervalLength->text(), QStringLiteral("48.50"));
     EXPECT_EQ(form->m_topLevel->text(), QStringLiteral("1.25"));

@@ -26,13 +26,7 @@ protected:
     // The program's own port: its file prompts and message boxes.
     void SetUp() override {
         FrameTest::SetUp();
-        frame.reset();
-        doc = std::make_unique<CVeltorDoc>();
-        road = nullptr;
-        frame = BuildMainWindow(*doc);
-        frame->resize(1200, 800);
-        frame->show();
-        activate(*frame);
+        MakeFrameOnProgramsPort();
         folder = testpile::FreshFolder("oblique-areas-frame");
         auto pair = testpile::BuildObliquePair();
         testpile::WriteKeywordPile(*pair, folder / "pair.CHT");

@@ -109,13 +109,7 @@ protected:
     // The program's own port: it fills the output form.
     void SetUp() override {
         FrameTest::SetUp();
-        frame.reset();
-        doc = std::make_unique<CVeltorDoc>();
-        road = nullptr;
-        frame = BuildMainWindow(*doc);
-        frame->resize(1200, 800);
-        frame->show();
-        activate(*frame);
+        MakeFrameOnProgramsPort();
     }
 
     // The three-tube pile saved as a result file, whose head holds every
