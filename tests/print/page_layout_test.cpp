@@ -24,6 +24,18 @@ using namespace pagelayout;
 
 class PageLayoutTest : public testing::Test {
 protected:
+    // The first curve page at six sections a page, drawn on an 810 x 1410
+    // picture as the picture report draws it.
+    std::vector<RecordedCall> RecordSixSectionPicturePage() {
+        doc.m_printSetup.printCurves = 1;
+        doc.m_printSetup.sectionsPerPage = 5;
+        view = std::make_unique<CPrintView>(doc);
+        view->m_rcPage = {5, 5, 805, 1405};
+        view->CalcPages(0);
+        RecordingPaintDevice device(810, 1410, 96);
+        view->RenderPrintPage(device, 0, 0);
+        return device.calls;
+    }
     void SetUp() override {
         pile = printpiles::LoadThreeTube(doc);
         PrintSettings& settings = doc.m_printSetup;
@@ -248,15 +260,9 @@ TEST_F(PageLayoutTest, HighwayPageDrawsTheBottomDepthFigure) {
 // A picture report page of six sections keeps its frame and head on the
 // 810 x 1410 picture; the printed page widens them.
 TEST_F(PageLayoutTest, SixSectionPicturePageKeepsItsFrameOnThePicture) {
-    doc.m_printSetup.printCurves = 1;
-    doc.m_printSetup.sectionsPerPage = 5;
-    view = std::make_unique<CPrintView>(doc);
-    view->m_rcPage = {5, 5, 805, 1405};
-    view->CalcPages(0);
-    RecordingPaintDevice device(810, 1410, 96);
-    view->RenderPrintPage(device, 0, 0);
+    const std::vector<RecordedCall> calls = RecordSixSectionPicturePage();
     double right = 0;
-    for (const QLineF& line : StraightLines(device.calls))
+    for (const QLineF& line : StraightLines(calls))
         right = std::max({right, line.x1(), line.x2()});
     EXPECT_GT(right, 700);
     EXPECT_LE(right, 806);
@@ -269,17 +275,11 @@ TEST_F(PageLayoutTest, SixSectionPicturePageKeepsItsFrameOnThePicture) {
 // within its cell, the row captions beside their rows; no line runs
 // through one, none overlaps another text.
 TEST_F(PageLayoutTest, SixSectionPictureTablesHoldTheirCaptions) {
-    doc.m_printSetup.printCurves = 1;
-    doc.m_printSetup.sectionsPerPage = 5;
-    view = std::make_unique<CPrintView>(doc);
-    view->m_rcPage = {5, 5, 805, 1405};
-    view->CalcPages(0);
-    RecordingPaintDevice device(810, 1410, 96);
-    view->RenderPrintPage(device, 0, 0);
+    const std::vector<RecordedCall> calls = RecordSixSectionPicturePage();
     // The texts of the tables, in the lowest tenth of the page.
     const int tablesTop =
         pages::LayoutCurveColumn(view->m_rcPage, 0, 6, -1, false, false).statistics.top;
-    std::vector<TextBox> texts = TextBoxes(device.calls);
+    std::vector<TextBox> texts = TextBoxes(calls);
     std::erase_if(texts, [&](const TextBox& text) { return text.ink.bottom() < tablesTop; });
     const QStringList heads = {"平均", "值", "最小", "临界", "离差"};
     const QStringList rows = {"声速", "声幅"};
@@ -288,8 +288,8 @@ TEST_F(PageLayoutTest, SixSectionPictureTablesHoldTheirCaptions) {
         if (heads.contains(text.text) || rows.contains(text.text)) captions.push_back(text);
     EXPECT_EQ(captions.size(), 3u * 8 + 2);  // three tables of four two-line heads
     EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
-    EXPECT_EQ(CrossedTexts(captions, StraightLines(device.calls)), std::vector<std::string>{});
-    EXPECT_EQ(TextsTouchedByLines(captions, StraightLines(device.calls)),
+    EXPECT_EQ(CrossedTexts(captions, StraightLines(calls)), std::vector<std::string>{});
+    EXPECT_EQ(TextsTouchedByLines(captions, StraightLines(calls)),
               std::vector<std::string>{});
 }
 
