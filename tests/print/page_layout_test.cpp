@@ -262,8 +262,7 @@ TEST_F(PageLayoutTest, HighwayPageDrawsTheBottomDepthFigure) {
 TEST_F(PageLayoutTest, SixSectionPicturePageKeepsItsFrameOnThePicture) {
     const std::vector<RecordedCall> calls = RecordSixSectionPicturePage();
     double right = 0;
-    for (const QLineF& line : StraightLines(calls))
-        right = std::max({right, line.x1(), line.x2()});
+    for (const QLineF& line : StraightLines(calls)) right = std::max({right, line.x1(), line.x2()});
     EXPECT_GT(right, 700);
     EXPECT_LE(right, 806);
     EXPECT_EQ(view->ExtraWidth(0), 0);
@@ -289,8 +288,7 @@ TEST_F(PageLayoutTest, SixSectionPictureTablesHoldTheirCaptions) {
     EXPECT_EQ(captions.size(), 3u * 8 + 2);  // three tables of four two-line heads
     EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
     EXPECT_EQ(CrossedTexts(captions, StraightLines(calls)), std::vector<std::string>{});
-    EXPECT_EQ(TextsTouchedByLines(captions, StraightLines(calls)),
-              std::vector<std::string>{});
+    EXPECT_EQ(TextsTouchedByLines(captions, StraightLines(calls)), std::vector<std::string>{});
 }
 
 // A point-table page: its time axis inside the top of the box, ticks on the
