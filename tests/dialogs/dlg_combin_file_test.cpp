@@ -144,7 +144,9 @@ TEST(CombinFileDialog, LoadsMergesAndSavesWithClicks) {
 TEST(CombinFileDialog, Picture) {
     const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
     if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
-    const auto folder = testpile::FreshFolder("merge-picture");
+    const testpile::PictureHome home;  // the tree opens in it, not in the machine's folders
+    const auto folder = home.path() / "桩基数据";
+    std::filesystem::create_directory(folder);
     auto pile = testpile::BuildPile(testpile::ZonedPileSpec(20.0f, 0.015f));
     pile->header.m_strPileNo = "ZH-17";
     pile->header.m_strSite = "滨江大桥";

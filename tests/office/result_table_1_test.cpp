@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "office/report_piles.h"
+#include "office/table_picture.h"
 #include "platform/docx_package.h"
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
@@ -61,6 +62,7 @@ TEST(ResultTable1, PileCellsSpanTheSectionRows) {
 
     EXPECT_FALSE(testdocx::convertToPdf(path, folder).empty());
     reportpiles::keepOutput(path);
+    saveTablePicture(report.document, "result-table-1");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "office/table_picture.h"
 #include "office/written_table.h"
 
 namespace {
@@ -80,6 +81,7 @@ TEST(ResultTable4, CaptionRowsAndPileBlocks) {
     EXPECT_EQ(t.cells[8][12].text, "桩身完整");
 
     EXPECT_TRUE(written.convertsToPdf());
+    saveTablePicture(report.document, "result-table-4");
 }
 
 TEST(ResultTable4, OneSectionBlockAndCtNames) {

@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "analysis/standard_classes.h"
+#include "office/office_pdf.h"
 #include "office/report_piles.h"
 #include "platform/docx_package.h"
 #include "support/docx_readback.h"
@@ -151,8 +152,11 @@ TEST(SinglePileReport, ThreePilesWithPictureConclusionAndPageBreaks) {
     // The pile without an included section.
     EXPECT_EQ(dump.tables[5].cells[12][0].text, "检测结果:|        桩身完整||||");
 
-    EXPECT_FALSE(testdocx::convertToPdf(path, folder).empty());
+    const auto pdf = testdocx::convertToPdf(path, folder);
+    EXPECT_FALSE(pdf.empty());
     reportpiles::keepOutput(path);
+    // The README's picture when VELTOR_SHOT_DIR is set.
+    savePagesPicture(pdf, "single-pile-report", 1, 1);
 }
 
 // Rows of the results block and the conclusion follow the included sections.

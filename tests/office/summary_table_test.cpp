@@ -6,6 +6,7 @@
 
 #include "analysis/standard_classes.h"
 #include "office/report_piles.h"
+#include "office/table_picture.h"
 #include "platform/docx_package.h"
 #include "platform/numbers.h"
 #include "support/docx_readback.h"
@@ -71,6 +72,7 @@ TEST(SummaryTable, ThreePilesWithCaptionsDefectsAndSignature) {
 
     EXPECT_FALSE(testdocx::convertToPdf(path, folder).empty());
     reportpiles::keepOutput(path);
+    saveTablePicture(report.document, "summary-table");
 }
 
 TEST(SummaryTable, WithoutTheDefectColumnDefectiveCellsStayEmpty) {

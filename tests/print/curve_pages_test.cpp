@@ -831,7 +831,7 @@ TEST_F(CurvePagePdf, PicturesOfPrintedCurvePages) {
         const std::string out = QDir(shots)
                                     .filePath(QStringLiteral("printed-curve-page-mode%1").arg(mode))
                                     .toStdString();
-        RunTool("pdftoppm -png -r 70 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out +
+        RunTool("pdftoppm -png -r 100 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out +
                 "'");
         EXPECT_TRUE(QFile::exists(QString::fromStdString(out + ".png")));
     }
@@ -847,7 +847,8 @@ TEST_F(CurvePagePdf, PicturesOfPrintedCurvePages) {
     pdfread::PrintToPdf(pairView, path);
     const std::string out =
         QDir(shots).filePath(QStringLiteral("printed-highway-oblique-page")).toStdString();
-    RunTool("pdftoppm -png -r 70 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out + "'");
+    RunTool("pdftoppm -png -r 100 -f 1 -l 1 -singlefile '" + path.toStdString() + "' '" + out +
+            "'");
     EXPECT_TRUE(QFile::exists(QString::fromStdString(out + ".png")));
 }
 

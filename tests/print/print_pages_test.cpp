@@ -116,7 +116,7 @@ TEST_F(PrintPagesTest, PicturesOfEachPageGroup) {
     for (const auto& [group, name] : groups) {
         const std::string page = std::to_string(FirstPage(group) + 1);
         const std::string out = QDir(shots).filePath(QString::fromLatin1(name)).toStdString();
-        RunTool("pdftoppm -png -r 70 -f " + page + " -l " + page + " -singlefile '" +
+        RunTool("pdftoppm -png -r 100 -f " + page + " -l " + page + " -singlefile '" +
                 path.toStdString() + "' '" + out + "'");
         EXPECT_TRUE(QFile::exists(QString::fromStdString(out + ".png"))) << name;
     }

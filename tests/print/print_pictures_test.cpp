@@ -22,7 +22,6 @@
 #include "print/dlg_select_head.h"
 #include "print/dlg_table_head_custom.h"
 #include "print/modal.h"
-#include "support/pile_files.h"
 #include "support/recording_port.h"
 
 namespace {
@@ -115,7 +114,12 @@ TEST(PrintPictures, DialogsForTheReadme) {
         setup.reject();
     }
     {
-        const auto folder = testpile::FreshFolder("ZK-2017");
+        // A fixed folder, so that the list shows the same paths on every
+        // machine and no temporary folder's name.
+        const auto pictures = std::filesystem::temp_directory_path() / "veltor-pictures";
+        std::filesystem::remove_all(pictures);
+        const auto folder = pictures / "ZK-2017";
+        std::filesystem::create_directories(folder);
         for (const char* name :
              {"Z3-1.CHP", "Z3-2.CHP", "Z3-10.CHP", "Z3-11.CHS", "Z3-2.CHD", "Z4-1.CHP"})
             std::ofstream(folder / name) << "x";
@@ -124,5 +128,6 @@ TEST(PrintPictures, DialogsForTheReadme) {
         CDlgBatchPrint batch(files, doc);
         showAt(batch, {30, 30});
         save(picture({&batch}), "batch-print-dialog.png");
+        std::filesystem::remove_all(pictures);
     }
 }

@@ -459,8 +459,24 @@ TEST_F(OwnPortFileTest, PicturesOfTheRecentFilesAndTheSavePrompt) {
     const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
     if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
     QTranslator* chinese = installQtTranslation(*QCoreApplication::instance());
-    ASSERT_TRUE(frame->OpenFile(SecondPile()));
-    ASSERT_TRUE(frame->OpenFile(PilePath()));
+    // Fixed folders, so that the menu and the prompt show the same paths on
+    // every machine and no temporary folder's name; the prompt's side bar
+    // shows the home folder "user".
+    const testpile::PictureHome home;
+    const std::filesystem::path pictures =
+        std::filesystem::temp_directory_path() / "veltor-pictures";
+    std::filesystem::remove_all(pictures);
+    const auto place = [&](const char* pier, const std::string& name) {
+        const std::filesystem::path into = pictures / "桩基数据" / pier;
+        std::filesystem::create_directories(into);
+        std::filesystem::copy_file(PilePath(), into / (name + ".CHT"));
+        std::filesystem::copy_file(folder / "P3.CHD", into / (name + ".CHD"));
+        return (into / (name + ".CHT")).string();
+    };
+    const std::string second = place("2号墩", "Q7");
+    const std::string first = place("1号墩", "P3");
+    ASSERT_TRUE(frame->OpenFile(second));
+    ASSERT_TRUE(frame->OpenFile(first));
 
     QMenu* menu = fileMenu(*frame);
     menu->popup(frame->mapToGlobal(QPoint(0, frame->menuBar()->height())));
@@ -468,7 +484,7 @@ TEST_F(OwnPortFileTest, PicturesOfTheRecentFilesAndTheSavePrompt) {
     ASSERT_TRUE(menu->grab().save(QDir(shots).filePath(QStringLiteral("file-menu-recent.png"))));
     menu->close();
 
-    std::filesystem::rename(PilePath(), PilePath() + ".moved");  // the quick save must ask
+    std::filesystem::rename(first, first + ".moved");  // the quick save must ask
     answerModal<QFileDialog>(
         [&](QFileDialog* dialog) {
             dialog->resize(760, 460);
@@ -480,4 +496,5 @@ TEST_F(OwnPortFileTest, PicturesOfTheRecentFilesAndTheSavePrompt) {
         [&] { pressKey(*frame, Qt::Key_S); });
     QCoreApplication::removeTranslator(chinese);
     delete chinese;
+    std::filesystem::remove_all(pictures);
 }

@@ -81,6 +81,7 @@ TEST_F(OutputPanesTest, Pictures) {
     frame->resize(1500, 900);
     Load(+[](CVeltorDoc& doc) { return printpiles::LoadCtPile(doc); });
     doc->m_header.m_strPileNo = "CT4";
+    doc->m_header.m_strDate = "2017-08-10";  // else the form shows the day of the run
     frame->OnViewAnalysisOutput();
     CPrintOutForm* form = FindOutputForm(*frame);
     form->m_displayMode->setCurrentIndex(1);  // "投影图-全画图"
@@ -92,6 +93,7 @@ TEST_F(OutputPanesTest, Pictures) {
     frame->Action(cmd::kViewReturnMain)->trigger();
     Load(+[](CVeltorDoc& doc) { return printpiles::LoadObliquePair(doc); });
     doc->m_header.m_strPileNo = "OBL2";
+    doc->m_header.m_strDate = "2017-08-10";
     doc->m_polylines = {{10, 10, 0}, {20, 21, 0}};
     frame->OnViewAnalysisOutput();
     // The paint drops the scroll bar the six CT pairs needed; the next

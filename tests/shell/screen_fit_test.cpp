@@ -166,8 +166,10 @@ protected:
 
     std::string PilePath() const { return (folder / "P3.CHT").string(); }
     // The pile as an instrument file (its instrument "TKZ-MW") with the
-    // long texts of a real test: a company's full name, a project's.
-    std::string WriteNamedPile() const {
+    // long texts of a real test: a company's full name, a project's;
+    // written into `into` (the test's folder when empty).
+    std::string WriteNamedPile(std::filesystem::path into = {}) const {
+        if (into.empty()) into = folder;
         testpile::PileSpec spec;
         spec.pileLength = 12.0f;
         spec.samples = 512;
@@ -182,7 +184,7 @@ protected:
         testpile::WriteKeywordPile(*pile, source / "P3.CHT");
         CVeltorDoc converter(DocumentRole::Private);
         EXPECT_TRUE(converter.OnOpenDocument((source / "P3.CHT").string()));
-        const std::string binary = (folder / "P3.CHZ").string();
+        const std::string binary = (into / "P3.CHZ").string();
         EXPECT_TRUE(converter.OnSaveDocument(binary));
         std::filesystem::remove_all(source);  // the tree shows the instrument file alone
         return binary;
@@ -409,7 +411,15 @@ TEST_F(ScreenFitTest, Pictures) {
     if (!small) return;
     Enter(Mode::WaveTrain);
     bool shown = false;
-    const std::string named = WriteNamedPile();
+    // The open pile and the one to merge in a folder of the home folder, where
+    // the tree opens, so that it shows none of the machine's folders.
+    const testpile::PictureHome home;
+    const std::filesystem::path site = home.path() / "桩基数据";
+    std::filesystem::create_directory(site);
+    for (const char* name : {"P3.CHT", "P3.CHD"})
+        std::filesystem::copy_file(folder / name, site / name);
+    ASSERT_TRUE(frame->OpenFile((site / "P3.CHT").string()));
+    const std::string named = WriteNamedPile(site);
     OnNextModal<CDlgCombinFile>([&](CDlgCombinFile& merge) {
         merge.m_tree->SelectPath(QString::fromStdString(named));  // where it was double-clicked
         shown = merge.OnTreeDblClk(QString::fromStdString(named));

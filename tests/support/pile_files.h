@@ -43,6 +43,31 @@ private:
     std::optional<std::string> m_old;
 };
 
+// HOME pointed at a fresh empty folder named "user" for the object's life,
+// so that the folder trees in the README's pictures show that folder and
+// what the test puts there, never the machine's own folders.
+class PictureHome {
+public:
+    PictureHome() : m_path(FreshFolder("picture-home") / "user") {
+        std::filesystem::create_directory(m_path);
+        if (const char* old = std::getenv("HOME")) m_old = old;
+        setenv("HOME", m_path.c_str(), 1);
+    }
+    ~PictureHome() {
+        if (m_old)
+            setenv("HOME", m_old->c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+    PictureHome(const PictureHome&) = delete;
+    PictureHome& operator=(const PictureHome&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    std::optional<std::string> m_old;
+};
+
 // Writes the pile to `chtPath` (its companion beside it) with
 // CCrsHlFile::SaveTextDataFile. Throws FileError as the writer does.
 void WriteKeywordPile(BuiltPile& pile, const std::filesystem::path& chtPath, int rangeOnly = 0);

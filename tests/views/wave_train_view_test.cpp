@@ -155,19 +155,27 @@ TEST_F(ViewTest, PicturesOfEachMode) {
         doc.m_nTrainMode = mode;
         doc.m_bTrainDirty = 1;
         const QImage image = View(1100, 760).Render();
-        ASSERT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("wave-train-%1.png").arg(names[mode - 1]))));
+        ASSERT_TRUE(image.save(
+            QDir(folder).filePath(QStringLiteral("wave-train-%1.png").arg(names[mode - 1]))));
     }
     doc.m_nTrainMode = 1;
     doc.m_nCurvePos = 2;
-    ASSERT_TRUE(View(1100, 760).Render().save(QDir(folder).filePath(QStringLiteral("wave-train-band-middle.png"))));
+    ASSERT_TRUE(View(1100, 760).Render().save(
+        QDir(folder).filePath(QStringLiteral("wave-train-band-middle.png"))));
     doc.m_nCurvePos = 1;
-    doc.m_nZoomLevel = 3;
-    doc.m_fDepthScale = 24.0f;
+    // Zoomed as the user zooms (twice Ctrl+D) after the train was fitted to
+    // the window, then scrolled so that the zone (points 40-45) is in sight.
     CMainView& zoomed = View(1100, 760);
     zoomed.Render();
-    zoomed.verticalScrollBar()->setValue(40 * 24 - 300);
-    ASSERT_TRUE(zoomed.Render().save(QDir(folder).filePath(QStringLiteral("wave-train-zoomed.png"))));
+    doc.OnZoomInArea();
+    doc.OnZoomInArea();
+    zoomed.Render();
+    ASSERT_EQ(doc.m_nZoomLevel, 3);
+    zoomed.verticalScrollBar()->setValue(static_cast<int>(40 * doc.m_fDepthScale) - 300);
+    ASSERT_TRUE(
+        zoomed.Render().save(QDir(folder).filePath(QStringLiteral("wave-train-zoomed.png"))));
     doc.m_bShowWaveform = 0;
     doc.m_nZoomLevel = 1;
-    ASSERT_TRUE(View(1100, 760).Render().save(QDir(folder).filePath(QStringLiteral("wave-train-spectrum.png"))));
+    ASSERT_TRUE(View(1100, 760).Render().save(
+        QDir(folder).filePath(QStringLiteral("wave-train-spectrum.png"))));
 }
