@@ -23,6 +23,26 @@ std::span<const float> FromPoint(const std::vector<float>& curve, int first) {
     return std::span<const float>(curve).subspan(static_cast<size_t>(first));
 }
 
+// Where the figures "2" and "3" of the class column's head band stand and
+// where their ticks start: the ticks rise a third of the band from its
+// bottom and the figures stand a quarter of their height over them; in a
+// band too low for both the figures keep its top and the ticks shorten, so
+// that no tick runs into a figure.
+struct ClassMarks {
+    int baseline;
+    int tickTop;
+};
+
+ClassMarks LayoutClassMarks(const gdi::Rect& band, const QFont& font) {
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(QStringLiteral("23"));
+    const int gap = std::max(1, static_cast<int>(std::ceil(ink.height() / 4)));
+    const int tickTop = band.bottom - (band.bottom - band.top) / 3;
+    const int baseline = tickTop - gap - static_cast<int>(std::ceil(ink.bottom()));
+    const int highest = band.top - static_cast<int>(std::floor(ink.top()));
+    if (baseline >= highest) return {baseline, tickTop};
+    return {highest, highest + static_cast<int>(std::ceil(ink.bottom())) + gap};
+}
+
 }  // namespace
 
 void CDrawAnaCurve::DrawRays(const SectionArray& sections, float span, int index,
@@ -87,15 +107,16 @@ void CDrawAnaCurve::DrawClassColumn(const SectionArray& sections, float span, fl
     gdi::FillRect(painter, rect, Qt::white);
     // The rectangle is in the device's y-down pixels on every device.
     const gdi::Rect header{rect.left, rect.top, rect.right, rect.top + m_nAxisSize};
-    const int bandHeight = header.bottom - header.top;
+    const ClassMarks marks = LayoutClassMarks(header, painter.font());
     const QFontMetrics metrics(painter.font());
     for (int klass : {2, 3}) {
         const int x = rect.left + (klass - 1) * rect.Width() / 3;
-        gdi::LineTo(painter, {x, header.bottom - bandHeight / 3}, {x, header.bottom});
+        if (marks.tickTop < header.bottom)
+            gdi::LineTo(painter, {x, marks.tickTop}, {x, header.bottom});
         const QString text = QString::number(klass);
         painter.save();
         painter.setPen(Qt::black);
-        gdi::TextOut(painter, x - metrics.horizontalAdvance(text) / 2, header.top, text);
+        painter.drawText(x - metrics.horizontalAdvance(text) / 2, marks.baseline, text);
         painter.restore();
     }
     const gdi::Rect body{rect.left, header.bottom, rect.right,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
+#include "pages/page_sections.h"
 #include "pages/page_surface.h"
 
 namespace pages {
@@ -225,6 +226,31 @@ void DrawBottomDepthFigure(const PageSurface& surface, const CSamList& section, 
     const int x =
         std::min(curve.right - width / 3, curve.right - surface.TextWidth(text) - width / 40);
     surface.Text(x, Trunc(curve.top + (curve.bottom - curve.top) * depth / span), text);
+}
+
+int DepthAxisLeft(const PageSurface& surface, const gdi::Rect& page, bool classRoom) {
+    const int W = page.right - page.left;
+    if (!classRoom) return page.left + W / 50;
+    return page.left + W / 25 + W / 50 + surface.TextHeight() / 4;
+}
+
+void DrawPileClassColumn(const PageSurface& surface, CDrawAnaCurve& base, const QPen& grid,
+                         const SectionArray& sections, const gdi::Rect& rect, int band) {
+    const CVeltorDoc& doc = base.Doc();
+    if (doc.m_header.m_nStandard != 7 && doc.m_header.m_nStandard != 10) return;
+    int withData = 0;
+    CountSectionsWithData(doc, withData);
+    const CSamList* first = FirstDrawableSection(sections);
+    if ((withData != 1 && withData != 3 && withData != 6) || !first) return;
+    const int layout = base.m_nLayout, axisSize = base.m_nAxisSize;
+    base.m_nLayout = curves::kLayoutScreen;
+    base.m_nAxisSize = std::max(1, surface.DeviceLength(band));
+    WithPen(surface, grid, [&](QPainter& painter) {
+        base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f, surface.Device(rect),
+                             painter);
+    });
+    base.m_nLayout = layout;
+    base.m_nAxisSize = axisSize;
 }
 
 std::pair<QString, QString> DefectMarks(int k) {

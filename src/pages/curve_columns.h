@@ -96,6 +96,20 @@ void DrawDefectBrackets(const PageSurface& surface, const CSamList& section, flo
 void DrawBottomDepthFigure(const PageSurface& surface, const CSamList& section, float span,
                            const gdi::Rect& curve);
 
+// The left edge of the first column's depth axis (page units): W/50 right
+// of the page's left edge, and with `classRoom` right of the class column,
+// which ends there, by a quarter of a line of the current font, so that the
+// column's frame ends short of the depth labels.
+int DepthAxisLeft(const PageSurface& surface, const gdi::Rect& page, bool classRoom);
+
+// The pile's class column of standards 7 and 10 in `rect` (page units),
+// when 1, 3 or 6 sections hold data: over the depth span of the first
+// drawable section, with a head band of `band` page units for the figures
+// of classes 2 and 3 and the grid pen. It is drawn in the device's own
+// y-down pixels, as on the screen page.
+void DrawPileClassColumn(const PageSurface& surface, CDrawAnaCurve& base, const QPen& grid,
+                         const SectionArray& sections, const gdi::Rect& rect, int band);
+
 // The opening and closing mark of bracket choice k (see DrawDefectBrackets);
 // k outside 0..2 gives "(" and ")".
 std::pair<QString, QString> DefectMarks(int k);

@@ -142,8 +142,8 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
             SelectFont(surface, KindFontHeight(spec.kind, 0, 90));
         if (k == 0)
             DrawDepthAxisIn(surface, base, pens, span,
-                            {page.left + (classRoom ? W / 25 : 0) + W / 50, c.curve.top,
-                             c.curve.left, c.curve.bottom},
+                            {DepthAxisLeft(surface, page, classRoom), c.curve.top, c.curve.left,
+                             c.curve.bottom},
                             classRoom ? 0 : DepthLabelReach(page.left, page.left + W / 50));
         if (!bottomDepth) {
             FrameWith(surface, pens.grid, c.curve);
@@ -241,36 +241,18 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
     const int W = page.right - L, H = B - T;
     QPainter& painter = surface.Painter();
     SelectFont(surface, ClassFontHeight(spec.kind, setup.sectionsPerPage));
-    if (HasClassRoom(doc)) {
-        int withData = 0;
-        CountSectionsWithData(doc, withData);
-        const CSamList* first = FirstDrawableSection(sections);
-        if ((withData == 1 || withData == 3 || withData == 6) && first) {
-            const int line = spec.wordLayout || result.columns.empty()
-                                 ? B + ((spec.wordLayout ? 5 : 15) * (T - B)) / 100
-                                 : result.columns.front().line15;
-            const int bottom = setup.bottomDepth ? line + (3 * (T - B)) / 80 : line;
-            const int U = std::abs(H) / 50;
-            const float X = static_cast<float>(W / 100);
-            const gdi::Rect rect =
-                spec.wordLayout ? gdi::Rect{Trunc(L + X), Trunc(T - 1.5 * surface.Sigma() * U),
-                                            L + W / 20, bottom}
-                                : gdi::Rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U,
-                                            L + W / 25 + W / 50, bottom};
-            // The drawing base works in the device's own y-down pixels here,
-            // with a head band of U for the class figures.
-            const int layout = base.m_nLayout, axisSize = base.m_nAxisSize;
-            base.m_nLayout = curves::kLayoutScreen;
-            base.m_nAxisSize = std::max(1, surface.DeviceLength(U));
-            painter.save();
-            painter.setPen(surface.Pen(pens.grid));
-            base.DrawClassColumn(sections, curves::DepthSpan(*first), 0.0f, surface.Device(rect),
-                                 painter);
-            painter.restore();
-            base.m_nLayout = layout;
-            base.m_nAxisSize = axisSize;
-        }
-    }
+    const int line = spec.wordLayout || result.columns.empty()
+                         ? B + ((spec.wordLayout ? 5 : 15) * (T - B)) / 100
+                         : result.columns.front().line15;
+    const int bottom = setup.bottomDepth ? line + (3 * (T - B)) / 80 : line;
+    const int U = std::abs(H) / 50;
+    const float X = static_cast<float>(W / 100);
+    const gdi::Rect rect =
+        spec.wordLayout
+            ? gdi::Rect{Trunc(L + X), Trunc(T - 1.5 * surface.Sigma() * U), L + W / 20, bottom}
+            : gdi::Rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U, L + W / 25 + W / 50,
+                        bottom};
+    DrawPileClassColumn(surface, base, pens.grid, sections, rect, U);
     painter.setFont(LegendFont(surface, spec.kind));
     // The Word picture's legend row starts at 98 % of the height; the
     // printed page's stands under the labels of the lower value axes, which

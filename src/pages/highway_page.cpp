@@ -170,8 +170,8 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
             painter.save();
             base.DrawDepthAxis(
                 span, 0.0f,
-                surface.Device(
-                    {L + m * (W / 25) + W / 50, c.curve.top, c.curve.left, c.curve.bottom}),
+                surface.Device({DepthAxisLeft(surface, spec.page, classRoom), c.curve.top,
+                                c.curve.left, c.curve.bottom}),
                 painter, classRoom ? 0 : surface.DeviceLength(DepthLabelReach(L, L + W / 50)));
             painter.restore();
         }
@@ -201,17 +201,10 @@ void HighwayClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const C
                           : spec.kind == 1 ? (i >= 5 ? 60 : 90)
                                            : 0;
     if (classFont != 0) painter.setFont(surface.Font(classFont));
-    if (doc.m_header.m_nStandard == 7 || doc.m_header.m_nStandard == 10) {
-        int withData = 0;
-        CountSectionsWithData(doc, withData);
-        const CSamList* first = FirstDrawableSection(sections);
-        if ((withData == 1 || withData == 3 || withData == 6) && first)
-            base.DrawClassColumn(
-                sections, curves::DepthSpan(*first), 0.0f,
-                surface.Device({Trunc(L + X), T + (11 * H) / 40 + s * U, L + W / 50 + W / 25,
-                                Trunc(B + s * X + 2 * U * s)}),
-                painter);
-    }
+    DrawPileClassColumn(surface, base, pens.grid, sections,
+                        {Trunc(L + X), T + (11 * H) / 40 + s * U, L + W / 50 + W / 25,
+                         Trunc(B + s * X + 2 * U * s)},
+                        U);
     const int legendFont = KindFontHeight(spec.kind, -200, 90);
     if (legendFont != 0) painter.setFont(surface.Font(legendFont));
     // Under the labels of the lower value axes, or near the page's bottom.

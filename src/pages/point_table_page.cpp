@@ -92,6 +92,16 @@ void DrawPointValues(PageSurface& surface, const CSamList& section, const std::v
     painter.restore();
 }
 
+// The font of a column's time axis, heads and figures: the time axes' on
+// the printer and the Word pictures. Picture files keep the head's font,
+// but at six sections a page take the statistics' figure size there, Times
+// New Roman of character height 9, which three figures fit side by side.
+int PointFigureFontHeight(int kind, int perPage) {
+    if (kind == kPrinter) return -110;
+    if (kind == kWordPicture) return 60;
+    return perPage >= 6 ? -9 : 0;
+}
+
 // The point index of row 0 of depth page 0.
 int RowStart(const CSamList& section, int decimation) {
     const int s = decimation + 1;
@@ -135,7 +145,10 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
     const int x1 = Trunc(page.left + (W * (j + 1) * 18 / 20) / c + W / 18 + u * j);
     const int top = headerBottom + H / 20;
     const int bottom = Trunc(page.bottom + sigma * (h50 + u));
-    const int split = Trunc(page.left + W / 18 + (j + 0.6) * W * 18 / 20 / c + u * j);
+    // Six columns a page leave the values three fifths of theirs, the room
+    // three figures need side by side in the page's figure font.
+    const double waves = c >= 6 ? 0.4 : 0.6;
+    const int split = Trunc(page.left + W / 18 + (j + waves) * W * 18 / 20 / c + u * j);
     const int offset = WaveBoxOffset(outputKind);
     PointColumnRects r;
     r.waves = {x0, top, split, bottom};
@@ -177,8 +190,9 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
         [&](size_t, int index, const CSamList& section, const PointColumnRects& r) {
             const std::vector<int> rows =
                 PointTableRows(section, columns.depthPage, decimation, kRows);
-            if (kind == kPrinter) surface.SelectTimes(-110);
-            if (kind == kWordPicture) surface.SelectTimes(60);
+            const QFont headFont = painter.font();
+            if (const int figures = PointFigureFontHeight(kind, context.sectionsPerPage))
+                surface.SelectTimes(figures);
             const bool axis = context.uniformDelay[static_cast<size_t>(index)];
             if (axis) {
                 DrawTimeAxis(surface, section, curves::kAxisTop, r.strip);
@@ -191,6 +205,9 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
                 if (kind == kPrinter) surface.SelectTimes(-180);
                 if (kind == kWordPicture) surface.SelectTimes(80);
             }
+            // Picture files write the heads and the caption in the head's font.
+            const QFont figureFont = painter.font();
+            if (kind == kPictureFile) painter.setFont(headFont);
             static const char* const kHeads[3] = {"深度\n(m)", "声时\n(us)", "声速\n(km/s)"};
             const int width = r.values.right - r.values.left;
             for (int k = 0; k < 3; ++k) {
@@ -201,9 +218,11 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
                                  true);
             }
             surface.Line(r.values.left, r.headerBottom, r.values.right, r.headerBottom);
+            painter.setFont(figureFont);
             DrawPointValues(surface, section, rows, r.values);
             if (kind == kPrinter) surface.SelectTimes(-200);
             if (kind == kWordPicture) surface.SelectTimes(90);
+            if (kind == kPictureFile) painter.setFont(headFont);
             DrawColumnCaption(surface, context, place, section, index,
                               r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis,
                               r.box.top);

@@ -18,7 +18,7 @@ int PointTableRowCount(const CSamList& section, int decimation);
 
 // The rectangles of column j of c on a print-layout point-table page.
 struct PointColumnRects {
-    gdi::Rect waves;       // the left 60 %: the small waves
+    gdi::Rect waves;       // the left 60 % (two fifths at six a page): the small waves
     gdi::Rect values;      // the rest: depth, time, velocity
     gdi::Rect box;         // outlined around both
     gdi::Rect strip;       // the time-axis strip over the waves

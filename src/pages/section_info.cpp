@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -39,30 +40,110 @@ int Sized(int kind, int perPage, int big2, int mid2, int big1, int mid1) {
     return 0;
 }
 
-// `text` in row `row` of the `rows` rows between `top` and `top + H`, from
-// `x` to `right` (page units): centred on the row's height, in the current
-// font made smaller where the text would not fit the row, so that no row
-// line crosses it and it never runs into the tube map or the frame.
-void RowText(const PageSurface& surface, int x, int right, int top, int H, int row, int rows,
-             const QString& text) {
-    const gdi::Rect cell =
-        surface.Device({x, top + (row * H) / rows, right, top + ((row + 1) * H) / rows});
+// The font height of the rows under the title and the span (0: keep the
+// font).
+int FurtherRowsFontHeight(int kind, int perPage) {
+    if (kind == kPrinter) return perPage >= 5 ? -95 : perPage == 4 ? -150 : -180;
+    if (kind == kWordPicture) return perPage >= 5 ? 45 : perPage == 4 ? 70 : 80;
+    // Picture files at six sections a page: the character height of the
+    // statistics' figures (a cell of 10 pixels gives Times New Roman's
+    // stand-in 7 pixels, too few for its strokes in one bit).
+    return perPage >= 5 ? -9 : 0;
+}
+
+// A row's text laid out in a font: one line in the font's line height, or
+// its caption up to the full-width colon over its value ("系统延迟时间："
+// over "143.0us"), stacked by their ink, which keeps a quarter of the lower
+// line's ink height apart and as far off the row's lines. Each ink box is
+// relative to its line's baseline.
+struct RowLayout {
+    QStringList lines;
+    std::vector<QRectF> inks;
+    double gap = 0, width = 0, height = 0;
+};
+
+RowLayout LayOutRow(const QString& text, const QFont& font, bool wrapped) {
+    const QFontMetricsF metrics(font);
+    const qsizetype colon = text.indexOf(QChar(0xFF1A));
+    RowLayout row;
+    if (!wrapped || colon <= 0 || colon + 1 >= text.size()) {
+        row.lines = {text};
+        row.width = metrics.horizontalAdvance(text);
+        row.height = metrics.height();
+        return row;
+    }
+    row.lines = {text.left(colon + 1), text.mid(colon + 1)};
+    for (const QString& line : row.lines) {
+        row.inks.push_back(metrics.tightBoundingRect(line));
+        row.width = std::max(row.width, metrics.horizontalAdvance(line));
+    }
+    row.gap = std::ceil(std::min(row.inks[0].height(), row.inks[1].height()) / 4);
+    row.height = row.inks[0].height() + row.inks[1].height() + 3 * row.gap;
+    return row;
+}
+
+// The factor (at most 1) by which a row's font has to shrink for the
+// layout to fit `cell`.
+double FitScale(const RowLayout& row, const gdi::Rect& cell) {
+    return std::min(
+        {1.0, cell.Width() / std::max(1.0, row.width), cell.Height() / std::max(1.0, row.height)});
+}
+
+// Whether `text` stands in `cell` on two lines where one does not fit as
+// well, and the factor its font has to shrink by even so.
+struct RowFit {
+    bool wrapped;
+    double scale;
+};
+
+RowFit FitRow(const QString& text, const QFont& font, const gdi::Rect& cell) {
+    const double oneLine = FitScale(LayOutRow(text, font, false), cell);
+    const double twoLines = FitScale(LayOutRow(text, font, true), cell);
+    return twoLines > oneLine ? RowFit{true, twoLines} : RowFit{false, oneLine};
+}
+
+// The painter's font in whole pixels of its device: a font of points made a
+// little smaller keeps the hinted advances of its whole-pixel size and
+// would come out no narrower.
+QFont InDevicePixels(const QPainter& painter) {
+    QFont font = painter.font();
+    if (font.pixelSize() <= 0)
+        font.setPixelSize(qRound(font.pointSizeF() * painter.device()->logicalDpiY() / 72.0));
+    return font;
+}
+
+struct InfoRow {
+    QString text;
+    QFont font;
+};
+
+// The device rectangle of row `k` of `rows` rows between `top` and
+// `top + H`, from `x` to `right` (page units).
+gdi::Rect RowCell(const PageSurface& surface, int x, int right, int top, int H, int k, int rows) {
+    return surface.Device({x, top + (k * H) / rows, right, top + ((k + 1) * H) / rows});
+}
+
+// `text` in `cell` (device pixels), in the current font: centred on the
+// row's height, wrapped after its caption where two lines fit better, and
+// made smaller only where it still does not fit, so that no row line
+// crosses it and it never runs into the tube map or the frame.
+void RowText(const PageSurface& surface, const gdi::Rect& cell, const QString& text) {
     QPainter& painter = surface.Painter();
     painter.save();
-    QFont font = painter.font();
-    const QFontMetricsF metrics(font);
-    const double scale =
-        std::min({1.0, cell.Width() / std::max(1.0, metrics.horizontalAdvance(text)),
-                  cell.Height() / std::max(1.0, metrics.height())});
-    if (scale < 1.0) {
-        if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
-        else
-            font.setPointSizeF(font.pointSizeF() * scale);
-        painter.setFont(font);
+    const RowFit fit = FitRow(text, painter.font(), cell);
+    if (fit.scale < 1.0) painter.setFont(gdi::ScaledFont(painter.font(), fit.scale));
+    const RowLayout row = LayOutRow(text, painter.font(), fit.wrapped);
+    if (row.lines.size() == 1) {
+        const int height = QFontMetrics(painter.font()).height();
+        gdi::TextOut(painter, cell.left, cell.top + (cell.Height() - height) / 2, text);
+    } else {
+        double inkTop = cell.top + (cell.Height() - row.height) / 2 + row.gap;
+        for (qsizetype k = 0; k < 2; ++k) {
+            const QRectF& ink = row.inks[static_cast<size_t>(k)];
+            painter.drawText(QPointF(cell.left, std::round(inkTop - ink.top())), row.lines[k]);
+            inkTop += ink.height() + row.gap;
+        }
     }
-    const int height = QFontMetrics(painter.font()).height();
-    gdi::TextOut(painter, cell.left, cell.top + (cell.Height() - height) / 2, text);
     painter.restore();
 }
 
@@ -113,28 +194,27 @@ void DrawSectionInfo(const PageSurface& surface, const CVeltorDoc& doc, const CS
     painter.setPen(surface.Pen(gridPen));
     surface.Outline(rect);
     const int left = rect.left, top = rect.top, H = rect.bottom - rect.top;
+    const int margin = (rect.right - left) / 40;
+
+    const int first = Sized(kind, perPage, -110, -150, 60, 70);
+    const QFont firstFont = first != 0 ? surface.Font(first) : InDevicePixels(painter);
+    const int further = FurtherRowsFontHeight(kind, perPage);
+    const QFont furtherFont = further != 0 ? surface.Font(further) : firstFont;
+    const SectionInfoTexts texts = CollectSectionInfoTexts(doc, section, index, sectionName);
+    std::vector<InfoRow> rows = {{texts.title, firstFont}, {texts.span, firstFont}};
+    if (setup.psdMaximum) rows.push_back({texts.psd, furtherFont});
+    if (setup.systemDelay) rows.push_back({texts.delay, furtherFont});
+
     const bool withMap = setup.tubeMap != 0;
     const int xs = withMap ? left + (17 * (rect.right - left)) / 24 : rect.right;
     if (withMap) surface.Line(xs, top, xs, rect.bottom);
-    const int d = 2 + (setup.psdMaximum ? 1 : 0) + (setup.systemDelay ? 1 : 0);
+    const int d = static_cast<int>(rows.size());
     for (int k = 1; k < d; ++k) surface.Line(left, top + (k * H) / d, xs, top + (k * H) / d);
-
-    const int first = Sized(kind, perPage, -110, -150, 60, 70);
-    if (first != 0) painter.setFont(surface.Font(first));
-    const SectionInfoTexts texts = CollectSectionInfoTexts(doc, section, index, sectionName);
-    const int margin = (rect.right - left) / 40;
-    const auto row = [&](int k, const QString& text) {
-        RowText(surface, left + margin, xs - margin, top, H, k, d, text);
-    };
-    row(0, texts.title);
-    row(1, texts.span);
-    int further = 0;
-    if (kind == 2) further = perPage >= 5 ? -95 : perPage == 4 ? -150 : -180;
-    if (kind == 1) further = perPage >= 5 ? 45 : perPage == 4 ? 70 : 80;
-    if (kind == 0 && perPage >= 5) further = 10;
-    if (further != 0) painter.setFont(surface.Font(further));
-    if (setup.psdMaximum) row(2, texts.psd);
-    if (setup.systemDelay) row(d - 1, texts.delay);
+    for (int k = 0; k < d; ++k) {
+        painter.setFont(rows[static_cast<size_t>(k)].font);
+        RowText(surface, RowCell(surface, left + margin, xs - margin, top, H, k, d),
+                rows[static_cast<size_t>(k)].text);
+    }
     if (withMap) {
         const int mapFont = kind == 2 ? -110 : kind == 1 ? 60 : perPage >= 5 ? 12 : 0;
         const QFont textFont = painter.font();

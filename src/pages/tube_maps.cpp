@@ -173,10 +173,22 @@ void DrawTestModeSketch(const PageSurface& surface, int receiverNotDeeper, const
     const QPoint to =
         receiverNotDeeper ? QPoint(t2.left, t2.top + h2 / 4) : QPoint(t2.left, t2.bottom - h2 / 4);
     surface.Line(from.x(), from.y(), to.x(), to.y());
+    // "F" right of tube 1 at the ray's start and "S" left of tube 2 at its
+    // end, a quarter of a line off the tube, each on the side of its end
+    // that the ray does not pass: over the start and under the end of a ray
+    // that falls toward the receiver, the other way round for one that
+    // rises. So no line runs through them.
+    const QString emitter = QStringLiteral("F"), receiver = QStringLiteral("S");
+    const int height = surface.TextHeight();
+    const int gap = std::max(1, height / 4);
+    const int s = surface.Sigma();
+    const int above = s * (gap + height), below = -s * gap;  // text tops off a point
+    const bool descending = receiverNotDeeper == 0;
     surface.Painter().save();
     surface.Painter().setBackgroundMode(Qt::TransparentMode);
-    surface.Text(from.x(), from.y(), QStringLiteral("F"));
-    surface.Text(t2.left - 5, to.y(), QStringLiteral("S"));
+    surface.Text(from.x() + gap, from.y() + (descending ? above : below), emitter);
+    surface.Text(to.x() - gap - surface.TextWidth(receiver), to.y() + (descending ? below : above),
+                 receiver);
     surface.Painter().restore();
 }
 

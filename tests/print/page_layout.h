@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "print/print_view.h"
@@ -24,8 +25,12 @@ struct TextBox {
     QRectF ink;  // device pixels
 };
 
+// A text whose characters need two faces ("跨距：800" in a Chinese one,
+// "mm" in a Latin one) is drawn in runs, one call each: a run that starts
+// on the baseline where the call before it ended continues that text.
 inline std::vector<TextBox> TextBoxes(const std::vector<RecordedCall>& calls) {
     std::vector<TextBox> boxes;
+    QPointF runEnd(-1e9, -1e9);
     for (const RecordedCall& call : calls) {
         if (call.kind != RecordedCall::Kind::Text || call.text.trimmed().isEmpty()) continue;
         // The ink of the glyphs, after the blanks that right-align a number.
@@ -35,9 +40,23 @@ inline std::vector<TextBox> TextBoxes(const std::vector<RecordedCall>& calls) {
         const QRectF ink = metrics.tightBoundingRect(call.text.mid(blanks).trimmed());
         const QPointF at =
             call.points[0] + QPointF(metrics.horizontalAdvance(call.text.left(blanks)), 0);
-        boxes.push_back({call.text, ink.translated(at)});
+        const bool continues = !boxes.empty() && std::abs(call.points[0].y() - runEnd.y()) < 0.01 &&
+                               std::abs(call.points[0].x() - runEnd.x()) < 0.5;
+        if (continues) {
+            boxes.back().text += call.text;
+            boxes.back().ink |= ink.translated(at);
+        } else {
+            boxes.push_back({call.text, ink.translated(at)});
+        }
+        runEnd = call.points[0] + QPointF(metrics.horizontalAdvance(call.text), 0);
     }
     return boxes;
+}
+
+// The height of a figure's ink in `font`, by which the sizes of texts are
+// compared.
+inline double FigureHeight(const QFont& font) {
+    return QFontMetricsF(font).tightBoundingRect(QStringLiteral("0")).height();
 }
 
 // Page `page` of the view's pagination for `paper` (kA4Page), as drawn on
@@ -124,18 +143,50 @@ inline std::vector<QLineF> StraightLines(const std::vector<RecordedCall>& calls)
     return out;
 }
 
-// Whether a horizontal or vertical line passes through the inside of `ink`
-// (shrunk by `slack` pixels).
+// Every line drawn as a line, slanting ones too (the ray of a probe
+// sketch); polylines and filled areas are left out.
+inline std::vector<QLineF> DrawnLines(const std::vector<RecordedCall>& calls) {
+    std::vector<QLineF> out;
+    for (const RecordedCall& call : calls)
+        if (call.kind == RecordedCall::Kind::Line && call.points.size() == 2)
+            out.emplace_back(call.points[0], call.points[1]);
+    return out;
+}
+
+// Whether the slanting segment `line` runs through `box` (clipped against
+// its four sides).
+inline bool SlantingLineEnters(const QLineF& line, const QRectF& box) {
+    double enter = 0.0, leave = 1.0;
+    const double along[4] = {-line.dx(), line.dx(), -line.dy(), line.dy()};
+    const double room[4] = {line.x1() - box.left(), box.right() - line.x1(), line.y1() - box.top(),
+                            box.bottom() - line.y1()};
+    for (int side = 0; side < 4; ++side) {
+        if (along[side] == 0) {
+            if (room[side] < 0) return false;
+            continue;
+        }
+        const double t = room[side] / along[side];
+        if (along[side] < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    return enter < leave;
+}
+
+// Whether a line passes through the inside of `ink` (shrunk by `slack`
+// pixels).
 inline bool Crosses(const QLineF& line, const QRectF& ink, double slack = 1.0) {
     const QRectF in = ink.adjusted(slack, slack, -slack, -slack);
     if (in.isEmpty()) return false;
+    if (line.dx() != 0 && line.dy() != 0) return SlantingLineEnters(line, in);
     const double x0 = std::min(line.x1(), line.x2()), x1 = std::max(line.x1(), line.x2());
     const double y0 = std::min(line.y1(), line.y2()), y1 = std::max(line.y1(), line.y2());
     return x0 < in.right() && x1 > in.left() && y0 < in.bottom() && y1 > in.top();
 }
 
-// The texts that a straight line of `lines` runs through, as "text" for the
-// failure message.
+// The texts that a line of `lines` runs through, as "text" for the failure
+// message.
 inline std::vector<std::string> CrossedTexts(const std::vector<TextBox>& boxes,
                                              const std::vector<QLineF>& lines) {
     std::vector<std::string> out;

@@ -9,6 +9,8 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include "office/word_page_report.h"
+#include "office/word_report.h"
 #include "pages/curve_columns.h"
 #include "pages/page_headers.h"
 #include "pages/page_surface.h"
@@ -55,6 +57,109 @@ protected:
     }
     QRectF Device(const gdi::Rect& rect) const {
         return QRectF(gdi::TwipsMapper(kDpi, kDpi).Box(rect));
+    }
+
+    // The outputs that draw a page in print layout: the printer (and the
+    // preview) at 600 dpi, the picture report's 810 x 1410 pictures, the
+    // page pictures of the Word picture report, and the pictures of the
+    // editable Word report, whose texts beside the curves are the page
+    // table's.
+    enum class Road { Printer, PictureFile, WordPicture, WordEditable };
+    static constexpr Road kRoads[] = {Road::Printer, Road::PictureFile, Road::WordPicture,
+                                      Road::WordEditable};
+    static const char* RoadName(Road road) {
+        switch (road) {
+            case Road::Printer:
+                return "printer";
+            case Road::PictureFile:
+                return "picture file";
+            case Road::WordPicture:
+                return "Word picture";
+            case Road::WordEditable:
+                return "editable Word";
+        }
+        return "";
+    }
+    static gdi::Rect PageOf(Road road, const gdi::Rect& paper = kA4Page) {
+        if (road == Road::Printer) return paper;
+        return road == Road::PictureFile ? gdi::Rect{5, 5, 805, 1405} : gdi::Rect{5, 5, 4005, 7005};
+    }
+    // A road and the page it draws on, named for a failure's trace.
+    struct Output {
+        Road road;
+        gdi::Rect page;
+        std::string name;
+    };
+    // The printable page of every paper the page setup offers, upright and
+    // on its side, printed within a quarter inch of its edges.
+    std::vector<Output> PrintedPapers() const {
+        constexpr float kHardwareMargins = 2 * 6.35f;  // mm
+        std::vector<Output> out;
+        for (const QPageSize::PageSizeId paper :
+             {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::B5, QPageSize::A3})
+            for (const bool landscape : {false, true}) {
+                QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
+                if (landscape) size.transpose();
+                out.push_back(
+                    {Road::Printer,
+                     PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
+                                     static_cast<float>(size.height()) - kHardwareMargins,
+                                     doc.m_printSetup),
+                     QPageSize(paper).name().toStdString() + (landscape ? " landscape" : "")});
+            }
+        return out;
+    }
+    // The pages of the picture report and of the Word picture report.
+    static std::vector<Output> PicturePages() {
+        return {{Road::PictureFile, PageOf(Road::PictureFile), RoadName(Road::PictureFile)},
+                {Road::WordPicture, PageOf(Road::WordPicture), RoadName(Road::WordPicture)}};
+    }
+    // A page rectangle on the device the road draws on.
+    QRectF OnDevice(Road road, const gdi::Rect& rect) const {
+        return road == Road::Printer ? Device(rect)
+                                     : QRectF(rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    // The first page of `group` as `road` draws it.
+    std::vector<RecordedCall> RecordOn(Road road, PageGroup group,
+                                       const gdi::Rect& paper = kA4Page) {
+        if (road == Road::Printer) return Record(group, kDpi, paper);
+        const gdi::Rect page = PageOf(road);
+        view = std::make_unique<CPrintView>(doc);
+        view->m_rcPage = page;
+        EXPECT_TRUE(view->PrepareHeadForOutput());
+        view->CalcPages(road == Road::PictureFile ? pages::kPictureFile : pages::kWordPicture);
+        const int first = FirstPageOf(*view, group, doc.m_printSetup);
+        EXPECT_GE(first, 0);
+        RecordingPaintDevice device(page.right + 5, page.bottom + 5, 96);
+        if (road != Road::WordEditable) {
+            view->RenderPrintPage(device, first, road == Road::PictureFile ? 0 : 1);
+            return device.calls;
+        }
+        office::WordReport report;
+        view->m_pWordDocument = &report.document;
+        view->BeginWordPage(first, office::AddPageTable(report, view->m_pages.sectionsPerPage),
+                            nullptr);
+        {
+            QPainter painter(&device);
+            if (const CPrintView::PageDrawing body = view->DetachedWordBody())
+                body(painter);
+            else
+                view->WordPageBody(painter);
+        }
+        view->m_pWordDocument = nullptr;
+        return device.calls;
+    }
+
+    // The longest texts of the information block: "PSDMax：126167us^2/m",
+    // "系统延迟时间：143.0us".
+    void LengthenInfoTexts() {
+        PrintSettings& setup = doc.m_printSetup;
+        setup.tubeMap = setup.psdMaximum = setup.systemDelay = 1;
+        for (const auto& section : doc.m_pSections) {
+            if (!section) continue;
+            section->m_fZeroTime = 143.0f;
+            for (float& psd : section->m_pPsdCurve) psd = 126167.0f;
+        }
     }
 
     CVeltorDoc doc{DocumentRole::Private};
@@ -117,16 +222,8 @@ TEST_F(PageLayoutTest, WaveTrainTimeAxisStandsOnTheBox) {
 // clear of each other, and no line runs through a text: the rows of the
 // information block, its tube map, the frames.
 TEST_F(PageLayoutTest, CurvePageTextsNeverOverlap) {
-    PrintSettings& setup = doc.m_printSetup;
-    setup.printCurves = setup.bottomDepth = 1;
-    setup.tubeMap = setup.psdMaximum = setup.systemDelay = 1;
-    // Long texts of the information block: "PSDMax：126167us^2/m",
-    // "系统延迟时间：143.0us".
-    for (const auto& section : doc.m_pSections) {
-        if (!section) continue;
-        section->m_fDelay = 143.0f;
-        for (float& psd : section->m_pPsdCurve) psd = 126167.0f;
-    }
+    doc.m_printSetup.printCurves = doc.m_printSetup.bottomDepth = 1;
+    LengthenInfoTexts();
     for (const int mode : {0, 2, 3})
         for (int perPage = 0; perPage <= 5; ++perPage) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << ", per page index " << perPage);
@@ -144,28 +241,25 @@ TEST_F(PageLayoutTest, CurvePageTextsNeverOverlap) {
 // line on any paper the page setup offers, upright or on its side, printed
 // within a quarter inch of its edges: the legend row stands between the
 // amplitude axis' "dB 100 50 0" and the statistics table on Letter as on
-// A4, and on lower or narrower pages the texts shrink with the page.
+// A4, and on lower or narrower pages the texts shrink with the page. Under
+// standards 7 and 10 the class column's figures "2" and "3" stand over
+// their ticks.
 TEST_F(PageLayoutTest, CurvePageTextsStandApartOnEveryPaper) {
     PrintSettings& setup = doc.m_printSetup;
     setup.printCurves = setup.bottomDepth = setup.criticalLines = 1;
     setup.tubeMap = setup.psdMaximum = setup.systemDelay = 1;
-    constexpr float kHardwareMargins = 2 * 6.35f;  // mm
-    for (const QPageSize::PageSizeId paper :
-         {QPageSize::A4, QPageSize::Letter, QPageSize::Legal, QPageSize::B5, QPageSize::A3})
-        for (const bool landscape : {false, true}) {
-            QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
-            if (landscape) size.transpose();
-            const gdi::Rect page =
-                PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
-                                static_cast<float>(size.height()) - kHardwareMargins, setup);
+    for (const int standard : {3, 7, 10}) {
+        pile = printpiles::LoadThreeTube(doc, standard);
+        for (const Output& paper : PrintedPapers())
             for (const int mode : {0, 2, 3})
                 for (int perPage = 0; perPage <= 5; ++perPage) {
-                    SCOPED_TRACE(testing::Message() << QPageSize(paper).name().toStdString()
-                                                    << (landscape ? " landscape" : "") << ", mode "
-                                                    << mode << ", per page index " << perPage);
+                    SCOPED_TRACE(testing::Message()
+                                 << "standard " << standard << ", " << paper.name << ", mode "
+                                 << mode << ", per page index " << perPage);
                     doc.m_nPrintMode = mode;
                     setup.sectionsPerPage = perPage;
-                    const std::vector<RecordedCall> calls = Record(PageGroup::Curve, kDpi, page);
+                    const std::vector<RecordedCall> calls =
+                        Record(PageGroup::Curve, kDpi, paper.page);
                     const std::vector<TextBox> texts = TextBoxes(calls);
                     const std::vector<QLineF> lines = StraightLines(calls);
                     EXPECT_GE(texts.size(), 20u);
@@ -174,7 +268,70 @@ TEST_F(PageLayoutTest, CurvePageTextsStandApartOnEveryPaper) {
                     EXPECT_EQ(CrowdedFigures(texts), std::vector<std::string>{});
                     EXPECT_EQ(TextsTouchedByLines(texts, lines), std::vector<std::string>{});
                 }
-        }
+    }
+}
+
+// The page pictures draw the curve page as the printer does: no text over
+// another, crossed or touched by a line, in the picture report's pictures
+// and both Word reports' page pictures, under standards 7 and 10 (the class
+// column's figures over their ticks, the depth labels off its frame) as
+// under the others, at every number of sections a page.
+TEST_F(PageLayoutTest, CurvePagePicturesKeepTheirTextsApart) {
+    for (const int standard : {3, 7, 10}) {
+        pile = printpiles::LoadThreeTube(doc, standard);
+        doc.m_printSetup.printCurves = doc.m_printSetup.bottomDepth = 1;
+        LengthenInfoTexts();
+        for (const Road road : {Road::PictureFile, Road::WordPicture, Road::WordEditable})
+            for (const int mode : {0, 2, 3})
+                for (int perPage = 0; perPage <= 5; ++perPage) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "standard " << standard << ", " << RoadName(road) << ", mode "
+                                 << mode << ", per page index " << perPage);
+                    doc.m_nPrintMode = mode;
+                    doc.m_printSetup.sectionsPerPage = perPage;
+                    const std::vector<RecordedCall> calls = RecordOn(road, PageGroup::Curve);
+                    const std::vector<TextBox> texts = TextBoxes(calls);
+                    const std::vector<QLineF> lines = StraightLines(calls);
+                    EXPECT_GE(texts.size(), 10u);
+                    EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+                    EXPECT_EQ(CrossedTexts(texts, lines), std::vector<std::string>{});
+                    EXPECT_EQ(CrowdedFigures(texts), std::vector<std::string>{});
+                    EXPECT_EQ(TextsTouchedByLines(texts, lines), std::vector<std::string>{});
+                }
+    }
+}
+
+// The probe sketch of an oblique pair, which stands for the tube map in
+// its information blocks, keeps its "F" and "S" clear of the tubes, the
+// probes and the ray between them, printed on every paper and in the page
+// pictures, in the highway head and the plain one, at every number of
+// sections a page; no text of the page meets another.
+TEST_F(PageLayoutTest, ObliquePairSketchLabelsStandClearOfItsLines) {
+    pile = printpiles::LoadObliquePair(doc);
+    PrintSettings& setup = doc.m_printSetup;
+    setup.printCurves = setup.tubeMap = 1;
+    std::vector<Output> outputs = PicturePages();
+    for (const Output& paper : PrintedPapers()) outputs.push_back(paper);
+    for (const Output& output : outputs)
+        for (const int mode : {0, 2})
+            for (int perPage = 0; perPage <= 5; ++perPage) {
+                SCOPED_TRACE(testing::Message()
+                             << output.name << ", mode " << mode << ", per page index " << perPage);
+                doc.m_nPrintMode = mode;
+                setup.sectionsPerPage = perPage;
+                const std::vector<RecordedCall> calls =
+                    RecordOn(output.road, PageGroup::Curve, output.page);
+                const std::vector<TextBox> texts = TextBoxes(calls);
+                std::vector<TextBox> marks;
+                for (const TextBox& text : texts)
+                    if (text.text == QStringLiteral("F") || text.text == QStringLiteral("S"))
+                        marks.push_back(text);
+                EXPECT_EQ(marks.size(), 4u);  // in both sections' blocks
+                EXPECT_EQ(CrossedTexts(marks, DrawnLines(calls)), std::vector<std::string>{});
+                EXPECT_EQ(TextsTouchedByLines(marks, StraightLines(calls)),
+                          std::vector<std::string>{});
+                EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+            }
 }
 
 // Texts side by side on one row of a curve page keep a gap, on a PDF
@@ -289,6 +446,58 @@ TEST_F(PageLayoutTest, SixSectionPictureTablesHoldTheirCaptions) {
     EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
     EXPECT_EQ(CrossedTexts(captions, StraightLines(calls)), std::vector<std::string>{});
     EXPECT_EQ(TextsTouchedByLines(captions, StraightLines(calls)), std::vector<std::string>{});
+}
+
+// At six sections a page the information blocks print every text whole in
+// its row, none smaller than the figures of the statistics table under the
+// curves: "系统延迟时间：143.0us" and "PSDMax：126167us^2/m" wrapped after
+// their captions where one line in their font does not fit; on paper of
+// every size, in the picture report and in the Word pictures.
+TEST_F(PageLayoutTest, SixSectionInfoBlocksReadAtTheFiguresHeight) {
+    LengthenInfoTexts();
+    PrintSettings& setup = doc.m_printSetup;
+    setup.printCurves = 1;
+    setup.sectionsPerPage = 5;
+    std::vector<Output> outputs = PicturePages();
+    for (const Output& paper : PrintedPapers()) outputs.push_back(paper);
+    for (const auto& [road, page, name] : outputs)
+        for (const int mode : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << name << ", mode " << mode);
+            doc.m_nPrintMode = mode;
+            const std::vector<RecordedCall> calls = RecordOn(road, PageGroup::Curve, page);
+            const int s = road == Road::Printer ? 1 : -1;
+            const QRectF statistics =
+                OnDevice(road, pages::LayoutCurveColumn(page, 0, 6, s, false, false).statistics);
+            double figures = 0;
+            for (const RecordedCall& call : calls) {
+                bool number = false;
+                call.text.trimmed().toDouble(&number);
+                if (call.kind == RecordedCall::Kind::Text && number &&
+                    statistics.contains(call.points[0]))
+                    figures = std::max(figures, FigureHeight(call.font));
+            }
+            ASSERT_GT(figures, 0);
+            const std::vector<TextBox> texts = TextBoxes(calls);
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                const QRectF block =
+                    OnDevice(road, pages::LayoutCurveColumn(page, k, 6, s, false, false).info);
+                QString read;
+                for (const TextBox& text : texts)
+                    if (block.contains(text.ink.center())) read += text.text;
+                EXPECT_TRUE(read.contains(QStringLiteral("系统延迟时间：143.0us")))
+                    << read.toStdString();
+                EXPECT_TRUE(read.contains(QStringLiteral("PSDMax：126167us^2/m")))
+                    << read.toStdString();
+                // The rows' texts start left of the tube map.
+                const QRectF rows = block.adjusted(0, 0, -block.width() / 2, 0);
+                for (const RecordedCall& call : calls) {
+                    if (call.kind == RecordedCall::Kind::Text && rows.contains(call.points[0])) {
+                        EXPECT_GE(FigureHeight(call.font), figures) << call.text.toStdString();
+                    }
+                }
+            }
+        }
 }
 
 // A point-table page: its time axis inside the top of the box, ticks on the
@@ -488,6 +697,61 @@ TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
         }
 }
 
+// At six sections a page a point-table column gives its figures the room
+// they need: depth, travel time and velocity as tall as the time axis'
+// labels over the waves, none running into the next, on the printer, in
+// the picture report's pictures (Times New Roman of character height 9, as
+// the curve page's statistics) and in both Word reports' pictures.
+TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
+    doc.m_printSetup.printPointTable = 1;
+    doc.m_printSetup.sectionsPerPage = 5;
+    for (const Road road : kRoads)
+        for (const int mode : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << RoadName(road) << ", mode " << mode);
+            doc.m_nPrintMode = mode;
+            const std::vector<RecordedCall> calls = RecordOn(road, PageGroup::PointTable);
+            const std::vector<TextBox> texts = TextBoxes(calls);
+            EXPECT_EQ(OverlappingTexts(texts), std::vector<std::string>{});
+            EXPECT_EQ(CrowdedFigures(texts), std::vector<std::string>{});
+            EXPECT_EQ(CrossedTexts(texts, StraightLines(calls)), std::vector<std::string>{});
+            const int kind = road == Road::Printer       ? pages::kPrinter
+                             : road == Road::PictureFile ? pages::kPictureFile
+                                                         : pages::kWordPicture;
+            for (int j = 0; j < 3; ++j) {
+                SCOPED_TRACE(j);
+                const pages::PointColumnRects r =
+                    pages::PointColumnGeometry(PageOf(road), 0, 6, j, kind, mode);
+                const QRectF waves = OnDevice(road, r.waves), values = OnDevice(road, r.values);
+                const double bottom = OnDevice(road, r.box).bottom();
+                // The time axis' unit over the waves, in the axis' font; the
+                // figures under it, beside the waves.
+                const auto unit =
+                    std::find_if(calls.begin(), calls.end(), [&](const RecordedCall& call) {
+                        return call.kind == RecordedCall::Kind::Text &&
+                               call.text == QStringLiteral("us") &&
+                               call.points[0].x() >= waves.left() &&
+                               call.points[0].x() < waves.right();
+                    });
+                ASSERT_NE(unit, calls.end());
+                double smallest = 1e9;
+                int figures = 0;
+                for (const RecordedCall& call : calls) {
+                    bool number = false;
+                    call.text.trimmed().toDouble(&number);
+                    const QPointF at = call.points.empty() ? QPointF() : call.points[0];
+                    if (call.kind != RecordedCall::Kind::Text || !number ||
+                        at.y() < unit->points[0].y() || at.y() > bottom || at.x() < values.left() ||
+                        at.x() >= values.right())
+                        continue;
+                    ++figures;
+                    smallest = std::min(smallest, FigureHeight(call.font));
+                }
+                EXPECT_EQ(figures, 3 * 30);
+                EXPECT_GE(smallest, FigureHeight(unit->font));
+            }
+        }
+}
+
 }  // namespace
 
 // Under standards 7 and 10 the printed curve page draws the pile's class
@@ -622,4 +886,36 @@ TEST(TubeMapLabels, StayInsideASmallMap) {
     ASSERT_EQ(labels.size(), 4u);
     for (const TextBox& label : labels)
         EXPECT_TRUE(outline.contains(label.ink)) << label.text.toStdString();
+}
+
+// The probe sketch keeps "F" and "S" clear of the tubes, the probes and the
+// ray whichever way the ray slants, on the printer's y-up page and on a
+// picture's y-down one (the tube-map pictures of the Word reports).
+TEST(TestModeSketch, LabelsStandClearOfTheTubesAndTheRay) {
+    for (const int kind : {pages::kPrinter, pages::kPictureFile})
+        for (const int receiverNotDeeper : {0, 1}) {
+            SCOPED_TRACE(testing::Message()
+                         << "kind " << kind << ", receiver not deeper " << receiverNotDeeper);
+            // The map area of an information block at six sections a page
+            // and its font: on A4, and on the picture report's picture.
+            RecordingPaintDevice device(1000, 1000, 1440);
+            QPainter painter(&device);
+            const pages::PageSurface surface(painter, gdi::TwipsMapper(1440, 1440), kind);
+            const bool printer = kind == pages::kPrinter;
+            painter.setFont(surface.Font(printer ? -110 : 12));
+            const gdi::Rect rect =
+                printer ? gdi::Rect{100, -100, 534, -1090} : gdi::Rect{100, 100, 136, 196};
+            pages::DrawTestModeSketch(surface, receiverNotDeeper, rect);
+            painter.end();
+            const std::vector<TextBox> marks = TextBoxes(device.calls);
+            ASSERT_EQ(marks.size(), 2u);
+            EXPECT_EQ(CrossedTexts(marks, DrawnLines(device.calls)), std::vector<std::string>{});
+            EXPECT_EQ(TextsTouchedByLines(marks, StraightLines(device.calls)),
+                      std::vector<std::string>{});
+            const QRectF outline = printer
+                                       ? QRectF(gdi::TwipsMapper(1440, 1440).Box(rect))
+                                       : QRectF(rect.left, rect.top, rect.Width(), rect.Height());
+            for (const TextBox& mark : marks)
+                EXPECT_TRUE(outline.contains(mark.ink)) << mark.text.toStdString();
+        }
 }

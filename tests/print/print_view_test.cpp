@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "page_layout.h"
 #include "print/oblique_areas.h"
 #include "print_piles.h"
 #include "support_gui/recording_paint_device.h"
@@ -309,4 +310,23 @@ TEST_F(PrintViewTest, AxisNumbersAndLegendAsTallAsTheWindowsTexts) {
         EXPECT_GT(figures, 10);
         EXPECT_EQ(view->m_font, printed);
     }
+}
+
+// Under standards 7 and 10 the class column's figures "2" and "3" stand
+// over their ticks, which no line runs through.
+TEST_F(PrintViewTest, ClassColumnFiguresStandOverTheirTicks) {
+    pile = printpiles::LoadThreeTube(doc, 7);
+    View();
+    const std::vector<RecordedCall> calls = Record();
+    const int u = kClient.width() / 25;
+    std::vector<pagelayout::TextBox> figures;
+    for (const pagelayout::TextBox& text : pagelayout::TextBoxes(calls))
+        if ((text.text == QStringLiteral("2") || text.text == QStringLiteral("3")) &&
+            text.ink.right() < u)
+            figures.push_back(text);
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_EQ(pagelayout::CrossedTexts(figures, pagelayout::StraightLines(calls)),
+              std::vector<std::string>{});
+    EXPECT_EQ(pagelayout::TextsTouchedByLines(figures, pagelayout::StraightLines(calls)),
+              std::vector<std::string>{});
 }
