@@ -94,9 +94,6 @@ void Append(StatColumnTexts& texts, std::initializer_list<std::string> row) {
     for (const std::string& text : row) texts[k++].push_back(text);
 }
 
-// Text width in multiples of the width of "0", as the table centres it.
-int Length(const char* text) { return static_cast<int>(QString::fromUtf8(text).size()); }
-
 }  // namespace
 
 int CBMPOut::SectionsPerBlock(int setting) {
@@ -198,7 +195,9 @@ void CBMPOut::DrawStatisticsTable(QImage& out, CVeltorDoc& doc) const {
     for (int block = 0; block < blocks; ++block) {
         const int dx = block * pitch;
         gdi::Rectangle(painter, {5 + dx, 35, pitch + dx, 575});
-        gdi::TextOut(painter, 13 + dx, 26, QStringLiteral("检测结果"));
+        // The caption heads the row of section names, inside the frame: the
+        // band above its top line is lower than the text.
+        gdi::TextOut(painter, 13 + dx, 54 - cy, QStringLiteral("检测结果"));
         const int first = block * perBlock;
         const int columns = std::min(perBlock, n - first);
         for (int g = 0; g < 4; ++g) {
@@ -263,7 +262,6 @@ void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {
     painter.setPen(gdi::SolidPen(Qt::black));
     painter.setFont(m_fontLarge);
     const QFontMetrics metrics(m_fontLarge);
-    const int cx = metrics.horizontalAdvance(QLatin1Char('0'));
     const int cy = metrics.height();
 
     gdi::FillRect(painter, 5, 5, g + 25, 235, Qt::white);
@@ -271,12 +269,13 @@ void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {
     for (int y = 45; y <= 195; y += kCriticalRow) gdi::LineTo(painter, {15, y}, {g + 15, y});
     const int t = (kCriticalRow - cy) / 2 + 15;
 
+    // Texts centred in their 100 px cells by their own widths.
+    const auto centred = [&metrics](int left, const QString& text) {
+        return left + (kCriticalColumn - metrics.horizontalAdvance(text)) / 2;
+    };
     for (int i = 0; i < 7; ++i) {
-        const int length = Length(kCriticalCaptions[i]);
-        const int x = i == 0 || i == 3   ? 15 + (kCriticalColumn - 2 * length * cx) / 2
-                      : i == 1 || i == 2 ? 15 + (94 - length * cx) / 2
-                                         : 15 + (kCriticalColumn - length * cx) / 2;
-        gdi::TextOut(painter, x, t + kCriticalRow * i, QString::fromUtf8(kCriticalCaptions[i]));
+        const QString caption = QString::fromUtf8(kCriticalCaptions[i]);
+        gdi::TextOut(painter, centred(15, caption), t + kCriticalRow * i, caption);
     }
 
     auto sections = Sections(doc);
@@ -303,8 +302,7 @@ void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {
         gdi::LineTo(painter, {x0, 15}, {x0, 225});
         for (int i = 0; i < 7; ++i) {
             const QString text = toQt(texts[i]);
-            gdi::TextOut(painter, x0 + (kCriticalColumn - static_cast<int>(text.size()) * cx) / 2,
-                         t + kCriticalRow * i, text);
+            gdi::TextOut(painter, centred(x0, text), t + kCriticalRow * i, text);
         }
     }
 }

@@ -165,15 +165,16 @@ QPoint CDrawAnaCurve::MapValueToPixelReversed(int max, int min, float value, flo
             curves::DepthToY(depthOffset, span, layout, plot)};
 }
 
-void CDrawAnaCurve::DrawCurve(QPainter& painter, const CSamList& section, float span,
-                              std::span<const float> values, int max, int min, bool reversed,
-                              bool secondary, int style, const gdi::Rect& plot) {
+std::vector<QPoint> CDrawAnaCurve::DrawCurve(QPainter& painter, const CSamList& section, float span,
+                                             std::span<const float> values, int max, int min,
+                                             bool reversed, bool secondary, int style,
+                                             const gdi::Rect& plot) {
     if (m_nCursor < section.m_nFirstPoint || m_nCursor > section.m_nLastPoint) m_nCursor = 0;
-    const std::vector<QPoint> vertices = curves::CurveVertices(
+    std::vector<QPoint> vertices = curves::CurveVertices(
         section, span, values, {max, min, reversed}, m_nPointStep, m_nLayout, plot);
     if (!secondary) {
         gdi::Polyline(painter, vertices.data(), static_cast<int>(vertices.size()));
-        return;
+        return vertices;
     }
     painter.save();
     switch (style) {
@@ -189,6 +190,7 @@ void CDrawAnaCurve::DrawCurve(QPainter& painter, const CSamList& section, float 
     }
     gdi::Polyline(painter, vertices.data(), static_cast<int>(vertices.size()));
     painter.restore();
+    return vertices;
 }
 
 void CDrawAnaCurve::DrawSpeedCurve(QPainter& painter, CSamList& section, float span,
@@ -209,11 +211,12 @@ void CDrawAnaCurve::DrawSpeedCurve(QPainter& painter, CSamList& section, float s
     }
     if (m_bSmooth == 1) {
         const std::vector<float> smoothed = curves::SmoothedCurve(section, section.m_pSpeedCurve);
-        DrawCurve(painter, section, span, FromPoint(smoothed, range.start), m_nSpeedMax,
-                  m_nSpeedMin, reversed, false, style, plot);
+        m_speedVertices = DrawCurve(painter, section, span, FromPoint(smoothed, range.start),
+                                    m_nSpeedMax, m_nSpeedMin, reversed, false, style, plot);
     } else {
-        DrawCurve(painter, section, span, FromPoint(section.m_pSpeedCurve, range.start),
-                  m_nSpeedMax, m_nSpeedMin, reversed, false, style, plot);
+        m_speedVertices =
+            DrawCurve(painter, section, span, FromPoint(section.m_pSpeedCurve, range.start),
+                      m_nSpeedMax, m_nSpeedMin, reversed, false, style, plot);
     }
 }
 
@@ -225,11 +228,11 @@ void CDrawAnaCurve::DrawAmpCurve(QPainter& painter, CSamList& section, float spa
     const int start = RangeOf(section).start;
     if (m_doc.m_bCurveSmooth == 1) {
         const std::vector<float> smoothed = curves::SmoothedCurve(section, section.m_pAmpCurve);
-        DrawCurve(painter, section, span, FromPoint(smoothed, start), m_nAmpMax, m_nAmpMin,
-                  reversed, false, -1, plot);
+        m_ampVertices = DrawCurve(painter, section, span, FromPoint(smoothed, start), m_nAmpMax,
+                                  m_nAmpMin, reversed, false, -1, plot);
     } else {
-        DrawCurve(painter, section, span, FromPoint(section.m_pAmpCurve, start), m_nAmpMax,
-                  m_nAmpMin, reversed, false, -1, plot);
+        m_ampVertices = DrawCurve(painter, section, span, FromPoint(section.m_pAmpCurve, start),
+                                  m_nAmpMax, m_nAmpMin, reversed, false, -1, plot);
     }
 }
 

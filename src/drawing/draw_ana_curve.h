@@ -110,9 +110,10 @@ public:
     // analysed point. A secondary curve takes its own black pen by `style`
     // (1 dashes 20/20 px at 5 px, 2 dashes 50/50 px at 5 px, otherwise dots).
     // Resets m_nCursor to 0 when it lies outside the analysed range.
-    void DrawCurve(QPainter& painter, const CSamList& section, float span,
-                   std::span<const float> values, int max, int min, bool reversed, bool secondary,
-                   int style, const gdi::Rect& plot);
+    // Returns the vertices drawn.
+    std::vector<QPoint> DrawCurve(QPainter& painter, const CSamList& section, float span,
+                                  std::span<const float> values, int max, int min, bool reversed,
+                                  bool secondary, int style, const gdi::Rect& plot);
     // Velocity on m_nSpeedMin..m_nSpeedMax (reversed with the header's
     // reversed-velocity flag), smoothed when the document says so; with
     // `uncorrected` (or in analysis output) and the document's switch, the
@@ -214,6 +215,8 @@ public:
     int m_bShowCritical = 1;               // critical lines are drawn
     int m_nAmpCriticalX = 0;               // x of the last amplitude critical line
     int m_nSpeedCriticalX = 0;             // x of the last velocity critical line
+    std::vector<QPoint> m_speedVertices;   // the last velocity curve drawn (not a secondary one)
+    std::vector<QPoint> m_ampVertices;     // the last amplitude curve drawn
     std::unique_ptr<QImage> m_pMemBitmap;  // the last page rendered; null before
     float m_fDepthSpan = 0.0f;             // metres of the analysed range of the page drawn last
 

@@ -55,7 +55,11 @@ void CPrintView::DrawCtScreenPage(QPainter& painter, QSize client, int s) {
     SetScrollWidth((W / 3) * static_cast<int>(pairs.size()), client);
     m_nLayout = curves::kLayoutScreen;
     m_fRightInset = 0.0f;
-    m_nAxisSize = 20;
+    // Depth labels as tall as the window's texts, their band sized to hold
+    // them; the printed pages keep their own, restored below.
+    const QFont pageFont = m_font;
+    const int axisSize = m_nAxisSize, topBand = m_nTopBand;
+    FitAxesToScreenFont(font());
 
     for (int t = 0; t < static_cast<int>(pairs.size()); ++t) {
         const auto [first, second] = pairs[static_cast<size_t>(t)];
@@ -75,6 +79,9 @@ void CPrintView::DrawCtScreenPage(QPainter& painter, QSize client, int s) {
                       {t * W / 3 + u - s, Trunc(0.036 * H), t * W / 3 + 8 * u - s, Trunc(0.98 * H)},
                       first, second);
     }
+    m_font = pageFont;
+    m_nAxisSize = axisSize;
+    m_nTopBand = topBand;
 }
 
 void CPrintView::DrawCtSection(QPainter& painter, int layout, const SectionArray& sections,

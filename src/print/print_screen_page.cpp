@@ -20,6 +20,15 @@ const QString kTimes = QStringLiteral("Times New Roman");
 
 char TubeSymbolBase(int symbols) { return symbols == 1 ? 'A' : symbols == 2 ? 'a' : '1'; }
 
+// The right edge (just outside) of what column `column` draws: its curves'
+// defect frame and its table reach 8u + 0.015 W into it, which passes its
+// third of the width by a few pixels; they end where the column ends, so
+// that the last column stays whole in the view.
+int ColumnRight(int column, int W) {
+    const int u = W / 25;
+    return std::min(Trunc(column * W / 3 + 8 * u + 0.015 * W), (column + 1) * W / 3);
+}
+
 }  // namespace
 
 QString CPrintView::PlainSectionName(const CSamList& section) const {
@@ -94,8 +103,8 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         kTimes, std::max(Trunc(0.025 * H), screen.ascent() + screen.descent()), QFont::Bold);
     for (int k = 0; k < m_nListedCount; ++k) {
         const int c = columnOf(k);
-        m_rcStatistics = {c * W / 3 + u + 20 - s, Trunc(0.815 * H),
-                          Trunc(c * W / 3 + 8 * u + 0.015 * W - s), Trunc(0.985 * H)};
+        m_rcStatistics = {c * W / 3 + u + 20 - s, Trunc(0.815 * H), ColumnRight(c, W) - s,
+                          Trunc(0.985 * H)};
         painter.save();
         painter.setFont(tableFont);
         DrawStatisticsTable(painter, sections, m_nListedSections[static_cast<size_t>(k)], -1,
@@ -128,8 +137,8 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         gdi::FillRect(painter, classRect, Qt::white);
     }
 
-    m_rcObliqueArea = {W / 3 + u + m_nAxisSize, Trunc(0.036 * H) + m_nTopBand,
-                       Trunc(W / 3 + 8 * u + 0.015 * W), Trunc(0.8 * H) - m_nAxisSize};
+    m_rcObliqueArea = {W / 3 + u + m_nAxisSize, Trunc(0.036 * H) + m_nTopBand, ColumnRight(1, W),
+                       Trunc(0.8 * H) - m_nAxisSize};
     if (m_bObliquePair) DrawObliqueAreas(painter);
 
     m_strSectionCaption.clear();
@@ -151,8 +160,7 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         if (current) m_nCurrentColumn = c;
         DrawTitle(painter, client, c, s, name, current);
 
-        const int right =
-            m_bObliquePair ? Trunc(c * W / 3 + 8 * u + 0.015 * W - s) : c * W / 3 + 8 * u - s;
+        const int right = m_bObliquePair ? ColumnRight(c, W) - s : c * W / 3 + 8 * u - s;
         m_rcClient = {c * W / 3 + u - s, Trunc(0.036 * H), right, Trunc(0.8 * H)};
         m_nCursor = 0;
         m_nPointStep = doc.m_printSetup.decimation;
@@ -202,7 +210,7 @@ void CPrintView::DrawDefectMarks(QPainter& painter, QSize client, int column, in
     const int u = W / 25;
     const CSamList& list = *Doc().m_pSections[static_cast<size_t>(section)];
     const int frameLeft = column * W / 3 + 8 * u - s;
-    const int frameRight = Trunc(column * W / 3 + 8 * u + 0.015 * W - s);
+    const int frameRight = ColumnRight(column, W) - s;
     const int top = Trunc(0.036 * H) + m_nTopBand;
     const int bottom = Trunc(0.8 * H) - m_nAxisSize;
     painter.save();
@@ -246,7 +254,7 @@ void CPrintView::DrawDefectMarks(QPainter& painter, QSize client, int column, in
         }
         if (end > 0.0f) {
             const int y = depthY(start);
-            gdi::FillRect(painter, frameLeft, y, frameLeft + Trunc(0.015 * W),
+            gdi::FillRect(painter, frameLeft, y, frameRight,
                           y + Trunc((end - start) / length * (bottom - top) + 5), Qt::black);
         }
     }

@@ -23,6 +23,7 @@
 #include "shell/main_frame.h"
 #include "shell/paint_guard.h"
 #include "shell/pane_geometry.h"
+#include "views/rulers.h"
 
 bool CMainFrame::OpenFile(const std::string& path) {
     return AskSaveModified() && OpenAskedFile(path);
@@ -113,7 +114,7 @@ void CMainFrame::ApplySizes() {
     if (wave.outerColumnsSet)
         m_wndWaveSplitter->setSizes({wave.leftColumn, wave.magnifier, wave.curveColumn});
     const int rulerWidth = std::max(wave.rulerColumn, 10);
-    const int rulerHeight = std::max(wave.rulerRow, 10);
+    const int rulerHeight = std::max(wave.rulerRow, CRulerView::MinimumTimeRulerHeight());
     Pane(PaneSlot::CornerRuler)->setFixedSize(rulerWidth, rulerHeight);
     Pane(PaneSlot::DepthRuler)->setFixedWidth(rulerWidth);
     Pane(PaneSlot::TimeRuler)->setFixedHeight(rulerHeight);

@@ -19,6 +19,7 @@
 #include "drawing/draw_ana_curve.h"
 #include "views/curve_marker.h"
 
+class QFontMetrics;
 class QMenu;
 
 // The commands of the curve menu (menu 164).
@@ -144,6 +145,7 @@ private:
     void DrawCurvesBuffered(QPainter& painter);
     void RenderPage();
     void DrawReadoutBox(QPainter& painter, int row);
+    void KeepValueLabelsClear(const QFontMetrics& metrics);
     void DrawCrossHair(QPainter& painter);
     // Makes `row` current: in the point table, or the document's point.
     void SelectRow(int row, int oldRow);

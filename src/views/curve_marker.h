@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "drawing/gdi_adapter.h"
 
@@ -59,6 +60,22 @@ struct CurveMarker {
 // `speedCriticalX` and `ampCriticalX` are the x of the page's critical lines.
 CurveMarker ComputeMarker(const CSamList& section, int row, int width, int height, float spacing,
                           int speedCriticalX, int ampCriticalX, const PageMargins& margins = {});
+
+// A downward label's neighbours: the x extents (both inclusive) of what
+// passes the rows it covers.
+struct Span {
+    int left = 0;
+    int right = 0;
+};
+// The x extents of the polyline's segments within rows top..bottom.
+std::vector<Span> CurveSpans(const std::vector<QPoint>& curve, int top, int bottom);
+// The anchor of a downward label (its text fills the `thickness` px left of
+// it) nearest `preferred` from which the label keeps a pixel clear of every
+// span: searched from `preferred` towards `direction` (+1 right, -1 left) as
+// far as `limit`, then the other way from `preferred` as far as `otherLimit`;
+// `preferred` itself when no place is clear.
+int ClearAnchor(int preferred, int direction, int limit, int otherLimit, int thickness,
+                const std::vector<Span>& spans);
 
 // What the cross-hair writes into the section panel (the edits' numbers in
 // brackets).

@@ -62,6 +62,9 @@ WaveLayout LayoutWave(const WaveInput& in) {
     const float s = static_cast<float>(w - 37) / span;
     layout.scale = s;
 
+    // The delay names the time axis' start; left of the amplitude axis there
+    // is no room for it.
+    layout.origin = {kAxisX, h / 2, kAxisX + 2, h / 2 + 2, platform::formatC("%.1f", in.delay)};
     // Time ticks from the first whole step after the delay.
     layout.time = TimeTickStep(span + in.delay);
     const int step = layout.time.step;

@@ -45,6 +45,7 @@ struct AxisTick {
 
 struct WaveLayout {
     float scale = 0;                  // px per us; 0: nothing can be scaled
+    AxisTick origin;  // the time axis' start (the delay), right of the amplitude axis
     TickStep time;                    // step and rounded end of the time axis
     TickStep amplitude;               // step and rounded-down top of the amplitude axis
     int maxRaw = 0;                   // largest raw sample drawn
@@ -55,7 +56,8 @@ struct WaveLayout {
     int peakX = -1;                   // x of the blue line; -1 none
 };
 
-// The layout of one drawing. Without a wave only the time ticks are set.
+// The layout of one drawing. Without a wave only the origin and the time
+// ticks are set.
 WaveLayout LayoutWave(const WaveInput& in);
 
 // The display copy of a point's first `samples` samples: with enhancement

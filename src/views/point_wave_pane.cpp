@@ -1,5 +1,6 @@
 #include "views/point_wave_pane.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -76,10 +77,22 @@ void PointWavePane::DrawWave(QPainter& painter) const {
     const pointwave::WaveInput& in = m_content.input;
     painter.setFont(gdi::Font(kFontFamily, 13));
     painter.setPen(gdi::SolidPen(Qt::black));
-    gdi::TextOut(painter, 1, h / 2 + 2, toQt(platform::formatC("%.1f", in.delay)));
+    const QFontMetrics metrics(painter.font());
+    const auto labelBox = [&metrics](const pointwave::AxisTick& tick) {
+        return QRect(tick.labelX, tick.labelY, metrics.horizontalAdvance(toQt(tick.label)),
+                     metrics.ascent() + metrics.descent());
+    };
+    // The origin's label goes first; a tick's label that would run into it
+    // is left out (its tick stays).
+    const QRect origin = labelBox(m_layout.origin).adjusted(-2, 0, 2, 0);
+    const auto drawLabel = [&](const pointwave::AxisTick& tick) {
+        if (!labelBox(tick).intersects(origin))
+            gdi::TextOut(painter, tick.labelX, tick.labelY, toQt(tick.label));
+    };
+    gdi::TextOut(painter, origin.left() + 2, origin.top(), toQt(m_layout.origin.label));
     for (const pointwave::AxisTick& tick : m_layout.timeTicks) {
         gdi::FillRect(painter, tick.x, tick.y, tick.x + 1, tick.y + 8, Qt::black);
-        gdi::TextOut(painter, tick.labelX, tick.labelY, toQt(tick.label));
+        drawLabel(tick);
     }
     const QFont bold = gdi::Font(kFontFamily, 18, 900);
     if (in.wave.empty()) {
@@ -89,7 +102,7 @@ void PointWavePane::DrawWave(QPainter& painter) const {
     }
     for (const pointwave::AxisTick& tick : m_layout.ampTicks) {
         gdi::FillRect(painter, tick.x, tick.y, tick.x + 8, tick.y + 1, Qt::black);
-        gdi::TextOut(painter, tick.labelX, tick.labelY, toQt(tick.label));
+        drawLabel(tick);
     }
     std::vector<QPoint> trace(m_layout.traceX.size());
     for (std::size_t i = 0; i < trace.size(); ++i)

@@ -26,8 +26,12 @@ constexpr float kNoWaveValue = 0.025f;
 constexpr int kLabelUnit = 100;
 constexpr int kLabelTick = 10;
 constexpr int kLabelHeight = 14;
-// The readouts' font never shrinks below this character height (px).
+// The readouts' character height (px); it shrinks, never below the
+// smallest, only in a ruler lower than MinimumTimeRulerHeight.
+constexpr int kReadoutPixels = 14;
 constexpr int kSmallestReadoutPixels = 8;
+
+QFont ReadoutFont(int pixels) { return gdi::Font(QStringLiteral("Times New Roman"), -pixels); }
 
 const CSamList* CurrentSection(const CVeltorDoc& doc) {
     if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
@@ -49,6 +53,11 @@ void CRulerView::SetCursorInfo(const CursorInfo& info) {
     if (sample >= 1e-11f && sample <= 1e-9f) m_cursor.sampleValue = kNoWaveValue;
     // Kind 3 only stores; every other kind repaints (Qt paints soon after).
     if (info.kind != 3) update();
+}
+
+int CRulerView::MinimumTimeRulerHeight() {
+    // One line of readouts over the scale's labels and ticks, a pixel above and below.
+    return QFontMetrics(ReadoutFont(kReadoutPixels)).height() + kLabelHeight + kLabelTick + 2;
 }
 
 bool CRulerView::TimeScaleShown() const {
@@ -81,11 +90,12 @@ std::vector<CRulerView::RulerText> CRulerView::ScaleLabels() const {
          TimeTicks(kLabelUnit, m_doc.m_fTrainPitch, delay, m_doc.m_header.m_nSamples,
                    m_cursor.scrollX, m_doc.m_header.m_fSampleInterval)) {
         const QString text = QString::number(tick.micros);
-        const int right = tick.x + TimeLabelOffset(tick.micros);
-        const int width = metrics.horizontalAdvance(text);
+        const int textWidth = metrics.horizontalAdvance(text);
+        const auto left = FitTimeLabel(tick.x, tick.x + TimeLabelOffset(tick.micros) - textWidth,
+                                       textWidth, width());
+        if (!left) continue;
         labels.push_back(
-            {text,
-             QRect(right - width, height() - kLabelTick - kLabelHeight, width, metrics.height()),
+            {text, QRect(*left, height() - kLabelTick - kLabelHeight, textWidth, metrics.height()),
              font});
     }
     return labels;
@@ -130,14 +140,14 @@ std::vector<CRulerView::RulerText> CRulerView::ReadoutTexts() const {
     // The lines end above the time scale's labels when the scale is shown;
     // where not even one line of the usual font fits, the font shrinks.
     const int bottom = TimeScaleShown() ? height() - kLabelTick - kLabelHeight : height();
-    int pixels = 14;
-    QFont font = gdi::Font(QStringLiteral("Times New Roman"), -pixels);
+    int pixels = kReadoutPixels;
+    QFont font = ReadoutFont(pixels);
     int top = height() / 5;
     while (true) {
         const int lineHeight = QFontMetrics(font).height();
         if (top + lineHeight > bottom) top = std::max(0, bottom - lineHeight);
         if (top + lineHeight <= bottom || pixels <= kSmallestReadoutPixels) break;
-        font = gdi::Font(QStringLiteral("Times New Roman"), -(--pixels));
+        font = ReadoutFont(--pixels);
     }
     const QFontMetrics metrics(font);
     const int lineHeight = metrics.height();

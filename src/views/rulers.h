@@ -36,7 +36,12 @@ public:
         QFont font;
     };
     std::vector<RulerText> ReadoutTexts() const;
+    // The time scale's labels, each over its tick and inside the ruler; a
+    // tick out of sight has none.
     std::vector<RulerText> ScaleLabels() const;
+    // The lowest time ruler whose readouts keep their full size above the
+    // time scale.
+    static int MinimumTimeRulerHeight();
 
     // Whether delays are normalised (the main window's mark) and whether
     // the current section's delays are uniform.

@@ -1,10 +1,15 @@
 #include "views/section_map.h"
 
+#include <QFontMetricsF>
+#include <QLineF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+#include <optional>
+#include <utility>
 
 #include "drawing/gdi_adapter.h"
 #include "model/section_names.h"
@@ -33,18 +38,159 @@ void ellipse(QPainter& p, int left, int top, int right, int bottom) {
     p.drawEllipse(left, top, right - left - 1, bottom - top - 1);
 }
 
-QFont labelFont() { return gdi::Font(QStringLiteral("Times New Roman"), 12); }
+// Labels never smaller than this (px) where a map is too small for the
+// window's text height.
+constexpr int kSmallestLabelPixels = 7;
+constexpr double kLabelGap = 1.5;  // px between a label's ink and anything else
+
+// The labels' font: as tall as the window's texts.
+QFont windowHighFont(const QFont& windowFont) {
+    const QFontMetrics metrics(windowFont);
+    return gdi::Font(QStringLiteral("Times New Roman"), metrics.ascent() + metrics.descent());
+}
+
+// What a label keeps clear of: straight lines (outlines, section lines,
+// rays, the edges of boxes), solid discs (the tubes) and ring outlines (a
+// round or elliptical pile, which a label lies wholly inside or outside).
+struct Obstacles {
+    struct Disc {
+        QPointF centre;
+        double radius;
+    };
+    struct Ring {
+        QPointF centre;
+        double rx, ry;
+    };
+    std::vector<QLineF> lines;
+    std::vector<Disc> discs;
+    std::vector<Ring> rings;
+    std::vector<QRectF> boxes;  // labels placed already
+
+    void AddRect(int left, int top, int right, int bottom) {
+        const QPointF a(left, top), b(right - 1, top), c(right - 1, bottom - 1),
+            d(left, bottom - 1);
+        lines.insert(lines.end(), {{a, b}, {b, c}, {c, d}, {d, a}});
+    }
+    bool Blocks(const QRectF& ink) const;
+};
+
+bool segmentMeets(const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
+        return line.intersects(edge) == QLineF::BoundedIntersection;
+    });
+}
+
+// Nearest and farthest distance of a box from a point, after stretching y by `yScale`.
+std::pair<double, double> distanceRange(QPointF centre, const QRectF& box, double yScale) {
+    const double left = box.left() - centre.x(), right = box.right() - centre.x();
+    const double top = (box.top() - centre.y()) * yScale;
+    const double bottom = (box.bottom() - centre.y()) * yScale;
+    const double nx = std::clamp(0.0, left, right), ny = std::clamp(0.0, top, bottom);
+    const double fx = std::max(std::abs(left), std::abs(right));
+    const double fy = std::max(std::abs(top), std::abs(bottom));
+    return {std::hypot(nx, ny), std::hypot(fx, fy)};
+}
+
+bool Obstacles::Blocks(const QRectF& ink) const {
+    const QRectF wide = ink.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
+    for (const QLineF& line : lines)
+        if (segmentMeets(line, wide)) return true;
+    for (const Disc& disc : discs)
+        if (distanceRange(disc.centre, wide, 1.0).first <= disc.radius) return true;
+    for (const Ring& ring : rings) {
+        const auto [nearest, farthest] = distanceRange(ring.centre, wide, ring.rx / ring.ry);
+        if (nearest <= ring.rx && farthest >= ring.rx) return true;
+    }
+    return std::any_of(boxes.begin(), boxes.end(),
+                       [&](const QRectF& box) { return box.intersects(wide); });
+}
+
+// Where a label's ink box of `size` goes near `anchor`: its centre in the
+// `preferred` direction (radians, y downward) from `nearest` px outward, or
+// in directions turning further from it both ways, the first place inside
+// `bounds` that nothing blocks; none when there is none.
+std::optional<QRectF> placeLabel(QSizeF size, QPointF anchor, double preferred, double nearest,
+                                 const Obstacles& obstacles, const QRectF& bounds) {
+    const double farthest = nearest + 2.0 * std::max(size.width(), size.height()) + 4.0;
+    constexpr int kTurns = 24;
+    for (int k = 0; k <= kTurns; ++k) {
+        const double turn = (k + 1) / 2 * (2.0 * std::numbers::pi / kTurns) * (k % 2 ? 1 : -1);
+        const QPointF way(std::cos(preferred + turn), std::sin(preferred + turn));
+        for (double d = nearest; d <= farthest; d += 1.0) {
+            const QPointF centre = anchor + d * way;
+            const QRectF ink(centre - QPointF(size.width() / 2, size.height() / 2), size);
+            if (bounds.contains(ink) && !obstacles.Blocks(ink)) return ink;
+        }
+    }
+    return std::nullopt;
+}
+
+// A label to place: its text, the point it names and where it goes first.
+struct LabelSpot {
+    QString text;
+    QPointF anchor;
+    double preferred = 0;  // radians, y downward
+    double nearest = 0;    // px from the anchor to the ink's centre at the least
+};
+
+// Places every label with the largest font, from `font` down to the
+// smallest, at which all of them find room; at the smallest, those that
+// find none stand at their first choice. Draws them in black.
+void drawLabels(QPainter& p, QFont font, const std::vector<LabelSpot>& spots, Obstacles obstacles,
+                const QRectF& bounds) {
+    std::vector<QRectF> inks;
+    for (;; font.setPixelSize(font.pixelSize() - 1)) {
+        const QFontMetricsF metrics(font);
+        const bool smallest = font.pixelSize() <= kSmallestLabelPixels;
+        Obstacles trial = obstacles;
+        inks.clear();
+        for (const LabelSpot& spot : spots) {
+            const QSizeF size = metrics.tightBoundingRect(spot.text).size();
+            const double nearest = spot.nearest + std::max(size.width(), size.height()) / 2;
+            std::optional<QRectF> ink =
+                placeLabel(size, spot.anchor, spot.preferred, nearest, trial, bounds);
+            if (!ink && !smallest) break;
+            if (!ink) {
+                const QPointF centre = spot.anchor + nearest * QPointF(std::cos(spot.preferred),
+                                                                       std::sin(spot.preferred));
+                ink = QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+            }
+            trial.boxes.push_back(*ink);
+            inks.push_back(*ink);
+        }
+        if (inks.size() == spots.size() || smallest) break;
+    }
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetricsF metrics(font);
+    for (size_t i = 0; i < spots.size(); ++i) {
+        // The ink box back to the text's baseline origin.
+        const QRectF tight = metrics.tightBoundingRect(spots[i].text);
+        p.drawText(inks[i].topLeft() - tight.topLeft(), spots[i].text);
+    }
+}
 
 QString label(const SectionMapState& state, int tube) {
     const char first = state.symbolKind == 2 ? 'A' : state.symbolKind == 3 ? 'a' : '1';
     return QString(QChar(first + tube));
 }
 
-// Tube centres and label places of the plan.
+// Tube centres of the plan and the way out from the pile for each label.
 struct PlanPoint {
     QPoint tube;
-    QPoint text;  // top-left of the label
+    double outward = 0;  // radians, y downward
 };
+
+double directionFrom(QPointF from, QPointF to) {
+    const QPointF d = to - from;
+    return d.isNull() ? -std::numbers::pi / 2 : std::atan2(d.y(), d.x());
+}
 
 std::vector<PlanPoint> planPoints(const SectionMapState& s, QPoint c, int R, int rs) {
     const int n = s.tubeCount;
@@ -64,7 +210,7 @@ std::vector<PlanPoint> planPoints(const SectionMapState& s, QPoint c, int R, int
                 const int dy = R / 2 - rs;
                 const bool even = i % 2 == 0;
                 p.tube = QPoint(x, even ? c.y() + dy : c.y() - dy);
-                p.text = even ? QPoint(x - 3, p.tube.y() + 7) : QPoint(x - 3, p.tube.y() - 17);
+                p.outward = even ? std::numbers::pi / 2 : -std::numbers::pi / 2;
                 break;
             }
             case 4: {
@@ -75,14 +221,13 @@ std::vector<PlanPoint> planPoints(const SectionMapState& s, QPoint c, int R, int
                                                       {c.x() + R - rs, c.y() + R - rs}};
                 if (i >= kCornerPlaces) return points;
                 p.tube = places[i];
-                p.text = QPoint(p.tube.x() - 10, p.tube.y() - 5);
+                p.outward = directionFrom(c, p.tube);
                 break;
             }
             default: {
                 const double yScale = s.layout == 2 ? 3.0 / 5.0 : 1.0;
                 p.tube = onCircle(i, r, yScale);
-                const QPoint at = onCircle(i, r + (s.layout == 1 ? 13 : 12), yScale);
-                p.text = QPoint(at.x() - 5, at.y() - 7);
+                p.outward = directionFrom(c, p.tube);
                 break;
             }
         }
@@ -91,22 +236,26 @@ std::vector<PlanPoint> planPoints(const SectionMapState& s, QPoint c, int R, int
     return points;
 }
 
-void drawPlan(QPainter& p, const QRect& rect, const SectionMapState& s) {
+void drawPlan(QPainter& p, const QRect& rect, const SectionMapState& s, const QFont& font) {
     const QPoint c((rect.left() + rect.right() + 1) / 2, (rect.top() + rect.bottom() + 1) / 2);
     const int R = static_cast<int>(0.98 * (std::min(c.x() - rect.left(), c.y() - rect.top()) - 18));
     if (R <= 0) return;
     const int rs = static_cast<int>(0.15 * R);
+    Obstacles obstacles;
     p.setPen(gdi::SolidPen(kRed));
     p.setBrush(Qt::white);
     switch (s.layout) {
         case 1:
             rectangle(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R);
+            obstacles.AddRect(c.x() - R, c.y() - R, c.x() + R, c.y() + R);
             break;
         case 2:
             ellipse(p, c.x() - R, c.y() - 3 * R / 5, c.x() + R, c.y() + 3 * R / 5);
+            obstacles.rings.push_back({c, R - 0.5, 3 * R / 5 - 0.5});
             break;
         case 3:
             rectangle(p, c.x() - R, c.y() - R / 2, c.x() + R, c.y() + R / 2);
+            obstacles.AddRect(c.x() - R, c.y() - R / 2, c.x() + R, c.y() + R / 2);
             break;
         case 4: {
             const QPoint outline[] = {{c.x() - R, c.y() - R}, {c.x() + R, c.y() - R},
@@ -114,40 +263,44 @@ void drawPlan(QPainter& p, const QRect& rect, const SectionMapState& s) {
                                       {c.x(), c.y()},         {c.x() - R, c.y()},
                                       {c.x() - R, c.y() - R}};
             gdi::Polyline(p, outline, static_cast<int>(std::size(outline)));
+            for (std::size_t i = 1; i < std::size(outline); ++i)
+                obstacles.lines.emplace_back(outline[i - 1], outline[i]);
             break;
         }
         default:
             ellipse(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R);
+            obstacles.rings.push_back({c, R - 0.5, R - 0.5});
             break;
     }
 
     const std::vector<PlanPoint> points = planPoints(s, c, R, rs);
-    p.setFont(labelFont());
-    p.setBackground(Qt::white);
-    p.setBackgroundMode(s.layout == 4 ? Qt::TransparentMode : Qt::OpaqueMode);
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const QPoint t = points[i].tube;
-        p.setPen(gdi::SolidPen(kRed));
-        ellipse(p, t.x() - rs, t.y() - rs, t.x() + rs, t.y() + rs);
-        p.setPen(Qt::black);
-        gdi::TextOut(p, points[i].text.x(), points[i].text.y(), label(s, static_cast<int>(i)));
+    for (const PlanPoint& point : points) {
+        ellipse(p, point.tube.x() - rs, point.tube.y() - rs, point.tube.x() + rs,
+                point.tube.y() + rs);
+        obstacles.discs.push_back({point.tube, rs + 0.5});
     }
-    p.setBackgroundMode(Qt::TransparentMode);
-    p.setPen(gdi::SolidPen(kRed));
     const int n = static_cast<int>(points.size());
     for (int b = 1; b < n; ++b)
         for (int a = 0; a < b; ++a) {
             const auto index = static_cast<std::size_t>(flagIndex(a, b));
-            if (index < s.pairFlags.size() && s.pairFlags[index])
-                gdi::LineTo(p, points[static_cast<std::size_t>(a)].tube,
-                            points[static_cast<std::size_t>(b)].tube);
+            if (index >= s.pairFlags.size() || !s.pairFlags[index]) continue;
+            const QPoint from = points[static_cast<std::size_t>(a)].tube;
+            const QPoint to = points[static_cast<std::size_t>(b)].tube;
+            gdi::LineTo(p, from, to);
+            obstacles.lines.emplace_back(from, to);
         }
+
+    std::vector<LabelSpot> spots;
+    for (int i = 0; i < n; ++i)
+        spots.push_back({label(s, i), points[static_cast<std::size_t>(i)].tube,
+                         points[static_cast<std::size_t>(i)].outward, rs + kLabelGap});
+    drawLabels(p, font, spots, obstacles, rect);
 }
 
 // The two tubes of the side views, each with its transducer boxes, inset by
 // a fifth of the tube's width, at the given heights.
 void drawTubes(QPainter& p, const QRect& rect, const std::vector<std::pair<int, int>>& leftBoxes,
-               const std::vector<std::pair<int, int>>& rightBoxes) {
+               const std::vector<std::pair<int, int>>& rightBoxes, Obstacles& obstacles) {
     const int W = rect.width();
     const int H = rect.height();
     const int x0 = rect.left();
@@ -159,39 +312,49 @@ void drawTubes(QPainter& p, const QRect& rect, const std::vector<std::pair<int, 
         const int left = x0 + tubes[t][0];
         const int right = x0 + tubes[t][1];
         rectangle(p, left, y0, right, y0 + H);
+        obstacles.AddRect(left, y0, right, y0 + H);
         const int inset = (right - left) / 5;
-        for (const auto& [top, bottom] : t == 0 ? leftBoxes : rightBoxes)
+        for (const auto& [top, bottom] : t == 0 ? leftBoxes : rightBoxes) {
             rectangle(p, left + inset, y0 + top, right - inset, y0 + bottom);
+            obstacles.AddRect(left + inset, y0 + top, right - inset, y0 + bottom);
+        }
     }
 }
 
-void drawRays(QPainter& p, const QRect& rect, int startY, const std::vector<int>& endYs) {
+// The rays from the transmitter (F) to the receivers (S), each named
+// between the tubes beside its end.
+void drawRays(QPainter& p, const QRect& rect, int startY, const std::vector<int>& endYs,
+              const QFont& font, Obstacles obstacles) {
     const int W = rect.width();
     const QPoint start(rect.left() + W / 4, rect.top() + startY);
     p.setPen(gdi::SolidPen(kRed, 2));
-    for (int y : endYs) gdi::LineTo(p, start, QPoint(rect.left() + W - W / 4, rect.top() + y));
-    p.setFont(labelFont());
-    p.setPen(Qt::black);
-    p.setBackgroundMode(Qt::TransparentMode);
-    gdi::TextOut(p, start.x() - 5, start.y(), QStringLiteral("F"));
-    for (int y : endYs)
-        gdi::TextOut(p, rect.left() + W - W / 4 - 5, rect.top() + y, QStringLiteral("S"));
+    std::vector<LabelSpot> spots = {{QStringLiteral("F"), start, 0.0, kLabelGap + 1}};
+    for (int y : endYs) {
+        const QPoint end(rect.left() + W - W / 4, rect.top() + y);
+        gdi::LineTo(p, start, end);
+        obstacles.lines.emplace_back(start, end);
+        spots.push_back({QStringLiteral("S"), end, std::numbers::pi, kLabelGap + 1});
+    }
+    drawLabels(p, font, spots, obstacles, rect);
 }
 
-void drawOblique(QPainter& p, const QRect& rect, bool receiverDeeper) {
+void drawOblique(QPainter& p, const QRect& rect, bool receiverDeeper, const QFont& font) {
     const int H = rect.height();
     const std::vector<std::pair<int, int>> boxes = {{H / 8, 3 * H / 8}, {5 * H / 8, 7 * H / 8}};
-    drawTubes(p, rect, boxes, boxes);
+    Obstacles obstacles;
+    drawTubes(p, rect, boxes, boxes, obstacles);
     const int high = H / 4;
     const int low = H - H / 4;
-    drawRays(p, rect, receiverDeeper ? high : low, {receiverDeeper ? low : high});
+    drawRays(p, rect, receiverDeeper ? high : low, {receiverDeeper ? low : high}, font, obstacles);
 }
 
-void drawFan(QPainter& p, const QRect& rect) {
+void drawFan(QPainter& p, const QRect& rect, const QFont& font) {
     const int H = rect.height();
+    Obstacles obstacles;
     drawTubes(p, rect, {{H / 3, H - H / 3}},
-              {{H / 12, 4 * H / 13}, {5 * H / 13, 8 * H / 13}, {9 * H / 13, 12 * H / 13}});
-    drawRays(p, rect, H - H / 2, {H / 4, 2 * H / 4, 3 * H / 4});
+              {{H / 12, 4 * H / 13}, {5 * H / 13, 8 * H / 13}, {9 * H / 13, 12 * H / 13}},
+              obstacles);
+    drawRays(p, rect, H - H / 2, {H / 4, 2 * H / 4, 3 * H / 4}, font, obstacles);
 }
 
 }  // namespace
@@ -218,16 +381,18 @@ void SectionMapState::HighlightCtSection(int slot) {
     }
 }
 
-void DrawSectionMap(QPainter& painter, const QRect& rect, const SectionMapState& state) {
+void DrawSectionMap(QPainter& painter, const QRect& rect, const SectionMapState& state,
+                    const QFont& windowFont) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect, Qt::white);
+    const QFont font = windowHighFont(windowFont);
     if (state.mode == -2)
-        drawFan(painter, rect);
+        drawFan(painter, rect, font);
     else if (state.mode == 0 || state.mode == 1)
-        drawOblique(painter, rect, state.mode == 0);
+        drawOblique(painter, rect, state.mode == 0, font);
     else if (state.mode == -1 && state.tubeCount > 1)
-        drawPlan(painter, rect, state);
+        drawPlan(painter, rect, state, font);
     painter.restore();
 }
 
@@ -237,5 +402,5 @@ CSectionMap::CSectionMap(QWidget* parent) : QWidget(parent) {
 
 void CSectionMap::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    DrawSectionMap(painter, rect(), m_state);
+    DrawSectionMap(painter, rect(), m_state, font());
 }

@@ -33,8 +33,12 @@ struct SectionMapState {
     void HighlightCtSection(int slot);
 };
 
-// The whole picture inside `rect`, white behind it.
-void DrawSectionMap(QPainter& painter, const QRect& rect, const SectionMapState& state);
+// The whole picture inside `rect`, white behind it. The labels are as tall
+// as `windowFont`'s texts where the map has room for them (smaller where it
+// has not), each beside what it names and clear of every outline, circle,
+// line and other label.
+void DrawSectionMap(QPainter& painter, const QRect& rect, const SectionMapState& state,
+                    const QFont& windowFont);
 
 class CSectionMap : public QWidget {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "drawing/gdi_adapter.h"
 #include "drawing/qt_text.h"
@@ -30,6 +31,28 @@ struct Ruler {
     int left, top, right, bottom;
 };
 
+struct RulerLabel {
+    int x = 0;
+    int y = 0;
+    QString text;
+};
+
+// The unit's x: its own place, or after the last label when that one
+// reaches it; where the unit then would pass the picture's edge, the last
+// label is left out instead.
+int PlaceUnit(std::vector<RulerLabel>& labels, int x, const QString& unit,
+              const QFontMetrics& metrics) {
+    const int space = metrics.horizontalAdvance(QLatin1Char(' '));
+    while (!labels.empty()) {
+        const RulerLabel& last = labels.back();
+        const int right = last.x + metrics.horizontalAdvance(last.text);
+        if (right + space <= x) break;
+        if (right + space + metrics.horizontalAdvance(unit) <= kWidth - 2) return right + space;
+        labels.pop_back();
+    }
+    return x;
+}
+
 // A time ruler from S (us) at the plot's left to S + span at its right.
 void DrawTimeRuler(QPainter& painter, const Ruler& box, bool upper, double start, double span) {
     if (!(span > 0)) return;
@@ -46,6 +69,7 @@ void DrawTimeRuler(QPainter& painter, const Ruler& box, bool upper, double start
     const double PM = W * M / span;
     const double Pm = W * m / span;
 
+    std::vector<RulerLabel> labels;
     if (span / M - 1 > 0) {
         for (int k = 0; k < span / M - 1; ++k) {
             const double v = firstMajor + k * M;
@@ -56,35 +80,35 @@ void DrawTimeRuler(QPainter& painter, const Ruler& box, bool upper, double start
             if (upper) {
                 gdi::LineTo(painter, {xi, box.bottom - h / 3}, {xi, box.bottom});
                 if (x - 4 * Pm / 3 + (t + 2) * c <= box.right - r)
-                    gdi::TextOut(painter, static_cast<int>(x - std::ceil((t + 1) * c / 2)), box.top,
-                                 label);
+                    labels.push_back(
+                        {static_cast<int>(x - std::ceil((t + 1) * c / 2)), box.top, label});
             } else {
                 gdi::LineTo(painter, {xi, box.bottom - 2 * h / 3}, {xi, box.top});
                 if (x - 1.5 * Pm + (t + 2) * c <= box.right - r)
-                    gdi::TextOut(painter,
-                                 static_cast<int>(x - 1.5 * Pm + std::ceil((t + 1) * c / 2)),
-                                 box.bottom - h / 2, label);
+                    labels.push_back({static_cast<int>(x - 1.5 * Pm + std::ceil((t + 1) * c / 2)),
+                                      box.bottom - h / 2, label});
             }
         }
     }
-    if (!(Pm > 2)) return;
-    for (int j = 0; j <= span / m; ++j) {
-        const double x = box.left + (firstMinor - start) * Pm / m + j * Pm;
-        const int xi = static_cast<int>(x);
-        if (upper) {
-            gdi::LineTo(painter, {xi, box.bottom - h / 6}, {xi, box.bottom});
-            if (span / M <= 1 && j > 0)
-                gdi::TextOut(painter, static_cast<int>(x - Pm / 3 - 10), box.top - 10,
-                             toQt(platform::formatC("%2.1f", firstMinor + j * m)));
-        } else {
-            gdi::LineTo(painter, {xi, box.top + h / 6}, {xi, box.top});
+    if (Pm > 2) {
+        for (int j = 0; j <= span / m; ++j) {
+            const double x = box.left + (firstMinor - start) * Pm / m + j * Pm;
+            const int xi = static_cast<int>(x);
+            if (upper) {
+                gdi::LineTo(painter, {xi, box.bottom - h / 6}, {xi, box.bottom});
+                if (span / M <= 1 && j > 0)
+                    labels.push_back({static_cast<int>(x - Pm / 3 - 10), box.top - 10,
+                                      toQt(platform::formatC("%2.1f", firstMinor + j * m))});
+            } else {
+                gdi::LineTo(painter, {xi, box.top + h / 6}, {xi, box.top});
+            }
         }
+        const QString unit = QStringLiteral("us");
+        const int unitX = upper ? static_cast<int>(box.right - PM / 4 - 10) : box.right - r - 10;
+        const int unitY = upper ? box.top : box.bottom - h / 2;
+        gdi::TextOut(painter, PlaceUnit(labels, unitX, unit, metrics), unitY, unit);
     }
-    const QString unit = QStringLiteral("us");
-    if (upper)
-        gdi::TextOut(painter, static_cast<int>(box.right - PM / 4 - 10), box.top, unit);
-    else
-        gdi::TextOut(painter, box.right - r - 10, box.bottom - h / 2, unit);
+    for (const RulerLabel& label : labels) gdi::TextOut(painter, label.x, label.y, label.text);
 }
 
 // Depth ticks every metre (labelled every 5 m) over the range's depths.

@@ -34,7 +34,7 @@ int GridPointCount(float pileLength, float spacing, int pointCount) {
 }
 
 float FitPxPerPoint(int usableHeight, int bandHeight, int gridPoints) {
-    const float s = static_cast<float>(usableHeight - bandHeight - 20) /
+    const float s = static_cast<float>(usableHeight - bandHeight - kScaleStripHeight) /
                     static_cast<float>(std::max(1, gridPoints));
     return std::max(1.0f, s);
 }
@@ -190,7 +190,8 @@ TrainLayout ComputeLayout(const TrainInput& in) {
         L.zoomLevel = 1;
         const int grid = GridPointCount(in.pileLength, in.pointSpacing, L.pointCount);
         L.pxPerPoint = FitPxPerPoint(usable, L.bandHeight, grid);
-        scrolls = L.pxPerPoint * std::max(grid, L.pointCount) > usable - L.bandHeight - 20;
+        scrolls =
+            L.pxPerPoint * std::max(grid, L.pointCount) > usable - L.bandHeight - kScaleStripHeight;
     } else {
         L.pxPerPoint = std::isfinite(in.pxPerPoint) && in.pxPerPoint >= 1.0f ? in.pxPerPoint : 1.0f;
     }

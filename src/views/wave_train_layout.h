@@ -22,7 +22,10 @@ inline constexpr int kBusyTracesCurve = 1500;  // modes 1..3
 inline constexpr int kBusyTracesImage = 1000;  // modes 4 and 5
 // The direct pass draws at most this much picture height when zoomed.
 inline constexpr int kDirectPassCap = 2000;
-inline constexpr int kScaleStripHeight = 20;  // time-scale strip under the traces
+// The time-scale strip under the traces: a 10 px tick with its label (a
+// 12 px font) under it, and a pixel to spare below.
+inline constexpr int kTimeTickLength = 10;
+inline constexpr int kScaleStripHeight = 26;
 inline constexpr int kMarkerWidth = 16;
 inline constexpr int kMarkerHeight = 8;
 
@@ -35,8 +38,8 @@ float FitPxPerSample(int clientWidth, int samples, bool& fitsWidth);
 // length that gives no finite positive count (spacing 0 from a damaged
 // file) falls back to `pointCount`, at least 1.
 int GridPointCount(float pileLength, float spacing, int pointCount);
-// Slot height fitting the grid into the free height (minus a 20 px margin
-// and the band when shown); never below 1 px however short the window.
+// Slot height fitting the grid into the free height (less the time-scale
+// strip and the band when shown); never below 1 px however short the window.
 float FitPxPerPoint(int usableHeight, int bandHeight, int gridPoints);
 // How many times a fitted train of `pointCount` points is doubled so that a
 // dense section stays readable: n - 1 with n = ceil(sqrt(c / (H' * 150 / 800))).

@@ -1,9 +1,9 @@
 #include "views/wave_train_painter.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
-
-#include <QPainter>
 
 #include "drawing/gdi_adapter.h"
 #include "model/sam_list.h"
@@ -164,17 +164,21 @@ void PaintTimeStrip(QPainter& painter, int top, int width, const TrainLayout& la
     gdi::LineTo(painter, {0, top}, {width, top});
     if (!scene.timeScale) return;
     painter.setFont(TrainFont());
+    const QFontMetrics metrics(painter.font());
     struct Scale {
         int unit;
         int length;
         bool labelled;
     };
-    for (const Scale scale : {Scale{100, 10, true}, Scale{20, 4, false}}) {
+    for (const Scale scale : {Scale{100, kTimeTickLength, true}, Scale{20, 4, false}}) {
         for (const TimeTick& tick : TimeTicks(scale.unit, layout.pxPerSample, delaySamples,
                                               scene.samples, layout.scrollX, scene.sampleInterval)) {
             gdi::FillRect(painter, tick.x, top, tick.x + 1, top + scale.length, kBlack);
-            if (scale.labelled)
-                gdi::TextOut(painter, tick.x, top + scale.length, QString::number(tick.micros));
+            if (!scale.labelled) continue;
+            const QString label = QString::number(tick.micros);
+            if (const auto left =
+                    FitTimeLabel(tick.x, tick.x, metrics.horizontalAdvance(label), width))
+                gdi::TextOut(painter, *left, top + scale.length, label);
         }
     }
 }

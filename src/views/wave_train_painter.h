@@ -41,8 +41,9 @@ TraceMarks PaintTrain(QPainter& painter, const TrainLayout& layout, const TrainS
                       const QImage* cached);
 
 // The time-scale strip: a base line at its top and ticks every 100 samples
-// (10 px, labelled in us) and every 20 samples (4 px), zero at the current
-// point's delay.
+// (10 px, labelled in us under the tick) and every 20 samples (4 px), zero
+// at the current point's delay. A label that would pass the strip's right
+// edge ends at it; a tick out of sight has no label.
 void PaintTimeStrip(QPainter& painter, int top, int width, const TrainLayout& layout,
                     const TrainScene& scene, int delaySamples);
 

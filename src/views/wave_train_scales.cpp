@@ -39,6 +39,11 @@ int TimeLabelOffset(int micros) {
     return 15;
 }
 
+std::optional<int> FitTimeLabel(int tickX, int left, int textWidth, int areaWidth) {
+    if (tickX < 0 || tickX >= areaWidth) return std::nullopt;
+    return std::max(0, std::min(left, areaWidth - textWidth));
+}
+
 std::vector<ReadoutPlace> LayoutReadouts(const std::vector<int>& widths,
                                          const std::vector<int>& preferredX, int rulerWidth,
                                          int lines, int left, int gap, int minWidth) {

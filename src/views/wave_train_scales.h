@@ -3,6 +3,7 @@
 // the traces and the strip under them), the depth ruler's step, ticks and
 // labels, the magnifier's slider <-> band magnification mapping and the
 // magnifier column's layout. Pixels unless noted.
+#include <optional>
 #include <vector>
 
 namespace wavetrain {
@@ -23,6 +24,10 @@ std::vector<TimeTick> TimeTicks(int unit, float pxPerSample, int delaySamples, i
 int DelaySamples(float delayMicros, float sampleInterval);
 // x offset of a time label right of its tick, by the label's size.
 int TimeLabelOffset(int micros);
+// The left edge of a time label `textWidth` wide that would start at
+// `left`, moved inside an area `areaWidth` wide so that no edge cuts it;
+// nothing for a tick out of sight (its label would name no visible tick).
+std::optional<int> FitTimeLabel(int tickX, int left, int textWidth, int areaWidth);
 
 // --- the time ruler's readouts ---
 

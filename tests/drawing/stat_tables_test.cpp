@@ -5,13 +5,18 @@
 // VELTOR_SHOT_DIR is set).
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "analysis/algorithm.h"
 #include "drawing/bmp_file.h"
 #include "drawing/bmp_out.h"
+#include "drawing/gdi_adapter.h"
 #include "support/pile_document.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +40,28 @@ protected:
 };
 
 bool IsBlack(const QImage& image, int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); }
+
+// Where `text` stands whole in `area` of `picture`: the place whose pixels
+// are exactly the text's cell drawn alone on white, so that no line or
+// other text runs into it; none when it stands nowhere whole.
+std::optional<QRect> WholeText(const QImage& picture, const QRect& area, const QFont& font,
+                               const QString& text) {
+    const QFontMetrics metrics(font);
+    QImage alone(metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent(),
+                 QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        gdi::TextOut(painter, 0, 0, text);
+    }
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = area.top(); y + alone.height() <= area.bottom() + 1; ++y)
+        for (int x = area.left(); x + alone.width() <= area.right() + 1; ++x)
+            if (rgb.copy(x, y, alone.width(), alone.height()) == alone)
+                return QRect(QPoint(x, y), alone.size());
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -68,6 +95,21 @@ TEST_F(StatTables, StatisticsTableGridAndBlocks) {
     EXPECT_FALSE(IsBlack(picture, 234 + 124, 100));  // no second column there
     EXPECT_TRUE(IsBlack(picture, 234, 590));
     EXPECT_TRUE(IsBlack(picture, 100, 580));
+}
+
+// Each block's caption heads its row of section names whole: no frame
+// line strikes it through.
+TEST_F(StatTables, BlockCaptionsStandClearOfTheFrame) {
+    Load(4);
+    QImage picture;
+    renderer.DrawStatisticsTable(picture, doc);
+    for (const int dx : {0, 234}) {
+        SCOPED_TRACE(dx);
+        const auto caption = WholeText(picture, QRect(dx + 5, 20, 70, 40), renderer.LargeFont(),
+                                       QStringLiteral("检测结果"));
+        ASSERT_TRUE(caption);
+        EXPECT_GT(caption->top(), 35);  // inside the block's frame
+    }
 }
 
 TEST_F(StatTables, CellsOfEachQuantity) {
@@ -115,6 +157,25 @@ TEST_F(StatTables, SpeedCriticalTableOfThreeSections) {
     EXPECT_EQ(picture.pixel(8, 8), qRgb(255, 255, 255));
     // The whole-pile run filled every section's V01, V02 and Vc(j).
     for (int s = 0; s < 3; ++s) EXPECT_GT(doc.m_pAlgorithm->m_fVcj[s], 0.0f) << s;
+}
+
+// The first column's captions are centred in their cells by their own
+// widths, clear of the cell's borders.
+TEST_F(StatTables, SpeedCriticalCaptionsAreCentredInTheirCells) {
+    Load(3, 2);
+    QImage picture;
+    renderer.DrawSpeedCriticalTable(picture, doc);
+    const char* captions[] = {"剖面号",     "平均值(km/s)", "标准差(km/s)", "变异系数",
+                              "V01 (km/s)", "V02 (km/s)",   "Vc(j) (km/s)"};
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(captions[i]);
+        const auto box = WholeText(picture, QRect(16, 16 + 30 * i, 99, 29), renderer.LargeFont(),
+                                   QString::fromUtf8(captions[i]));
+        ASSERT_TRUE(box);
+        const int leftGap = box->left() - 16, rightGap = 114 - box->right();
+        EXPECT_GE(std::min(leftGap, rightGap), 3);
+        EXPECT_LE(std::abs(leftGap - rightGap), 1);
+    }
 }
 
 TEST_F(StatTables, StatisticsPictureAsA24BitFile) {

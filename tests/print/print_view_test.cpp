@@ -107,8 +107,8 @@ TEST_F(PrintViewTest, OneColumnPerSectionWithTitlesStatisticsAndLegend) {
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);  // 3 x W/3 fits
     EXPECT_EQ(view->m_rcLegend,
               (gdi::Rect{3, static_cast<int>(0.815 * H), u + 20, static_cast<int>(0.985 * H)}));
-    EXPECT_EQ(view->m_rcStatistics, (gdi::Rect{2 * W / 3 + u + 20, static_cast<int>(0.815 * H),
-                                               static_cast<int>(2 * W / 3 + 8 * u + 0.015 * W),
+    // The last table ends where its column ends.
+    EXPECT_EQ(view->m_rcStatistics, (gdi::Rect{2 * W / 3 + u + 20, static_cast<int>(0.815 * H), W,
                                                static_cast<int>(0.985 * H)}));
     EXPECT_EQ(CountTexts(calls, QStringLiteral("临界值")), 3);
     EXPECT_NE(FindText(calls, QStringLiteral("V(km/s)")), nullptr);
@@ -261,9 +261,9 @@ TEST_F(PrintViewTest, CtProjectionDrawsAllRaysOrOnlyTheLowOnes) {
     doc.m_nCurSection = 1;
     View();
     const int W = kClient.width(), H = kClient.height(), u = W / 25;
-    // Inside the first pair's plot, away from its frame.
-    const QRect inside(u + 35, static_cast<int>(0.036 * H) + 25, 7 * u - 40,
-                       static_cast<int>(0.98 * H) - static_cast<int>(0.036 * H) - 30);
+    // Inside the first pair's plot, away from its frame and its depth axis.
+    const QRect inside(u + 70, static_cast<int>(0.036 * H) + 70, 7 * u - 75,
+                       static_cast<int>(0.98 * H) - static_cast<int>(0.036 * H) - 75);
     doc.m_header.m_nCtDisplayMode = 1;
     const QImage all = Page();
     doc.m_header.m_nCtDisplayMode = 2;
@@ -329,4 +329,72 @@ TEST_F(PrintViewTest, ClassColumnFiguresStandOverTheirTicks) {
               std::vector<std::string>{});
     EXPECT_EQ(pagelayout::TextsTouchedByLines(figures, pagelayout::StraightLines(calls)),
               std::vector<std::string>{});
+}
+
+// The page's columns end inside the view: the last column's defect frame
+// (or, in the oblique pair, its curve frame) and its table's right border
+// stand whole at the view's right edge at every width, with nothing to
+// scroll.
+TEST_F(PrintViewTest, TheLastColumnIsDrawnWholeInsideTheView) {
+    // A black column of pixels near the right edge over rows `top`..`bottom`.
+    const auto closedAtTheRight = [](const QImage& page, int top, int bottom) {
+        for (int x = page.width() - 1; x >= page.width() - 8; --x) {
+            int black = 0;
+            for (int y = top; y <= bottom; ++y) black += page.pixel(x, y) == qRgb(0, 0, 0);
+            if (black > (bottom - top) * 9 / 10) return true;
+        }
+        return false;
+    };
+    for (const bool oblique : {false, true}) {
+        pile = oblique ? printpiles::LoadObliquePair(doc) : printpiles::LoadThreeTube(doc);
+        for (const int width : {1100, 1126, 1200, 1675, 1690, 1715}) {
+            SCOPED_TRACE(std::to_string(width) + (oblique ? " px, oblique pair" : " px"));
+            View();
+            const QSize client(width, 800);
+            view->resize(client);
+            QImage page(client, QImage::Format_RGB32);
+            page.fill(Qt::white);
+            {
+                QPainter painter(&page);
+                view->OnDraw(painter, client, 0);
+            }
+            EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+            const int H = client.height();
+            EXPECT_TRUE(closedAtTheRight(page, H / 10, 7 * H / 10)) << "curves";
+            EXPECT_TRUE(closedAtTheRight(page, 83 * H / 100, 97 * H / 100)) << "table";
+        }
+    }
+}
+
+// The projection plots' depth labels are as tall as the window's texts and
+// stand in their band, clear of the plot's frame.
+TEST_F(PrintViewTest, CtDepthLabelsAsTallAsTheWindowsTexts) {
+    pile = printpiles::LoadCtPile(doc);
+    doc.m_header.m_nCtDisplayMode = 1;
+    for (const QSize client : {QSize(1100, 650), QSize(1650, 960)}) {
+        SCOPED_TRACE(client.width());
+        View();
+        view->resize(client);
+        const QFont printed = view->m_font;
+        RecordingPaintDevice device(client.width(), client.height());
+        {
+            QPainter painter(&device);
+            view->OnDraw(painter, client, 0);
+        }
+        const double digit =
+            QFontMetricsF(view->font()).tightBoundingRect(QStringLiteral("5")).height();
+        std::vector<pagelayout::TextBox> labels;
+        for (const pagelayout::TextBox& box : pagelayout::TextBoxes(device.calls)) {
+            bool number = false;
+            box.text.trimmed().toDouble(&number);
+            if (number) labels.push_back(box);
+        }
+        ASSERT_GT(labels.size(), 6u);
+        for (const pagelayout::TextBox& box : labels)
+            EXPECT_GE(box.ink.height(), 0.85 * digit) << box.text.toStdString();
+        EXPECT_EQ(pagelayout::CrossedTexts(labels, pagelayout::StraightLines(device.calls)),
+                  std::vector<std::string>{});
+        EXPECT_EQ(pagelayout::OverlappingTexts(labels), std::vector<std::string>{});
+        EXPECT_EQ(view->m_font, printed);
+    }
 }

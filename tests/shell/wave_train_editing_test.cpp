@@ -426,6 +426,22 @@ TEST_F(EditingFrameTest, AfterOpeningTheCurrentPointIsFullyInSight) {
     }
 }
 
+// In a small window the time ruler still holds the section and every
+// readout at the ruler's own size, above the time scale.
+TEST_F(EditingFrameTest, ASmallWindowKeepsTheRulerReadoutsFullSize) {
+    for (const QSize size : {QSize(1100, 700), QSize(1366, 768)}) {
+        SCOPED_TRACE(size.width());
+        MakeFrame(size.width(), size.height());
+        OpenPile(6.0f, 0.2f);
+        set->timeRuler->repaint();
+        ASSERT_FALSE(set->timeRuler->ScaleLabels().empty());
+        const auto readouts = set->timeRuler->ReadoutTexts();
+        EXPECT_EQ(readouts.size(), 8u);
+        for (const CRulerView::RulerText& text : readouts)
+            EXPECT_EQ(text.font.pixelSize(), 14) << toUtf8(text.text);
+    }
+}
+
 TEST_F(EditingFrameTest, ReadoutsAreRightOnTheFirstMoveAfterOpeningAndAfterScrolling) {
     MakeFrame(1366, 768);
     OpenPile(30.0f, 0.05f);

@@ -9,11 +9,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "drawing/gdi_adapter.h"
 #include "model/helpers.h"
 #include "platform/numbers.h"
 #include "support/pile_document.h"
@@ -313,6 +315,78 @@ TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
     EXPECT_FALSE(curveview::ComputeMarker(section, end + 1, 600, 900, 0.2f, 0, 0).shown);
     // A spacing of 0 puts the marker on the area's top instead of dividing by it.
     EXPECT_EQ(curveview::ComputeMarker(section, 45, 600, 900, 0.0f, 0, 0).y, 20);
+}
+
+// A downward label keeps a pixel clear of what passes its rows: it stays
+// where it is asked when clear, moves past a curve in its way, turns the
+// other way at its limit and stays put when nothing is clear.
+TEST(CurveMarker, ValueLabelsMoveClearOfCurvesAndLines) {
+    using curveview::Span;
+    // A vertical segment, a slanted one clipped to the rows, a level one
+    // inside them and one below them.
+    const std::vector<QPoint> curve = {{50, 0}, {50, 100}, {70, 140}, {90, 140}, {90, 300}};
+    const std::vector<Span> spans = curveview::CurveSpans(curve, 110, 150);
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(spans[0].left, 55);
+    EXPECT_EQ(spans[0].right, 70);
+    EXPECT_EQ(spans[1].left, 70);
+    EXPECT_EQ(spans[1].right, 90);
+    EXPECT_EQ(spans[2].left, 90);
+    EXPECT_EQ(spans[2].right, 90);
+    EXPECT_TRUE(curveview::CurveSpans(curve, 400, 500).empty());
+
+    struct Case {
+        const char* name;
+        int preferred, direction, limit, otherLimit;
+        std::vector<Span> spans;
+        int anchor;
+    };
+    const Case cases[] = {
+        {"clear where asked", 40, +1, 200, 0, {{50, 50}}, 40},
+        {"past a curve to the right", 60, +1, 200, 0, {{48, 48}, {55, 58}}, 75},
+        {"past a curve to the left", 60, -1, 0, 200, {{55, 58}, {61, 61}}, 53},
+        {"the other way at the limit", 60, +1, 70, 0, {{48, 48}, {55, 75}}, 46},
+        {"nothing clear", 60, +1, 70, 50, {{0, 100}}, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(
+            curveview::ClearAnchor(c.preferred, c.direction, c.limit, c.otherLimit, 15, c.spans),
+            c.anchor);
+    }
+}
+
+// The marked point's amplitude and velocity, written downward beside the
+// critical lines, are crossed by neither those lines nor the curves: not
+// inside the slow zone, where the point's values lie just beyond the lines,
+// nor outside it, at the sizes the window gives the view.
+TEST_F(CurveViewTest, ValueLabelsAreCrossedByNoLineOrCurve) {
+    Load(3, 0.015f);
+    const QRgb kinds[] = {qRgb(0, 0, 0), qRgb(0, 0, 255), qRgb(255, 0, 0)};
+    for (const QSize size : {QSize(420, 760), QSize(480, 650), QSize(600, 980)}) {
+        View(size.width(), size.height());
+        for (int row = 30; row <= 50; ++row) {
+            SCOPED_TRACE(std::to_string(size.width()) + " px, row " + std::to_string(row));
+            doc.m_nCurPoint = Section().m_nLastPoint - row;
+            const QImage frame = view->ComposeFrame();
+            const curveview::CurveMarker& marker = view->Marker();
+            ASSERT_TRUE(marker.shown);
+            const QFontMetrics metrics(gdi::Font(QStringLiteral("Times New Roman"), 15));
+            for (const auto& [text, at] : {std::pair{marker.amplitude, marker.amplitudeAt},
+                                           std::pair{marker.velocity, marker.velocityAt}}) {
+                // The text's cell, rotated: left of its anchor, downward from it.
+                const QRect cell(at.x() - metrics.ascent() - metrics.descent() + 1, at.y(),
+                                 metrics.ascent() + metrics.descent() - 1,
+                                 metrics.horizontalAdvance(text));
+                int crossing = 0;
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    for (int x = cell.left(); x <= cell.right(); ++x)
+                        crossing +=
+                            std::count(std::begin(kinds), std::end(kinds), frame.pixel(x, y));
+                EXPECT_EQ(crossing, 0) << text.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(CurveViewTest, DamagedSectionsAndSettingsNeverFault) {

@@ -8,10 +8,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "document/veltor_doc.h"
+#include "drawing/gdi_adapter.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -392,6 +394,49 @@ TEST_F(ChartViewTest, PanePicksTheArrivalLeftAndThePeakRightEachOneUndoStep) {
     EXPECT_EQ(pane.CursorLine(), 15 + 300);
     EXPECT_FLOAT_EQ(view->InfoStrip()->Values().time, 150.0f + point.m_fDelay);
     EXPECT_FLOAT_EQ(view->InfoStrip()->Values().amplitude, Section().GetAmplitudeDbAt(&point, 151));
+}
+
+// The delay that names the time axis' start stands whole right of the
+// amplitude axis: no axis, tick or other label runs into it, whatever the
+// delay and the first tick after it.
+TEST(PointWavePaneLabels, TheOriginLabelStandsWholeRightOfTheAmplitudeAxis) {
+    const QFont font = gdi::Font(QStringLiteral("Times New Roman"), 13);
+    const QFontMetrics metrics(font);
+    for (const QSize size : {QSize(900, 240), QSize(600, 180)})
+        for (const float delay : {0.0f, 10.0f, 95.5f, 123.4f, 1998.0f}) {
+            SCOPED_TRACE(std::to_string(size.width()) + " px, delay " + std::to_string(delay));
+            PaneContent content;
+            content.fileOpen = true;
+            content.pointShown = true;
+            pointwave::WaveInput& in = content.input;
+            in.samples = 1024;
+            in.interval = 0.4f;
+            in.delay = delay;
+            in.gain = 1.0f;
+            in.wave.assign(1024, 2048);  // flat until a pulse far right of the origin
+            in.wave[700] = 3000;
+            in.wave[701] = 1000;
+            in.arrival = 700;
+            in.peak = 700;
+            PointWavePane pane;
+            pane.resize(size);
+            pane.SetContent(content);
+
+            const pointwave::AxisTick& origin = pane.Layout().origin;
+            const QString text = toQt(platform::formatC("%.1f", delay));
+            ASSERT_EQ(toQt(origin.label), text);
+            QImage alone(metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent(),
+                         QImage::Format_RGB32);
+            alone.fill(Qt::white);
+            {
+                QPainter painter(&alone);
+                painter.setFont(font);
+                gdi::TextOut(painter, 0, 0, text);
+            }
+            const QRect box(QPoint(origin.labelX, origin.labelY), alone.size());
+            EXPECT_GT(box.left(), pointwave::kAxisX);
+            EXPECT_TRUE(pane.Picture().copy(box) == alone);
+        }
 }
 
 TEST_F(ChartViewTest, EnhancementAndSoftFilterChangeOnlyWhatThePaneShows) {

@@ -1,17 +1,18 @@
 // The rulers drawn on the recording device: the readout line with or
 // without "Delay", the time scale only where the points share one time
 // axis, and the depth ruler's labels.
+#include "views/rulers.h"
+
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <algorithm>
 #include <memory>
-
-#include <QPainter>
 
 #include "document/veltor_doc.h"
 #include "support/pile_builder.h"
 #include "support_gui/recording_paint_device.h"
-#include "views/rulers.h"
+#include "views/wave_train_scales.h"
 
 namespace {
 
@@ -125,7 +126,10 @@ TEST_F(RulerTest, ReadoutsNeverOverlapEachOtherOrTheScaleLabels) {
                 ruler.resize(width, height);
                 const auto texts = ruler.ReadoutTexts();
                 const auto labels = ruler.ScaleLabels();
-                EXPECT_EQ(labels.empty(), !scale);
+                // A ruler narrower than a tick step may have no tick in sight.
+                if (!scale || width >= 200) {
+                    EXPECT_EQ(labels.empty(), !scale);
+                }
                 for (size_t i = 0; i < texts.size(); ++i) {
                     EXPECT_GE(texts[i].box.left(), 0);
                     EXPECT_LE(texts[i].box.right(), width - 1);
@@ -143,4 +147,38 @@ TEST_F(RulerTest, ReadoutsNeverOverlapEachOtherOrTheScaleLabels) {
             }
         }
     }
+}
+
+// Every tick of the time scale in sight keeps its label whole inside the
+// ruler and over the tick, the last one at the right edge too, however the
+// train is scrolled.
+TEST_F(RulerTest, ScaleLabelsStayInsideTheRulerOverTheirTicks) {
+    CRulerView ruler(doc, true);
+    ruler.uniformDelay = [] { return true; };
+    ruler.delayNormalized = [] { return false; };
+    const int delay = wavetrain::DelaySamples(
+        doc.m_pSections[0]->GetNode(doc.m_nCurPoint)->m_fDelay, doc.m_header.m_fSampleInterval);
+    for (const int width : {300, 431, 600})
+        for (int scrollX = 0; scrollX <= 200; scrollX += 9) {
+            SCOPED_TRACE(std::to_string(width) + " px, scrolled " + std::to_string(scrollX));
+            ruler.resize(width, 60);
+            CursorInfo info;
+            info.kind = CursorInfo::kHorizontalScroll;
+            info.scrollX = scrollX;
+            ruler.SetCursorInfo(info);
+            std::vector<int> ticks;
+            for (const wavetrain::TimeTick& tick :
+                 wavetrain::TimeTicks(100, doc.m_fTrainPitch, delay, doc.m_header.m_nSamples,
+                                      scrollX, doc.m_header.m_fSampleInterval))
+                if (tick.x >= 0 && tick.x < width) ticks.push_back(tick.x);
+            const auto labels = ruler.ScaleLabels();
+            ASSERT_EQ(labels.size(), ticks.size());
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const QRect& box = labels[i].box;
+                EXPECT_GE(box.left(), 0) << labels[i].text.toStdString();
+                EXPECT_LE(box.right(), width - 1) << labels[i].text.toStdString();
+                EXPECT_LE(box.left(), ticks[i]) << labels[i].text.toStdString();
+                EXPECT_GE(box.right() + 1, ticks[i]) << labels[i].text.toStdString();
+            }
+        }
 }

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "print/page_layout.h"
 #include "support_gui/recording_paint_device.h"
 
 namespace {
@@ -18,7 +23,7 @@ std::vector<RecordedCall> Draw(const SectionMapState& state, int width = 200, in
     RecordingPaintDevice device(width, height);
     {
         QPainter painter(&device);
-        DrawSectionMap(painter, QRect(0, 0, width, height), state);
+        DrawSectionMap(painter, QRect(0, 0, width, height), state, QApplication::font());
     }
     return device.calls;
 }
@@ -36,6 +41,62 @@ int Lit(const SectionMapState& state) {
 }
 
 const QColor kRed(255, 0, 0);
+
+// Whether a segment passes through the ink (shrunk by a pixel).
+bool SegmentCrossesInk(const QLineF& line, const QRectF& ink) {
+    const QRectF in = ink.adjusted(1, 1, -1, -1);
+    if (in.contains(line.p1()) || in.contains(line.p2())) return true;
+    const QLineF edges[] = {{in.topLeft(), in.topRight()},
+                            {in.topRight(), in.bottomRight()},
+                            {in.bottomRight(), in.bottomLeft()},
+                            {in.bottomLeft(), in.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
+        return line.intersects(edge) == QLineF::BoundedIntersection;
+    });
+}
+
+// Whether an ellipse's outline (drawn in `rect`) passes through the ink.
+bool OutlineCrossesInk(const QRectF& rect, const QRectF& ink) {
+    const QRectF in = ink.adjusted(1, 1, -1, -1);
+    const QPointF c = rect.center();
+    const double rx = rect.width() / 2, ry = rect.height() / 2;
+    const auto reach = [&](double x, double y) {
+        return std::hypot((x - c.x()) / rx, (y - c.y()) / ry);
+    };
+    const double nearest =
+        reach(std::clamp(c.x(), in.left(), in.right()), std::clamp(c.y(), in.top(), in.bottom()));
+    double farthest = 0;
+    for (const QPointF& corner : {in.topLeft(), in.topRight(), in.bottomLeft(), in.bottomRight()})
+        farthest = std::max(farthest, reach(corner.x(), corner.y()));
+    return nearest < 1.0 && farthest > 1.0;
+}
+
+// The labels of a map whose ink is crossed by a line, an outline or a
+// circle, leaves the map or meets another label.
+std::vector<std::string> BadMapLabels(const std::vector<RecordedCall>& calls, const QRectF& map) {
+    const auto boxes = pagelayout::TextBoxes(calls);
+    std::vector<std::string> bad = pagelayout::OverlappingTexts(boxes, 0.0);
+    for (const pagelayout::TextBox& box : boxes) {
+        bool crossed = !map.contains(box.ink);
+        for (const RecordedCall& call : calls) {
+            if (call.kind == RecordedCall::Kind::Ellipse)
+                crossed |= OutlineCrossesInk(call.rect, box.ink);
+            if (call.kind == RecordedCall::Kind::Rect && !call.brush.isValid()) {
+                const QRectF& r = call.rect;
+                for (const QLineF& edge :
+                     {QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                      QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())})
+                    crossed |= SegmentCrossesInk(edge, box.ink);
+            }
+            if (call.kind == RecordedCall::Kind::Line || call.kind == RecordedCall::Kind::Polyline)
+                for (size_t i = 1; i < call.points.size(); ++i)
+                    crossed |=
+                        SegmentCrossesInk(QLineF(call.points[i - 1], call.points[i]), box.ink);
+        }
+        if (crossed) bad.push_back(box.text.toStdString());
+    }
+    return bad;
+}
 
 }  // namespace
 
@@ -150,6 +211,57 @@ TEST(SectionMap, SideViewsOfObliqueAndFanSections) {
               2 + 1 + 3);
 }
 
+// Every tube number and every F and S stands beside what it names, whole
+// in the map and clear of every outline, circle, line and other label, as
+// tall as the window's texts, in the maps of the section panel and the
+// dialogs (120 to 180 px).
+TEST(SectionMap, LabelsAreClearOfEveryShapeAndAsTallAsTheWindowsTexts) {
+    const double digit =
+        QFontMetricsF(QApplication::font()).tightBoundingRect(QStringLiteral("5")).height();
+    const auto check = [&](const SectionMapState& map, QSize size) {
+        const auto calls = Draw(map, size.width(), size.height());
+        const auto boxes = pagelayout::TextBoxes(calls);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(BadMapLabels(calls, QRectF(0, 0, size.width(), size.height())),
+                  std::vector<std::string>{});
+        for (const RecordedCall& call : calls) {
+            if (call.kind != RecordedCall::Kind::Text) continue;
+            EXPECT_GE(QFontMetricsF(call.font).tightBoundingRect(QStringLiteral("5")).height(),
+                      0.85 * digit)
+                << call.text.toStdString();
+        }
+    };
+    for (const QSize size : {QSize(120, 120), QSize(130, 130), QSize(160, 130), QSize(180, 180)}) {
+        for (int layout = 0; layout <= 4; ++layout)
+            for (int tubes = 2; tubes <= (layout == 4 ? 5 : 6); ++tubes)
+                for (const int angle : {0, 45, 90, 137})
+                    for (const int direction : {1, -1})
+                        for (const bool allPairs : {false, true}) {
+                            SCOPED_TRACE(testing::Message()
+                                         << size.width() << "x" << size.height() << ", shape "
+                                         << layout << ", " << tubes << " tubes, " << angle
+                                         << " deg, direction " << direction
+                                         << (allPairs ? ", every pair" : ", pair 1-2"));
+                            SectionMapState map;
+                            map.layout = layout;
+                            map.SetTubeCount(tubes);
+                            map.startAngle = angle;
+                            map.direction = direction;
+                            if (allPairs)
+                                std::fill(map.pairFlags.begin(), map.pairFlags.end(), 1);
+                            else
+                                map.HighlightTubePair(0, 1);
+                            check(map, size);
+                        }
+        for (const int mode : {0, 1, -2}) {
+            SCOPED_TRACE(testing::Message() << size.width() << " px, side view " << mode);
+            SectionMapState map;
+            map.mode = mode;
+            check(map, size);
+        }
+    }
+}
+
 TEST(SectionMap, WidgetPaintsTheSamePicture) {
     CSectionMap widget;
     widget.resize(200, 160);
@@ -159,7 +271,7 @@ TEST(SectionMap, WidgetPaintsTheSamePicture) {
     QImage drawn(200, 160, shown.format());
     {
         QPainter painter(&drawn);
-        DrawSectionMap(painter, drawn.rect(), widget.State());
+        DrawSectionMap(painter, drawn.rect(), widget.State(), widget.font());
     }
     EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
               drawn.convertToFormat(QImage::Format_RGB32));
@@ -182,7 +294,8 @@ TEST(SectionMap, PictureOfTheMaps) {
         map.startAngle = i == 0 ? 45 : 0;
         map.HighlightCtSection(i == 0 ? 15 : 7);  // "4-1X", "2-3P"
         DrawSectionMap(painter,
-                       QRect((i % 4) * kCell + 2, (i / 4) * kCell + 2, kCell - 4, kCell - 4), map);
+                       QRect((i % 4) * kCell + 2, (i / 4) * kCell + 2, kCell - 4, kCell - 4), map,
+                       QApplication::font());
     }
     painter.end();
     ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("tube-maps.png"))));

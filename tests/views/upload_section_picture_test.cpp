@@ -7,10 +7,14 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <filesystem>
 
+#include "print/page_layout.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
+#include "support_gui/recording_paint_device.h"
 
 namespace {
 
@@ -62,6 +66,38 @@ TEST(SectionPicture, TimeRulerStepsArePowersOfTen) {
         EXPECT_EQ(steps.major, c.major);
         EXPECT_DOUBLE_EQ(steps.minor, c.minor);
     }
+}
+
+// The rulers' labels and units stand whole in the picture, none over
+// another or crossed by a tick or frame, whatever the time axis spans.
+TEST(SectionPicture, RulerTextsNeitherMeetNorLeaveThePicture) {
+    for (const int samples : {512, 1024})
+        for (const float interval : {0.4f, 0.8f, 1.0f})
+            for (const float delay : {0.0f, 10.0f, 37.0f}) {
+                SCOPED_TRACE(std::to_string(samples) + " samples at " + std::to_string(interval) +
+                             " us, delay " + std::to_string(delay));
+                auto pile = Pile(6.0f, 0.2f, samples);
+                CSamList& section = pile->sections[0];
+                section.m_fSampleInterval = interval;
+                section.m_fDelay = delay;
+                sectionpicture::TraceRows rows;
+                ASSERT_TRUE(sectionpicture::RowsOf(section, rows));
+                RecordingPaintDevice device(sectionpicture::kWidth, sectionpicture::kHeight);
+                {
+                    QPainter painter(&device);
+                    sectionpicture::Draw(painter, section, pile->header, rows);
+                }
+                const auto boxes = pagelayout::TextBoxes(device.calls);
+                EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
+                    return box.text == QStringLiteral("us");
+                }));
+                const QRectF picture(1, 1, sectionpicture::kWidth - 2, sectionpicture::kHeight - 2);
+                for (const pagelayout::TextBox& box : boxes)
+                    EXPECT_TRUE(picture.contains(box.ink)) << box.text.toStdString();
+                EXPECT_EQ(pagelayout::OverlappingTexts(boxes), std::vector<std::string>{});
+                EXPECT_EQ(pagelayout::CrossedTexts(boxes, pagelayout::StraightLines(device.calls)),
+                          std::vector<std::string>{});
+            }
 }
 
 TEST(SectionPicture, TracesFollowTheirSamplesWithinTheirRow) {

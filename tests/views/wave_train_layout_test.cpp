@@ -41,7 +41,7 @@ CSamList SectionAtDepths(std::initializer_list<float> depths) {
 
 TEST(WaveTrainLayout, FitsTheGridBelowTheBand) {
     const TrainLayout layout = ComputeLayout(P3Input());
-    EXPECT_FLOAT_EQ(layout.pxPerPoint, (900.0f - 200.0f - 20.0f) / 101.0f);
+    EXPECT_FLOAT_EQ(layout.pxPerPoint, (900.0f - 200.0f - kScaleStripHeight) / 101.0f);
     EXPECT_FLOAT_EQ(layout.pxPerSample, 1200.0f / 1024.0f);
     EXPECT_TRUE(layout.fitsWidth);
     EXPECT_EQ(layout.trainWidth, 1200);
@@ -52,7 +52,7 @@ TEST(WaveTrainLayout, FitsTheGridBelowTheBand) {
 
     TrainInput hidden = P3Input();
     hidden.bandShown = false;
-    EXPECT_FLOAT_EQ(ComputeLayout(hidden).pxPerPoint, (900.0f - 20.0f) / 101.0f);
+    EXPECT_FLOAT_EQ(ComputeLayout(hidden).pxPerPoint, (900.0f - kScaleStripHeight) / 101.0f);
 }
 
 TEST(WaveTrainLayout, NarrowWindowDrawsOnePixelPerSampleWithMoreHeight) {
@@ -62,7 +62,7 @@ TEST(WaveTrainLayout, NarrowWindowDrawsOnePixelPerSampleWithMoreHeight) {
     EXPECT_FALSE(layout.fitsWidth);
     EXPECT_FLOAT_EQ(layout.pxPerSample, 1.0f);
     EXPECT_EQ(layout.trainWidth, 1024);
-    EXPECT_FLOAT_EQ(layout.pxPerPoint, (917.0f - 200.0f - 20.0f) / 101.0f);
+    EXPECT_FLOAT_EQ(layout.pxPerPoint, (917.0f - 200.0f - kScaleStripHeight) / 101.0f);
 }
 
 TEST(WaveTrainLayout, DamagedScalesNeverGiveAZeroSlot) {
@@ -72,10 +72,11 @@ TEST(WaveTrainLayout, DamagedScalesNeverGiveAZeroSlot) {
         float slot;
     };
     const Case cases[] = {
-        {20.0f, 0.0f, 900, (900.0f - 220.0f) / 100.0f},  // spacing 0: the points count
-        {20.0f, -0.2f, 900, (900.0f - 220.0f) / 100.0f},
-        {20.0f, 0.2f, 150, 1.0f},                         // shorter than the band
-        {1.0e30f, 1.0e-30f, 900, (900.0f - 220.0f) / 100.0f},
+        {20.0f, 0.0f, 900,
+         (900.0f - 200.0f - kScaleStripHeight) / 100.0f},  // spacing 0: the points count
+        {20.0f, -0.2f, 900, (900.0f - 200.0f - kScaleStripHeight) / 100.0f},
+        {20.0f, 0.2f, 150, 1.0f},  // shorter than the band
+        {1.0e30f, 1.0e-30f, 900, (900.0f - 200.0f - kScaleStripHeight) / 100.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spacing);

@@ -8,12 +8,17 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <memory>
 
 #include "document/veltor_doc.h"
+#include "print/page_layout.h"
 #include "support/pile_builder.h"
+#include "support_gui/recording_paint_device.h"
 #include "views/view_fixture.h"
+#include "views/wave_train_painter.h"
+#include "views/wave_train_scales.h"
 
 namespace {
 
@@ -60,7 +65,7 @@ TEST_F(ViewTest, FitsTheSectionAndWritesTheScalesBack) {
     const int client = shown.viewport()->height();
     const int points = doc.m_pSections[0]->GetCount();
     // 20 m at 0.2 m: 101 grid points under the 200 px band.
-    EXPECT_FLOAT_EQ(doc.m_fDepthScale, (client - 200 - 20) / 101.0f);
+    EXPECT_FLOAT_EQ(doc.m_fDepthScale, (client - 200 - wavetrain::kScaleStripHeight) / 101.0f);
     EXPECT_EQ(doc.m_nZoomLevel, 1);
     EXPECT_EQ(doc.m_nPointFromEnd, points - doc.m_nCurPoint);
     EXPECT_EQ(shown.Layout().trainWidth, static_cast<int>(1024 * doc.m_fTrainPitch));
@@ -145,6 +150,46 @@ TEST_F(ViewTest, DamagedFileValuesDrawWithoutFault) {
 
 // Pictures of every trace mode, zoomed and with the band in the middle, for
 // the README. Run with VELTOR_SHOT_DIR=<folder> to write them.
+// The strip under the traces: every tick in sight has its label under it,
+// whole inside the strip, whatever the width and the current point's delay.
+TEST_F(ViewTest, TimeStripLabelsStayWholeInsideTheStrip) {
+    Load(20.0f, 512);
+    wavetrain::TrainScene scene;
+    scene.section = doc.m_pSections[0].get();
+    scene.samples = doc.m_header.m_nSamples;
+    scene.sampleInterval = doc.m_header.m_fSampleInterval;
+    scene.timeScale = true;
+    for (const int width : {512, 520, 600, 1100, 1366})
+        for (const int delay : {0, 7, 25}) {
+            SCOPED_TRACE(std::to_string(width) + " px, delay " + std::to_string(delay));
+            wavetrain::TrainInput in;
+            in.clientWidth = width;
+            in.clientHeight = 700;
+            in.samples = scene.samples;
+            in.pointCount = scene.section->GetCount();
+            const wavetrain::TrainLayout layout = wavetrain::ComputeLayout(in);
+            const int top = in.clientHeight - wavetrain::kScaleStripHeight;
+            RecordingPaintDevice device(width, in.clientHeight);
+            {
+                QPainter painter(&device);
+                wavetrain::PaintTimeStrip(painter, top, width, layout, scene, delay);
+            }
+            int ticksInSight = 0;
+            for (const wavetrain::TimeTick& tick : wavetrain::TimeTicks(
+                     100, layout.pxPerSample, delay, scene.samples, 0, scene.sampleInterval))
+                if (tick.x >= 0 && tick.x < width) ++ticksInSight;
+            const auto boxes = pagelayout::TextBoxes(device.calls);
+            EXPECT_EQ(static_cast<int>(boxes.size()), ticksInSight);
+            for (const pagelayout::TextBox& box : boxes) {
+                SCOPED_TRACE(box.text.toStdString());
+                EXPECT_GE(box.ink.top(), top + wavetrain::kTimeTickLength);
+                EXPECT_LE(box.ink.bottom(), in.clientHeight);
+                EXPECT_GE(box.ink.left(), 0);
+                EXPECT_LE(box.ink.right(), width);
+            }
+        }
+}
+
 TEST_F(ViewTest, PicturesOfEachMode) {
     const QString folder = qEnvironmentVariable("VELTOR_SHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
