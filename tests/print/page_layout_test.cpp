@@ -442,12 +442,12 @@ TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
         }
 }
 
-// The small waves of a point-table page stay inside their box, between the
-// rule under the time axis and the box's bottom, the first and the last row
-// of a page as well as those between, with the enhanced waves at their largest: in
-// the plain head and in the signed head whose wave area ends higher, at
-// every number of sections a page.
-TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
+// The small waves of a point-table page stay inside their rows, so inside
+// their box between the rule under the time axis and the box's bottom, the
+// first and the last row of a page as well as those between, with the
+// enhanced waves at their largest: in the plain head and in the signed head
+// whose wave area ends higher, at every number of sections a page.
+TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirRows) {
     doc.m_printSetup.printPointTable = 1;
     doc.m_header.m_bWaveEnhance = 1;
     const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
@@ -481,6 +481,13 @@ TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
                         ++traces;
                         EXPECT_GT(bounds.top(), rule);
                         EXPECT_LT(bounds.bottom(), box.bottom());
+                        // Its row, from the baseline it starts on.
+                        const double row = waves.height() / 30;
+                        const double top =
+                            waves.top() +
+                            row * std::floor((call.points[0].y() - waves.top()) / row);
+                        EXPECT_GT(bounds.top(), top) << call.points[0].y();
+                        EXPECT_LT(bounds.bottom(), top + row) << call.points[0].y();
                     }
                     EXPECT_GE(traces, 20);
                 }
