@@ -180,10 +180,12 @@ Arrow DirectionArrow(const gdi::Rect& r) {
 
 namespace {
 
-void PaintPicture(QPaintDevice& device, int shape, const PileHeaderRecord& header,
+void PaintPicture(QPaintDevice& device, bool opaque, int shape, const PileHeaderRecord& header,
                   const PrintSettings& settings, DocumentPort& port) {
     QPainter painter(&device);
-    painter.fillRect(0, 0, kWidth, kHeight, Qt::white);
+    // A metafile keeps a transparent ground: placed in a report's table
+    // cell, its white ground painted over the cell's borders.
+    if (opaque) painter.fillRect(0, 0, kWidth, kHeight, Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(gdi::SolidPen(Qt::black));
     painter.setBrush(Qt::white);
@@ -253,7 +255,7 @@ void PaintPicture(QPaintDevice& device, int shape, const PileHeaderRecord& heade
 QImage DrawPicture(int shape, const PileHeaderRecord& header, const PrintSettings& settings,
                    DocumentPort& port) {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    PaintPicture(image, shape, header, settings, port);
+    PaintPicture(image, true, shape, header, settings, port);
     return image;
 }
 
@@ -265,7 +267,7 @@ void WritePicture(const std::string& path, int shape, const PileHeaderRecord& he
         CEmfFile file;
         QPaintDevice* device =
             file.Create(path, kWidth, kHeight, [](const std::string&) { return true; });
-        if (device) PaintPicture(*device, shape, header, settings, port);
+        if (device) PaintPicture(*device, false, shape, header, settings, port);
         if (!device || !file.Close()) throw FileError(msg::kEmfWriteFailed);
         return;
     }

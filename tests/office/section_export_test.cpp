@@ -4,8 +4,6 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "analysis/algorithm.h"
 #include "office/excel_exports.h"
@@ -13,30 +11,12 @@
 #include "office/office_excel.h"
 #include "office/office_pdf.h"
 #include "platform/messages.h"
-#include "support/run_tool.h"
+#include "support/docx_readback.h"
 #include "support/xlsx_dump.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A word of a PDF page as pdftotext places it (points).
-struct PrintedWord {
-    std::string text;
-    double left, top, right, bottom;
-};
-std::vector<PrintedWord> printedWords(const fs::path& pdf) {
-    const std::string boxes = testtools::RunTool("pdftotext -bbox '" + pdf.string() + "' -");
-    const std::regex word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
-        "([^<]*)</word>");
-    std::vector<PrintedWord> words;
-    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
-         it != std::sregex_iterator(); ++it)
-        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
-                         std::stod((*it)[4])});
-    return words;
-}
 
 class SectionExport : public ExcelFixture {
 protected:
@@ -277,17 +257,19 @@ TEST_F(SectionExport, LibreOfficePrintsTheSectionTables) {
     // Every number stands whole ("###" stands for one its column cuts), and
     // each label of the second and third table a few points clear of the
     // number before it on its line.
-    const std::vector<PrintedWord> words = printedWords(pdf);
     int labels = 0;
-    for (const PrintedWord& label : words) {
-        EXPECT_EQ(label.text.find("###"), std::string::npos);
-        if (label.text != "最大值" && label.text != "离差") continue;
-        for (const PrintedWord& before : words)
-            if (before.right <= label.left + 1 && before.right > label.left - 40 &&
-                before.bottom > label.top && before.top < label.bottom) {
-                ++labels;
-                EXPECT_GE(label.left - before.right, 3.0) << before.text << " " << label.text;
-            }
+    for (const int page : {1, 2}) {
+        const std::vector<testdocx::PdfWord> words = testdocx::pdfWords(pdf, page);
+        for (const testdocx::PdfWord& label : words) {
+            EXPECT_EQ(label.text.find("###"), std::string::npos);
+            if (label.text != "最大值" && label.text != "离差") continue;
+            for (const testdocx::PdfWord& before : words)
+                if (before.right <= label.left + 1 && before.right > label.left - 40 &&
+                    before.bottom > label.top && before.top < label.bottom) {
+                    ++labels;
+                    EXPECT_GE(label.left - before.right, 3.0) << before.text << " " << label.text;
+                }
+        }
     }
     EXPECT_GE(labels, 4);
     savePagesPicture(pdf, "excel-section-results", 2, 2);
