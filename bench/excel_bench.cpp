@@ -20,6 +20,7 @@
 #include "document/veltor_doc.h"
 #include "model/pile_header_record.h"
 #include "office/office_excel.h"
+#include "office/section_table.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 
@@ -79,7 +80,7 @@ void exportReference(benchmark::State& state, bool withWaves) {
                                         reference.pile->header);
             } else {
                 excel.WriteSectionTables("sheet1", reference.sections, i, *reference.standard, 1,
-                                         1 + 7 * i, 0, reference.pile->header);
+                                         1 + kSectionBlockColumns * i, 0, reference.pile->header);
             }
         }
         if (!excel.Show()) {

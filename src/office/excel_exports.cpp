@@ -16,13 +16,6 @@
 #include "platform/data_folder.h"
 #include "platform/messages.h"
 
-namespace {
-
-// Sections of the seven-column blocks on a shared sheet.
-constexpr int kBlockColumns = kSectionTableColumns;
-
-}  // namespace
-
 std::string NewWorkbookPath(std::string_view stem) {
     return platform::newOutputPath("Excel", stem, ".xlsx").string();
 }
@@ -54,7 +47,7 @@ void OnExportExcel(CVeltorDoc& doc) {
             excel.WriteSectionTables(kBaseSheetName, sections, i, *doc.m_pAlgorithm, 1, column,
                                      print.tubeSymbols, doc.m_header);
         }
-        column += kBlockColumns;
+        column += kSectionBlockColumns;
     }
     excel.Show();
 }

@@ -9,7 +9,8 @@
 class CVeltorDoc;
 
 // Command 32791 "导出到EXCEL(&E)": the result table of every section with
-// data of the open pile, side by side on "Sheet1" (seven columns each), or
+// data of the open pile, side by side on "Sheet1" (seven columns each and an empty
+// one between two tables), or
 // one sheet per section with its waves when the curve pages hold one
 // section each. Refused with "请先打开文件!" while no file is open.
 void OnExportExcel(CVeltorDoc& doc);

@@ -39,8 +39,7 @@ public:
 
     void Write(platform::XlsxSheet& sheet) const override {
         if (tables.empty()) return;
-        constexpr int kLastColumn = 16383;
-        sheet.SetColumnWidth(0, kLastColumn, 7.0);
+        SetColumnWidths(sheet);
         int rows = 0;
         for (const Placed& placed : tables)
             rows = std::max(rows, placed.topRow + placed.table.RowCount());
@@ -58,7 +57,35 @@ public:
             }
         }
     }
+
+private:
+    void SetColumnWidths(platform::XlsxSheet& sheet) const;
 };
+
+// Each table's columns as wide as their numbers need; a column between two
+// tables narrow; every other column of the sheet kSectionColumnWidth wide.
+void OfficeExcel::SectionTablesContent::SetColumnWidths(platform::XlsxSheet& sheet) const {
+    constexpr int kLastColumn = 16383;
+    int end = 0;
+    for (const Placed& placed : tables)
+        end = std::max(end, placed.leftColumn + kSectionTableColumns);
+    std::vector<double> widths(static_cast<size_t>(end), kSectionGapWidth);
+    for (const Placed& placed : tables) {
+        const auto own = SectionColumnWidths(placed.table);
+        for (int c = 0; c < kSectionTableColumns; ++c)
+            widths[static_cast<size_t>(placed.leftColumn + c)] = own[static_cast<size_t>(c)];
+    }
+    // Runs of one width, as the file's column records may not overlap.
+    for (int first = 0; first < end;) {
+        int last = first;
+        while (last + 1 < end &&
+               widths[static_cast<size_t>(last + 1)] == widths[static_cast<size_t>(first)])
+            ++last;
+        sheet.SetColumnWidth(first, last, widths[static_cast<size_t>(first)]);
+        first = last + 1;
+    }
+    sheet.SetColumnWidth(end, kLastColumn, kSectionColumnWidth);
+}
 
 class OfficeExcel::LedgerContent : public Content {
 public:

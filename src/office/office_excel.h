@@ -40,7 +40,8 @@ public:
 
     // Section `index`'s result table with its top-left cell at (topRow,
     // leftColumn), both 1-based as the sheet counts them, on the named sheet;
-    // "获取sheet失败!" when there is none. Every column of that sheet is 7 wide.
+    // "获取sheet失败!" when there is none. The tables' columns are as wide as
+    // their numbers need, at least 7; a column between two tables is narrow.
     // Both writers write nothing for a section without results
     // (SectionHasResults).
     void WriteSectionTables(std::string_view sheetName, SectionPointers sections, int index,

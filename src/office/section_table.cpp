@@ -77,6 +77,19 @@ void writeShown(platform::XlsxSheet& sheet, int row, int column, const ShownNumb
     if (number.present) sheet.WriteNumber(row, column, number.value, numberStyle(number.format));
 }
 
+// Characters of the text a spreadsheet shows for `number`.
+int shownLength(const ShownNumber& number) {
+    if (!number.present) return 0;
+    const bool percent = number.format.ends_with('%');
+    const size_t point = number.format.find('.');
+    const int decimals =
+        point == std::string::npos
+            ? 0
+            : static_cast<int>(number.format.size() - point - 1 - (percent ? 1 : 0));
+    const double shown = percent ? number.value * 100.0 : number.value;
+    return static_cast<int>(platform::formatC("%.*f", decimals, shown).size()) + (percent ? 1 : 0);
+}
+
 }  // namespace
 
 bool SectionHasResults(const CSamList& section) {
@@ -153,6 +166,21 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
         if (withWaves) table.waves.push_back(node.m_pWave);
     }
     return table;
+}
+
+std::array<double, kSectionTableColumns> SectionColumnWidths(const SectionTable& table) {
+    std::array<int, kSectionTableColumns> longest{};
+    for (const auto& row : table.statistics)
+        for (size_t c = 0; c < row.size(); ++c)
+            longest[c + 2] = std::max(longest[c + 2], shownLength(row[c]));
+    for (const auto& point : table.points)
+        for (size_t c = 0; c < point.size(); ++c)
+            longest[c] =
+                std::max(longest[c], shownLength(ShownNumber::Fixed(point[c], kPointDecimals[c])));
+    std::array<double, kSectionTableColumns> widths{};
+    for (size_t c = 0; c < widths.size(); ++c)
+        widths[c] = std::max(kSectionColumnWidth, longest[c] + 1.0);
+    return widths;
 }
 
 void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table, int tableRow,

@@ -26,8 +26,15 @@ class XlsxSheet;
 
 // Rows above the point rows: caption, head, six statistics rows, head.
 inline constexpr int kSectionTableHeadRows = 9;
-// Columns of one table (its block on a shared sheet).
+// Columns of one table.
 inline constexpr int kSectionTableColumns = 7;
+// A table's block on a shared sheet: its columns and an empty one that
+// keeps a right-aligned number of one table off the next table's labels.
+inline constexpr int kSectionBlockColumns = kSectionTableColumns + 1;
+// The width (characters) every column of a section sheet has at least, and
+// that of the empty column between two tables.
+inline constexpr double kSectionColumnWidth = 7.0;
+inline constexpr double kSectionGapWidth = 2.0;
 
 struct SectionTable {
     std::string caption;
@@ -65,6 +72,11 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
 // wave from column leftColumn + 8 on when the table carries waves.
 void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table, int tableRow,
                           int sheetRow, int leftColumn);
+
+// The width (characters) each of the table's columns needs to show its
+// longest number whole, one character to spare: never less than
+// kSectionColumnWidth.
+std::array<double, kSectionTableColumns> SectionColumnWidths(const SectionTable& table);
 
 // Row height (points) of the two head rows, whose texts take two lines.
 inline constexpr double kSectionHeadRowHeight = 30.0;

@@ -19,6 +19,9 @@ constexpr int kLeastSectionRows = 6;
 // The results block around its section rows: caption, remarks, conclusion.
 constexpr int kFrameRows = 3;
 constexpr int kConclusionBlankLines = 4;
+// Room over the tube-layout picture in its cell, whose top border its white
+// ground would cover.
+constexpr int kPictureSpaceBefore = pt(3);
 constexpr std::string_view kTitle = "超声波单桩检测报告";
 
 using Sections = std::array<CSamList*, kSectionCount>;

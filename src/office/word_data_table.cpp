@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
+
+#include "office/text_width.h"
 
 namespace office {
 namespace {
@@ -14,6 +17,31 @@ constexpr double kHighwayPoints = 10.0;
 constexpr double kSixSectionHeadPoints = 4.0;
 // Line height over text size of the fonts of the table (宋体 for Chinese).
 constexpr double kLineSpacing = 1.3;
+// The smallest size a text of the table is set in, and the room a word
+// processor leaves beside a line in its cell (the page table has no cell
+// padding).
+constexpr double kSmallestPoints = 4.0;
+constexpr int kLineRoomTwips = 3 * docx::kTwipsPerPoint;
+
+// The largest size, in half points from `largest` down to kSmallestPoints,
+// at which every line of every text of `texts` fits `widthTwips` on one
+// line: a head wrapped further ("us^2/" over "m") loses its last line to
+// the row's exact height.
+double fittingPoints(const std::vector<std::string_view>& texts, int widthTwips, double largest) {
+    int halfPoints = static_cast<int>(std::floor(2.0 * largest));
+    const auto fits = [&](int size) {
+        for (std::string_view text : texts)
+            for (size_t at = 0; at <= text.size();) {
+                const size_t end = std::min(text.find('\n', at), text.size());
+                if (TextWidthTwips(text.substr(at, end - at), size) + kLineRoomTwips > widthTwips)
+                    return false;
+                at = end + 1;
+            }
+        return true;
+    };
+    while (halfPoints > 2 * kSmallestPoints && !fits(halfPoints)) --halfPoints;
+    return halfPoints / 2.0;
+}
 
 // The heads over the statistics (set A) and over the data rows (set B).
 constexpr std::array<std::string_view, kBandColumns> kStatisticsHeads = {
@@ -30,13 +58,14 @@ constexpr std::array<std::string_view, 6> kHighwayLabels = {"最大值", "最小
 // width; a cell may span several of them.
 class BlockBuilder {
 public:
-    BlockBuilder(const docx::Paragraph& model, int columns, int columnWidth, bool centre,
-                 double bodyPoints)
+    BlockBuilder(const docx::Paragraph& model, int columns, int columnWidth, bool centre)
         : m_model(model), m_columns(columns), m_columnWidth(columnWidth), m_centre(centre) {
         m_model.content.clear();
         m_model.markFormat.setFontName("Times New Roman");
-        m_model.markFormat.setSizePoints(bodyPoints);
     }
+    int columnWidth() const { return m_columnWidth; }
+
+    void setBodyPoints(double points) { m_model.markFormat.setSizePoints(points); }
 
     // A new row of exact height, its cells appended by cell().
     void row(int heightTwips) {
@@ -87,43 +116,51 @@ public:
         : m_page(page),
           m_out(out),
           m_sections(std::max(1, page.sectionsPerPage)),
-          m_headPoints(WordDataHeadPoints(page.sectionsPerPage)),
+          m_captionPoints(fittingPoints(
+              captions(), kBandColumns * out.columnWidth(),
+              m_page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage))),
+          m_headPoints(fittingPoints(heads(), out.columnWidth(), largestHeadPoints())),
           m_bodyPoints(WordDataBlockPoints(page)) {}
 
     void write() {
         divideHeight();
+        m_out.setBodyPoints(m_bodyPoints);
         captionRow();
         if (m_page.highway && m_page.statistics) {
             highwayStatistics();
         } else if (m_page.statistics) {
-            headRow(kStatisticsHeads, columnHeadPoints());
+            headRow(kStatisticsHeads, m_headPoints);
             statistics();
-            headRow(dataHeads(), columnHeadPoints());
+            headRow(dataHeads(), m_headPoints);
         } else {
             // Print mode 2 sets no size of its own on these heads.
-            headRow(dataHeads(), m_page.highway ? 0.0 : columnHeadPoints());
+            headRow(dataHeads(), m_page.highway ? 0.0 : m_headPoints);
         }
         dataRows();
     }
 
 private:
     // The block's height is split into w equal rows; the caption and the
-    // joined head rows take at least the height of their lines of text
-    // (set larger than the body), and the body rows share the rest.
+    // joined head rows take at least the height of their lines of text, and
+    // the body rows share the rest. The body is then set as large as its
+    // rows and columns allow, up to WordDataBlockPoints.
     void divideHeight() {
         std::vector<double> heads;
         if (m_page.highway && m_page.statistics)
-            heads = {kHighwayPoints, 0.0};
+            heads = {m_headPoints, 0.0};
         else if (m_page.statistics)
-            heads = {columnHeadPoints(), columnHeadPoints()};
+            heads = {m_headPoints, m_headPoints};
         else
-            heads = {m_page.highway ? 0.0 : columnHeadPoints()};
+            heads = {m_page.highway ? 0.0 : m_headPoints};
         const int w = WordDataSplitRows(m_page);
         m_splitHeight = kBlockHeightTwips / w;
-        int fixed = m_captionHeight = std::max(m_splitHeight, lineTwips(captionPoints()));
+        int fixed = m_captionHeight = std::max(m_splitHeight, lineTwips(m_captionPoints));
         for (double points : heads) fixed += headHeight(points);
         const int bodyRows = w - 1 - 2 * static_cast<int>(heads.size());
         m_bodyHeight = std::max(1, (kBlockHeightTwips - fixed) / std::max(1, bodyRows));
+        const double rowPoints = m_bodyHeight / (kLineSpacing * docx::kTwipsPerPoint);
+        m_bodyPoints =
+            fittingPoints(bodyTexts(), m_out.columnWidth(), std::min(m_bodyPoints, rowPoints));
     }
 
     // One line of text of `points` (0: the body's size), with the leading
@@ -135,10 +172,11 @@ private:
     int headHeight(double points) const {
         return std::max(2 * m_splitHeight, 2 * lineTwips(points));
     }
-    double captionPoints() const { return m_page.highway ? kHighwayPoints : m_headPoints; }
 
-    double columnHeadPoints() const {
-        return m_page.sectionsPerPage >= 6 ? kSixSectionHeadPoints : m_headPoints;
+    double largestHeadPoints() const {
+        if (m_page.highway) return kHighwayPoints;
+        return m_page.sectionsPerPage >= 6 ? kSixSectionHeadPoints
+                                           : WordDataHeadPoints(m_page.sectionsPerPage);
     }
 
     std::array<std::string_view, kBandColumns> dataHeads() const {
@@ -147,10 +185,40 @@ private:
         return heads;
     }
 
+    std::vector<std::string_view> captions() const {
+        std::vector<std::string_view> texts;
+        for (const WordDataBand& band : m_page.bands) texts.push_back(band.caption);
+        return texts;
+    }
+    // The column heads set in their own size.
+    std::vector<std::string_view> heads() const {
+        std::vector<std::string_view> texts(kStatisticsHeads.begin(), kStatisticsHeads.end());
+        for (std::string_view head : dataHeads()) texts.push_back(head);
+        return texts;
+    }
+    // What the body's cells hold: labels, statistics and data; in print
+    // mode 2 also the heads over the data, which take the body's size.
+    std::vector<std::string_view> bodyTexts() const {
+        std::vector<std::string_view> texts;
+        if (m_page.statistics && m_page.highway)
+            texts.insert(texts.end(), kHighwayLabels.begin(), kHighwayLabels.end());
+        else if (m_page.statistics)
+            texts.insert(texts.end(), kLabels.begin(), kLabels.end());
+        if (m_page.highway)
+            for (std::string_view head : dataHeads()) texts.push_back(head);
+        for (const WordDataBand& band : m_page.bands) {
+            for (const auto& column : band.statistics)
+                texts.insert(texts.end(), column.begin(), column.end());
+            for (const auto& row : band.rows)
+                for (const std::string& text : row) texts.push_back(text);
+        }
+        return texts;
+    }
+
     // One cell of five columns per section shown; single cells beyond them.
     void captionRow() {
         m_out.row(m_captionHeight);
-        const double points = captionPoints();
+        const double points = m_captionPoints;
         for (int k = 0; k < m_sections; ++k) {
             if (const WordDataBand* band = bandAt(m_page, k))
                 m_out.cell(kBandColumns, band->caption, points);
@@ -180,11 +248,11 @@ private:
 
     // Label, velocity and amplitude columns under a joined head row.
     void highwayStatistics() {
-        m_out.row(headHeight(kHighwayPoints));
+        m_out.row(headHeight(m_headPoints));
         for (int k = 0; k < m_sections; ++k) {
             m_out.cell(1);
-            m_out.cell(2, "声速\nkm/s", kHighwayPoints);
-            m_out.cell(2, "声幅\n dB", kHighwayPoints);
+            m_out.cell(2, "声速\nkm/s", m_headPoints);
+            m_out.cell(2, "声幅\n dB", m_headPoints);
         }
         for (size_t r = 0; r < kHighwayLabels.size(); ++r) {
             m_out.row(m_bodyHeight);
@@ -215,7 +283,8 @@ private:
     const WordDataPage& m_page;
     BlockBuilder& m_out;
     int m_sections;
-    double m_headPoints;
+    double m_captionPoints;
+    double m_headPoints;  // of the column heads
     double m_bodyPoints;
     int m_splitHeight = 0;
     int m_captionHeight = 0;
@@ -237,11 +306,7 @@ double WordDataHeadPoints(int sectionsPerPage) {
 }
 
 double WordDataBlockPoints(const WordDataPage& page) {
-    const int w = WordDataSplitRows(page);
-    const double limit = page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage);
-    double points = 11.0;
-    if (w > 38) points = std::clamp(25.0 - 0.32 * w, 4.0, 11.0);
-    return std::min(points, limit);
+    return std::min(11.0, page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage));
 }
 
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {
@@ -254,7 +319,7 @@ void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& pa
         table.rows[static_cast<size_t>(std::clamp(headRows, 0, table.rowCount() - 1))];
     const docx::Paragraph model = source.cells.front().paragraphs.front();
     const int columns = kBandColumns * std::max(1, page.sectionsPerPage);
-    BlockBuilder block(model, columns, width / columns, page.highway, WordDataBlockPoints(page));
+    BlockBuilder block(model, columns, width / columns, page.highway);
     DataTableWriter(page, block).write();
 
     table.rows.resize(static_cast<size_t>(std::clamp(headRows, 0, table.rowCount())));

@@ -41,11 +41,14 @@ struct WordDataPage {
 // Rows of the table before its head rows are joined (w): g·b + 3, or with
 // the statistics head g·b + 10 (g·b + 11 in print mode 2).
 int WordDataSplitRows(const WordDataPage& page);
-// The text size of captions and heads (t): 11 pt for one to three sections
-// per page, 10 for four, 6 for six.
+// The largest text size of captions and heads (t): 11 pt for one to three
+// sections per page, 10 for four, 6 for six (the column heads 4). A caption
+// or head whose lines would not fit its column's width is set smaller, so
+// that none wraps and loses a line to its row's exact height.
 double WordDataHeadPoints(int sectionsPerPage);
-// The text size of the table body (m): 11 pt, for more than 38 rows
-// 25 − 0.32·w limited to 4 … 11; never more than t (10 in print mode 2).
+// The largest text size of the table body: 11 pt, never more than t (10 in
+// print mode 2). The body is set as large as its rows' height and its
+// columns' width allow up to this, at least 4 pt.
 double WordDataBlockPoints(const WordDataPage& page);
 
 // Writes the data table into the page table below its first `headRows`

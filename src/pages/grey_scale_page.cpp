@@ -52,7 +52,7 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
         surface, context, columns.shown, place, WaveColumnGeometry,
         [&](size_t j, int index, const CSamList& section, const WaveColumnRects& r) {
             painter.setPen(context.wavePen);
-            DrawWaveColumn(surface, context, section, index, 1, columns.depthPage, r.column);
+            DrawWaveColumn(surface, context, section, index, 1, columns.depthPage, r.column, r.box);
             painter.setPen(gdi::SolidPen(Qt::black, 1));
             if (kind == kWordPicture) surface.SelectTimes(60);
             if (context.uniformDelay[static_cast<size_t>(index)])
@@ -92,8 +92,8 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
             const int left = Trunc((u + cw) * static_cast<float>(j) + S);
             const gdi::Rect column{left, size.a, Trunc(left + cw), size.b - size.a - 10};
             painter.setPen(gdi::SolidPen(Qt::black, 1));
-            DrawWaveColumn(bitmap, context, section, index, 1, depthPage, column);
             const gdi::Rect box{column.left, column.top - 160 / d, column.right, column.bottom};
+            DrawWaveColumn(bitmap, context, section, index, 1, depthPage, column, box);
             OutlineHollow(bitmap, box);
             painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), 15));
             if (context.uniformDelay[static_cast<size_t>(index)])

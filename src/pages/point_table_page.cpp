@@ -26,18 +26,23 @@ float CurveAt(const std::vector<float>& curve, int index) {
                                                                 : 0.0f;
 }
 
-// The small waves of the rows in the wave area.
+// The share of its row a small wave may swing to either side of its
+// middle, at the default interval magnification (5): a tenth of the row
+// stays clear between two neighbours.
+constexpr double kRowSwing = 0.45;
+constexpr double kDefaultIntervalMag = 5.0;
+
+// The small waves of the rows in the wave area, each inside its own row: a
+// full-scale sample swings kRowSwing of the row at the default
+// magnification, proportionally more or less at another, and never beyond
+// kRowSwing.
 void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSamList& section,
                     int index, const std::vector<int>& rows, const gdi::Rect& area) {
     const WaveScale scale = WaveScaleOf(context.doc, section, index);
     const int m = section.m_nSamples > 0 ? section.m_nSamples : 512;
     const double h = static_cast<double>(area.bottom - area.top) / kRows;
-    const double f = scale.intervalMag;
-    // A row's wave swings up to f/3 rows about its middle, over its
-    // neighbours; at the area's edges it is cut, so that the first row keeps
-    // off the time axis and the last stays inside the box.
-    const double lowest = std::min(area.top, area.bottom);
-    const double highest = std::max(area.top, area.bottom);
+    const double reach = std::fabs(h) * kRowSwing;
+    const double swing = h * kRowSwing * scale.intervalMag / kDefaultIntervalMag;
     wavetrain::TraceStyle style;
     style.enhance = scale.enhance;
     style.softFilter = scale.softFilter;
@@ -55,10 +60,8 @@ void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSam
         for (int t = 0; t < m && t < static_cast<int>(wave.size()); ++t) {
             const double w =
                 scale.valueMag * (2048.0 - wave[static_cast<size_t>(t)]) * s / node->m_fGain;
-            const double y = std::fabs(w) > 2048.0 ? base + (w > 0 ? 1 : -1) * h * f / 3
-                                                   : base + h * (2.0 / 3.0) * f * w / 4096.0;
-            points.emplace_back(area.left + t * (area.right - area.left) / m,
-                                Trunc(std::clamp(y, lowest, highest)));
+            const double y = base + std::clamp(swing * w / 2048.0, -reach, reach);
+            points.emplace_back(area.left + t * (area.right - area.left) / m, Trunc(y));
         }
         gdi::DrawTrace(surface.Painter(), surface.PolylinePoints(points));
     }

@@ -28,13 +28,6 @@ int ArrivalMarkHalf(int outputKind) {
     return outputKind == kPrinter ? 55 : outputKind == kWordPicture ? 20 : 3;
 }
 
-// The y of the bottom-depth label from the y of the last trace's last sample.
-int BottomLabelY(int outputKind, int y, int columnBottom) {
-    if (outputKind == kPrinter) return columnBottom >= y ? y - 10 : y - 200;
-    if (outputKind == kWordPicture) return y >= columnBottom ? y - 10 : y + 55;
-    return y >= columnBottom ? y + 1 : y + 10;
-}
-
 // The depth from the point at the last analysed index down to the deepest
 // analysed point that has a wave (the last index itself is not tested).
 float BottomDepth(const CSamList& section) {
@@ -46,17 +39,44 @@ float BottomDepth(const CSamList& section) {
     return 0.0f;
 }
 
+// A trace's samples kept between the y of `top` and `bottom`: a wave that
+// swings past the box is cut at its edge rather than drawn over the time
+// axes or the bottom-depth label.
+void KeepBetween(std::vector<QPoint>& points, int top, int bottom) {
+    const int low = std::min(top, bottom), high = std::max(top, bottom);
+    for (QPoint& point : points) point.setY(std::clamp(point.y(), low, high));
+}
+
+// The bottom-depth label of a column, centred under the last trace whose
+// lowest point is at `lowest`: a quarter line below it, but inside the box.
+void DrawBottomDepth(PageSurface& surface, const CSamList& section, const gdi::Rect& column,
+                     const gdi::Rect& box, int lowest) {
+    const int s = surface.Sigma();
+    const QString text = toQt(platform::formatC("%.2f", BottomDepth(section)));
+    const int line = surface.TextHeight();
+    // Distances down from the box's top edge.
+    const int below = s * (box.top - lowest) + line / 4;
+    const int last = s * (box.top - box.bottom) - line - line / 8;
+    const int x = column.left + (column.Width() - surface.TextWidth(text)) / 2;
+    surface.Text(x, box.top - s * std::min(below, last), text);
+}
+
 void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList& section,
-                int index, const ColumnTraces& placed, const gdi::Rect& column) {
+                int index, const ColumnTraces& placed, const gdi::Rect& column,
+                const gdi::Rect& box) {
     const PrintSettings& settings = context.doc.m_printSetup;
     const WaveScale scale = WaveScaleOf(context.doc, section, index);
     const int samples = section.m_nSamples > 0 ? section.m_nSamples : 512;
     const int half = ArrivalMarkHalf(surface.OutputKind());
+    // Under the bottom-depth label's room the traces end with the column.
+    const int traceBottom = settings.bottomDepth ? column.bottom : box.bottom;
     for (const PlacedTrace& trace : placed.traces) {
         const CSamNode* node = section.NodeAt(trace.index);
-        const std::vector<QPoint> points =
+        std::vector<QPoint> points =
             node ? TracePoints(*node, section, scale, column, placed.pitch, trace.y)
                  : std::vector<QPoint>{};
+        KeepBetween(points, box.top, traceBottom);
+        int lowest = Trunc(trace.y);
         if (!points.empty()) {
             gdi::DrawTrace(surface.Painter(), surface.PolylinePoints(points));
             const int arrival = node->m_nArrival;
@@ -65,12 +85,11 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
                 const QPoint at = points[static_cast<size_t>(arrival) + 1];
                 surface.Line(at.x(), at.y() + half, at.x(), at.y() - half);
             }
+            const auto [low, high] = std::ranges::minmax(points, {}, &QPoint::y);
+            lowest = surface.Sigma() > 0 ? low.y() : high.y();
         }
         if (trace.index != section.m_nFirstPoint || !settings.bottomDepth) continue;
-        const int y = points.empty() ? Trunc(trace.y) : points.back().y();
-        const QString text = toQt(platform::formatC("%.2f", BottomDepth(section)));
-        surface.Text(column.left + column.Width() / 2 - 10,
-                     BottomLabelY(surface.OutputKind(), y, column.bottom), text);
+        DrawBottomDepth(surface, section, column, box, lowest);
     }
 }
 
@@ -176,14 +195,15 @@ std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
 }
 
 void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSamList& section,
-                    int index, int mode, int depthPage, const gdi::Rect& column) {
+                    int index, int mode, int depthPage, const gdi::Rect& column,
+                    const gdi::Rect& box) {
     const ColumnTraces placed = PlaceTraces(section, context.doc.m_printSetup.decimation,
                                             ColumnDepthScaleOf(context, depthPage, column));
     surface.Painter().setBackgroundMode(Qt::TransparentMode);
     if (mode == 1)
         DrawGreyCells(surface, context, section, index, placed, column);
     else
-        DrawTraces(surface, context, section, index, placed, column);
+        DrawTraces(surface, context, section, index, placed, column, box);
 }
 
 void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int depthPage,
@@ -237,6 +257,17 @@ void DrawColumnCaption(PageSurface& surface, const PageContext& context, const B
 
 namespace {
 
+// The column the traces fill: with the bottom-depth label it ends 3/80 of
+// the page's height above the box's bottom (as the signed heads' column
+// does), so that the label stands under the last trace inside the box.
+gdi::Rect TraceColumn(const PageContext& context, const WaveColumnRects& r, int s) {
+    gdi::Rect column = r.column;
+    const int room = std::abs(context.page.bottom - context.page.top) * 3 / 80;
+    if (context.doc.m_printSetup.bottomDepth && s * (column.bottom - r.box.bottom) < room)
+        column.bottom = r.box.bottom + s * room;
+    return column;
+}
+
 void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int page,
                        const BodyPlace& place) {
     const ColumnPage columns = ColumnPageOf(context, page, context.wavePagesPerSection);
@@ -254,16 +285,16 @@ void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int pag
                 DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
                 DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip);
             }
+            const gdi::Rect column = TraceColumn(context, r, surface.Sigma());
             painter.setPen(context.wavePen);
-            DrawWaveColumn(surface, context, section, index, 0, columns.depthPage, r.column);
+            DrawWaveColumn(surface, context, section, index, 0, columns.depthPage, column, r.box);
             painter.setPen(gdi::SolidPen(Qt::black, 1));
             if (kind == kPrinter) surface.SelectTimes(-200);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (j == 0)
-                DrawColumnDepthAxis(surface, context, columns.depthPage, r.column, L.left + W / 50);
+                DrawColumnDepthAxis(surface, context, columns.depthPage, column, L.left + W / 50);
             DrawColumnCaption(surface, context, place, section, index,
-                              r.column.left + (r.column.right - r.column.left) * 2 / 5, axes,
-                              r.box.top);
+                              column.left + (column.right - column.left) * 2 / 5, axes, r.box.top);
         });
 }
 

@@ -96,9 +96,12 @@ std::vector<QPoint> TracePoints(const CSamNode& node, const CSamList& section,
 
 // Mode 0 draws traces, mode 1 grey cells, of the part of `section` (slot
 // `index`) that depth page `depthPage` shows into `column`, each at its
-// measured depth (trace_depths.h).
+// measured depth (trace_depths.h). Traces are cut at the edges of their
+// `box` (with the bottom-depth label, at the column's bottom), and the
+// label stands under the last trace inside the box.
 void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSamList& section,
-                    int index, int mode, int depthPage, const gdi::Rect& column);
+                    int index, int mode, int depthPage, const gdi::Rect& column,
+                    const gdi::Rect& box);
 
 // The depth axis beside the first column: from x = L + W/50 to the column's
 // left edge, over the depth page's window (the whole pile's span in mode 0),

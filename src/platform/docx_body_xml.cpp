@@ -109,10 +109,16 @@ private:
     void writeParagraph(const Paragraph& paragraph, long long containerEmu) {
         m_out += "<w:p><w:pPr>";
         if (paragraph.format.keepWithNext) m_out += "<w:keepNext/>";
-        if (paragraph.format.pictureLines)
-            m_out += "<w:widowControl w:val=\"0\"/><w:spacing w:line=\"240\" w:lineRule=\"auto\"/>";
-        if (paragraph.format.hairline)
+        if (paragraph.format.pictureLines) m_out += "<w:widowControl w:val=\"0\"/>";
+        if (paragraph.format.hairline) {
             m_out += "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>";
+        } else if (paragraph.format.pictureLines || paragraph.format.spaceBeforeTwips > 0) {
+            m_out += "<w:spacing";
+            if (paragraph.format.spaceBeforeTwips > 0)
+                m_out += attr("w:before", paragraph.format.spaceBeforeTwips);
+            if (paragraph.format.pictureLines) m_out += " w:line=\"240\" w:lineRule=\"auto\"";
+            m_out += "/>";
+        }
         m_out += "<w:jc w:val=\"";
         m_out += alignmentValue(paragraph.format.alignment);
         m_out += "\"/>";

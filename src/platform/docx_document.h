@@ -100,6 +100,10 @@ struct ParagraphFormat {
     // the foot, where a line of usual height would be pushed onto a page
     // of its own.
     bool hairline = false;
+    // Room above the first line (twips): a picture at the top of a table
+    // cell keeps off the cell's top border, which it would otherwise paint
+    // over.
+    int spaceBeforeTwips = 0;
     bool operator==(const ParagraphFormat&) const = default;
 };
 

@@ -4,7 +4,10 @@
 // a-d), for the five pile shapes, and an optional direction arrow at the
 // left, written as a 1-bit BMP or, with the picture format "EMF", as an
 // enhanced metafile.
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QSize>
 #include <array>
 #include <string>
 #include <vector>
@@ -32,8 +35,9 @@ struct Tube {
 };
 
 struct Layout {
-    gdi::Rect outline;     // the pile's circle, square, ellipse or rectangle
-    int markerRadius = 0;  // of every tube's circle
+    gdi::Rect outline;           // the pile's circle, square, ellipse or rectangle
+    std::vector<QPoint> corner;  // the corner trench's closed L-shaped outline instead
+    int markerRadius = 0;        // of every tube's circle
     std::vector<Tube> tubes;
 };
 
@@ -41,13 +45,31 @@ struct Layout {
 // other value has no outline and no tubes). `azimuth` (degrees) turns the
 // tubes of the round, square and elliptical piles; `symbols` 0, 1, 2 labels
 // them 1.., A.., a..; `direction` is +1 for numbering one way round, -1 for
-// the other; `pageSign` +1 on a printer, -1 on a picture (y down).
+// the other; `pageSign` +1 on a printer, -1 on a picture (y down). The
+// corner trench is an L with five tube places (the printed pages' tube map);
+// a sixth tube and further ones have none.
+//
+// Each label, a box of `label` (the ink of the tallest and the widest
+// label, LabelInk), stands beside its tube: right of it in the first half turn, left in the
+// second, or where that side would touch the outline, another tube or an
+// earlier label, left, right, below or above it, 2 pixels clear of all.
 Layout LayoutTubes(int shape, const gdi::Rect& rect, int tubes, int azimuth, int symbols,
-                   int direction, int pageSign);
+                   int direction, int pageSign, const QSize& label);
+
+// The font of the tube labels: large enough that a "1" reads as one in the
+// picture's black and white.
+QFont LabelFont();
+// The ink of a label of the symbol setting (0 digits, 1 capitals, 2 small
+// letters) relative to its baseline: the top of the tallest, the width of
+// the widest.
+QRect LabelInk(const QFontMetrics& metrics, int symbols);
 
 struct Arrow {
     std::array<QPoint, 5> head;  // closed polyline
     QPoint shaftFrom, shaftTo;
+    // The direction texts stand centred on the arrow, clear of the pile's
+    // outline right of it: the upper one's bottom on the arrow's tip, the
+    // lower one's top under the shaft's end.
     QPoint upperText, lowerText;
 };
 Arrow DirectionArrow(const gdi::Rect& rect);

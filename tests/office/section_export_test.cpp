@@ -11,6 +11,7 @@
 #include "office/office_excel.h"
 #include "office/office_pdf.h"
 #include "platform/messages.h"
+#include "support/docx_readback.h"
 #include "support/xlsx_dump.h"
 
 namespace fs = std::filesystem;
@@ -44,8 +45,12 @@ protected:
     }
 };
 
-TEST_F(SectionExport, SideBySideBlocksStartAtColumnsAHO) {
+// Side by side, an empty narrow column parts each table from the next, so
+// that a right-aligned number never runs into the next table's labels
+// ("39.215最大值"), and each column is as wide as its longest number.
+TEST_F(SectionExport, SideBySideBlocksStartAtColumnsAIQWithAGapBetween) {
     loadSectionsOneFourSeven();
+    section(0).m_pPsdCurve[0] = 123456.78f;  // "123456.78" needs ten characters
     doc->m_printSetup.sectionsPerPage = 3;
     const std::string path = exportWorkbook();
     EXPECT_EQ(fs::path(path).parent_path(), exportFolder());
@@ -55,20 +60,28 @@ TEST_F(SectionExport, SideBySideBlocksStartAtColumnsAHO) {
     const WorkbookDump dump = dumpWorkbook(path);
     ASSERT_TRUE(dump.ok);
     EXPECT_EQ(dump.sheets, std::vector<std::string>{"Sheet1"});
-    const char* captions[] = {"A1", "H1", "O1"};
+    const char* captions[] = {"A1", "I1", "Q1"};
     const char* expected[] = {"1-2跨距：600mm", "1-3跨距：600mm", "2-3跨距：600mm"};
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(captions[k]);
         ASSERT_TRUE(dump.cell("Sheet1", captions[k]));
         EXPECT_EQ(dump.cell("Sheet1", captions[k])->value, expected[k]);
     }
-    EXPECT_FALSE(dump.cell("Sheet1", "V1"));  // the fourth block never started
-    ASSERT_TRUE(dump.cell("Sheet1", "J2"));
-    EXPECT_EQ(dump.cell("Sheet1", "J2")->value, "声速\nkm/s");
-    EXPECT_TRUE(dump.cell("Sheet1", "J2")->wrap);
-    EXPECT_EQ(dump.cell("Sheet1", "H9")->value, "深度\nm");
-    EXPECT_EQ(dump.cell("Sheet1", "H8")->value, "离差");
-    for (int column : {1, 7, 8, 21, 200})
+    EXPECT_FALSE(dump.cell("Sheet1", "Y1"));  // the fourth block never started
+    ASSERT_TRUE(dump.cell("Sheet1", "K2"));
+    EXPECT_EQ(dump.cell("Sheet1", "K2")->value, "声速\nkm/s");
+    EXPECT_TRUE(dump.cell("Sheet1", "K2")->wrap);
+    EXPECT_EQ(dump.cell("Sheet1", "I9")->value, "深度\nm");
+    EXPECT_EQ(dump.cell("Sheet1", "I8")->value, "离差");
+    for (int row = 1; row <= 9 + section(0).GetCount(); ++row)
+        for (const char* gap : {"H", "P"})
+            EXPECT_FALSE(dump.cell("Sheet1", gap + std::to_string(row))) << gap << row;
+    for (int column : {8, 16})
+        EXPECT_NEAR(dump.widthOf("Sheet1", column), storedColumnWidth(2.0), 0.01);
+    // The PSD column of the first table (F) widens for its longest number;
+    // the depth columns keep their 7 characters, as the sheet does beyond.
+    EXPECT_NEAR(dump.widthOf("Sheet1", 6), storedColumnWidth(10.0), 0.01);
+    for (int column : {1, 9, 17, 24, 200})
         EXPECT_NEAR(dump.widthOf("Sheet1", column), storedColumnWidth(7.0), 0.01) << column;
     EXPECT_DOUBLE_EQ(dump.heights.at("Sheet1").at(2), 30.0);
 }
@@ -78,7 +91,7 @@ TEST_F(SectionExport, NumbersAreTheCoreStatisticsOfThePile) {
     const WorkbookDump dump = dumpWorkbook(exportWorkbook());
     ASSERT_TRUE(dump.ok);
 
-    // The third block (column O) is section 7.
+    // The third block (column Q) is section 7.
     const CSamList& s = section(6);
     const int n = s.m_nLastPoint - s.m_nFirstPoint + 1;
     const float* v = s.m_pSpeedCurve.data() + s.m_nFirstPoint;
@@ -97,22 +110,22 @@ TEST_F(SectionExport, NumbersAreTheCoreStatisticsOfThePile) {
         const char* format;
     };
     for (const Expected& e : {
-             Expected{"Q3", CAlgorithm::MaxSelected(v, n, &s, 0), 5e-4, "0.000"},
-             Expected{"Q4", CAlgorithm::MinSelected(v, n, &s, 0), 5e-4, "0.000"},
-             Expected{"Q5", mean, 5e-4, "0.000"},
-             Expected{"Q6", vc, 5e-4, "0.000"},
-             Expected{"Q7", sd, 5e-4, "0.000"},
-             Expected{"Q8", cv, 5e-5, "0.00%"},
-             Expected{"R5", CAlgorithm::MeanSelected(a, n, &s, 0), 5e-3, "0.00"},
-             Expected{"R6", ac, 5e-3, "0.00"},
-             Expected{"S6", 0.0, 0.0, "0.0"},
-             Expected{"U5", CAlgorithm::MeanSelected(f, n, &s, 0), 5e-4, "0.000"},
+             Expected{"S3", CAlgorithm::MaxSelected(v, n, &s, 0), 5e-4, "0.000"},
+             Expected{"S4", CAlgorithm::MinSelected(v, n, &s, 0), 5e-4, "0.000"},
+             Expected{"S5", mean, 5e-4, "0.000"},
+             Expected{"S6", vc, 5e-4, "0.000"},
+             Expected{"S7", sd, 5e-4, "0.000"},
+             Expected{"S8", cv, 5e-5, "0.00%"},
+             Expected{"T5", CAlgorithm::MeanSelected(a, n, &s, 0), 5e-3, "0.00"},
+             Expected{"T6", ac, 5e-3, "0.00"},
+             Expected{"U6", 0.0, 0.0, "0.0"},
+             Expected{"W5", CAlgorithm::MeanSelected(f, n, &s, 0), 5e-4, "0.000"},
              // First point row: depth, spacing, velocity, amplitude of point 0.
-             Expected{"O10", s.m_nodes[0]->m_fSourDepth, 5e-3, "0.00"},
-             Expected{"P10", 600.0, 0.5, "0"},
-             Expected{"Q10", s.m_pSpeedCurve[0], 5e-4, "0.000"},
-             Expected{"R10", s.m_pAmpCurve[0], 5e-2, "0.0"},
-             Expected{"U20", s.m_pFreqCurve[10], 5e-4, "0.000"},
+             Expected{"Q10", s.m_nodes[0]->m_fSourDepth, 5e-3, "0.00"},
+             Expected{"R10", 600.0, 0.5, "0"},
+             Expected{"S10", s.m_pSpeedCurve[0], 5e-4, "0.000"},
+             Expected{"T10", s.m_pAmpCurve[0], 5e-2, "0.0"},
+             Expected{"W20", s.m_pFreqCurve[10], 5e-4, "0.000"},
          }) {
         SCOPED_TRACE(e.cell);
         const DumpedCell* cell = dump.cell("Sheet1", e.cell);
@@ -123,10 +136,10 @@ TEST_F(SectionExport, NumbersAreTheCoreStatisticsOfThePile) {
     }
     // The PSD column has no critical value, deviation or dispersion; the
     // table ends with the last analysed point.
-    EXPECT_FALSE(dump.cell("Sheet1", "T6"));
-    EXPECT_FALSE(dump.cell("Sheet1", "T7"));
-    EXPECT_TRUE(dump.cell("Sheet1", "O" + std::to_string(9 + n)));
-    EXPECT_FALSE(dump.cell("Sheet1", "O" + std::to_string(10 + n)));
+    EXPECT_FALSE(dump.cell("Sheet1", "V6"));
+    EXPECT_FALSE(dump.cell("Sheet1", "V7"));
+    EXPECT_TRUE(dump.cell("Sheet1", "Q" + std::to_string(9 + n)));
+    EXPECT_FALSE(dump.cell("Sheet1", "Q" + std::to_string(10 + n)));
 }
 
 TEST_F(SectionExport, OneSectionPerPageGivesSheetsWithWaves) {
@@ -241,6 +254,24 @@ TEST_F(SectionExport, LibreOfficePrintsTheSectionTables) {
     load(spec);
     const fs::path pdf = convertToPdf(exportWorkbook());
     ASSERT_FALSE(pdf.empty());
+    // Every number stands whole ("###" stands for one its column cuts), and
+    // each label of the second and third table a few points clear of the
+    // number before it on its line.
+    int labels = 0;
+    for (const int page : {1, 2}) {
+        const std::vector<testdocx::PdfWord> words = testdocx::pdfWords(pdf, page);
+        for (const testdocx::PdfWord& label : words) {
+            EXPECT_EQ(label.text.find("###"), std::string::npos);
+            if (label.text != "最大值" && label.text != "离差") continue;
+            for (const testdocx::PdfWord& before : words)
+                if (before.right <= label.left + 1 && before.right > label.left - 40 &&
+                    before.bottom > label.top && before.top < label.bottom) {
+                    ++labels;
+                    EXPECT_GE(label.left - before.right, 3.0) << before.text << " " << label.text;
+                }
+        }
+    }
+    EXPECT_GE(labels, 4);
     savePagesPicture(pdf, "excel-section-results", 2, 2);
 }
 

@@ -154,6 +154,9 @@ TEST(SinglePileReport, ThreePilesWithPictureConclusionAndPageBreaks) {
 
     const auto pdf = testdocx::convertToPdf(path, folder);
     EXPECT_FALSE(pdf.empty());
+    // The tube layout keeps off its cell's top border, which its white
+    // ground covered, as LibreOffice lays the page out.
+    EXPECT_TRUE(testdocx::pdfRuleUnder(pdf, "管口标高", "测试"));
     reportpiles::keepOutput(path);
     // The README's picture when VELTOR_SHOT_DIR is set.
     savePagesPicture(pdf, "single-pile-report", 1, 1);

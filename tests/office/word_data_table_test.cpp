@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "office/text_width.h"
 #include "office/word_page_report.h"
 
 namespace {
@@ -155,33 +156,59 @@ TEST(WordDataTable, PrintModeTwoStatisticsHead) {
     EXPECT_EQ(text(t.cell(9, 4)), "临界值");
     EXPECT_EQ(text(t.cell(9, 5)), "5.5");
     EXPECT_EQ(text(t.cell(9, 6)), "15.5");
-    // Set B keeps the body size; cells are centred vertically.
+    // Set B takes the body's size; cells are centred vertically.
     EXPECT_EQ(text(t.cell(10, 5)), "PSD|us^2/m");
-    EXPECT_EQ(halfPoints(t.cell(10, 5)), 20);
+    EXPECT_EQ(halfPoints(t.cell(10, 5)), halfPoints(t.cell(11, 5)));
     EXPECT_TRUE(t.cell(11, 1).centreVertically);
 }
 
-TEST(WordDataTable, TextSizesFollowRowsAndSectionsPerPage) {
+// The body is set as large as its rows and columns allow, up to 11 pt (t,
+// 10 in print mode 2): a page of 50 rows with the statistics head, which
+// the old rule of 25 - 0.32 w set in 5.8 pt under 11-pt heads, reads at 8
+// pt; narrower columns set it as small as their widest number or label
+// needs. Every caption and head stays on its lines within its column (a
+// wrapped "us^2/m" lost its "m" to the exact row height), and no head is
+// more than a little larger than the numbers under it.
+TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
     struct Case {
         int sections;
         bool statistics, highway;
         int groups, rows;
-        double head, block;
+        int body;  // half points
     };
-    // 60 rows: 25 - 0.32 * 60 = 5.8; 44 rows: 10.92, limited by t or by 10.
-    for (const Case& c :
-         {Case{3, true, false, 10, 5, 11.0, 5.8}, Case{3, false, false, 5, 5, 11.0, 11.0},
-          Case{4, false, false, 8, 5, 10.0, 10.0}, Case{6, false, false, 2, 5, 6.0, 6.0},
-          Case{2, false, true, 8, 5, 11.0, 10.0}, Case{1, true, false, 2, 17, 11.0, 10.92}}) {
-        WordDataPage page = samplePage(c.sections, c.statistics, c.highway, c.groups, c.rows);
-        EXPECT_DOUBLE_EQ(office::WordDataHeadPoints(c.sections), c.head);
-        EXPECT_NEAR(office::WordDataBlockPoints(page), c.block, 1e-9) << c.sections << c.groups;
+    for (const Case& c : {Case{3, true, false, 10, 5, 16}, Case{3, false, false, 5, 5, 21},
+                          Case{4, false, false, 8, 5, 15}, Case{6, false, false, 2, 5, 9},
+                          Case{6, true, false, 10, 5, 8}, Case{2, false, true, 8, 5, 20},
+                          Case{2, true, true, 10, 5, 15}, Case{1, true, false, 2, 17, 22}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.sections << " sections, " << c.groups * c.rows << " rows, statistics "
+                     << c.statistics << ", highway " << c.highway);
+        PageTable page;
+        const WordDataPage content =
+            samplePage(c.sections, c.statistics, c.highway, c.groups, c.rows);
+        office::WriteWordDataTable(*page.table, kPageHeadRows, content);
+        docx::Table& t = *page.table;
+        const int last = t.rowCount();
+        EXPECT_EQ(halfPoints(t.cell(last, 1)), c.body);
+        for (int r = kPageHeadRows + 1; r <= last; ++r) {
+            const docx::TableRow& row = t.rows[static_cast<size_t>(r - 1)];
+            const int lines =
+                (r == kPageHeadRows + 1 || row.cells.front().paragraphs.size() < 2) ? 1 : 2;
+            for (const docx::TableCell& cell : row.cells) {
+                const int size = halfPoints(cell);
+                EXPECT_LE(lines * size * 13 / 10 * 10, row.minHeightTwips) << r;
+                for (const docx::Paragraph& paragraph : cell.paragraphs)
+                    for (const docx::Inline& item : paragraph.content)
+                        if (const auto* run = std::get_if<docx::Run>(&item)) {
+                            EXPECT_LE(office::TextWidthTwips(run->text, size), cell.widthTwips)
+                                << run->text;
+                        }
+                if (r == kPageHeadRows + 2) {
+                    EXPECT_LE(size, c.body + 5) << "head";
+                }
+            }
+        }
     }
-    // Six sections: column heads 4 pt, captions 6 pt.
-    PageTable page;
-    office::WriteWordDataTable(*page.table, kPageHeadRows, samplePage(6, false, false));
-    EXPECT_EQ(halfPoints(page.table->cell(kPageHeadRows + 1, 1)), 12);
-    EXPECT_EQ(halfPoints(page.table->cell(kPageHeadRows + 2, 1)), 8);
 }
 
 }  // namespace

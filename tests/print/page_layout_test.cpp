@@ -216,6 +216,78 @@ TEST_F(PageLayoutTest, WaveTrainTimeAxisStandsOnTheBox) {
     }
 }
 
+// The traces of a wave-train page stay inside their boxes (the first and
+// the last, enhanced, swing far past their slots at the default
+// magnification), the
+// bottom-depth label stands inside its box under the last trace, crossed by
+// none, and the time axis under the box keeps only its own labels: on the
+// printer and in the picture report, in the plain and in a signed head.
+TEST_F(PageLayoutTest, WaveTrainTracesStayInTheirBoxesOverTheBottomDepth) {
+    doc.m_printSetup.printWaveTrain = 1;
+    doc.m_printSetup.bottomDepth = 1;
+    doc.m_header.m_bWaveEnhance = 1;
+    const gdi::Rect picturePage{5, 5, 805, 1405};
+    for (const int kind : {pages::kPrinter, pages::kPictureFile})
+        for (const int mode : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << "output kind " << kind << ", mode " << mode);
+            doc.m_nPrintMode = mode;
+            std::vector<RecordedCall> calls;
+            const gdi::Rect& page = kind == pages::kPrinter ? kA4Page : picturePage;
+            if (kind == pages::kPrinter) {
+                calls = Record(PageGroup::WaveTrain);
+            } else {
+                view = std::make_unique<CPrintView>(doc);
+                view->m_rcPage = page;
+                view->CalcPages(kind);
+                RecordingPaintDevice device(810, 1410, 96);
+                view->RenderPrintPage(
+                    device, FirstPageOf(*view, PageGroup::WaveTrain, doc.m_printSetup), kind);
+                calls = device.calls;
+            }
+            const auto device = [&](const gdi::Rect& rect) {
+                return kind == pages::kPrinter
+                           ? Device(rect)
+                           : QRectF(rect.left, rect.top, rect.Width(), rect.Height()).normalized();
+            };
+            const std::vector<TextBox> texts = TextBoxes(calls);
+            const int headerBottom = page.top + (page.bottom - page.top) / 10;
+            for (int j = 0; j < 3; ++j) {
+                SCOPED_TRACE(j);
+                const pages::WaveColumnRects r =
+                    pages::WaveColumnGeometry(page, headerBottom, 3, j, kind, mode);
+                const QRectF box = device(r.box);
+                std::vector<QRectF> traces;
+                for (const RecordedCall& call : calls) {
+                    if (call.kind != RecordedCall::Kind::Polyline || call.points.size() < 3)
+                        continue;
+                    const QRectF bounds =
+                        QPolygonF(QList<QPointF>(call.points.begin(), call.points.end()))
+                            .boundingRect();
+                    if (bounds.left() < box.left() - 1 || bounds.left() > box.left() + 2) continue;
+                    traces.push_back(bounds);
+                    EXPECT_GE(bounds.top(), box.top() - 0.5);
+                    EXPECT_LE(bounds.bottom(), box.bottom() + 0.5);
+                }
+                EXPECT_GE(traces.size(), 50u);
+                // The label: the one text inside the box, under every trace.
+                std::vector<TextBox> inside;
+                for (const TextBox& text : texts)
+                    if (box.contains(text.ink)) inside.push_back(text);
+                ASSERT_EQ(inside.size(), 1u);
+                EXPECT_EQ(inside[0].text, QStringLiteral("20.00"));
+                for (const QRectF& trace : traces) EXPECT_LT(trace.bottom(), inside[0].ink.top());
+                // Under the box only the axis' figures and its unit.
+                const QRectF strip = device(r.bottomStrip).adjusted(0, 0, 0, box.height() / 20);
+                for (const TextBox& text : texts) {
+                    if (!text.ink.intersects(strip)) continue;
+                    const int value = text.text.toInt();
+                    EXPECT_TRUE(text.text == QStringLiteral("us") || (value % 10 == 0 && value > 0))
+                        << text.text.toStdString();
+                }
+            }
+        }
+}
+
 // No two texts of a curve page overlap, in the heads with statistics block
 // or without, at every number of sections a page: the legend row stays
 // clear of the amplitude axis' labels, the axis ends of neighbouring columns
@@ -651,12 +723,12 @@ TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
         }
 }
 
-// The small waves of a point-table page stay inside their box, between the
-// rule under the time axis and the box's bottom, the first and the last row
-// of a page as well as those between, with the enhanced waves at their largest: in
-// the plain head and in the signed head whose wave area ends higher, at
-// every number of sections a page.
-TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
+// The small waves of a point-table page stay inside their rows, so inside
+// their box between the rule under the time axis and the box's bottom, the
+// first and the last row of a page as well as those between, with the
+// enhanced waves at their largest: in the plain head and in the signed head
+// whose wave area ends higher, at every number of sections a page.
+TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirRows) {
     doc.m_printSetup.printPointTable = 1;
     doc.m_header.m_bWaveEnhance = 1;
     const int headerBottom = kA4Page.top + (kA4Page.bottom - kA4Page.top) / 10;
@@ -690,6 +762,13 @@ TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirBox) {
                         ++traces;
                         EXPECT_GT(bounds.top(), rule);
                         EXPECT_LT(bounds.bottom(), box.bottom());
+                        // Its row, from the baseline it starts on.
+                        const double row = waves.height() / 30;
+                        const double top =
+                            waves.top() +
+                            row * std::floor((call.points[0].y() - waves.top()) / row);
+                        EXPECT_GT(bounds.top(), top) << call.points[0].y();
+                        EXPECT_LT(bounds.bottom(), top + row) << call.points[0].y();
                     }
                     EXPECT_GE(traces, 20);
                 }

@@ -194,6 +194,8 @@ TEST_F(SinglePileReportCommand, LibreOfficeConvertsTheReportsAndTables) {
         ASSERT_FALSE(pdfs[i].empty());
         EXPECT_GT(fs::file_size(pdfs[i]), 1000u);
     }
+    // The schematic, a metafile, keeps its cell's top border.
+    EXPECT_TRUE(testdocx::pdfRuleUnder(pdfs[0], "设计桩顶标高", "测试"));
     savePagesPicture(pdfs[0], "single-pile-report-schematic", 1, 1);
 
     if (const char* shots = std::getenv("VELTOR_SHOT_DIR")) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainterPath>
+#include <QPolygonF>
 #include <filesystem>
 #include <sstream>
 
@@ -29,6 +32,9 @@ std::vector<std::pair<int, int>> positions(const Layout& layout) {
 }
 
 using Points = std::vector<std::pair<int, int>>;
+
+// A label's box: the ink of a digit of the label font.
+const QSize kLabel(11, 16);
 
 // The pile rectangle (20, 20, 200, 180): centre (110, 100), radius 78,
 // tube circles of radius 5, tubes 0.65 x 78 from the centre.
@@ -68,15 +74,16 @@ TEST(TubeLayout, TubePositionsPerShapeAndAzimuth) {
          1,
          {32, 61, 188, 139},
          {{48, 81}, {79, 119}, {110, 81}, {141, 119}, {172, 81}}},
-        // The corner trench's centre 2 px lower.
-        {"corner trench, 2 tubes", 4, 2, 0, 1, {32, 63, 188, 141}, {{71, 83}, {149, 121}}},
+        // The corner trench is an L (below): its first places at the top left
+        // and under the top arm.
+        {"corner trench, 2 tubes", 4, 2, 0, 1, {}, {{42, 32}, {71, 90}}},
         {"round, no tube", 0, 0, 0, 1, {32, 22, 188, 178}, {}},
         {"unknown shape", 5, 3, 0, 1, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Layout layout =
-            LayoutTubes(c.shape, kPileRect, c.tubes, c.azimuth, 0, c.direction, -1);
+            LayoutTubes(c.shape, kPileRect, c.tubes, c.azimuth, 0, c.direction, -1, kLabel);
         EXPECT_EQ(layout.outline, c.outline);
         EXPECT_EQ(positions(layout), c.tubeCentres);
         if (c.shape <= 4) {
@@ -85,20 +92,86 @@ TEST(TubeLayout, TubePositionsPerShapeAndAzimuth) {
     }
 }
 
-// Labels 1-4 (A-D, a-d), none from the fifth tube on; placed right and below
-// in the first half turn, left in the second.
-TEST(TubeLayout, LabelsBySymbolSettingAndHalfTurn) {
-    const Layout digits = LayoutTubes(3, kPileRect, 5, 0, 0, 1, -1);
+// The corner trench: an L whose top arm runs the whole width and whose leg
+// hangs at the right, five tube places (none for a sixth), not the straight
+// trench's rectangle.
+TEST(TubeLayout, CornerTrenchIsAnLWithFivePlaces) {
+    const Layout layout = LayoutTubes(4, kPileRect, 6, 0, 0, 1, -1, kLabel);
+    const std::vector<QPoint> corner = {{32, 22},   {188, 22}, {188, 178}, {110, 178},
+                                        {110, 100}, {32, 100}, {32, 22}};
+    EXPECT_EQ(layout.corner, corner);
+    EXPECT_EQ(positions(layout), (Points{{42, 32}, {71, 90}, {178, 32}, {120, 139}, {178, 168}}));
+}
+
+// Labels 1-4 (A-D, a-d), none from the fifth tube on, each beside its tube
+// and 2 pixels clear of the outline, of every tube and of the other labels,
+// for every shape and tube count: right of the tube in the first half turn
+// where there is room, left in the second.
+TEST(TubeLayout, LabelsStandClearBesideTheirTubes) {
+    const Layout digits = LayoutTubes(3, kPileRect, 5, 0, 0, 1, -1, kLabel);
     std::vector<std::string> labels;
     for (const Tube& tube : digits.tubes) labels.push_back(tube.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3", "4", ""}));
-    EXPECT_EQ(LayoutTubes(0, kPileRect, 3, 0, 1, 1, -1).tubes[2].label, "C");
-    EXPECT_EQ(LayoutTubes(0, kPileRect, 3, 0, 2, 1, -1).tubes[0].label, "a");
+    EXPECT_EQ(LayoutTubes(0, kPileRect, 3, 0, 1, 1, -1, kLabel).tubes[2].label, "C");
+    EXPECT_EQ(LayoutTubes(0, kPileRect, 3, 0, 2, 1, -1, kLabel).tubes[0].label, "a");
 
-    const Layout round = LayoutTubes(0, kPileRect, 3, 0, 0, 1, -1);
-    // Tube 1 (0 degrees): (x + 5, y + 7 - 2); tube 3 (240 degrees): (x - 5 - 2, y + 7 - 5).
-    EXPECT_EQ(std::pair(round.tubes[0].labelX, round.tubes[0].labelY), std::pair(115, 55));
-    EXPECT_EQ(std::pair(round.tubes[2].labelX, round.tubes[2].labelY), std::pair(60, 127));
+    const Layout round = LayoutTubes(0, kPileRect, 3, 0, 0, 1, -1, kLabel);
+    EXPECT_GT(round.tubes[0].labelX, round.tubes[0].x);
+    EXPECT_LT(round.tubes[2].labelX, round.tubes[2].x);
+    for (int shape = 0; shape < 5; ++shape)
+        for (const int count : {2, 3, 4, 5}) {
+            SCOPED_TRACE(testing::Message() << "shape " << shape << ", " << count << " tubes");
+            const Layout layout = LayoutTubes(shape, kPileRect, count, 0, 0, 1, -1, kLabel);
+            const gdi::Rect& o = layout.outline;
+            QPainterPath outline;
+            if (shape == 0 || shape == 2)
+                outline.addEllipse(QRectF(o.left, o.top, o.Width(), o.Height()));
+            else if (shape == 4)
+                outline.addPolygon(
+                    QPolygonF(QList<QPointF>(layout.corner.begin(), layout.corner.end())));
+            else
+                outline.addRect(QRectF(o.left, o.top, o.Width(), o.Height()));
+            const int t = layout.markerRadius;
+            std::vector<QRect> boxes;
+            for (const Tube& tube : layout.tubes)
+                if (!tube.label.empty())
+                    boxes.emplace_back(QPoint(tube.labelX, tube.labelY), kLabel);
+            for (size_t i = 0; i < boxes.size(); ++i) {
+                const QRect clear = boxes[i].adjusted(-2, -2, 2, 2);
+                EXPECT_TRUE(outline.contains(QRectF(clear))) << i;
+                for (const Tube& tube : layout.tubes)
+                    EXPECT_FALSE(
+                        clear.intersects(QRect(tube.x - t, tube.y - t, 2 * t + 1, 2 * t + 1)))
+                        << i;
+                for (size_t k = i + 1; k < boxes.size(); ++k)
+                    EXPECT_FALSE(clear.intersects(boxes[k])) << i << k;
+            }
+        }
+}
+
+// Drawn, each number is a dozen pixels tall (it was five; a "1" read as
+// "]"), in the box its layout gives.
+TEST(TubeLayout, LabelsAreDrawnLargeEnoughToRead) {
+    PileHeaderRecord header;
+    header.m_nTubeCount = 4;
+    PrintSettings settings;
+    RecordingPort port;
+    const QSize label = LabelInk(QFontMetrics(LabelFont()), 0).size();
+    for (int shape = 0; shape < 5; ++shape) {
+        SCOPED_TRACE(shape);
+        const QImage picture = DrawPicture(shape, header, settings, port);
+        const Layout layout = LayoutTubes(shape, kPileRect, 4, 0, 0, 1, -1, label);
+        for (const Tube& tube : layout.tubes) {
+            int top = label.height(), bottom = -1;
+            for (int y = 0; y < label.height(); ++y)
+                for (int x = 0; x < label.width(); ++x)
+                    if (qGray(picture.pixel(tube.labelX + x, tube.labelY + y)) < 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            EXPECT_GE(bottom - top + 1, 12) << tube.label;
+        }
+    }
 }
 
 TEST(TubeLayout, DirectionArrowGeometry) {
@@ -108,8 +181,8 @@ TEST(TubeLayout, DirectionArrowGeometry) {
     EXPECT_EQ(arrow.head, head);
     EXPECT_EQ(arrow.shaftFrom, QPoint(10, 51));
     EXPECT_EQ(arrow.shaftTo, QPoint(10, 105));
-    EXPECT_EQ(arrow.upperText, QPoint(20, 25));
-    EXPECT_EQ(arrow.lowerText, QPoint(20, 105));
+    EXPECT_EQ(arrow.upperText, QPoint(10, 37));
+    EXPECT_EQ(arrow.lowerText, QPoint(10, 106));
 }
 
 // The file is a 250 x 215 1-bit BMP: ImageMagick finds the outline, the

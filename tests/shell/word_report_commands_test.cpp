@@ -133,6 +133,18 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(PdfPages(folder / "P3-editable.pdf"), pages);
     EXPECT_EQ(PdfPages(folder / "P3-pictures.pdf"), pages);
+    // The first data-table page's column heads read back whole: over the
+    // statistics and over the data rows of each of its three sections.
+    const std::string data = std::to_string(firstDataPage + 1);
+    const std::string dataText = testtools::RunTool("pdftotext -f " + data + " -l " + data + " '" +
+                                                    (folder / "P3-editable.pdf").string() + "' -");
+    for (const char* head : {"us^2/m", "km/s"}) {
+        size_t count = 0;
+        for (size_t at = dataText.find(head); at != std::string::npos;
+             at = dataText.find(head, at + 1))
+            ++count;
+        EXPECT_EQ(count, 6u) << head << "\n" << dataText.substr(0, 2000);
+    }
     savePagesPicture(folder / "P3-editable.pdf", "word-report-editable", 1, 1);
     // The first data-table and point-table pages alone, for the README.
     if (const char* shots = std::getenv("VELTOR_SHOT_DIR")) {

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "support/run_tool.h"
@@ -115,15 +118,73 @@ std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesy
 }
 
 std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf) {
-    const std::string text = testtools::RunTool(
-        "pdftotext -layout " + quoted(pdf) +
-        " - | /usr/bin/python3 -c 'import sys, unicodedata; "
-        "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'");
+    const std::string text =
+        testtools::RunTool("pdftotext -layout " + quoted(pdf) +
+                           " - | /usr/bin/python3 -c 'import sys, unicodedata; "
+                           "sys.stdout.write(unicodedata.normalize(\"NFKC\", sys.stdin.read()))'");
     std::vector<std::string> pages;
     size_t from = 0;
     for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
         pages.push_back(text.substr(from, feed - from));
     return pages;
+}
+
+std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf, int page) {
+    const std::string number = std::to_string(page);
+    const std::string boxes = testtools::RunTool("pdftotext -bbox -f " + number + " -l " + number +
+                                                 " " + quoted(pdf) + " -");
+    const std::regex word(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"
+        "([^<]*)</word>");
+    std::vector<PdfWord> words;
+    for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+         it != std::sregex_iterator(); ++it)
+        words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                         std::stod((*it)[4])});
+    return words;
+}
+
+bool pdfHasRule(const std::filesystem::path& pdf, int page, double left, double top, double right,
+                double bottom, int dpi) {
+    const double scale = dpi / 72.0;  // pixels per point
+    const std::filesystem::path pgm =
+        pdf.parent_path() / (pdf.stem().string() + "-rule-" + std::to_string(dpi));
+    const std::string number = std::to_string(page);
+    testtools::RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + number + " -l " +
+                       number + " -singlefile " + quoted(pdf) + " " + quoted(pgm));
+    std::ifstream in(pgm.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    if (magic != "P5" || !in) return false;
+    const int x0 = std::max(0, static_cast<int>(left * scale));
+    const int x1 = std::min(width, static_cast<int>(right * scale));
+    for (int y = std::max(0, static_cast<int>(top * scale));
+         y < std::min(height, static_cast<int>(bottom * scale) + 1); ++y) {
+        int dark = 0;
+        for (int x = x0; x < x1; ++x)
+            dark += pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                           static_cast<size_t>(x)] < 160;
+        if (x1 > x0 && dark * 10 >= (x1 - x0) * 9) return true;
+    }
+    return false;
+}
+
+bool pdfRuleUnder(const std::filesystem::path& pdf, const std::string& above,
+                  const std::string& below) {
+    const std::vector<PdfWord> words = pdfWords(pdf, 1);
+    const auto upper = std::ranges::find_if(
+        words, [&](const PdfWord& word) { return word.text.starts_with(above); });
+    if (upper == words.end()) return false;
+    const auto lower = std::ranges::find_if(
+        words, [&](const PdfWord& word) { return word.text == below && word.top > upper->bottom; });
+    // A picture drawn over the line hides it at some resolutions only.
+    return lower != words.end() && std::ranges::all_of(std::array{72, 90, 96, 144}, [&](int dpi) {
+               return pdfHasRule(pdf, 1, upper->left, upper->bottom, upper->right, lower->top, dpi);
+           });
 }
 
 }  // namespace testdocx

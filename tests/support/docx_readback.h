@@ -66,4 +66,24 @@ std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesy
 // compatibility forms. Empty when the tool fails.
 std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf);
 
+// A word of a PDF page as pdftotext -bbox places it, in points from the
+// page's top left.
+struct PdfWord {
+    std::string text;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+// The words of page `page` (1-based).
+std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf, int page);
+// Whether page `page` shows a horizontal line within the band from `top`
+// to `bottom` (points) that runs across nine tenths of `left`..`right`, as
+// pdftoppm draws the page at `dpi`.
+bool pdfHasRule(const std::filesystem::path& pdf, int page, double left, double top, double right,
+                double bottom, int dpi);
+// Whether on page 1 a horizontal line runs under the first word starting
+// with `above`, across its width, before the first word `below` under it,
+// at the usual resolutions of a screen and a picture: the border between
+// a table's cells that hold them.
+bool pdfRuleUnder(const std::filesystem::path& pdf, const std::string& above,
+                  const std::string& below);
+
 }  // namespace testdocx
