@@ -166,6 +166,7 @@ void writeResults(WordReport& report, const docx::Picture* tubeLayout, const Sec
     if (tubeLayout) {
         const docx::PictureRef picture = report.document.addPicture(*tubeLayout);
         docx::Paragraph& at = t.cell(first, 1).paragraphs.front();
+        at.format.spaceBeforeTwips = kPictureSpaceBefore;
         auto& run = std::get<docx::Run>(at.content.emplace_back(std::in_place_type<docx::Run>));
         run.kind = docx::Run::Kind::Picture;
         run.format = report.cursor.font();
