@@ -18,6 +18,7 @@
 #include "drawing/bmp_out.h"
 #include "drawing/gdi_adapter.h"
 #include "support/pile_document.h"
+#include "support_gui/glyph_shapes.h"
 
 namespace fs = std::filesystem;
 
@@ -46,15 +47,7 @@ bool IsBlack(const QImage& image, int x, int y) { return image.pixel(x, y) == qR
 // other text runs into it; none when it stands nowhere whole.
 std::optional<QRect> WholeText(const QImage& picture, const QRect& area, const QFont& font,
                                const QString& text) {
-    const QFontMetrics metrics(font);
-    QImage alone(metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent(),
-                 QImage::Format_RGB32);
-    alone.fill(Qt::white);
-    {
-        QPainter painter(&alone);
-        painter.setFont(font);
-        gdi::TextOut(painter, 0, 0, text);
-    }
+    const QImage alone = glyphs::TextAlone(font, text);
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     for (int y = area.top(); y + alone.height() <= area.bottom() + 1; ++y)
         for (int x = area.left(); x + alone.width() <= area.right() + 1; ++x)

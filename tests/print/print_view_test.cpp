@@ -35,11 +35,11 @@ protected:
         view->OnDraw(painter, kClient, scroll);
         return image;
     }
-    std::vector<RecordedCall> Record(int scroll = 0) {
-        RecordingPaintDevice device(kClient.width(), kClient.height());
+    std::vector<RecordedCall> Record(int scroll = 0, QSize client = kClient) {
+        RecordingPaintDevice device(client.width(), client.height());
         {
             QPainter painter(&device);
-            view->OnDraw(painter, kClient, scroll);
+            view->OnDraw(painter, client, scroll);
         }
         return device.calls;
     }
@@ -288,15 +288,11 @@ TEST_F(PrintViewTest, AxisNumbersAndLegendAsTallAsTheWindowsTexts) {
         View();
         view->resize(client);
         const QFont printed = view->m_font;
-        RecordingPaintDevice device(client.width(), client.height());
-        {
-            QPainter painter(&device);
-            view->OnDraw(painter, client, 0);
-        }
+        const std::vector<RecordedCall> calls = Record(0, client);
         const double digit =
             QFontMetricsF(view->font()).tightBoundingRect(QStringLiteral("5")).height();
         int figures = 0;
-        for (const RecordedCall& call : device.calls) {
+        for (const RecordedCall& call : calls) {
             if (call.kind != RecordedCall::Kind::Text) continue;
             bool number = false;
             call.text.trimmed().toDouble(&number);
@@ -376,15 +372,11 @@ TEST_F(PrintViewTest, CtDepthLabelsAsTallAsTheWindowsTexts) {
         View();
         view->resize(client);
         const QFont printed = view->m_font;
-        RecordingPaintDevice device(client.width(), client.height());
-        {
-            QPainter painter(&device);
-            view->OnDraw(painter, client, 0);
-        }
+        const std::vector<RecordedCall> calls = Record(0, client);
         const double digit =
             QFontMetricsF(view->font()).tightBoundingRect(QStringLiteral("5")).height();
         std::vector<pagelayout::TextBox> labels;
-        for (const pagelayout::TextBox& box : pagelayout::TextBoxes(device.calls)) {
+        for (const pagelayout::TextBox& box : pagelayout::TextBoxes(calls)) {
             bool number = false;
             box.text.trimmed().toDouble(&number);
             if (number) labels.push_back(box);
@@ -392,7 +384,7 @@ TEST_F(PrintViewTest, CtDepthLabelsAsTallAsTheWindowsTexts) {
         ASSERT_GT(labels.size(), 6u);
         for (const pagelayout::TextBox& box : labels)
             EXPECT_GE(box.ink.height(), 0.85 * digit) << box.text.toStdString();
-        EXPECT_EQ(pagelayout::CrossedTexts(labels, pagelayout::StraightLines(device.calls)),
+        EXPECT_EQ(pagelayout::CrossedTexts(labels, pagelayout::StraightLines(calls)),
                   std::vector<std::string>{});
         EXPECT_EQ(pagelayout::OverlappingTexts(labels), std::vector<std::string>{});
         EXPECT_EQ(view->m_font, printed);

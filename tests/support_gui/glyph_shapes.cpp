@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "drawing/gdi_adapter.h"
+
 namespace glyphs {
 namespace {
 
@@ -132,6 +134,17 @@ QImage LargeReference(const QFont& font, const QString& text) {
     painter.setPen(Qt::black);
     painter.drawText(margin, margin + metrics.ascent(), text);
     return image;
+}
+
+QImage TextAlone(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    QImage alone(metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent(),
+                 QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    QPainter painter(&alone);
+    painter.setFont(font);
+    gdi::TextOut(painter, 0, 0, text);
+    return alone;
 }
 
 }  // namespace glyphs

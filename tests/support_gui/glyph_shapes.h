@@ -44,6 +44,11 @@ Strokes StrokesIn(const QImage& image, const QRect& box, int span = 1);
 // The box of the pixels darker than middle grey (empty when none).
 QRect InkBox(const QImage& image);
 
+// `text` drawn alone in `font` as the program draws a text, black on
+// white, in an image of exactly its cell (advance by ascent + descent): what
+// the text's place in a picture holds when nothing else runs into it.
+QImage TextAlone(const QFont& font, const QString& text);
+
 // `text` drawn at kLargeScale times `font`'s pixel size, anti-aliased,
 // black on white, with a light margin: the shape its glyphs have when
 // every stroke is many pixels wide. A hole of less than a pixel at the

@@ -30,6 +30,7 @@
 #include "platform/numbers.h"
 #include "support/pile_builder.h"
 #include "support/recording_port.h"
+#include "support_gui/glyph_shapes.h"
 #include "views/point_table_model.h"
 #include "views/point_wave_pane.h"
 #include "views/sort_list.h"
@@ -401,7 +402,6 @@ TEST_F(ChartViewTest, PanePicksTheArrivalLeftAndThePeakRightEachOneUndoStep) {
 // delay and the first tick after it.
 TEST(PointWavePaneLabels, TheOriginLabelStandsWholeRightOfTheAmplitudeAxis) {
     const QFont font = gdi::Font(QStringLiteral("Times New Roman"), 13);
-    const QFontMetrics metrics(font);
     for (const QSize size : {QSize(900, 240), QSize(600, 180)})
         for (const float delay : {0.0f, 10.0f, 95.5f, 123.4f, 1998.0f}) {
             SCOPED_TRACE(std::to_string(size.width()) + " px, delay " + std::to_string(delay));
@@ -425,14 +425,7 @@ TEST(PointWavePaneLabels, TheOriginLabelStandsWholeRightOfTheAmplitudeAxis) {
             const pointwave::AxisTick& origin = pane.Layout().origin;
             const QString text = toQt(platform::formatC("%.1f", delay));
             ASSERT_EQ(toQt(origin.label), text);
-            QImage alone(metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent(),
-                         QImage::Format_RGB32);
-            alone.fill(Qt::white);
-            {
-                QPainter painter(&alone);
-                painter.setFont(font);
-                gdi::TextOut(painter, 0, 0, text);
-            }
+            const QImage alone = glyphs::TextAlone(font, text);
             const QRect box(QPoint(origin.labelX, origin.labelY), alone.size());
             EXPECT_GT(box.left(), pointwave::kAxisX);
             EXPECT_TRUE(pane.Picture().copy(box) == alone);
@@ -521,7 +514,8 @@ TEST_F(ChartViewTest, PicturesOfTheTable) {
     painter.drawPixmap(0, 0, view->grab());
     painter.drawPixmap(view->width() + 10, view->List()->y() + 40, menu->grab());
     painter.end();
-    ASSERT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("point-table-abnormal-only.png"))));
+    ASSERT_TRUE(
+        picture.save(QDir(folder).filePath(QStringLiteral("point-table-abnormal-only.png"))));
 
     view->OnShowAbnormalOnly();
     doc.m_header.m_bWaveEnhance = 1;
