@@ -81,7 +81,8 @@ std::vector<std::string> CutFields(const QWidget& dialog) {
 }
 
 // The offscreen platform draws no title bar and no panel: a dialog leaves
-// this much of the screen's height to them.
+// this much of the screen's height to them. Under a window manager the
+// frame holds the title bar and the available screen leaves out the panel.
 constexpr int kTitleBarAndPanel = 72;
 
 enum class Mode { WaveTrain, DataTable, Output };
@@ -91,6 +92,7 @@ struct DialogRun {
     bool shown = false;
     QString title;
     QRect frame;
+    bool titleBarDrawn = false;
     bool closedByKey = false;
     int result = -1;
 };
@@ -152,6 +154,7 @@ protected:
             run.shown = true;
             run.title = dialog->windowTitle();
             run.frame = dialog->frameGeometry();
+            run.titleBarDrawn = run.frame.height() > dialog->geometry().height();
             QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog.data();
             QTest::keyClick(target, key);
             if (dialog) {
@@ -353,7 +356,8 @@ TEST_F(ScreenFitTest, EveryDialogFitsTheScreenAndEscClosesIt) {
         EXPECT_TRUE(Available().contains(run.frame))
             << run.title.toStdString() << " at " << run.frame.x() << "," << run.frame.y() << " "
             << run.frame.width() << "x" << run.frame.height();
-        EXPECT_LE(run.frame.height(), Available().height() - kTitleBarAndPanel)
+        EXPECT_LE(run.frame.height(),
+                  Available().height() - (run.titleBarDrawn ? 0 : kTitleBarAndPanel))
             << run.title.toStdString();
         EXPECT_TRUE(run.closedByKey) << run.title.toStdString();
         EXPECT_EQ(run.result, QDialog::Rejected) << run.title.toStdString();
