@@ -67,50 +67,56 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
         });
 }
 
-// Kind 2: the columns into an image of a tenth of the page's resolution,
-// then stretched onto the page between the head and the bottom.
+// Kind 2: the bands into an image of a tenth of the page's resolution,
+// stretched onto the page; the boxes, axes and captions drawn on the page
+// over it, so that they print as sharp lines and searchable texts.
 void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
                          const std::vector<int>& shown, int depthPage) {
-    const int d = kGreyBitmapDivisor;
     const gdi::Rect& P = context.page;
-    const GreyBitmap size = GreyBitmapSize(P, d);
-    if (size.width <= 0 || size.height <= 0 || size.width > kMaxBitmapSide ||
-        size.height > kMaxBitmapSide)
+    const int headerBottom = context.HeaderBottom();
+    const gdi::Rect area = GreyImageArea(P, headerBottom);
+    const gdi::Rect pixels = GreyImagePixels(area, area);
+    if (pixels.Width() <= 0 || pixels.Height() <= 0 || pixels.Width() > kMaxBitmapSide ||
+        pixels.Height() > kMaxBitmapSide)
         return;
-    QImage image(size.width, size.height, QImage::Format_RGB32);
+    const int c = context.sectionsPerPage;
+    QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         PageSurface bitmap(painter, gdi::TwipsMapper(1440, 1440), kPictureFile);
-        const float S = static_cast<float>(size.height) / 50.0f;
-        const int u = size.width / 100;
-        const int c = std::max(1, context.sectionsPerPage);
-        const float cw = (size.width - S - c * u) / c;
         for (size_t j = 0; j < shown.size(); ++j) {
             const int index = shown[j];
-            const CSamList& section = *context.sections[static_cast<size_t>(index)];
-            const int left = Trunc((u + cw) * static_cast<float>(j) + S);
-            const gdi::Rect column{left, size.a, Trunc(left + cw), size.b - size.a - 10};
-            painter.setPen(gdi::SolidPen(Qt::black, 1));
-            const gdi::Rect box{column.left, column.top - 160 / d, column.right, column.bottom};
-            DrawWaveColumn(bitmap, context, section, index, 1, depthPage, column, box);
-            OutlineHollow(bitmap, box);
-            painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), 15));
-            if (context.uniformDelay[static_cast<size_t>(index)])
-                DrawTimeAxis(bitmap, section, curves::kAxisTop,
-                             {box.left, box.top - 25, box.right, box.top});
-            painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), 20));
-            // The labels keep a sixth of the axis' width off the page frame.
-            if (j == 0) DrawColumnDepthAxis(bitmap, context, depthPage, column, Trunc(S / 6));
-            bitmap.Text(Trunc(left + cw * 2 / 5), box.top - 60,
-                        SectionCaption(context, section, index, QStringLiteral(" ― ")));
+            const gdi::Rect column = GreyImagePixels(
+                area, GreyColumnGeometry(P, headerBottom, c, static_cast<int>(j)).column);
+            DrawWaveColumn(bitmap, context, *context.sections[static_cast<size_t>(index)], index, 1,
+                           depthPage, column, column);
         }
     }
-    const int width = (P.right - 20) - (P.left + 20) - 50;
-    const int height = context.HeaderBottom() - (P.bottom + 100) - 50;
-    const QRect target = surface.Map(
-        gdi::Rect{P.left + 30, P.bottom + 100 + height, P.left + 30 + width, P.bottom + 100});
-    surface.Painter().drawImage(target, image);
+    // Stretched onto the area's corners exactly, not onto a QRect's pixels.
+    QPainter& painter = surface.Painter();
+    painter.drawImage(QRectF(QPointF(surface.Map(area.left, area.top)),
+                             QPointF(surface.Map(area.right, area.bottom))),
+                      image);
+
+    const BodyPlace place = PrintBodyPlace(context);
+    const int W = P.right - P.left;
+    for (size_t j = 0; j < shown.size(); ++j) {
+        const int index = shown[j];
+        const CSamList& section = *context.sections[static_cast<size_t>(index)];
+        const WaveColumnRects r = GreyColumnGeometry(P, headerBottom, c, static_cast<int>(j));
+        painter.save();
+        painter.setPen(gdi::SolidPen(Qt::black, 1));
+        OutlineHollow(surface, r.box);
+        surface.SelectTimes(-110);
+        const bool axis = context.uniformDelay[static_cast<size_t>(index)];
+        if (axis) DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+        surface.SelectTimes(-200);
+        if (j == 0) DrawColumnDepthAxis(surface, context, depthPage, r.column, P.left + W / 50);
+        DrawColumnCaption(surface, context, place, section, index,
+                          r.column.left + r.column.Width() * 2 / 5, axis, r.box.top);
+        painter.restore();
+    }
 }
 
 }  // namespace
@@ -243,15 +249,40 @@ void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamL
     }
 }
 
-GreyBitmap GreyBitmapSize(const gdi::Rect& page, int divisor) {
-    const int d = divisor;
-    const int hb = page.top + (page.bottom - page.top) / 10;
-    GreyBitmap size;
-    size.width = (page.right - 20) / d - (page.left + 20) / d;
-    size.a = hb / (-(d + 20));
-    size.b = -((page.bottom + 100) / d);
-    size.height = size.b - size.a;
-    return size;
+gdi::Rect GreyImageArea(const gdi::Rect& page, int headerBottom) {
+    const int d = kGreyBitmapDivisor;
+    const int left = page.left + 30, top = headerBottom - 50;
+    const int width = (page.right - 20) - (page.left + 20) - 50;
+    const int height = top - (page.bottom + 100);
+    return {left, top, left + width / d * d, top - height / d * d};
+}
+
+WaveColumnRects GreyColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j) {
+    const int d = kGreyBitmapDivisor;
+    const gdi::Rect area = GreyImageArea(page, headerBottom);
+    // Page x and y on the image's pixel grid, toward the image's top left.
+    const auto x = [&](double at) { return area.left + Trunc((at - area.left) / d) * d; };
+    const auto y = [&](int at) { return area.top - (area.top - at) / d * d; };
+    const int W = page.right - page.left, H = page.bottom - page.top;
+    const int c = std::max(1, perPage);
+    const double first = page.left + W / 18;
+    const double u = W / 100;
+    const double width = (area.right - first - c * u) / c;
+    WaveColumnRects r;
+    r.column.left = x(first + j * (width + u));
+    r.column.right = x(first + j * (width + u) + width);
+    r.column.top = y(headerBottom + H / 20);
+    r.column.bottom = area.bottom + 100;
+    r.box = r.column;
+    r.box.top += WaveBoxOffset(kPrinter);
+    r.topStrip = {r.box.left, r.box.top + std::abs(H) / 50, r.box.right, r.box.top};
+    return r;
+}
+
+gdi::Rect GreyImagePixels(const gdi::Rect& area, const gdi::Rect& rect) {
+    const int d = kGreyBitmapDivisor;
+    return {(rect.left - area.left) / d, (area.top - rect.top) / d, (rect.right - area.left) / d,
+            (area.top - rect.bottom) / d};
 }
 
 void PrintGreyScalePage(PageSurface& surface, const PageContext& context, int page) {

@@ -44,17 +44,26 @@ std::vector<BandRows> GreyBandRows(const ColumnTraces& placed);
 void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamList& section,
                    int index, const ColumnTraces& placed, const gdi::Rect& column);
 
-// The off-screen image of a printed grey page for page rectangle `page`
-// (twips, y up) at a tenth of its resolution: its size and the column top
-// `a` and bottom base `b` (the column runs from a to b - a - 10).
-struct GreyBitmap {
-    int width = 0;
-    int height = 0;
-    int a = 0;
-    int b = 0;
-};
+// The printed grey page (page units, twips with y up). Its bands go through
+// an off-screen image of a tenth of the page's resolution that covers
+// `GreyImageArea` below the head, stretched onto it; the column boxes, the
+// captions, the time axes and the depth axis are drawn on the page itself,
+// placed as on the printed wave-train page. Both take the columns from
+// `GreyColumnGeometry`, whose edges lie on the image's pixel grid, so that
+// every band stands at the depth the axis beside it reads.
 inline constexpr int kGreyBitmapDivisor = 10;
-GreyBitmap GreyBitmapSize(const gdi::Rect& page, int divisor);
+// The image's place: from 50 units under the head down to 100 above the
+// page's bottom, 30 units inside the page's sides; width and height whole
+// multiples of kGreyBitmapDivisor.
+gdi::Rect GreyImageArea(const gdi::Rect& page, int headerBottom);
+// Column j of `perPage`: the first column's left edge and the depth axis'
+// room as on the wave-train page, the columns sharing the rest of the image's
+// width with a gap of a hundredth of the page's width after each; the top as
+// on the wave-train page, the bottom 100 units above the image's. Only the
+// column, the box and the top strip (the time axis over the box) are set.
+WaveColumnRects GreyColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j);
+// A page rectangle inside `area` in the image's pixels (y down).
+gdi::Rect GreyImagePixels(const gdi::Rect& area, const gdi::Rect& rect);
 
 // Grey levels drawn in level mode are at least two; a grey page raises the
 // document's level count to that before it draws.

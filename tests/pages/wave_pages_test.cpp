@@ -196,12 +196,38 @@ TEST(GreyLevels, PointGreysTakeTheClarityFromTheArrivalOn) {
     EXPECT_TRUE(pages::PointGreys(doc, *section, 0, node, 2).empty());
 }
 
-TEST(GreyPrinterPath, OffScreenImageOfATenth) {
-    const pages::GreyBitmap size = pages::GreyBitmapSize(kPrinterPage, 10);
-    EXPECT_EQ(size.width, 1046 - 115);
-    EXPECT_EQ(size.a, 85);  // header bottom -2561 / -30
-    EXPECT_EQ(size.b, 1532);
-    EXPECT_EQ(size.height, 1532 - 85);
+// The printed grey page's image covers the body at a tenth of the page's
+// resolution; its columns lie on the image's pixels, placed as the
+// wave-train page's first column and top, side by side inside the image.
+TEST(GreyPrinterPath, ColumnsOnTheImagesPixelGrid) {
+    const int headerBottom = -2561;
+    const gdi::Rect area = pages::GreyImageArea(kPrinterPage, headerBottom);
+    EXPECT_EQ(area, (gdi::Rect{1163, -2611, 1163 + 9260, -2611 - 12700}));
+    EXPECT_EQ(pages::GreyImagePixels(area, area), (gdi::Rect{0, 0, 926, 1270}));
+    const auto onGrid = [&](const gdi::Rect& r) {
+        return (r.left - area.left) % 10 == 0 && (r.right - area.left) % 10 == 0 &&
+               (area.top - r.top) % 10 == 0 && (area.top - r.bottom) % 10 == 0;
+    };
+    for (const int perPage : {1, 3, 6}) {
+        SCOPED_TRACE(perPage);
+        const pages::WaveColumnRects wave =
+            pages::WaveColumnGeometry(kPrinterPage, headerBottom, perPage, 0, pages::kPrinter, 0);
+        int right = area.left;
+        for (int j = 0; j < perPage; ++j) {
+            const pages::WaveColumnRects r =
+                pages::GreyColumnGeometry(kPrinterPage, headerBottom, perPage, j);
+            EXPECT_TRUE(onGrid(r.column)) << j;
+            EXPECT_GT(r.column.left, right) << j;
+            right = r.column.right;
+            EXPECT_EQ(r.box.top, r.column.top + 160);
+            EXPECT_EQ(r.topStrip.bottom, r.box.top);
+            EXPECT_NEAR(r.column.top, wave.column.top, 9);
+        }
+        EXPECT_NEAR(pages::GreyColumnGeometry(kPrinterPage, headerBottom, perPage, 0).column.left,
+                    wave.column.left, 9);
+        EXPECT_LE(right, area.right);
+        EXPECT_GE(right, area.right - 200);
+    }
 }
 
 }  // namespace

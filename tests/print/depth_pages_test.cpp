@@ -145,9 +145,9 @@ TEST_F(MixedStepPile, PdfPagesAreLabelledByMeasuredDepth) {
         const std::string& text = texts[static_cast<size_t>(i)];
         if (place.group == PageGroup::DataTable)
             for (double depth : DepthFigures(text)) deepestRow = std::max(deepestRow, depth);
-        // The printed grey pages are pictures: the wave-train pages carry
-        // the depth axis in text, 0-20 m on the first, 20-40 m on the second.
-        if (place.group == PageGroup::WaveTrain) {
+        // The wave-train and grey-scale pages carry the depth axis in text,
+        // 0-20 m on the first, 20-40 m on the second.
+        if (place.group == PageGroup::WaveTrain || place.group == PageGroup::GreyScale) {
             const std::string first = place.page == 0 ? "0" : "20";
             const std::string last = place.page == 0 ? "20" : "40";
             EXPECT_TRUE(std::regex_search(text, std::regex("(^|\\s)" + last + "(\\s|$)"))) << text;

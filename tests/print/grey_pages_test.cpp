@@ -1,17 +1,23 @@
 // Grey-scale pages as drawn: neighbouring grey bands meet on one edge, so
 // that no white row between them reads as a thin anomaly, in the picture
 // report, the Word picture report and on the printer, for piles of three
-// and five tubes and one measured at two depth steps.
+// and five tubes and one measured at two depth steps; the printed page's
+// texts read back from its PDF over their columns and depths.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <map>
 
 #include "page_layout.h"
 #include "pages/grey_scale_page.h"
+#include "pdf_read_back.h"
 #include "print/page_picture.h"
 #include "print/pagination.h"
 #include "print_piles.h"
+#include "support/docx_readback.h"
 
 namespace {
 
@@ -176,4 +182,139 @@ TEST(GreyPages, NoWhiteRowBetweenBandsOnAnyOutput) {
             EXPECT_GE(columns, 2);
         }
     }
+}
+
+namespace {
+
+// The x extents (points) of the grey columns of a page rendered at 72 dpi
+// without smoothing: runs of x where the row at `y` is grey, at least 20
+// points wide.
+std::vector<std::pair<int, int>> GreyColumnsAt(const QImage& page, int y) {
+    std::vector<std::pair<int, int>> columns;
+    for (int x = 0; x < page.width();) {
+        if (!IsGreyCell(page.pixel(x, y))) {
+            ++x;
+            continue;
+        }
+        const int left = x;
+        while (x < page.width() && IsGreyCell(page.pixel(x, y))) ++x;
+        if (x - left >= 20) columns.emplace_back(left, x);
+    }
+    return columns;
+}
+
+// The first and the last row (points) of the grey bands at x.
+std::pair<int, int> GreyRowsAt(const QImage& page, int x) {
+    int first = -1, last = -1;
+    for (int y = 0; y < page.height(); ++y)
+        if (IsGreyCell(page.pixel(x, y))) (first < 0 ? first : last) = y;
+    return {first, last};
+}
+
+}  // namespace
+
+// The printed grey-scale page's captions, time axes and depth axis are texts
+// of the page, not pixels of its stretched image: pdftotext reads them, each
+// caption and time axis over its own column, the time labels at their times
+// and the depth labels at the depths of the bands beside them.
+TEST(GreyPages, PrintedTextsReadOverTheirColumnsAndDepths) {
+    CVeltorDoc doc{DocumentRole::Private};
+    const auto pile = printpiles::LoadThreeTube(doc);
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = settings.printWaveTrain = settings.printDataTable = 0;
+    settings.printPointTable = 0;
+    settings.printGreyScale = 1;
+    settings.sectionsPerPage = 3;
+    CPrintView view(doc);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("grey.pdf"));
+    pdfread::PrintToPdf(view, pdf);
+    const std::string png = folder.filePath(QStringLiteral("grey")).toStdString();
+    pdfread::RunTool("pdftoppm -png -r 72 -aa no -aaVector no -f 1 -l 1 -singlefile '" +
+                     pdf.toStdString() + "' '" + png + "'");
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+
+    const std::vector<std::pair<int, int>> columns = GreyColumnsAt(page, page.height() / 2);
+    ASSERT_EQ(columns.size(), 3u);
+    // The bands' top and bottom rows, left of the arrivals.
+    const auto [top, bottom] =
+        GreyRowsAt(page, columns[0].first + (columns[0].second - columns[0].first) / 8);
+    ASSERT_GT(bottom, top);
+
+    std::map<std::string, std::vector<testdocx::PdfWord>> words;
+    for (const testdocx::PdfWord& word : testdocx::pdfWords(pdf.toStdString(), 1))
+        words[word.text].push_back(word);
+    std::string all;
+    for (const auto& [text, found] : words) all += text + " ";
+    // Left to right.
+    for (auto& [text, found] : words) std::ranges::sort(found, {}, &testdocx::PdfWord::left);
+    const auto centre = [](const testdocx::PdfWord& word) { return (word.left + word.right) / 2; };
+    constexpr double kSlack = 1.5;  // points: a pixel of the image and rounding
+
+    // The captions "1 ― 2", "1 ― 3", "2 ― 3" over their columns, clear above
+    // their time axes.
+    const std::array<std::pair<const char*, const char*>, 3> pairs{
+        {{"1", "2"}, {"1", "3"}, {"2", "3"}}};
+    ASSERT_EQ(words["―"].size(), 3u) << all;
+    for (size_t j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const testdocx::PdfWord& dash = words["―"][j];
+        const auto beside = [&](const char* text, bool left) {
+            return std::ranges::any_of(words[text], [&](const testdocx::PdfWord& word) {
+                return std::abs(word.top - dash.top) < 1 &&
+                       (left ? dash.left - word.right : word.left - dash.right) < 8 &&
+                       (left ? dash.left - word.right : word.left - dash.right) > -1;
+            });
+        };
+        EXPECT_TRUE(beside(pairs[j].first, true) && beside(pairs[j].second, false)) << all;
+        EXPECT_GT(centre(dash), columns[j].first);
+        EXPECT_LT(centre(dash), columns[j].second);
+        EXPECT_LT(dash.bottom, top);
+    }
+
+    // Each column's time axis: 100, 200, 300 at their times on the column's
+    // width (the section's delay on its left edge, the last sample on its
+    // right), each label starting at its tick after the blank of its
+    // right-aligned figure, "us" at its right end, all above the bands and
+    // under the caption.
+    for (const char* text : {"100", "200", "300", "us"}) ASSERT_EQ(words[text].size(), 3u) << all;
+    const double timeLabelsBottom = words["200"][0].bottom;
+    for (size_t j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const CSamList& section = *doc.m_pSections[j];
+        const double span = section.m_nSamples * section.m_fSampleInterval;
+        const double left = columns[j].first, width = columns[j].second - columns[j].first;
+        for (const int time : {100, 200, 300}) {
+            const testdocx::PdfWord& label = words[std::to_string(time)][j];
+            const double tick = left + (time - section.m_fDelay) / span * width;
+            EXPECT_GT(label.left, tick - 1) << time;
+            EXPECT_LT(label.left, tick + 3) << time;
+            EXPECT_NEAR(label.bottom, timeLabelsBottom, 0.5);
+        }
+        EXPECT_GT(words["us"][j].left, words["300"][j].right);
+        EXPECT_LE(words["us"][j].right, columns[j].second + kSlack);
+        EXPECT_LT(timeLabelsBottom, top);
+        const testdocx::PdfWord& dash = words["―"][j];
+        EXPECT_GT(words["100"][j].top, (dash.top + dash.bottom) / 2);
+    }
+
+    // The depth labels beside the first column: a two-figure label ends on
+    // its tick, a one-figure one is centred on it. The pile's first wave is
+    // at 0.2 m and its last at 20 m: their bands reach half a step (0.1 m)
+    // past them.
+    for (const char* text : {"0", "5", "10", "15", "20"}) ASSERT_FALSE(words[text].empty()) << all;
+    const auto depthLabel = [&](const char* text) { return words[text].front(); };
+    for (const char* text : {"0", "5", "10", "15", "20"})
+        EXPECT_LT(depthLabel(text).right, columns[0].first) << text;
+    const auto middle = [](const testdocx::PdfWord& word) { return (word.top + word.bottom) / 2; };
+    EXPECT_NEAR(depthLabel("10").bottom, (middle(depthLabel("0")) + depthLabel("20").bottom) / 2,
+                kSlack);
+    const double perMetre = (depthLabel("20").bottom - depthLabel("10").bottom) / 10;
+    EXPECT_NEAR(depthLabel("15").bottom, depthLabel("10").bottom + 5 * perMetre, 0.5);
+    EXPECT_NEAR(middle(depthLabel("5")), (middle(depthLabel("0")) + depthLabel("10").bottom) / 2,
+                kSlack);
+    EXPECT_NEAR(top, depthLabel("20").bottom - 19.9 * perMetre, 2 * kSlack);
+    EXPECT_NEAR(bottom - 0.1 * perMetre, depthLabel("20").bottom, 2 * kSlack);
 }

@@ -658,7 +658,7 @@ TEST_F(PageLayoutTest, CurveDepthLabelsStayClearOfTheFrame) {
         }
 }
 
-// No two texts of a wave-train or point-table page overlap or crowd into
+// No two texts of a wave-train, grey-scale or point-table page overlap or crowd into
 // one number, whatever the time axes' full scale (a wave of 50 us to
 // 12000 us, starting at 0 or after a delay) and the number of sections a
 // page: a column's "us" keeps off the next column's first label, a minor
@@ -681,9 +681,11 @@ TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
             CVeltorDoc doc{DocumentRole::Private};
             testpile::LoadIntoDocument(doc, *pile);
             PrintSettings& settings = doc.m_printSetup;
-            settings.printCurves = settings.printGreyScale = settings.printDataTable = 0;
-            for (const PageGroup group : {PageGroup::WaveTrain, PageGroup::PointTable}) {
+            settings.printCurves = settings.printDataTable = 0;
+            for (const PageGroup group :
+                 {PageGroup::WaveTrain, PageGroup::GreyScale, PageGroup::PointTable}) {
                 settings.printWaveTrain = group == PageGroup::WaveTrain;
+                settings.printGreyScale = group == PageGroup::GreyScale;
                 settings.printPointTable = group == PageGroup::PointTable;
                 for (int perPage = 0; perPage <= 5; ++perPage)
                     for (const Output& output : outputs) {
