@@ -21,7 +21,7 @@ int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port) {
         port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
         return -1;
     }
-    const double number = platform::leadingDouble(platform::withDecimalPoint(WideToAnsi(text)));
+    const double number = platform::leadingDouble(WideToAnsi(platform::withDecimalPoint(text)));
     // A double beyond the float range must not be narrowed directly.
     constexpr double kFloatMax = std::numeric_limits<float>::max();
     if (number > kFloatMax)

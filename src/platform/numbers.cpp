@@ -95,7 +95,16 @@ std::optional<long long> parseInteger(std::string_view text) {
 std::string withDecimalPoint(std::string_view typed) {
     std::string text(typed);
     if (text.find('.') != std::string::npos) return text;
-    if (const size_t comma = text.find(','); comma != std::string::npos) text[comma] = '.';
+    // The marks a decimal point is typed as: the comma, and the full stops
+    // and comma of an input method's Chinese punctuation ("12。5").
+    constexpr std::string_view kMarks[] = {",", "\u3002", "\uFF0E", "\uFF0C"};
+    size_t at = std::string::npos, length = 0;
+    for (const std::string_view mark : kMarks)
+        if (const size_t found = text.find(mark); found < at) {
+            at = found;
+            length = mark.size();
+        }
+    if (at != std::string::npos) text.replace(at, length, ".");
     return text;
 }
 

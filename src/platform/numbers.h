@@ -22,8 +22,10 @@ std::optional<long long> parseInteger(std::string_view text);
 
 // A number as a user typed it into a field: a decimal comma, typed from the
 // habit of a desktop whose locale writes one, becomes the point, so that
-// "48,50" reads 48.5 and not 48. A text that holds a point is left as it is
-// (a comma there ends the number, as before).
+// "48,50" reads 48.5 and not 48; so does the full stop or comma of Chinese
+// punctuation ("48。50"), typed with the input method's punctuation on. Only
+// the first such mark counts. A text that holds a point is left as it is (a
+// comma there ends the number, as before). The text is UTF-8.
 std::string withDecimalPoint(std::string_view typed);
 
 }  // namespace platform

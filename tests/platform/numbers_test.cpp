@@ -36,12 +36,17 @@ TEST(TypedNumbers, ADecimalCommaIsReadAsThePoint) {
         const char* read;
     };
     const Case cases[] = {
-        {"48,50", "48.50"},  // the comma of a German desktop's habit
-        {" -0,5", " -0.5"},  // blanks and sign stay for the reader
-        {"48.50", "48.50"},  // a point stays
-        {"12", "12"},        // a whole number stays
-        {"1,2,3", "1.2,3"},  // only the first comma can be the decimal one
-        {"1.5,2", "1.5,2"},  // with a point typed, a comma ends the number
+        {"48,50", "48.50"},            // the comma of a German desktop's habit
+        {" -0,5", " -0.5"},            // blanks and sign stay for the reader
+        {"48.50", "48.50"},            // a point stays
+        {"12", "12"},                  // a whole number stays
+        {"1,2,3", "1.2,3"},            // only the first comma can be the decimal one
+        {"1.5,2", "1.5,2"},            // with a point typed, a comma ends the number
+        {"48\u300250", "48.50"},       // Chinese punctuation's full stop
+        {"48\uFF0E50", "48.50"},       // the full-width full stop
+        {"-0\uFF0C5", "-0.5"},         // the full-width comma
+        {"1\u30022,3", "1.2,3"},       // the first mark counts
+        {"1.5\u30022", "1.5\u30022"},  // with a point typed, nothing changes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolBar>
@@ -115,6 +116,16 @@ TEST_F(GermanDesktopTest, FormEditAndQuickSaveKeepTheNumbersAndThePrintedHead) {
     Retype(form->m_intervalLength, QStringLiteral("48,75"));
     pressKey(*frame, Qt::Key_S);
     EXPECT_FLOAT_EQ(SavedHead().m_fPileLent, 48.75f);
+    // So is one typed with the input method's Chinese punctuation on, whose
+    // full stop comes as the method's committed text.
+    Retype(form->m_intervalLength, QStringLiteral("48"));
+    QInputMethodEvent fullStop;
+    fullStop.setCommitString(QStringLiteral("。"));
+    QApplication::sendEvent(form->m_intervalLength, &fullStop);
+    QTest::keyClicks(form->m_intervalLength, QStringLiteral("25"));
+    ASSERT_EQ(form->m_intervalLength->text(), QStringLiteral("48。25"));
+    pressKey(*frame, Qt::Key_S);
+    EXPECT_FLOAT_EQ(SavedHead().m_fPileLent, 48.25f);
 }
 
 TEST_F(GermanDesktopTest, WordReportAndWorkbooksCarryDecimalPoints) {
