@@ -20,6 +20,7 @@
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -143,6 +144,7 @@ protected:
         DialogRun run;
         QTimer watcher;
         bool pressed = false;
+        QRect lastFrame;
         QObject::connect(&watcher, &QTimer::timeout, [&] {
             QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible()) return;
@@ -150,6 +152,13 @@ protected:
                 dialog->reject();
                 return;
             }
+            // A window manager places and frames the dialog after it is
+            // shown: its place counts once it is on the screen and stays.
+            const QRect frame = dialog->frameGeometry();
+            const bool settled = dialog->windowHandle() && dialog->windowHandle()->isExposed() &&
+                                 frame == lastFrame;
+            lastFrame = frame;
+            if (!settled) return;
             pressed = true;
             run.shown = true;
             run.title = dialog->windowTitle();
