@@ -22,7 +22,7 @@ constexpr QColor kBackground(0, 255, 255);
 constexpr int kTableHeight = 630;
 constexpr int kColumnPitch = 54;
 constexpr int kCellWidth = 50;
-constexpr int kCellGap = 3;  // px of white between a cell's text and each of its lines
+constexpr int kCellGap = 2;  // px of white between a cell's text and each of its lines
 constexpr int kSmallestPixelSize = 6;
 constexpr int kRowHeight = 20;
 constexpr const char* kQuantityLetters[] = {"T", "V", "A", "F"};

@@ -129,7 +129,7 @@ TEST_F(StatTables, CellTextsStandInsideTheirCells) {
                 EXPECT_GE(ink.left() - x, 3);
                 EXPECT_GE(x + 50 - ink.right(), 3);
                 const QRect alone = glyphs::InkBox(glyphs::TextAlone(renderer.LargeFont(), text));
-                wide = wide || alone.width() > 43;
+                wide = wide || alone.width() > 45;
                 EXPECT_GE(ink.width(), alone.width() * 85 / 100);
             }
     EXPECT_TRUE(wide);  // the fixture holds a text wider than the room
