@@ -21,6 +21,9 @@ namespace {
 constexpr QColor kBackground(0, 255, 255);
 constexpr int kTableHeight = 630;
 constexpr int kColumnPitch = 54;
+constexpr int kCellWidth = 50;
+constexpr int kCellGap = 2;  // px of white between a cell's text and each of its lines
+constexpr int kSmallestPixelSize = 6;
 constexpr int kRowHeight = 20;
 constexpr const char* kQuantityLetters[] = {"T", "V", "A", "F"};
 constexpr const char* kRowNames[] = {"平均值", "标准差", "临界值", "离差值", "最大值", "最小值"};
@@ -87,6 +90,22 @@ SelectedStats Statistics(const std::vector<float>& values, const CSamList& secti
             CAlgorithm::CvSelected(v, n, &section, step),
             CAlgorithm::MaxSelected(v, n, &section, step),
             CAlgorithm::MinSelected(v, n, &section, step)};
+}
+
+// `text` in the cell whose left line is at `left`, its ink clear of both
+// lines: a text wider than the cell (a deviation of 100 % and more) is
+// drawn smaller.
+void CellText(QPainter& painter, int left, int top, const QString& text) {
+    QFont font = painter.font();
+    QRect ink = QFontMetrics(font).boundingRect(text);
+    while (ink.width() > kCellWidth - 2 * kCellGap - 1 && font.pixelSize() > kSmallestPixelSize) {
+        font.setPixelSize(font.pixelSize() - 1);
+        ink = QFontMetrics(font).boundingRect(text);
+    }
+    painter.save();
+    painter.setFont(font);
+    gdi::TextOut(painter, left + kCellGap + 1 - ink.left(), top, text);
+    painter.restore();
 }
 
 void Append(StatColumnTexts& texts, std::initializer_list<std::string> row) {
@@ -194,12 +213,14 @@ void CBMPOut::DrawStatisticsTable(QImage& out, CVeltorDoc& doc) const {
     for (int g = 0; g < 4 && n > 0; ++g) groups[at(g)] = kFormatters[g](doc);
     for (int block = 0; block < blocks; ++block) {
         const int dx = block * pitch;
-        gdi::Rectangle(painter, {5 + dx, 35, pitch + dx, 575});
+        const int first = block * perBlock;
+        const int columns = std::min(perBlock, n - first);
+        // The frame and the rules close after the block's own sections.
+        const int blockRight = dx + columns * kColumnPitch + 72;
+        gdi::Rectangle(painter, {5 + dx, 35, blockRight, 575});
         // The caption heads the row of section names, inside the frame: the
         // band above its top line is lower than the text.
         gdi::TextOut(painter, 13 + dx, 54 - cy, QStringLiteral("检测结果"));
-        const int first = block * perBlock;
-        const int columns = std::min(perBlock, n - first);
         for (int g = 0; g < 4; ++g) {
             for (int k = 0; k < 6; ++k)
                 gdi::TextOut(
@@ -207,12 +228,13 @@ void CBMPOut::DrawStatisticsTable(QImage& out, CVeltorDoc& doc) const {
                     QString::fromUtf8(kQuantityLetters[g]) + QString::fromUtf8(kRowNames[k]));
             for (int m = 1; m <= 7; ++m)
                 gdi::LineTo(painter, {70 + dx, rowTop(g, m - 1) - 1},
-                            {pitch - 5 + dx, rowTop(g, m - 1) - 1});
+                            {blockRight - 5, rowTop(g, m - 1) - 1});
             const StatColumnTexts& texts = groups[at(g)];
             for (int v = 0; v < columns; ++v) {
                 const int x = 70 + dx + kColumnPitch * v;
                 gdi::LineTo(painter, {x, rowTop(g, 0) - 1}, {x, rowTop(g, 6) - 1});
-                gdi::LineTo(painter, {x + 50, rowTop(g, 0) - 1}, {x + 50, rowTop(g, 6) - 1});
+                gdi::LineTo(painter, {x + kCellWidth, rowTop(g, 0) - 1},
+                            {x + kCellWidth, rowTop(g, 6) - 1});
                 const int slot = slotList[at(first + v)];
                 if (g == 0) {
                     const bool ct = doc.m_header.m_strModel == "TKZ-MWCT";
@@ -220,17 +242,13 @@ void CBMPOut::DrawStatisticsTable(QImage& out, CVeltorDoc& doc) const {
                         gdi::TextOut(painter, x + 1 + (ct ? cx : 3 * cx / 2), 54 - cy, toQt(*name));
                 }
                 for (int k = 0; k < 6; ++k)
-                    gdi::TextOut(painter, x + 1, rowTop(g, k) + 1,
-                                 toQt(texts[at(k)][at(first + v)]));
+                    CellText(painter, x, rowTop(g, k) + 1, toQt(texts[at(k)][at(first + v)]));
             }
         }
     }
 
-    // The pile's means under the first block; none without a shown section.
-    gdi::LineTo(painter, {5, 580}, {pitch, 580});
-    gdi::LineTo(painter, {5, 600}, {pitch, 600});
-    gdi::LineTo(painter, {5, 620}, {pitch, 620});
-    gdi::LineTo(painter, {pitch, 580}, {pitch, 620});
+    // The pile's means under the first block, in a box as wide as they
+    // need where the frame has room; none without a shown section.
     if (n == 0) return;
     const auto meanOf = [&](const std::vector<std::string>& cells) {
         double sum = 0;
@@ -243,12 +261,22 @@ void CBMPOut::DrawStatisticsTable(QImage& out, CVeltorDoc& doc) const {
     };
     const StatColumnTexts& speed = groups[1];
     const StatColumnTexts& amp = groups[2];
-    gdi::TextOut(painter, 5, 581,
-                 toQt("声速：平均=" + format("%2.3f", meanOf(speed[0])) +
-                      "km/s 离散=" + format("%2.2f", meanOf(speed[3]))));
-    gdi::TextOut(painter, 5, 601,
-                 toQt("声幅：平均=" + std::to_string(static_cast<int>(meanOf(amp[0]) + 0.5)) +
-                      "dB 离散=" + format("%2.2f", meanOf(amp[3]))));
+    const QString lines[] = {
+        toQt("声速：平均=" + format("%2.3f", meanOf(speed[0])) +
+             "km/s 离散=" + format("%2.2f", meanOf(speed[3]))),
+        toQt("声幅：平均=" + std::to_string(static_cast<int>(meanOf(amp[0]) + 0.5)) +
+             "dB 离散=" + format("%2.2f", meanOf(amp[3])))};
+    constexpr int kTextLeft = 5 + kCellGap + 1;
+    int boxRight = pitch;
+    for (const QString& line : lines)
+        boxRight = std::max(boxRight, kTextLeft + metrics.horizontalAdvance(line) + kCellGap);
+    boxRight = std::min(boxRight, right);
+    gdi::LineTo(painter, {5, 580}, {boxRight, 580});
+    gdi::LineTo(painter, {5, 600}, {boxRight, 600});
+    gdi::LineTo(painter, {5, 620}, {boxRight, 620});
+    gdi::LineTo(painter, {boxRight, 580}, {boxRight, 620});
+    gdi::TextOut(painter, kTextLeft, 581, lines[0]);
+    gdi::TextOut(painter, kTextLeft, 601, lines[1]);
 }
 
 void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {

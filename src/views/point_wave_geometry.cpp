@@ -44,8 +44,11 @@ TickStep tickStep(float value, bool roundUp) {
 
 int truncToInt(float value) { return static_cast<int>(std::trunc(value)); }
 
-void addAmpTick(WaveLayout& layout, int y, int labelY, int value) {
-    layout.ampTicks.push_back({kAxisX, y, 25, labelY, platform::formatC("%d", value)});
+constexpr int kAmpTickLength = 8;
+constexpr int kArrowWing = 4;  // px the arrow head's wings reach off their axis
+
+void addAmpTick(WaveLayout& layout, int y, int value) {
+    layout.ampTicks.push_back({kAxisX, y, 0, 0, platform::formatC("%d", value)});
 }
 
 }  // namespace
@@ -64,7 +67,7 @@ WaveLayout LayoutWave(const WaveInput& in) {
 
     // The delay names the time axis' start; left of the amplitude axis there
     // is no room for it.
-    layout.origin = {kAxisX, h / 2, kAxisX + 2, h / 2 + 2, platform::formatC("%.1f", in.delay)};
+    layout.origin = {kAxisX, h / 2, 0, 0, platform::formatC("%.1f", in.delay)};
     // Time ticks from the first whole step after the delay.
     layout.time = TimeTickStep(span + in.delay);
     const int step = layout.time.step;
@@ -72,7 +75,7 @@ WaveLayout LayoutWave(const WaveInput& in) {
          ++k) {
         const int x = truncToInt((static_cast<float>(k * step) - in.delay) * s);
         layout.timeTicks.push_back(
-            {x + kAxisX, h / 2 - 8, x + 1, h / 2 + 2, platform::formatC("%d", k * step)});
+            {x + kAxisX, h / 2 - 8, 0, 0, platform::formatC("%d", k * step)});
     }
     if (in.wave.empty()) return layout;
 
@@ -91,11 +94,10 @@ WaveLayout LayoutWave(const WaveInput& in) {
         const int y1 = truncToInt(static_cast<float>(h / 2) - static_cast<float>(q) / perPixel);
         if (y1 >= 1) {
             const float half = static_cast<float>(h / 2) - static_cast<float>(q / 2) / perPixel;
-            addAmpTick(layout, y1, y1 - 8, q);
-            addAmpTick(layout, h - y1, h - y1 - 8, -q);
-            addAmpTick(layout, truncToInt(half), truncToInt(half - 8.0f), q / 2);
-            const int below = truncToInt(static_cast<float>(h) - half);
-            addAmpTick(layout, below, below - 8, -(q / 2));
+            addAmpTick(layout, y1, q);
+            addAmpTick(layout, h - y1, -q);
+            addAmpTick(layout, truncToInt(half), q / 2);
+            addAmpTick(layout, truncToInt(static_cast<float>(h) - half), -(q / 2));
         }
     }
 
@@ -120,6 +122,22 @@ WaveLayout LayoutWave(const WaveInput& in) {
     if (in.peak >= 0)
         layout.peakX = truncToInt(static_cast<float>(in.peak) * in.interval * s + 0.002f) + kAxisX;
     return layout;
+}
+
+void PlaceLabels(WaveLayout& layout, int height, int cellHeight,
+                 const std::function<int(const std::string&)>& widthOf) {
+    const int timeTop = height / 2 + kArrowWing + kLabelGap;
+    layout.origin.labelX = kAxisX + kLabelGap;
+    layout.origin.labelY = timeTop;
+    for (AxisTick& tick : layout.timeTicks) {
+        tick.labelX = tick.x - widthOf(tick.label) / 2;
+        tick.labelY = timeTop;
+    }
+    const int lowest = std::max(1 + kLabelGap, height - 1 - kLabelGap - cellHeight);
+    for (AxisTick& tick : layout.ampTicks) {
+        tick.labelX = tick.x + kAmpTickLength + kLabelGap;
+        tick.labelY = std::clamp(tick.y - cellHeight / 2, 1 + kLabelGap, lowest);
+    }
 }
 
 std::vector<uint16_t> DisplayCopy(const uint16_t* wave, int samples, bool enhance, int split,

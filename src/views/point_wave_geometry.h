@@ -5,6 +5,7 @@
 // x back to a sample. Pane-local pixels: the time axis starts at x = 15, the
 // zero line lies at y = h / 2.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,17 +39,18 @@ struct WaveInput {
 };
 
 struct AxisTick {
-    int x = 0, y = 0;  // the tick's first pixel
-    int labelX = 0, labelY = 0;
+    int x = 0, y = 0;            // the tick's first pixel
+    int labelX = 0, labelY = 0;  // the label's top left, once placed
+
     std::string label;
 };
 
 struct WaveLayout {
-    float scale = 0;                  // px per us; 0: nothing can be scaled
-    AxisTick origin;  // the time axis' start (the delay), right of the amplitude axis
-    TickStep time;                    // step and rounded end of the time axis
-    TickStep amplitude;               // step and rounded-down top of the amplitude axis
-    int maxRaw = 0;                   // largest raw sample drawn
+    float scale = 0;     // px per us; 0: nothing can be scaled
+    AxisTick origin;     // the time axis' start (the delay), right of the amplitude axis
+    TickStep time;       // step and rounded end of the time axis
+    TickStep amplitude;  // step and rounded-down top of the amplitude axis
+    int maxRaw = 0;      // largest raw sample drawn
     std::vector<AxisTick> timeTicks;  // 1 x 8 px, labelled in us
     std::vector<AxisTick> ampTicks;   // 8 x 1 px at the axis, labelled in mV
     std::vector<int> traceX, traceY;  // the polyline, from (15, h / 2) on
@@ -59,6 +61,15 @@ struct WaveLayout {
 // The layout of one drawing. Without a wave only the origin and the time
 // ticks are set.
 WaveLayout LayoutWave(const WaveInput& in);
+
+// Places the labels, `cellHeight` px high and as wide as `widthOf` says, in
+// a pane of `height` px: each time label centred under its tick and the
+// origin's right of the amplitude axis, all below the arrow head's wings;
+// each amplitude label right of its tick, centred on it as far as the
+// pane's top and bottom allow.
+inline constexpr int kLabelGap = 3;  // px between a label and a line
+void PlaceLabels(WaveLayout& layout, int height, int cellHeight,
+                 const std::function<int(const std::string&)>& widthOf);
 
 // The display copy of a point's first `samples` samples: with enhancement
 // the samples before `split` are pressed towards the zero line by 3 and the

@@ -12,6 +12,8 @@
 namespace {
 
 const QString kFontFamily = QStringLiteral("Times New Roman");
+const QString kTimeAxisName = QStringLiteral("T (us)");
+const QString kAmpAxisName = QStringLiteral("A (mv)");
 
 QString caption(const char* format, int row) {
     return QString::fromUtf8(platform::formatC(format, row).c_str());
@@ -45,6 +47,11 @@ void PointWavePane::Render() {
     m_content.input.height = height();
     m_layout = m_content.fileOpen && m_content.pointShown ? pointwave::LayoutWave(m_content.input)
                                                           : pointwave::WaveLayout{};
+    const QFontMetrics metrics(font());
+    pointwave::PlaceLabels(
+        m_layout, height(), metrics.ascent() + metrics.descent(),
+        [&metrics](const std::string& text) { return metrics.horizontalAdvance(toQt(text)); });
+    m_labels.clear();
     m_picture = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     m_picture.fill(Qt::white);
     QPainter painter(&m_picture);
@@ -65,31 +72,55 @@ void PointWavePane::DrawAxes(QPainter& painter) const {
     gdi::LineTo(painter, {pointwave::kAxisX, 5}, {11, 14});
     gdi::LineTo(painter, {pointwave::kAxisX, 5}, {19, 14});
     painter.setFont(font());
-    gdi::TextOut(painter, w - 40, h / 2 + 15, QStringLiteral("T (us)"));
-    gdi::TextOut(painter, 64, 5, QStringLiteral("A (mv)"));
+    for (const QString& name : {kTimeAxisName, kAmpAxisName}) {
+        const QRect box = AxisNameBox(name);
+        gdi::TextOut(painter, box.left(), box.top(), name);
+    }
+}
+
+QRect PointWavePane::AxisNameBox(const QString& name) const {
+    const QFontMetrics metrics(font());
+    const QPoint at =
+        name == kTimeAxisName ? QPoint(width() - 40, height() / 2 + 15) : QPoint(64, 5);
+    return {at, QSize(metrics.horizontalAdvance(name), metrics.ascent() + metrics.descent())};
 }
 
 // Ticks, then the trace with its pick lines, or the caption of a point
-// without wave.
-void PointWavePane::DrawWave(QPainter& painter) const {
+// without wave. The tick labels are in the window's font, as its other
+// texts.
+void PointWavePane::DrawWave(QPainter& painter) {
     const int w = width();
     const int h = height();
     const pointwave::WaveInput& in = m_content.input;
-    painter.setFont(gdi::Font(kFontFamily, 13));
+    painter.setFont(font());
     painter.setPen(gdi::SolidPen(Qt::black));
     const QFontMetrics metrics(painter.font());
     const auto labelBox = [&metrics](const pointwave::AxisTick& tick) {
         return QRect(tick.labelX, tick.labelY, metrics.horizontalAdvance(toQt(tick.label)),
                      metrics.ascent() + metrics.descent());
     };
-    // The origin's label goes first; a tick's label that would run into it
-    // is left out (its tick stays).
-    const QRect origin = labelBox(m_layout.origin).adjusted(-2, 0, 2, 0);
+    // The origin's label goes first; a tick's label that would run into it,
+    // an axis name or an arrow head, or leave the pane, is left out (its
+    // tick stays).
+    const int gap = pointwave::kLabelGap;
+    const QRect taken[] = {
+        labelBox(m_layout.origin).adjusted(-gap, 0, gap, 0),
+        AxisNameBox(kTimeAxisName).adjusted(-gap, -gap, gap, gap),
+        AxisNameBox(kAmpAxisName).adjusted(-gap, -gap, gap, gap),
+        QRect(QPoint(w - 14, h / 2 - 4), QPoint(w - 5, h / 2 + 4)).adjusted(-gap, -gap, gap, gap)};
+    const QRect inside = rect().adjusted(gap, gap, -gap, -gap);
     const auto drawLabel = [&](const pointwave::AxisTick& tick) {
-        if (!labelBox(tick).intersects(origin))
-            gdi::TextOut(painter, tick.labelX, tick.labelY, toQt(tick.label));
+        const QRect box = labelBox(tick);
+        if (!inside.contains(box) ||
+            std::any_of(std::begin(taken), std::end(taken),
+                        [&box](const QRect& other) { return box.intersects(other); }))
+            return;
+        gdi::TextOut(painter, tick.labelX, tick.labelY, toQt(tick.label));
+        m_labels.push_back(tick);
     };
-    gdi::TextOut(painter, origin.left() + 2, origin.top(), toQt(m_layout.origin.label));
+    gdi::TextOut(painter, m_layout.origin.labelX, m_layout.origin.labelY,
+                 toQt(m_layout.origin.label));
+    m_labels.push_back(m_layout.origin);
     for (const pointwave::AxisTick& tick : m_layout.timeTicks) {
         gdi::FillRect(painter, tick.x, tick.y, tick.x + 1, tick.y + 8, Qt::black);
         drawLabel(tick);

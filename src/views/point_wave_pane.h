@@ -35,6 +35,8 @@ public:
     int CursorLine() const { return m_nCursorX; }
     // The pane as drawn (without the cursor line).
     const QImage& Picture() const { return m_picture; }
+    // The ticks whose labels the picture shows, the origin first.
+    const std::vector<pointwave::AxisTick>& DrawnLabels() const { return m_labels; }
 
 signals:
     void leftClicked(int x);
@@ -50,11 +52,13 @@ protected:
 private:
     void Render();
     void DrawAxes(QPainter& painter) const;
-    void DrawWave(QPainter& painter) const;
+    void DrawWave(QPainter& painter);
+    QRect AxisNameBox(const QString& name) const;
 
     PaneContent m_content;
     pointwave::WaveLayout m_layout;
     QImage m_picture;
+    std::vector<pointwave::AxisTick> m_labels;
     int m_nCursorX = -1;
 };
 

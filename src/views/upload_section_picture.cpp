@@ -53,6 +53,13 @@ int PlaceUnit(std::vector<RulerLabel>& labels, int x, const QString& unit,
     return x;
 }
 
+// The left of `label` centred on the tick at x, moved in as far as the
+// picture's edges need.
+int CentredOn(double x, const QString& label, const QFontMetrics& metrics) {
+    const int width = metrics.horizontalAdvance(label);
+    return std::clamp(static_cast<int>(std::lround(x - width / 2.0)), 2, kWidth - 2 - width);
+}
+
 // A time ruler from S (us) at the plot's left to S + span at its right.
 void DrawTimeRuler(QPainter& painter, const Ruler& box, bool upper, double start, double span) {
     if (!(span > 0)) return;
@@ -74,19 +81,17 @@ void DrawTimeRuler(QPainter& painter, const Ruler& box, bool upper, double start
         for (int k = 0; k < span / M - 1; ++k) {
             const double v = firstMajor + k * M;
             const double x = box.left + (firstMajor - start) * PM / M + k * PM;
-            const QString label = toQt(platform::formatC("%4.0f", v));
-            const int t = static_cast<int>(label.size());
+            const QString label = toQt(platform::formatC("%.0f", v));
+            const int t = std::max(4, static_cast<int>(label.size()));  // characters of "%4.0f"
             const int xi = static_cast<int>(x);
             if (upper) {
                 gdi::LineTo(painter, {xi, box.bottom - h / 3}, {xi, box.bottom});
                 if (x - 4 * Pm / 3 + (t + 2) * c <= box.right - r)
-                    labels.push_back(
-                        {static_cast<int>(x - std::ceil((t + 1) * c / 2)), box.top, label});
+                    labels.push_back({CentredOn(xi, label, metrics), box.top, label});
             } else {
                 gdi::LineTo(painter, {xi, box.bottom - 2 * h / 3}, {xi, box.top});
                 if (x - 1.5 * Pm + (t + 2) * c <= box.right - r)
-                    labels.push_back({static_cast<int>(x - 1.5 * Pm + std::ceil((t + 1) * c / 2)),
-                                      box.bottom - h / 2, label});
+                    labels.push_back({CentredOn(xi, label, metrics), box.bottom - h / 2, label});
             }
         }
     }
@@ -96,9 +101,10 @@ void DrawTimeRuler(QPainter& painter, const Ruler& box, bool upper, double start
             const int xi = static_cast<int>(x);
             if (upper) {
                 gdi::LineTo(painter, {xi, box.bottom - h / 6}, {xi, box.bottom});
-                if (span / M <= 1 && j > 0)
-                    labels.push_back({static_cast<int>(x - Pm / 3 - 10), box.top - 10,
-                                      toQt(platform::formatC("%2.1f", firstMinor + j * m))});
+                if (span / M <= 1 && j > 0) {
+                    const QString label = toQt(platform::formatC("%.1f", firstMinor + j * m));
+                    labels.push_back({CentredOn(xi, label, metrics), box.top - 10, label});
+                }
             } else {
                 gdi::LineTo(painter, {xi, box.top + h / 6}, {xi, box.top});
             }

@@ -105,6 +105,89 @@ TEST_F(StatTables, BlockCaptionsStandClearOfTheFrame) {
     }
 }
 
+// Every cell's text stands inside its cell, 2 px or more of white from
+// both its lines, and drawn whole (a deviation of 100 % and more too).
+TEST_F(StatTables, CellTextsStandInsideTheirCells) {
+    Load(6);
+    QImage picture;
+    renderer.DrawStatisticsTable(picture, doc);
+    const std::array<StatColumnTexts, 4> groups = {
+        CBMPOut::FormatTimeStats(doc), CBMPOut::FormatSpeedStats(doc), CBMPOut::FormatAmpStats(doc),
+        CBMPOut::FormatFreqStats(doc)};
+    bool wide = false;
+    for (int g = 0; g < 4; ++g)
+        for (int k = 0; k < 6; ++k)
+            for (int s = 0; s < 6; ++s) {
+                const QString text = QString::fromStdString(groups[g][k][s]);
+                if (text.isEmpty()) continue;
+                SCOPED_TRACE(text.toStdString());
+                const int x = 70 + 234 * (s / 3) + 54 * (s % 3);  // the cell's left line
+                const int top = 35 + static_cast<int>(20 * (6.5 * g + k + 1));
+                const QRect cell(x + 1, top, 49, 19);  // between the lines
+                const QRect ink = glyphs::InkBox(picture.copy(cell)).translated(cell.topLeft());
+                ASSERT_FALSE(ink.isEmpty());
+                EXPECT_GE(ink.left() - x, 3);
+                EXPECT_GE(x + 50 - ink.right(), 3);
+                const QRect alone = glyphs::InkBox(glyphs::TextAlone(renderer.LargeFont(), text));
+                wide = wide || alone.width() > 45;
+                EXPECT_GE(ink.width(), alone.width() * 85 / 100);
+            }
+    EXPECT_TRUE(wide);  // the fixture holds a text wider than the room
+}
+
+// The whole-pile rows keep a margin from the frame's left line and stand
+// inside their box, whose right line moves out where they need it (the
+// frame allowing).
+TEST_F(StatTables, WholePileRowsStandInsideTheirBox) {
+    for (const int setting : {3, 1}) {
+        SCOPED_TRACE(setting);
+        Load(6);
+        doc.m_printSetup.sectionsPerPage = setting;
+        QImage picture;
+        renderer.DrawStatisticsTable(picture, doc);
+        for (const int top : {581, 601}) {
+            SCOPED_TRACE(top);
+            const auto blackColumn = [&](int x, int from, int to) {
+                for (int y = from; y <= to; ++y)
+                    if (!IsBlack(picture, x, y)) return false;
+                return true;
+            };
+            int boxRight = 6;
+            while (boxRight < picture.width() && !blackColumn(boxRight, top, top + 18)) ++boxRight;
+            ASSERT_LT(boxRight, picture.width());
+            const QRect row(6, top, boxRight - 6, 19);
+            const QRect ink = glyphs::InkBox(picture.copy(row)).translated(row.topLeft());
+            ASSERT_FALSE(ink.isEmpty());
+            EXPECT_GE(ink.left() - 5, 3);
+            EXPECT_GE(boxRight - ink.right(), 3);
+        }
+    }
+}
+
+// A block of fewer sections than a block holds closes its frame and its
+// rules after its own sections; right of it the panel stays empty.
+TEST_F(StatTables, EachBlockFrameClosesAroundItsOwnSections) {
+    for (const int shown : {4, 5}) {
+        SCOPED_TRACE(shown);
+        Load(shown);
+        QImage picture;
+        renderer.DrawStatisticsTable(picture, doc);
+        const int lastCellLine = 234 + 70 + 54 * (shown - 4) + 50;
+        int frame = lastCellLine + 1;
+        const auto fullHeight = [&](int x) {
+            for (int y = 36; y < 574; ++y)
+                if (!IsBlack(picture, x, y)) return false;
+            return true;
+        };
+        while (frame <= lastCellLine + 8 && !fullHeight(frame)) ++frame;
+        EXPECT_LE(frame, lastCellLine + 8) << "no frame line after the last section";
+        int drawn = 0;
+        for (int x = frame + 1; x < picture.width() - 6; ++x)  // up to the panel's frame
+            for (int y = 36; y < 574; ++y) drawn += IsBlack(picture, x, y) ? 1 : 0;
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
 TEST_F(StatTables, CellsOfEachQuantity) {
     Load(3);
     const StatColumnTexts time = CBMPOut::FormatTimeStats(doc);

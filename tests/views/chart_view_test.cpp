@@ -401,7 +401,6 @@ TEST_F(ChartViewTest, PanePicksTheArrivalLeftAndThePeakRightEachOneUndoStep) {
 // amplitude axis: no axis, tick or other label runs into it, whatever the
 // delay and the first tick after it.
 TEST(PointWavePaneLabels, TheOriginLabelStandsWholeRightOfTheAmplitudeAxis) {
-    const QFont font = gdi::Font(QStringLiteral("Times New Roman"), 13);
     for (const QSize size : {QSize(900, 240), QSize(600, 180)})
         for (const float delay : {0.0f, 10.0f, 95.5f, 123.4f, 1998.0f}) {
             SCOPED_TRACE(std::to_string(size.width()) + " px, delay " + std::to_string(delay));
@@ -425,10 +424,51 @@ TEST(PointWavePaneLabels, TheOriginLabelStandsWholeRightOfTheAmplitudeAxis) {
             const pointwave::AxisTick& origin = pane.Layout().origin;
             const QString text = toQt(platform::formatC("%.1f", delay));
             ASSERT_EQ(toQt(origin.label), text);
-            const QImage alone = glyphs::TextAlone(font, text);
+            const QImage alone = glyphs::TextAlone(pane.font(), text);
             const QRect box(QPoint(origin.labelX, origin.labelY), alone.size());
             EXPECT_GT(box.left(), pointwave::kAxisX);
             EXPECT_TRUE(pane.Picture().copy(box) == alone);
+        }
+}
+
+// Every tick label the pane shows is in the window's font, whole, with
+// 2 px of white round its cell: no tick, axis, arrow head or axis name
+// comes near it. Each amplitude tick keeps its label.
+TEST(PointWavePaneLabels, TickLabelsAreInTheWindowFontAndStandClearOfTheAxes) {
+    for (const QSize size : {QSize(955, 210), QSize(600, 150)})
+        for (const float delay : {0.0f, 10.0f, 123.4f}) {
+            SCOPED_TRACE(std::to_string(size.width()) + " px, delay " + std::to_string(delay));
+            PaneContent content;
+            content.fileOpen = true;
+            content.pointShown = true;
+            pointwave::WaveInput& in = content.input;
+            in.samples = 1024;
+            in.interval = 0.4f;
+            in.delay = delay;
+            in.gain = 1.0f;
+            in.wave.assign(1024, 2048);  // flat on the time axis but for the first sample
+            in.wave[0] = 3000;
+            PointWavePane pane;
+            pane.resize(size);
+            pane.SetContent(content);
+
+            const QImage& picture = pane.Picture();
+            int amplitudeLabels = 0;
+            for (const pointwave::AxisTick& tick : pane.DrawnLabels()) {
+                const QString text = toQt(tick.label);
+                SCOPED_TRACE(text.toStdString());
+                const QImage alone = glyphs::TextAlone(pane.font(), text);
+                const QRect cell(QPoint(tick.labelX, tick.labelY), alone.size());
+                ASSERT_TRUE(
+                    QRect(QPoint(0, 0), picture.size()).contains(cell.adjusted(-2, -2, 2, 2)));
+                EXPECT_TRUE(picture.copy(cell) == alone);
+                QImage ring = picture.copy(cell.adjusted(-2, -2, 2, 2));
+                QPainter(&ring).fillRect(QRect(QPoint(2, 2), alone.size()), Qt::white);
+                EXPECT_TRUE(glyphs::InkBox(ring).isEmpty()) << "a line near it";
+                amplitudeLabels += tick.x == pointwave::kAxisX && tick.y != size.height() / 2;
+            }
+            EXPECT_EQ(amplitudeLabels, 4);
+            EXPECT_GE(pane.DrawnLabels().size(), 4u + 3u);
         }
 }
 

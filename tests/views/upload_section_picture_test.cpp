@@ -68,6 +68,66 @@ TEST(SectionPicture, TimeRulerStepsArePowersOfTen) {
     }
 }
 
+// Each time ruler's labels stand centred on their ticks (the longest ticks
+// of the ruler), or, where centring would take a label out of the picture,
+// still over their tick.
+TEST(SectionPicture, RulerLabelsStandCentredOnTheirTicks) {
+    for (const float interval : {0.4f, 0.8f, 1.0f})
+        for (const float delay : {0.0f, 37.0f}) {
+            SCOPED_TRACE(std::to_string(interval) + " us, delay " + std::to_string(delay));
+            auto pile = Pile(6.0f, 0.2f, 512);
+            CSamList& section = pile->sections[0];
+            section.m_fSampleInterval = interval;
+            section.m_fDelay = delay;
+            sectionpicture::TraceRows rows;
+            ASSERT_TRUE(sectionpicture::RowsOf(section, rows));
+            RecordingPaintDevice device(sectionpicture::kWidth, sectionpicture::kHeight);
+            {
+                QPainter painter(&device);
+                sectionpicture::Draw(painter, section, pile->header, rows);
+            }
+            const auto boxes = pagelayout::TextBoxes(device.calls);
+            const auto lines = pagelayout::StraightLines(device.calls);
+            for (const bool upper : {true, false}) {
+                const auto inRuler = [upper](double y) {  // below the title, outside the plot
+                    return upper ? y > 45 && y < sectionpicture::kPlotTop
+                                 : y > sectionpicture::kPlotBottom;
+                };
+                std::vector<QLineF> ticks;
+                for (const QLineF& line : lines)
+                    if (line.dx() == 0 && line.length() < 40 && inRuler(line.center().y()))
+                        ticks.push_back(line);
+                ASSERT_FALSE(ticks.empty());
+                const double longest =
+                    std::max_element(ticks.begin(), ticks.end(), [](const auto& a, const auto& b) {
+                        return a.length() < b.length();
+                    })->length();
+                std::erase_if(ticks, [&](const QLineF& t) { return t.length() < longest; });
+                int labels = 0;
+                for (const pagelayout::TextBox& box : boxes) {
+                    const QString text = box.text.trimmed();
+                    if (!inRuler(box.ink.center().y()) || text.isEmpty() || !text.at(0).isDigit())
+                        continue;
+                    SCOPED_TRACE(text.toStdString());
+                    ++labels;
+                    const auto tick = std::min_element(
+                        ticks.begin(), ticks.end(), [&](const QLineF& a, const QLineF& b) {
+                            return std::abs(a.x1() - box.ink.center().x()) <
+                                   std::abs(b.x1() - box.ink.center().x());
+                        });
+                    const double off = tick->x1() - box.ink.center().x();
+                    const bool atEdge =
+                        box.ink.left() < 4 || box.ink.right() > sectionpicture::kWidth - 4;
+                    if (atEdge)
+                        EXPECT_TRUE(box.ink.left() <= tick->x1() && tick->x1() <= box.ink.right());
+                    else
+                        EXPECT_LE(std::abs(off), 1.5) << "tick at " << tick->x1();
+                }
+                EXPECT_GE(labels, 1);
+            }
+        }
+}
+
 // The rulers' labels and units stand whole in the picture, none over
 // another or crossed by a tick or frame, whatever the time axis spans.
 TEST(SectionPicture, RulerTextsNeitherMeetNorLeaveThePicture) {
