@@ -9,6 +9,7 @@
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/draw_ana_curve.h"
+#include "drawing/window_text_font.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ void PaintAxis(QPainter& painter, const curves::AxisDrawing& axis) {
 }  // namespace
 
 void CDrawAnaCurve::FitAxesToScreenFont(const QFont& screenFont) {
-    const QFontMetrics screen(screenFont);
-    m_font = gdi::Font(m_font.family(), screen.ascent() + screen.descent());
+    m_font = WindowTextFont(screenFont);
     const int text = QFontMetrics(m_font).height();
     // The top band's numbers stand above ticks of a third of its height;
     // the bottom band's fill its lower half; the depth axis holds "00.00".

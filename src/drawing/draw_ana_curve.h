@@ -141,9 +141,9 @@ public:
 
     // --- Axes and critical lines (curve_axes.cpp) ---
 
-    // Screen pages: axis numbers as tall as the texts of `screenFont`, the
-    // bands and the depth axis sized to hold them. Printed pages keep the
-    // sizes they set.
+    // Screen pages: axis numbers in the face and size of `screenFont`
+    // (WindowTextFont), the bands and the depth axis sized to hold them.
+    // Printed pages keep the fonts and sizes they set.
     void FitAxesToScreenFont(const QFont& screenFont);
     // Depth ticks and labels in `rect` (its right edge is the axis side),
     // with the painter's pen and font; the caller draws the axis line. A

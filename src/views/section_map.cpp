@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "drawing/gdi_adapter.h"
+#include "drawing/window_text_font.h"
 #include "model/section_names.h"
 
 namespace {
@@ -42,12 +43,6 @@ void ellipse(QPainter& p, int left, int top, int right, int bottom) {
 // window's text height.
 constexpr int kSmallestLabelPixels = 7;
 constexpr double kLabelGap = 1.5;  // px between a label's ink and anything else
-
-// The labels' font: as tall as the window's texts.
-QFont windowHighFont(const QFont& windowFont) {
-    const QFontMetrics metrics(windowFont);
-    return gdi::Font(QStringLiteral("Times New Roman"), metrics.ascent() + metrics.descent());
-}
 
 // What a label keeps clear of: straight lines (outlines, section lines,
 // rays, the edges of boxes), solid discs (the tubes) and ring outlines (a
@@ -386,7 +381,7 @@ void DrawSectionMap(QPainter& painter, const QRect& rect, const SectionMapState&
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect, Qt::white);
-    const QFont font = windowHighFont(windowFont);
+    const QFont font = WindowTextFont(windowFont);
     if (state.mode == -2)
         drawFan(painter, rect, font);
     else if (state.mode == 0 || state.mode == 1)

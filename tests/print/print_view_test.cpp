@@ -15,6 +15,7 @@
 #include "page_layout.h"
 #include "print/oblique_areas.h"
 #include "print_piles.h"
+#include "support_gui/glyph_shapes.h"
 #include "support_gui/recording_paint_device.h"
 
 namespace {
@@ -306,6 +307,34 @@ TEST_F(PrintViewTest, AxisNumbersAndLegendAsTallAsTheWindowsTexts) {
         EXPECT_GT(figures, 10);
         EXPECT_EQ(view->m_font, printed);
     }
+}
+
+// The projection plots' depth labels, as the output view shows them, read
+// as written ("12.00" not "]2.00") and their ink is as tall as the window's
+// own figures.
+TEST_F(PrintViewTest, CtDepthLabelsReadAsWritten) {
+    pile = printpiles::LoadCtPile(doc);
+    doc.m_header.m_nCtDisplayMode = 1;
+    View();
+    const QImage page = Page();
+    const int figure =
+        glyphs::InkBox(glyphs::TextAlone(view->font(), QStringLiteral("1234567890"))).height();
+    int figures = 0;
+    for (const RecordedCall& call : Record()) {
+        bool number = false;
+        call.text.trimmed().toDouble(&number);
+        // Columns scrolled out of the view are drawn past its right edge.
+        if (call.kind != RecordedCall::Kind::Text || !number ||
+            call.points[0].x() >= kClient.width())
+            continue;
+        ++figures;
+        EXPECT_EQ(glyphs::ReadText(page, call.points[0], call.font, call.text).toStdString(),
+                  call.text.toStdString());
+        EXPECT_GE(glyphs::InkBox(glyphs::TextAlone(call.font, call.text.trimmed())).height(),
+                  figure)
+            << call.text.toStdString();
+    }
+    EXPECT_GE(figures, 12);
 }
 
 // Under standards 7 and 10 the class column's figures "2" and "3" stand

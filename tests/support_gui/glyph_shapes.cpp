@@ -2,8 +2,11 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -145,6 +148,82 @@ QImage TextAlone(const QFont& font, const QString& text) {
     painter.setFont(font);
     gdi::TextOut(painter, 0, 0, text);
     return alone;
+}
+
+namespace {
+
+// The share of the drawn ink box where the drawn pixels and the reference,
+// scaled onto it, disagree (reference grey counts by its darkness).
+double Disagreement(const QImage& drawn, const QImage& reference) {
+    const QImage scaled =
+        reference.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_Grayscale8);
+    double sum = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const double ink = drawn.constScanLine(y)[x] < 128 ? 1.0 : 0.0;
+            sum += std::abs(ink - (255 - scaled.constScanLine(y)[x]) / 255.0);
+        }
+    return sum / (drawn.width() * drawn.height());
+}
+
+}  // namespace
+
+QString ReadAs(const QImage& image, const QRect& box, const QFont& font,
+               const QStringList& candidates) {
+    if (box.isEmpty() || !image.rect().contains(box)) return {};
+    const QImage part = image.copy(box).convertToFormat(QImage::Format_RGB32);
+    QImage black(part.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x) {
+            const QRgb pixel = part.pixel(x, y);
+            const bool ink = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 128;
+            black.scanLine(y)[x] = ink ? 0 : 255;
+        }
+    const QRect ink = InkBox(black);
+    if (ink.isEmpty()) return {};
+    const QImage drawn = black.copy(ink);
+    QString best;
+    double least = 2.0;
+    for (const QString& candidate : candidates) {
+        const QImage reference = LargeReference(font, candidate);
+        const QRect referenceInk = InkBox(reference);
+        if (referenceInk.isEmpty()) continue;
+        const double disagreement = Disagreement(drawn, reference.copy(referenceInk));
+        if (disagreement < least) {
+            least = disagreement;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+QString ReadText(const QImage& image, QPointF origin, const QFont& font, const QString& text) {
+    const QFontMetricsF metrics(font);
+    static const QStringList kLookalikes = {
+        QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+        QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("]"), QStringLiteral("l"),
+        QStringLiteral("I"), QStringLiteral("|")};
+    QString read;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isSpace() || c.isPunct()) {
+            read += c;
+            continue;
+        }
+        const double left = origin.x() + metrics.horizontalAdvance(text.left(i));
+        const double right = origin.x() + metrics.horizontalAdvance(text.left(i + 1));
+        // Whole pixels of the advance, so that a neighbour's edge stays out.
+        const QRect cell = QRect(QPoint(qRound(left), qFloor(origin.y() - metrics.ascent())),
+                                 QPoint(qRound(right) - 1, qCeil(origin.y() + metrics.descent())))
+                               .intersected(image.rect());
+        QStringList candidates = kLookalikes;
+        if (!candidates.contains(QString(c))) candidates << QString(c);
+        const QString glyph = ReadAs(image, cell, font, candidates);
+        read += glyph.isEmpty() ? QStringLiteral("?") : glyph;
+    }
+    return read;
 }
 
 }  // namespace glyphs

@@ -4,7 +4,9 @@
 // lost a stroke changes one or the other ("0" without its right side has no
 // hole, "8" that lost a join has one); size and face details do not.
 #include <QImage>
+#include <QPointF>
 #include <QRect>
+#include <QStringList>
 #include <ostream>
 
 namespace glyphs {
@@ -56,5 +58,20 @@ QImage TextAlone(const QFont& font, const QString& text);
 // face's bowl meets its stem) has no counterpart there.
 constexpr int kLargeScale = 8;
 QImage LargeReference(const QFont& font, const QString& text);
+
+// Which of `candidates` the black ink in `box` of `image` reads as: the one
+// whose LargeReference in `font`, its ink scaled onto the drawn ink's box,
+// differs from the drawn pixels least ("1" drawn as "]" reads as "]").
+// Only pixels with every channel below half count, so red or blue lines
+// running through the box are left out. Empty when the box holds no ink.
+QString ReadAs(const QImage& image, const QRect& box, const QFont& font,
+               const QStringList& candidates);
+
+// `text` as drawn in `font` with its baseline origin at `origin` in
+// `image`, read one character at a time in its advance's cell against the
+// digits, the look-alikes of "1" ("]", "l", "I", "|") and the character
+// itself; blanks and punctuation stand as written, a cell without ink
+// reads as "?".
+QString ReadText(const QImage& image, QPointF origin, const QFont& font, const QString& text);
 
 }  // namespace glyphs

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "print/page_layout.h"
+#include "support_gui/glyph_shapes.h"
 #include "support_gui/recording_paint_device.h"
 
 namespace {
@@ -260,6 +261,40 @@ TEST(SectionMap, LabelsAreClearOfEveryShapeAndAsTallAsTheWindowsTexts) {
             check(map, size);
         }
     }
+}
+
+// The tube numbers, F and S of the maps as the window shows them read as
+// written ("1" not as "]" or "l") and their ink is as tall as the window's
+// own figures, in the maps of the section panel and the dialogs.
+TEST(SectionMap, LabelsReadAsWrittenAndAsTallAsTheWindowsFigures) {
+    const QFont window = QApplication::font();
+    const int figure =
+        glyphs::InkBox(glyphs::TextAlone(window, QStringLiteral("1234567890"))).height();
+    for (const QSize size : {QSize(140, 140), QSize(170, 170), QSize(200, 160)})
+        for (int layout = 0; layout <= 4; ++layout)
+            for (const int mode : {-1, 0, -2}) {
+                if (mode != -1 && layout > 0) continue;
+                SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height()
+                                                << ", shape " << layout << ", mode " << mode);
+                SectionMapState map;
+                map.layout = layout;
+                map.mode = mode;
+                map.SetTubeCount(layout == 4 ? 5 : 6);
+                map.HighlightTubePair(0, 2);
+                QImage image(size, QImage::Format_RGB32);
+                {
+                    QPainter painter(&image);
+                    DrawSectionMap(painter, image.rect(), map, window);
+                }
+                for (const RecordedCall& call : Draw(map, size.width(), size.height())) {
+                    if (call.kind != RecordedCall::Kind::Text) continue;
+                    EXPECT_EQ(
+                        glyphs::ReadText(image, call.points[0], call.font, call.text).toStdString(),
+                        call.text.toStdString());
+                    const QRect ink = glyphs::InkBox(glyphs::TextAlone(call.font, call.text));
+                    EXPECT_GE(ink.height(), figure) << call.text.toStdString();
+                }
+            }
 }
 
 TEST(SectionMap, WidgetPaintsTheSamePicture) {
