@@ -472,7 +472,7 @@ TEST_F(CurveViewTest, Pictures) {
         Load(standard, 0.015f);
         doc.m_nCurPoint = Section().m_nLastPoint - 43;  // 8.6 m, inside the slow zone
         View(420, 760).ComposeFrame();
-        Mouse(QEvent::MouseMove, {160, 560});
+        Mouse(QEvent::MouseMove, {300, 560});  // the cross-hair clear of the texts
         const QString name = standard == 7 ? QStringLiteral("curve-view-class-strip.png")
                                            : QStringLiteral("curve-view.png");
         ASSERT_TRUE(view->ShownFrame().save(QDir(folder).filePath(name)));
