@@ -196,11 +196,13 @@ TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
                                       QLine(420, 883, 420, 880), QLine(220, 883, 220, 880),
                                       QLine(20, 883, 20, 880)};
     EXPECT_EQ(axis.ticks, ticks);
+    // The row stands 3 units right of the labels' offsets: "dB" keeps half a
+    // character clear of the depth axis line at the band's left end.
     const std::vector<AxisLabel> labels = {
-        {591, 890, QStringLiteral("  0")},
-        {391, 890, QStringLiteral(" 50")},
-        {191, 890, QStringLiteral("100")},
-        {23, 890, QStringLiteral("dB")},  // half a character clear of the depth axis line
+        {594, 890, QStringLiteral("  0")},
+        {394, 890, QStringLiteral(" 50")},
+        {194, 890, QStringLiteral("100")},
+        {23, 890, QStringLiteral("dB")},
     };
     EXPECT_EQ(axis.labels, labels);
     // Reversed, the axis runs left to right.
