@@ -285,9 +285,12 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
 
 // The offsets are those of a wide column: in a narrow one (the class strip)
 // they reach past its left end, onto the last label of the column before.
-// The row of labels moves right into its band, keeping its spacing.
+// The row of labels moves right into its band, keeping its spacing; the
+// band's left end is a line (the depth axis, a column's border), which the
+// first label keeps half a character from.
 void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, double left,
                         const ValueLabelMetrics& metrics) {
+    left += std::max(1.0, metrics.charWidth / 2.0);
     double first = left;
     for (const AxisLabel& label : labels)
         first = std::min(first, LabelExtent(label, metrics).first);

@@ -211,12 +211,11 @@ void CDrawAnaCurve::DrawSpeedCurve(QPainter& painter, CSamList& section, float s
     }
     if (m_bSmooth == 1) {
         const std::vector<float> smoothed = curves::SmoothedCurve(section, section.m_pSpeedCurve);
-        m_speedVertices = DrawCurve(painter, section, span, FromPoint(smoothed, range.start),
-                                    m_nSpeedMax, m_nSpeedMin, reversed, false, style, plot);
+        DrawCurve(painter, section, span, FromPoint(smoothed, range.start), m_nSpeedMax,
+                  m_nSpeedMin, reversed, false, style, plot);
     } else {
-        m_speedVertices =
-            DrawCurve(painter, section, span, FromPoint(section.m_pSpeedCurve, range.start),
-                      m_nSpeedMax, m_nSpeedMin, reversed, false, style, plot);
+        DrawCurve(painter, section, span, FromPoint(section.m_pSpeedCurve, range.start),
+                  m_nSpeedMax, m_nSpeedMin, reversed, false, style, plot);
     }
 }
 
@@ -228,11 +227,11 @@ void CDrawAnaCurve::DrawAmpCurve(QPainter& painter, CSamList& section, float spa
     const int start = RangeOf(section).start;
     if (m_doc.m_bCurveSmooth == 1) {
         const std::vector<float> smoothed = curves::SmoothedCurve(section, section.m_pAmpCurve);
-        m_ampVertices = DrawCurve(painter, section, span, FromPoint(smoothed, start), m_nAmpMax,
-                                  m_nAmpMin, reversed, false, -1, plot);
+        DrawCurve(painter, section, span, FromPoint(smoothed, start), m_nAmpMax, m_nAmpMin,
+                  reversed, false, -1, plot);
     } else {
-        m_ampVertices = DrawCurve(painter, section, span, FromPoint(section.m_pAmpCurve, start),
-                                  m_nAmpMax, m_nAmpMin, reversed, false, -1, plot);
+        DrawCurve(painter, section, span, FromPoint(section.m_pAmpCurve, start), m_nAmpMax,
+                  m_nAmpMin, reversed, false, -1, plot);
     }
 }
 

@@ -215,8 +215,6 @@ public:
     int m_bShowCritical = 1;               // critical lines are drawn
     int m_nAmpCriticalX = 0;               // x of the last amplitude critical line
     int m_nSpeedCriticalX = 0;             // x of the last velocity critical line
-    std::vector<QPoint> m_speedVertices;   // the last velocity curve drawn (not a secondary one)
-    std::vector<QPoint> m_ampVertices;     // the last amplitude curve drawn
     std::unique_ptr<QImage> m_pMemBitmap;  // the last page rendered; null before
     float m_fDepthSpan = 0.0f;             // metres of the analysed range of the page drawn last
 

@@ -163,7 +163,7 @@ void CAnalysisView::DrawReadoutBox(QPainter& painter, int row) {
     painter.save();
     painter.setPen(kTextColour);
     painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), 15));
-    KeepValueLabelsClear(QFontMetrics(painter.font()));
+    KeepMarkerTextsClear(QFontMetrics(painter.font()));
     TextDownward(painter, m_marker.psdAt, m_marker.psd);
     TextDownward(painter, m_marker.velocityAt, m_marker.velocity);
     TextDownward(painter, m_marker.amplitudeAt, m_marker.amplitude);
@@ -172,32 +172,15 @@ void CAnalysisView::DrawReadoutBox(QPainter& painter, int row) {
     m_nMarkerY = m_marker.y;
 }
 
-// The amplitude and velocity texts stand beside their critical lines; where
-// a curve passes there (the marked point's value lies just beyond the line,
-// as in a defect) they move further out until no line or curve runs through
-// them, the velocity text also clear of the amplitude's.
-void CAnalysisView::KeepValueLabelsClear(const QFontMetrics& metrics) {
-    const int thickness = metrics.ascent() + metrics.descent();
-    const gdi::Rect& area = m_marker.area;
-    const auto spansOf = [&](const QString& text, QPoint at) {
-        const int top = at.y(), bottom = at.y() + metrics.horizontalAdvance(text);
-        std::vector<curveview::Span> spans = curveview::CurveSpans(m_ampVertices, top, bottom);
-        const std::vector<curveview::Span> speed =
-            curveview::CurveSpans(m_speedVertices, top, bottom);
-        spans.insert(spans.end(), speed.begin(), speed.end());
-        for (int x : {m_nAmpCriticalX, m_nSpeedCriticalX, area.left, area.right - 1})
-            spans.push_back({x, x});
-        return spans;
-    };
-    const int leftmost = area.left + thickness + 2, rightmost = area.right - 3;
-    std::vector<curveview::Span> spans = spansOf(m_marker.amplitude, m_marker.amplitudeAt);
-    const int ampX =
-        curveview::ClearAnchor(m_marker.amplitudeAt.x(), +1, rightmost, leftmost, thickness, spans);
-    m_marker.amplitudeAt.setX(ampX);
-    spans = spansOf(m_marker.velocity, m_marker.velocityAt);
-    spans.push_back({ampX - thickness, ampX});
-    m_marker.velocityAt.setX(
-        curveview::ClearAnchor(m_marker.velocityAt.x(), -1, leftmost, rightmost, thickness, spans));
+// The marker's texts stand beside their axes and critical lines; where a
+// curve or line of the page passes there (the marked point's value lies
+// just beyond a critical line, as in a defect, or a PSD spike reaches
+// across) they move until nothing runs through them.
+void CAnalysisView::KeepMarkerTextsClear(const QFontMetrics& metrics) {
+    curveview::KeepTextsClear(
+        m_marker, m_cache, m_rcPlot.right,
+        {metrics.ascent() + metrics.descent(),
+         [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }});
 }
 
 void CAnalysisView::DrawCrossHair(QPainter& painter) {

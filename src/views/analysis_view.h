@@ -145,7 +145,7 @@ private:
     void DrawCurvesBuffered(QPainter& painter);
     void RenderPage();
     void DrawReadoutBox(QPainter& painter, int row);
-    void KeepValueLabelsClear(const QFontMetrics& metrics);
+    void KeepMarkerTextsClear(const QFontMetrics& metrics);
     void DrawCrossHair(QPainter& painter);
     // Makes `row` current: in the point table, or the document's point.
     void SelectRow(int row, int oldRow);

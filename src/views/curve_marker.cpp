@@ -85,44 +85,6 @@ CurveMarker ComputeMarker(const CSamList& section, int row, int width, int heigh
     return marker;
 }
 
-std::vector<Span> CurveSpans(const std::vector<QPoint>& curve, int top, int bottom) {
-    std::vector<Span> spans;
-    for (size_t i = 1; i < curve.size(); ++i) {
-        const QPoint& a = curve[i - 1];
-        const QPoint& b = curve[i];
-        const int low = std::max(std::min(a.y(), b.y()), top);
-        const int high = std::min(std::max(a.y(), b.y()), bottom);
-        if (low > high) continue;
-        if (a.y() == b.y()) {
-            spans.push_back({std::min(a.x(), b.x()), std::max(a.x(), b.x())});
-            continue;
-        }
-        // The segment's x at the two rows where it enters and leaves the band.
-        const auto xAt = [&](int y) {
-            return a.x() + static_cast<double>(b.x() - a.x()) * (y - a.y()) / (b.y() - a.y());
-        };
-        const double x0 = xAt(low), x1 = xAt(high);
-        spans.push_back({static_cast<int>(std::floor(std::min(x0, x1))),
-                         static_cast<int>(std::ceil(std::max(x0, x1)))});
-    }
-    return spans;
-}
-
-int ClearAnchor(int preferred, int direction, int limit, int otherLimit, int thickness,
-                const std::vector<Span>& spans) {
-    const auto clear = [&](int anchor) {
-        const int left = anchor - thickness - 1, right = anchor + 1;
-        return std::none_of(spans.begin(), spans.end(),
-                            [&](const Span& s) { return s.left <= right && s.right >= left; });
-    };
-    const int step = direction < 0 ? -1 : 1;
-    for (int x = preferred; (x - limit) * step <= 0; x += step)
-        if (clear(x)) return x;
-    for (int x = preferred - step; (x - otherLimit) * -step <= 0; x -= step)
-        if (clear(x)) return x;
-    return preferred;
-}
-
 bool PointReadouts(const CSamList& section, int y, int clientHeight, float spacing,
                    CurveReadouts& out, const PageMargins& margins) {
     const int count = section.GetCount();

@@ -5,8 +5,11 @@
 //
 // Rows count the analysed points from the shallow end: row r is the point at
 // index m_nLastPoint - r (points run deepest first).
+#include <QImage>
 #include <QPoint>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,21 +64,38 @@ struct CurveMarker {
 CurveMarker ComputeMarker(const CSamList& section, int row, int width, int height, float spacing,
                           int speedCriticalX, int ampCriticalX, const PageMargins& margins = {});
 
-// A downward label's neighbours: the x extents (both inclusive) of what
-// passes the rows it covers.
+// A text's neighbours: the x extents (both inclusive) of what passes the
+// rows it covers.
 struct Span {
     int left = 0;
     int right = 0;
 };
-// The x extents of the polyline's segments within rows top..bottom.
-std::vector<Span> CurveSpans(const std::vector<QPoint>& curve, int top, int bottom);
-// The anchor of a downward label (its text fills the `thickness` px left of
-// it) nearest `preferred` from which the label keeps a pixel clear of every
-// span: searched from `preferred` towards `direction` (+1 right, -1 left) as
-// far as `limit`, then the other way from `preferred` as far as `otherLimit`;
-// `preferred` itself when no place is clear.
-int ClearAnchor(int preferred, int direction, int limit, int otherLimit, int thickness,
-                const std::vector<Span>& spans);
+// The runs of columns in which `page` is not white within rows top..bottom
+// (rows outside the page count as white).
+std::vector<Span> InkSpans(const QImage& page, int top, int bottom);
+// The right edge of a text `thickness` px wide nearest `preferred` from
+// which the text keeps a pixel clear of every span: searched from
+// `preferred` towards `direction` (+1 right, -1 left) as far as `limit`,
+// then the other way from `preferred` as far as `otherLimit`; none when no
+// place is clear.
+std::optional<int> ClearAnchor(int preferred, int direction, int limit, int otherLimit,
+                               int thickness, const std::vector<Span>& spans);
+
+// The size of the marker's texts: the height of a line and the advance of
+// a text.
+struct TextSize {
+    int thickness = 0;
+    std::function<int(const QString&)> advance;
+};
+// Moves the marker's texts where nothing drawn on `page` (the rendered
+// page under the marker: curves, critical lines, frame, class strip), the
+// marker line or another of its texts runs through them, each as near its
+// place as can be: the amplitude right of its critical line, the velocity
+// left of its, the PSD beside the depth axis, all downward below the marker
+// line (above it where nothing is clear below), and the depth across above
+// the line near the frame's right end (below the line at the area's top).
+// The texts stay left of `plotRight`, the right end of the curves' frame.
+void KeepTextsClear(CurveMarker& marker, const QImage& page, int plotRight, const TextSize& size);
 
 // What the cross-hair writes into the section panel (the edits' numbers in
 // brackets).

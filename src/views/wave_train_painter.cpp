@@ -53,8 +53,7 @@ void DrawMarkLine(QPainter& painter, const std::vector<QPoint>& marks, size_t fr
     gdi::Polyline(painter, points.data(), static_cast<int>(points.size()));
 }
 
-void DrawCurves(QPainter& painter, const TrainScene& scene, const TraceMarks& marks,
-                size_t split) {
+void DrawCurves(QPainter& painter, const TrainScene& scene, const TraceMarks& marks, size_t split) {
     const auto draw = [&](const std::vector<QPoint>& line, const QPen& pen) {
         if (split > 0 && split < line.size()) {
             DrawMarkLine(painter, line, split, line.size(), pen);
@@ -72,24 +71,40 @@ void DrawCurves(QPainter& painter, const TrainScene& scene, const TraceMarks& ma
 }
 
 // A green 16 x 8 marker at the visible left edge, a line from it across the
-// picture and the point's depth near the visible right edge.
+// picture and the point's depth near the visible right edge, under the line
+// of the shallow marker and over that of the deep one. The traces run the
+// picture's whole width: each depth stands on a white ground, which leaves
+// the marker lines (drawn last) whole.
 void DrawRangeMarkers(QPainter& painter, const TrainLayout& layout, const TrainScene& scene) {
-    const auto draw = [&](const MarkerPlace& marker, bool shallow) {
+    const QFontMetrics metrics(painter.font());
+    const auto depth = [&](const MarkerPlace& marker, bool shallow) {
+        const CSamNode* node = marker.shown ? scene.section->NodeAt(marker.listIndex) : nullptr;
+        if (!node) return;
+        const QString text = QString::fromStdString(platform::formatC("%.2f", node->m_fSourDepth));
+        const int right = layout.scrollX + scene.clientWidth - 4;
+        const int top = marker.y + (shallow ? -1 : -14);
+        const int width = metrics.horizontalAdvance(text);
+        // One pixel of ground around the text, none on the marker's own line.
+        const int groundTop = shallow ? std::max(top - 1, marker.y + 1) : top - 1;
+        const int groundBottom =
+            shallow ? top + metrics.height() : std::min(top + metrics.height(), marker.y - 1);
+        gdi::FillRect(painter, right - width - 1, groundTop, right + 2, groundBottom + 1,
+                      Qt::white);
+        painter.setPen(gdi::SolidPen(kBlack));
+        gdi::TextOut(painter, right, top, text, true);
+    };
+    const auto line = [&](const MarkerPlace& marker) {
         if (!marker.shown) return;
         const int x = layout.scrollX;
-        const int y = marker.y;
         painter.setPen(gdi::SolidPen(kGreen));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(x, y - kMarkerHeight / 2, kMarkerWidth - 1, kMarkerHeight - 1);
-        gdi::LineTo(painter, {x + kMarkerWidth, y}, {layout.trainWidth, y});
-        if (const CSamNode* node = scene.section->NodeAt(marker.listIndex)) {
-            painter.setPen(gdi::SolidPen(kBlack));
-            gdi::TextOut(painter, x + scene.clientWidth - 4, y + (shallow ? -1 : -14),
-                         QString::fromStdString(platform::formatC("%.2f", node->m_fSourDepth)), true);
-        }
+        painter.drawRect(x, marker.y - kMarkerHeight / 2, kMarkerWidth - 1, kMarkerHeight - 1);
+        gdi::LineTo(painter, {x + kMarkerWidth, marker.y}, {layout.trainWidth, marker.y});
     };
-    draw(layout.topMarker, true);
-    draw(layout.bottomMarker, false);
+    depth(layout.topMarker, true);
+    depth(layout.bottomMarker, false);
+    line(layout.topMarker);
+    line(layout.bottomMarker);
 }
 
 }  // namespace
@@ -119,7 +134,8 @@ TraceMarks PaintTrain(QPainter& painter, const TrainLayout& layout, const TrainS
     const int current = layout.CurrentOrdinal0();
     if (cached) {
         painter.drawImage(0, 0, *cached);
-        if (CurrentHighlighted(layout) && current >= layout.firstOrdinal && current < layout.endOrdinal) {
+        if (CurrentHighlighted(layout) && current >= layout.firstOrdinal &&
+            current < layout.endOrdinal) {
             if (const CSamNode* node = NodeOfOrdinal(layout, scene, current)) {
                 const float top = layout.SlotTop(current);
                 DrawTrace(painter, *node, scene.style, scene.samples, top, top + layout.pxPerPoint,
@@ -133,9 +149,12 @@ TraceMarks PaintTrain(QPainter& painter, const TrainLayout& layout, const TrainS
             const int y = static_cast<int>(layout.Baseline(k));
             const double s = scene.style.pxPerSample;
             marks.peak.emplace_back(std::max(0, static_cast<int>(std::ceil(node->m_nPeak * s))), y);
-            marks.arrival.emplace_back(std::max(0, static_cast<int>(std::ceil(node->m_nArrival * s))), y);
+            marks.arrival.emplace_back(
+                std::max(0, static_cast<int>(std::ceil(node->m_nArrival * s))), y);
             marks.spectrum.emplace_back(
-                std::max(0, static_cast<int>(node->m_nSpectrumIdx * s * std::max(1, scene.style.spectrumRefine))), y);
+                std::max(0, static_cast<int>(node->m_nSpectrumIdx * s *
+                                             std::max(1, scene.style.spectrumRefine))),
+                y);
         }
     } else {
         DrawTraces(painter, layout, scene, layout.firstOrdinal, layout.endOrdinal,
@@ -171,8 +190,9 @@ void PaintTimeStrip(QPainter& painter, int top, int width, const TrainLayout& la
         bool labelled;
     };
     for (const Scale scale : {Scale{100, kTimeTickLength, true}, Scale{20, 4, false}}) {
-        for (const TimeTick& tick : TimeTicks(scale.unit, layout.pxPerSample, delaySamples,
-                                              scene.samples, layout.scrollX, scene.sampleInterval)) {
+        for (const TimeTick& tick :
+             TimeTicks(scale.unit, layout.pxPerSample, delaySamples, scene.samples, layout.scrollX,
+                       scene.sampleInterval)) {
             gdi::FillRect(painter, tick.x, top, tick.x + 1, top + scale.length, kBlack);
             if (!scale.labelled) continue;
             const QString label = QString::number(tick.micros);

@@ -76,6 +76,8 @@ public:
     // The whole drawing as an image of the viewport's size.
     QImage Render();
     const wavetrain::TrainLayout& Layout() const { return m_layout; }
+    // What the painter reads from the document for the next drawing.
+    wavetrain::TrainScene Scene() const;
     const wavetrain::TraceMarks& Marks() const { return m_marks; }
     wavetrain::DrawPass LastPass() const { return m_lastPass; }
     int CacheBuilds() const { return m_nCacheBuilds; }
@@ -113,7 +115,6 @@ protected:
 private:
     const CSamList* Section() const;
     wavetrain::TrainInput Input() const;
-    wavetrain::TrainScene Scene() const;
     void SetScrollRanges();
     // Hands a cursor record to the main window; every record carries the
     // readouts at the last mouse position inside the view (kept while the
@@ -157,7 +158,7 @@ private:
     int m_nBusyStarts = 0;
     bool m_bDrawn = false;
     bool m_bPainting = false;
-    int m_nDrawnSection = -1;     // section of the last drawing
+    int m_nDrawnSection = -1;  // section of the last drawing
     float m_fFittedDepthScale = 0.0f;
     int m_nFittedZoomLevel = 1;
     QSize m_fittedSize;           // viewport size of the last fit

@@ -196,11 +196,13 @@ TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
                                       QLine(420, 883, 420, 880), QLine(220, 883, 220, 880),
                                       QLine(20, 883, 20, 880)};
     EXPECT_EQ(axis.ticks, ticks);
+    // The row stands 3 units right of the labels' offsets: "dB" keeps half a
+    // character clear of the depth axis line at the band's left end.
     const std::vector<AxisLabel> labels = {
-        {591, 890, QStringLiteral("  0")},
-        {391, 890, QStringLiteral(" 50")},
-        {191, 890, QStringLiteral("100")},
-        {20, 890, QStringLiteral("dB")},
+        {594, 890, QStringLiteral("  0")},
+        {394, 890, QStringLiteral(" 50")},
+        {194, 890, QStringLiteral("100")},
+        {23, 890, QStringLiteral("dB")},
     };
     EXPECT_EQ(axis.labels, labels);
     // Reversed, the axis runs left to right.
@@ -227,8 +229,9 @@ TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
 
 // Figures wider than the font's average character (as Times New Roman's
 // are): every label of a time axis, the unit "us" too, stays inside its
-// band, so that it never reaches the next column's first label, and no
-// two labels of a row meet, whatever the full scale.
+// band, so that it never reaches the next column's first label nor touches
+// the line at its left end, and no two labels of a row meet, whatever the
+// full scale.
 TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
     const auto width = [](const QString& text) {
         int w = 0;
@@ -249,7 +252,7 @@ TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
                     const qsizetype blanks = label.text.indexOf(label.text.trimmed());
                     const double start = label.x + width(label.text.left(blanks));
                     const double end = label.x + width(label.text);
-                    EXPECT_GE(start, band.left) << label.text.toStdString();
+                    EXPECT_GE(start, band.left + 3) << label.text.toStdString();
                     EXPECT_LE(end, band.right) << label.text.toStdString();
                     for (size_t k = 0; k < extents.size(); ++k)
                         if (std::abs(axis.labels[k].y - label.y) < 12) {
@@ -270,9 +273,10 @@ TEST(ValueAxis, ClassAxisAndDegenerateRanges) {
     const std::vector<QLine> ticks = {QLine(20, 86, 20, 80), QLine(10, 86, 10, 80)};
     EXPECT_EQ(axis.ticks, ticks);
     // The labels stand 31 px left of their ticks, past the band's left end
-    // (onto the column before): the row moves right until "3" starts there.
-    const std::vector<AxisLabel> labels = {{20 - 1 - 30 + 21, 90, QStringLiteral("2")},
-                                           {10 - 1 - 30 + 21, 90, QStringLiteral("3")}};
+    // (onto the column before): the row moves right until "3" starts half a
+    // character clear of the band's left line.
+    const std::vector<AxisLabel> labels = {{20 - 1 - 30 + 24, 90, QStringLiteral("2")},
+                                           {10 - 1 - 30 + 24, 90, QStringLiteral("3")}};
     EXPECT_EQ(axis.labels, labels);
     // Twice as wide, the minor ticks every 0.2 appear, unlabelled.
     EXPECT_EQ(

@@ -317,23 +317,26 @@ TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
     EXPECT_EQ(curveview::ComputeMarker(section, 45, 600, 900, 0.0f, 0, 0).y, 20);
 }
 
-// A downward label keeps a pixel clear of what passes its rows: it stays
+// A label keeps a pixel clear of what the page drew in its rows: it stays
 // where it is asked when clear, moves past a curve in its way, turns the
-// other way at its limit and stays put when nothing is clear.
+// other way at its limit and finds nothing when nothing is clear.
 TEST(CurveMarker, ValueLabelsMoveClearOfCurvesAndLines) {
     using curveview::Span;
-    // A vertical segment, a slanted one clipped to the rows, a level one
-    // inside them and one below them.
-    const std::vector<QPoint> curve = {{50, 0}, {50, 100}, {70, 140}, {90, 140}, {90, 300}};
-    const std::vector<Span> spans = curveview::CurveSpans(curve, 110, 150);
-    ASSERT_EQ(spans.size(), 3u);
-    EXPECT_EQ(spans[0].left, 55);
-    EXPECT_EQ(spans[0].right, 70);
+    // What a page drew within the rows: a vertical line, a run of ink and
+    // a dot below the rows (rows past the page's ends count as white).
+    QImage page(120, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    for (int y = 0; y < 200; ++y) page.setPixel(50, y, qRgb(0, 0, 0));
+    for (int x = 70; x <= 90; ++x) page.setPixel(x, 140, qRgb(0, 255, 255));
+    page.setPixel(20, 180, qRgb(0, 0, 255));
+    const std::vector<Span> spans = curveview::InkSpans(page, 110, 150);
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_EQ(spans[0].left, 50);
+    EXPECT_EQ(spans[0].right, 50);
     EXPECT_EQ(spans[1].left, 70);
     EXPECT_EQ(spans[1].right, 90);
-    EXPECT_EQ(spans[2].left, 90);
-    EXPECT_EQ(spans[2].right, 90);
-    EXPECT_TRUE(curveview::CurveSpans(curve, 400, 500).empty());
+    EXPECT_EQ(curveview::InkSpans(page, 170, 400).size(), 2u);
+    EXPECT_TRUE(curveview::InkSpans(page, 300, 400).empty());
 
     struct Case {
         const char* name;
@@ -346,7 +349,6 @@ TEST(CurveMarker, ValueLabelsMoveClearOfCurvesAndLines) {
         {"past a curve to the right", 60, +1, 200, 0, {{48, 48}, {55, 58}}, 75},
         {"past a curve to the left", 60, -1, 0, 200, {{55, 58}, {61, 61}}, 53},
         {"the other way at the limit", 60, +1, 70, 0, {{48, 48}, {55, 75}}, 46},
-        {"nothing clear", 60, +1, 70, 50, {{0, 100}}, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,36 +356,64 @@ TEST(CurveMarker, ValueLabelsMoveClearOfCurvesAndLines) {
             curveview::ClearAnchor(c.preferred, c.direction, c.limit, c.otherLimit, 15, c.spans),
             c.anchor);
     }
+    EXPECT_FALSE(curveview::ClearAnchor(60, +1, 70, 50, 15, {{0, 100}}));
 }
 
-// The marked point's amplitude and velocity, written downward beside the
-// critical lines, are crossed by neither those lines nor the curves: not
-// inside the slow zone, where the point's values lie just beyond the lines,
-// nor outside it, at the sizes the window gives the view.
-TEST_F(CurveViewTest, ValueLabelsAreCrossedByNoLineOrCurve) {
-    Load(3, 0.015f);
-    const QRgb kinds[] = {qRgb(0, 0, 0), qRgb(0, 0, 255), qRgb(255, 0, 0)};
-    for (const QSize size : {QSize(420, 760), QSize(480, 650), QSize(600, 980)}) {
-        View(size.width(), size.height());
-        for (int row = 30; row <= 50; ++row) {
-            SCOPED_TRACE(std::to_string(size.width()) + " px, row " + std::to_string(row));
-            doc.m_nCurPoint = Section().m_nLastPoint - row;
-            const QImage frame = view->ComposeFrame();
-            const curveview::CurveMarker& marker = view->Marker();
-            ASSERT_TRUE(marker.shown);
-            const QFontMetrics metrics(gdi::Font(QStringLiteral("Times New Roman"), 15));
-            for (const auto& [text, at] : {std::pair{marker.amplitude, marker.amplitudeAt},
-                                           std::pair{marker.velocity, marker.velocityAt}}) {
-                // The text's cell, rotated: left of its anchor, downward from it.
-                const QRect cell(at.x() - metrics.ascent() - metrics.descent() + 1, at.y(),
-                                 metrics.ascent() + metrics.descent() - 1,
+// Every text of the marked point (its amplitude, velocity and PSD written
+// downward, its depth across) is crossed by no line, curve or other of its
+// texts: inside the slow zone, where the values lie just beyond the critical
+// lines and the PSD spikes reach across, outside it, at both ends of the
+// range, beside standard 7's class strip and with the main-frequency curve
+// shown, at the sizes the window gives the view.
+TEST_F(CurveViewTest, MarkerTextsAreCrossedByNoLineOrCurve) {
+    struct Case {
+        int standard;
+        float scatter;
+        int curves;
+    };
+    for (const Case c : {Case{3, 0.015f, 0x1011}, Case{3, 0.0f, 0x1011}, Case{7, 0.015f, 0x1111},
+                         Case{10, 0.0f, 0x1011}}) {
+        Load(c.standard, c.scatter);
+        doc.m_nShowCurves = c.curves;
+        const QRgb lines[] = {qRgb(0, 0, 0), gdi::FromColourRef(doc.m_clrAmpCurve).rgb(),
+                              gdi::FromColourRef(doc.m_clrSpeedCurve).rgb(),
+                              gdi::FromColourRef(doc.m_clrFreqCurve).rgb()};
+        const QFontMetrics metrics(gdi::Font(QStringLiteral("Times New Roman"), 15));
+        const int thickness = metrics.ascent() + metrics.descent();
+        for (const QSize size : {QSize(420, 760), QSize(480, 650), QSize(600, 980)}) {
+            View(size.width(), size.height());
+            for (const int row : {0, 1, 20, 38, 40, 41, 42, 43, 44, 45, 46, 48, 60, 97, 100}) {
+                SCOPED_TRACE(testing::Message()
+                             << "standard " << c.standard << ", scatter " << c.scatter << ", "
+                             << size.width() << " px, row " << row);
+                doc.m_nCurPoint = Section().m_nLastPoint - row;
+                const QImage frame = view->ComposeFrame();
+                const curveview::CurveMarker& marker = view->Marker();
+                ASSERT_TRUE(marker.shown);
+                // Each text's cell; a downward one fills the height left of its anchor.
+                const auto downward = [&](const QString& text, QPoint at) {
+                    return QRect(at.x() - thickness + 1, at.y(), thickness - 1,
                                  metrics.horizontalAdvance(text));
-                int crossing = 0;
-                for (int y = cell.top(); y <= cell.bottom(); ++y)
-                    for (int x = cell.left(); x <= cell.right(); ++x)
-                        crossing +=
-                            std::count(std::begin(kinds), std::end(kinds), frame.pixel(x, y));
-                EXPECT_EQ(crossing, 0) << text.toStdString();
+                };
+                const std::pair<QString, QRect> cells[] = {
+                    {marker.amplitude, downward(marker.amplitude, marker.amplitudeAt)},
+                    {marker.velocity, downward(marker.velocity, marker.velocityAt)},
+                    {marker.psd, downward(marker.psd, marker.psdAt)},
+                    {marker.depth,
+                     QRect(marker.depthAt,
+                           QSize(metrics.horizontalAdvance(marker.depth), thickness))}};
+                for (const auto& [text, cell] : cells) {
+                    EXPECT_TRUE(frame.rect().contains(cell)) << text.toStdString();
+                    int crossing = 0;
+                    for (int y = cell.top(); y <= cell.bottom(); ++y)
+                        for (int x = cell.left(); x <= cell.right(); ++x)
+                            crossing +=
+                                std::count(std::begin(lines), std::end(lines), frame.pixel(x, y));
+                    EXPECT_EQ(crossing, 0) << text.toStdString();
+                    for (const auto& [other, otherCell] : cells)
+                        EXPECT_TRUE(other == text || !cell.intersects(otherCell))
+                            << text.toStdString() << " over " << other.toStdString();
+                }
             }
         }
     }
@@ -442,7 +472,7 @@ TEST_F(CurveViewTest, Pictures) {
         Load(standard, 0.015f);
         doc.m_nCurPoint = Section().m_nLastPoint - 43;  // 8.6 m, inside the slow zone
         View(420, 760).ComposeFrame();
-        Mouse(QEvent::MouseMove, {160, 560});
+        Mouse(QEvent::MouseMove, {300, 560});  // the cross-hair clear of the texts
         const QString name = standard == 7 ? QStringLiteral("curve-view-class-strip.png")
                                            : QStringLiteral("curve-view.png");
         ASSERT_TRUE(view->ShownFrame().save(QDir(folder).filePath(name)));

@@ -122,7 +122,8 @@ TEST_F(ViewTest, DrawingLeavesTheStoredWavesAlone) {
     doc.m_header.m_bWaveEnhance = 1;
     doc.m_header.m_bSoftFilter = 1;
     const CSamNode& node = *doc.m_pSections[0]->NodeAt(doc.m_nCurPoint);
-    const std::vector<uint16_t> before(node.m_pWave.data(), node.m_pWave.data() + node.m_pWave.size());
+    const std::vector<uint16_t> before(node.m_pWave.data(),
+                                       node.m_pWave.data() + node.m_pWave.size());
     for (int mode = 1; mode <= 5; ++mode) {
         doc.m_nTrainMode = mode;
         View().Render();
@@ -188,6 +189,70 @@ TEST_F(ViewTest, TimeStripLabelsStayWholeInsideTheStrip) {
                 EXPECT_LE(box.ink.right(), width);
             }
         }
+}
+
+namespace {
+
+// The texts of a recording that a line, trace or picture drawn before them
+// runs through with no white ground painted over their ink in between, or
+// that one drawn after them runs through.
+std::vector<std::string> TextsOnUnclearGround(const std::vector<RecordedCall>& calls) {
+    using Kind = RecordedCall::Kind;
+    const auto meets = [](const RecordedCall& call, const QRectF& ink) {
+        if (call.kind == Kind::Image) return call.rect.intersects(ink);
+        if (call.kind == Kind::Rect)
+            return call.brush != QColor(Qt::white) && call.rect.intersects(ink);
+        if (call.kind != Kind::Line && call.kind != Kind::Polyline) return false;
+        for (size_t i = 1; i < call.points.size(); ++i)
+            if (pagelayout::Crosses(QLineF(call.points[i - 1], call.points[i]), ink)) return true;
+        return false;
+    };
+    std::vector<std::string> out;
+    for (size_t t = 0; t < calls.size(); ++t) {
+        if (calls[t].kind != Kind::Text || calls[t].text.trimmed().isEmpty()) continue;
+        const QRectF ink = QFontMetricsF(calls[t].font)
+                               .tightBoundingRect(calls[t].text)
+                               .translated(calls[t].points[0]);
+        bool clear = true;
+        for (size_t k = 0; k < calls.size() && clear; ++k) {
+            if (k == t || !meets(calls[k], ink)) continue;
+            const auto ground = [&](size_t g) {
+                return calls[g].kind == Kind::Rect && calls[g].brush == QColor(Qt::white) &&
+                       calls[g].rect.contains(ink);
+            };
+            bool covered = false;
+            for (size_t g = k + 1; g < t && !covered; ++g) covered = ground(g);
+            clear = k < t && covered;
+        }
+        if (!clear) out.push_back(calls[t].text.toStdString());
+    }
+    return out;
+}
+
+}  // namespace
+
+// The range markers' depths at the train's right end, where every trace
+// passes, read clear: on white ground over the traces (drawn directly or
+// copied from the cached picture), the time line and the other marker,
+// whatever the window's size and scroll.
+TEST_F(ViewTest, RangeMarkerDepthsStandOnClearGround) {
+    Load();
+    doc.m_nCurPoint = doc.m_pSections[0]->GetCount() - 45;
+    for (const QSize size : {QSize(1100, 760), QSize(700, 500), QSize(1366, 900)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + " px");
+        View(size.width(), size.height()).Render();
+        const wavetrain::TrainScene scene = view->Scene();
+        const QImage cached = wavetrain::BuildCachedPicture(view->Layout(), scene);
+        for (const QImage* picture : {static_cast<const QImage*>(nullptr), &cached}) {
+            RecordingPaintDevice device(scene.clientWidth, scene.clientHeight);
+            {
+                QPainter painter(&device);
+                wavetrain::PaintTrain(painter, view->Layout(), scene, picture);
+            }
+            EXPECT_EQ(device.texts().size(), 2u);  // the two markers' depths
+            EXPECT_EQ(TextsOnUnclearGround(device.calls), std::vector<std::string>{});
+        }
+    }
 }
 
 TEST_F(ViewTest, PicturesOfEachMode) {
