@@ -51,7 +51,9 @@ docx::Table& AddPageTable(WordReport& report, int sectionsPerPage) {
     cursor.setFont(font);
     docx::Table& table = cursor.addTable(kPageTableRows, kPageTableColumns).table;
     table.alignment = docx::Alignment::Center;
+    // Pictures fill their cells to the borders; texts keep off them.
     table.cellPaddingTwips = 0;
+    table.textCellPaddingTwips = kPageTextPaddingTwips;
     table.centreCellsVertically();
     report.document.doNotBreakWrappedTables = true;
     return table;

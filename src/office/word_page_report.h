@@ -33,7 +33,8 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page, const Word
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags);
 
 // Editable form: the page table of a new page (41 x 30, centred, no cell
-// padding, borders, cells centred vertically) in Times New Roman of 11 pt
+// padding but kPageTextPaddingTwips in cells of text, borders, cells
+// centred vertically) in Times New Roman of 11 pt
 // (10 pt with four sections per curve page).
 docx::Table& AddPageTable(WordReport& report, int sectionsPerPage);
 // The page picture in one cell merged over rows firstRow..lastRow.

@@ -104,6 +104,9 @@ struct ParagraphFormat {
     // cell keeps off the cell's top border, which it would otherwise paint
     // over.
     int spaceBeforeTwips = 0;
+    // Room under the last line (twips): a picture at the foot of a cell
+    // keeps off the cell's bottom border.
+    int spaceAfterTwips = 0;
     bool operator==(const ParagraphFormat&) const = default;
 };
 
@@ -133,6 +136,8 @@ struct TableCell {
     int columnCount = 1;
     VerticalMerge verticalMerge = VerticalMerge::None;
     bool centreVertically = false;
+    // Left and right padding of this cell alone (-1: as the table says).
+    int paddingTwips = -1;
 
     // Replaces the content: each CR, LF or CR LF starts a new paragraph; the
     // paragraphs keep the first paragraph's format and mark font.
@@ -143,6 +148,8 @@ struct TableCell {
     void appendText(std::string_view text);
     void setAlignment(Alignment alignment);
     bool hasRuns() const;
+    // Some text and no picture.
+    bool holdsTextOnly() const;
 };
 
 struct TableRow {
@@ -165,6 +172,10 @@ struct Table {
     BorderStyle outsideBorders = BorderStyle::Single;
     // Left and right padding inside every cell.
     int cellPaddingTwips = kCellPaddingTwips;
+    // When set (>= 0), the left and right padding of the cells that hold
+    // text and no picture: a table whose pictures fill their cells edge to
+    // edge still keeps its texts off the cell borders.
+    int textCellPaddingTwips = -1;
     // The first rows, repeated at the top of every page the table runs on.
     int headingRows = 0;
 
