@@ -97,7 +97,7 @@ public:
             widest = std::max(widest, TextWidthTwips(text.substr(at, end - at), size));
             at = end + 1;
         }
-        if (widest + kPageTextRoomTwips > cell.widthTwips)
+        if (!text.empty() && widest + kPageTextRoomTwips > cell.widthTwips)
             cell.paddingTwips = std::max(0, (cell.widthTwips - widest) / 2 - docx::kTwipsPerPoint);
     }
 

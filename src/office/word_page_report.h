@@ -33,15 +33,16 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page, const Word
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags);
 
 // Editable form: the page table of a new page (41 x 30, centred, no cell
-// padding but kPageTextPaddingTwips in cells of text, borders, cells
-// centred vertically) in Times New Roman of 11 pt
+// padding, borders, cells centred vertically) in Times New Roman of 11 pt
 // (10 pt with four sections per curve page).
 docx::Table& AddPageTable(WordReport& report, int sectionsPerPage);
 // The page picture in one cell merged over rows firstRow..lastRow.
 void PlacePagePicture(docx::Table& table, int firstRow, int lastRow,
                       const docx::PictureRef& picture);
-// Closes a page: the centred bold paragraph after the table (unless the
-// flags omit it) and, unless it is the last page, a section break.
+// Closes a page: the page table's cells of text padded by
+// kPageTextPaddingTwips where their lines fit beside it, the centred bold
+// paragraph after the table (unless the flags omit it) and, unless it is
+// the last page, a section break.
 void EndEditablePage(WordReport& report, bool lastPage, const WordReportFlags& flags);
 
 }  // namespace office

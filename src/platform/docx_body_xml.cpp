@@ -254,11 +254,7 @@ private:
                 const auto span =
                     std::ranges::lower_bound(edges, right) - std::ranges::lower_bound(edges, x);
                 x = right;
-                const bool textPadding = table.textCellPaddingTwips >= 0 && cell.holdsTextOnly();
-                writeCell(cell, span, table.cellPaddingTwips,
-                          cell.paddingTwips >= 0 ? cell.paddingTwips
-                          : textPadding          ? table.textCellPaddingTwips
-                                                 : -1);
+                writeCell(cell, span, table.cellPaddingTwips, cell.paddingTwips);
             }
             m_out += "</w:tr>";
         }

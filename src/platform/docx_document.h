@@ -172,10 +172,6 @@ struct Table {
     BorderStyle outsideBorders = BorderStyle::Single;
     // Left and right padding inside every cell.
     int cellPaddingTwips = kCellPaddingTwips;
-    // When set (>= 0), the left and right padding of the cells that hold
-    // text and no picture: a table whose pictures fill their cells edge to
-    // edge still keeps its texts off the cell borders.
-    int textCellPaddingTwips = -1;
     // The first rows, repeated at the top of every page the table runs on.
     int headingRows = 0;
 
