@@ -39,7 +39,7 @@ public:
 
     void Write(platform::XlsxSheet& sheet) const override {
         if (tables.empty()) return;
-        SetColumnWidths(sheet);
+        sheet.SetPrintLayout(PrintLayout(SetColumnWidths(sheet)));
         int rows = 0;
         for (const Placed& placed : tables)
             rows = std::max(rows, placed.topRow + placed.table.RowCount());
@@ -59,12 +59,15 @@ public:
     }
 
 private:
-    void SetColumnWidths(platform::XlsxSheet& sheet) const;
+    // The width of each column up to the last table's, in characters.
+    std::vector<double> SetColumnWidths(platform::XlsxSheet& sheet) const;
+    platform::XlsxPrintLayout PrintLayout(const std::vector<double>& widths) const;
 };
 
 // Each table's columns as wide as their numbers need; a column between two
 // tables narrow; every other column of the sheet kSectionColumnWidth wide.
-void OfficeExcel::SectionTablesContent::SetColumnWidths(platform::XlsxSheet& sheet) const {
+std::vector<double> OfficeExcel::SectionTablesContent::SetColumnWidths(
+    platform::XlsxSheet& sheet) const {
     constexpr int kLastColumn = 16383;
     int end = 0;
     for (const Placed& placed : tables)
@@ -85,6 +88,49 @@ void OfficeExcel::SectionTablesContent::SetColumnWidths(platform::XlsxSheet& she
         first = last + 1;
     }
     sheet.SetColumnWidth(end, kLastColumn, kSectionColumnWidth);
+    return widths;
+}
+
+// Printed upright, no page cuts a table (its caption included): a page
+// holds as many whole tables side by side as its width takes (one, as a
+// rule), each further table starts a page, the waves of a table's sheet
+// start one of their own, and the scale shrinks only where a single table
+// is wider than the page. The caption and heads stand over every page of a
+// table.
+platform::XlsxPrintLayout OfficeExcel::SectionTablesContent::PrintLayout(
+    const std::vector<double>& widths) const {
+    const auto points = [&widths](int first, int last) {
+        double sum = 0.0;
+        for (int c = first; c < last && c < static_cast<int>(widths.size()); ++c)
+            sum += platform::XlsxColumnPoints(widths[static_cast<size_t>(c)]);
+        return sum;
+    };
+    std::vector<const Placed*> order;
+    for (const Placed& placed : tables) order.push_back(&placed);
+    std::ranges::sort(order, {}, &Placed::leftColumn);
+    double widest = 0.0;
+    for (const Placed* placed : order)
+        widest =
+            std::max(widest, points(placed->leftColumn, placed->leftColumn + kSectionTableColumns));
+    platform::XlsxPrintLayout layout;
+    layout.portrait = true;
+    constexpr int kFullScale = 100;
+    const double page = platform::XlsxPrintedPageWidth(kFullScale, layout.portrait);
+    layout.scalePercent =
+        widest > page ? std::max(10, static_cast<int>(kFullScale * page / widest)) : kFullScale;
+    layout.lastHeadRow = kSectionTableHeadRows - 1;
+    const double room = platform::XlsxPrintedPageWidth(layout.scalePercent, layout.portrait);
+    int pageStart = order.front()->leftColumn;
+    for (const Placed* placed : order) {
+        const int end = placed->leftColumn + kSectionTableColumns;
+        if (placed->leftColumn > pageStart && points(pageStart, end) > room) {
+            pageStart = placed->leftColumn;
+            layout.pageStarts.push_back(pageStart);
+        }
+        if (!placed->table.waves.empty())
+            layout.pageStarts.push_back(placed->leftColumn + kSectionBlockColumns);
+    }
+    return layout;
 }
 
 class OfficeExcel::LedgerContent : public Content {

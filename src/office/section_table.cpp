@@ -187,7 +187,11 @@ void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table,
                           int sheetRow, int leftColumn) {
     const int L = leftColumn;
     if (tableRow == 0) {
-        if (!table.caption.empty()) sheet.WriteText(sheetRow, L, table.caption);
+        // Over the table's columns: a caption running into the next cells
+        // would be cut where a printed page ends.
+        if (!table.caption.empty())
+            sheet.MergeRange(sheetRow, L, sheetRow, L + kSectionTableColumns - 1, table.caption,
+                             {});
     } else if (tableRow == 1) {
         for (int c = 0; c < 5; ++c)
             sheet.WriteText(sheetRow, L + 2 + c, kStatisticsHeads[c], headStyle());

@@ -19,9 +19,9 @@ constexpr int kLeastSectionRows = 6;
 // The results block around its section rows: caption, remarks, conclusion.
 constexpr int kFrameRows = 3;
 constexpr int kConclusionBlankLines = 4;
-// Room over the tube-layout picture in its cell, whose top border its white
-// ground would cover.
-constexpr int kPictureSpaceBefore = pt(3);
+// Room over and under the tube-layout picture in its cell, whose top and
+// bottom borders its white ground (a BMP or PNG is opaque) would cover.
+constexpr int kPictureSpace = pt(3);
 constexpr std::string_view kTitle = "超声波单桩检测报告";
 
 using Sections = std::array<CSamList*, kSectionCount>;
@@ -166,7 +166,8 @@ void writeResults(WordReport& report, const docx::Picture* tubeLayout, const Sec
     if (tubeLayout) {
         const docx::PictureRef picture = report.document.addPicture(*tubeLayout);
         docx::Paragraph& at = t.cell(first, 1).paragraphs.front();
-        at.format.spaceBeforeTwips = kPictureSpaceBefore;
+        at.format.spaceBeforeTwips = kPictureSpace;
+        at.format.spaceAfterTwips = kPictureSpace;
         auto& run = std::get<docx::Run>(at.content.emplace_back(std::in_place_type<docx::Run>));
         run.kind = docx::Run::Kind::Picture;
         run.format = report.cursor.font();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "office/text_width.h"
+#include "office/word_page_head.h"
 
 namespace office {
 namespace {
@@ -17,11 +18,8 @@ constexpr double kHighwayPoints = 10.0;
 constexpr double kSixSectionHeadPoints = 4.0;
 // Line height over text size of the fonts of the table (宋体 for Chinese).
 constexpr double kLineSpacing = 1.3;
-// The smallest size a text of the table is set in, and the room a word
-// processor leaves beside a line in its cell (the page table has no cell
-// padding).
+// The smallest size a text of the table is set in.
 constexpr double kSmallestPoints = 4.0;
-constexpr int kLineRoomTwips = 3 * docx::kTwipsPerPoint;
 
 // The largest size, in half points from `largest` down to kSmallestPoints,
 // at which every line of every text of `texts` fits `widthTwips` on one
@@ -33,7 +31,8 @@ double fittingPoints(const std::vector<std::string_view>& texts, int widthTwips,
         for (std::string_view text : texts)
             for (size_t at = 0; at <= text.size();) {
                 const size_t end = std::min(text.find('\n', at), text.size());
-                if (TextWidthTwips(text.substr(at, end - at), size) + kLineRoomTwips > widthTwips)
+                if (TextWidthTwips(text.substr(at, end - at), size) + kPageTextRoomTwips >
+                    widthTwips)
                     return false;
                 at = end + 1;
             }
@@ -58,8 +57,8 @@ constexpr std::array<std::string_view, 6> kHighwayLabels = {"最大值", "最小
 // width; a cell may span several of them.
 class BlockBuilder {
 public:
-    BlockBuilder(const docx::Paragraph& model, int columns, int columnWidth, bool centre)
-        : m_model(model), m_columns(columns), m_columnWidth(columnWidth), m_centre(centre) {
+    BlockBuilder(const docx::Paragraph& model, int columns, int columnWidth)
+        : m_model(model), m_columns(columns), m_columnWidth(columnWidth) {
         m_model.content.clear();
         m_model.markFormat.setFontName("Times New Roman");
     }
@@ -86,8 +85,20 @@ public:
         cell.widthTwips = span * m_columnWidth;
         cell.firstColumn = first;
         cell.columnCount = span;
-        cell.centreVertically = m_centre;
+        // Centred in its row of fixed height: room above and below the line.
+        cell.centreVertically = true;
         if (!text.empty()) cell.setText(text);
+        // A text that even the smallest size leaves too wide for the usual
+        // padding takes the room there is beside it.
+        const int size = cell.paragraphs.front().markFormat.halfPoints;
+        int widest = 0;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            widest = std::max(widest, TextWidthTwips(text.substr(at, end - at), size));
+            at = end + 1;
+        }
+        if (!text.empty() && widest + kPageTextRoomTwips > cell.widthTwips)
+            cell.paddingTwips = std::max(0, (cell.widthTwips - widest) / 2 - docx::kTwipsPerPoint);
     }
 
     std::vector<docx::TableRow> take() { return std::move(m_rows); }
@@ -96,7 +107,6 @@ private:
     docx::Paragraph m_model;
     int m_columns;
     int m_columnWidth;
-    bool m_centre;
     std::vector<docx::TableRow> m_rows;
 };
 
@@ -319,7 +329,7 @@ void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& pa
         table.rows[static_cast<size_t>(std::clamp(headRows, 0, table.rowCount() - 1))];
     const docx::Paragraph model = source.cells.front().paragraphs.front();
     const int columns = kBandColumns * std::max(1, page.sectionsPerPage);
-    BlockBuilder block(model, columns, width / columns, page.highway);
+    BlockBuilder block(model, columns, width / columns);
     DataTableWriter(page, block).write();
 
     table.rows.resize(static_cast<size_t>(std::clamp(headRows, 0, table.rowCount())));

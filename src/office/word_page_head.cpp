@@ -137,8 +137,6 @@ void UseRegularElevenPoints(docx::Table& table, int rows) {
 
 void KeepHeadTextsOnOneLine(docx::Table& table, int rows) {
     constexpr int kSmallestHalfPoints = 16;
-    // A word processor still needs a little room beside the text.
-    constexpr int kRoomTwips = 3 * docx::kTwipsPerPoint;
     for (int r = 1; r <= rows && r <= table.rowCount(); ++r)
         for (docx::TableCell& cell : table.rows[static_cast<size_t>(r - 1)].cells)
             for (docx::Paragraph& paragraph : cell.paragraphs) {
@@ -152,7 +150,7 @@ void KeepHeadTextsOnOneLine(docx::Table& table, int rows) {
                     }
                 int fitted = size;
                 while (fitted > kSmallestHalfPoints &&
-                       TextWidthTwips(text, fitted) + kRoomTwips > cell.widthTwips)
+                       TextWidthTwips(text, fitted) + kPageTextRoomTwips > cell.widthTwips)
                     --fitted;
                 if (fitted == size) continue;
                 paragraph.markFormat.halfPoints = fitted;

@@ -13,6 +13,12 @@ class PileHeaderRecord;
 
 namespace office {
 
+// The page table's texts keep 1.5 pt off their cells' side borders; a text
+// fits its cell when its width and this room do (the padding on both sides
+// and a point the word processor keeps beside a line).
+inline constexpr int kPageTextPaddingTwips = 30;
+inline constexpr int kPageTextRoomTwips = 2 * kPageTextPaddingTwips + docx::kTwipsPerPoint;
+
 inline constexpr int kPageTableRows = 41;
 inline constexpr int kPageTableColumns = 30;
 

@@ -1,9 +1,68 @@
 #include "office/word_page_report.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "office/text_width.h"
 
 namespace office {
 namespace {
+
+// The widest line of the cell's text, in twips.
+int widestLine(const docx::TableCell& cell) {
+    int widest = 0;
+    for (const docx::Paragraph& paragraph : cell.paragraphs) {
+        int line = 0;
+        for (const docx::Inline& item : paragraph.content)
+            if (const auto* run = std::get_if<docx::Run>(&item)) {
+                if (run->kind == docx::Run::Kind::LineBreak) line = 0;
+                if (run->kind == docx::Run::Kind::Text)
+                    line += TextWidthTwips(run->text, run->format.halfPoints);
+                widest = std::max(widest, line);
+            }
+    }
+    return widest;
+}
+
+void shrinkText(docx::TableCell& cell) {
+    for (docx::Paragraph& paragraph : cell.paragraphs) {
+        paragraph.markFormat.halfPoints = std::max(1, paragraph.markFormat.halfPoints - 1);
+        for (docx::Inline& item : paragraph.content)
+            if (auto* run = std::get_if<docx::Run>(&item))
+                run->format.halfPoints = std::max(1, run->format.halfPoints - 1);
+    }
+}
+
+int largestSize(const docx::TableCell& cell) {
+    int size = 0;
+    for (const docx::Paragraph& paragraph : cell.paragraphs)
+        for (const docx::Inline& item : paragraph.content)
+            if (const auto* run = std::get_if<docx::Run>(&item))
+                if (run->kind == docx::Run::Kind::Text)
+                    size = std::max(size, run->format.halfPoints);
+    return size;
+}
+
+// Every cell of text the padding of kPageTextPaddingTwips, its text set
+// smaller (down to 8 pt) where its lines would not fit beside it otherwise;
+// a cell that set a padding of its own keeps it, one whose text does not
+// fit even so keeps the table's.
+void padTextCells(docx::Table& table) {
+    constexpr int kSmallestHalfPoints = 16;
+    for (docx::TableRow& row : table.rows)
+        for (docx::TableCell& cell : row.cells) {
+            if (cell.paddingTwips >= 0 || !cell.holdsTextOnly()) continue;
+            const auto fits = [](const docx::TableCell& text) {
+                return widestLine(text) + kPageTextRoomTwips <= text.widthTwips;
+            };
+            docx::TableCell smaller = cell;
+            while (!fits(smaller) && largestSize(smaller) > kSmallestHalfPoints)
+                shrinkText(smaller);
+            if (!fits(smaller)) continue;
+            cell = std::move(smaller);
+            cell.paddingTwips = kPageTextPaddingTwips;
+        }
+}
 
 docx::Paragraph& lastParagraph(docx::Document& document) {
     if (!std::holds_alternative<docx::Paragraph>(document.body.back()))
@@ -51,6 +110,8 @@ docx::Table& AddPageTable(WordReport& report, int sectionsPerPage) {
     cursor.setFont(font);
     docx::Table& table = cursor.addTable(kPageTableRows, kPageTableColumns).table;
     table.alignment = docx::Alignment::Center;
+    // Pictures fill their cells to the borders; texts keep off them (see
+    // EndEditablePage).
     table.cellPaddingTwips = 0;
     table.centreCellsVertically();
     report.document.doNotBreakWrappedTables = true;
@@ -69,6 +130,11 @@ void PlacePagePicture(docx::Table& table, int firstRow, int lastRow,
 }
 
 void EndEditablePage(WordReport& report, bool lastPage, const WordReportFlags& flags) {
+    for (auto block = report.document.body.rbegin(); block != report.document.body.rend(); ++block)
+        if (auto* table = std::get_if<docx::Table>(&*block)) {
+            padTextCells(*table);
+            break;
+        }
     docx::Cursor& cursor = report.cursor;
     docx::RunFormat font = cursor.font();
     font.setFontName("Times New Roman");

@@ -39,8 +39,10 @@ docx::Table& AddPageTable(WordReport& report, int sectionsPerPage);
 // The page picture in one cell merged over rows firstRow..lastRow.
 void PlacePagePicture(docx::Table& table, int firstRow, int lastRow,
                       const docx::PictureRef& picture);
-// Closes a page: the centred bold paragraph after the table (unless the
-// flags omit it) and, unless it is the last page, a section break.
+// Closes a page: the page table's cells of text padded by
+// kPageTextPaddingTwips where their lines fit beside it, the centred bold
+// paragraph after the table (unless the flags omit it) and, unless it is
+// the last page, a section break.
 void EndEditablePage(WordReport& report, bool lastPage, const WordReportFlags& flags);
 
 }  // namespace office

@@ -112,10 +112,13 @@ private:
         if (paragraph.format.pictureLines) m_out += "<w:widowControl w:val=\"0\"/>";
         if (paragraph.format.hairline) {
             m_out += "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>";
-        } else if (paragraph.format.pictureLines || paragraph.format.spaceBeforeTwips > 0) {
+        } else if (paragraph.format.pictureLines || paragraph.format.spaceBeforeTwips > 0 ||
+                   paragraph.format.spaceAfterTwips > 0) {
             m_out += "<w:spacing";
             if (paragraph.format.spaceBeforeTwips > 0)
                 m_out += attr("w:before", paragraph.format.spaceBeforeTwips);
+            if (paragraph.format.spaceAfterTwips > 0)
+                m_out += attr("w:after", paragraph.format.spaceAfterTwips);
             if (paragraph.format.pictureLines) m_out += " w:line=\"240\" w:lineRule=\"auto\"";
             m_out += "/>";
         }
@@ -251,18 +254,24 @@ private:
                 const auto span =
                     std::ranges::lower_bound(edges, right) - std::ranges::lower_bound(edges, x);
                 x = right;
-                writeCell(cell, span, table.cellPaddingTwips);
+                writeCell(cell, span, table.cellPaddingTwips, cell.paddingTwips);
             }
             m_out += "</w:tr>";
         }
         m_out += "</w:tbl>";
     }
 
-    void writeCell(const TableCell& cell, long long gridSpan, int padding) {
+    // `ownPadding` (>= 0) replaces the table's `padding` in this cell.
+    void writeCell(const TableCell& cell, long long gridSpan, int padding, int ownPadding) {
         m_out += "<w:tc><w:tcPr><w:tcW" + attr("w:w", cell.widthTwips) + " w:type=\"dxa\"/>";
         if (gridSpan > 1) m_out += "<w:gridSpan" + attr("w:val", gridSpan) + "/>";
         if (cell.verticalMerge == VerticalMerge::Restart) m_out += "<w:vMerge w:val=\"restart\"/>";
         if (cell.verticalMerge == VerticalMerge::Continue) m_out += "<w:vMerge/>";
+        if (ownPadding >= 0) {
+            padding = ownPadding;
+            m_out += "<w:tcMar><w:left" + attr("w:w", padding) + " w:type=\"dxa\"/><w:right" +
+                     attr("w:w", padding) + " w:type=\"dxa\"/></w:tcMar>";
+        }
         if (cell.centreVertically) m_out += "<w:vAlign w:val=\"center\"/>";
         m_out += "</w:tcPr>";
         const long long inner = std::max(1, cell.widthTwips - 2 * padding) * kEmuPerTwip;

@@ -98,6 +98,17 @@ bool TableCell::hasRuns() const {
     return false;
 }
 
+bool TableCell::holdsTextOnly() const {
+    bool text = false;
+    for (const Paragraph& paragraph : paragraphs)
+        for (const Inline& item : paragraph.content)
+            if (const auto* run = std::get_if<Run>(&item)) {
+                if (run->kind == Run::Kind::Picture) return false;
+                text = text || (run->kind == Run::Kind::Text && !run->text.empty());
+            }
+    return text;
+}
+
 PictureRef Document::addPicture(const Picture& picture) {
     MediaPart part;
     const bool emf = picture.format == PictureFormat::Emf;

@@ -104,6 +104,9 @@ struct ParagraphFormat {
     // cell keeps off the cell's top border, which it would otherwise paint
     // over.
     int spaceBeforeTwips = 0;
+    // Room under the last line (twips): a picture at the foot of a cell
+    // keeps off the cell's bottom border.
+    int spaceAfterTwips = 0;
     bool operator==(const ParagraphFormat&) const = default;
 };
 
@@ -133,6 +136,8 @@ struct TableCell {
     int columnCount = 1;
     VerticalMerge verticalMerge = VerticalMerge::None;
     bool centreVertically = false;
+    // Left and right padding of this cell alone (-1: as the table says).
+    int paddingTwips = -1;
 
     // Replaces the content: each CR, LF or CR LF starts a new paragraph; the
     // paragraphs keep the first paragraph's format and mark font.
@@ -143,6 +148,8 @@ struct TableCell {
     void appendText(std::string_view text);
     void setAlignment(Alignment alignment);
     bool hasRuns() const;
+    // Some text and no picture.
+    bool holdsTextOnly() const;
 };
 
 struct TableRow {

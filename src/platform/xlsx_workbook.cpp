@@ -30,6 +30,7 @@ std::string xmlSafe(std::string_view text) {
 
 constexpr std::uint8_t kPaperA4 = 9;
 constexpr double kLandscapeA4Width = 841.89;  // points
+constexpr double kPortraitA4Width = 595.28;
 // Margins in inches: narrow at the sides, where a wide sheet needs the room.
 constexpr double kSideMargin = 0.4;
 constexpr double kTopBottomMargin = 0.6;
@@ -58,14 +59,15 @@ double XlsxColumnPoints(double width) {
     return (std::round(width * 7.0) + 5.0) * kPointsPerPixel * kWidestSubstitute;
 }
 
-double XlsxPrintedPageWidth(int scalePercent) {
+double XlsxPrintedPageWidth(int scalePercent, bool portrait) {
     constexpr double kPointsPerInch = 72.0;
-    return (kLandscapeA4Width - 2.0 * kSideMargin * kPointsPerInch) * 100.0 / scalePercent;
+    const double paper = portrait ? kPortraitA4Width : kLandscapeA4Width;
+    return (paper - 2.0 * kSideMargin * kPointsPerInch) * 100.0 / scalePercent;
 }
 
 void XlsxSheet::SetPrintLayout(const XlsxPrintLayout& layout) {
     worksheet_set_paper(m_sheet, kPaperA4);
-    worksheet_set_landscape(m_sheet);
+    if (!layout.portrait) worksheet_set_landscape(m_sheet);
     worksheet_set_margins(m_sheet, kSideMargin, kSideMargin, kTopBottomMargin, kTopBottomMargin);
     worksheet_set_print_scale(m_sheet, static_cast<std::uint16_t>(layout.scalePercent));
     worksheet_print_across(m_sheet);

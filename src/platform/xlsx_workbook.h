@@ -31,12 +31,14 @@ public:
 
 inline constexpr std::uint32_t kNoFill = 0xFFFFFFFF;
 
-// How a sheet wider than a page prints: on landscape A4 at `scalePercent`,
+// How a sheet wider than a page prints: on A4 (landscape unless `portrait`)
+// at `scalePercent`,
 // rows 0..lastHeadRow on top and columns 0..lastTitleColumn at the left of
 // every page (-1: none), a new page at each column of `pageStarts`
 // (ascending, above 0), the pages numbered in the footer and taken across
 // before down, so that a band of rows is printed whole before the next.
 struct XlsxPrintLayout {
+    bool portrait = false;
     int scalePercent = 100;
     int lastHeadRow = -1;
     int lastTitleColumn = -1;
@@ -51,7 +53,7 @@ struct XlsxPrintLayout {
 double XlsxColumnPoints(double width);
 // The width of sheet, in points, that a page of XlsxPrintLayout holds
 // between its margins at `scalePercent`.
-double XlsxPrintedPageWidth(int scalePercent);
+double XlsxPrintedPageWidth(int scalePercent, bool portrait = false);
 
 // How a cell looks. Cells of one look share one format of the workbook.
 struct XlsxCellStyle {

@@ -155,6 +155,8 @@ Layout LayoutTubes(int shape, const gdi::Rect& rect, int tubes, int azimuth, int
 
 QFont LabelFont() { return gdi::Font(QStringLiteral("Times New Roman"), 24); }
 
+QFont CaptionFont() { return gdi::Font(QStringLiteral("Times New Roman"), kCaptionHeight); }
+
 QRect LabelInk(const QFontMetrics& metrics, int symbols) {
     QRect ink;
     for (int tube = 0; tube < kMaxLabelledTubes; ++tube)
@@ -190,7 +192,7 @@ void PaintPicture(QPaintDevice& device, bool opaque, int shape, const PileHeader
     painter.setPen(gdi::SolidPen(Qt::black));
     painter.setBrush(Qt::white);
     const QFont pictureFont = gdi::Font(QStringLiteral("Times New Roman"), 15, QFont::Light);
-    painter.setFont(pictureFont);
+    painter.setFont(CaptionFont());
     gdi::TextOut(painter, 2, 0, toQt(msg::kTubeLayoutTitle));
 
     int direction = 1;

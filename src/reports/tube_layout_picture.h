@@ -59,6 +59,10 @@ Layout LayoutTubes(int shape, const gdi::Rect& rect, int tubes, int azimuth, int
 // The font of the tube labels: large enough that a "1" reads as one in the
 // picture's black and white.
 QFont LabelFont();
+// The caption "平面测管示意图" over the pile, its ink as tall as the tube
+// numbers' and clear of the pile's outline (cell height in pixels).
+inline constexpr int kCaptionHeight = 20;
+QFont CaptionFont();
 // The ink of a label of the symbol setting (0 digits, 1 capitals, 2 small
 // letters) relative to its baseline: the top of the tallest, the width of
 // the widest.

@@ -252,27 +252,44 @@ TEST_F(SectionExport, LibreOfficePrintsTheSectionTables) {
     spec.spacing = 0.6f;
     spec.defects = {{2.0f, 2.6f, 0.8f, 12.0f, {}}};
     load(spec);
-    const fs::path pdf = convertToPdf(exportWorkbook());
+    const std::string workbook = exportWorkbook();
+    const fs::path pdf = convertToPdf(workbook);
     ASSERT_FALSE(pdf.empty());
     // Every number stands whole ("###" stands for one its column cuts), and
-    // each label of the second and third table a few points clear of the
-    // number before it on its line.
-    int labels = 0;
-    for (const int page : {1, 2}) {
+    // a label of a table printed beside another a few points clear of the
+    // number before it on its line. No page cuts a table: a page shows each
+    // of its tables whole, caption (uncut) and first and last column alike.
+    std::vector<std::string> captions;
+    for (int page = 1;; ++page) {
         const std::vector<testdocx::PdfWord> words = testdocx::pdfWords(pdf, page);
+        if (words.empty()) break;
+        const auto count = [&words](std::string_view text) {
+            return std::ranges::count_if(
+                words, [text](const testdocx::PdfWord& word) { return word.text == text; });
+        };
+        const auto shown = std::ranges::count_if(words, [&](const testdocx::PdfWord& word) {
+            if (word.text.find("跨距：") == std::string::npos) return false;
+            captions.push_back(word.text);
+            return true;
+        });
+        EXPECT_EQ(count("深度"), shown) << "page " << page;
+        EXPECT_EQ(count("kHz"), 2 * shown) << "page " << page;  // over statistics and points
         for (const testdocx::PdfWord& label : words) {
             EXPECT_EQ(label.text.find("###"), std::string::npos);
             if (label.text != "最大值" && label.text != "离差") continue;
             for (const testdocx::PdfWord& before : words)
                 if (before.right <= label.left + 1 && before.right > label.left - 40 &&
                     before.bottom > label.top && before.top < label.bottom) {
-                    ++labels;
                     EXPECT_GE(label.left - before.right, 3.0) << before.text << " " << label.text;
                 }
         }
     }
-    EXPECT_GE(labels, 4);
-    savePagesPicture(pdf, "excel-section-results", 2, 2);
+    std::ranges::sort(captions);
+    const auto last = std::ranges::unique(captions);
+    captions.erase(last.begin(), last.end());
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"1-2跨距：600mm", "1-3跨距：600mm", "2-3跨距：600mm"}));
+    savePagesPicture(pdf, "excel-section-results", 3, 3);
 }
 
 }  // namespace

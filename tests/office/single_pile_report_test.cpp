@@ -154,9 +154,22 @@ TEST(SinglePileReport, ThreePilesWithPictureConclusionAndPageBreaks) {
 
     const auto pdf = testdocx::convertToPdf(path, folder);
     EXPECT_FALSE(pdf.empty());
-    // The tube layout keeps off its cell's top border, which its white
-    // ground covered, as LibreOffice lays the page out.
+    // The tube layout keeps off its cell's top and bottom borders, which
+    // its white ground covered, as LibreOffice lays the page out: the
+    // bottom border runs from the frame to the results under "注备".
     EXPECT_TRUE(testdocx::pdfRuleUnder(pdf, "管口标高", "测试"));
+    const std::vector<testdocx::PdfWord> words = testdocx::pdfWords(pdf, 1);
+    const auto wordOf = [&words](std::string_view text) {
+        return std::ranges::find_if(
+            words, [text](const testdocx::PdfWord& word) { return word.text.starts_with(text); });
+    };
+    const auto remarks = wordOf("注备"), result = wordOf("检测结果");
+    ASSERT_NE(remarks, words.end());
+    ASSERT_NE(result, words.end());
+    for (const int dpi : {72, 90, 96, 144})
+        EXPECT_TRUE(testdocx::pdfHasRule(pdf, 1, result->left, remarks->bottom, remarks->left - 8,
+                                         result->top, dpi))
+            << dpi << " dpi";
     reportpiles::keepOutput(path);
     // The README's picture when VELTOR_SHOT_DIR is set.
     savePagesPicture(pdf, "single-pile-report", 1, 1);

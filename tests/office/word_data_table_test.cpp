@@ -137,8 +137,9 @@ TEST(WordDataTable, HeadsCaptionsAndStatisticsOfTheRegularModes) {
         EXPECT_EQ(text(t.cell(headA + 1 + r, 10)), std::to_string(30 + r) + ".5");
     }
     EXPECT_EQ(text(t.cell(headB + 1, 3)), "98.7");
-    // Cells hang from the top; the body keeps the 11-pt size at 16 rows.
-    EXPECT_FALSE(t.cell(headB + 1, 1).centreVertically);
+    // Cells are centred in their rows (room above and below each line); the
+    // body keeps the 11-pt size at 16 rows.
+    EXPECT_TRUE(t.cell(headB + 1, 1).centreVertically);
     EXPECT_EQ(halfPoints(t.cell(headB + 1, 1)), 22);
 }
 
@@ -164,11 +165,12 @@ TEST(WordDataTable, PrintModeTwoStatisticsHead) {
 
 // The body is set as large as its rows and columns allow, up to 11 pt (t,
 // 10 in print mode 2): a page of 50 rows with the statistics head, which
-// the old rule of 25 - 0.32 w set in 5.8 pt under 11-pt heads, reads at 8
-// pt; narrower columns set it as small as their widest number or label
-// needs. Every caption and head stays on its lines within its column (a
-// wrapped "us^2/m" lost its "m" to the exact row height), and no head is
-// more than a little larger than the numbers under it.
+// the old rule of 25 - 0.32 w set in 5.8 pt under 11-pt heads, reads at
+// 7.5 pt; narrower columns set it as small as their widest number or label
+// needs. Every caption and head stays on its lines within its column, its
+// padding on both sides (a wrapped "us^2/m" lost its "m" to the exact row
+// height), and no head is more than a little larger than the numbers under
+// it.
 TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
     struct Case {
         int sections;
@@ -176,8 +178,8 @@ TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
         int groups, rows;
         int body;  // half points
     };
-    for (const Case& c : {Case{3, true, false, 10, 5, 16}, Case{3, false, false, 5, 5, 21},
-                          Case{4, false, false, 8, 5, 15}, Case{6, false, false, 2, 5, 9},
+    for (const Case& c : {Case{3, true, false, 10, 5, 15}, Case{3, false, false, 5, 5, 21},
+                          Case{4, false, false, 8, 5, 14}, Case{6, false, false, 2, 5, 8},
                           Case{6, true, false, 10, 5, 8}, Case{2, false, true, 8, 5, 20},
                           Case{2, true, true, 10, 5, 15}, Case{1, true, false, 2, 17, 22}}) {
         SCOPED_TRACE(testing::Message()
@@ -196,11 +198,14 @@ TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
                 (r == kPageHeadRows + 1 || row.cells.front().paragraphs.size() < 2) ? 1 : 2;
             for (const docx::TableCell& cell : row.cells) {
                 const int size = halfPoints(cell);
+                const int padding =
+                    cell.paddingTwips >= 0 ? cell.paddingTwips : office::kPageTextPaddingTwips;
                 EXPECT_LE(lines * size * 13 / 10 * 10, row.minHeightTwips) << r;
                 for (const docx::Paragraph& paragraph : cell.paragraphs)
                     for (const docx::Inline& item : paragraph.content)
                         if (const auto* run = std::get_if<docx::Run>(&item)) {
-                            EXPECT_LE(office::TextWidthTwips(run->text, size), cell.widthTwips)
+                            EXPECT_LE(office::TextWidthTwips(run->text, size) + 2 * padding,
+                                      cell.widthTwips)
                                 << run->text;
                         }
                 if (r == kPageHeadRows + 2) {

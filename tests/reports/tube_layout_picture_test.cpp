@@ -174,6 +174,30 @@ TEST(TubeLayout, LabelsAreDrawnLargeEnoughToRead) {
     }
 }
 
+// The caption "平面测管示意图" reads: its ink is as tall as a tube number's
+// (it was six pixels) and stays above the pile's outline.
+TEST(TubeLayout, CaptionIsAsTallAsTheTubeNumbers) {
+    PileHeaderRecord header;
+    header.m_nTubeCount = 4;
+    PrintSettings settings;
+    settings.tubeMap = 0;  // no arrow beside the caption
+    RecordingPort port;
+    const int numbers = LabelInk(QFontMetrics(LabelFont()), 0).height();
+    for (int shape = 0; shape < 5; ++shape) {
+        SCOPED_TRACE(shape);
+        const QImage picture = DrawPicture(shape, header, settings, port);
+        int top = kPileRect.top, bottom = -1;
+        for (int y = 0; y < kPileRect.top; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GE(bottom - top + 1, numbers);
+        EXPECT_LT(bottom, kPileRect.top - 1);  // a white line over the outline
+    }
+}
+
 TEST(TubeLayout, DirectionArrowGeometry) {
     const Arrow arrow = DirectionArrow(kArrowRect);
     const std::array<QPoint, 5> head = {QPoint(10, 38), QPoint(20, 65), QPoint(10, 51),

@@ -145,6 +145,14 @@ TEST_F(WordReportCommandTest, BothFormsAreWrittenOpenedAndReadBack) {
             ++count;
         EXPECT_EQ(count, 6u) << head << "\n" << dataText.substr(0, 2000);
     }
+    // No text of a curve, data-table or point-table page touches its cell's
+    // borders ("0.085" read as "I.085").
+    for (const int page : {1, firstDataPage + 1, firstPointPage + 1}) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        for (const testdocx::PdfWord& word :
+             testdocx::pdfWordsTouchingRules(folder / "P3-editable.pdf", page, 1.0))
+            ADD_FAILURE() << word.text << " at " << word.left << ", " << word.top;
+    }
     savePagesPicture(folder / "P3-editable.pdf", "word-report-editable", 1, 1);
     // The first data-table and point-table pages alone, for the README.
     if (const char* shots = std::getenv("VELTOR_SHOT_DIR")) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -15,6 +16,48 @@ namespace testdocx {
 namespace {
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+// A page as pdftoppm draws it in grey; empty when it cannot.
+struct GreyPage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+
+    bool dark(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height &&
+               pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)] < 160;
+    }
+    // Dark pixels of row y over x0..x1-1, and of column x over y0..y1-1.
+    int darkInRow(int y, int x0, int x1) const {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += dark(x, y);
+        return n;
+    }
+    int darkInColumn(int x, int y0, int y1) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y) n += dark(x, y);
+        return n;
+    }
+};
+
+GreyPage drawPage(const std::filesystem::path& pdf, int page, int dpi) {
+    const std::filesystem::path pgm =
+        pdf.parent_path() / (pdf.stem().string() + "-grey-" + std::to_string(dpi));
+    const std::string number = std::to_string(page);
+    testtools::RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + number + " -l " +
+                       number + " -singlefile " + quoted(pdf) + " " + quoted(pgm));
+    std::ifstream in(pgm.string() + ".pgm", std::ios::binary);
+    std::string magic;
+    GreyPage grey;
+    int maximum = 0;
+    in >> magic >> grey.width >> grey.height >> maximum;
+    in.get();
+    grey.pixels.resize(static_cast<size_t>(grey.width) * static_cast<size_t>(grey.height));
+    in.read(reinterpret_cast<char*>(grey.pixels.data()),
+            static_cast<std::streamsize>(grey.pixels.size()));
+    if (magic != "P5" || !in) return {};
+    return grey;
+}
 
 }  // namespace
 
@@ -147,30 +190,48 @@ std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf, int page) {
 bool pdfHasRule(const std::filesystem::path& pdf, int page, double left, double top, double right,
                 double bottom, int dpi) {
     const double scale = dpi / 72.0;  // pixels per point
-    const std::filesystem::path pgm =
-        pdf.parent_path() / (pdf.stem().string() + "-rule-" + std::to_string(dpi));
-    const std::string number = std::to_string(page);
-    testtools::RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + number + " -l " +
-                       number + " -singlefile " + quoted(pdf) + " " + quoted(pgm));
-    std::ifstream in(pgm.string() + ".pgm", std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-    if (magic != "P5" || !in) return false;
+    const GreyPage grey = drawPage(pdf, page, dpi);
     const int x0 = std::max(0, static_cast<int>(left * scale));
-    const int x1 = std::min(width, static_cast<int>(right * scale));
+    const int x1 = std::min(grey.width, static_cast<int>(right * scale));
     for (int y = std::max(0, static_cast<int>(top * scale));
-         y < std::min(height, static_cast<int>(bottom * scale) + 1); ++y) {
-        int dark = 0;
-        for (int x = x0; x < x1; ++x)
-            dark += pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                           static_cast<size_t>(x)] < 160;
-        if (x1 > x0 && dark * 10 >= (x1 - x0) * 9) return true;
-    }
+         y < std::min(grey.height, static_cast<int>(bottom * scale) + 1); ++y)
+        if (x1 > x0 && grey.darkInRow(y, x0, x1) * 10 >= (x1 - x0) * 9) return true;
     return false;
+}
+
+std::vector<PdfWord> pdfWordsTouchingRules(const std::filesystem::path& pdf, int page, double gap) {
+    constexpr int kDpi = 216;
+    constexpr double kScale = kDpi / 72.0;
+    const GreyPage grey = drawPage(pdf, page, kDpi);
+    const int room = static_cast<int>(std::ceil(gap * kScale));
+    // A line: dark over nine tenths of the stretch it crosses.
+    const auto line = [](int dark, int length) { return length > 0 && dark * 10 >= length * 9; };
+    std::vector<PdfWord> touching;
+    for (const PdfWord& word : pdfWords(pdf, page)) {
+        const int x0 = static_cast<int>(word.left * kScale);
+        const int x1 = static_cast<int>(std::ceil(word.right * kScale));
+        const int y0 = static_cast<int>(word.top * kScale);
+        const int y1 = static_cast<int>(std::ceil(word.bottom * kScale));
+        // The word's ink: the dark pixels of its box off the lines through it.
+        int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+        for (int y = y0; y < y1; ++y) {
+            if (line(grey.darkInRow(y, x0, x1), x1 - x0)) continue;
+            for (int x = x0; x < x1; ++x)
+                if (grey.dark(x, y) && !line(grey.darkInColumn(x, y0, y1), y1 - y0)) {
+                    left = std::min(left, x), right = std::max(right, x);
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                }
+        }
+        if (right < left) continue;
+        bool near = false;
+        for (int d = 1; d <= room && !near; ++d)
+            near = line(grey.darkInColumn(left - d, top, bottom + 1), bottom + 1 - top) ||
+                   line(grey.darkInColumn(right + d, top, bottom + 1), bottom + 1 - top) ||
+                   line(grey.darkInRow(top - d, left, right + 1), right + 1 - left) ||
+                   line(grey.darkInRow(bottom + d, left, right + 1), right + 1 - left);
+        if (near) touching.push_back(word);
+    }
+    return touching;
 }
 
 bool pdfRuleUnder(const std::filesystem::path& pdf, const std::string& above,

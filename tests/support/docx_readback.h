@@ -79,6 +79,10 @@ std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf, int page);
 // pdftoppm draws the page at `dpi`.
 bool pdfHasRule(const std::filesystem::path& pdf, int page, double left, double top, double right,
                 double bottom, int dpi);
+// The words of page `page` whose ink comes within `gap` points of a line
+// beside, above or below it (a cell border: as long as the word's ink is
+// tall or wide), as pdftoppm draws the page at 216 dpi.
+std::vector<PdfWord> pdfWordsTouchingRules(const std::filesystem::path& pdf, int page, double gap);
 // Whether on page 1 a horizontal line runs under the first word starting
 // with `above`, across its width, before the first word `below` under it,
 // at the usual resolutions of a screen and a picture: the border between
