@@ -55,6 +55,11 @@ private:
     int m_rows;
 };
 
+// The font heights of the head's texts: printer (character height, twips)
+// and Word pictures (cell height, px).
+constexpr int kHeadText = -200;
+constexpr int kHeadTextWord = 90;
+
 void SelectFont(const PageSurface& surface, int kind, int printer, int word) {
     const int height = KindFontHeight(kind, printer, word);
     if (height != 0) surface.Painter().setFont(surface.Font(height));
@@ -83,7 +88,9 @@ bool DrawMap(const PageSurface& surface, int kind, const TubeMapSpec& map, const
     if (map.shape < 0 || map.shape > 4) return true;
     QPainter& painter = surface.Painter();
     const QFont before = painter.font();
-    SelectFont(surface, kind, -110, 60);
+    // The tube numbers as large as the head's texts where the map's box
+    // leaves them room (DrawTubeMap draws them smaller where it does not).
+    SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const bool ok = DrawTubeMap(surface, static_cast<PileShape>(map.shape), map.tubes, map.first,
                                 map.second, map.azimuth, map.numbering, map.symbols, rect);
     painter.setFont(before);
@@ -112,7 +119,7 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
         const int f = (u / 9) * (labels ? 3 : 9);
         ok = DrawMap(surface, kind, map, {left + (8 * u) / 9, top, box.right - f / 30, box.bottom});
     }
-    SelectFont(surface, kind, -200, 90);
+    SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const int x0 = left + u / 100;
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const HeadCells cells(surface, box, 4);
@@ -154,7 +161,7 @@ bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     for (int k = 1; k <= 3; ++k) surface.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
     surface.Line(left + (9 * u) / 18, top, left + (9 * u) / 18, top + h / 4);
     const bool ok = GridColumns18(surface, kind, box, top + h / 4, map);
-    SelectFont(surface, kind, -200, 90);
+    SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
@@ -186,7 +193,7 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
     const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
     for (int k = 1; k <= 2; ++k) surface.Line(left, top + k * h / 3, rowEnd, top + k * h / 3);
     const bool ok = GridColumns18(surface, kind, box, top, map);
-    SelectFont(surface, kind, -200, 90);
+    SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
     const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
@@ -210,7 +217,7 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
 void HighwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
                    const HeaderTexts& t) {
     TopAndBottom(surface, box);
-    SelectFont(surface, kind, -200, 90);
+    SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const std::array<int, 7> edge = HighwayCellEdges(box);
     const QString texts[6] = {QStringLiteral("基桩名称"), Q(t.project),
                               QStringLiteral("设计桩径"), Fmt("%.fmm", t.diameter),
@@ -224,7 +231,7 @@ void HighwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
 void ProvincialHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
                       const HeaderTexts& t) {
     TopAndBottom(surface, box);
-    SelectFont(surface, kind, -200, 90);
+    SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const int a = (box.right - box.left) / 30;
     const int left = box.left;
     const int b = box.bottom - box.top;
@@ -344,7 +351,7 @@ CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gd
             DrawMap(surface, kind, plain, {left + (13 * u) / 15, top, box.right - 13, box.bottom});
         }
     }
-    SelectFont(surface, kind, -200, 90);
+    SelectFont(surface, kind, kHeadText, kHeadTextWord);
     size_t k = 0;
     for (int slot = 0; slot < n; ++slot) {
         const int c = rows[static_cast<size_t>(slot)];

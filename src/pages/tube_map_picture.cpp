@@ -29,10 +29,6 @@ QSize TubeMapPictureSize(int pictureKind, int sectionsPerPage) {
     }
 }
 
-namespace {
-
-// The map, the direction labels and arrow, or the probe sketch, on a white
-// picture of `size`.
 void DrawTubeMapPicture(QPaintDevice& device, const QSize& size, const CVeltorDoc& doc,
                         int pictureKind, const CSamList* section, bool obliquePair,
                         const TubeMapSpec& map, const QPen& gridPen) {
@@ -80,8 +76,6 @@ void DrawTubeMapPicture(QPaintDevice& device, const QSize& size, const CVeltorDo
                     doc.m_header.m_nAzimuth, map.numbering, map.symbols, area);
     }
 }
-
-}  // namespace
 
 std::filesystem::path SaveTubeMapPicture(const CVeltorDoc& doc, int pictureKind,
                                          const CSamList* section, int index, bool force,

@@ -13,6 +13,7 @@
 
 class CVeltorDoc;
 class CSamList;
+class QPaintDevice;
 
 namespace pages {
 
@@ -20,6 +21,12 @@ namespace pages {
 // the sections per curve page: 1 2000 x 500, 2 1000 x 540, 3 1000 x 750,
 // 4 1000 x 1000, more 1000 x 1500).
 QSize TubeMapPictureSize(int pictureKind, int sectionsPerPage);
+
+// The map, the direction labels and arrow, or the probe sketch, on a white
+// picture of `size` on `device`.
+void DrawTubeMapPicture(QPaintDevice& device, const QSize& size, const CVeltorDoc& doc,
+                        int pictureKind, const CSamList* section, bool obliquePair,
+                        const TubeMapSpec& map, const QPen& gridPen);
 
 // Writes the picture into `folder` and returns its path; an empty path when
 // no picture is made (the "tubeMap" option off and `force` clear) or the

@@ -1,10 +1,13 @@
 #include "pages/tube_maps.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
+#include "drawing/label_placement.h"
 #include "pages/page_surface.h"
 
 namespace pages {
@@ -34,17 +37,82 @@ TubeMapLayout RingMap(PileShape shape, int count, int azimuth, int numbering, in
         double rise = std::cos((2 * theta - 360) * kPi / 360) * ring * s;
         if (shape == PileShape::Ellipse) rise = rise * 3 / 5;
         const int y = cy - Trunc(rise);
-        const int quadrant = (i * step) / 90;
-        QPoint label;
-        if (shape == PileShape::Square)
-            label = quadrant < 2 ? QPoint(x + o, y + (-o) / 2)
-                                 : QPoint(x - o + (-o) / 2, y + (-2 * o) / 2);
-        else
-            label = quadrant < 2 ? QPoint(x + o, y + (-2 * o) / 3)
-                                 : QPoint(x - o + (-3 * o) / 2, y + (-4 * o) / 3);
-        map.tubes.push_back({{x, y}, label});
+        map.tubes.push_back({{x, y}});
     }
     return map;
+}
+
+// Ink gap between a tube label and anything else: a point on the printer,
+// a pixel and a half on pictures.
+constexpr int kLabelGapTwips = 20;
+constexpr double kLabelGapPixels = 1.5;
+
+// Labels never smaller than half the selected font, nor than this on a
+// picture (px), where the map's box is too small for it.
+constexpr int kSmallestLabelPixels = 7;
+
+QPointF DeviceCentre(const PageSurface& surface, const gdi::Rect& rect) {
+    return QRectF(surface.Map(rect)).center();
+}
+
+// The tube numbers in the largest font up to the selected one at which
+// each stands clear of the tubes, the outline, the section line, the
+// map's box and the other numbers; each as near its tube as it can, on the
+// side away from the middle of the pile (of the trench's long axis).
+void DrawTubeLabels(const PageSurface& surface, PileShape shape, const TubeMapLayout& map,
+                    int first, int second, int symbols, const gdi::Rect& rect) {
+    if (map.tubes.empty()) return;
+    labels::Obstacles obstacles;
+    obstacles.gap =
+        surface.OutputKind() == kPrinter ? surface.DeviceLength(kLabelGapTwips) : kLabelGapPixels;
+    const auto device = [&](QPoint page) { return QPointF(surface.Map(page.x(), page.y())); };
+    const gdi::Rect box = surface.Device(rect);
+    obstacles.AddRect(box.left, box.top, box.right, box.bottom);
+    const gdi::Rect& o = map.outline;
+    QPointF middle = DeviceCentre(surface, o);
+    switch (shape) {
+        case PileShape::Round:
+        case PileShape::Ellipse: {
+            const QRect ring = surface.Map(o);
+            obstacles.rings.push_back(
+                {middle, ring.width() / 2.0 - 0.5, ring.height() / 2.0 - 0.5});
+            break;
+        }
+        case PileShape::Square:
+        case PileShape::Trench: {
+            const QRect outline = surface.Map(o);
+            obstacles.AddRect(outline.left(), outline.top(), outline.right() + 1,
+                              outline.bottom() + 1);
+            break;
+        }
+        case PileShape::Corner:
+            for (size_t i = 1; i < map.corner.size(); ++i)
+                obstacles.lines.emplace_back(device(map.corner[i - 1]), device(map.corner[i]));
+            middle = device(map.corner[4]);
+            break;
+    }
+    const double radius = surface.DeviceLength(map.radius) + 0.5;
+    const int tubes = static_cast<int>(map.tubes.size());
+    if (first >= 0 && second >= 0 && first < tubes && second < tubes && first != second)
+        obstacles.lines.emplace_back(device(map.tubes[static_cast<size_t>(first)].centre),
+                                     device(map.tubes[static_cast<size_t>(second)].centre));
+    std::vector<labels::LabelSpot> spots;
+    for (int i = 0; i < tubes; ++i) {
+        const QPointF tube = device(map.tubes[static_cast<size_t>(i)].centre);
+        obstacles.discs.push_back({tube, radius});
+        QPointF away = tube - middle;
+        if (shape == PileShape::Trench) away.setX(0);
+        const double preferred =
+            away.isNull() ? -std::numbers::pi / 2 : std::atan2(away.y(), away.x());
+        spots.push_back({TubeLabel(symbols, i), tube, preferred, radius + obstacles.gap});
+    }
+    QFont font = surface.Painter().font();
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    const int smallest = std::max(font.pixelSize() / 2, kSmallestLabelPixels);
+    labels::DrawLabels(surface.Painter(),
+                       labels::PlaceLabels(font, std::min(smallest, font.pixelSize()), spots,
+                                           obstacles, QRectF(surface.Map(rect))),
+                       spots);
 }
 
 }  // namespace
@@ -77,7 +145,7 @@ TubeMapLayout LayoutTubeMap(PileShape shape, int count, int azimuth, int numberi
             const int x = cx + Trunc(static_cast<double>(2 * i + 1 - tubes) * R / tubes);
             const int k = i % 2 == 0 ? 1 : -1;
             const int y = cy - Trunc(k * (R * 0.5 - 4 * o) * s);
-            map.tubes.push_back({{x, y}, {x - o, y - 2 * o * s}});
+            map.tubes.push_back({{x, y}});
         }
         return map;
     }
@@ -96,12 +164,7 @@ TubeMapLayout LayoutTubeMap(PileShape shape, int count, int azimuth, int numberi
                               {cx + B, cy - s * B}};
     // The corner trench has five places; further tubes have none.
     const int tubes = std::clamp(count, 0, 5);
-    for (int i = 0; i < tubes; ++i) {
-        const QPoint c = places[i];
-        const QPoint label =
-            i < 4 ? QPoint(c.x() - o, c.y() - 2 * o * s) : QPoint(c.x() - 4 * o, c.y() + 2 * o * s);
-        map.tubes.push_back({c, label});
-    }
+    for (int i = 0; i < tubes; ++i) map.tubes.push_back({places[i]});
     return map;
 }
 
@@ -131,26 +194,17 @@ bool DrawTubeMap(const PageSurface& surface, PileShape shape, int count, int fir
             surface.Polyline(map.corner);
             break;
     }
-    // A small map (six sections a page) keeps its labels within its outline:
-    // their height at most 0.3 of its radius, the room a label has beside
-    // its tube.
-    const int room = std::abs(o.right - o.left) * 3 / 20;
-    const int height = surface.TextHeight();
-    if (!map.tubes.empty() && height > room && room > 0)
-        painter.setFont(gdi::ScaledFont(painter.font(), std::max(0.2, 1.0 * room / height)));
     const int r = map.radius;
-    for (size_t i = 0; i < map.tubes.size(); ++i) {
-        const TubePlace& tube = map.tubes[i];
+    for (const TubePlace& tube : map.tubes)
         surface.Ellipse(tube.centre.x() - r, tube.centre.y() + r, tube.centre.x() + r,
                         tube.centre.y() - r);
-        surface.Text(tube.label.x(), tube.label.y(), TubeLabel(symbols, static_cast<int>(i)));
-    }
     const int tubes = static_cast<int>(map.tubes.size());
     if (first >= 0 && second >= 0 && first < tubes && second < tubes && first != second) {
         const QPoint a = map.tubes[static_cast<size_t>(first)].centre;
         const QPoint b = map.tubes[static_cast<size_t>(second)].centre;
         surface.Line(a.x(), a.y(), b.x(), b.y());
     }
+    DrawTubeLabels(surface, shape, map, first, second, symbols, rect);
     painter.restore();
     return !map.directionError;
 }

@@ -17,7 +17,6 @@ enum class PileShape { Round = 0, Square = 1, Ellipse = 2, Trench = 3, Corner = 
 
 struct TubePlace {
     QPoint centre;
-    QPoint label;  // top-left corner of the tube's label
 };
 
 struct TubeMapLayout {

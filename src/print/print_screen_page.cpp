@@ -8,6 +8,7 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "drawing/window_text_font.h"
 #include "model/section_names.h"
 #include "print/oblique_areas.h"
 #include "print/print_view.h"
@@ -97,10 +98,17 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
     // Column of listed position k: the oblique pair leaves column 1 to its rays.
     const auto columnOf = [this](int k) { return m_bObliquePair && k == 1 ? 2 : k; };
 
-    // The tables' texts never smaller than the window's.
-    const QFontMetrics screen(font());
-    const QFont tableFont = gdi::Font(
-        kTimes, std::max(Trunc(0.025 * H), screen.ascent() + screen.descent()), QFont::Bold);
+    // The tables' texts in the window's face, bold, their cell height
+    // 0.025 H and never less than the window's.
+    QFont tableFont = WindowTextFont(font());
+    tableFont.setWeight(QFont::Bold);
+    {
+        const QFontMetrics table(tableFont);
+        const int cell = table.ascent() + table.descent();
+        const int wanted = Trunc(0.025 * H);
+        if (wanted > cell && cell > 0)
+            tableFont.setPixelSize(tableFont.pixelSize() * wanted / cell);
+    }
     for (int k = 0; k < m_nListedCount; ++k) {
         const int c = columnOf(k);
         m_rcStatistics = {c * W / 3 + u + 20 - s, Trunc(0.815 * H), ColumnRight(c, W) - s,

@@ -1,6 +1,5 @@
 #include "views/section_map.h"
 
-#include <QFontMetricsF>
 #include <QLineF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,10 +7,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <optional>
 #include <utility>
 
 #include "drawing/gdi_adapter.h"
+#include "drawing/label_placement.h"
 #include "drawing/window_text_font.h"
 #include "model/section_names.h"
 
@@ -44,131 +43,16 @@ void ellipse(QPainter& p, int left, int top, int right, int bottom) {
 constexpr int kSmallestLabelPixels = 7;
 constexpr double kLabelGap = 1.5;  // px between a label's ink and anything else
 
-// What a label keeps clear of: straight lines (outlines, section lines,
-// rays, the edges of boxes), solid discs (the tubes) and ring outlines (a
-// round or elliptical pile, which a label lies wholly inside or outside).
-struct Obstacles {
-    struct Disc {
-        QPointF centre;
-        double radius;
-    };
-    struct Ring {
-        QPointF centre;
-        double rx, ry;
-    };
-    std::vector<QLineF> lines;
-    std::vector<Disc> discs;
-    std::vector<Ring> rings;
-    std::vector<QRectF> boxes;  // labels placed already
+using labels::LabelSpot;
+using labels::Obstacles;
 
-    void AddRect(int left, int top, int right, int bottom) {
-        const QPointF a(left, top), b(right - 1, top), c(right - 1, bottom - 1),
-            d(left, bottom - 1);
-        lines.insert(lines.end(), {{a, b}, {b, c}, {c, d}, {d, a}});
-    }
-    bool Blocks(const QRectF& ink) const;
-};
-
-bool segmentMeets(const QLineF& line, const QRectF& box) {
-    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
-    const QLineF edges[] = {{box.topLeft(), box.topRight()},
-                            {box.topRight(), box.bottomRight()},
-                            {box.bottomRight(), box.bottomLeft()},
-                            {box.bottomLeft(), box.topLeft()}};
-    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
-        return line.intersects(edge) == QLineF::BoundedIntersection;
-    });
-}
-
-// Nearest and farthest distance of a box from a point, after stretching y by `yScale`.
-std::pair<double, double> distanceRange(QPointF centre, const QRectF& box, double yScale) {
-    const double left = box.left() - centre.x(), right = box.right() - centre.x();
-    const double top = (box.top() - centre.y()) * yScale;
-    const double bottom = (box.bottom() - centre.y()) * yScale;
-    const double nx = std::clamp(0.0, left, right), ny = std::clamp(0.0, top, bottom);
-    const double fx = std::max(std::abs(left), std::abs(right));
-    const double fy = std::max(std::abs(top), std::abs(bottom));
-    return {std::hypot(nx, ny), std::hypot(fx, fy)};
-}
-
-bool Obstacles::Blocks(const QRectF& ink) const {
-    const QRectF wide = ink.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
-    for (const QLineF& line : lines)
-        if (segmentMeets(line, wide)) return true;
-    for (const Disc& disc : discs)
-        if (distanceRange(disc.centre, wide, 1.0).first <= disc.radius) return true;
-    for (const Ring& ring : rings) {
-        const auto [nearest, farthest] = distanceRange(ring.centre, wide, ring.rx / ring.ry);
-        if (nearest <= ring.rx && farthest >= ring.rx) return true;
-    }
-    return std::any_of(boxes.begin(), boxes.end(),
-                       [&](const QRectF& box) { return box.intersects(wide); });
-}
-
-// Where a label's ink box of `size` goes near `anchor`: its centre in the
-// `preferred` direction (radians, y downward) from `nearest` px outward, or
-// in directions turning further from it both ways, the first place inside
-// `bounds` that nothing blocks; none when there is none.
-std::optional<QRectF> placeLabel(QSizeF size, QPointF anchor, double preferred, double nearest,
-                                 const Obstacles& obstacles, const QRectF& bounds) {
-    const double farthest = nearest + 2.0 * std::max(size.width(), size.height()) + 4.0;
-    constexpr int kTurns = 24;
-    for (int k = 0; k <= kTurns; ++k) {
-        const double turn = (k + 1) / 2 * (2.0 * std::numbers::pi / kTurns) * (k % 2 ? 1 : -1);
-        const QPointF way(std::cos(preferred + turn), std::sin(preferred + turn));
-        for (double d = nearest; d <= farthest; d += 1.0) {
-            const QPointF centre = anchor + d * way;
-            const QRectF ink(centre - QPointF(size.width() / 2, size.height() / 2), size);
-            if (bounds.contains(ink) && !obstacles.Blocks(ink)) return ink;
-        }
-    }
-    return std::nullopt;
-}
-
-// A label to place: its text, the point it names and where it goes first.
-struct LabelSpot {
-    QString text;
-    QPointF anchor;
-    double preferred = 0;  // radians, y downward
-    double nearest = 0;    // px from the anchor to the ink's centre at the least
-};
-
-// Places every label with the largest font, from `font` down to the
-// smallest, at which all of them find room; at the smallest, those that
-// find none stand at their first choice. Draws them in black.
-void drawLabels(QPainter& p, QFont font, const std::vector<LabelSpot>& spots, Obstacles obstacles,
-                const QRectF& bounds) {
-    std::vector<QRectF> inks;
-    for (;; font.setPixelSize(font.pixelSize() - 1)) {
-        const QFontMetricsF metrics(font);
-        const bool smallest = font.pixelSize() <= kSmallestLabelPixels;
-        Obstacles trial = obstacles;
-        inks.clear();
-        for (const LabelSpot& spot : spots) {
-            const QSizeF size = metrics.tightBoundingRect(spot.text).size();
-            const double nearest = spot.nearest + std::max(size.width(), size.height()) / 2;
-            std::optional<QRectF> ink =
-                placeLabel(size, spot.anchor, spot.preferred, nearest, trial, bounds);
-            if (!ink && !smallest) break;
-            if (!ink) {
-                const QPointF centre = spot.anchor + nearest * QPointF(std::cos(spot.preferred),
-                                                                       std::sin(spot.preferred));
-                ink = QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
-            }
-            trial.boxes.push_back(*ink);
-            inks.push_back(*ink);
-        }
-        if (inks.size() == spots.size() || smallest) break;
-    }
-    p.setFont(font);
+// The labels in black, in the largest font from `font` down at which all
+// of them find room in `bounds`.
+void drawLabels(QPainter& p, const QFont& font, const std::vector<LabelSpot>& spots,
+                const Obstacles& obstacles, const QRectF& bounds) {
     p.setPen(Qt::black);
-    p.setBackgroundMode(Qt::TransparentMode);
-    const QFontMetricsF metrics(font);
-    for (size_t i = 0; i < spots.size(); ++i) {
-        // The ink box back to the text's baseline origin.
-        const QRectF tight = metrics.tightBoundingRect(spots[i].text);
-        p.drawText(inks[i].topLeft() - tight.topLeft(), spots[i].text);
-    }
+    labels::DrawLabels(p, labels::PlaceLabels(font, kSmallestLabelPixels, spots, obstacles, bounds),
+                       spots);
 }
 
 QString label(const SectionMapState& state, int tube) {

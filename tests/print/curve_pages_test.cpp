@@ -97,8 +97,6 @@ TEST(TubeMaps, RoundMapOnTheScreenAndTrenchPlaces) {
     EXPECT_EQ(round.tubes[1].centre, QPoint(163, 100));  // right
     EXPECT_EQ(round.tubes[2].centre, QPoint(100, 163));  // bottom
     EXPECT_EQ(round.tubes[3].centre, QPoint(37, 100));   // left
-    EXPECT_EQ(round.tubes[0].label, QPoint(106, 33));
-    EXPECT_EQ(round.tubes[2].label, QPoint(85, 155));
     EXPECT_FALSE(round.directionError);
 
     // Anticlockwise numbering mirrors the ring; a bad direction is reported.

@@ -419,3 +419,45 @@ TEST_F(PrintViewTest, CtDepthLabelsAsTallAsTheWindowsTexts) {
         EXPECT_EQ(view->m_font, printed);
     }
 }
+
+// The statistics tables of the window's output page: every figure reads as
+// written ("4.196", not "4.]96") and stands inside its cell, no line of the
+// table through it, at the window's usual sizes.
+TEST_F(PrintViewTest, StatisticsFiguresReadAsWrittenInsideTheirCells) {
+    pile = printpiles::LoadThreeTube(doc);
+    doc.m_nCurSection = 0;
+    View();
+    for (const QSize client : {kClient, QSize(1340, 560)}) {
+        SCOPED_TRACE(testing::Message() << client.width() << "x" << client.height());
+        view->resize(client);
+        QImage image(client, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            view->OnDraw(painter, client, 0);
+        }
+        const std::vector<RecordedCall> calls = Record(0, client);
+        const double tableTop = view->m_rcStatistics.top;
+        std::vector<RecordedCall> figures;
+        for (const RecordedCall& call : calls) {
+            bool number = false;
+            call.text.trimmed().toDouble(&number);
+            if (call.kind == RecordedCall::Kind::Text && number && call.points[0].y() > tableTop)
+                figures.push_back(call);
+        }
+        int withOne = 0;
+        for (const RecordedCall& figure : figures) {
+            withOne += figure.text.contains(QLatin1Char('1'));
+            EXPECT_EQ(
+                glyphs::ReadText(image, figure.points[0], figure.font, figure.text).toStdString(),
+                figure.text.toStdString());
+        }
+        EXPECT_GT(withOne, 0);
+        const std::vector<pagelayout::TextBox> boxes = pagelayout::TextBoxes(figures);
+        EXPECT_EQ(pagelayout::CrossedTexts(boxes, pagelayout::StraightLines(calls)),
+                  std::vector<std::string>{});
+        const QRectF tables(0, tableTop, client.width(), view->m_rcStatistics.bottom - tableTop);
+        for (const pagelayout::TextBox& box : boxes)
+            EXPECT_TRUE(tables.contains(box.ink)) << box.text.toStdString();
+    }
+}
