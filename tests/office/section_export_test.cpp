@@ -1,6 +1,7 @@
 // "导出到EXCEL": the open pile's section tables as openpyxl reads them back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -284,9 +285,8 @@ TEST_F(SectionExport, LibreOfficePrintsTheSectionTables) {
                 }
         }
     }
-    std::ranges::sort(captions);
-    const auto last = std::ranges::unique(captions);
-    captions.erase(last.begin(), last.end());
+    std::sort(captions.begin(), captions.end());
+    captions.erase(std::unique(captions.begin(), captions.end()), captions.end());
     EXPECT_EQ(captions,
               (std::vector<std::string>{"1-2跨距：600mm", "1-3跨距：600mm", "2-3跨距：600mm"}));
     savePagesPicture(pdf, "excel-section-results", 3, 3);
