@@ -7,5 +7,15 @@
 // to about 15 px) lose the flag and foot of "1" and draw it as "]" or "l";
 // the window's face keeps every stroke at these sizes.
 #include <QFont>
+#include <QFontMetrics>
+#include <QString>
 
 QFont WindowTextFont(const QFont& windowFont);
+
+// The window's face at `pixels` pixels, unsmoothed: the figures and
+// readouts of the window's rulers and wave train.
+QFont WindowFigureFont(int pixels);
+
+// The room `text` takes from its left edge: its advance, or as far as its
+// ink reaches where a glyph of the window's face overhangs the advance.
+int TextRoom(const QFontMetrics& metrics, const QString& text);

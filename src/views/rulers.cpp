@@ -8,6 +8,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/gdi_adapter.h"
 #include "drawing/qt_text.h"
+#include "drawing/window_text_font.h"
 #include "model/sam_list.h"
 #include "platform/numbers.h"
 #include "views/wave_train_scales.h"
@@ -84,13 +85,13 @@ std::vector<CRulerView::RulerText> CRulerView::ScaleLabels() const {
     if (section && section->GetCount() > 0)
         delay = DelaySamples(section->GetNode(m_doc.m_nCurPoint)->m_fDelay,
                              m_doc.m_header.m_fSampleInterval);
-    const QFont font = gdi::Font(QStringLiteral("Times New Roman"), -12);
+    const QFont font = WindowFigureFont(12);
     const QFontMetrics metrics(font);
     for (const TimeTick& tick :
          TimeTicks(kLabelUnit, m_doc.m_fTrainPitch, delay, m_doc.m_header.m_nSamples,
                    m_cursor.scrollX, m_doc.m_header.m_fSampleInterval)) {
         const QString text = QString::number(tick.micros);
-        const int textWidth = metrics.horizontalAdvance(text);
+        const int textWidth = TextRoom(metrics, text);
         const auto left = FitTimeLabel(tick.x, tick.x + TimeLabelOffset(tick.micros) - textWidth,
                                        textWidth, width());
         if (!left) continue;
@@ -217,7 +218,7 @@ void CRulerView::PaintDepthScale(QPainter& painter) {
     in.curOrdinal = section->GetCount() - m_doc.m_nCurPoint;
     const int right = width();
     const bool longPile = in.pileLength > 1.0f;
-    painter.setFont(gdi::Font(QStringLiteral("Times New Roman"), -12));
+    painter.setFont(WindowFigureFont(12));
     painter.setPen(Qt::black);
     for (const DepthTick& tick : DepthTicks(in)) {
         const int length = tick.major ? 10 : 4;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "drawing/gdi_adapter.h"
+#include "drawing/window_text_font.h"
 #include "model/sam_list.h"
 #include "platform/numbers.h"
 #include "views/wave_train_scales.h"
@@ -17,7 +18,7 @@ namespace {
 const QColor kBlack(0, 0, 0);
 const QColor kGreen(0, 255, 0);
 
-QFont TrainFont() { return gdi::Font(QStringLiteral("Times New Roman"), -12); }
+QFont TrainFont() { return WindowFigureFont(12); }
 
 const CSamNode* NodeOfOrdinal(const TrainLayout& layout, const TrainScene& scene, int k) {
     return scene.section->NodeAt(layout.ListIndexOf(k));
@@ -196,8 +197,7 @@ void PaintTimeStrip(QPainter& painter, int top, int width, const TrainLayout& la
             gdi::FillRect(painter, tick.x, top, tick.x + 1, top + scale.length, kBlack);
             if (!scale.labelled) continue;
             const QString label = QString::number(tick.micros);
-            if (const auto left =
-                    FitTimeLabel(tick.x, tick.x, metrics.horizontalAdvance(label), width))
+            if (const auto left = FitTimeLabel(tick.x, tick.x, TextRoom(metrics, label), width))
                 gdi::TextOut(painter, *left, top + scale.length, label);
         }
     }

@@ -15,6 +15,7 @@
 #include "document/veltor_doc.h"
 #include "print/page_layout.h"
 #include "support/pile_builder.h"
+#include "support_gui/glyph_shapes.h"
 #include "support_gui/recording_paint_device.h"
 #include "views/view_fixture.h"
 #include "views/wave_train_painter.h"
@@ -252,6 +253,33 @@ TEST_F(ViewTest, RangeMarkerDepthsStandOnClearGround) {
             EXPECT_EQ(device.texts().size(), 2u);  // the two markers' depths
             EXPECT_EQ(TextsOnUnclearGround(device.calls), std::vector<std::string>{});
         }
+    }
+}
+
+// The time strip's figures read as written: the printed face, drawn
+// unsmoothed at 12 px here, turns "1" into "]" or "l" ("]20", "l0").
+TEST_F(ViewTest, TimeStripFiguresReadAsWritten) {
+    Load();
+    const QSize size(1100, 760);
+    View(size.width(), size.height()).Render();
+    const wavetrain::TrainScene scene = view->Scene();
+    const int top = size.height() - wavetrain::kScaleStripHeight;
+    const auto paint = [&](QPaintDevice& device) {
+        QPainter painter(&device);
+        wavetrain::PaintTimeStrip(painter, top, size.width(), view->Layout(), scene, 25);
+    };
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    paint(image);
+    RecordingPaintDevice device(size.width(), size.height());
+    paint(device);
+    int ones = 0;
+    for (const QString& text : device.texts()) ones += text.contains(QLatin1Char('1'));
+    EXPECT_GE(ones, 2);
+    for (const RecordedCall& call : device.calls) {
+        if (call.kind != RecordedCall::Kind::Text) continue;
+        EXPECT_EQ(glyphs::ReadText(image, call.points[0], call.font, call.text).toStdString(),
+                  call.text.toStdString());
     }
 }
 
