@@ -155,6 +155,26 @@ protected:
     std::unique_ptr<CChartView> view;
 };
 
+// A point's 1024 samples at 0.4 us, flat at the middle level but for the
+// given (index, value) samples, its arrival and peak at `arrival` (none
+// when negative).
+PaneContent FlatWaveContent(float delay, std::initializer_list<std::pair<int, uint16_t>> samples,
+                            int arrival) {
+    PaneContent content;
+    content.fileOpen = true;
+    content.pointShown = true;
+    pointwave::WaveInput& in = content.input;
+    in.samples = 1024;
+    in.interval = 0.4f;
+    in.delay = delay;
+    in.gain = 1.0f;
+    in.wave.assign(1024, 2048);
+    for (const auto& [index, value] : samples) in.wave[static_cast<size_t>(index)] = value;
+    in.arrival = arrival;
+    in.peak = arrival;
+    return content;
+}
+
 }  // namespace
 
 TEST_F(ChartViewTest, ListsTheRangeFromTheShallowEndInTheColumnFormats) {
@@ -404,22 +424,10 @@ TEST(PointWavePaneLabels, TheOriginLabelStandsWholeRightOfTheAmplitudeAxis) {
     for (const QSize size : {QSize(900, 240), QSize(600, 180)})
         for (const float delay : {0.0f, 10.0f, 95.5f, 123.4f, 1998.0f}) {
             SCOPED_TRACE(std::to_string(size.width()) + " px, delay " + std::to_string(delay));
-            PaneContent content;
-            content.fileOpen = true;
-            content.pointShown = true;
-            pointwave::WaveInput& in = content.input;
-            in.samples = 1024;
-            in.interval = 0.4f;
-            in.delay = delay;
-            in.gain = 1.0f;
-            in.wave.assign(1024, 2048);  // flat until a pulse far right of the origin
-            in.wave[700] = 3000;
-            in.wave[701] = 1000;
-            in.arrival = 700;
-            in.peak = 700;
             PointWavePane pane;
             pane.resize(size);
-            pane.SetContent(content);
+            // Flat until a pulse far right of the origin.
+            pane.SetContent(FlatWaveContent(delay, {{700, 3000}, {701, 1000}}, 700));
 
             const pointwave::AxisTick& origin = pane.Layout().origin;
             const QString text = toQt(platform::formatC("%.1f", delay));
@@ -438,19 +446,10 @@ TEST(PointWavePaneLabels, TickLabelsAreInTheWindowFontAndStandClearOfTheAxes) {
     for (const QSize size : {QSize(955, 210), QSize(600, 150)})
         for (const float delay : {0.0f, 10.0f, 123.4f}) {
             SCOPED_TRACE(std::to_string(size.width()) + " px, delay " + std::to_string(delay));
-            PaneContent content;
-            content.fileOpen = true;
-            content.pointShown = true;
-            pointwave::WaveInput& in = content.input;
-            in.samples = 1024;
-            in.interval = 0.4f;
-            in.delay = delay;
-            in.gain = 1.0f;
-            in.wave.assign(1024, 2048);  // flat on the time axis but for the first sample
-            in.wave[0] = 3000;
             PointWavePane pane;
             pane.resize(size);
-            pane.SetContent(content);
+            // Flat on the time axis but for the first sample.
+            pane.SetContent(FlatWaveContent(delay, {{0, 3000}}, -1));
 
             const QImage& picture = pane.Picture();
             int amplitudeLabels = 0;
