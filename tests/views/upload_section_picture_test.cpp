@@ -32,6 +32,23 @@ std::array<const CSamList*, kSectionCount> Pointers(const testpile::BuiltPile& p
     return pile.pointers();
 }
 
+// The drawing of a 6 m pile's first section at the given sampling; empty
+// when the section gives no rows.
+std::vector<RecordedCall> RecordPicture(int samples, float interval, float delay) {
+    auto pile = Pile(6.0f, 0.2f, samples);
+    CSamList& section = pile->sections[0];
+    section.m_fSampleInterval = interval;
+    section.m_fDelay = delay;
+    sectionpicture::TraceRows rows;
+    if (!sectionpicture::RowsOf(section, rows)) return {};
+    RecordingPaintDevice device(sectionpicture::kWidth, sectionpicture::kHeight);
+    {
+        QPainter painter(&device);
+        sectionpicture::Draw(painter, section, pile->header, rows);
+    }
+    return device.calls;
+}
+
 }  // namespace
 
 TEST(SectionPicture, RowsShareThePlotAndTracesStayWithin50Pixels) {
@@ -75,19 +92,10 @@ TEST(SectionPicture, RulerLabelsStandCentredOnTheirTicks) {
     for (const float interval : {0.4f, 0.8f, 1.0f})
         for (const float delay : {0.0f, 37.0f}) {
             SCOPED_TRACE(std::to_string(interval) + " us, delay " + std::to_string(delay));
-            auto pile = Pile(6.0f, 0.2f, 512);
-            CSamList& section = pile->sections[0];
-            section.m_fSampleInterval = interval;
-            section.m_fDelay = delay;
-            sectionpicture::TraceRows rows;
-            ASSERT_TRUE(sectionpicture::RowsOf(section, rows));
-            RecordingPaintDevice device(sectionpicture::kWidth, sectionpicture::kHeight);
-            {
-                QPainter painter(&device);
-                sectionpicture::Draw(painter, section, pile->header, rows);
-            }
-            const auto boxes = pagelayout::TextBoxes(device.calls);
-            const auto lines = pagelayout::StraightLines(device.calls);
+            const std::vector<RecordedCall> calls = RecordPicture(512, interval, delay);
+            ASSERT_FALSE(calls.empty());
+            const auto boxes = pagelayout::TextBoxes(calls);
+            const auto lines = pagelayout::StraightLines(calls);
             for (const bool upper : {true, false}) {
                 const auto inRuler = [upper](double y) {  // below the title, outside the plot
                     return upper ? y > 45 && y < sectionpicture::kPlotTop
@@ -136,18 +144,9 @@ TEST(SectionPicture, RulerTextsNeitherMeetNorLeaveThePicture) {
             for (const float delay : {0.0f, 10.0f, 37.0f}) {
                 SCOPED_TRACE(std::to_string(samples) + " samples at " + std::to_string(interval) +
                              " us, delay " + std::to_string(delay));
-                auto pile = Pile(6.0f, 0.2f, samples);
-                CSamList& section = pile->sections[0];
-                section.m_fSampleInterval = interval;
-                section.m_fDelay = delay;
-                sectionpicture::TraceRows rows;
-                ASSERT_TRUE(sectionpicture::RowsOf(section, rows));
-                RecordingPaintDevice device(sectionpicture::kWidth, sectionpicture::kHeight);
-                {
-                    QPainter painter(&device);
-                    sectionpicture::Draw(painter, section, pile->header, rows);
-                }
-                const auto boxes = pagelayout::TextBoxes(device.calls);
+                const std::vector<RecordedCall> calls = RecordPicture(samples, interval, delay);
+                ASSERT_FALSE(calls.empty());
+                const auto boxes = pagelayout::TextBoxes(calls);
                 EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const auto& box) {
                     return box.text == QStringLiteral("us");
                 }));
@@ -155,7 +154,7 @@ TEST(SectionPicture, RulerTextsNeitherMeetNorLeaveThePicture) {
                 for (const pagelayout::TextBox& box : boxes)
                     EXPECT_TRUE(picture.contains(box.ink)) << box.text.toStdString();
                 EXPECT_EQ(pagelayout::OverlappingTexts(boxes), std::vector<std::string>{});
-                EXPECT_EQ(pagelayout::CrossedTexts(boxes, pagelayout::StraightLines(device.calls)),
+                EXPECT_EQ(pagelayout::CrossedTexts(boxes, pagelayout::StraightLines(calls)),
                           std::vector<std::string>{});
             }
 }
