@@ -27,6 +27,7 @@
 #include "shell/busy_dialog.h"
 #include "shell/curve_panes.h"
 #include "shell/file_commands.h"
+#include "shell/file_dialog_details.h"
 #include "shell/file_manager.h"
 #include "shell/file_prompts.h"
 #include "shell/frame_commands.h"
@@ -187,6 +188,7 @@ std::vector<std::string> QtDocumentPort::promptOpen(std::string_view filter, boo
     onGuiThread([&] {
         hideBusyBox();
         QFileDialog dialog(m_window, toQt(msg::kPromptOpenTitle));
+        writeDetailsInChinese(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(many ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         dialog.setNameFilters(qtFilters(filter));
@@ -204,6 +206,7 @@ std::string QtDocumentPort::promptSaveFile(std::string_view filter, std::string_
     onGuiThread([&] {
         hideBusyBox();
         QFileDialog dialog(m_window, toQt(msg::kPromptSaveAsTitle));
+        writeDetailsInChinese(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(qtFilters(filter));
@@ -228,6 +231,7 @@ std::string QtDocumentPort::promptFolder(std::string_view title, const std::stri
         QWidget* owner =
             QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_window;
         QFileDialog dialog(owner, toQt(title), toQt(start));
+        writeDetailsInChinese(dialog);
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

@@ -16,6 +16,7 @@
 #include "platform/file_error.h"
 #include "platform/messages.h"
 #include "shell/command_table.h"
+#include "shell/file_dialog_details.h"
 #include "shell/file_prompts.h"
 #include "shell/main_frame.h"
 #include "shell/veltor_app.h"
@@ -113,6 +114,7 @@ UploadCommands::UploadCommands(CMainFrame& frame)
     chooseFiles = [this] {
         std::vector<std::string> chosen;
         QFileDialog dialog(&m_frame, toQt(msg::kUploadChooseTitle));
+        writeDetailsInChinese(dialog);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         QStringList filters;
         for (const std::string& entry : dialogFilters(msg::kFilterUpload)) filters << toQt(entry);

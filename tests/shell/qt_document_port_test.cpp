@@ -4,11 +4,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 
 #include "platform/messages.h"
@@ -83,6 +89,48 @@ TEST(QtDocumentPort, FilePromptsOfferTheProgramsFiltersAndACancelGivesNothing) {
     answerModal([&](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); },
                 [&] { chosen = port.promptOpenFile(msg::kFilterOpenAny); });
     EXPECT_EQ(chosen, "");
+}
+
+// The prompt lists a file's date and size in Chinese whatever the desktop's
+// language: Qt's own dialog writes them by the desktop's ("16 Dec").
+TEST(QtDocumentPort, FilePromptsWriteDatesAndSizesInChinese) {
+    const QString folder = QDir::temp().filePath(QStringLiteral("veltor-prompt-details"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(QDir(folder).filePath(QStringLiteral("P1.CHT")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    file.close();
+
+    QtDocumentPort port(nullptr);
+    QString date, size;
+    answerModal(
+        [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(folder);
+            auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            ASSERT_NE(list, nullptr);
+            const bool listed = QTest::qWaitFor([&] {
+                const QAbstractItemModel* model = list->model();
+                const QModelIndex root = list->rootIndex();
+                for (int row = 0; row < model->rowCount(root); ++row)
+                    if (model->index(row, 0, root).data().toString() == QStringLiteral("P1.CHT")) {
+                        size = model->index(row, 1, root).data().toString();
+                        date = model->index(row, 3, root).data().toString();
+                        return true;
+                    }
+                return false;
+            });
+            EXPECT_TRUE(listed);
+            dialog->reject();
+        },
+        [&] { port.promptOpenFile(msg::kFilterOpenAny); });
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    EXPECT_EQ(date, chinese.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
+    EXPECT_EQ(size, chinese.formattedDataSize(5000));
+    EXPECT_FALSE(date.contains(QStringLiteral("Dec")));
+    QDir(folder).removeRecursively();
 }
 
 // A typed name without extension gets the one of a single-kind filter (the
