@@ -91,19 +91,20 @@ TEST(QtDocumentPort, FilePromptsOfferTheProgramsFiltersAndACancelGivesNothing) {
     EXPECT_EQ(chosen, "");
 }
 
-// The prompt lists a file's date and size in Chinese whatever the desktop's
-// language: Qt's own dialog writes them by the desktop's ("16 Dec").
+// The prompt lists a file's date and size and a folder's kind in Chinese
+// whatever the desktop's language: Qt's own dialog writes them by the
+// desktop's ("16 Dec") and leaves "Folder" untranslated.
 TEST(QtDocumentPort, FilePromptsWriteDatesAndSizesInChinese) {
     const QString folder = QDir::temp().filePath(QStringLiteral("veltor-prompt-details"));
     QDir(folder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
     QFile file(QDir(folder).filePath(QStringLiteral("P1.CHT")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(5000, 'x'));
     file.close();
 
     QtDocumentPort port(nullptr);
-    QString date, size;
+    QString date, size, folderKind;
     answerModal(
         [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -114,13 +115,16 @@ TEST(QtDocumentPort, FilePromptsWriteDatesAndSizesInChinese) {
             const bool listed = QTest::qWaitFor([&] {
                 const QAbstractItemModel* model = list->model();
                 const QModelIndex root = list->rootIndex();
-                for (int row = 0; row < model->rowCount(root); ++row)
-                    if (model->index(row, 0, root).data().toString() == QStringLiteral("P1.CHT")) {
+                for (int row = 0; row < model->rowCount(root); ++row) {
+                    const QString name = model->index(row, 0, root).data().toString();
+                    if (name == QStringLiteral("sub"))
+                        folderKind = model->index(row, 2, root).data().toString();
+                    if (name == QStringLiteral("P1.CHT")) {
                         size = model->index(row, 1, root).data().toString();
                         date = model->index(row, 3, root).data().toString();
-                        return true;
                     }
-                return false;
+                }
+                return !date.isEmpty() && !folderKind.isEmpty();
             });
             EXPECT_TRUE(listed);
             dialog->reject();
@@ -130,6 +134,7 @@ TEST(QtDocumentPort, FilePromptsWriteDatesAndSizesInChinese) {
     EXPECT_EQ(date, chinese.toString(QFileInfo(file).lastModified(), QLocale::ShortFormat));
     EXPECT_EQ(size, chinese.formattedDataSize(5000));
     EXPECT_FALSE(date.contains(QStringLiteral("Dec")));
+    EXPECT_EQ(folderKind, QStringLiteral("文件夹"));
     QDir(folder).removeRecursively();
 }
 
