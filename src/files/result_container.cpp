@@ -141,13 +141,13 @@ bool ResultTextCarries(const PileHeaderRecord& header, SectionPointers sections)
 
 UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers members) {
     const ZipArchive zip(archivePath);
-    for (const std::string& name : zip.MemberNames())
-        if (!IsPlainMemberName(name)) throw FileError(msg::kZipMemberHasPath);
-
     const std::string name = std::filesystem::path(archivePath).filename().string();
     const std::string textName = replacePathTail(name, "S");
     const std::string wavesName = replacePathTail(name, "R");
-    checkPairIsPacked(zip.MemberNames(), members, textName, wavesName);
+    const std::vector<std::string> names = zip.MemberNamesAs({textName, wavesName});
+    for (const std::string& member : names)
+        if (!IsPlainMemberName(member)) throw FileError(msg::kZipMemberHasPath);
+    checkPairIsPacked(names, members, textName, wavesName);
     m_folder = makePrivateFolder();
     m_textPath = (m_folder / textName).string();
     try {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/file_error.h"
 #include "platform/messages.h"
@@ -74,6 +75,13 @@ std::string decodedName(std::string_view bytes, bool flaggedUtf8) {
     return platform::gbkToUtf8(bytes);
 }
 
+// The member whose name is stored as `stored` is the one named `name`:
+// whichever way an unflagged name was decoded, its GBK bytes match.
+bool isNamed(std::string_view stored, bool flaggedUtf8, std::string_view name) {
+    return decodedName(stored, flaggedUtf8) == name ||
+           (!flaggedUtf8 && stored == platform::utf8ToGbk(name));
+}
+
 // The current member's name as stored; false when the archive's directory
 // cannot be read.
 bool currentMember(unzFile zip, unz_file_info64& info, std::string& stored) {
@@ -98,8 +106,18 @@ ZipArchive::ZipArchive(const std::string& path) {
             m_handle = nullptr;
             throw FileError(msg::kZipOpenFailed);
         }
-        m_names.push_back(decodedName(stored, info.flag & kUtf8NameFlag));
+        const bool flagged = info.flag & kUtf8NameFlag;
+        m_names.push_back(decodedName(stored, flagged));
+        m_stored.push_back({std::move(stored), flagged});
     }
+}
+
+std::vector<std::string> ZipArchive::MemberNamesAs(const std::vector<std::string>& expected) const {
+    std::vector<std::string> names = m_names;
+    for (size_t i = 0; i < names.size(); ++i)
+        for (const std::string& name : expected)
+            if (isNamed(m_stored[i].bytes, m_stored[i].flaggedUtf8, name)) names[i] = name;
+    return names;
 }
 
 ZipArchive::~ZipArchive() {
@@ -112,11 +130,7 @@ bool ZipArchive::seekMember(std::string_view name, std::uint64_t& packed) const 
         unz_file_info64 info{};
         std::string stored;
         if (!currentMember(zip, info, stored)) return false;
-        // Whichever way an unflagged name was decoded, its GBK bytes match.
-        const bool flagged = info.flag & kUtf8NameFlag;
-        if (decodedName(stored, flagged) != name &&
-            (flagged || stored != platform::utf8ToGbk(name)))
-            continue;
+        if (!isNamed(stored, info.flag & kUtf8NameFlag, name)) continue;
         checkBounds(info.uncompressed_size, info.compressed_size);
         packed = info.compressed_size;
         return true;

@@ -31,6 +31,11 @@ public:
     // Member names in UTF-8, in archive order: as stored when flagged as
     // UTF-8 or well-formed UTF-8 of name characters, otherwise read as GBK.
     const std::vector<std::string>& MemberNames() const { return m_names; }
+    // The same, but a member whose name is one of `expected`, whichever way
+    // it was written, under that name: an unflagged GBK name can also be
+    // well-formed UTF-8 of other Chinese characters ("淇村北" in GBK reads
+    // "俴山"), which only the name looked for tells apart.
+    std::vector<std::string> MemberNamesAs(const std::vector<std::string>& expected) const;
 
     // Unpacks the member named exactly `name` into a new file at
     // `destination`. Inflating stops as soon as a bound is passed: a member
@@ -49,8 +54,14 @@ private:
     // packed size; false when there is none. Throws when its sizes pass a bound.
     bool seekMember(std::string_view name, std::uint64_t& packed) const;
 
+    struct StoredName {
+        std::string bytes;
+        bool flaggedUtf8 = false;
+    };
+
     void* m_handle = nullptr;  // minizip unzFile
     std::vector<std::string> m_names;
+    std::vector<StoredName> m_stored;  // in the same order
 };
 
 // True when a member name is a plain file name: not empty, not "." or "..",

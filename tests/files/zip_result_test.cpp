@@ -132,13 +132,23 @@ TEST_F(ZipResult, MembersBeyondTheBoundsAreRefusedWithTheirReason) {
 }
 
 // Chinese Windows zip tools store member names in GBK without the UTF-8
-// flag; such names read like flagged UTF-8 ones.
+// flag; such names read like flagged UTF-8 ones, also where the GBK bytes
+// are well-formed UTF-8 of other characters ("淇村北3" reads "俴山3"): the
+// pair is found by the names it is looked for by.
 TEST_F(ZipResult, MemberNamesInGbkOrUtf8ReadAlike) {
-    for (const char* name : {"桩1.CHP", "测试.CHP", "桩2.CHP"}) {
+    const struct {
+        const char* name;
+        bool readsAlone;  // its names read right without the names looked for
+    } cases[] = {{"桩1.CHP", true}, {"测试.CHP", true}, {"桩2.CHP", true}, {"淇村北3.CHP", false}};
+    for (const auto& [name, readsAlone] : cases) {
         SCOPED_TRACE(name);
         const ZipArchive archive((m_folder / name).string());
         const std::string stem = std::string(name).substr(0, std::string(name).size() - 1);
-        EXPECT_EQ(archive.MemberNames(), (std::vector<std::string>{stem + "S", stem + "R"}));
+        const std::vector<std::string> pair = {stem + "S", stem + "R"};
+        EXPECT_EQ(archive.MemberNamesAs(pair), pair);
+        if (readsAlone) {
+            EXPECT_EQ(archive.MemberNames(), pair);
+        }
         testpile::LoadedPile read;
         ASSERT_EQ(readPacked(name, PackedMembers::ExactlyTwo, read), "");
         EXPECT_GT(read.sections[2].GetCount(), 10);
@@ -155,6 +165,7 @@ TEST_F(ZipResult, AnArchiveWithoutItsPairNamesWhatIsMissing) {
         {"lone.CHP", "压缩结果文件中没有“lone.CHR”（其中的文件：lone.CHS）！"},
         {"renamed.CHP",
          "压缩结果文件中没有“renamed.CHS”和“renamed.CHR”（其中的文件：stored.CHS、stored.CHR）！"},
+        {"淇村北4.CHP", "压缩结果文件中没有“淇村北4.CHR”（其中的文件：淇村北4.CHS）！"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);

@@ -12,6 +12,7 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "office/ledger_files.h"
 #include "office/multi_pile_henan.h"
 #include "office/multi_pile_regular.h"
 #include "office/office_pdf.h"
@@ -22,11 +23,13 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/picture_file.h"
+#include "platform/text_codec.h"
 #include "support/docx_readback.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
+#include "support/stand_in_host.h"
 
 namespace fs = std::filesystem;
 
@@ -100,18 +103,23 @@ TEST(ReportBatch, CancelOrAMissingBlankTemplateReadsNothing) {
     EXPECT_EQ(steps.before, 0);
 }
 
-TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
+// Pile `number` as a zip-packed result: its result text and waves as the
+// members "<stem>.CHS" and "<stem>.CHR", the names' bytes as given, without
+// the UTF-8 flag.
+std::string packedResult(const char* number, const std::string& stem) {
     const fs::path source = testpile::FreshFolder("batch-zip-source");
-    {
-        auto built = pile("P7", "Ⅲ");
-        std::array<CSamList*, kSectionCount> pointers{};
-        for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
-        CCrsHlFile file((source / "P7.CHS").string());
-        file.SaveResultParts(built->header, pointers, *CreateAlgorithm(3), {});
-        file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
-    }
-    const std::string archive = docx::zipPackage(
-        {{"P7.CHS", readBytes(source / "P7.CHS")}, {"P7.CHR", readBytes(source / "P7.CHR")}});
+    auto built = pile(number, "Ⅲ");
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
+    CCrsHlFile file((source / "pair.CHS").string());
+    file.SaveResultParts(built->header, pointers, *CreateAlgorithm(3), {});
+    file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+    return docx::zipPackage({{stem + ".CHS", readBytes(source / "pair.CHS")},
+                             {stem + ".CHR", readBytes(source / "pair.CHR")}});
+}
+
+TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
+    const std::string archive = packedResult("P7", "P7");
     const fs::path folder = testpile::FreshFolder("batch-zip");
     writeBytes(folder / "P7.CHS", "the user's own text");
     writeBytes(folder / "P7.CHR", "the user's own waves");
@@ -135,6 +143,46 @@ TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
     set = std::make_unique<office::ReportPile>();
     EXPECT_ANY_THROW(office::ReadReportFile((folder / "P7.CHP").string(), *set));
     EXPECT_EQ(listing(), before);
+}
+
+// A zip result from Chinese Windows whose GBK member names are also
+// well-formed UTF-8 of other characters ("淇村北3" in GBK reads "俴山3")
+// takes its place in a multi-pile report and in the ledger.
+TEST(ReportBatch, ZipPackedPairWhoseGbkNamesReadAsUtf8IsTaken) {
+    const testpile::PrivateTempFolder temp("batch-gbk-temp");
+    const fs::path folder = testpile::FreshFolder("batch-gbk");
+    const std::string gbkStem = platform::utf8ToGbk("淇村北3");
+    ASSERT_TRUE(platform::isValidUtf8(gbkStem));
+    SaveResult(*pile("A1", "Ⅰ"), folder / "A1.CHP");
+    writeBytes(folder / "淇村北3.CHP", packedResult("淇村北3", gbkStem));
+    const std::vector<std::string> files = {(folder / "A1.CHP").string(),
+                                            (folder / "淇村北3.CHP").string()};
+
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Private);
+    doc.SetPort(port);
+    port.fileListPrompts.push_back(files);
+    port.answers.push_back(PortAnswer::Yes);  // correct the tables' page breaks
+    testpile::StandInHost host;
+    office::RegularMultiPileReport format;
+    const std::string written = office::RunMultiPileReport(doc, host, format, kReportTemplates);
+    ASSERT_FALSE(written.empty());
+    EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
+    EXPECT_EQ(host.pictures, 2);  // each pile's field record
+    std::vector<std::string> listed;
+    for (const testdocx::TableDump& table : testdocx::readBack(written).tables)
+        for (const auto& row : table.cells)
+            for (const auto& cell : row)
+                if (cell.text == "A1" || cell.text == "淇村北3") listed.push_back(cell.text);
+    EXPECT_NE(std::ranges::count(listed, "淇村北3"), 0);
+    EXPECT_EQ(std::ranges::count(listed, "淇村北3"), std::ranges::count(listed, "A1"));
+
+    const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(3);
+    const std::vector<LedgerRecord> rows = BuildLedgerRecords(files, {standard.get(), 0, 0}, port);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].m_strPileNo, "淇村北3");
+    EXPECT_GT(rows[1].m_nSections, 0);
+    EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
 }
 
 TEST(ReportBatch, InclusionMarksFollowTheStoredState) {

@@ -19,6 +19,10 @@ Writes into FOLDER:
                  UTF-8 flag, as the zip tools of Chinese Windows store them
                  ("桩" in GBK is also well-formed UTF-8)
   测试.CHP       the same with 测试.CHS and 测试.CHR (no well-formed UTF-8)
+  淇村北3.CHP    the same with 淇村北3.CHS and 淇村北3.CHR, whose GBK bytes are
+                 also well-formed UTF-8 of other Chinese characters
+                 ("俴山3.CHS")
+  淇村北4.CHP    the member 淇村北4.CHS alone, its name written so
   桩2.CHP        members 桩2.CHS and 桩2.CHR, the names in UTF-8 with the flag
   lone.CHP       the member lone.CHS alone (its waves missing)
 """
@@ -87,12 +91,13 @@ def main():
     pack(os.path.join(folder, "large.CHP"),
          [("large.CHS", text), ("large.CHR", waves)], zipfile.ZIP_DEFLATED)
     claim_size(os.path.join(folder, "large.CHP"), "large.CHR", 300 << 20)
-    for stem in ("桩1", "测试"):
+    for stem, members in (("桩1", (".CHS", ".CHR")), ("测试", (".CHS", ".CHR")),
+                          ("淇村北3", (".CHS", ".CHR")), ("淇村北4", (".CHS",))):
         gbk = os.path.join(folder, stem + ".CHP")
         placeholder = "X" * len(stem.encode("gbk"))
-        pack(gbk, [(placeholder + ".CHS", text), (placeholder + ".CHR", waves)],
-             zipfile.ZIP_DEFLATED)
-        for tail in (".CHS", ".CHR"):
+        data = {".CHS": text, ".CHR": waves}
+        pack(gbk, [(placeholder + tail, data[tail]) for tail in members], zipfile.ZIP_DEFLATED)
+        for tail in members:
             name_bytes(gbk, placeholder + tail, (stem + tail).encode("gbk"))
     pack(os.path.join(folder, "桩2.CHP"),
          [("桩2.CHS", text), ("桩2.CHR", waves)], zipfile.ZIP_DEFLATED)
