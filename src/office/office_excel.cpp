@@ -1,7 +1,5 @@
 #include "office/office_excel.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <exception>
 
@@ -190,7 +188,7 @@ bool OfficeExcel::Create(const std::string& path) {
         m_port.showMessage(msg::kExcelNewFileFailed);
         return false;
     }
-    ::unlink(probe.c_str());
+    discardTemporary(probe);
     m_path = path;
     m_created = true;
     m_sheets.push_back(std::make_unique<PlannedSheet>(

@@ -13,7 +13,9 @@
 #include <random>
 #include <utility>
 
+#include "platform/data_folder.h"
 #include "platform/file_error.h"
+#include "platform/owned_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +44,29 @@ bool isTemporaryOf(std::string_view name, std::string_view targetLeaf) {
     return true;
 }
 
+// Where the temporaries of running writes are listed for the next start.
+fs::path temporaryListing() {
+    const fs::path data = platform::dataFolder();
+    return data.empty() ? fs::path() : data / "temporaries";
+}
+
+// A temporary that was renamed or removed leaves the listing.
+void unlist(const std::string& temporary) {
+    if (const fs::path listing = temporaryListing(); !listing.empty())
+        platform::unlistOwnedTemporary(temporary, listing);
+}
+
+void dropTemporary(const std::string& temporary) {
+    ::unlink(temporary.c_str());
+    unlist(temporary);
+}
+
+bool placedTemporary(const std::string& temporary, const std::string& target) {
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) return false;
+    unlist(temporary);
+    return true;
+}
+
 std::string recordPathOf(const std::string& target) {
     return (fs::path(folderOf(target)) / ("." + leafOf(target) + std::string(kRecordSuffix)))
         .string();
@@ -57,13 +82,6 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(written));
     }
     return true;
-}
-
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 std::optional<struct stat> statOf(const std::string& path) {
@@ -92,7 +110,12 @@ int createTemporary(const std::string& target, std::string& name) {
         name = stem;
         for (size_t i = 0; i < kTemporaryTail; ++i) name += kLetters[random() % kLetters.size()];
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        if (fd < 0 && errno == EEXIST) continue;
+        // Listed with this run's id, so that the next start removes it
+        // should the run be killed before it is placed.
+        if (const fs::path listing = temporaryListing(); fd >= 0 && !listing.empty())
+            platform::listOwnedTemporary(name, listing);
+        return fd;
     }
     return -1;
 }
@@ -125,7 +148,7 @@ std::string writeTemporary(const std::string& target, std::string_view bytes) {
     bool ok = writeAll(fd, bytes);
     ok = closeTemporary(fd, target) && ok;
     if (!ok) {
-        ::unlink(name.c_str());
+        dropTemporary(name);
         return {};
     }
     return name;
@@ -138,7 +161,7 @@ void removeStaleTemporaries(const std::string& target) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folderOf(target), error)) {
         const std::string name = entry.path().filename().string();
         if (isTemporaryOf(name, leaf) && entry.is_regular_file(error))
-            fs::remove(entry.path(), error);
+            dropTemporary(entry.path().string());
     }
 }
 
@@ -191,7 +214,35 @@ std::string readSmallFile(const std::string& path) {
     return text;
 }
 
+// A temporary that an ended run left may belong to a set cut off between
+// its renames: the set is completed, as the next open of its main file
+// would, before what is left of its temporaries goes. The record is beside
+// the main file, which is beside its temporaries.
+bool completeSetOf(const fs::path& temporary) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(temporary.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= 1 + kRecordSuffix.size() || name[0] != '.' ||
+            !name.ends_with(kRecordSuffix) || !entry.is_regular_file(error))
+            continue;
+        for (const auto& [listed, target] : parseRecord(readSmallFile(entry.path().string()))) {
+            if (fs::path(listed).filename() != temporary.filename()) continue;
+            const std::string main = name.substr(1, name.size() - 1 - kRecordSuffix.size());
+            completePendingWrites((temporary.parent_path() / main).string());
+            return true;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 std::string resolveSaveTarget(const std::string& path) {
     fs::path current(path);
@@ -216,8 +267,7 @@ bool completePendingWrites(const std::string& path) {
             continue;
         struct stat info{};
         if (::lstat(temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (std::rename(temporary.c_str(), target.c_str()) == 0)
-            folders.push_back(folderOf(target));
+        if (placedTemporary(temporary, target)) folders.push_back(folderOf(target));
     }
     for (const std::string& folder : folders) syncFolder(folder);
     ::unlink(record.c_str());
@@ -235,7 +285,7 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
     clearBeforeWriting(targets);
 
     auto removeAll = [this] {
-        for (const Entry& entry : m_entries) ::unlink(entry.temporary.c_str());
+        for (const Entry& entry : m_entries) dropTemporary(entry.temporary);
         m_entries.clear();
     };
     for (size_t i = 0; i < files.size(); ++i) {
@@ -254,8 +304,8 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
     for (const Entry& entry : m_entries) renames.emplace_back(entry.temporary, entry.target);
     const std::string record = recordPathOf(targets.front());
     const std::string recordTemporary = writeTemporary(record, recordText(renames));
-    if (recordTemporary.empty() || std::rename(recordTemporary.c_str(), record.c_str()) != 0) {
-        if (!recordTemporary.empty()) ::unlink(recordTemporary.c_str());
+    if (recordTemporary.empty() || !placedTemporary(recordTemporary, record)) {
+        if (!recordTemporary.empty()) dropTemporary(recordTemporary);
         removeAll();
         throw FileError(files.front().failText);
     }
@@ -265,7 +315,7 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
 
 FileSetWrite::~FileSetWrite() {
     if (m_finished || m_placed > 0) return;
-    for (const Entry& entry : m_entries) ::unlink(entry.temporary.c_str());
+    for (const Entry& entry : m_entries) dropTemporary(entry.temporary);
     if (!m_record.empty()) ::unlink(m_record.c_str());
 }
 
@@ -273,8 +323,7 @@ bool FileSetWrite::placeNext() {
     if (m_placed >= m_entries.size()) return false;
     // The last file first: the main file of a pair is replaced last.
     const Entry& entry = m_entries[m_entries.size() - 1 - m_placed];
-    if (std::rename(entry.temporary.c_str(), entry.target.c_str()) != 0)
-        throw FileError(entry.failText);
+    if (!placedTemporary(entry.temporary, entry.target)) throw FileError(entry.failText);
     ++m_placed;
     return true;
 }
@@ -314,7 +363,7 @@ StreamedFileWrite::~StreamedFileWrite() { abandon(); }
 void StreamedFileWrite::abandon() {
     if (m_fd < 0) return;
     ::close(m_fd);
-    ::unlink(m_temporary.c_str());
+    dropTemporary(m_temporary);
     m_fd = -1;
 }
 
@@ -332,8 +381,8 @@ void StreamedFileWrite::append(std::string_view bytes) {
 void StreamedFileWrite::place() {
     if (m_fd < 0) throw FileError(m_failText);
     const int fd = std::exchange(m_fd, -1);
-    if (!closeTemporary(fd, m_target) || std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        ::unlink(m_temporary.c_str());
+    if (!closeTemporary(fd, m_target) || !placedTemporary(m_temporary, m_target)) {
+        dropTemporary(m_temporary);
         throw FileError(m_failText);
     }
     syncFolder(folderOf(m_target));
@@ -354,7 +403,7 @@ std::string createTemporaryBeside(const std::string& path) {
     const int fd = createTemporary(target, name);
     if (fd < 0) return {};
     if (::close(fd) != 0) {
-        ::unlink(name.c_str());
+        dropTemporary(name);
         return {};
     }
     return name;
@@ -368,11 +417,18 @@ bool replaceWithTemporary(const std::string& temporary, const std::string& path)
         ok = fd >= 0 && keepOwnerAndMode(fd, target) && ::fsync(fd) == 0;
         if (fd >= 0) ok = (::close(fd) == 0) && ok;
     }
-    ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
+    ok = ok && placedTemporary(temporary, target);
     if (!ok) {
-        ::unlink(temporary.c_str());
+        dropTemporary(temporary);
         return false;
     }
     syncFolder(folderOf(target));
     return true;
+}
+
+void discardTemporary(const std::string& temporary) { dropTemporary(temporary); }
+
+void removeTemporariesOfEndedWrites() {
+    if (const fs::path listing = temporaryListing(); !listing.empty())
+        platform::removeEndedListedTemporaries(listing, completeSetOf);
 }

@@ -16,6 +16,11 @@
 // that is write-protected) is refused; the new file keeps the mode, owner
 // and group of the file it replaces; temporaries that an earlier, killed
 // save of the same target left behind are removed.
+//
+// Every temporary is listed in the data folder ("temporaries") with the id
+// of its process while it exists, so that the temporaries a killed run
+// left beside any file go at the next start, not only at the next save of
+// that file.
 #include <span>
 #include <string>
 #include <string_view>
@@ -120,9 +125,19 @@ bool canReplaceInPlace(const std::string& path);
 // are removed; an empty text when the target is refused or no temporary can
 // be made there.
 std::string createTemporaryBeside(const std::string& path);
+// Removes a temporary of createTemporaryBeside that is not to be placed.
+void discardTemporary(const std::string& temporary);
 // Puts the written temporary in place of the file a save of `path` writes:
 // it takes the replaced file's mode, owner and group, goes to disk and is
 // renamed over the target, and the folder is synced. A target refused as by
 // writeFilesAtomically, or any failure, answers false: the target stays as
 // it was and the temporary is removed.
 bool replaceWithTemporary(const std::string& temporary, const std::string& path);
+
+// Removes the temporaries that runs which have ended (killed ones) left
+// beside the files they wrote; those of runs still going stay. A set cut
+// off between its renames is completed first, as its next open would.
+void removeTemporariesOfEndedWrites();
+
+// Puts the folder's entries (a rename, a removal) on disk.
+void syncFolder(const std::string& folder);

@@ -66,6 +66,14 @@ void forEachEndedListing(const fs::path& listing, Visit visit) {
     }
 }
 
+// The link that lists the hidden temporary ".<name>.XXXXXX" of this run:
+// "<pid>-XXXXXX"; empty for any other name.
+fs::path linkOfTemporary(const fs::path& temporary, const fs::path& listing) {
+    const std::string name = temporary.filename().string();
+    if (name.size() < kRandomTail + 3 || name[0] != '.') return {};
+    return listing / (std::to_string(getpid()) + "-" + name.substr(name.size() - kRandomTail));
+}
+
 }  // namespace
 
 fs::path makeOwnedFolder(const fs::path& parent, std::string_view prefix) {
@@ -75,56 +83,69 @@ fs::path makeOwnedFolder(const fs::path& parent, std::string_view prefix) {
     return pattern;
 }
 
-void removeEndedOwnedFolders(const fs::path& parent, std::string_view prefix) {
+void removeEndedOwnedFolders(const fs::path& parent, std::string_view prefix,
+                             const SettleLeftover& settle) {
     std::error_code error;
     for (fs::directory_iterator entry(parent, error), end; !error && entry != end;
          entry.increment(error)) {
         const auto owner = ownerOf(entry->path().filename().string(), prefix);
         if (!owner || !hasEnded(*owner) || !isRealFolder(entry->path())) continue;
+        if (settle && !settle(entry->path())) continue;
         std::error_code ignored;
         fs::remove_all(entry->path(), ignored);
     }
 }
 
-void removeEndedListedFolders(const fs::path& listing) {
-    forEachEndedListing(listing, [](const fs::path& link, const std::string& name) {
+void removeEndedListedFolders(const fs::path& listing, const SettleLeftover& settle) {
+    forEachEndedListing(listing, [&settle](const fs::path& link, const std::string& name) {
         std::error_code ignored;
         const fs::path folder = fs::read_symlink(link, ignored);
         // The link names the folder's own tail: anything else it points at stays.
-        if (!ignored && folder.filename().string().ends_with("-" + name) && isRealFolder(folder))
+        if (!ignored && folder.filename().string().ends_with("-" + name) && isRealFolder(folder)) {
+            if (settle && !settle(folder)) return;
             fs::remove_all(folder, ignored);
+        }
         fs::remove(link, ignored);
     });
 }
 
 fs::path listOwnedTemporary(const fs::path& temporary, const fs::path& listing) {
-    const std::string name = temporary.filename().string();
-    if (name.size() < kRandomTail + 3 || name[0] != '.') return {};
-    const fs::path link =
-        listing / (std::to_string(getpid()) + "-" + name.substr(name.size() - kRandomTail));
+    const fs::path link = linkOfTemporary(temporary, listing);
+    if (link.empty()) return {};
     std::error_code error;
     fs::create_directories(listing, error);
     fs::create_symlink(fs::absolute(temporary, error), link, error);
     return error ? fs::path() : link;
 }
 
-void removeEndedListedTemporaries(const fs::path& listing) {
-    forEachEndedListing(listing, [](const fs::path& link, const std::string& name) {
+void unlistOwnedTemporary(const fs::path& temporary, const fs::path& listing) {
+    const fs::path link = linkOfTemporary(temporary, listing);
+    std::error_code error;
+    // Only the link to this temporary: another of the same tail keeps its own.
+    if (!link.empty() && fs::read_symlink(link, error) == fs::absolute(temporary, error) && !error)
+        fs::remove(link, error);
+}
+
+void removeEndedListedTemporaries(const fs::path& listing, const SettleLeftover& settle) {
+    forEachEndedListing(listing, [&settle](const fs::path& link, const std::string& name) {
         std::error_code ignored;
         const fs::path file = fs::read_symlink(link, ignored);
         const std::string leaf = file.filename().string();
         // ".<name>.XXXXXX" with the link's own tail: anything else it points at stays.
         const std::string tail = "." + name.substr(name.size() - kRandomTail);
         if (!ignored && leaf.size() > tail.size() + 1 && leaf[0] == '.' && leaf.ends_with(tail) &&
-            isRegularFile(file))
-            fs::remove(file, ignored);
+            isRegularFile(file)) {
+            if (settle && !settle(file)) return;
+            if (isRegularFile(file)) fs::remove(file, ignored);
+        }
         fs::remove(link, ignored);
     });
 }
 
-OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix, const fs::path& listing) {
-    removeEndedOwnedFolders(parent, prefix);
-    if (!listing.empty()) removeEndedListedFolders(listing);
+OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix, const fs::path& listing,
+                         const SettleLeftover& settle) {
+    removeEndedOwnedFolders(parent, prefix, settle);
+    if (!listing.empty()) removeEndedListedFolders(listing, settle);
     m_path = makeOwnedFolder(parent, prefix);
     if (m_path.empty() || listing.empty()) return;
     const std::string name = m_path.filename().string();
@@ -136,6 +157,7 @@ OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix, const 
 }
 
 OwnedFolder::~OwnedFolder() {
+    if (m_kept) return;
     std::error_code ignored;
     if (made()) fs::remove_all(m_path, ignored);
     if (!m_link.empty()) fs::remove(m_link, ignored);

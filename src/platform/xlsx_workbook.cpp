@@ -1,6 +1,5 @@
 #include "platform/xlsx_workbook.h"
 
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cmath>
@@ -130,7 +129,7 @@ XlsxWorkbook::XlsxWorkbook(std::string target, bool constantMemory) : m_target(s
     options.use_zip64 = LXW_TRUE;  // sheets of waves may pass 4 GB of XML
     m_book = workbook_new_opt(m_temporary.c_str(), &options);
     if (!m_book) {
-        ::unlink(m_temporary.c_str());
+        discardTemporary(m_temporary);
         throw XlsxError("workbook not created");
     }
 }
@@ -140,7 +139,7 @@ XlsxWorkbook::~XlsxWorkbook() {
     // Closing is the library's only way to free a workbook; its file is the
     // temporary, which goes.
     workbook_close(m_book);
-    ::unlink(m_temporary.c_str());
+    discardTemporary(m_temporary);
 }
 
 XlsxSheet& XlsxWorkbook::AddSheet(std::string_view name) {
@@ -163,7 +162,7 @@ void XlsxWorkbook::Save() {
     const lxw_error closed = workbook_close(m_book);
     m_book = nullptr;
     if (closed != LXW_NO_ERROR) {
-        ::unlink(m_temporary.c_str());
+        discardTemporary(m_temporary);
         check(closed, "writing " + m_target);
     }
     if (!replaceWithTemporary(m_temporary, m_target)) throw XlsxError("cannot replace " + m_target);

@@ -1,7 +1,6 @@
 #include "platform/zip_writer.h"
 
 #include <minizip/zip.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -127,14 +126,14 @@ ZipWriter::ZipWriter(const std::string& path) : m_state(std::make_unique<State>(
     if (m_state->temporary.empty()) failed();
     m_state->zip = zipOpen64(m_state->temporary.c_str(), APPEND_STATUS_CREATE);
     if (!m_state->zip) {
-        ::unlink(m_state->temporary.c_str());
+        discardTemporary(m_state->temporary);
         failed();
     }
 }
 
 ZipWriter::~ZipWriter() {
     if (m_state->zip) zipClose(m_state->zip, nullptr);
-    if (!m_state->temporary.empty()) ::unlink(m_state->temporary.c_str());
+    if (!m_state->temporary.empty()) discardTemporary(m_state->temporary);
 }
 
 void ZipWriter::begin(const std::string& name) {

@@ -10,6 +10,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/picture_file.h"
+#include "platform/recorded_renames.h"
 #include "print/picture_report.h"
 
 namespace fs = std::filesystem;
@@ -28,8 +29,17 @@ std::string StagingPrefix(const std::string& chosen) {
 }
 
 // The folder inside the hidden one where earlier pages wait while a set is
-// placed; no page name ("<name>-N") can be this one.
+// placed, and the record of the placing's renames; no page name
+// ("<name>-N") can be either.
 constexpr const char* kEarlierFolder = "earlier";
+constexpr const char* kPlacingRecord = "placing";
+
+// A placing the report's run was cut off in (a kill) is finished, or the
+// earlier pages are put back, before its hidden folder goes; a folder that
+// cannot be settled stays, the pages moved aside in it.
+bool SettlePlacing(const fs::path& folder) {
+    return platform::settleRecordedRenames(folder.parent_path(), folder / kPlacingRecord);
+}
 
 bool EntryExists(const std::string& path) {
     std::error_code error;
@@ -51,44 +61,17 @@ bool Replaceable(const std::string& path) {
     return !fs::is_directory(fs::symlink_status(path, error)) && !KeptByTheFileSystem(path);
 }
 
-bool Moved(const std::string& from, const std::string& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
-    return !error;
-}
-
-// The renames of one placing, undone in reverse order unless committed.
-class Renames {
-public:
-    Renames() = default;
-    Renames(const Renames&) = delete;
-    Renames& operator=(const Renames&) = delete;
-    ~Renames() {
-        for (auto step = m_done.rbegin(); step != m_done.rend(); ++step)
-            Moved(step->second, step->first);
-    }
-
-    bool Move(const std::string& from, const std::string& to) {
-        if (!Moved(from, to)) return false;
-        m_done.emplace_back(from, to);
-        return true;
-    }
-    void Commit() { m_done.clear(); }
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_done;  // from, to
-};
-
 }  // namespace
 
 PictureSet::PictureSet(std::string chosen, PagePictureKind kind)
     : m_chosen(std::move(chosen)),
       m_kind(kind),
-      m_folder(fs::path(m_chosen).parent_path(), StagingPrefix(m_chosen), StagingListing()) {}
+      m_folder(fs::path(m_chosen).parent_path(), StagingPrefix(m_chosen), StagingListing(),
+               SettlePlacing) {}
 
 void PictureSet::RemoveLeftovers() {
     if (const fs::path listing = StagingListing(); !listing.empty())
-        platform::removeEndedListedFolders(listing);
+        platform::removeEndedListedFolders(listing, SettlePlacing);
 }
 
 std::string PictureSet::Staged(int number) const {
@@ -142,29 +125,48 @@ PictureSet::Placing PictureSet::Place(int count) {
         return placing;
     }
     // Each earlier page steps aside just before its new one takes its name;
-    // leaving this scope without a commit undoes every step.
-    Renames renames;
+    // the pages of an earlier, longer set step aside last. The renames are
+    // written relative to the folder of the pages, beside the hidden one.
+    const fs::path hidden = m_folder.path().filename();
+    std::vector<platform::RecordedRename> renames;
+    std::vector<std::string> names;  // the page name each rename fails at
+    const auto stepAside = [&](const std::string& page) {
+        const fs::path leaf = fs::path(page).filename();
+        renames.push_back({leaf, hidden / kEarlierFolder / leaf});
+        names.push_back(page);
+    };
     for (int number = 1; number <= count; ++number) {
         const std::string page = Final(number);
-        const bool earlier = EntryExists(page);
-        if ((earlier && (!Replaceable(page) || !renames.Move(page, Earlier(page)))) ||
-            !renames.Move(Staged(number), page)) {
-            placing.failed = page;
-            return placing;
+        if (EntryExists(page)) {
+            if (!Replaceable(page)) {
+                placing.failed = page;
+                return placing;
+            }
+            stepAside(page);
         }
+        const fs::path leaf = fs::path(page).filename();
+        renames.push_back({hidden / leaf, leaf});
+        names.push_back(page);
     }
+    const size_t whole = renames.size();
     for (int number = count + 1;; ++number) {
         const std::string surplus = Final(number);
         if (!EntryExists(surplus)) break;
-        if (!IsPage(surplus)) {
+        if (IsPage(surplus))
+            stepAside(surplus);
+        else
             placing.kept.push_back(surplus);
-        } else if (!renames.Move(surplus, Earlier(surplus))) {
-            placing.failed = surplus;
-            placing.kept.clear();
-            return placing;
-        }
     }
-    renames.Commit();
-    // The earlier pages go with the hidden folder.
+    const fs::path parent = m_folder.path().parent_path();
+    const platform::RenamesOutcome outcome = platform::doRecordedRenames(
+        parent.empty() ? fs::path(".") : parent, m_folder.path() / kPlacingRecord, renames, whole);
+    if (outcome.failed) {
+        placing.failed = *outcome.failed < names.size() ? names[*outcome.failed] : Final(1);
+        placing.kept.clear();
+        // Earlier pages that could not be put back stay in the hidden folder
+        // for the next start.
+        if (!outcome.settled) m_folder.Keep();
+    }
+    // Otherwise the earlier pages go with the hidden folder.
     return placing;
 }

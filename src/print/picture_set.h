@@ -14,7 +14,11 @@
 //
 // The hidden folder carries the id of the process (an owned folder, listed
 // in the data folder): the folder a killed report left goes at the next
-// start and before the next report of the name.
+// start and before the next report of the name. The renames that place a
+// set are recorded in the hidden folder before the first: a placing that a
+// kill cut off is finished then when every new page was in place, and
+// otherwise the earlier pages are put back, so that the folder holds one
+// whole report; the pages moved aside go only after that.
 #include <string>
 #include <vector>
 
@@ -37,7 +41,8 @@ public:
     PictureSet& operator=(const PictureSet&) = delete;
 
     // Removes the hidden folders of every report that ended without
-    // removing its own (a killed one), wherever it was written.
+    // removing its own (a killed one), wherever it was written, each once
+    // the placing it was cut off in is settled.
     static void RemoveLeftovers();
 
     // False when no folder could be made beside the chosen name.
@@ -62,7 +67,8 @@ public:
     // (numbered without gaps: up to the first missing number), go; files of
     // those later names that are not page pictures of the kind stay. When a
     // step fails the earlier set is put back and nothing of the new one
-    // stays in place.
+    // stays in place; should even that fail, the hidden folder stays, with
+    // the earlier pages in it, for the next start to put back.
     Placing Place(int count);
 
 private:

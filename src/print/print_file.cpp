@@ -2,26 +2,17 @@
 
 #include <QPaintEngine>
 #include <QPrinter>
-#include <cstdio>
 #include <fstream>
 #include <string_view>
 
 #include "drawing/qt_text.h"
 #include "platform/atomic_write.h"
-#include "platform/data_folder.h"
 #include "platform/numbers.h"
-#include "platform/owned_folder.h"
 
 namespace {
 
 // The tail holds "startxref", the offset and "%%EOF": far less than this.
 constexpr std::streamoff kTailBytes = 1024;
-
-// Where the temporaries of running prints are listed for the next start.
-std::filesystem::path TemporaryListing() {
-    const std::filesystem::path data = platform::dataFolder();
-    return data.empty() ? std::filesystem::path() : data / "print-temporaries";
-}
 
 }  // namespace
 
@@ -33,25 +24,16 @@ bool PrintsToPdfFile(QPrinter& printer) {
 
 PrintFile::PrintFile(QPrinter& printer) : m_printer(printer) {
     if (!PrintsToPdfFile(printer)) return;
-    RemoveLeftovers();
+    removeTemporariesOfEndedWrites();
     m_target = toUtf8(printer.outputFileName());
     m_temporary = createTemporaryBeside(m_target);
-    if (m_temporary.empty()) return;
-    printer.setOutputFileName(toQt(m_temporary));
-    if (const std::filesystem::path listing = TemporaryListing(); !listing.empty())
-        m_listed = platform::listOwnedTemporary(m_temporary, listing);
+    if (!m_temporary.empty()) printer.setOutputFileName(toQt(m_temporary));
 }
 
 PrintFile::~PrintFile() {
     if (!ToFile()) return;
     m_printer.setOutputFileName(toQt(m_target));
-    if (!m_temporary.empty()) std::remove(m_temporary.c_str());
-    Unlist();
-}
-
-void PrintFile::RemoveLeftovers() {
-    if (const std::filesystem::path listing = TemporaryListing(); !listing.empty())
-        platform::removeEndedListedTemporaries(listing);
+    if (!m_temporary.empty()) discardTemporary(m_temporary);
 }
 
 bool PrintFile::Place(bool ended) {
@@ -59,14 +41,7 @@ bool PrintFile::Place(bool ended) {
     if (m_temporary.empty() || !ended || !IsWholePdf(m_temporary)) return false;
     const bool placed = replaceWithTemporary(m_temporary, m_target);
     m_temporary.clear();  // placed, or removed by the failed replacement
-    Unlist();
     return placed;
-}
-
-void PrintFile::Unlist() {
-    std::error_code ignored;
-    if (!m_listed.empty()) std::filesystem::remove(m_listed, ignored);
-    m_listed.clear();
 }
 
 bool IsWholePdf(const std::string& path) {

@@ -5,10 +5,9 @@
 // of that name as it was.
 //
 // While the job runs its temporary is listed in the data folder with the id
-// of the process, so that the temporary a killed print left (a whole job's
-// pages, megabytes) goes at the next start and before the next print into a
-// file.
-#include <filesystem>
+// of the process (as every temporary of the atomic writer is), so that the
+// temporary a killed print left (a whole job's pages, megabytes) goes at the
+// next start and before the next print into a file.
 #include <string>
 
 class QPrinter;
@@ -16,17 +15,13 @@ class QPrinter;
 class PrintFile {
 public:
     // Points a PDF printer at a temporary beside its file, after removing
-    // the temporaries of killed prints; any other printer (a real one, a
+    // the temporaries of killed runs; any other printer (a real one, a
     // preview) prints as it is.
     explicit PrintFile(QPrinter& printer);
     // The printer's own file name comes back; an unplaced temporary goes.
     ~PrintFile();
     PrintFile(const PrintFile&) = delete;
     PrintFile& operator=(const PrintFile&) = delete;
-
-    // Removes the temporaries of prints that ended without removing theirs
-    // (killed ones); those of prints still running stay.
-    static void RemoveLeftovers();
 
     bool ToFile() const { return !m_target.empty(); }
     // False when the temporary could not be made: nothing can be printed.
@@ -38,12 +33,9 @@ public:
     bool Place(bool ended);
 
 private:
-    void Unlist();
-
     QPrinter& m_printer;
     std::string m_target;
     std::string m_temporary;
-    std::filesystem::path m_listed;  // the temporary's link in the listing; empty for none
 };
 
 // True when `printer` writes a PDF file (not a real printer, not a preview).

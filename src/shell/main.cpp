@@ -12,10 +12,10 @@
 #include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "platform/atomic_write.h"
 #include "platform/messages.h"
 #include "print/pdf_parts.h"
 #include "print/picture_set.h"
-#include "print/print_file.h"
 #include "shell/command_line.h"
 #include "shell/document_road.h"
 #include "shell/main_window.h"
@@ -90,12 +90,13 @@ int main(int argc, char** argv) {
     VeltorApplication app(argc, argv);
     prepareApplication(app);
     const StartCommand command = parseArguments(QApplication::arguments());
-    // A print or report that was killed left its copy of the open pile, the
-    // part files of a PDF, the hidden temporary beside the PDF it wrote, or
-    // the hidden folder of a picture report's pages.
+    // A run that was killed left its copy of the open pile, the part files
+    // of a PDF, the hidden temporary beside a file it wrote (a PDF, a saved
+    // pile, a workbook), or the hidden folder of a picture report's pages,
+    // perhaps half put in place.
     removeStaleSnapshots();
     PdfParts::RemoveLeftovers();
-    PrintFile::RemoveLeftovers();
+    removeTemporariesOfEndedWrites();
     PictureSet::RemoveLeftovers();
     CVeltorDoc doc;
     const std::unique_ptr<CMainFrame> frame = BuildMainWindow(doc);

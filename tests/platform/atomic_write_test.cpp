@@ -12,10 +12,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/data_folder.h"
 #include "platform/file_error.h"
+#include "platform/xlsx_workbook.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
 
@@ -182,6 +185,79 @@ TEST(AtomicWrite, APairKilledAtAnyMomentIsCompletedNeverMixed) {
         writeFilesAtomically(pair);
         EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
     }
+}
+
+// Every road of the writer lists its temporary with the id of its run: a run
+// killed while writing (a save written whole or piece by piece, a workbook
+// a library writes by name) leaves the temporary beside the file, and the
+// next start removes it. The temporary of a run still going stays; a pair
+// cut off between its renames is completed first, never left a mix.
+TEST(AtomicWrite, TemporariesOfKilledRunsGoAtTheNextStart) {
+    const fs::path folder = testpile::FreshFolder("killed-runs");
+    const struct {
+        const char* road;
+        const char* target;
+        std::function<void(const std::string&)> write;  // killed part way
+    } roads[] = {
+        {"a save written whole", "p.CHP",
+         [](const std::string& target) {
+             const PendingWrite write{target, "new", kMainFailed};
+             const FileSetWrite set(std::span(&write, 1));
+             raise(SIGKILL);
+         }},
+        {"a save written piece by piece", "p.CHZ",
+         [](const std::string& target) {
+             StreamedFileWrite file(target, kMainFailed);
+             file.append(std::string(1 << 20, 'x'));
+             raise(SIGKILL);
+         }},
+        {"a workbook written by name", "p.xlsx",
+         [](const std::string& target) {
+             platform::XlsxWorkbook book(target, false);
+             book.AddSheet("台账");
+             raise(SIGKILL);
+         }},
+    };
+    std::vector<std::string> left = {"q.CHD", "q.CHT"};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        const fs::path target = folder / road.target;
+        testpile::WriteWholeFile(target, "old");
+        const size_t before = namesIn(folder).size();
+        ASSERT_EQ(inChild([&] { road.write(target.string()); }), -SIGKILL);
+        EXPECT_EQ(namesIn(folder).size(), before + 1);  // its temporary
+        left.push_back(road.target);
+    }
+    const fs::path main = folder / "q.CHT", companion = folder / "q.CHD";
+    testpile::WriteWholeFile(main, "old text");
+    testpile::WriteWholeFile(companion, "old waves");
+    const std::vector<PendingWrite> pair{{main.string(), "new text", kMainFailed},
+                                         {companion.string(), "new waves", kCompanionFailed}};
+    ASSERT_EQ(inChild([&] {
+                  FileSetWrite set(pair);
+                  set.placeNext();
+                  raise(SIGKILL);
+              }),
+              -SIGKILL);
+    const std::string running = createTemporaryBeside((folder / "r.xlsx").string());
+    ASSERT_FALSE(running.empty());
+    left.push_back(fs::path(running).filename().string());
+
+    removeTemporariesOfEndedWrites();  // as the program's start does
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(namesIn(folder), left);
+    for (const auto& road : roads) EXPECT_EQ(read(folder / road.target), "old");
+    EXPECT_EQ(read(main) + "|" + read(companion), "new text|new waves");
+    const auto listed = [&] {
+        std::vector<fs::path> links;
+        for (const auto& entry : fs::directory_iterator(platform::dataFolder() / "temporaries"))
+            if (fs::read_symlink(entry.path()).parent_path() == folder)
+                links.push_back(entry.path());
+        return links;
+    };
+    EXPECT_EQ(listed().size(), 1u);
+    discardTemporary(running);
+    EXPECT_TRUE(listed().empty());
 }
 
 TEST(AtomicWrite, ARecordRenamesOnlyTemporariesOfTheirOwnTargets) {

@@ -11,9 +11,13 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +37,18 @@
 #include "support/ended_process.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+
+// The renames this program makes pass through here, so that a test can kill
+// a child process for real before its n-th rename: the code under test has
+// no hook of its own. Unarmed (0), a rename is only a rename.
+namespace {
+std::atomic<int> renamesBeforeKill{0};
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (renamesBeforeKill.load() > 0 && --renamesBeforeKill == 0) raise(SIGKILL);
+    return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -572,4 +588,71 @@ TEST_F(PictureReportTest, PlacingThatFailsPartWayPutsTheEarlierReportBack) {
         ExpectEarlierReport(total + 1, c.failing);
     }
     doc.SetPort(port);
+}
+
+// A placing killed before any one of its renames (a real SIGKILL of a child
+// process) leaves pages of two reports under one name, or a page missing.
+// The next start, or the next report of the name, settles it from the record
+// beside the pages: the new report when every new page was in place, the
+// earlier one put back otherwise; the folder then holds one whole report,
+// and nothing of the placing is left in it or in the data folder's listing.
+TEST_F(PictureReportTest, APlacingKilledPartWayIsSettledAtTheNextStart) {
+    constexpr int kEarlierPages = 5, kNewPages = 3;
+    const PagePictureKind kind{false, 810, 1410};
+    const auto newPage = [](int number) { return EarlierPage(100 + number); };
+    const auto pagesAre = [&](int count, const std::function<std::string(int)>& content) {
+        std::vector<std::string> names;
+        for (int number = 1; number <= count; ++number) {
+            names.push_back(EarlierPageFile(number).filename().string());
+            if (ContentOf(EarlierPageFile(number)) != content(number)) return false;
+        }
+        std::sort(names.begin(), names.end());
+        return EntriesOf(folder) == names;
+    };
+    const std::filesystem::path listing = platform::dataFolder() / "picture-staging";
+    int mixed = 0;  // kills that left the earlier report with a page gone
+    for (int killAt = 1; killAt < 40; ++killAt) {
+        SCOPED_TRACE(killAt);
+        folder = testpile::FreshFolder("picture-report-killed");
+        WriteEarlierReport(kEarlierPages);
+        const std::string chosen = (folder / "P12.bmp").string();
+        const pid_t child = fork();
+        if (child == 0) {
+            {
+                PictureSet set(chosen, kind);
+                for (int number = 1; number <= kNewPages; ++number)
+                    WriteFile(set.Staged(number), newPage(number));
+                renamesBeforeKill = killAt;
+                set.Place(kNewPages);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {  // every rename was done: the placing ended well
+            EXPECT_TRUE(pagesAre(kNewPages, newPage));
+            EXPECT_GT(mixed, 0);
+            return;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        bool whole = true, earlierWhole = true;
+        for (int number = 1; number <= kNewPages; ++number)
+            whole = whole && ContentOf(EarlierPageFile(number)) == newPage(number);
+        for (int number = 1; number <= kEarlierPages; ++number)
+            earlierWhole = earlierWhole && std::filesystem::exists(EarlierPageFile(number));
+        mixed += !whole && !earlierWhole;
+
+        if (killAt % 2 == 1) {
+            PictureSet::RemoveLeftovers();  // as the program's start does
+        } else {
+            const PictureSet next(chosen, kind);  // the next report of the name
+        }
+        if (whole) {
+            EXPECT_TRUE(pagesAre(kNewPages, newPage));
+        } else {
+            EXPECT_TRUE(pagesAre(kEarlierPages, EarlierPage));
+        }
+        EXPECT_TRUE(!std::filesystem::exists(listing) || std::filesystem::is_empty(listing));
+    }
+    FAIL() << "the placing never ended";
 }

@@ -18,6 +18,7 @@
 
 #include "file_size_limit.h"
 #include "pdf_read_back.h"
+#include "platform/atomic_write.h"
 #include "platform/data_folder.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
@@ -251,7 +252,7 @@ TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStartAndPrint) {
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     const QByteArray before = earlier.readAll();
     earlier.close();
-    const std::filesystem::path listing = platform::dataFolder() / "print-temporaries";
+    const std::filesystem::path listing = platform::dataFolder() / "temporaries";
     EXPECT_TRUE(!std::filesystem::exists(listing) || std::filesystem::is_empty(listing));
 
     QPrinter printer(QPrinter::HighResolution);
@@ -262,7 +263,7 @@ TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStartAndPrint) {
     const std::string temporary = printer.outputFileName().toStdString();
     std::ofstream(temporary) << "%PDF-1.4 the first pages";
     ASSERT_TRUE(std::filesystem::exists(temporary));
-    PrintFile::RemoveLeftovers();  // another run's start
+    removeTemporariesOfEndedWrites();  // another run's start
     EXPECT_TRUE(std::filesystem::exists(temporary));
 
     // The same job as a killed run left it: listed under a process that ended.
@@ -274,7 +275,7 @@ TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStartAndPrint) {
     EXPECT_TRUE(name.starts_with(std::to_string(getpid()) + "-")) << name;
     const std::string tail = name.substr(name.find('-'));
     std::filesystem::rename(links[0], listing / (testpile::EndedProcessId() + tail));
-    PrintFile::RemoveLeftovers();  // as the program's start does
+    removeTemporariesOfEndedWrites();  // as the program's start does
     EXPECT_FALSE(std::filesystem::exists(temporary));
     EXPECT_TRUE(std::filesystem::is_empty(listing));
 
