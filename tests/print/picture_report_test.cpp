@@ -597,49 +597,55 @@ TEST_F(PictureReportTest, PlacingThatFailsPartWayPutsTheEarlierReportBack) {
 // earlier one put back otherwise; the folder then holds one whole report,
 // and nothing of the placing is left in it or in the data folder's listing.
 TEST_F(PictureReportTest, APlacingKilledPartWayIsSettledAtTheNextStart) {
-    constexpr int kEarlierPages = 5, kNewPages = 3;
     const PagePictureKind kind{false, 810, 1410};
-    const auto newPage = [](int number) { return EarlierPage(100 + number); };
-    const auto pagesAre = [&](int count, const std::function<std::string(int)>& content) {
+    std::vector<std::string> earlierPages, newPages;  // page n at [n - 1]
+    for (int number = 1; number <= 5; ++number) earlierPages.push_back(EarlierPage(number));
+    for (int number = 1; number <= 3; ++number) newPages.push_back(EarlierPage(100 + number));
+    // The folder holds these pages and nothing else.
+    const auto pagesAre = [&](const std::vector<std::string>& pages) {
         std::vector<std::string> names;
-        for (int number = 1; number <= count; ++number) {
-            names.push_back(EarlierPageFile(number).filename().string());
-            if (ContentOf(EarlierPageFile(number)) != content(number)) return false;
+        for (size_t number = 1; number <= pages.size(); ++number) {
+            names.push_back(EarlierPageFile(static_cast<int>(number)).filename().string());
+            if (ContentOf(EarlierPageFile(static_cast<int>(number))) != pages[number - 1])
+                return false;
         }
         std::sort(names.begin(), names.end());
         return EntriesOf(folder) == names;
     };
     const std::filesystem::path listing = platform::dataFolder() / "picture-staging";
-    int mixed = 0;  // kills that left the earlier report with a page gone
+    int mixed = 0;  // kills that left neither report whole
     for (int killAt = 1; killAt < 40; ++killAt) {
         SCOPED_TRACE(killAt);
         folder = testpile::FreshFolder("picture-report-killed");
-        WriteEarlierReport(kEarlierPages);
+        for (size_t number = 1; number <= earlierPages.size(); ++number)
+            WriteFile(EarlierPageFile(static_cast<int>(number)), earlierPages[number - 1]);
         const std::string chosen = (folder / "P12.bmp").string();
         const pid_t child = fork();
         if (child == 0) {
             {
                 PictureSet set(chosen, kind);
-                for (int number = 1; number <= kNewPages; ++number)
-                    WriteFile(set.Staged(number), newPage(number));
+                for (size_t number = 1; number <= newPages.size(); ++number)
+                    WriteFile(set.Staged(static_cast<int>(number)), newPages[number - 1]);
                 renamesBeforeKill = killAt;
-                set.Place(kNewPages);
+                set.Place(static_cast<int>(newPages.size()));
             }
             _exit(0);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         if (WIFEXITED(status)) {  // every rename was done: the placing ended well
-            EXPECT_TRUE(pagesAre(kNewPages, newPage));
+            EXPECT_TRUE(pagesAre(newPages));
             EXPECT_GT(mixed, 0);
             return;
         }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         bool whole = true, earlierWhole = true;
-        for (int number = 1; number <= kNewPages; ++number)
-            whole = whole && ContentOf(EarlierPageFile(number)) == newPage(number);
-        for (int number = 1; number <= kEarlierPages; ++number)
-            earlierWhole = earlierWhole && std::filesystem::exists(EarlierPageFile(number));
+        for (size_t number = 1; number <= newPages.size(); ++number)
+            whole = whole && ContentOf(EarlierPageFile(static_cast<int>(number))) ==
+                                 newPages[number - 1];
+        for (size_t number = 1; number <= earlierPages.size(); ++number)
+            earlierWhole = earlierWhole && ContentOf(EarlierPageFile(static_cast<int>(number))) ==
+                                               earlierPages[number - 1];
         mixed += !whole && !earlierWhole;
 
         if (killAt % 2 == 1) {
@@ -647,11 +653,7 @@ TEST_F(PictureReportTest, APlacingKilledPartWayIsSettledAtTheNextStart) {
         } else {
             const PictureSet next(chosen, kind);  // the next report of the name
         }
-        if (whole) {
-            EXPECT_TRUE(pagesAre(kNewPages, newPage));
-        } else {
-            EXPECT_TRUE(pagesAre(kEarlierPages, EarlierPage));
-        }
+        EXPECT_TRUE(pagesAre(whole ? newPages : earlierPages));
         EXPECT_TRUE(!std::filesystem::exists(listing) || std::filesystem::is_empty(listing));
     }
     FAIL() << "the placing never ended";
