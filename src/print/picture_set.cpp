@@ -90,10 +90,6 @@ bool PictureSet::IsPage(const std::string& path) const {
            (header.bitsPerPixel == 1 || header.bitsPerPixel == 24);
 }
 
-std::string PictureSet::Earlier(const std::string& name) const {
-    return (m_folder.path() / kEarlierFolder / fs::path(name).filename()).string();
-}
-
 std::vector<std::string> PictureSet::Unreplaceable(int count) const {
     std::vector<std::string> names;
     for (int number = 1; number <= count; ++number) {

@@ -74,8 +74,6 @@ public:
 private:
     // The entry at `path` itself (not a link) is a page picture of the kind.
     bool IsPage(const std::string& path) const;
-    // Where the earlier page of `name` waits while the set is placed.
-    std::string Earlier(const std::string& name) const;
 
     std::string m_chosen;
     PagePictureKind m_kind;
