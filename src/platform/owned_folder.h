@@ -8,8 +8,8 @@
 // A folder made beside a user's file, where no start would look, is also
 // listed in a folder of the program's own (a link to it named by its
 // "<pid>-XXXXXX" tail), so that the next start finds it. So is the hidden
-// temporary ".<name>.XXXXXX" a writer by name (the PDF printer) fills beside
-// the user's file: its link is named "<pid>-XXXXXX" after its own tail.
+// temporary ".<name>.XXXXXX" a save fills beside the user's file (see
+// atomic_write.h): its link is named "<pid>-XXXXXX" after its own tail.
 //
 // What a run was doing in its folder when it was cut off (pages half put in
 // place) can be settled before the folder goes: a folder that cannot be
