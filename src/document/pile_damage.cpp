@@ -32,11 +32,12 @@ void warnPoints(ReadWarnings& warnings, long long count, std::string_view reason
                                                 std::to_string(count) + std::string(reason));
 }
 
-// Depths of a section's points with a wave, deepest first.
+// Depths of a section's points with a wave, deepest first: the shallower
+// transducer's, so that an oblique section reaches as high as it measured.
 std::vector<float> waveDepths(const CSamList& section) {
     std::vector<float> depths;
     for (const auto& node : section.m_nodes)
-        if (node->HasWave()) depths.push_back(node->m_fSourDepth);
+        if (node->HasWave()) depths.push_back(std::min(node->m_fSourDepth, node->m_fDestDepth));
     std::sort(depths.begin(), depths.end(), std::greater<>());
     return depths;
 }
