@@ -9,8 +9,8 @@
 #include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
 #include "document/pile_damage.h"
-#include "files/section_statistics.h"
 #include "files/file_kind.h"
+#include "files/section_statistics.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 

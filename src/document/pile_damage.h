@@ -17,8 +17,9 @@
 void DropZeroedPoints(std::array<CSamList, kSectionCount>& sections, ReadWarnings& warnings);
 
 // After preparation (depths in order, fan sections turned): warns when the
-// section the file holds last stops short of the top that every other
-// section reaches, by more than one of its own steps. A tube blocked below
+// section the file holds last (the highest slot with points) stops short
+// of the top that every other section reaches, by more than one and a half
+// of its own steps. A tube blocked below
 // some depth shortens a section at its bottom; only a file cut in the
 // last section, whose points run deepest first, loses the top of it.
 void CheckLastSectionTop(const std::array<CSamList, kSectionCount>& sections,
