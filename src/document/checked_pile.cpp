@@ -4,9 +4,13 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <memory>
 
 #include "analysis/algorithm.h"
+#include "analysis/standard_classes.h"
+#include "document/pile_damage.h"
 #include "files/file_kind.h"
+#include "files/section_statistics.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 
@@ -139,6 +143,29 @@ std::string readRefusal(const std::string& path, CheckedPile& pile, PackedMember
     }
 }
 
+bool trimmed(const ReadWarnings& warnings) {
+    return std::any_of(warnings.items.begin(), warnings.items.end(), [](const ReadWarning& item) {
+        return item.kind == ReadWarningKind::Trimmed;
+    });
+}
+
+// A result file stores the statistics of every point it holds; once
+// opening's rules dropped some, each section's are restated over the pile
+// as taken, with the pile's own standard, as saving it would store them. A
+// manual critical value is the file's and stays.
+void restateStatistics(CheckedPile& pile) {
+    const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(pile.header.m_nStandard);
+    const std::array<CSamList*, kSectionCount> sections = pile.pointers();
+    for (CSamList* section : sections) {
+        section->m_fSpeedCritical = section->m_fVc;
+        section->m_fAmpCritical = section->m_fAc;
+    }
+    for (int slot = 0; slot < kSectionCount; ++slot)
+        if (sections[static_cast<size_t>(slot)]->m_bShown)
+            ComputeSectionStatistics(*standard, sections, slot, 0, pile.header)
+                .storeIn(*sections[static_cast<size_t>(slot)]);
+}
+
 // Smallest sample interval (us) a pile may carry (the spacing's: sam_list.h).
 constexpr float kMinSampleInterval = 0.00005f;
 constexpr float kFallbackSampleInterval = 1.0f;
@@ -146,6 +173,7 @@ constexpr float kFallbackSampleInterval = 1.0f;
 }  // namespace
 
 std::optional<PileRefusal> CheckReadPile(CheckedPile& pile) {
+    DropZeroedPoints(pile.sections, pile.warnings);
     // A present section needs its analysed range and points. A file left
     // with none (a points part missing or unreadable) is refused: the user
     // must learn why nothing opened.
@@ -177,6 +205,8 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile) {
         pile.warnings.add(ReadWarningKind::Trimmed, std::string(msg::kPointsCountBefore) +
                                                         std::to_string(belowPile) +
                                                         std::string(msg::kPointsBelowPile));
+    CheckLastSectionTop(pile.sections, pile.warnings);
+    if (pile.fileClass == 1 && trimmed(pile.warnings)) restateStatistics(pile);
     // A pile must keep a point with a wave, or nothing of it could be shown.
     if (noneShown(
             [](const CSamList& section) { return section.m_bShown && countWaves(section) > 0; }))

@@ -1,10 +1,12 @@
 #pragma once
 // Reading a data file as opening it does, without a document: the reader
 // that the final extension (any case) and the probed kind choose, the
-// checks (a section keeps only an analysed range with points; a pile needs
-// a point with a wave; the depth grid stays within its limit) and each
-// section's preparation (depth order, depth grid, points below the pile
-// length dropped, curves). Opening installs such a pile; the reports, the
+// checks (damage the readers cannot see, document/pile_damage.h; a section
+// keeps only an analysed range with points; a pile needs a point with a
+// wave; the depth grid stays within its limit) and each section's
+// preparation (depth order, depth grid, points below the pile length
+// dropped, curves; a result file's stored statistics restated when points
+// were dropped). Opening installs such a pile; the reports, the
 // ledger and the upload take their files through the same checks and one
 // rule (TakeWholePile), so a file opening refuses or reads only in part
 // gives none of them a row, and all see the same curves.

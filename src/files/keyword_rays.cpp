@@ -103,10 +103,13 @@ bool isTableEnd(char16_t c) {
 
 // How the ray table of `text` ends after `rowsRead` rows, the header line at
 // `headerStart`: ranToEnd when the text holds no further whole row; cut
-// when the last row read lacks characters or a partial row follows it.
+// when the last row read lacks characters or a partial row follows it;
+// blanked when whole rows of blanks (zero bytes read as blanks) follow it
+// to the end, which no writer leaves.
 struct TableEnd {
     bool ranToEnd = false;
     bool cut = false;
+    bool blanked = false;
 };
 TableEnd rayTableEnd(std::u16string_view text, long long headerStart, long long stride,
                      long long rowsRead) {
@@ -116,9 +119,14 @@ TableEnd rayTableEnd(std::u16string_view text, long long headerStart, long long 
     end.ranToEnd = size < lastEnd + stride;
     if (size < lastEnd) {
         end.cut = true;
-    } else if (end.ranToEnd) {
-        const std::u16string_view rest = text.substr(static_cast<size_t>(lastEnd));
-        end.cut = !std::all_of(rest.begin(), rest.end(), isTableEnd);
+        return end;
+    }
+    const std::u16string_view rest = text.substr(static_cast<size_t>(lastEnd));
+    const bool blank = std::all_of(rest.begin(), rest.end(), isTableEnd);
+    if (end.ranToEnd) {
+        end.cut = !blank;
+    } else {
+        end.blanked = blank;
     }
     return end;
 }
@@ -311,10 +319,11 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
     // section by section) before the rows of a section it lists.
     const TableEnd end = rayTableEnd(text, siBase, stride, row);
     bool rowsMissing = false;
-    if (end.ranToEnd && isResultTextPath(m_strPath))
+    if ((end.ranToEnd || end.blanked) && isResultTextPath(m_strPath))
         for (int i = 0; i < kFirstOtherSection; ++i)
             if ((m_nListedSections >> i & 1u) && sections[static_cast<size_t>(i)]->GetCount() == 0)
                 rowsMissing = true;
     if (end.cut || rowsMissing)
         m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kFileEndsEarly));
+    if (end.blanked) m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kRowsBlanked));
 }

@@ -75,6 +75,18 @@ inline constexpr std::string_view kPointsWaveCompleted =
     "个测点的波形不完整（文件在波形中间结束），缺少的采样已补为零线。";
 inline constexpr std::string_view kPointsWithoutWave =
     "个测点的波形长度超过1024个采样，无法读取其波形，已舍去。";
+// Damage the readers cannot see (document/pile_damage.cpp): records and
+// waves of zero bytes, a file cut where a point record of its last section
+// ends. The section is named by its tubes; the depths are in m.
+inline constexpr std::string_view kPointsZeroed =
+    "个测点的记录全为零（测距、声时和波幅都是零，波形是零线），不是测量数据，已舍去。";
+inline constexpr std::string_view kPointsZeroWave =
+    "个测点的波形全为零线（文件中该波形的采样都是零），波形已损坏。";
+inline constexpr std::string_view kRowsBlanked =
+    "文件已损坏：测点表的后一部分是空白（零字节），其中的测点无法读取，只读取了其前面的测点。";
+inline constexpr std::string_view kLastSectionCut =
+    "文件不完整：最后一个剖面%s的测点止于%.2fm深处，而其他剖面都测到了%.2fm，"
+    "文件在该剖面中间就已结束，只读取了其中一部分。";
 // Any reader: the file ends before what it lists (its parts, sections or
 // rows): it was cut short, and only its beginning was read.
 inline constexpr std::string_view kFileEndsEarly =

@@ -262,6 +262,38 @@ TEST_F(DocOpen, EveryReadableKindOpens) {
     }
 }
 
+// Sections that really are shorter are no damage: the last one measured at
+// a coarser step, obliquely (its receiver 0.5 m above the transmitter, so
+// the transmitter stops 0.5 m lower), its tube blocked below 2.5 m, and a
+// first section whose tube is blocked too open silently in every format
+// the program writes.
+TEST_F(DocOpen, SectionsShorterForAReasonOpenSilently) {
+    testpile::PileSpec spec = pileSpec();
+    spec.pairDepthStep = {0.2f, 0.2f, 0.3f};
+    auto pile = testpile::BuildPile(spec);
+    for (int slot : {0, 2}) {
+        auto& nodes = pile->sections[static_cast<size_t>(slot)].m_nodes;
+        std::erase_if(nodes, [&](const auto& node) { return node->m_fSourDepth > 2.5f; });
+    }
+    auto& oblique = pile->sections[2].m_nodes;
+    std::erase_if(oblique, [](const auto& node) { return node->m_fSourDepth < 0.6f; });
+    for (auto& node : oblique) node->m_fDestDepth = node->m_fSourDepth - 0.5f;
+    auto sections = pointersOf(pile->sections);
+    CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
+    const std::string binary = at("blocked.CHZ"), binaryResult = at("blocked-result.CHP");
+    for (const std::string& path : {binary, binaryResult})
+        CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), path, pile->header, sections, {},
+                                       false, 0);
+    for (const std::string& path : {writeRaw("blocked.CHT", *pile), binary, binaryResult,
+                                    writeResult("blocked.CHS", *pile),
+                                    writeResult("blocked.CHP", *pile)}) {
+        SCOPED_TRACE(path);
+        m_port.messages.clear();
+        ASSERT_TRUE(doc().OnOpenDocument(path));
+        EXPECT_TRUE(m_port.messages.empty()) << testing::PrintToString(m_port.messages);
+    }
+}
+
 TEST_F(DocOpen, ZipPackedResultsOpenWithoutTouchingNeighbours) {
     auto pile = testpile::BuildPile(pileSpec());
     const auto source = testpile::FreshFolder("doc-zip-source");

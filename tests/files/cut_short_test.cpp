@@ -109,6 +109,36 @@ TEST_F(CutShortText, AResultTextEndingInsideARowOrBeforeAListedSectionWarns) {
     }
 }
 
+// Rows overwritten with zero bytes up to the end (the length whole) are
+// told as such, whichever row they begin at, and a listed section they took
+// whole as missing too; a few blank lines after the last row are no damage.
+TEST_F(CutShortText, RowsOfZeroBytesToTheEndWarn) {
+    const auto warningsOf = [&](const std::string& content) {
+        testfiles::writeBytes(path, content);
+        testfiles::writeBytes(fs::path(path).replace_extension(".CHR"), waves);
+        CCrsHlFile file(path.string());
+        testpile::LoadedPile read;
+        file.ReadResultFile(read.header, read.pointers());
+        std::vector<std::string> texts;
+        for (const ReadWarning& warning : file.m_warnings.items) texts.push_back(warning.text);
+        return texts;
+    };
+    EXPECT_TRUE(warningsOf(text).empty());
+    EXPECT_TRUE(warningsOf(text + "\r\n\r\n    \r\n").empty());
+    const std::string blanked(msg::kRowsBlanked), endsEarly(msg::kFileEndsEarly);
+    const std::pair<size_t, std::vector<std::string>> cases[] = {
+        {5, {endsEarly, blanked}},  // sections 1 and 2 lost whole
+        {22, {endsEarly, blanked}},
+        {25, {blanked}},
+        {rowStarts.size() - 1, {blanked}}};
+    for (const auto& [row, expected] : cases) {
+        SCOPED_TRACE(row);
+        std::string zeroed = text;
+        std::fill(zeroed.begin() + static_cast<long>(rowStarts[row]), zeroed.end(), '\0');
+        EXPECT_EQ(warningsOf(zeroed), expected);
+    }
+}
+
 // The text part of a container, cut short and framed by a trailer that
 // gives its new length, warns alike.
 TEST_F(CutShortText, AContainersTextPartCutShortWarns) {

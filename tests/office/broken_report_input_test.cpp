@@ -29,6 +29,7 @@
 #include "office/multi_pile_sichuan.h"
 #include "office/report_batch.h"
 #include "office/single_pile_reports.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/binary_fixture.h"
 #include "support/bmp_bytes.h"
@@ -182,11 +183,21 @@ protected:
         return port.openedFiles.size() == 1 ? fs::path(port.openedFiles[0]) : fs::path();
     }
 
-    static std::vector<int> tableRows(const fs::path& document) {
-        std::vector<int> rows;
-        for (const testdocx::TableDump& table : testdocx::readBack(document).tables)
-            rows.push_back(table.rows);
-        return rows;
+    // The texts of the document's tables, row by row, the twin's file name
+    // read as the deep file's.
+    static std::vector<std::vector<std::string>> tableTexts(const fs::path& document) {
+        std::vector<std::vector<std::string>> tables;
+        for (const testdocx::TableDump& table : testdocx::readBack(document).tables) {
+            std::vector<std::string>& rows = tables.emplace_back();
+            for (const auto& row : table.cells) {
+                std::string text;
+                for (const testdocx::Cell& cell : row) text += cell.text + "\t";
+                for (size_t at; (at = text.find("G2-twin")) != std::string::npos;)
+                    text.replace(at, 7, "G2");
+                rows.push_back(text);
+            }
+        }
+        return tables;
     }
 
     static constexpr std::string_view kPileLength2m = "PILELen m:    2.00";
@@ -220,8 +231,9 @@ TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) 
         const fs::path mixed = run(command.run, chosen);
         ASSERT_FALSE(mixed.empty());
         EXPECT_EQ(port.messages, failures);
+        // The deep file's rows are its twin's, statistics and all.
         if (command.word) {
-            EXPECT_EQ(tableRows(mixed), tableRows(whole));
+            EXPECT_EQ(tableTexts(mixed), tableTexts(whole));
         }
 
         run(command.run, failing);
@@ -244,6 +256,21 @@ TEST_F(BrokenReportInput, TheMessagesSayWhyAFileIsRefused) {
     says("folder.CHP", "打开文件失败！这是一个文件夹，不是文件。");
     says("pipe.CHS", "打开文件失败！这不是普通文件（而是设备、管道等）。");
     if (::geteuid() != 0) says("locked.CHP", "打开文件失败！没有读取该文件的权限。");
+    // Damage no reader sees is found and named, by opening as by the reports.
+    const std::pair<const char*, std::string> damages[] = {
+        {"P9-zero-tail.CHP", std::string(msg::kPointsZeroed)},
+        {"P9-zero-last.CHP", std::string(msg::kPointsZeroed)},
+        {"P9-cut-record.CHP", FormatMessage(msg::kLastSectionCut, {"2-3", 4.2, 0.2})},
+        {"P9-zero-tail.CHS", std::string(msg::kRowsBlanked)},
+        {"P9-zero-waves.CHS", std::string(msg::kPointsZeroWave)}};
+    for (const auto& [name, why] : damages) {
+        SCOPED_TRACE(name);
+        bool opened = false;
+        const std::string warnings = testpile::OpeningMessages(at(name), opened);
+        EXPECT_TRUE(opened);
+        EXPECT_NE(warnings.find(why), std::string::npos) << warnings;
+        EXPECT_EQ(std::ranges::count(failures, office::ReportFileFailure(at(name), warnings)), 1);
+    }
     // Opening trims the deep file's points with a warning, and a report takes
     // it without one.
     bool opened = false;

@@ -1,7 +1,12 @@
 #pragma once
 // Result files on disk for the report commands: small generated piles
 // saved by the program's own result writer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +15,7 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "model/helpers.h"
 #include "support/file_bytes.h"
 #include "support/pile_builder.h"
 #include "support/recording_port.h"
@@ -83,8 +89,13 @@ inline void WriteReportResult(const std::filesystem::path& path, const char* pil
 // reader having read them in part or had to pass over a header value: the
 // binary result (*.CHP, as the program saves it) cut to 1 % and to 50 % of
 // its length, a result text cut at 30 % (its waves whole), and a result
-// text whose header is garbled (a value run on into the lines after it).
-// Their paths, in the order the reports take them.
+// text whose header is garbled (a value run on into the lines after it);
+// and files whose bytes were damaged where no reader sees it: the binary
+// result with its last 10 % zero bytes, with its last section's point
+// records zeroed (its length whole), cut where a point record of its last
+// section ends; the result text with its last 10 % zero bytes, and with
+// the last 10 % of its wave file zero bytes. Their paths, in the order the
+// reports take them.
 inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::path& folder) {
     PileSpec spec;
     spec.tubeCount = 3;
@@ -111,20 +122,46 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
     const size_t value = garbled.find("PILELen m:") + 10;
     for (size_t i = 0; i < 150; ++i) garbled[value + i] = "#~%&*"[i % 5];
 
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"P9-cut1.CHP", bytes.substr(0, bytes.size() / 100)},
-        {"P9-cut30.CHS", text.substr(0, text.size() * 3 / 10)},
-        {"P9-cut50.CHP", bytes.substr(0, bytes.size() / 2)},
-        {"P9-garbled.CHS", garbled}};
+    const auto zeroTail = [](std::string content) {
+        std::fill(content.begin() + static_cast<long>(content.size() * 9 / 10), content.end(), '\0');
+        return content;
+    };
+    // Three sections of 40 points, each record a 1024-sample wave and 58
+    // bytes of fields, after the 8-byte head of the part the table's entry
+    // 12 (at byte 88) places.
+    constexpr size_t kRecord = 2 * 1024 + 58, kPerSection = 40;
+    int32_t pointsPart = 0;
+    std::memcpy(&pointsPart, bytes.data() + 88, 4);
+    const size_t lastSection = static_cast<size_t>(pointsPart) + 8 + 2 * kPerSection * kRecord;
+    EXPECT_EQ(bytes.size(), lastSection + kPerSection * kRecord);
+    std::string zeroedLast = bytes;
+    std::fill(zeroedLast.begin() + static_cast<long>(lastSection), zeroedLast.end(), '\0');
+
+    struct Damaged {
+        std::string name, content;
+        std::string waves;  // a result text's wave file
+    };
+    const std::string& waves = pair.m_fileCompanion.bytes;
+    const std::vector<Damaged> files = {
+        {"P9-cut1.CHP", bytes.substr(0, bytes.size() / 100), {}},
+        {"P9-cut30.CHS", text.substr(0, text.size() * 3 / 10), waves},
+        {"P9-cut50.CHP", bytes.substr(0, bytes.size() / 2), {}},
+        {"P9-cut-record.CHP", bytes.substr(0, lastSection + kPerSection / 2 * kRecord), {}},
+        {"P9-garbled.CHS", garbled, waves},
+        {"P9-zero-last.CHP", zeroedLast, {}},
+        {"P9-zero-tail.CHP", zeroTail(bytes), {}},
+        {"P9-zero-tail.CHS", zeroTail(text), waves},
+        {"P9-zero-waves.CHS", text, zeroTail(waves)}};
     std::vector<std::string> paths;
-    for (const auto& [name, content] : files) {
-        const std::filesystem::path path = folder / name;
-        testfiles::writeBytes(path, content);
+    for (const Damaged& file : files) {
+        const std::filesystem::path path = folder / file.name;
+        testfiles::writeBytes(path, file.content);
         if (path.extension() == ".CHS")
             testfiles::writeBytes(path.parent_path() / (path.stem().string() + ".CHR"),
-                                  pair.m_fileCompanion.bytes);
+                                  file.waves);
         paths.push_back(path.string());
     }
+    SortStrings(paths);
     return paths;
 }
 

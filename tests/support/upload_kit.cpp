@@ -284,6 +284,18 @@ RuleFiles WriteRuleFiles(const std::filesystem::path& folder, const std::string&
     files.zeroFilled = (folder / "Z1.CHP").string();
     testfiles::writeBytes(files.zeroFilled,
                           whole.substr(0, whole.size() - kFieldsAfterWave - kWaveBytes + 200));
+    // Each record: 45 bytes of fields, the wave, then the 13 bytes.
+    constexpr size_t kRecord = 45 + kWaveBytes + kFieldsAfterWave;
+    const size_t lastSection = whole.size() - 5 * kRecord;
+    files.recordCut = (folder / "C2.CHP").string();
+    testfiles::writeBytes(files.recordCut, whole.substr(0, lastSection + 2 * kRecord));
+    files.zeroTail = (folder / "Z2.CHP").string();
+    const size_t tail = whole.size() / 10;
+    testfiles::writeBytes(files.zeroTail,
+                          whole.substr(0, whole.size() - tail) + std::string(tail, '\0'));
+    files.zeroedLast = (folder / "Z3.CHP").string();
+    testfiles::writeBytes(files.zeroedLast,
+                          whole.substr(0, lastSection) + std::string(5 * kRecord, '\0'));
 
     testpile::PileSpec spec;
     spec.topDepth = 0.4f;

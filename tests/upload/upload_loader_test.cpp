@@ -16,6 +16,7 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
@@ -111,14 +112,19 @@ TEST_F(UploadLoaderTest, RefusedFilesAreSkippedWithTheirMessage) {
 }
 
 // The rule of the reports: a file opening reads only in part (cut short,
-// its last wave completed with the zero line) is left out with what opening
+// its last wave completed with the zero line, zero bytes over its records,
+// its last section cut where a record ends) is left out with what opening
 // warns of; one whose points run below its pile length goes, trimmed as
 // opening trims it: as its twin measured only to that length.
 TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) {
     const uploadkit::RuleFiles rule = uploadkit::WriteRuleFiles(folder, files[0], kSerial);
+    const std::string zeroed(msg::kPointsZeroed);
     const std::pair<std::string, std::string> leftOut[] = {
         {rule.cutShort, std::string(msg::kFileEndsEarly)},
-        {rule.zeroFilled, "文件中有1" + std::string(msg::kPointsWaveCompleted)}};
+        {rule.zeroFilled, "文件中有1" + std::string(msg::kPointsWaveCompleted)},
+        {rule.recordCut, FormatMessage(msg::kLastSectionCut, {"2-3", 1.6, 0.4})},
+        {rule.zeroTail, "文件中有1" + zeroed},
+        {rule.zeroedLast, std::string(msg::kFileEndsEarly) + "\n文件中有5" + zeroed}};
     for (const auto& [path, why] : leftOut) {
         SCOPED_TRACE(path);
         ASSERT_EQ(Load(path), UploadLoad::LeftOut);
@@ -130,7 +136,7 @@ TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) 
     std::vector<int> twinPoints;
     for (const auto& section : file.sections) twinPoints.push_back(section->GetCount());
     ASSERT_EQ(Load(rule.deep), UploadLoad::Loaded);
-    EXPECT_EQ(host.Messages().size(), 2u);
+    EXPECT_EQ(host.Messages().size(), std::size(leftOut));
     for (int s = 0; s < 3; ++s) {
         const CSamList& section = *file.sections[static_cast<size_t>(s)];
         EXPECT_EQ(section.GetCount(), twinPoints[static_cast<size_t>(s)]) << s;
