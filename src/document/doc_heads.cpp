@@ -21,8 +21,9 @@ void CVeltorDoc::LoadSelfDefineHeads() {
 
 void CVeltorDoc::FillSelfDefineHeadValues(std::vector<std::string>& values,
                                           const PileHeaderRecord& pile,
-                                          const std::vector<std::string>& captions) {
-    const auto known = HeadCatalogueValues(pile, HeadValueStyle::Fill);
+                                          const std::vector<std::string>& captions,
+                                          std::string_view settingsModel) {
+    const auto known = HeadCatalogueValues(pile, HeadValueStyle::Fill, settingsModel);
     for (size_t k = 0; k < captions.size() && k < values.size() && k < known.size(); ++k) {
         const int index = HeadCatalogueIndex(captions[k]);
         if (index >= 0) values[k] = known[static_cast<size_t>(index)];

@@ -13,6 +13,7 @@
 #include "files/file_kind.h"
 #include "files/result_container.h"
 #include "model/helpers.h"
+#include "model/instrument_model.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
@@ -124,16 +125,18 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
     return port.ask(question, PortButtons::YesNo) == PortAnswer::Yes;
 }
 
-// Marked oblique areas through a save: a binary *.CHP has no place for them,
-// the container of the same name has. A pile holding areas goes there when
-// its result text can carry them (every reader of *.CHP takes a container);
-// a pile without areas keeps the binary form.
-SaveRoad roadKeepingAreas(SaveRoad road, const std::string& path, const PileHeaderRecord& header,
-                          SectionPointers sections) {
-    if (road == SaveRoad::Binary && upperExtension(path) == ".CHP" &&
-        CarriesObliqueAreas(sections) && ResultTextCarries(header, sections))
-        return SaveRoad::ResultContainer;
-    return road;
+// What a binary *.CHP has no place for, the container of the same name
+// has: marked oblique areas, and an instrument model longer than the binary
+// model text holds. A pile with either goes there when its result text can
+// carry it (every reader of *.CHP takes a container); any other pile keeps
+// the binary form.
+SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
+                                    const PileHeaderRecord& header, SectionPointers sections,
+                                    bool hasAreas) {
+    if (road != SaveRoad::Binary || upperExtension(path) != ".CHP") return road;
+    const bool dropped =
+        (hasAreas && CarriesObliqueAreas(sections)) || !CCrsHlFile::BinaryModelTextHolds(header);
+    return dropped && ResultTextCarries(header, sections) ? SaveRoad::ResultContainer : road;
 }
 
 // The question asked before a save that loses the marked areas; empty when
@@ -161,7 +164,7 @@ void takeReferenceState(CSamList& section) {
 
 }  // namespace
 
-bool CVeltorDoc::OnSaveDocument(const std::string& path, UnkeptAreas unkept) {
+bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     const OutputSelectionLeave outputSelection(*this);
     if (refusedAsDuplicate(*this)) {
         Port().showMessage(msg::kDuplicateTubePair);
@@ -176,13 +179,20 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, UnkeptAreas unkept) {
     PileHeaderRecord header = m_header;
     header.m_nCurveSmooth = m_bCurveSmooth;
     const auto sections = pointersOf(m_pSections);
+    road = roadKeepingWhatBinaryDrops(road, path, header, sections, !m_polylines.empty());
     if (!m_polylines.empty()) {
-        road = roadKeepingAreas(road, path, header, sections);
         const std::string_view lost = areasLostQuestion(road, path, sections);
-        if (!lost.empty() && unkept == UnkeptAreas::Ask &&
+        if (!lost.empty() && unkept == Unkept::Ask &&
             Port().ask(lost, PortButtons::YesNo) != PortAnswer::Yes)
             return false;
     }
+    if (road == SaveRoad::Binary && !CCrsHlFile::BinaryModelTextHolds(header) &&
+        unkept == Unkept::Ask &&
+        Port().ask(std::string(msg::kModelLostBefore) +
+                       PrintedInstrumentModel(header.m_strInstrument) +
+                       std::string(msg::kModelLostAfter),
+                   PortButtons::YesNo) != PortAnswer::Yes)
+        return false;
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
 
     VelocityCurvesRebuild curves(m_pSections);

@@ -42,6 +42,8 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     m_standing = doc.GetFileStanding();
     m_quickSaveAllowed = doc.m_bQuickSaveAllowed;
     m_obliqueAreas = doc.m_polylines;
+    m_instrument = doc.m_header.m_strInstrument;
+    m_outInstrument = doc.m_outHeader.m_strInstrument;
     if (doc.m_strFilePath == msg::kUntitled) return;
 
     std::error_code error;
@@ -49,9 +51,10 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     if (!error) m_folder = platform::makeOwnedFolder(temp, kFolderPrefix);
     const std::string name = fileNameOf(doc.m_strFilePath);
     // The copy is written in the file's own kind, which may have no place for
-    // marked oblique areas: the restore puts them back.
+    // marked oblique areas or a long instrument model: the restore puts them
+    // back.
     if (m_folder.empty() || name.empty() ||
-        !doc.OnSaveDocument((m_folder / name).string(), CVeltorDoc::UnkeptAreas::KeptByCaller)) {
+        !doc.OnSaveDocument((m_folder / name).string(), CVeltorDoc::Unkept::KeptByCaller)) {
         m_failed = true;
         restorePaths();
         doc.Port().showMessage(failedText);
@@ -100,6 +103,8 @@ void PileSnapshot::restore() {
     if (saved()) {
         if (m_doc.OnOpenDocument(m_copy)) {
             m_doc.m_polylines = m_obliqueAreas;
+            m_doc.m_header.m_strInstrument = m_instrument;
+            m_doc.m_outHeader.m_strInstrument = m_outInstrument;
             restorePaths();
             m_doc.SetModifiedFlag(m_modified);  // the history went with the reopening
             return;

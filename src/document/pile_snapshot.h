@@ -2,10 +2,10 @@
 // The open pile kept aside while a command opens other files into the
 // document (the multi-pile reports, continuous printing), and put back
 // afterwards. Any open file is kept, whatever its sections show: its header,
-// unsaved changes and marked oblique areas must come back. The pile is written into a
-// fresh private temporary folder (never beside a user's file or into the
-// data folder); until the restore it stays bound to its own file. The
-// restore reopens it and binds it again with its modified flag; the folder
+// unsaved changes, marked oblique areas and instrument model must come back.
+// The pile is written into a fresh private temporary folder (never beside a
+// user's file or into the data folder); until the restore it stays bound to
+// its own file. The restore reopens it and binds it again with its modified flag; the folder
 // goes with the object, also when the command ends early or throws, except
 // when the pile could not be read back: then the copy stays where the
 // message says. A copy left by a run that was killed is removed by the next
@@ -60,6 +60,10 @@ private:
     FileStanding m_standing;  // what the copy's save changes
     int m_quickSaveAllowed = 0;
     std::vector<Polylinenum> m_obliqueAreas;
+    // The working and the analysis record's: a binary copy may be unable to
+    // hold a long one.
+    std::string m_instrument;
+    std::string m_outInstrument;
     bool m_restored = false;
     bool m_failed = false;
 };

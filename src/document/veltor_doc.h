@@ -109,17 +109,18 @@ public:
     // Writes the pile to `path`, the writer chosen by the final extension
     // (any case): .CHT a raw text with its companion, .CHS the result
     // container of the same name ending .CHP, .CHP/.CHZ/.CT the binary
-    // format. A .CHP of a pile with marked oblique areas (m_polylines) is
+    // format. A .CHP of a pile with marked oblique areas (m_polylines), or
+    // with an instrument model longer than the binary format holds, is
     // written as the container, whose result text holds them, when that
-    // text can carry the pile and its two oblique sections. Before a save
-    // that cannot keep marked areas the user is asked (`unkept`); No saves
-    // nothing. On success the written state becomes every point's reference
+    // text can carry the pile (and its two oblique sections). Before a save
+    // that cannot keep marked areas or the model the user is asked
+    // (`unkept`); No saves nothing. On success the written state becomes every point's reference
     // (original wave and picks), the time corrections return to 0, the
     // modified flag is cleared and the path and title follow. False after a
     // message through the port or a No; the document is then exactly as it
     // was.
-    enum class UnkeptAreas { Ask, KeptByCaller };
-    bool OnSaveDocument(const std::string& path, UnkeptAreas unkept = UnkeptAreas::Ask);
+    enum class Unkept { Ask, KeptByCaller };
+    bool OnSaveDocument(const std::string& path, Unkept unkept = Unkept::Ask);
     // True when the document may be closed or replaced: not modified, or the
     // user said No, or Yes and the chosen file was written.
     bool SaveModified();
@@ -375,10 +376,12 @@ public:
     // Fills a head's values from a pile before it is previewed or exported:
     // value k becomes the catalogue value of caption k when that caption is
     // one of the fifteen, for k below the number of captions, of values and
-    // 15; other values stay, none is appended.
+    // 15; other values stay, none is appended. A pile that names no
+    // instrument model takes `settingsModel`.
     static void FillSelfDefineHeadValues(std::vector<std::string>& values,
                                          const PileHeaderRecord& pile,
-                                         const std::vector<std::string>& captions);
+                                         const std::vector<std::string>& captions,
+                                         std::string_view settingsModel);
 
     // --- Point table editing (doc_point_table.cpp) ---
     //

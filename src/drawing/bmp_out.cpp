@@ -152,7 +152,7 @@ void CBMPOut::DrawHeaderGrid(QPainter& painter, const CSamList& section, int sec
                             : 0.0f;
     gdi::TextOut(painter, 405, 60, format("%2.3f", speed) + "km/s");
     gdi::TextOut(painter, 557, 60, toQt(DateWithoutTime(header.m_strDate)));
-    gdi::TextOut(painter, 729, 60, toQt(PrintedInstrumentModel(header)));
+    gdi::TextOut(painter, 729, 60, toQt(PrintedInstrumentModel(header, settings.instrumentModel)));
 }
 
 void CBMPOut::DrawAxisScale(QPainter& painter, int width, int height, int samples, int fullScaleMv,

@@ -4,7 +4,8 @@
 //
 //   bytes 0..39   model text: family and version ("TKZ-MW-1.0.0-"), then
 //                 the instrument's own model where one was written
-//                 ("TKZ-MW-1.0.0-TKZ-MW5"), NUL-padded
+//                 ("TKZ-MW-1.0.0-TKZ-MW5"), NUL-padded; files written
+//                 here end it with at least one NUL
 //   bytes 40..    offset table: one int32 per part, running up to part 0;
 //                 -1 marks an absent part; files written here carry 13
 //   byte 92       padding 0 (with 13 entries)

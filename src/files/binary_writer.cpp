@@ -21,6 +21,7 @@
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
 #include "files/written_pile_checks.h"
+#include "model/instrument_model.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/atomic_write.h"
@@ -47,16 +48,25 @@ bool isResultBinaryPath(std::string_view path) {
     return endsWith(path, ".CHP") || endsWith(path, ".chp");
 }
 
-// The model text: the family ("TKZ-MW" or "TKZ-MWCT") and its version,
-// then the pile's own model where it fits whole and says more than the
-// family, so that a result names the instrument it was recorded with.
-// Readers of the family stop at the dash after it.
+// The family ("TKZ-MW" or "TKZ-MWCT") and its version that begin the model
+// text. Readers of the family stop at the dash after it.
+std::string familyText(const PileHeaderRecord& header) {
+    return (header.m_strModel == "TKZ-MWCT" ? "TKZ-MWCT" : "TKZ-MW") + std::string(kModelSuffix);
+}
+
+// The pile's own model as the model text holds it after the family, in
+// upper case; empty for a pile that names none.
+std::string ownModel(const PileHeaderRecord& header) {
+    if (!NamesInstrumentModel(header.m_strInstrument)) return {};
+    return platform::asciiUpper(header.m_strInstrument);
+}
+
+// The model text: the family, then the pile's own model where it fits whole
+// (see CCrsHlFile::BinaryModelTextHolds), so that a result names the
+// instrument it was recorded with.
 std::string modelText(const PileHeaderRecord& header) {
-    const std::string family = header.m_strModel == "TKZ-MWCT" ? "TKZ-MWCT" : "TKZ-MW";
-    std::string text = family + std::string(kModelSuffix);
-    const std::string own = platform::asciiUpper(header.m_strInstrument);
-    const bool fits = platform::utf8ToGbk(own).size() <= kModelTextSize - text.size();
-    if (fits && own != family && own.find('\0') == std::string::npos) text += own;
+    std::string text = familyText(header);
+    if (CCrsHlFile::BinaryModelTextHolds(header)) text += ownModel(header);
     return text;
 }
 
@@ -372,6 +382,14 @@ std::string createFailedText(const std::string& path) {
 }
 
 }  // namespace
+
+bool CCrsHlFile::BinaryModelTextHolds(const PileHeaderRecord& header) {
+    const std::string own = ownModel(header);
+    // A NUL still ends the field: readers stop at the first one, and the
+    // offset table follows the field directly.
+    const size_t room = kModelTextSize - familyText(header).size() - 1;
+    return own.find('\0') == std::string::npos && platform::utf8ToGbk(own).size() <= room;
+}
 
 void CCrsHlFile::WriteFixedField(std::string& bytes, std::string_view text, int width) {
     const std::string ansi = platform::utf8ToGbk(text);

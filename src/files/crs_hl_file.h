@@ -217,6 +217,11 @@ public:
                                    const PileHeaderRecord& header, SectionPointers sections,
                                    const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly,
                                    int step);
+    // Whether the binary format's model text keeps the pile's own instrument
+    // model (true for a pile that names none): the 40-byte field holds the
+    // family and its version, then a model of the room left before a
+    // closing NUL; a longer model is not written at all.
+    static bool BinaryModelTextHolds(const PileHeaderRecord& header);
     // Velocity critical value (km/s) of section `slot` from its `count`
     // velocities (from its first analysed point on): the standard's, a manual
     // entry's, or for the whole-pile standards (2, 7) the mean over the

@@ -45,10 +45,9 @@ int HeadCatalogueIndex(std::string_view caption);
 enum class HeadValueStyle { Editor, Fill };
 
 // The fifteen values of the catalogue captions for a pile, in catalogue order.
+// The instrument model is the pile's own, or `settingsModel` (the print
+// settings' model) for a pile that names none; filled in, it is spelt as
+// every page prints it.
 std::array<std::string, kHeadCatalogueSize> HeadCatalogueValues(const PileHeaderRecord& pile,
-                                                                HeadValueStyle style);
-
-// The instrument model as the reports name it: the spellings of the MW5, MW6
-// and MW7 families become "TKZ-MW5", "TKZ-MW6", "TKZ-MW7"; "TKZ-CT",
-// "TKZ-MWCT" and "TKZ-MW8L" become "TKZ-MW8"; anything else is unchanged.
-std::string NormalizeInstrumentModel(std::string_view model);
+                                                                HeadValueStyle style,
+                                                                std::string_view settingsModel);

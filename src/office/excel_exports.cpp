@@ -66,7 +66,7 @@ void OnExportLedger(CVeltorDoc& doc) {
     algorithm->m_bUseSpeedUpper = doc.m_bUseSpeedUpper;
     algorithm->m_bUseSpeedLower = doc.m_bUseSpeedLower;
     const LedgerSettings settings{algorithm.get(), doc.m_printSetup.tubeSymbols,
-                                  doc.m_printSetup.decimation};
+                                  doc.m_printSetup.decimation, doc.m_printSetup.instrumentModel};
     const std::vector<LedgerRecord> rows = BuildLedgerRecords(paths, settings, port);
     if (rows.empty()) {
         port.showMessage(msg::kReportNoFileRead);

@@ -67,7 +67,7 @@ void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
     record.m_fPileLength = header.m_fPileLength;
     record.m_fTestedDepth = header.m_fPileLent;
     record.m_strTester = header.m_strPerson;
-    record.m_strInstrument = PrintedInstrumentModel(header);
+    record.m_strInstrument = PrintedInstrumentModel(header, settings.instrumentModel);
     record.m_strPileType = header.m_strPileType;
 
     // Every section's curves first: a whole-pile standard judges all the

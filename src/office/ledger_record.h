@@ -29,6 +29,7 @@ struct LedgerSettings {
     CAlgorithm* algorithm = nullptr;  // the selected judgement standard
     int tubeSymbols = 0;              // section names: 0 "1-2", 1 "A-B", 2 "a-b"
     int step = 0;                     // point decimation: every (step + 1)-th point
+    std::string instrumentModel;      // for piles that name no model of their own
 };
 
 class LedgerRecord {

@@ -118,7 +118,7 @@ void GuizhouPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"WeiTuoDanWei1", h.m_strClient},
              {"JianCheShuLiang1", number(run.filesChosen)},
              {"JianCheShiJian1", h.m_strDate},
-             {"YiqiXingHao1", PrintedInstrumentModel(h)},
+             {"YiqiXingHao1", PrintedInstrumentModel(h, run.doc.m_printSetup.instrumentModel)},
              {"SheBeiBianHao1", h.m_strDeviceNo},
              {"PileCount1", number(run.filesChosen)}})
         run.report.setBookmarkText(bookmark, text);

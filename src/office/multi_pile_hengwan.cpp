@@ -117,7 +117,7 @@ void HengwanPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"ZhuangXing", h.m_strPileType},
              {"QiangDuDengJi", h.m_strStrength},
              {"JianCheZhuangShu", chosen},
-             {"SheBeiMingCheng", PrintedInstrumentModel(h)},
+             {"SheBeiMingCheng", PrintedInstrumentModel(h, run.doc.m_printSetup.instrumentModel)},
              {"SheBeiBianHao", h.m_strDeviceNo},
              {"ShenChanChangeJia", std::string(kMaker)},
              {"ProNameResult", h.m_strSite},

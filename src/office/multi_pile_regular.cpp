@@ -33,8 +33,10 @@ constexpr std::string_view kResultTable = "检测结果表";
 constexpr std::array<std::string_view, 3> kTotals = {"工程桩总数1", "检测桩数1", "检测桩数2"};
 constexpr int kFieldColumns = 7;
 
-// The cover and text fields, in the order they are written.
-std::vector<std::pair<std::string_view, std::string>> coverTexts(const PileHeaderRecord& h) {
+// The cover and text fields, in the order they are written; a pile that
+// names no instrument model takes the print settings' `settingsModel`.
+std::vector<std::pair<std::string_view, std::string>> coverTexts(const PileHeaderRecord& h,
+                                                                 std::string_view settingsModel) {
     const std::string today = ReportDate(std::time(nullptr));
     const std::string site = h.m_strSite;
     const std::string standard(StandardTitle(h.m_nStandard));
@@ -62,7 +64,7 @@ std::vector<std::pair<std::string_view, std::string>> coverTexts(const PileHeade
         {"砼设计强度等级2", h.m_strStrength},
         {"委托单位1", h.m_strClient},
         {"委托单位2", h.m_strClient},
-        {"仪器型号1", PrintedInstrumentModel(h)},
+        {"仪器型号1", PrintedInstrumentModel(h, settingsModel)},
         {"桩顶标高1", platform::formatC("%.2f", h.m_fTopElevation)},
         {"桩径1", diameter},
         {"桩径2", diameter},
@@ -126,7 +128,8 @@ std::vector<std::string_view> RegularMultiPileReport::templateBookmarks() {
 }
 
 void RegularMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
-    for (const auto& [bookmark, text] : coverTexts(set.header))
+    for (const auto& [bookmark, text] :
+         coverTexts(set.header, run.doc.m_printSetup.instrumentModel))
         run.report.setBookmarkText(bookmark, text);
     m_preliminary.tubeSymbolStyle = run.doc.m_printSetup.tubeSymbols + 1;
     m_preliminary.defectColumn = run.doc.m_printSetup.defectColumn != 0;

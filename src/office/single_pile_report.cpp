@@ -88,7 +88,8 @@ void writeIdentification(docx::Cursor& cursor, const PileHeaderRecord& pile) {
 }
 
 // The second block, to whose table the results block joins.
-void writeConstruction(docx::Cursor& cursor, const PileHeaderRecord& pile, int variant) {
+void writeConstruction(docx::Cursor& cursor, const PileHeaderRecord& pile, int variant,
+                       std::string_view settingsModel) {
     const int rows = hasDesignElevations(variant) ? 3 : 4;
     cursor.typeParagraph();
     cursor.setAlignment(docx::Alignment::Center);
@@ -102,7 +103,7 @@ void writeConstruction(docx::Cursor& cursor, const PileHeaderRecord& pile, int v
     t.setMinRowHeight(r, kRowHeight);
     setText(t, r, 2, pile.m_strPourDate);
     setText(t, r, 3, "测试仪器", pt(25));
-    setText(t, r, 4, PrintedInstrumentModel(pile));
+    setText(t, r, 4, PrintedInstrumentModel(pile, settingsModel));
 
     setText(t, r + 1, 1, "桩    型", pt(45));
     setText(t, r + 1, 2, pile.m_strPileType);
@@ -221,7 +222,7 @@ void writeSinglePileReport(WordReport& report, const PileHeaderRecord& pile,
     if (variant < 0 || variant >= kSinglePileVariants) variant = 0;
     writeHeading(report.cursor, pile, variant);
     writeIdentification(report.cursor, pile);
-    writeConstruction(report.cursor, pile, variant);
+    writeConstruction(report.cursor, pile, variant, report.instrumentModel);
     // No paragraph in between: the results rows continue the second block's table.
     writeResults(report, tubeLayout, sections, standard);
     report.cursor.insertPageBreak();

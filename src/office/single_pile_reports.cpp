@@ -30,6 +30,7 @@ void OnSinglePileReport(CVeltorDoc& doc, int format, const TubeLayoutDrawer& dra
     WordReport report;
     report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
+    report.instrumentModel = doc.m_printSetup.instrumentModel;
     const std::string picturePath = TubeLayoutPicturePath(doc.m_printSetup.pictureFormat);
     const int piles =
         ForEachReportPile(paths, port, [&](const std::string&, int, ReportPile& pile) {

@@ -152,8 +152,8 @@ public:
 private:
     // The block's height is split into w equal rows; the caption and the
     // joined head rows take at least the height of their lines of text, and
-    // the body rows share the rest. The body is then set as large as its
-    // rows and columns allow, up to WordDataBlockPoints.
+    // the body rows share the rest. The body takes WordDataBlockPoints,
+    // smaller only where its rows or columns would cut a text.
     void divideHeight() {
         std::vector<double> heads;
         if (m_page.highway && m_page.statistics)
@@ -316,7 +316,13 @@ double WordDataHeadPoints(int sectionsPerPage) {
 }
 
 double WordDataBlockPoints(const WordDataPage& page) {
-    return std::min(11.0, page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage));
+    const int w = WordDataSplitRows(page);
+    double points = 11.0;
+    if (w > 38) points = std::clamp(25.0 - 0.32 * w, kSmallestPoints, 11.0);
+    points =
+        std::min(points, page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage));
+    // Word keeps text sizes in half points (5.8 pt is set as 6).
+    return std::round(2.0 * points) / 2.0;
 }
 
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {

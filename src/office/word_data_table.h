@@ -46,9 +46,10 @@ int WordDataSplitRows(const WordDataPage& page);
 // or head whose lines would not fit its column's width is set smaller, so
 // that none wraps and loses a line to its row's exact height.
 double WordDataHeadPoints(int sectionsPerPage);
-// The largest text size of the table body: 11 pt, never more than t (10 in
-// print mode 2). The body is set as large as its rows' height and its
-// columns' width allow up to this, at least 4 pt.
+// The text size of the table body (m): 11 pt, for more than 38 rows
+// 25 − 0.32·w limited to 4 … 11; never more than t (10 in print mode 2); in
+// whole half points. The body is set smaller only where its rows' height or
+// its columns' width would cut a text, to at least 4 pt.
 double WordDataBlockPoints(const WordDataPage& page);
 
 // Writes the data table into the page table below its first `headRows`

@@ -159,7 +159,7 @@ void KeepHeadTextsOnOneLine(docx::Table& table, int rows) {
             }
 }
 
-WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header) {
+WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header, std::string_view settingsModel) {
     WordHeadValues v;
     v.project = header.m_strSite;
     v.unit = header.m_strUnit;
@@ -168,7 +168,7 @@ WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header) {
     if (header.m_nStandard >= 1 && header.m_nStandard <= kStandardCount)
         v.standardCode = kStandardCodes[static_cast<size_t>(header.m_nStandard - 1)].codeText;
     v.recordStandardCode = GetStandardCode(header);
-    v.instrument = PrintedInstrumentModel(header);
+    v.instrument = PrintedInstrumentModel(header, settingsModel);
     v.pourDate = header.m_strPourDate;
     v.strength = header.m_strStrength;
     v.integrity = header.m_strIntegrity;

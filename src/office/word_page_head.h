@@ -6,6 +6,7 @@
 // map into a picture cell at the right. The rows below belong to the page
 // body.
 #include <string>
+#include <string_view>
 
 #include "platform/docx_document.h"
 
@@ -41,8 +42,9 @@ struct WordHeadValues {
     float bottomElevation = 0.0f;
 };
 
-// The instrument is the pile's own model as every page prints it.
-WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header);
+// The instrument is the pile's own model as every page prints it, or the
+// print settings' `settingsModel` for a pile that names none.
+WordHeadValues WordHeadValuesOf(const PileHeaderRecord& header, std::string_view settingsModel);
 
 // Header rows of print mode 0..4 (4, 4, 1, 3, 3); 0 for any other mode.
 int WordHeadRows(int printMode);

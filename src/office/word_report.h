@@ -3,6 +3,8 @@
 // the print options every table writer reads. The table writers (one file
 // each: summary_table, …) append to it in the order the commands call them;
 // the command then writes it with docx::writeDocx.
+#include <string>
+
 #include "platform/docx_cursor.h"
 #include "platform/docx_document.h"
 
@@ -15,9 +17,11 @@ struct WordReport {
 
     docx::Document document;
     docx::Cursor cursor{document};
-    // The print settings' tubeSymbols + 1 (see tubeBase) and defectColumn.
+    // The print settings' tubeSymbols + 1 (see tubeBase), defectColumn, and
+    // instrument model (for piles that name none of their own).
     int tubeSymbolStyle = 1;
     bool defectColumn = true;
+    std::string instrumentModel;
 };
 
 inline constexpr int kTwipsPerPoint = docx::kTwipsPerPoint;

@@ -297,8 +297,9 @@ std::vector<int> CustomRowLines(bool withMap, int c, int left, int u) {
 
 std::vector<std::string> CustomHeadValues(const PileHeaderRecord& pile,
                                           const std::vector<std::string>& captions,
-                                          std::vector<std::string> values) {
-    const auto known = HeadCatalogueValues(pile, HeadValueStyle::Fill);
+                                          std::vector<std::string> values,
+                                          std::string_view settingsModel) {
+    const auto known = HeadCatalogueValues(pile, HeadValueStyle::Fill, settingsModel);
     for (size_t k = 0; k < captions.size(); ++k) {
         const int index = HeadCatalogueIndex(captions[k]);
         std::string value = index >= 0 ? known[static_cast<size_t>(index)] : std::string();
@@ -389,7 +390,7 @@ HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc, bool continuousPrint) {
     if (h.m_nStandard >= 1 && h.m_nStandard <= kStandardCount)
         t.standard = std::string(standardCodeText(h.m_nStandard));
     t.ownStandard = GetStandardCode(h);
-    t.instrument = PrintedInstrumentModel(h);
+    t.instrument = PrintedInstrumentModel(h, doc.m_printSetup.instrumentModel);
     t.strength = Upper(h.m_strStrength);
     t.integrity = Upper(h.m_strIntegrity);
     t.pourDate = h.m_strPourDate;

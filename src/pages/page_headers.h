@@ -79,10 +79,12 @@ struct CustomHead {
 
 // The head's values from the pile: each caption of the fifteen the program
 // knows gets its value, any other caption an empty one; values past the
-// last caption stay. The pile is not changed.
+// last caption stay. The pile is not changed; one that names no instrument
+// model takes `settingsModel`.
 std::vector<std::string> CustomHeadValues(const PileHeaderRecord& pile,
                                           const std::vector<std::string>& captions,
-                                          std::vector<std::string> values);
+                                          std::vector<std::string> values,
+                                          std::string_view settingsModel);
 
 // The cell counts of the shown rows (those with a count above 0), in order.
 std::vector<int> CustomHeadRows(const HeadLayout& layout);

@@ -168,6 +168,11 @@ inline constexpr std::string_view kObliqueAreasLostNotTwoSections =
 inline constexpr std::string_view kObliqueAreasLostBinaryResult =
     "此桩只能保存为二进制结果文件，其中不能保存标记的斜测缺陷区，"
     "保存后这些缺陷区将丢失。是否继续保存？";
+// Around the pile's instrument model.
+inline constexpr std::string_view kModelLostBefore = "仪器型号“";
+inline constexpr std::string_view kModelLostAfter =
+    "”太长，二进制数据文件中记不下，保存后文件中将不含仪器型号，"
+    "再次打开时按打印设置中的仪器型号打印。是否继续保存？";
 inline constexpr std::string_view kSaveResultTitle = "保存结果文件 ";
 inline constexpr std::string_view kFilterSaveResult = "声波结果文件 (*.CHP)|*.CHP||";
 inline constexpr std::string_view kFilterSaveModified =

@@ -410,7 +410,8 @@ void CDlgPrintContentSet::OnConfirm() {
         m_doc.Port().showMessage(msg::kTableRowsRange);
         return;
     }
-    CopyIntoPileRecords(m_doc, s.instrumentModel, WholeDegrees(s.azimuth));
+    CopyIntoPileRecords(m_doc, s.instrumentModel, m_backup.instrumentModel,
+                        WholeDegrees(s.azimuth));
     m_doc.Port().invalidateOutputView();
     m_doc.Port().refillOutputForm();
     accept();

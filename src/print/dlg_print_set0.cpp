@@ -193,7 +193,7 @@ void DlgPrintSet0::OnConfirm() {
         m_doc.Port().showMessage(msg::kChooseSectionsPerPageFirst);
         return;
     }
-    CopyIntoPileRecords(m_doc, m_pSettings->instrumentModel);
+    CopyIntoPileRecords(m_doc, m_pSettings->instrumentModel, m_backup.instrumentModel);
     m_doc.Port().invalidateOutputView();
     m_doc.Port().refillOutputForm();
     accept();

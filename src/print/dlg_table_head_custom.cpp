@@ -42,7 +42,8 @@ QValidator* Refusing(const char* pattern, QObject* parent) {
 
 CDLGTableHeadCustom::CDLGTableHeadCustom(CVeltorDoc& doc, PileHeaderRecord pile, QWidget* parent)
     : QDialog(parent), m_pile(std::move(pile)), m_doc(doc) {
-    const auto values = HeadCatalogueValues(m_pile, HeadValueStyle::Editor);
+    const auto values =
+        HeadCatalogueValues(m_pile, HeadValueStyle::Editor, doc.m_printSetup.instrumentModel);
     for (size_t k = 0; k < kHeadCatalogueCaptions.size(); ++k) {
         m_catalogCaptions.emplace_back(kHeadCatalogueCaptions[k]);
         m_catalogValues.push_back(values[k]);

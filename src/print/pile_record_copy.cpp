@@ -11,15 +11,17 @@ bool PileOpen(const CVeltorDoc& doc) { return doc.m_nCurSection >= 0; }
 
 void AdoptPileRecord(CVeltorDoc& doc) {
     if (!PileOpen(doc)) return;
-    doc.m_printSetup.instrumentModel = doc.m_header.m_strInstrument;
+    if (NamesInstrumentModel(doc.m_header.m_strInstrument))
+        doc.m_printSetup.instrumentModel = doc.m_header.m_strInstrument;
     doc.m_printSetup.azimuth = static_cast<float>(doc.m_header.m_nAzimuth);
 }
 
-void CopyIntoPileRecords(CVeltorDoc& doc, const std::string& model, std::optional<int> azimuth) {
+void CopyIntoPileRecords(CVeltorDoc& doc, const std::string& model, const std::string& modelBefore,
+                         std::optional<int> azimuth) {
     bool changed = false;
     for (PileHeaderRecord* pile : {&doc.m_header, &doc.m_outHeader}) {
         if (!model.empty() &&
-            PrintedInstrumentModel(pile->m_strInstrument) != PrintedInstrumentModel(model)) {
+            PrintedInstrumentModel(*pile, modelBefore) != PrintedInstrumentModel(model)) {
             pile->m_strInstrument = model;
             changed = true;
         }

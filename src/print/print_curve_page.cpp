@@ -94,7 +94,8 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
         head.captions = doc.m_headCaptions;
         PileHeaderRecord pile = doc.m_header;
         if (m_bContinuousPrint) pile.m_fPileLent = pile.m_fTestedLength;  // "桩长"
-        head.values = pages::CustomHeadValues(pile, doc.m_headCaptions, doc.m_headValues);
+        head.values = pages::CustomHeadValues(pile, doc.m_headCaptions, doc.m_headValues,
+                                              doc.m_printSetup.instrumentModel);
         head.layout = doc.m_headLayout;
         const pages::CustomHeadProblems problems =
             pages::DrawCustomHead(surface, outputKind, m_rcPage, head, texts, map, m_rcHeader);

@@ -241,17 +241,19 @@ void CPrintView::BeginWordPage(int page, docx::Table& table, const docx::Picture
     if (m_nPrintMode >= m_nPrintModes) {
         office::WordCustomHead head;
         head.captions = doc.m_headCaptions;
-        head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues);
+        head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues,
+                                              settings.instrumentModel);
         for (size_t row = 0; row < head.rowCells.size(); ++row)
             head.rowCells[row] = doc.m_headLayout[row][3];
         head.tubeMap = settings.tubeMap != 0;
         m_nWordRowsUsed =
             office::WriteWordCustomHead(table, head, tubeMap, settings.sectionsPerPage);
     } else {
-        m_nWordRowsUsed =
-            office::WriteWordPageHead(table, m_nPrintMode, office::WordHeadValuesOf(doc.m_header),
-                                      settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap)
-                .rows;
+        m_nWordRowsUsed = office::WriteWordPageHead(
+                              table, m_nPrintMode,
+                              office::WordHeadValuesOf(doc.m_header, settings.instrumentModel),
+                              settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap)
+                              .rows;
     }
 }
 

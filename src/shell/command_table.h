@@ -1,8 +1,8 @@
 #pragma once
-// Every command of the main window's menus and toolbars: its id, menu text
-// (an accelerator after a tab), tooltip and status-bar prompt, and where it
-// sits. The ids are the program's command numbers; other windows find a
-// command's action by its id.
+// Every command of the main window's menus and toolbars: its id, menu text,
+// tooltip and status-bar prompt, and where it sits; and the keys that run
+// commands, which their menu items show. The ids are the program's command numbers; other windows
+// find a command's action by its id.
 #include <span>
 #include <string_view>
 
@@ -105,7 +105,7 @@ inline constexpr int kToggleUploadMenu = 33001;
 
 struct CommandSpec {
     int id;
-    std::string_view text;     // menu text; "\t" precedes the accelerator shown
+    std::string_view text;     // menu text; the window adds the command's key (accelerators())
     std::string_view tooltip;  // toolbar tooltip; empty: the menu text without '&' and key
     std::string_view prompt;   // status-bar prompt; empty: the tooltip
     bool checkable = false;
@@ -151,5 +151,6 @@ struct Accelerator {
     int id;
 };
 // The frame's accelerators; where a key occurs twice the first entry wins,
-// so later duplicates are left out.
+// so later duplicates are left out. A command's first key is the one its
+// menu item shows after a tab.
 std::span<const Accelerator> accelerators();

@@ -41,9 +41,9 @@
 
 namespace {
 
-// The menu text without its accelerator and without the '&' marks.
+// The menu text without the '&' marks.
 QString plainText(std::string_view text) {
-    QString plain = toQt(text.substr(0, text.find('\t')));
+    QString plain = toQt(text);
     plain.remove(QLatin1Char('&'));
     if (plain.endsWith(QStringLiteral("..."))) plain.chop(3);
     return plain;
@@ -131,6 +131,9 @@ void CMainFrame::CreateCommands() {
         QAction* action = Action(id);
         action->setShortcuts(sequences);
         action->setShortcutContext(Qt::WindowShortcut);
+        // The item shows the key that runs it, from the same table.
+        if (!action->text().isEmpty())
+            action->setText(action->text() + QLatin1Char('\t') + sequences.first().toString());
     }
 }
 

@@ -59,10 +59,10 @@ TEST(FillSelfDefineHeadValues, ReplacesOnlyKnownCaptionsWithinTheValues) {
     std::vector<std::string> values = {"x", "y", "z", "w"};
     const std::vector<std::string> captions = {"检测长度", "自己的",   "设计强度",
                                                "仪器型号", "检测标准", "桩号"};
-    CVeltorDoc::FillSelfDefineHeadValues(values, pile, captions);
+    CVeltorDoc::FillSelfDefineHeadValues(values, pile, captions, "TKZ-MW5");
     EXPECT_EQ(values, (std::vector<std::string>{"12.50m", "y", "C35", "TKZ-MW7"}));
 
     values = {"a", "b"};
-    CVeltorDoc::FillSelfDefineHeadValues(values, pile, {"检测标准"});
+    CVeltorDoc::FillSelfDefineHeadValues(values, pile, {"检测标准"}, "TKZ-MW5");
     EXPECT_EQ(values, (std::vector<std::string>{"JTG/T F81-01-2004", "b"}));
 }

@@ -99,6 +99,26 @@ TEST_F(PileSnapshotTest, MarkedObliqueAreasComeBackUnasked) {
     EXPECT_TRUE(port.questions.empty());
 }
 
+// A pile bound to a raw instrument file, whose model text cannot hold this
+// model, gets it back whole from its copy, and nobody is asked.
+TEST_F(PileSnapshotTest, ALongInstrumentModelComesBackUnasked) {
+    const std::string raw = (folder / "KEEP.CHZ").string();
+    ASSERT_TRUE(doc.OnSaveDocument(raw));
+    const std::string model(40, 'L');
+    doc.m_header.m_strInstrument = model;
+    doc.m_outHeader.m_strInstrument = model;
+    {
+        PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+        ASSERT_TRUE(snapshot.saved());
+        openAnother();
+        snapshot.restore();
+    }
+    EXPECT_EQ(doc.m_strFilePath, raw);
+    EXPECT_EQ(doc.m_header.m_strInstrument, model);
+    EXPECT_EQ(doc.m_outHeader.m_strInstrument, model);
+    EXPECT_TRUE(port.questions.empty());
+}
+
 TEST_F(PileSnapshotTest, ACopyThatCannotBeReadBackStaysAndIsNamed) {
     std::string copy;
     {

@@ -243,6 +243,8 @@ TEST(BinaryReader, ModelTextDecidesFamily) {
         {"TKZ-MWCT-1.0.0-TKZ-MW8 ", "TKZ-MW8", "TKZ-MWCT"},
         {"TKZ-MW-1.0.0-  ", "TKZ-MW", "TKZ-MW"},
         {"TKZ-MW-2.0-TKZ-MW5", "TKZ-MW", "TKZ-MW"},  // another version has no model after it
+        // A field filled to its 40 bytes, no NUL: the model ends with the field.
+        {"TKZ-MW-1.0.0-MMMMMMMMMMMMMMMMMMMMMMMMMMM", "MMMMMMMMMMMMMMMMMMMMMMMMMMM", "TKZ-MW"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);

@@ -13,6 +13,7 @@
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "platform/messages.h"
+#include "platform/text_codec.h"
 #include "support/failing_writes.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
@@ -234,36 +235,48 @@ TEST(BinaryWriter, LastPointOfASectionCarriesNoPsd) {
     EXPECT_EQ(loaded->sections[0].m_nodes[last - 1]->m_fReadPsd, 6.0f);
 }
 
-// The model text holds the family and, where it fits whole, the pile's own
-// model, which reads back as the pile's instrument; without it the family
-// is the instrument.
+// The model text holds the family and, where it fits whole with a NUL still
+// ending the field (readers stop at the first NUL, the offset table follows
+// at once), the pile's own model, which reads back as the pile's instrument;
+// without it the family is the instrument. A longer model is never cut.
 TEST(BinaryWriter, ModelTextAndTubeDepthField) {
-    const std::string longest(27, 'M');  // fills the 40 bytes after "TKZ-MW-1.0.0-"
+    const std::string longest(26, 'M');    // after "TKZ-MW-1.0.0-", one NUL left
+    const std::string longestCt(24, 'M');  // after "TKZ-MWCT-1.0.0-"
+    const std::string chinese = "声波测桩仪器型号一二三四五";  // 13 characters, 26 GBK bytes
     struct Case {
         std::string family;
         std::string instrument;
         std::string written;
         std::string readBack;
+        bool holds;
     };
     const Case cases[] = {
-        {"TKZ-MW", "tkz-mw5", "TKZ-MW-1.0.0-TKZ-MW5", "TKZ-MW5"},
-        {"TKZ-MWCT", "TKZ-MW8", "TKZ-MWCT-1.0.0-TKZ-MW8", "TKZ-MW8"},
-        {"TKZ-MW", "TKZ-MW", "TKZ-MW-1.0.0-", "TKZ-MW"},
-        {"TKZ-MWCT", "", "TKZ-MWCT-1.0.0-", "TKZ-MWCT"},
-        {"TKZ-MW8", "", "TKZ-MW-1.0.0-", "TKZ-MW"},
-        {"", "", "TKZ-MW-1.0.0-", "TKZ-MW"},
-        {"TKZ-MW", longest, "TKZ-MW-1.0.0-" + longest, longest},
-        {"TKZ-MW", longest + "M", "TKZ-MW-1.0.0-", "TKZ-MW"},  // never cut
+        {"TKZ-MW", "tkz-mw5", "TKZ-MW-1.0.0-TKZ-MW5", "TKZ-MW5", true},
+        {"TKZ-MWCT", "TKZ-MW8", "TKZ-MWCT-1.0.0-TKZ-MW8", "TKZ-MW8", true},
+        {"TKZ-MW", "TKZ-MW", "TKZ-MW-1.0.0-", "TKZ-MW", true},
+        {"TKZ-MWCT", "tkz-mwct", "TKZ-MWCT-1.0.0-", "TKZ-MWCT", true},
+        {"TKZ-MWCT", "", "TKZ-MWCT-1.0.0-", "TKZ-MWCT", true},
+        {"TKZ-MW8", "", "TKZ-MW-1.0.0-", "TKZ-MW", true},
+        {"", "", "TKZ-MW-1.0.0-", "TKZ-MW", true},
+        {"TKZ-MW", longest, "TKZ-MW-1.0.0-" + longest, longest, true},
+        {"TKZ-MW", chinese, "TKZ-MW-1.0.0-" + chinese, chinese, true},
+        {"TKZ-MWCT", longestCt, "TKZ-MWCT-1.0.0-" + longestCt, longestCt, true},
+        {"TKZ-MW", longest + "M", "TKZ-MW-1.0.0-", "TKZ-MW", false},
+        {"TKZ-MW", chinese + "六", "TKZ-MW-1.0.0-", "TKZ-MW", false},
+        {"TKZ-MWCT", longest, "TKZ-MWCT-1.0.0-", "TKZ-MWCT", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family + " " + c.instrument);
         auto pile = PreparedPile();
         pile->header.m_strModel = c.family;
         pile->header.m_strInstrument = c.instrument;
+        EXPECT_EQ(CCrsHlFile::BinaryModelTextHolds(pile->header), c.holds);
         const auto path = testpile::FreshFolder("binary-model") / "p.CT";
         Save(*pile, path);
         const std::string bytes = testpile::ReadWholeFile(path);
-        EXPECT_EQ(bytes.substr(0, 40), c.written + std::string(40 - c.written.size(), '\0'));
+        const std::string written = platform::utf8ToGbk(c.written);
+        EXPECT_EQ(bytes.substr(0, 40), written + std::string(40 - written.size(), '\0'));
+        EXPECT_EQ(bytes[39], '\0');
         EXPECT_EQ(bytes[92], '\0');
         EXPECT_EQ(Load(path)->header.m_strInstrument, c.readBack);
     }

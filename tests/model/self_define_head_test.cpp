@@ -30,7 +30,7 @@ PileHeaderRecord samplePile() {
 }  // namespace
 
 TEST(HeadCatalogue, ValuesOfAPile) {
-    const auto editor = HeadCatalogueValues(samplePile(), HeadValueStyle::Editor);
+    const auto editor = HeadCatalogueValues(samplePile(), HeadValueStyle::Editor, "TKZ-MW7");
     const std::array<std::string, kHeadCatalogueSize> expected = {
         "某大桥",   "检测所",       "12#",    "800mm",  "c30",     "2017-10-10 09:30",
         "2017-9-1", "CECS 21:2000", "20.50m", "-1.25m", "-21.75m", "钻孔灌注",
@@ -41,7 +41,7 @@ TEST(HeadCatalogue, ValuesOfAPile) {
     // in upper case, and the tested length with its unit.
     PileHeaderRecord pile = samplePile();
     pile.m_strIntegrity = "iii";
-    const auto fill = HeadCatalogueValues(pile, HeadValueStyle::Fill);
+    const auto fill = HeadCatalogueValues(pile, HeadValueStyle::Fill, "TKZ-MW7");
     EXPECT_EQ(fill[4], "C30");
     EXPECT_EQ(fill[12], "III");
     EXPECT_EQ(fill[13], "TKZ-MW6");
@@ -52,10 +52,11 @@ TEST(HeadCatalogue, StandardOutsideTheTenIsEmpty) {
     PileHeaderRecord pile = samplePile();
     for (int index : {0, 11, -3}) {
         pile.m_nStandard = index;
-        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Editor)[7], "") << index;
+        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Editor, "TKZ-MW7")[7], "") << index;
     }
     pile.m_nStandard = 10;
-    EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Editor)[7], "DBJ 15-60-2008-地下连续墙");
+    EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Editor, "TKZ-MW7")[7],
+              "DBJ 15-60-2008-地下连续墙");
 }
 
 // A filled head prints the record's code as its files write it: outside the
@@ -64,26 +65,17 @@ TEST(HeadCatalogue, FilledStandardFallsBackToTheRecordsCode) {
     PileHeaderRecord pile = samplePile();
     for (int index : {0, 11, -3}) {
         pile.m_nStandard = index;
-        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill)[7], GetStandardCode(pile))
+        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill, "TKZ-MW7")[7],
+                  GetStandardCode(pile))
             << index;
-        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill)[7], "JTG/T F81-01-2004");
+        EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill, "TKZ-MW7")[7],
+                  "JTG/T F81-01-2004");
     }
     pile.m_nStandard = 6;
-    EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill)[7], "CECS 21:2000");
+    EXPECT_EQ(HeadCatalogueValues(pile, HeadValueStyle::Fill, "TKZ-MW7")[7], "CECS 21:2000");
 }
 
-TEST(HeadCatalogue, InstrumentModels) {
-    struct Case {
-        const char* text;
-        const char* model;
-    };
-    for (const Case& c :
-         {Case{"TKZMW7", "TKZ-MW7"}, Case{"TKZ-MW-7", "TKZ-MW7"}, Case{"TKZ-MW-6", "TKZ-MW6"},
-          Case{"TKZMW5", "TKZ-MW5"}, Case{"TKZ-CT", "TKZ-MW8"}, Case{"TKZ-MWCT", "TKZ-MW8"},
-          Case{"TKZ-MW8L", "TKZ-MW8"}, Case{"tkz-mw-6", "tkz-mw-6"}, Case{"XYZ-1", "XYZ-1"},
-          Case{"", ""}}) {
-        EXPECT_EQ(NormalizeInstrumentModel(c.text), c.model) << c.text;
-    }
+TEST(HeadCatalogue, CaptionIndex) {
     EXPECT_EQ(HeadCatalogueIndex("仪器型号"), 13);
     EXPECT_EQ(HeadCatalogueIndex("仪器"), -1);
 }

@@ -111,7 +111,7 @@ TEST(SinglePileReport, ThreePilesWithPictureConclusionAndPageBreaks) {
     ASSERT_EQ(t.rows, 4 + 9);  // second block, then caption, six section rows, remarks, conclusion
     const auto& top = t.cells[0];
     EXPECT_EQ(top.front().text, "施工日期");
-    EXPECT_EQ(top.back().text, "TKZ-MW-6");
+    EXPECT_EQ(top.back().text, "TKZ-MW6");  // "tkz-mw-6" spelt as every page spells it
     EXPECT_NE(std::ranges::find_if(t.cells[1], [](auto& c) { return c.text == "C30"; }),
               t.cells[1].end());
     // The picture cell spans the caption, section and remarks rows.

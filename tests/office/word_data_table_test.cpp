@@ -163,14 +163,13 @@ TEST(WordDataTable, PrintModeTwoStatisticsHead) {
     EXPECT_TRUE(t.cell(11, 1).centreVertically);
 }
 
-// The body is set as large as its rows and columns allow, up to 11 pt (t,
-// 10 in print mode 2): a page of 50 rows with the statistics head, which
-// the old rule of 25 - 0.32 w set in 5.8 pt under 11-pt heads, reads at
-// 7.5 pt; narrower columns set it as small as their widest number or label
-// needs. Every caption and head stays on its lines within its column, its
-// padding on both sides (a wrapped "us^2/m" lost its "m" to the exact row
-// height), and no head is more than a little larger than the numbers under
-// it.
+// The body takes the size of its rows' count, 11 pt up to 38 split rows and
+// 25 - 0.32 w beyond, never above t (10 in print mode 2), in Word's half
+// points: a page of 50 rows with the statistics head (w = 60) is set in
+// 5.8 pt, 6 in half points, under 11-pt heads, as no text is cut there;
+// narrower columns set it as small as their widest number or label needs.
+// Every caption and head stays on its lines within its column, its padding
+// on both sides (a wrapped "us^2/m" lost its "m" to the exact row height).
 TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
     struct Case {
         int sections;
@@ -178,10 +177,11 @@ TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
         int groups, rows;
         int body;  // half points
     };
-    for (const Case& c : {Case{3, true, false, 10, 5, 15}, Case{3, false, false, 5, 5, 21},
+    for (const Case& c : {Case{3, true, false, 10, 5, 12}, Case{3, false, false, 5, 5, 21},
                           Case{4, false, false, 8, 5, 14}, Case{6, false, false, 2, 5, 8},
                           Case{6, true, false, 10, 5, 8}, Case{2, false, true, 8, 5, 20},
-                          Case{2, true, true, 10, 5, 15}, Case{1, true, false, 2, 17, 22}}) {
+                          Case{2, true, true, 10, 5, 11}, Case{1, true, false, 2, 17, 22},
+                          Case{3, false, false, 9, 5, 19}}) {
         SCOPED_TRACE(testing::Message()
                      << c.sections << " sections, " << c.groups * c.rows << " rows, statistics "
                      << c.statistics << ", highway " << c.highway);
@@ -208,9 +208,6 @@ TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
                                       cell.widthTwips)
                                 << run->text;
                         }
-                if (r == kPageHeadRows + 2) {
-                    EXPECT_LE(size, c.body + 5) << "head";
-                }
             }
         }
     }

@@ -134,11 +134,14 @@ TEST(WordPageHead, InstrumentIsThePilesOwnUpperCasedForTheHeadOnly) {
     PileHeaderRecord header;
     header.m_nStandard = 12;  // outside 1..10: no code in modes 0, 1 and 4
     header.m_strInstrument = "tkz-mw5";
-    const office::WordHeadValues values = office::WordHeadValuesOf(header);
+    const office::WordHeadValues values = office::WordHeadValuesOf(header, "tkz-mw7");
     EXPECT_EQ(values.instrument, "TKZ-MW5");
     EXPECT_EQ(header.m_strInstrument, "tkz-mw5");
     EXPECT_EQ(values.standardCode, "");
     EXPECT_FALSE(values.recordStandardCode.empty());
+    // A pile whose file names only the family takes the settings' model.
+    header.m_strInstrument = "TKZ-MW";
+    EXPECT_EQ(office::WordHeadValuesOf(header, "tkz-mw7").instrument, "TKZ-MW7");
 }
 
 TEST(WordPageHead, FourSectionsPerPageSetTheHeadInElevenPointRegular) {

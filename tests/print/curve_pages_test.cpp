@@ -211,7 +211,7 @@ TEST(PageHeaders, CustomHeadRowsColumnsAndValues) {
     pile.m_strSite = "滨江";
     pile.m_strInstrument = "tkz-mw-6";
     const std::vector<std::string> values =
-        pages::CustomHeadValues(pile, {"工程名称", "仪器型号", "备注"}, {"x"});
+        pages::CustomHeadValues(pile, {"工程名称", "仪器型号", "备注"}, {"x"}, "TKZ-MW5");
     EXPECT_EQ(values, (std::vector<std::string>{"滨江", "TKZ-MW6", ""}));
     EXPECT_EQ(pile.m_strInstrument, "tkz-mw-6");  // printed in upper case, kept as stored
 

@@ -340,8 +340,10 @@ TEST_F(PrintDialogs, PageSetupOkNeedsSectionsPerPage) {
 // Both dialogs start from the pile's own model and azimuth, whatever the
 // print settings held, so that only what the user changes there changes the
 // records; a model that differs only in case (as keyword files read it back)
-// or in a spelling the dialog shows as the same model is the same model, and
-// a pile without a model is not given the settings' one.
+// or in a spelling the dialog shows as the same model is the same model. A
+// pile without a model, or naming only the family as raw instrument files
+// do, prints the settings' one: OK gives it a model only when the user picks
+// another.
 TEST_F(PrintDialogs, OkMarksThePileModifiedOnlyWhenARecordChanged) {
     auto pile = testpile::BuildPile(testpile::PileSpec{});
     testpile::LoadIntoDocument(doc, *pile);
@@ -354,11 +356,12 @@ TEST_F(PrintDialogs, OkMarksThePileModifiedOnlyWhenARecordChanged) {
         const char* typedAzimuth;  // typed in the content dialog, or none
         bool modified;
     } cases[] = {
-        {true, "TKZ-MW7", nullptr, nullptr, false},  {true, "tkz-mw7", nullptr, nullptr, false},
-        {true, "TKZ-MW7", "TKZ-MW6", nullptr, true}, {true, "TKZ-MW7", nullptr, "30", true},
-        {false, "TKZ-MW7", nullptr, nullptr, false}, {false, "tkz-mw5", nullptr, nullptr, false},
-        {true, "TKZMW5", nullptr, nullptr, false},   {true, "", nullptr, nullptr, false},
-        {false, "", nullptr, nullptr, false},
+        {true, "TKZ-MW7", nullptr, nullptr, false},   {true, "tkz-mw7", nullptr, nullptr, false},
+        {true, "TKZ-MW7", "TKZ-MW6", nullptr, true},  {true, "TKZ-MW7", nullptr, "30", true},
+        {false, "TKZ-MW7", nullptr, nullptr, false},  {false, "tkz-mw5", nullptr, nullptr, false},
+        {true, "TKZMW5", nullptr, nullptr, false},    {true, "", nullptr, nullptr, false},
+        {false, "", nullptr, nullptr, false},         {true, "TKZ-MW", nullptr, nullptr, false},
+        {false, "TKZ-MWCT", nullptr, nullptr, false}, {true, "TKZ-MW", "TKZ-MW6", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.content ? "content " : "page setup ") + c.record + " " +

@@ -1,8 +1,10 @@
 // Every page and report names the instrument the pile was recorded with, the
-// model "打印内容设置" shows for it, whatever model the print settings hold:
-// the print preview, a PDF (read back by pdftotext), the editable Word report
-// (python-docx) in a built-in and a user-defined head, and the single-pile
-// report of the pile's saved result.
+// model "打印内容设置" shows for it, whatever model the print settings hold,
+// spelt alike everywhere; a pile whose file names only the instrument family
+// is printed with the settings' model. Read back: the print preview, a PDF
+// (pdftotext), the editable Word report (python-docx) in a built-in and a
+// user-defined head, and the single-pile and multi-pile reports of the
+// pile's saved result.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,6 +19,7 @@
 #include <functional>
 
 #include "../print/pdf_read_back.h"
+#include "platform/text_codec.h"
 #include "print/dlg_print_content_set.h"
 #include "print/modal.h"
 #include "print/print_view.h"
@@ -55,21 +58,34 @@ class InstrumentNameTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
+        folder = testpile::FreshFolder("instrument-name");
+    }
+
+    // The pile "P5" recorded with `model` in a keyword file, opened in the
+    // analysis output; with `raw`, the raw instrument file the binary
+    // writer makes of it opened instead (its model text the family alone
+    // when the model is the family). The settings hold another model.
+    void OpenPileRecordedWith(const std::string& model, bool raw = false) {
         testpile::PileSpec spec;
         spec.pileLength = 6.0f;
         spec.samples = 512;
         auto pile = testpile::BuildPile(spec);
-        pile->header.m_strInstrument = kRecordedModel;
+        pile->header.m_strInstrument = model;
         pile->header.m_strPileNo = "P5";
-        folder = testpile::FreshFolder("instrument-name");
         testpile::WriteKeywordPile(*pile, folder / "P5.CHT");
         ASSERT_TRUE(frame->OpenFile((folder / "P5.CHT").string())) << Messages();
+        if (raw) {
+            ASSERT_TRUE(doc->OnSaveDocument((folder / "P5.CHZ").string())) << Messages();
+            ASSERT_TRUE(frame->OpenFile((folder / "P5.CHZ").string())) << Messages();
+        }
         frame->OnViewAnalysisOutput();
         QApplication::processEvents();
         doc->m_printSetup.instrumentModel = kSettingsModel;
         doc->m_printSetup.printCurves = 1;
+        // The model alone in the head's second row, so that a long one keeps
+        // to one line.
         doc->m_savedHeads = {{"仪器表头",
-                              {"工程名称", "仪器型号", "桩号"},
+                              {"工程名称", "桩号", "仪器型号"},
                               std::vector<std::string>(3),
                               {{{1, 1, 0, 2}, {1, 0, 0, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}}}};
     }
@@ -134,42 +150,88 @@ protected:
         const std::string result = (folder / "P5.CHP").string();
         port.filePrompts.push_back(result);
         frame->Action(cmd::kSaveResult)->trigger();
+        return ReportText(cmd::kSinglePileReport1, result);
+    }
+
+    // The report `command` writes of the result file, as a reader reads it.
+    std::string ReportText(int command, const std::string& result) {
         port.fileListPrompts.push_back({result});
         port.openedFiles.clear();
-        frame->Action(cmd::kSinglePileReport1)->trigger();
+        frame->Action(command)->trigger();
         EXPECT_EQ(port.openedFiles.size(), 1u) << Messages();
         return port.openedFiles.empty() ? std::string() : WordTextOf(port.openedFiles.front());
+    }
+
+    // Every output of the open pile names `model`, the settings' model only
+    // when it is that: the preview, PDFs and editable Word reports in
+    // built-in and user-defined heads, and the single-pile and multi-pile
+    // reports of its saved result. The dialog shows it first.
+    void ExpectEveryOutputNames(const std::string& model) {
+        EXPECT_EQ(ShownModel(), model);
+        ASSERT_EQ(doc->m_printSetup.instrumentModel, kSettingsModel);
+        const std::string printed = platform::asciiUpper(model);
+        const std::string result = (folder / "P5.CHP").string();
+        const struct {
+            const char* output;
+            int printMode;
+            std::function<std::string()> text;
+            std::string named;  // the instrument's caption and name on it, without blanks
+        } outputs[] = {
+            {"preview", 0, [&] { return PreviewText(); }, "仪器：" + printed},
+            {"PDF", 0, [&] { return PdfText(); }, "仪器：" + printed},
+            {"PDF", 1, [&] { return PdfText(); }, "仪器：" + printed},
+            {"PDF", kUserHeadMode, [&] { return PdfText(); }, "仪器型号:" + printed},
+            {"editable Word", 0, [&] { return EditableWordText(); }, "仪器：" + printed},
+            {"editable Word", kUserHeadMode, [&] { return EditableWordText(); },
+             "仪器型号：" + printed},
+            // Saving the result binds the window to the result file.
+            {"single-pile report", 0, [&] { return SinglePileReportText(); }, "测试仪器" + printed},
+            {"multi-pile report", 0, [&] { return ReportText(cmd::kMultiPileRegular, result); },
+             "检测仪器：" + printed},
+        };
+        for (const auto& o : outputs) {
+            SCOPED_TRACE(std::string(o.output) + ", print mode " + std::to_string(o.printMode));
+            doc->m_nPrintMode = o.printMode;
+            const std::string text = Squeezed(o.text());
+            EXPECT_NE(text.find(o.named), std::string::npos) << text;
+            if (model != kSettingsModel) {
+                EXPECT_EQ(text.find(kSettingsModel), std::string::npos) << text;
+            }
+        }
+        EXPECT_EQ(Messages(), "");
     }
 };
 
 }  // namespace
 
 TEST_F(InstrumentNameTest, EveryOutputNamesTheModelTheDialogShowsNotTheSettingsOne) {
-    const std::string shown = ShownModel();
-    ASSERT_EQ(shown, kRecordedModel);
-    ASSERT_EQ(doc->m_printSetup.instrumentModel, kSettingsModel);
+    OpenPileRecordedWith(kRecordedModel);
+    ExpectEveryOutputNames(kRecordedModel);
+}
 
-    const struct {
-        const char* output;
-        int printMode;
-        std::function<std::string()> text;
-        std::string named;  // the instrument's caption and name on it, without blanks
-    } outputs[] = {
-        {"preview", 0, [&] { return PreviewText(); }, "仪器：" + shown},
-        {"PDF", 0, [&] { return PdfText(); }, "仪器：" + shown},
-        {"PDF", 1, [&] { return PdfText(); }, "仪器：" + shown},
-        {"PDF", kUserHeadMode, [&] { return PdfText(); }, "仪器型号:" + shown},
-        {"editable Word", 0, [&] { return EditableWordText(); }, "仪器：" + shown},
-        {"editable Word", kUserHeadMode, [&] { return EditableWordText(); }, "仪器型号：" + shown},
-        // Last: saving the result binds the window to the result file.
-        {"single-pile report", 0, [&] { return SinglePileReportText(); }, "测试仪器" + shown},
-    };
-    for (const auto& o : outputs) {
-        SCOPED_TRACE(std::string(o.output) + ", print mode " + std::to_string(o.printMode));
-        doc->m_nPrintMode = o.printMode;
-        const std::string text = Squeezed(o.text());
-        EXPECT_NE(text.find(o.named), std::string::npos) << text;
-        EXPECT_EQ(text.find(kSettingsModel), std::string::npos) << text;
+// A raw instrument file names the family alone ("TKZ-MW-1.0.0-"): no model,
+// so the pile is shown and printed with the settings' model, never as
+// "仪器：TKZ-MW".
+TEST_F(InstrumentNameTest, APileNamingOnlyTheFamilyPrintsTheSettingsModel) {
+    OpenPileRecordedWith("", true);
+    ASSERT_EQ(doc->m_header.m_strInstrument, "TKZ-MW");
+    ExpectEveryOutputNames(kSettingsModel);
+}
+
+// One spelling on every page, a user-defined head's too; a model longer
+// than the binary result's model text holds goes whole into the saved
+// result and every report of it.
+TEST_F(InstrumentNameTest, EveryPageSpellsTheModelAlikeAndWhole) {
+    for (const auto& [recorded, named] :
+         {std::pair<std::string, std::string>{"TKZMW8", "TKZ-MW8"},
+          {"tkz-mw-6", "TKZ-MW6"},
+          {"TKZ-MW-2026-ULTRASONIC-CROSSHOLE", "tkz-mw-2026-ultrasonic-crosshole"}}) {
+        SCOPED_TRACE(recorded);
+        MakeFrame();
+        port.questions.clear();
+        OpenPileRecordedWith(recorded);
+        ExpectEveryOutputNames(named);
+        for (const std::string& question : port.questions)
+            EXPECT_EQ(question.find("仪器型号"), std::string::npos) << question;
     }
-    EXPECT_EQ(Messages(), "");
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,4 +124,48 @@ TEST_F(MenuKeysTest, AltWithTheMenusLetterThenTheItemsLetterRunsTheItem) {
         }
     }
     EXPECT_GE(tried, 20);
+}
+
+// Every key of the window's accelerators, pressed on it, runs the command
+// whose menu item shows it, and every item shows the key that runs it
+// (打印 showed Ctrl+T, the key of 声幅线跟声时线联动, and never printed).
+TEST_F(MenuKeysTest, EveryItemShowsTheKeyThatRunsIt) {
+    std::vector<int> ran;
+    std::set<int> commands;
+    for (const CommandSpec& command : allCommands()) {
+        frame->SetCommandHandler(command.id, [&ran, id = command.id] { ran.push_back(id); });
+        frame->SetUpdateHandler(command.id, [] { return true; });
+        commands.insert(command.id);
+    }
+    // Keys typed into a field of the window are the field's own.
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+
+    std::map<int, QStringList> keysRunning;
+    for (const Accelerator& accelerator : accelerators()) {
+        if (!commands.count(accelerator.id)) continue;  // no menu item
+        const QKeySequence keys(QString::fromUtf8(accelerator.keys));
+        ran.clear();
+        pressKey(*frame, keys[0].key(), keys[0].keyboardModifiers());
+        for (int id : ran) keysRunning[id] << keys.toString();
+    }
+
+    std::map<int, QString> shown;
+    for (const CommandSpec& command : allCommands()) {
+        const QString text = frame->Action(command.id)->text();
+        if (const qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0)
+            shown[command.id] = text.mid(tab + 1);
+    }
+    for (const CommandSpec& command : allCommands()) {
+        SCOPED_TRACE(command.text);
+        if (shown.count(command.id)) {
+            EXPECT_TRUE(keysRunning[command.id].contains(shown[command.id]))
+                << shown[command.id].toStdString() << " runs "
+                << keysRunning[command.id].join(QStringLiteral(", ")).toStdString();
+        } else {
+            EXPECT_EQ(keysRunning.count(command.id), 0u) << "runs by a key it does not show";
+        }
+    }
+    EXPECT_FALSE(shown.count(cmd::kFilePrint));
+    EXPECT_EQ(shown[cmd::kAmpFollowsTime], QStringLiteral("Ctrl+T"));
+    EXPECT_GE(shown.size(), 14u);
 }
