@@ -70,7 +70,7 @@ bool CVeltorDoc::SetSectionSpacing(std::string_view millimetres) {
     if (!isSectionIndex(m_nCurSection)) return false;
     CSamList& section = *m_pSections[at(m_nCurSection)];
     float typed = 0.0f;
-    if (StrToFloatChecked(typed, millimetres, Port()) < 0) return false;
+    if (!ReadTypedNumber(typed, millimetres, Port())) return false;
     const float spacing = typed / 1000.0f;
     if (!(spacing > 0.0f) || !std::isfinite(spacing)) {
         Port().showMessage(msg::kSpacingNotPositive);

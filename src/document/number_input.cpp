@@ -1,5 +1,6 @@
 #include "document/number_input.h"
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -31,4 +32,25 @@ int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port) {
     else
         value = static_cast<float>(number);
     return 1;
+}
+
+std::optional<float> TypedNumber(std::string_view text) {
+    const std::optional<double> number = platform::parseTypedNumber(text);
+    if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*number);
+}
+
+bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port) {
+    const std::optional<double> number = platform::parseTypedNumber(text);
+    if (!number) {
+        port.showMessage(msg::kEnterNumber);
+        return false;
+    }
+    const std::optional<float> narrowed = TypedNumber(text);
+    if (!narrowed) {
+        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+        return false;
+    }
+    value = *narrowed;
+    return true;
 }

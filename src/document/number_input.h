@@ -1,6 +1,7 @@
 #pragma once
 // Numbers typed into edit fields: read without the user's locale, and texts
 // too long to be a number refused with a message through the port.
+#include <optional>
 #include <string_view>
 
 class DocumentPort;
@@ -12,3 +13,12 @@ class DocumentPort;
 // refused: the port shows the range message, `value` keeps its previous
 // content and the result is -1. Never depends on the user's locale.
 int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
+
+// A number typed into an edit field, as the user means it
+// (platform::parseTypedNumber); none for a text that is no number or lies
+// beyond the float range.
+std::optional<float> TypedNumber(std::string_view text);
+// The same into `value`: a text that is no number is refused with "请输入一个
+// 数字。" (one beyond the float range with the range message), `value` keeps
+// its content and the result is false.
+bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port);

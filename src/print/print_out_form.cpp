@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <cstdio>
 
+#include "dialogs/dialog_common.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
@@ -314,11 +315,10 @@ void CPrintOutForm::ApplyLockState(bool locked) {
 void CPrintOutForm::OnHeaderFieldChange() {
     if (m_bFilling || !FileOpen()) return;
     PileHeaderRecord& header = m_doc.m_header;
-    DocumentPort& port = m_doc.Port();
     for (size_t k = 0; k < 5; ++k) header.*kTextFields[k] = toUtf8(m_textCombos[k]->currentText());
-    StrToFloatChecked(header.m_fTopElevation, toUtf8(m_topLevel->text()), port);
-    StrToFloatChecked(header.m_fBottomElevation, toUtf8(m_bottomLevel->text()), port);
-    StrToFloatChecked(header.m_fPileLent, toUtf8(m_intervalLength->text()), port);
+    TakeNumber(header.m_fTopElevation, m_topLevel);
+    TakeNumber(header.m_fBottomElevation, m_bottomLevel);
+    TakeNumber(header.m_fPileLent, m_intervalLength);
     const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
     float deepest = 0.0f, shallowest = 0.0f;
     if (section && outform::TestedDepths(*section, deepest, shallowest)) {
@@ -329,20 +329,32 @@ void CPrintOutForm::OnHeaderFieldChange() {
     header.m_strPileNo = toUtf8(m_pileNo->text());
     m_doc.m_nPrintMode = m_printMode->currentIndex();
     m_customHead->setEnabled(m_doc.m_nPrintMode == kCustomHeadMode);
-    StrToFloatChecked(header.m_fDiameter, toUtf8(m_diameter->text()), port);
+    TakeNumber(header.m_fDiameter, m_diameter);
     Changed();
 }
 
 void CPrintOutForm::OnElevationChange() {
     if (m_bFilling || !FileOpen()) return;
     PileHeaderRecord& header = m_doc.m_header;
-    DocumentPort& port = m_doc.Port();
-    StrToFloatChecked(header.m_fTopElevation, toUtf8(m_topLevel->text()), port);
-    StrToFloatChecked(header.m_fBottomElevation, toUtf8(m_bottomLevel->text()), port);
-    StrToFloatChecked(header.m_fTestedLength, toUtf8(m_testedLength->text()), port);
-    StrToFloatChecked(header.m_fPileLent, toUtf8(m_intervalLength->text()), port);
+    TakeNumber(header.m_fTopElevation, m_topLevel);
+    TakeNumber(header.m_fBottomElevation, m_bottomLevel);
+    TakeNumber(header.m_fTestedLength, m_testedLength);
+    TakeNumber(header.m_fPileLent, m_intervalLength);
     header.m_strPileType = toUtf8(m_pileType->text());
     Changed();
+}
+
+// While a number is being typed its field may hold no number ("", "-",
+// "1,2,3"): the pile keeps the last number the field held, and the roads
+// that take the form's values refuse the text (CheckNumberFields).
+void CPrintOutForm::TakeNumber(float& field, const QLineEdit* line) {
+    if (const std::optional<float> number = TypedNumber(toUtf8(line->text()))) field = *number;
+}
+
+bool CPrintOutForm::CheckNumberFields() {
+    return !FileOpen() || EditsHoldNumbers({m_intervalLength, m_diameter, m_topLevel, m_bottomLevel,
+                                            m_testedLength},
+                                           m_doc.Port());
 }
 
 // The pile-top text as typed is kept in the settings file (veltor.ini), not

@@ -43,6 +43,11 @@ public:
     void SelectStandardItem(int item);
     // The number of sections the output shows (0 while no file is open).
     int CountShownSections() const;
+    // Before anything takes the form's values: every number field holds a
+    // number as the user means it. Else false after "请输入一个数字。" with
+    // the first such field focused and its text selected; the pile keeps
+    // that field's last number. True while no file is open.
+    bool CheckNumberFields();
 
     // Set by the shell.
     std::function<void()> returnToMainMode;  // the wave-train or data-table mode
@@ -93,6 +98,8 @@ private:
 
     // Handlers of the header controls.
     void OnHeaderFieldChange();
+    // `field` takes the number `line` holds; a text that is no number leaves it.
+    static void TakeNumber(float& field, const QLineEdit* line);
     void OnElevationChange();
     void OnTopLevelEnter();
     void OnTextSelected(TextCombo which, int index);

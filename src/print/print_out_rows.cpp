@@ -252,9 +252,13 @@ void CPrintOutForm::OnSpacingEnter(int row) {
     CSamList* section = m_doc.m_pSections[static_cast<size_t>(row)].get();
     const QString text = m_rows[static_cast<size_t>(row)].spacing->text();
     if (!FileOpen() || !section || !section->m_bShown || text.isEmpty()) return;
-    float millimetres = section->m_fSpacing * 1000.0f;
-    if (StrToFloatChecked(millimetres, toUtf8(text), m_doc.Port()) < 0) return;
+    float millimetres = 0.0f;
+    if (!ReadTypedNumber(millimetres, toUtf8(text), m_doc.Port())) return;
     const float spacing = millimetres / 1000.0f;
+    if (!(spacing > 0.0f)) {
+        m_doc.Port().showMessage(msg::kSpacingNotPositive);
+        return;
+    }
     if (spacing == section->m_fSpacing) return;
     const int last = std::min(section->m_nLastPoint, section->GetCount() - 1);
     for (int index = std::max(0, section->m_nFirstPoint); index <= last; ++index)
