@@ -208,7 +208,8 @@ void CDialogAdjust::FillTexts() {
 void CDialogAdjust::ParseTexts() {
     CSamList& section = *m_pDoc.m_pSections[static_cast<size_t>(m_nSection)];
     const auto read = [&](Row row, Field field, float& value) {
-        if (const std::optional<float> number = TypedNumber(m_strEdit[row][field])) value = *number;
+        if (const auto number = NumberWhileTyped(m_strEdit[row][field], m_pDoc.Port()))
+            value = *number;
     };
     CurveRangeEntry& freq = Entry(kFreq);
     read(kFreq, kStart, freq.m_fMin);

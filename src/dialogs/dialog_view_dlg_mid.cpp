@@ -192,7 +192,8 @@ void CDialogViewDlgMid::OnVcEditChange(int j) {
     if (!m_bReady || !m_doc.m_pAlgorithm) return;
     CurveRangeEntry& entry = m_doc.m_header.m_velRange[at(j)];
     // Read at every key: what is no number yet ("", "-") changes nothing.
-    const std::optional<float> typed = TypedNumber(toUtf8(m_edits[at(j)]->text()));
+    const std::optional<float> typed =
+        NumberWhileTyped(toUtf8(m_edits[at(j)]->text()), m_doc.Port());
     if (!typed) return;
     entry.m_fCritical = *typed;
     entry.m_bManual =

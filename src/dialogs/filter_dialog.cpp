@@ -109,7 +109,7 @@ void CDlgFilter::Validate(bool highEdited) {
     QLineEdit* edit = highEdited ? m_editHigh : m_editLow;
     // A text that is no number ("abc", "1,2,3") changes nothing and is
     // named as a value out of range.
-    const std::optional<float> typed = TypedNumber(toUtf8(edit->text()));
+    const std::optional<float> typed = NumberWhileTyped(toUtf8(edit->text()), m_doc.Port());
     if (typed) (highEdited ? m_doc.m_fHighPass : m_doc.m_fLowPass) = *typed;
     const float high = m_doc.m_fHighPass;
     const float low = m_doc.m_fLowPass;

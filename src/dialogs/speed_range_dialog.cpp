@@ -83,7 +83,7 @@ void CDlgSetSpeedRange::Validate(bool minimumEdited) {
     QLineEdit* edit = minimumEdited ? m_editMin : m_editMax;
     // A text that is no number ("abc", "1,2,3") changes nothing and is
     // named as a value out of range.
-    const std::optional<float> typed = TypedNumber(toUtf8(edit->text()));
+    const std::optional<float> typed = NumberWhileTyped(toUtf8(edit->text()), m_doc.Port());
     if (typed) (minimumEdited ? m_doc.m_fSpeedLower : m_doc.m_fSpeedUpper) = *typed;
     const float lower = m_doc.m_fSpeedLower;
     const float upper = m_doc.m_fSpeedUpper;

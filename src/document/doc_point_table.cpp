@@ -132,7 +132,7 @@ bool CVeltorDoc::TableEditTime(int point, std::string_view text) {
     if (!node) return false;
     CSamList& section = *currentSection(*this);
     float time = 0.0f;
-    if (!ReadTypedNumber(time, text, Port())) return false;
+    if (!ReadTypedNumber(time, text, Port())) return true;
     recordCurrentSection(*this);
     setArrivalFromTime(*this, section, *node, time);
     finishPointEdit(*this, section, point, false);
@@ -144,7 +144,7 @@ bool CVeltorDoc::TableEditAmplitude(int point, std::string_view text) {
     if (!node) return false;
     CSamList& section = *currentSection(*this);
     float amplitude = 0.0f;
-    if (!ReadTypedNumber(amplitude, text, Port())) return false;
+    if (!ReadTypedNumber(amplitude, text, Port())) return true;
     recordCurrentSection(*this);
     setAmplitude(section, *node, amplitude);
     finishPointEdit(*this, section, point, false);

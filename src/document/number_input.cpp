@@ -40,17 +40,23 @@ std::optional<float> TypedNumber(std::string_view text) {
     return static_cast<float>(*number);
 }
 
-bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port) {
+std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port) {
     const std::optional<double> number = platform::parseTypedNumber(text);
-    if (!number) {
+    const std::optional<float> narrowed = TypedNumber(text);
+    if (platform::utf8Length(text) >= kMaxNumberTextLength || (number && !narrowed)) {
+        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+        return std::nullopt;
+    }
+    return narrowed;
+}
+
+bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port) {
+    if (!platform::parseTypedNumber(text) && platform::utf8Length(text) < kMaxNumberTextLength) {
         port.showMessage(msg::kEnterNumber);
         return false;
     }
-    const std::optional<float> narrowed = TypedNumber(text);
-    if (!narrowed) {
-        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
-        return false;
-    }
-    value = *narrowed;
+    const std::optional<float> number = NumberWhileTyped(text, port);  // the range message
+    if (!number) return false;
+    value = *number;
     return true;
 }

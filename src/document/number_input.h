@@ -18,7 +18,12 @@ int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
 // (platform::parseTypedNumber); none for a text that is no number or lies
 // beyond the float range.
 std::optional<float> TypedNumber(std::string_view text);
-// The same into `value`: a text that is no number is refused with "请输入一个
-// 数字。" (one beyond the float range with the range message), `value` keeps
-// its content and the result is false.
+// A field read at every key: its number when it holds one. A text too long
+// or too large to be a number shows the range message; one that is no
+// number (yet: "", "-", "1,2,3") says nothing. None for both: the caller's
+// value stays, and its OK or command refuses the text (ReadTypedNumber).
+std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port);
+// The same into `value`, with a message for every refusal: "请输入一个数字。"
+// for a text that is no number, the range message for one too long or too
+// large; `value` keeps its content and the result is false.
 bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port);

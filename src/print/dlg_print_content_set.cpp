@@ -389,7 +389,7 @@ void CDlgPrintContentSet::OnTubeMapChange() {
     store(Combo(1254), s.numberingDirection);
     store(Combo(1252), s.pileShape);
     // Taken while typed; OK refuses what is no whole angle.
-    if (const std::optional<float> azimuth = TypedNumber(toUtf8(Edit(1062)->text())))
+    if (const auto azimuth = NumberWhileTyped(toUtf8(Edit(1062)->text()), m_doc.Port()))
         s.azimuth = *azimuth;
     SetUpTubeMap(false);
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "model/helpers.h"
+#include "model/pile_header_record.h"
 
 class CVeltorDoc;
 class CPrintView;
@@ -98,8 +99,11 @@ private:
 
     // Handlers of the header controls.
     void OnHeaderFieldChange();
-    // `field` takes the number `line` holds; a text that is no number leaves it.
-    static void TakeNumber(float& field, const QLineEdit* line);
+    // The header number of number field `line` takes the number it holds,
+    // or the one kept when it took the focus.
+    void TakeNumber(const QLineEdit* line);
+    // Keeps the header numbers of the number field `focused` (all for null).
+    void KeepNumbers(const QObject* focused);
     void OnElevationChange();
     void OnTopLevelEnter();
     void OnTextSelected(TextCombo which, int index);
@@ -125,4 +129,11 @@ private:
     std::array<QComboBox*, 5> m_textCombos{};
     QWidget* m_rowArea = nullptr;
     bool m_bFilling = false;  // controls are being filled: their signals change nothing
+
+    struct NumberField {
+        QLineEdit* CPrintOutForm::*line;
+        float PileHeaderRecord::*number;
+    };
+    static const std::array<NumberField, 5> kNumberFields;
+    std::array<float, 5> m_keptNumbers{};  // as each field took the focus
 };

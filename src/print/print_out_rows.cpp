@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <cmath>
 #include <cstdio>
 
 #include "document/document_port.h"
@@ -252,10 +253,9 @@ void CPrintOutForm::OnSpacingEnter(int row) {
     CSamList* section = m_doc.m_pSections[static_cast<size_t>(row)].get();
     const QString text = m_rows[static_cast<size_t>(row)].spacing->text();
     if (!FileOpen() || !section || !section->m_bShown || text.isEmpty()) return;
-    float millimetres = 0.0f;
-    if (!ReadTypedNumber(millimetres, toUtf8(text), m_doc.Port())) return;
-    const float spacing = millimetres / 1000.0f;
-    if (!(spacing > 0.0f)) {
+    // As in the section panel: what is no number is no spacing above zero.
+    const float spacing = TypedNumber(toUtf8(text)).value_or(0.0f) / 1000.0f;
+    if (!(spacing > 0.0f) || !std::isfinite(spacing)) {
         m_doc.Port().showMessage(msg::kSpacingNotPositive);
         return;
     }

@@ -3,7 +3,8 @@
 // emptied field, "1.234,5", "1,2,3") in a number field of the output form
 // is refused with "请输入一个数字。" on every road that takes the form's
 // values, the focus goes back to the field and the pile keeps its number;
-// the section panel refuses such text as well.
+// the section panel refuses such text as well, 跨距 with its message for a
+// spacing that is not above zero.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -127,7 +128,7 @@ TEST_F(TypedNumbersFrameTest, CtrlSRefusesAFormFieldHoldingNoNumberAndKeepsThePi
             EXPECT_FLOAT_EQ(doc->m_header.*number.stored, before);  // not 0, not 1.23 or 1.2
             EXPECT_EQ(ModalTexts([&] { pressKey(*frame, Qt::Key_S); }),
                       std::vector<std::string>{kEnterNumber});
-            EXPECT_EQ(QApplication::focusWidget(), field);
+            EXPECT_EQ(frame->focusWidget(), field);
             EXPECT_EQ(field->text(), typed);  // there to be typed again
             EXPECT_FLOAT_EQ(SavedHead().*number.stored, before);
         }
@@ -157,7 +158,7 @@ TEST_F(TypedNumbersFrameTest, EveryRoadThatTakesTheFormsValuesRefusesTheText) {
         ASSERT_NE(action, nullptr);
         if (!action->isEnabled()) continue;
         EXPECT_EQ(ModalTexts([&] { action->trigger(); }), std::vector<std::string>{kEnterNumber});
-        EXPECT_EQ(QApplication::focusWidget(), form.m_diameter);
+        EXPECT_EQ(frame->focusWidget(), form.m_diameter);
         EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
     }
     // Closing the window does not ask to save a pile whose value is refused.
@@ -183,10 +184,11 @@ TEST_F(TypedNumbersFrameTest, SectionPanelRefusesTextThatIsNoNumber) {
     struct Field {
         const char* label;
         QLineEdit* edit;
+        std::string message;
     };
-    const Field fields[] = {{"跨距", panel.SpacingEdit()},
-                            {"测试深度", panel.TestDepthEdit()},
-                            {"深度修正", panel.DepthCorrectionEdit()}};
+    const Field fields[] = {{"跨距", panel.SpacingEdit(), std::string(msg::kSpacingNotPositive)},
+                            {"测试深度", panel.TestDepthEdit(), kEnterNumber},
+                            {"深度修正", panel.DepthCorrectionEdit(), kEnterNumber}};
     const CSamList& section = *doc->m_pSections[static_cast<size_t>(doc->m_nCurSection)];
     const float spacing = section.m_fSpacing;
     const float length = doc->m_header.m_fPileLength;
@@ -196,7 +198,7 @@ TEST_F(TypedNumbersFrameTest, SectionPanelRefusesTextThatIsNoNumber) {
             SCOPED_TRACE(std::string(field.label) + " " + typed.toStdString());
             Retype(field.edit, typed);
             EXPECT_EQ(ModalTexts([&] { QTest::keyClick(field.edit, Qt::Key_Return); }),
-                      std::vector<std::string>{kEnterNumber});
+                      std::vector<std::string>{field.message});
             EXPECT_FLOAT_EQ(section.m_fSpacing, spacing);
             EXPECT_FLOAT_EQ(doc->m_header.m_fPileLength, length);
             EXPECT_FALSE(doc->IsModified());
