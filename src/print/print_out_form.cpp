@@ -371,8 +371,11 @@ void CPrintOutForm::KeepNumbers(const QObject* focused) {
 
 bool CPrintOutForm::CheckNumberFields() {
     if (!FileOpen()) return true;
-    for (const NumberField& field : kNumberFields)
-        if (!EditsHoldNumbers({this->*field.line}, m_doc.Port())) return false;
+    for (const NumberField& field : kNumberFields) {
+        QLineEdit* line = this->*field.line;
+        // Only what was typed: a field the form filled shows the pile's number.
+        if (line->isModified() && !EditsHoldNumbers({line}, m_doc.Port())) return false;
+    }
     return true;
 }
 

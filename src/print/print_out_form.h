@@ -44,8 +44,8 @@ public:
     void SelectStandardItem(int item);
     // The number of sections the output shows (0 while no file is open).
     int CountShownSections() const;
-    // Before anything takes the form's values: every number field holds a
-    // number as the user means it. Else false after "请输入一个数字。" with
+    // Before anything takes the form's values: every number field typed
+    // into since the form was filled holds a number as the user means it. Else false after "请输入一个数字。" with
     // the first such field focused and its text selected; the pile keeps
     // that field's last number. True while no file is open.
     bool CheckNumberFields();
