@@ -36,13 +36,13 @@ CDlgAutoJudgeSet::CDlgAutoJudgeSet(CVeltorDoc& doc, QWidget* parent) : QDialog(p
 }
 
 void CDlgAutoJudgeSet::accept() {
-    int frequency = 0;
-    StrToInt(toUtf8(m_editFrequency->text()), frequency);
-    if (frequency <= 0) {
+    // "45.5" or "4,5" is no whole frequency: refused, not read as 45 or 4.
+    const std::optional<int> frequency = ParseWholeNumber(m_editFrequency->text());
+    if (!frequency || *frequency <= 0) {
         m_doc.Port().showMessage(msg::kExpectedFrequencyInvalid);
         return;
     }
-    m_doc.m_header.m_nExpectedFreq = frequency;
+    m_doc.m_header.m_nExpectedFreq = *frequency;
     QDialog::accept();
 }
 

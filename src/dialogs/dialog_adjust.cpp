@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "dialogs/dialog_common.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/section_judgement.h"
@@ -202,11 +203,13 @@ void CDialogAdjust::FillTexts() {
     m_strSaved = m_strEdit;
 }
 
+// Read at every key: a text that is no number ("", "-", "1,2,3") leaves
+// its value as it was, and OK refuses it.
 void CDialogAdjust::ParseTexts() {
-    DocumentPort& port = m_pDoc.Port();
     CSamList& section = *m_pDoc.m_pSections[static_cast<size_t>(m_nSection)];
     const auto read = [&](Row row, Field field, float& value) {
-        StrToFloatChecked(value, m_strEdit[row][field], port);
+        if (const auto number = NumberWhileTyped(m_strEdit[row][field], m_pDoc.Port()))
+            value = *number;
     };
     CurveRangeEntry& freq = Entry(kFreq);
     read(kFreq, kStart, freq.m_fMin);
@@ -383,6 +386,8 @@ void CDialogAdjust::MarkModifiedIfChanged() {
 }
 
 void CDialogAdjust::OnConfirm() {
+    for (const auto& row : m_edits)
+        if (!EditsHoldNumbers({row[0], row[1], row[2]}, m_pDoc.Port())) return;
     ControlsToMembers();
     RedrawCurveViews();
     accept();

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QWidget>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <limits>
 
 #include "document/document_port.h"
+#include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/numbers.h"
@@ -23,18 +25,25 @@ void RepaintWaveTrainSet(CVeltorDoc& doc) {
 }
 
 std::optional<int> ParseWholeNumber(const QString& text) {
-    bool ok = false;
-    const int value = QLocale::c().toInt(text.trimmed(), &ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    // Not QLocale's reading: it takes a group separator ("1,5" as 15).
+    const std::optional<long long> value = platform::parseInteger(toUtf8(text));
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*value);
 }
 
-std::optional<float> ParseNumber(const QString& text) {
-    bool ok = false;
-    const double value =
-        QLocale::c().toDouble(toQt(platform::withDecimalPoint(toUtf8(text.trimmed()))), &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-        return std::nullopt;
-    return static_cast<float>(value);
+std::optional<float> ParseNumber(const QString& text) { return TypedNumber(toUtf8(text)); }
+
+bool EditsHoldNumbers(std::initializer_list<QLineEdit*> edits, DocumentPort& port) {
+    for (QLineEdit* edit : edits) {
+        float number = 0.0f;
+        if (!edit->isEnabled() || ReadTypedNumber(number, toUtf8(edit->text()), port)) continue;
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    }
+    return true;
 }
 
 QString NumberText(float value) {

@@ -8,7 +8,9 @@
 #include <string_view>
 
 class CVeltorDoc;
+class DocumentPort;
 class QDialog;
+class QLineEdit;
 class QWidget;
 
 // In the wave-train mode only: the wave train draws again from the data and
@@ -18,9 +20,14 @@ void RepaintWaveTrainSet(CVeltorDoc& doc);
 // An entry taken as a whole number: blanks around it allowed, nothing else;
 // none for an empty or malformed text.
 std::optional<int> ParseWholeNumber(const QString& text);
-// An entry taken as a number (point, exponent): the same rules; a decimal
-// comma in an entry without a point is read as the point.
+// An entry taken as a number as the user means it (TypedNumber): one
+// decimal point or comma, no thousands separator.
 std::optional<float> ParseNumber(const QString& text);
+// Before a dialog or form takes the numbers of `edits`: each enabled one
+// holds a number as the user means it. Else false after "请输入一个数字。"
+// (or the range message), the first that does not focused with its text
+// selected, to be typed again.
+bool EditsHoldNumbers(std::initializer_list<QLineEdit*> edits, DocumentPort& port);
 // A number as the entry fields show it: up to six significant digits.
 QString NumberText(float value);
 

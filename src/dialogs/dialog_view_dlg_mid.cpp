@@ -191,8 +191,11 @@ void CDialogViewDlgMid::OnSectionCheck(int j) {
 void CDialogViewDlgMid::OnVcEditChange(int j) {
     if (!m_bReady || !m_doc.m_pAlgorithm) return;
     CurveRangeEntry& entry = m_doc.m_header.m_velRange[at(j)];
-    if (StrToFloatChecked(entry.m_fCritical, toUtf8(m_edits[at(j)]->text()), m_doc.Port()) < 0)
-        return;
+    // Read at every key: what is no number yet ("", "-") changes nothing.
+    const std::optional<float> typed =
+        NumberWhileTyped(toUtf8(m_edits[at(j)]->text()), m_doc.Port());
+    if (!typed) return;
+    entry.m_fCritical = *typed;
     entry.m_bManual =
         ThreeDecimals(entry.m_fCritical) != ThreeDecimals(m_doc.m_pAlgorithm->m_fVcj[j]);
     m_doc.SetModifiedFlag(true);

@@ -17,10 +17,12 @@
 #include <algorithm>
 
 #include "dialogs/combin_curve.h"
+#include "dialogs/dialog_common.h"
 #include "dialogs/dir_tree_ctrl.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "views/section_map.h"
 
@@ -272,6 +274,13 @@ void CDlgCombinFile::OnClear() {
 }
 
 void CDlgCombinFile::OnSaveMerged() {
+    // The merged file keeps the offset angle in whole degrees.
+    if (!ParseWholeNumber(m_editOffsetAngle->text())) {
+        ShowMessage(std::string(msg::kEnterInteger));
+        m_editOffsetAngle->setFocus();
+        m_editOffsetAngle->selectAll();
+        return;
+    }
     const std::string path = m_doc.Port().promptSaveFile(m_session.SaveFilter(), "");
     if (path.empty()) return;
     MergedHeaderTexts texts;
@@ -316,7 +325,10 @@ void CDlgCombinFile::OnTubeCountChange() {
 }
 
 void CDlgCombinFile::OnOffsetAngleChange() {
-    m_session.m_srcHeader.m_nAzimuth = m_editOffsetAngle->text().trimmed().toInt();
+    // What is no whole number yet ("", "-", "12.5") changes nothing; the
+    // save refuses it.
+    if (const std::optional<int> angle = ParseWholeNumber(m_editOffsetAngle->text()))
+        m_session.m_srcHeader.m_nAzimuth = *angle;
     ShowMap();
 }
 

@@ -2,13 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "dialogs/dialog_common.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
@@ -45,7 +45,6 @@ CDlgGuanXieTemp::CDlgGuanXieTemp(CVeltorDoc& doc, int points, float upper, float
     m_editMax = new QLineEdit(format("%.4f", upper), this);
     m_editMin = new QLineEdit(format("%.4f", lower), this);
     m_editPoints = new QLineEdit(QString::number(points), this);
-    m_editPoints->setValidator(new QIntValidator(m_editPoints));
     form->addRow(QStringLiteral("参与计算的波速上限(km/s)"), m_editMax);
     form->addRow(QStringLiteral("参与计算的波速下限(km/s)"), m_editMin);
     form->addRow(QStringLiteral("区间点数"), m_editPoints);
@@ -81,10 +80,20 @@ void CDlgGuanXieTemp::ShowStatistics(float max, float min, float critical) {
 }
 
 bool CDlgGuanXieTemp::Validate() {
-    m_nPoints = m_editPoints->text().toInt();
-    if (StrToFloatChecked(m_fLimitMax, toUtf8(m_editMax->text()), m_doc.Port()) < 0 ||
-        StrToFloatChecked(m_fLimitMin, toUtf8(m_editMin->text()), m_doc.Port()) < 0)
+    // No key is refused as typed, which would make "12.5" 125: the text is.
+    const std::optional<int> points = ParseWholeNumber(m_editPoints->text());
+    if (!points) {
+        m_doc.Port().showMessage(msg::kEnterInteger);
+        m_editPoints->setFocus();
         return false;
+    }
+    m_nPoints = *points;
+    for (auto [edit, limit] :
+         {std::pair{m_editMax, &m_fLimitMax}, std::pair{m_editMin, &m_fLimitMin}})
+        if (!ReadTypedNumber(*limit, toUtf8(edit->text()), m_doc.Port())) {
+            edit->setFocus();
+            return false;
+        }
     const auto outside = [](float v) { return v > kLimitRange || v < -kLimitRange; };
     if (outside(m_fLimitMax) || outside(m_fLimitMin)) {
         m_doc.Port().showMessage(msg::kSlopeLimitRange);

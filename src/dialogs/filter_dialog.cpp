@@ -107,14 +107,18 @@ void CDlgFilter::OnLowPassChange() { Validate(false); }
 
 void CDlgFilter::Validate(bool highEdited) {
     QLineEdit* edit = highEdited ? m_editHigh : m_editLow;
-    StrToFloatChecked(highEdited ? m_doc.m_fHighPass : m_doc.m_fLowPass, toUtf8(edit->text()),
-                      m_doc.Port());
+    // A text that is no number ("abc", "1,2,3") changes nothing and is
+    // named as a value out of range.
+    const std::optional<float> typed = NumberWhileTyped(toUtf8(edit->text()), m_doc.Port());
+    if (typed) (highEdited ? m_doc.m_fHighPass : m_doc.m_fLowPass) = *typed;
     const float high = m_doc.m_fHighPass;
     const float low = m_doc.m_fLowPass;
     // The edited value first; then the other one, so that a value left out
     // of range there is named instead of being filtered with.
     std::string_view problem;
-    if (highEdited) {
+    if (!typed) {
+        problem = highEdited ? msg::kHighPassRange : msg::kLowPassRange;
+    } else if (highEdited) {
         if (!highInRange(high))
             problem = msg::kHighPassRange;
         else if (high > low)
@@ -142,6 +146,8 @@ void CDlgFilter::Validate(bool highEdited) {
 }
 
 void CDlgFilter::accept() {
+    // What the field shows is what filters, or nothing does.
+    if (!EditsHoldNumbers({m_editHigh, m_editLow}, m_doc.Port())) return;
     // The waves were last filtered with a valid pair: an invalid value typed
     // afterwards must not stay behind for the next filtering.
     if (!PairValid()) {

@@ -81,12 +81,16 @@ void CDlgSetSpeedRange::OnSpeedCheck(bool minimum) {
 
 void CDlgSetSpeedRange::Validate(bool minimumEdited) {
     QLineEdit* edit = minimumEdited ? m_editMin : m_editMax;
-    StrToFloatChecked(minimumEdited ? m_doc.m_fSpeedLower : m_doc.m_fSpeedUpper,
-                      toUtf8(edit->text()), m_doc.Port());
+    // A text that is no number ("abc", "1,2,3") changes nothing and is
+    // named as a value out of range.
+    const std::optional<float> typed = NumberWhileTyped(toUtf8(edit->text()), m_doc.Port());
+    if (typed) (minimumEdited ? m_doc.m_fSpeedLower : m_doc.m_fSpeedUpper) = *typed;
     const float lower = m_doc.m_fSpeedLower;
     const float upper = m_doc.m_fSpeedUpper;
     std::string_view problem;
-    if (minimumEdited) {
+    if (!typed) {
+        problem = minimumEdited ? msg::kSpeedMinRange : msg::kSpeedMaxRange;
+    } else if (minimumEdited) {
         if (!inRange(lower))
             problem = msg::kSpeedMinRange;
         else if (lower > upper)
@@ -109,6 +113,8 @@ void CDlgSetSpeedRange::Validate(bool minimumEdited) {
 }
 
 void CDlgSetSpeedRange::accept() {
+    // What the field shows is what judges, or nothing does.
+    if (!EditsHoldNumbers({m_editMin, m_editMax}, m_doc.Port())) return;
     // Limits out of range or crossed would judge with no valid velocity.
     const float lower = m_doc.m_fSpeedLower;
     const float upper = m_doc.m_fSpeedUpper;

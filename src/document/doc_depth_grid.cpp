@@ -269,7 +269,7 @@ void CVeltorDoc::SetTestDepth(float depth) { applyTestDepth(*this, depth, nullpt
 void CVeltorDoc::OnEnterTestDepth(std::string_view text) {
     if (!isSectionIndex(m_nCurSection)) return;
     float span = 0.0f;
-    if (StrToFloatChecked(span, text, Port()) < 0) return;
+    if (!ReadTypedNumber(span, text, Port())) return;
     const CSamList& section = *m_pSections[at(m_nCurSection)];
     const CSamNode* shallowest = section.GetNode(section.m_nLastPoint);
     const float top = shallowest ? shallowest->m_fSourDepth : 0.0f;
@@ -330,7 +330,7 @@ bool CVeltorDoc::SetDepthCorrection(float correction) {
 bool CVeltorDoc::OnEnterDepthCorrection(std::string_view text) {
     if (!isSectionIndex(m_nCurSection)) return false;
     float correction = 0.0f;
-    if (StrToFloatChecked(correction, text, Port()) < 0) return false;
+    if (!ReadTypedNumber(correction, text, Port())) return false;
     const float length = m_header.m_fPileLength;
     if (!(correction > -length && correction < length)) {
         Port().showMessage(msg::kDepthOutOfRange);

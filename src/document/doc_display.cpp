@@ -10,6 +10,7 @@
 
 #include "analysis/algorithm.h"
 #include "document/document_port.h"
+#include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -83,8 +84,8 @@ std::optional<int> panelMeasureMode(const CSamList& section) {
 std::string checkedDepthCorrection(const std::string& text, const CSamList& section) {
     const CSamNode* first = section.GetNode(0);
     const double limit = first ? first->m_fSourDepth : 0.0;
-    const double value = platform::leadingDouble(platform::withDecimalPoint(text));
-    if (text.empty() || value < -limit || value > limit) return "0.0";
+    const std::optional<float> value = TypedNumber(text);
+    if (!value || *value < -limit || *value > limit) return "0.0";
     return text;
 }
 

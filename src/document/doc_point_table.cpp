@@ -131,9 +131,9 @@ bool CVeltorDoc::TableEditTime(int point, std::string_view text) {
     CSamNode* node = pointWithWave(*this, point);
     if (!node) return false;
     CSamList& section = *currentSection(*this);
+    float time = 0.0f;
+    if (!ReadTypedNumber(time, text, Port())) return true;
     recordCurrentSection(*this);
-    float time = section.GetArrivalTime(node);
-    StrToFloatChecked(time, text, Port());
     setArrivalFromTime(*this, section, *node, time);
     finishPointEdit(*this, section, point, false);
     return true;
@@ -143,9 +143,9 @@ bool CVeltorDoc::TableEditAmplitude(int point, std::string_view text) {
     CSamNode* node = pointWithWave(*this, point);
     if (!node) return false;
     CSamList& section = *currentSection(*this);
+    float amplitude = 0.0f;
+    if (!ReadTypedNumber(amplitude, text, Port())) return true;
     recordCurrentSection(*this);
-    float amplitude = section.GetAmplitudeDb(node);
-    StrToFloatChecked(amplitude, text, Port());
     setAmplitude(section, *node, amplitude);
     finishPointEdit(*this, section, point, false);
     return true;

@@ -69,9 +69,8 @@ void shiftStraightSection(CSamList& section, float change) {
 bool CVeltorDoc::SetSectionSpacing(std::string_view millimetres) {
     if (!isSectionIndex(m_nCurSection)) return false;
     CSamList& section = *m_pSections[at(m_nCurSection)];
-    float typed = 0.0f;
-    if (StrToFloatChecked(typed, millimetres, Port()) < 0) return false;
-    const float spacing = typed / 1000.0f;
+    // What is no number ("abc", "1,2,3") is no spacing above zero either.
+    const float spacing = TypedNumber(millimetres).value_or(0.0f) / 1000.0f;
     if (!(spacing > 0.0f) || !std::isfinite(spacing)) {
         Port().showMessage(msg::kSpacingNotPositive);
         return false;

@@ -1,5 +1,6 @@
 #include "document/number_input.h"
 
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -31,4 +32,31 @@ int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port) {
     else
         value = static_cast<float>(number);
     return 1;
+}
+
+std::optional<float> TypedNumber(std::string_view text) {
+    const std::optional<double> number = platform::parseTypedNumber(text);
+    if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(*number);
+}
+
+std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port) {
+    const std::optional<double> number = platform::parseTypedNumber(text);
+    const std::optional<float> narrowed = TypedNumber(text);
+    if (platform::utf8Length(text) >= kMaxNumberTextLength || (number && !narrowed)) {
+        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+        return std::nullopt;
+    }
+    return narrowed;
+}
+
+bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port) {
+    if (!platform::parseTypedNumber(text) && platform::utf8Length(text) < kMaxNumberTextLength) {
+        port.showMessage(msg::kEnterNumber);
+        return false;
+    }
+    const std::optional<float> number = NumberWhileTyped(text, port);  // the range message
+    if (!number) return false;
+    value = *number;
+    return true;
 }

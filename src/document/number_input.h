@@ -1,6 +1,7 @@
 #pragma once
 // Numbers typed into edit fields: read without the user's locale, and texts
 // too long to be a number refused with a message through the port.
+#include <optional>
 #include <string_view>
 
 class DocumentPort;
@@ -12,3 +13,17 @@ class DocumentPort;
 // refused: the port shows the range message, `value` keeps its previous
 // content and the result is -1. Never depends on the user's locale.
 int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
+
+// A number typed into an edit field, as the user means it
+// (platform::parseTypedNumber); none for a text that is no number or lies
+// beyond the float range.
+std::optional<float> TypedNumber(std::string_view text);
+// A field read at every key: its number when it holds one. A text too long
+// or too large to be a number shows the range message; one that is no
+// number (yet: "", "-", "1,2,3") says nothing. None for both: the caller's
+// value stays, and its OK or command refuses the text (ReadTypedNumber).
+std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port);
+// The same into `value`, with a message for every refusal: "请输入一个数字。"
+// for a text that is no number, the range message for one too long or too
+// large; `value` keeps its content and the result is false.
+bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port);

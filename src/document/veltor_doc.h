@@ -392,12 +392,14 @@ public:
     // follow. Nothing happens (false or 0) while no file is open or for a
     // point outside the section.
 
-    // The first arrival from a typed travel time T in us (a refused text
-    // keeps the point's time): trunc((T - delay) / sample interval), within
-    // the wave. False for a point without wave.
+    // The first arrival from a typed travel time T in us (a text that is no
+    // number is refused with its message and keeps the point's time):
+    // trunc((T - delay) / sample interval), within the wave. False for a
+    // point without wave.
     bool TableEditTime(int point, std::string_view text);
     // The stored amplitude from a typed value in dB, with the first peak
-    // where the wave reaches it. False for a point without wave.
+    // where the wave reaches it (a text that is no number is refused as the
+    // time is). False for a point without wave.
     bool TableEditAmplitude(int point, std::string_view text);
     // Picks of the wave pane. The arrival at `sample` (clamped into the
     // wave) takes the second pick along, the third too while wave

@@ -2,10 +2,13 @@
 
 #include <locale.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 namespace platform {
 
@@ -92,20 +95,44 @@ std::optional<long long> parseInteger(std::string_view text) {
     return value;
 }
 
+namespace {
+
+// The marks a decimal point is typed as: the point, the comma, and the full
+// stops and comma of an input method's Chinese punctuation ("12。5").
+constexpr std::string_view kDecimalMarks[] = {".", ",", "\u3002", "\uFF0E", "\uFF0C"};
+
+}  // namespace
+
 std::string withDecimalPoint(std::string_view typed) {
     std::string text(typed);
     if (text.find('.') != std::string::npos) return text;
-    // The marks a decimal point is typed as: the comma, and the full stops
-    // and comma of an input method's Chinese punctuation ("12。5").
-    constexpr std::string_view kMarks[] = {",", "\u3002", "\uFF0E", "\uFF0C"};
     size_t at = std::string::npos, length = 0;
-    for (const std::string_view mark : kMarks)
+    for (const std::string_view mark : std::span(kDecimalMarks).subspan(1))
         if (const size_t found = text.find(mark); found < at) {
             at = found;
             length = mark.size();
         }
     if (at != std::string::npos) text.replace(at, length, ".");
     return text;
+}
+
+std::optional<double> parseTypedNumber(std::string_view typed) {
+    const std::string_view text = trim(typed);
+    int marks = 0;
+    for (const std::string_view mark : kDecimalMarks)
+        for (size_t at = text.find(mark); at != std::string_view::npos;
+             at = text.find(mark, at + mark.size()))
+            ++marks;
+    if (marks > 1) return std::nullopt;
+    const std::string read = withDecimalPoint(text);
+    // strtod would also take "inf", "nan" and hexadecimal numbers.
+    for (const char c : read)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.' &&
+            c != 'e' && c != 'E')
+            return std::nullopt;
+    const std::optional<double> number = parseDouble(read);
+    if (!number || !std::isfinite(*number)) return std::nullopt;
+    return number;
 }
 
 }  // namespace platform

@@ -28,4 +28,11 @@ std::optional<long long> parseInteger(std::string_view text);
 // comma there ends the number, as before). The text is UTF-8.
 std::string withDecimalPoint(std::string_view typed);
 
+// A number typed into a field, read as the user means it: blanks around it,
+// a sign, digits, at most one decimal mark (the point, or a mark
+// withDecimalPoint reads as one), an exponent. None for anything else: an
+// empty text, letters, a thousands separator ("1.234,5", "1,234.5"), two
+// marks ("1,2,3"), or a number beyond the double range.
+std::optional<double> parseTypedNumber(std::string_view typed);
+
 }  // namespace platform

@@ -43,7 +43,15 @@ QPushButton* DialogButton(int id, std::string_view text, QWidget* parent) {
     return button;
 }
 
+namespace {
+constexpr float kLargestAngle = 1.0e9f;  // far beyond any angle, within int
+}
+
 int WholeDegrees(float degrees) {
-    if (!std::isfinite(degrees) || std::fabs(degrees) > 1.0e9f) return 0;
+    if (!std::isfinite(degrees) || std::fabs(degrees) > kLargestAngle) return 0;
     return static_cast<int>(degrees);
+}
+
+bool IsWholeDegrees(float degrees) {
+    return std::fabs(degrees) <= kLargestAngle && std::trunc(degrees) == degrees;
 }

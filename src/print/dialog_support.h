@@ -17,3 +17,5 @@ QPushButton* DialogButton(int id, std::string_view text, QWidget* parent);
 // The whole part of an angle for the tube map; a value beyond any angle
 // (or not a number) gives 0 rather than an undefined conversion.
 int WholeDegrees(float degrees);
+// Whether `degrees` is an angle WholeDegrees keeps as it is.
+bool IsWholeDegrees(float degrees);

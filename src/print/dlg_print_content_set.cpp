@@ -388,7 +388,9 @@ void CDlgPrintContentSet::OnTubeMapChange() {
     store(Combo(1253), s.tubeSymbols);
     store(Combo(1254), s.numberingDirection);
     store(Combo(1252), s.pileShape);
-    StrToFloatChecked(s.azimuth, toUtf8(Edit(1062)->text()), m_doc.Port());
+    // Taken while typed; OK refuses what is no whole angle.
+    if (const auto azimuth = NumberWhileTyped(toUtf8(Edit(1062)->text()), m_doc.Port()))
+        s.azimuth = *azimuth;
     SetUpTubeMap(false);
 }
 
@@ -408,6 +410,13 @@ void CDlgPrintContentSet::OnConfirm() {
     }
     if (!RowsAcceptable(static_cast<long long>(s.tableGroups) * s.groupRows)) {
         m_doc.Port().showMessage(msg::kTableRowsRange);
+        return;
+    }
+    // The piles keep the azimuth in whole degrees: a fraction would be lost.
+    if (!IsWholeDegrees(s.azimuth)) {
+        m_doc.Port().showMessage(msg::kEnterInteger);
+        Edit(1062)->setFocus();
+        Edit(1062)->selectAll();
         return;
     }
     CopyIntoPileRecords(m_doc, s.instrumentModel, m_backup.instrumentModel,

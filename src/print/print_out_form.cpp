@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <cstdio>
 
+#include "dialogs/dialog_common.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
@@ -52,6 +53,16 @@ std::string CVeltorDoc::*const kLockedTexts[5] = {
     &CVeltorDoc::m_strPerson4, &CVeltorDoc::m_strPerson5};
 
 }  // namespace
+
+// The number fields in the order they are checked, each with the header
+// number it edits.
+const std::array<CPrintOutForm::NumberField, 5> CPrintOutForm::kNumberFields = {{
+    {&CPrintOutForm::m_intervalLength, &PileHeaderRecord::m_fPileLent},
+    {&CPrintOutForm::m_diameter, &PileHeaderRecord::m_fDiameter},
+    {&CPrintOutForm::m_topLevel, &PileHeaderRecord::m_fTopElevation},
+    {&CPrintOutForm::m_bottomLevel, &PileHeaderRecord::m_fBottomElevation},
+    {&CPrintOutForm::m_testedLength, &PileHeaderRecord::m_fTestedLength},
+}};
 
 CPrintOutForm::CPrintOutForm(CVeltorDoc& doc, CPrintView* view, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_view(view) {
@@ -267,6 +278,7 @@ void CPrintOutForm::FillHeaderFields() {
         header.m_fTestedLength = deepest - shallowest;
     }
     set(m_testedLength, Fixed("%.2f", header.m_fTestedLength));
+    KeepNumbers(nullptr);
 }
 
 void CPrintOutForm::EnablePileFields(bool open) {
@@ -314,11 +326,8 @@ void CPrintOutForm::ApplyLockState(bool locked) {
 void CPrintOutForm::OnHeaderFieldChange() {
     if (m_bFilling || !FileOpen()) return;
     PileHeaderRecord& header = m_doc.m_header;
-    DocumentPort& port = m_doc.Port();
     for (size_t k = 0; k < 5; ++k) header.*kTextFields[k] = toUtf8(m_textCombos[k]->currentText());
-    StrToFloatChecked(header.m_fTopElevation, toUtf8(m_topLevel->text()), port);
-    StrToFloatChecked(header.m_fBottomElevation, toUtf8(m_bottomLevel->text()), port);
-    StrToFloatChecked(header.m_fPileLent, toUtf8(m_intervalLength->text()), port);
+    for (QLineEdit* line : {m_topLevel, m_bottomLevel, m_intervalLength}) TakeNumber(line);
     const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
     float deepest = 0.0f, shallowest = 0.0f;
     if (section && outform::TestedDepths(*section, deepest, shallowest)) {
@@ -329,20 +338,45 @@ void CPrintOutForm::OnHeaderFieldChange() {
     header.m_strPileNo = toUtf8(m_pileNo->text());
     m_doc.m_nPrintMode = m_printMode->currentIndex();
     m_customHead->setEnabled(m_doc.m_nPrintMode == kCustomHeadMode);
-    StrToFloatChecked(header.m_fDiameter, toUtf8(m_diameter->text()), port);
+    TakeNumber(m_diameter);
     Changed();
 }
 
 void CPrintOutForm::OnElevationChange() {
     if (m_bFilling || !FileOpen()) return;
     PileHeaderRecord& header = m_doc.m_header;
-    DocumentPort& port = m_doc.Port();
-    StrToFloatChecked(header.m_fTopElevation, toUtf8(m_topLevel->text()), port);
-    StrToFloatChecked(header.m_fBottomElevation, toUtf8(m_bottomLevel->text()), port);
-    StrToFloatChecked(header.m_fTestedLength, toUtf8(m_testedLength->text()), port);
-    StrToFloatChecked(header.m_fPileLent, toUtf8(m_intervalLength->text()), port);
+    for (QLineEdit* line : {m_topLevel, m_bottomLevel, m_testedLength, m_intervalLength})
+        TakeNumber(line);
     header.m_strPileType = toUtf8(m_pileType->text());
     Changed();
+}
+
+// While a number is being typed its field may hold no number ("", "-",
+// "1,2,3", or "1.234" on its way to "1.234,5"): the pile then keeps the
+// number it had when the field took the focus, and the roads that take the
+// form's values refuse the text (CheckNumberFields).
+void CPrintOutForm::TakeNumber(const QLineEdit* line) {
+    for (std::size_t k = 0; k < kNumberFields.size(); ++k) {
+        if (this->*kNumberFields[k].line != line) continue;
+        const std::optional<float> number = NumberWhileTyped(toUtf8(line->text()), m_doc.Port());
+        m_doc.m_header.*kNumberFields[k].number = number.value_or(m_keptNumbers[k]);
+    }
+}
+
+void CPrintOutForm::KeepNumbers(const QObject* focused) {
+    for (std::size_t k = 0; k < kNumberFields.size(); ++k)
+        if (!focused || this->*kNumberFields[k].line == focused)
+            m_keptNumbers[k] = m_doc.m_header.*kNumberFields[k].number;
+}
+
+bool CPrintOutForm::CheckNumberFields() {
+    if (!FileOpen()) return true;
+    for (const NumberField& field : kNumberFields) {
+        QLineEdit* line = this->*field.line;
+        // Only what was typed: a field the form filled shows the pile's number.
+        if (line->isModified() && !EditsHoldNumbers({line}, m_doc.Port())) return false;
+    }
+    return true;
 }
 
 // The pile-top text as typed is kept in the settings file (veltor.ini), not
@@ -437,6 +471,7 @@ bool CPrintOutForm::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::FocusIn && FileOpen()) KeepNumbers(watched);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

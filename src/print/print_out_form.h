@@ -16,6 +16,7 @@
 #include <string>
 
 #include "model/helpers.h"
+#include "model/pile_header_record.h"
 
 class CVeltorDoc;
 class CPrintView;
@@ -43,6 +44,11 @@ public:
     void SelectStandardItem(int item);
     // The number of sections the output shows (0 while no file is open).
     int CountShownSections() const;
+    // Before anything takes the form's values: every number field typed
+    // into since the form was filled holds a number as the user means it. Else false after "请输入一个数字。" with
+    // the first such field focused and its text selected; the pile keeps
+    // that field's last number. True while no file is open.
+    bool CheckNumberFields();
 
     // Set by the shell.
     std::function<void()> returnToMainMode;  // the wave-train or data-table mode
@@ -93,6 +99,11 @@ private:
 
     // Handlers of the header controls.
     void OnHeaderFieldChange();
+    // The header number of number field `line` takes the number it holds,
+    // or the one kept when it took the focus.
+    void TakeNumber(const QLineEdit* line);
+    // Keeps the header numbers of the number field `focused` (all for null).
+    void KeepNumbers(const QObject* focused);
     void OnElevationChange();
     void OnTopLevelEnter();
     void OnTextSelected(TextCombo which, int index);
@@ -118,4 +129,11 @@ private:
     std::array<QComboBox*, 5> m_textCombos{};
     QWidget* m_rowArea = nullptr;
     bool m_bFilling = false;  // controls are being filled: their signals change nothing
+
+    struct NumberField {
+        QLineEdit* CPrintOutForm::*line;
+        float PileHeaderRecord::*number;
+    };
+    static const std::array<NumberField, 5> kNumberFields;
+    std::array<float, 5> m_keptNumbers{};  // as each field took the focus
 };

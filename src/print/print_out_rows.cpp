@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <cmath>
 #include <cstdio>
 
 #include "document/document_port.h"
@@ -252,9 +253,12 @@ void CPrintOutForm::OnSpacingEnter(int row) {
     CSamList* section = m_doc.m_pSections[static_cast<size_t>(row)].get();
     const QString text = m_rows[static_cast<size_t>(row)].spacing->text();
     if (!FileOpen() || !section || !section->m_bShown || text.isEmpty()) return;
-    float millimetres = section->m_fSpacing * 1000.0f;
-    if (StrToFloatChecked(millimetres, toUtf8(text), m_doc.Port()) < 0) return;
-    const float spacing = millimetres / 1000.0f;
+    // As in the section panel: what is no number is no spacing above zero.
+    const float spacing = TypedNumber(toUtf8(text)).value_or(0.0f) / 1000.0f;
+    if (!(spacing > 0.0f) || !std::isfinite(spacing)) {
+        m_doc.Port().showMessage(msg::kSpacingNotPositive);
+        return;
+    }
     if (spacing == section->m_fSpacing) return;
     const int last = std::min(section->m_nLastPoint, section->GetCount() - 1);
     for (int index = std::max(0, section->m_nFirstPoint); index <= last; ++index)

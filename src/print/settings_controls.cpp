@@ -6,14 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <cmath>
-#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
+#include "dialogs/dialog_common.h"
 #include "document/document_port.h"
 #include "drawing/qt_text.h"
 #include "model/print_settings.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "print/spin_edit.h"
@@ -54,6 +55,15 @@ QWidget* createControl(const SettingControl& spec, QWidget* parent) {
     }
     control->setObjectName(objectName(spec));
     return control;
+}
+
+// A refused field takes the focus with its text selected, to be typed again.
+void refocus(QWidget* control) {
+    control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<SpinEdit*>(control))
+        spin->selectAll();
 }
 
 int& intWord(PrintSettings& settings, const SettingControl& spec) {
@@ -147,31 +157,35 @@ bool SettingsFromControls(QWidget& dialog, std::span<const SettingControl> table
                 *std::get<std::string*>(PrintSettingsWord(settings, spec.word)) =
                     toUtf8(static_cast<QComboBox*>(control)->currentText());
                 break;
-            case SettingKind::IntEdit: {
-                const auto number =
-                    platform::parseInteger(toUtf8(static_cast<QLineEdit*>(control)->text()));
-                if (!number || *number < std::numeric_limits<int>::min() ||
-                    *number > std::numeric_limits<int>::max()) {
-                    port.showMessage(msg::kEnterInteger);
-                    control->setFocus();
+            case SettingKind::IntEdit:
+            case SettingKind::SpinEdit: {
+                // A spin box's own value drops what it cannot read ("12,5"
+                // would be 125): its text is read as an entry's.
+                const QString text = spec.kind == SettingKind::SpinEdit
+                                         ? static_cast<SpinEdit*>(control)->cleanText()
+                                         : static_cast<QLineEdit*>(control)->text();
+                const std::optional<int> number = ParseWholeNumber(text);
+                const bool inRange = spec.kind == SettingKind::IntEdit ||
+                                     (number && *number >= spec.low && *number <= spec.high);
+                if (!number || !inRange) {
+                    port.showMessage(
+                        number ? FormatMessage(msg::kEnterIntegerBetween, {spec.low, spec.high})
+                               : std::string(msg::kEnterInteger));
+                    refocus(control);
                     return false;
                 }
-                intWord(settings, spec) = static_cast<int>(*number);
+                intWord(settings, spec) = *number;
                 break;
             }
-            case SettingKind::SpinEdit:
-                intWord(settings, spec) = static_cast<SpinEdit*>(control)->value();
-                break;
             case SettingKind::FloatEdit: {
-                const auto number = platform::parseDouble(
-                    platform::withDecimalPoint(toUtf8(static_cast<QLineEdit*>(control)->text())));
-                if (!number || !(std::abs(*number) <= std::numeric_limits<float>::max())) {
+                const std::optional<float> number =
+                    ParseNumber(static_cast<QLineEdit*>(control)->text());
+                if (!number) {
                     port.showMessage(msg::kEnterNumber);
-                    control->setFocus();
+                    refocus(control);
                     return false;
                 }
-                *std::get<float*>(PrintSettingsWord(settings, spec.word)) =
-                    static_cast<float>(*number);
+                *std::get<float*>(PrintSettingsWord(settings, spec.word)) = *number;
                 break;
             }
             case SettingKind::TextEdit:

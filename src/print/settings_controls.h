@@ -16,7 +16,7 @@ enum class SettingKind {
     Combo,      // selection index
     TextCombo,  // the selected item's text
     IntEdit,    // whole number
-    SpinEdit,   // whole number, arrows within low..high
+    SpinEdit,   // whole number within low..high, with arrows
     FloatEdit,  // decimal number
     TextEdit,   // text as typed
 };
@@ -43,9 +43,11 @@ QWidget* AddSetting(QGridLayout& grid, std::span<const SettingControl> table, in
 // Record -> controls, without the controls' change signals.
 void SettingsToControls(QWidget& dialog, std::span<const SettingControl> table,
                         PrintSettings& settings);
-// Controls -> record, in table order. A number field holding no number stops
-// the exchange with its message ("请输入一个整数。" or "请输入一个数字。")
-// and takes the focus; false then, the words before it already stored. A
-// combo without a selection leaves its word as it was.
+// Controls -> record, in table order. A number field holding no number (a
+// spin field also one outside low..high) stops the exchange with its message
+// ("请输入一个整数。", "请输入一个数字。" or the range) and takes the focus
+// with its text selected; false then, the words before it already stored,
+// its own word as it was. A combo without a selection leaves its word as it
+// was.
 bool SettingsFromControls(QWidget& dialog, std::span<const SettingControl> table,
                           PrintSettings& settings, DocumentPort& port);

@@ -148,6 +148,7 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
     m_implemented[id] = true;
     disconnect(action, &QAction::triggered, this, nullptr);
     connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
+        if (typedValuesAccepted && !typedValuesAccepted()) return;
         handler();
         UpdateCommandStates();
     });

@@ -145,6 +145,10 @@ public:
     // Set by the print view: ends a print preview that is shown and answers
     // true, so that closing the window then only ends the preview.
     std::function<bool()> endPreviewOnClose;
+    // Set by the output form: false (after its message) while a field it
+    // shows holds a typed value it refuses. No command runs and the pile
+    // does not go (close, open, new) until the value is typed again.
+    std::function<bool()> typedValuesAccepted;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -61,8 +61,10 @@ void CMainFrame::OnFileOpen() {
 // The question of a modified pile before the window closes or another file
 // replaces it: Yes saves as a result file (a cancelled prompt or a failed
 // save keeps the pile), No goes on without saving, Cancel keeps the pile.
-// True when the pile may go.
+// True when the pile may go. Not asked while the output form refuses a
+// typed value.
 bool CMainFrame::AskSaveModified() {
+    if (typedValuesAccepted && !typedValuesAccepted()) return false;
     if (!m_road->IsModified()) return true;
     switch (m_port->ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
         case PortAnswer::No:

@@ -67,6 +67,9 @@ void InstallOutputPanes(CMainFrame& frame) {
         else
             frame.OnViewDataTable();
     };
+    frame.typedValuesAccepted = [form] {
+        return !theApp.m_bAnalysisOutput || form->CheckNumberFields();
+    };
     frame.ReplaceOutputForm(form);
     frame.returnToMain = [form] { form->OnReturnToMain(); };
 }

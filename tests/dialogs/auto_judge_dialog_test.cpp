@@ -25,7 +25,7 @@ TEST_F(DialogTest, ExpectedFrequencyIsAPositiveWholeNumber) {
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), toQt(msg::kAutoJudgeCaption));
     EXPECT_EQ(dialog.FrequencyEdit()->text(), QStringLiteral("45"));
-    for (const char* refused : {"0", "abc", "-5"}) {
+    for (const char* refused : {"0", "abc", "-5", "45.5", "4,5"}) {  // not read as 45 or 4
         SCOPED_TRACE(refused);
         port.messages.clear();
         Type(dialog.FrequencyEdit(), QString::fromLatin1(refused));

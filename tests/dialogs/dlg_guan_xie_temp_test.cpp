@@ -118,18 +118,21 @@ TEST_F(TemplateDialogTest, LimitsOutOfRangeOrReversedAreRefused) {
         const char* upper;
         const char* lower;
         std::string_view message;  // empty: accepted
+        const char* points = "20";
     };
     const Case cases[] = {
-        {"1000000", "0", msg::kSlopeLimitRange},
-        {"5", "-1000000", msg::kSlopeLimitRange},
-        {"3", "4", msg::kSlopeLimitOrder},
-        {"4.2", "4.2", {}},
+        {"1,2,3", "0", msg::kEnterNumber},       // not 1.2
+        {"5", "abc", msg::kEnterNumber},         // not 0
+        {"5", "0", msg::kEnterInteger, "12.5"},  // not 125, nor 12
+        {"1000000", "0", msg::kSlopeLimitRange}, {"5", "-1000000", msg::kSlopeLimitRange},
+        {"3", "4", msg::kSlopeLimitOrder},       {"4.2", "4.2", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.upper + std::string(" / ") + c.lower);
         port.messages.clear();
         Type(dialog->UpperEdit(), QString::fromLatin1(c.upper));
         Type(dialog->LowerEdit(), QString::fromLatin1(c.lower));
+        Type(dialog->PointsEdit(), QString::fromLatin1(c.points));
         const size_t steps = doc.m_undo.m_undoSteps.size();
         Press("apply");
         if (c.message.empty()) {

@@ -49,7 +49,8 @@ TEST_F(FilterDialogTest, HighPassBoundariesAndCaptions) {
     const Case cases[] = {
         {"0.01", msg::kFilterCaption},  {"20", msg::kFilterCaption},
         {"20.01", msg::kHighPassRange}, {"0.009", msg::kHighPassRange},
-        {"abc", msg::kHighPassRange},   {"15", msg::kFilterCaption},
+        {"abc", msg::kHighPassRange},   {"1,2,3", msg::kHighPassRange},  // not 1.2
+        {"15", msg::kFilterCaption},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -109,6 +110,23 @@ TEST_F(FilterDialogTest, OkFallsBackToTheLastValidValue) {
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FLOAT_EQ(doc.m_fHighPass, 12.0f);
+}
+
+// "1,2,3" typed key by key filtered at 1.2 on its way: OK does not keep
+// that 1.2 while the field shows another text.
+TEST_F(FilterDialogTest, OkRefusesAFieldHoldingNoNumber) {
+    CDlgFilter dialog(doc);
+    dialog.show();
+    QTest::mouseClick(dialog.HighPassCheck(), Qt::LeftButton);
+    Type(dialog.HighPassEdit(), QStringLiteral("1,2,3"));
+    port.messages.clear();
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kEnterNumber)});
+    Type(dialog.HighPassEdit(), QStringLiteral("1,5"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(doc.m_fHighPass, 1.5f);
 }
 
 TEST_F(FilterDialogTest, CancelLeavesThePileExactlyAsItWas) {

@@ -53,12 +53,16 @@ TEST_F(TimeDialogTest, OkAppliesAWholeNumberOnly) {
     CDlgTime dialog(doc);
     dialog.show();
     QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
-    Type(dialog.CorrectionEdit(), QStringLiteral("1.5"));
-    QTest::mouseClick(ok, Qt::LeftButton);
-    EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0], msg::kEnterInteger);
-    EXPECT_EQ(doc.m_nTimeCorr[1], 2);
+    for (const char* refused : {"1.5", "1,5", "1,000"}) {  // none is 15 or 1000
+        SCOPED_TRACE(refused);
+        port.messages.clear();
+        Type(dialog.CorrectionEdit(), QString::fromLatin1(refused));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(port.messages.size(), 1u);
+        EXPECT_EQ(port.messages[0], msg::kEnterInteger);
+        EXPECT_EQ(doc.m_nTimeCorr[1], 2);
+    }
 
     Type(dialog.CorrectionEdit(), QStringLiteral("-3"));
     QTest::mouseClick(ok, Qt::LeftButton);

@@ -47,3 +47,32 @@ TEST(NumberInput, StrToFloatCheckedRefusesTextsOf120Characters) {
         }
     }
 }
+
+TEST(NumberInput, ATypedNumberIsReadAsMeantOrRefusedWithItsMessage) {
+    struct Case {
+        std::string text;
+        bool read;
+        float value;  // -99 stands for "left unchanged"
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"48,5", true, 48.5f, {}},
+        {" 1200 ", true, 1200.0f, {}},
+        {"abc", false, -99.0f, msg::kEnterNumber},
+        {"", false, -99.0f, msg::kEnterNumber},
+        {"1.234,5", false, -99.0f, msg::kEnterNumber},
+        {"1,2,3", false, -99.0f, msg::kEnterNumber},
+        {"1e39", false, -99.0f, msg::kNumberOutOfRange},  // a double, beyond any float
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingPort port;
+        float value = -99.0f;
+        EXPECT_EQ(ReadTypedNumber(value, c.text, port), c.read);
+        EXPECT_FLOAT_EQ(value, c.value);
+        if (c.read)
+            EXPECT_TRUE(port.messages.empty());
+        else
+            EXPECT_EQ(port.messages, std::vector<std::string>{std::string(c.message)});
+    }
+}

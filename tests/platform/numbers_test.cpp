@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <optional>
 
 using namespace platform;
 
@@ -53,4 +54,38 @@ TEST(TypedNumbers, ADecimalCommaIsReadAsThePoint) {
         EXPECT_EQ(withDecimalPoint(c.typed), c.read);
     }
     EXPECT_EQ(parseDouble(withDecimalPoint("48,50")), 48.5);
+}
+
+TEST(TypedNumbers, ANumberIsReadAsMeantOrNotAtAll) {
+    struct Case {
+        const char* typed;
+        std::optional<double> read;
+    };
+    const Case cases[] = {
+        {"48.5", 48.5},
+        {" 48,5 ", 48.5},
+        {"-0,25", -0.25},
+        {"1200", 1200.0},
+        {"1e3", 1000.0},
+        {"12\u30025", 12.5},
+        {".5", 0.5},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"-", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1.234,5", std::nullopt},  // a thousands separator, German style
+        {"1,234.5", std::nullopt},  // and English style
+        {"1,2,3", std::nullopt},    // two marks
+        {"1.2.3", std::nullopt},
+        {"12\u30025,0", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1e999", std::nullopt},  // beyond any double
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(parseTypedNumber(c.typed), c.read);
+    }
 }

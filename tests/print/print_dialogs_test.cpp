@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -217,10 +218,22 @@ TEST_F(PrintDialogs, InstrumentModelAndAzimuthGoIntoBothPileRecords) {
     QStringList items;
     for (int i = 0; i < models->count(); ++i) items << models->itemText(i);
     EXPECT_EQ(items.join(QLatin1Char(',')).toStdString(), "TKZ-MW6,TKZ-MW5,TKZ-MW7,TKZ-MW8");
-    type(*content, 1062, QStringLiteral("30,7"));  // a decimal comma from the desktop's habit
+    // The piles keep whole degrees: a fraction is refused, not cut off.
+    for (const QString& typed : {QStringLiteral("30,7"), QStringLiteral("12.5")}) {
+        type(*content, 1062, typed);
+        click(*content, "button", 1121);
+        EXPECT_EQ(messages().back(), msg::kEnterInteger);
+        EXPECT_TRUE(content->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(*content, "edit", 1062));
+        EXPECT_EQ(doc.m_header.m_nAzimuth, 0);
+    }
+    port.messages.clear();
+    port.viewCalls.clear();
+    type(*content, 1062, QStringLiteral("30,0"));  // a decimal comma from the desktop's habit
     click(*content, "button", 1121);
+    EXPECT_TRUE(messages().empty());
     EXPECT_EQ(doc.m_printSetup.instrumentModel, "TKZ-MW6");
-    EXPECT_FLOAT_EQ(doc.m_printSetup.azimuth, 30.7f);
+    EXPECT_FLOAT_EQ(doc.m_printSetup.azimuth, 30.0f);
     for (const PileHeaderRecord* pile : {&doc.m_header, &doc.m_outHeader}) {
         EXPECT_EQ(pile->m_strInstrument, "TKZ-MW6");
         EXPECT_EQ(pile->m_nAzimuth, 30);
@@ -304,6 +317,59 @@ TEST_F(PrintDialogs, PageSetupHeightsAndFirstPage) {
     top->setValue(1);
     top->stepBy(-5);
     EXPECT_EQ(top->value(), 0);
+}
+
+// The margins are whole millimetres, 0 to 100: "12.5" or "12,5" is neither
+// 125 nor the last value, but refused at OK, by the button or by Enter, the
+// text kept in its field, which takes the focus.
+TEST_F(PrintDialogs, PageSetupRefusesWhatIsNoWholeMillimetreInRange) {
+    const std::string range = "请输入一个介于 0 和 100 之间的整数。";
+    const std::string integer(msg::kEnterInteger);
+    const struct {
+        int id;
+        const char* typed;
+        const std::string& message;
+        bool byEnter;
+    } cases[] = {
+        {1057, "12.5", integer, false}, {1057, "12,5", integer, true},
+        {1059, "7.5", integer, false},  {1060, "abc", integer, true},
+        {1245, "", integer, false},     {1058, "150", range, false},
+        {1057, "-3", range, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " \"" + c.typed + "\"");
+        port.messages.clear();
+        const PrintSettings before = doc.m_printSetup;
+        auto setup = open<DlgPrintSet0>();
+        auto* spin = Control<QSpinBox>(*setup, "edit", c.id);
+        type(*setup, c.id, QString::fromLatin1(c.typed));
+        // Leaving the field keeps the text as typed.
+        QTest::keyClick(spin, Qt::Key_Tab);
+        EXPECT_EQ(spin->cleanText(), QString::fromLatin1(c.typed));
+        if (c.byEnter) {
+            spin->setFocus();
+            QTest::keyClick(spin, Qt::Key_Return);
+        } else {
+            click(*setup, "button", 1121);
+        }
+        EXPECT_EQ(messages(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(setup->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), spin);
+        EXPECT_EQ(spin->cleanText(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(doc.m_printSetup.marginTop, before.marginTop);
+        EXPECT_EQ(doc.m_printSetup.marginBottom, before.marginBottom);
+        EXPECT_EQ(doc.m_printSetup.marginLeft, before.marginLeft);
+        EXPECT_EQ(doc.m_printSetup.marginRight, before.marginRight);
+        EXPECT_EQ(doc.m_printSetup.gutter, before.gutter);
+        setup->reject();
+    }
+    auto setup = open<DlgPrintSet0>();
+    type(*setup, 1057, QStringLiteral("12"));
+    type(*setup, 1059, QStringLiteral("100"));
+    click(*setup, "button", 1121);
+    EXPECT_EQ(setup->result(), QDialog::Accepted);
+    EXPECT_EQ(doc.m_printSetup.marginTop, 12);
+    EXPECT_EQ(doc.m_printSetup.marginLeft, 100);
 }
 
 TEST_F(PrintDialogs, PageSetupChecksEnableTheirGroups) {
