@@ -333,6 +333,8 @@ void KeepLabelsClear(AxisDrawing& axis, const gdi::Rect& rect, const DepthLabelM
 
 }  // namespace
 
+float DepthLabelStep(float span) { return span < 5.0f ? 1.0f : 5.0f; }
+
 AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect,
                               const DepthLabelMetrics& metrics) {
     AxisDrawing out;
@@ -340,33 +342,35 @@ AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect,
     const int textHeight = metrics.textHeight;
     const int sign = rect.bottom < rect.top ? -1 : 1;
     const auto y = [&](double d) { return rect.top + d * (rect.bottom - rect.top) / span; };
-    const auto offset = [&](const QString& text) {
-        return text.size() > 1 ? sign * textHeight : sign * (textHeight / 2);
-    };
     const int third = (rect.right - rect.left) / 3;
     const int sixth = (rect.right - rect.left) / 6;
     const auto tick = [&](double d, int width) {
         out.ticks.emplace_back(rect.right - width, Trunc(y(d)), rect.right, Trunc(y(d)));
     };
+    // Every label centred on its depth, whatever its number of figures.
     const auto label = [&](double atY, const QString& text) {
-        out.labels.push_back({rect.left, Trunc(atY - offset(text)), text});
+        out.labels.push_back({rect.left, Trunc(atY - sign * (textHeight / 2)), text});
     };
 
-    const int labelStep = span < 5.0f ? 1 : 5;
+    const double step = metrics.labelStep > 0.0f ? metrics.labelStep : DepthLabelStep(span);
     double lastLabelled = 0.0;
-    for (int d = 0; d <= span; d += labelStep) {
+    for (int k = 0; k * step <= span + kSlack; ++k) {
+        const double d = k * step;
+        const bool whole = std::fabs(d - std::round(d)) < kSlack;
         tick(d, third);
-        label(y(d), Format("%.0f", start + d));
+        label(y(d), Format(whole ? "%.0f" : "%.1f", start + d));
         lastLabelled = d;
     }
     if (span < 5.0f) {
         for (int j = 0; j < 5.0f * span; ++j) tick(j / 5.0, sixth);
     } else {
         for (int j = 0; j < span; ++j) tick(j, sixth);
-        const bool whole = std::fabs(std::remainder(static_cast<double>(span), 5.0)) < 1e-3;
+        const bool whole = std::fabs(std::remainder(static_cast<double>(span), step)) < 1e-3;
         if (!whole && std::fabs(rect.bottom - y(lastLabelled)) > textHeight) {
-            const QString text = Format("%.2f", span);
-            out.labels.push_back({rect.left, rect.bottom - offset(text), text});
+            // Its tick keeps the label, centred on the axis' end, clear of
+            // the line the caller draws there.
+            tick(span, third);
+            label(rect.bottom, Format("%.2f", span));
         }
     }
     KeepLabelsClear(out, rect, metrics);
