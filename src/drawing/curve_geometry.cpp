@@ -310,10 +310,11 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
 namespace {
 
 // Moves each label of a depth axis in `rect` left (within the reach) until it
-// ends a small gap before the first tick its height meets, or before the
-// axis line; a label that still does not fit gets a smaller font.
+// ends a quarter line before the first tick its height meets (its own, on
+// its row), or before the axis line; a label that still does not fit gets a
+// smaller font.
 void KeepLabelsClear(AxisDrawing& axis, const gdi::Rect& rect, const DepthLabelMetrics& metrics) {
-    const int gap = std::max(1, metrics.textHeight / 8);
+    const int gap = std::max(1, metrics.textHeight / 4);
     const int leftmost = rect.left - std::max(0, metrics.reach);
     // A y-up rectangle's texts hang downward from their top, to smaller y.
     const int down = rect.bottom < rect.top ? -metrics.textHeight : metrics.textHeight;
@@ -366,12 +367,12 @@ AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect,
     } else {
         for (int j = 0; j < span; ++j) tick(j, sixth);
         const bool whole = std::fabs(std::remainder(static_cast<double>(span), step)) < 1e-3;
-        if (!whole && std::fabs(rect.bottom - y(lastLabelled)) > textHeight) {
-            // Its tick keeps the label, centred on the axis' end, clear of
-            // the line the caller draws there.
-            tick(span, third);
-            label(rect.bottom, Format("%.2f", span));
-        }
+        // The span, often the widest label, stands inside the axis on its
+        // end (over the line the caller draws there), where the last
+        // labelled depth, centred on its tick, leaves it room.
+        if (!whole && std::fabs(rect.bottom - y(lastLabelled)) > textHeight * 3 / 2)
+            out.labels.push_back(
+                {rect.left, rect.bottom - sign * textHeight, Format("%.2f", span)});
     }
     KeepLabelsClear(out, rect, metrics);
     return out;

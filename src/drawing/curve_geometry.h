@@ -152,7 +152,8 @@ float DepthLabelStep(float span);
 
 // The ticks and labels of a depth axis in `rect` (its right edge is the axis
 // line's side) spanning `span` metres from `start`, each label centred on
-// its depth. A label starts at the rectangle's left edge, or further left
+// its depth (a span that is no multiple of the step labelled inside the
+// axis, on its end). A label starts at the rectangle's left edge, or further left
 // (by at most `reach`) as far as it must to end clear of the ticks beside
 // it and of the axis line; one still too wide is drawn smaller. Nothing for
 // a span that is not positive.

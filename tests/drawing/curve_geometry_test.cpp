@@ -311,17 +311,14 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
     EXPECT_EQ(short_.ticks.size(), 5u + 23u);
     EXPECT_EQ(short_.ticks.back().y1(), 20 + static_cast<int>(4.4 * 800 / 4.6f));
 
-    // 23.4 m: labels 0, 5 .. 20 and "23.40", each centred on its depth (two
-    // characters as one).
+    // 23.4 m: labels 0, 5 .. 20, each centred on its depth (two characters
+    // as one), and "23.40" inside the axis on its end.
     const AxisDrawing long_ = DepthAxisGeometry(23.4f, 0.0f, rect, metrics);
     ASSERT_EQ(long_.labels.size(), 6u);
     EXPECT_EQ(long_.labels[4].text, QStringLiteral("20"));
     EXPECT_EQ(long_.labels[4].y, 20 + static_cast<int>(20 * 800 / 23.4f) - cy / 2);
-    EXPECT_EQ(long_.labels[5].text, QStringLiteral("23.40"));
-    EXPECT_EQ(long_.labels[5].y, 820 - cy / 2);
-    // The labelled ticks, one a metre, and the bottom label's.
-    EXPECT_EQ(long_.ticks.size(), 5u + 24u + 1u);
-    EXPECT_EQ(long_.ticks.back(), QLine(14, 820, 20, 820));
+    EXPECT_EQ(long_.labels[5], (AxisLabel{0, 820 - cy, QStringLiteral("23.40")}));
+    EXPECT_EQ(long_.ticks.size(), 5u + 24u);
 
     // A start depth shifts the texts; a multiple of 5 m gets no bottom label.
     const AxisDrawing shifted = DepthAxisGeometry(20.0f, 3.0f, rect, metrics);
@@ -355,24 +352,24 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
 // fit even there is drawn smaller, from the leftmost place.
 TEST(DepthAxis, WideLabelsEndClearOfTheTicksAndTheAxisLine) {
     const gdi::Rect rect{100, 0, 160, 1200};  // 60 wide: long ticks from x 140
-    const int cy = 16;                        // gap of 2 before a tick or the line
+    const int cy = 16;                        // gap of 4 before a tick or the line
     const auto wide = [](const QString& text) { return 12 * static_cast<int>(text.size()); };
     const AxisDrawing axis = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wide, 30});
     ASSERT_EQ(axis.labels.size(), 4u);
     // "0" and "5" fit at the left edge, beside their ticks.
     EXPECT_EQ(axis.labels[0].x, 100);
     EXPECT_EQ(axis.labels[1].x, 100);
-    // "10" fits before its tick too; "12.00" at the bottom ends before the
-    // tick there: its 60 pixels need 22 of the reach.
+    // "10" fits before its tick too; "12.00" at the bottom, where no tick
+    // stands, may run up to the axis line: its 60 pixels need 4 of the reach.
     EXPECT_EQ(axis.labels[2].x, 100);
-    EXPECT_EQ(axis.labels[3], (AxisLabel{140 - 2 - 60, 1200 - cy / 2, QStringLiteral("12.00")}));
-    // Without the reach "12.00" is drawn smaller in the 38 pixels it has.
+    EXPECT_EQ(axis.labels[3], (AxisLabel{160 - 4 - 60, 1200 - cy, QStringLiteral("12.00")}));
+    // Without the reach "12.00" is drawn smaller in the 56 pixels it has.
     const AxisDrawing narrow = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wide, 0});
     EXPECT_EQ(narrow.labels[3].x, 100);
-    EXPECT_DOUBLE_EQ(narrow.labels[3].scale, 38.0 / 60.0);
+    EXPECT_DOUBLE_EQ(narrow.labels[3].scale, 56.0 / 60.0);
     // A single character, centred on its tick, ends before the tick.
     const auto wider = [](const QString& text) { return 50 * static_cast<int>(text.size()); };
     const AxisDrawing centred = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wider, 30});
-    EXPECT_EQ(centred.labels[1].x, 140 - 2 - 50);
+    EXPECT_EQ(centred.labels[1].x, 140 - 4 - 50);
     EXPECT_EQ(centred.labels[1].scale, 1.0);
 }
