@@ -311,20 +311,20 @@ namespace {
 
 // Moves each label of a depth axis in `rect` left (within the reach) until it
 // ends a quarter line before the first tick its height meets (its own, on
-// its row), or before the axis line; a label that still does not fit gets a
-// smaller font.
+// its row), or an eighth before the axis line; a label that still does not
+// fit gets a smaller font.
 void KeepLabelsClear(AxisDrawing& axis, const gdi::Rect& rect, const DepthLabelMetrics& metrics) {
-    const int gap = std::max(1, metrics.textHeight / 4);
+    const int lineGap = std::max(1, metrics.textHeight / 8);
+    const int tickGap = std::max(1, metrics.textHeight / 4);
     const int leftmost = rect.left - std::max(0, metrics.reach);
     // A y-up rectangle's texts hang downward from their top, to smaller y.
     const int down = rect.bottom < rect.top ? -metrics.textHeight : metrics.textHeight;
     for (AxisLabel& label : axis.labels) {
         const int top = std::min(label.y, label.y + down);
         const int bottom = std::max(label.y, label.y + down);
-        int end = rect.right;
+        int end = rect.right - lineGap;
         for (const QLine& tick : axis.ticks)
-            if (tick.y1() > top && tick.y1() < bottom) end = std::min(end, tick.x1());
-        end -= gap;
+            if (tick.y1() > top && tick.y1() < bottom) end = std::min(end, tick.x1() - tickGap);
         const int width = metrics.textWidth(label.text);
         label.x = std::max(leftmost, std::min(label.x, end - width));
         if (label.x + width > end && width > 0)

@@ -352,7 +352,7 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
 // fit even there is drawn smaller, from the leftmost place.
 TEST(DepthAxis, WideLabelsEndClearOfTheTicksAndTheAxisLine) {
     const gdi::Rect rect{100, 0, 160, 1200};  // 60 wide: long ticks from x 140
-    const int cy = 16;                        // gap of 4 before a tick or the line
+    const int cy = 16;                        // gaps of 4 before a tick, 2 before the line
     const auto wide = [](const QString& text) { return 12 * static_cast<int>(text.size()); };
     const AxisDrawing axis = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wide, 30});
     ASSERT_EQ(axis.labels.size(), 4u);
@@ -360,13 +360,13 @@ TEST(DepthAxis, WideLabelsEndClearOfTheTicksAndTheAxisLine) {
     EXPECT_EQ(axis.labels[0].x, 100);
     EXPECT_EQ(axis.labels[1].x, 100);
     // "10" fits before its tick too; "12.00" at the bottom, where no tick
-    // stands, may run up to the axis line: its 60 pixels need 4 of the reach.
+    // stands, may run up to the axis line: its 60 pixels need 2 of the reach.
     EXPECT_EQ(axis.labels[2].x, 100);
-    EXPECT_EQ(axis.labels[3], (AxisLabel{160 - 4 - 60, 1200 - cy, QStringLiteral("12.00")}));
-    // Without the reach "12.00" is drawn smaller in the 56 pixels it has.
+    EXPECT_EQ(axis.labels[3], (AxisLabel{160 - 2 - 60, 1200 - cy, QStringLiteral("12.00")}));
+    // Without the reach "12.00" is drawn smaller in the 58 pixels it has.
     const AxisDrawing narrow = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wide, 0});
     EXPECT_EQ(narrow.labels[3].x, 100);
-    EXPECT_DOUBLE_EQ(narrow.labels[3].scale, 56.0 / 60.0);
+    EXPECT_DOUBLE_EQ(narrow.labels[3].scale, 58.0 / 60.0);
     // A single character, centred on its tick, ends before the tick.
     const auto wider = [](const QString& text) { return 50 * static_cast<int>(text.size()); };
     const AxisDrawing centred = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wider, 30});
