@@ -41,11 +41,12 @@ void CDrawAnaCurve::FitAxesToScreenFont(const QFont& screenFont) {
 }
 
 void CDrawAnaCurve::DrawDepthAxis(float span, float start, const gdi::Rect& rect, QPainter& painter,
-                                  int reach) {
+                                  int reach, float labelStep) {
     const QFontMetrics metrics = painter.fontMetrics();
     const curves::DepthLabelMetrics labels{
         metrics.height(),
-        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, reach};
+        [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, reach,
+        labelStep};
     PaintAxis(painter, curves::DepthAxisGeometry(span, start, rect, labels));
 }
 

@@ -310,20 +310,21 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
 namespace {
 
 // Moves each label of a depth axis in `rect` left (within the reach) until it
-// ends a small gap before the first tick its height meets, or before the
-// axis line; a label that still does not fit gets a smaller font.
+// ends a quarter line before the first tick its height meets (its own, on
+// its row), or an eighth before the axis line; a label that still does not
+// fit gets a smaller font.
 void KeepLabelsClear(AxisDrawing& axis, const gdi::Rect& rect, const DepthLabelMetrics& metrics) {
-    const int gap = std::max(1, metrics.textHeight / 8);
+    const int lineGap = std::max(1, metrics.textHeight / 8);
+    const int tickGap = std::max(1, metrics.textHeight / 4);
     const int leftmost = rect.left - std::max(0, metrics.reach);
     // A y-up rectangle's texts hang downward from their top, to smaller y.
     const int down = rect.bottom < rect.top ? -metrics.textHeight : metrics.textHeight;
     for (AxisLabel& label : axis.labels) {
         const int top = std::min(label.y, label.y + down);
         const int bottom = std::max(label.y, label.y + down);
-        int end = rect.right;
+        int end = rect.right - lineGap;
         for (const QLine& tick : axis.ticks)
-            if (tick.y1() > top && tick.y1() < bottom) end = std::min(end, tick.x1());
-        end -= gap;
+            if (tick.y1() > top && tick.y1() < bottom) end = std::min(end, tick.x1() - tickGap);
         const int width = metrics.textWidth(label.text);
         label.x = std::max(leftmost, std::min(label.x, end - width));
         if (label.x + width > end && width > 0)
@@ -333,6 +334,8 @@ void KeepLabelsClear(AxisDrawing& axis, const gdi::Rect& rect, const DepthLabelM
 
 }  // namespace
 
+float DepthLabelStep(float span) { return span < 5.0f ? 1.0f : 5.0f; }
+
 AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect,
                               const DepthLabelMetrics& metrics) {
     AxisDrawing out;
@@ -340,34 +343,36 @@ AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect,
     const int textHeight = metrics.textHeight;
     const int sign = rect.bottom < rect.top ? -1 : 1;
     const auto y = [&](double d) { return rect.top + d * (rect.bottom - rect.top) / span; };
-    const auto offset = [&](const QString& text) {
-        return text.size() > 1 ? sign * textHeight : sign * (textHeight / 2);
-    };
     const int third = (rect.right - rect.left) / 3;
     const int sixth = (rect.right - rect.left) / 6;
     const auto tick = [&](double d, int width) {
         out.ticks.emplace_back(rect.right - width, Trunc(y(d)), rect.right, Trunc(y(d)));
     };
+    // Every label centred on its depth, whatever its number of figures.
     const auto label = [&](double atY, const QString& text) {
-        out.labels.push_back({rect.left, Trunc(atY - offset(text)), text});
+        out.labels.push_back({rect.left, Trunc(atY - sign * (textHeight / 2)), text});
     };
 
-    const int labelStep = span < 5.0f ? 1 : 5;
+    const double step = metrics.labelStep > 0.0f ? metrics.labelStep : DepthLabelStep(span);
     double lastLabelled = 0.0;
-    for (int d = 0; d <= span; d += labelStep) {
+    for (int k = 0; k * step <= span + kSlack; ++k) {
+        const double d = k * step;
+        const bool whole = std::fabs(d - std::round(d)) < kSlack;
         tick(d, third);
-        label(y(d), Format("%.0f", start + d));
+        label(y(d), Format(whole ? "%.0f" : "%.1f", start + d));
         lastLabelled = d;
     }
     if (span < 5.0f) {
         for (int j = 0; j < 5.0f * span; ++j) tick(j / 5.0, sixth);
     } else {
         for (int j = 0; j < span; ++j) tick(j, sixth);
-        const bool whole = std::fabs(std::remainder(static_cast<double>(span), 5.0)) < 1e-3;
-        if (!whole && std::fabs(rect.bottom - y(lastLabelled)) > textHeight) {
-            const QString text = Format("%.2f", span);
-            out.labels.push_back({rect.left, rect.bottom - offset(text), text});
-        }
+        const bool whole = std::fabs(std::remainder(static_cast<double>(span), step)) < 1e-3;
+        // The span, often the widest label, stands inside the axis on its
+        // end (over the line the caller draws there), where the last
+        // labelled depth, centred on its tick, leaves it room.
+        if (!whole && std::fabs(rect.bottom - y(lastLabelled)) > textHeight * 3 / 2)
+            out.labels.push_back(
+                {rect.left, rect.bottom - sign * textHeight, Format("%.2f", span)});
     }
     KeepLabelsClear(out, rect, metrics);
     return out;

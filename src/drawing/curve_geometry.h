@@ -134,19 +134,29 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
                               const ValueLabelMetrics& metrics);
 
 // What the labels of a depth axis know of their font and their room: the
-// height of the text "0", the width of a label, and how far left of the
-// axis rectangle a label may reach before it meets what stands there.
+// height of the text "0", the width of a label, how far left of the axis
+// rectangle a label may reach before it meets what stands there, and the
+// metres between labels (0: DepthLabelStep of the span; a view magnified
+// beyond its usual scale labels more often, so that every part of it in
+// sight shows a depth).
 struct DepthLabelMetrics {
     int textHeight = 0;
     std::function<int(const QString&)> textWidth;
     int reach = 0;
+    float labelStep = 0.0f;
 };
 
+// The metres between the labels of a depth axis spanning `span` metres: 1
+// below 5 m, otherwise 5.
+float DepthLabelStep(float span);
+
 // The ticks and labels of a depth axis in `rect` (its right edge is the axis
-// line's side) spanning `span` metres from `start`. A label starts at the
-// rectangle's left edge, or further left (by at most `reach`) as far as it
-// must to end clear of the ticks beside it and of the axis line; one still
-// too wide is drawn smaller. Nothing for a span that is not positive.
+// line's side) spanning `span` metres from `start`, each label centred on
+// its depth (a span that is no multiple of the step labelled inside the
+// axis, on its end). A label starts at the rectangle's left edge, or further left
+// (by at most `reach`) as far as it must to end clear of the ticks beside
+// it and of the axis line; one still too wide is drawn smaller. Nothing for
+// a span that is not positive.
 AxisDrawing DepthAxisGeometry(float span, float start, const gdi::Rect& rect,
                               const DepthLabelMetrics& metrics);
 

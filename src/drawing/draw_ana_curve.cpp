@@ -108,8 +108,12 @@ void CDrawAnaCurve::DrawPage(QPainter& painter, int layout, const gdi::Rect& pag
     gdi::FillRect(painter, page, Qt::white);
     painter.setPen(gdi::SolidPen(Qt::black));
     painter.setFont(m_font);
-    gdi::LineTo(painter, {page.left, m_rcTopBand.bottom}, {page.right, m_rcTopBand.bottom});
-    gdi::LineTo(painter, {page.left, bottom - m_nAxisSize}, {page.right, bottom - m_nAxisSize});
+    // Over the depth axis the band lines end as its labelled ticks do, clear
+    // of the labels centred on them ("0" at the top).
+    const int linesFrom =
+        layout == curves::kLayoutScreen ? plotLeft - m_nAxisSize / 3 : page.left;
+    gdi::LineTo(painter, {linesFrom, m_rcTopBand.bottom}, {page.right, m_rcTopBand.bottom});
+    gdi::LineTo(painter, {linesFrom, bottom - m_nAxisSize}, {page.right, bottom - m_nAxisSize});
 
     m_fDepthSpan = curves::DepthSpan(*section);
     if (layout == curves::kLayoutScreen) {

@@ -147,9 +147,10 @@ public:
     void FitAxesToScreenFont(const QFont& screenFont);
     // Depth ticks and labels in `rect` (its right edge is the axis side),
     // with the painter's pen and font; the caller draws the axis line. A
-    // label too wide for the rectangle may reach `reach` pixels left of it.
+    // label too wide for the rectangle may reach `reach` pixels left of it;
+    // labels stand `labelStep` metres apart (0: the span's own step).
     void DrawDepthAxis(float span, float start, const gdi::Rect& rect, QPainter& painter,
-                       int reach = 0);
+                       int reach = 0, float labelStep = 0.0f);
     // One value axis in `band` with the painter's pen and font (see
     // curves::ValueAxisSpec for the kinds and the label flag).
     void DrawValueAxis(int kind, float min, float max, const std::string& unit, bool reversed,

@@ -35,14 +35,26 @@ std::pair<double, double> distanceRange(QPointF centre, const QRectF& box, doubl
     return {std::hypot(nx, ny), std::hypot(fx, fy)};
 }
 
+// Whether `ink` reads as the label of `anchor`: nearer to it, by the gap
+// at least, than to any of the other labels' anchors (seven tubes on a
+// ring leave a number room only where it would stand by its neighbour).
+bool nearestTo(const QRectF& ink, QPointF anchor, const std::vector<QPointF>& rivals,
+               double gap) {
+    const double own = distanceRange(anchor, ink, 1.0).first;
+    return std::none_of(rivals.begin(), rivals.end(), [&](QPointF rival) {
+        return rival != anchor && distanceRange(rival, ink, 1.0).first < own + gap;
+    });
+}
+
 // Where a label's ink box of `size` goes near `anchor`: its centre in the
 // `preferred` direction (radians, y downward) from `nearest` px outward, or
 // in directions turning further from it both ways, the first place inside
-// `bounds` that nothing blocks; none when there is none. The search walks
-// in steps of a pixel, or of half the gap where that is larger (a
-// printer's pixels).
+// `bounds` that nothing blocks and that lies nearer the anchor than any of
+// the `rivals`; none when there is none. The search walks in steps of a
+// pixel, or of half the gap where that is larger (a printer's pixels).
 std::optional<QRectF> placeLabel(QSizeF size, QPointF anchor, double preferred, double nearest,
-                                 const Obstacles& obstacles, const QRectF& bounds) {
+                                 const std::vector<QPointF>& rivals, const Obstacles& obstacles,
+                                 const QRectF& bounds) {
     const double step = std::max(1.0, obstacles.gap / 2);
     const double farthest = nearest + 2.0 * std::max(size.width(), size.height()) + 4.0 * step;
     constexpr int kTurns = 24;
@@ -52,7 +64,9 @@ std::optional<QRectF> placeLabel(QSizeF size, QPointF anchor, double preferred, 
         for (double d = nearest; d <= farthest; d += step) {
             const QPointF centre = anchor + d * way;
             const QRectF ink(centre - QPointF(size.width() / 2, size.height() / 2), size);
-            if (bounds.contains(ink) && !obstacles.Blocks(ink)) return ink;
+            if (bounds.contains(ink) && !obstacles.Blocks(ink) &&
+                nearestTo(ink, anchor, rivals, obstacles.gap))
+                return ink;
         }
     }
     return std::nullopt;
@@ -82,6 +96,8 @@ bool Obstacles::Blocks(const QRectF& ink) const {
 PlacedLabels PlaceLabels(QFont font, int smallestPixels, const std::vector<LabelSpot>& spots,
                          Obstacles obstacles, const QRectF& bounds) {
     const int step = std::max(1, font.pixelSize() / 20);
+    std::vector<QPointF> anchors;
+    for (const LabelSpot& spot : spots) anchors.push_back(spot.anchor);
     std::vector<QRectF> inks;
     for (;; font.setPixelSize(std::max(1, font.pixelSize() - step))) {
         const QFontMetricsF metrics(font);
@@ -92,7 +108,7 @@ PlacedLabels PlaceLabels(QFont font, int smallestPixels, const std::vector<Label
             const QSizeF size = metrics.tightBoundingRect(spot.text).size();
             const double nearest = spot.nearest + std::max(size.width(), size.height()) / 2;
             std::optional<QRectF> ink =
-                placeLabel(size, spot.anchor, spot.preferred, nearest, trial, bounds);
+                placeLabel(size, spot.anchor, spot.preferred, nearest, anchors, trial, bounds);
             if (!ink && !smallest) break;
             if (!ink) {
                 const QPointF centre = spot.anchor + nearest * QPointF(std::cos(spot.preferred),

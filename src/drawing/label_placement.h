@@ -53,9 +53,9 @@ struct PlacedLabels {
 
 // Places every label with the largest font, from `font` down to
 // `smallestPixels` in steps of a twentieth of its size (a pixel at window
-// sizes), at which all of them find room inside `bounds`; at the smallest,
-// those that find none stand at their first choice. `font` is sized in
-// pixels.
+// sizes), at which all of them find room inside `bounds`, each nearer its
+// own anchor than any other label's; at the smallest, those that find none
+// stand at their first choice. `font` is sized in pixels.
 PlacedLabels PlaceLabels(QFont font, int smallestPixels, const std::vector<LabelSpot>& spots,
                          Obstacles obstacles, const QRectF& bounds);
 

@@ -51,8 +51,9 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
     ForEachSectionColumn(
         surface, context, columns.shown, place, WaveColumnGeometry,
         [&](size_t j, int index, const CSamList& section, const WaveColumnRects& r) {
+            const gdi::Rect column = TraceColumn(context, r, surface.Sigma());
             painter.setPen(context.wavePen);
-            DrawWaveColumn(surface, context, section, index, 1, columns.depthPage, r.column, r.box);
+            DrawWaveColumn(surface, context, section, index, 1, columns.depthPage, column, r.box);
             painter.setPen(gdi::SolidPen(Qt::black, 1));
             if (kind == kWordPicture) surface.SelectTimes(60);
             if (context.uniformDelay[static_cast<size_t>(index)])
@@ -60,10 +61,9 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
             OutlineHollow(surface, r.box);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (j == 0)
-                DrawColumnDepthAxis(surface, context, columns.depthPage, r.column, L.left + W / 50);
+                DrawColumnDepthAxis(surface, context, columns.depthPage, column, L.left + W / 50);
             DrawColumnCaption(surface, context, place, section, index,
-                              r.column.left + (r.column.right - r.column.left) * 2 / 5, false,
-                              r.box.top);
+                              column.left + (column.right - column.left) * 2 / 5, false, r.box.top);
         });
 }
 
@@ -73,13 +73,14 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
 void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
                          const std::vector<int>& shown, int depthPage) {
     const gdi::Rect& P = context.page;
-    const int headerBottom = context.HeaderBottom();
-    const gdi::Rect area = GreyImageArea(P, headerBottom);
+    const int c = context.sectionsPerPage;
+    const WaveColumnRects wave =
+        WaveColumnGeometry(P, context.HeaderBottom(), c, 0, kPrinter, context.printMode);
+    const gdi::Rect area = GreyImageArea(P, TraceColumn(context, wave, 1));
     const gdi::Rect pixels = GreyImagePixels(area, area);
     if (pixels.Width() <= 0 || pixels.Height() <= 0 || pixels.Width() > kMaxBitmapSide ||
         pixels.Height() > kMaxBitmapSide)
         return;
-    const int c = context.sectionsPerPage;
     QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -88,7 +89,7 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
         for (size_t j = 0; j < shown.size(); ++j) {
             const int index = shown[j];
             const gdi::Rect column = GreyImagePixels(
-                area, GreyColumnGeometry(P, headerBottom, c, static_cast<int>(j)).column);
+                area, GreyColumnGeometry(P, wave, area, c, static_cast<int>(j)).column);
             DrawWaveColumn(bitmap, context, *context.sections[static_cast<size_t>(index)], index, 1,
                            depthPage, column, column);
         }
@@ -104,7 +105,7 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
     for (size_t j = 0; j < shown.size(); ++j) {
         const int index = shown[j];
         const CSamList& section = *context.sections[static_cast<size_t>(index)];
-        const WaveColumnRects r = GreyColumnGeometry(P, headerBottom, c, static_cast<int>(j));
+        const WaveColumnRects r = GreyColumnGeometry(P, wave, area, c, static_cast<int>(j));
         painter.save();
         painter.setPen(gdi::SolidPen(Qt::black, 1));
         OutlineHollow(surface, r.box);
@@ -249,33 +250,28 @@ void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamL
     }
 }
 
-gdi::Rect GreyImageArea(const gdi::Rect& page, int headerBottom) {
+gdi::Rect GreyImageArea(const gdi::Rect& page, const gdi::Rect& traces) {
     const int d = kGreyBitmapDivisor;
-    const int left = page.left + 30, top = headerBottom - 50;
+    const int left = page.left + 30;
     const int width = (page.right - 20) - (page.left + 20) - 50;
-    const int height = top - (page.bottom + 100);
-    return {left, top, left + width / d * d, top - height / d * d};
+    return {left, traces.top, left + width / d * d, traces.bottom};
 }
 
-WaveColumnRects GreyColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j) {
+WaveColumnRects GreyColumnGeometry(const gdi::Rect& page, const WaveColumnRects& wave,
+                                   const gdi::Rect& area, int perPage, int j) {
     const int d = kGreyBitmapDivisor;
-    const gdi::Rect area = GreyImageArea(page, headerBottom);
-    // Page x and y on the image's pixel grid, toward the image's top left.
+    // Page x on the image's pixel grid, toward the image's left.
     const auto x = [&](double at) { return area.left + Trunc((at - area.left) / d) * d; };
-    const auto y = [&](int at) { return area.top - (area.top - at) / d * d; };
-    const int W = page.right - page.left, H = page.bottom - page.top;
+    const int W = page.right - page.left;
     const int c = std::max(1, perPage);
     const double first = page.left + W / 18;
     const double u = W / 100;
     const double width = (area.right - first - c * u) / c;
     WaveColumnRects r;
-    r.column.left = x(first + j * (width + u));
-    r.column.right = x(first + j * (width + u) + width);
-    r.column.top = y(headerBottom + H / 20);
-    r.column.bottom = area.bottom + 100;
-    r.box = r.column;
-    r.box.top += WaveBoxOffset(kPrinter);
-    r.topStrip = {r.box.left, r.box.top + std::abs(H) / 50, r.box.right, r.box.top};
+    r.column = {x(first + j * (width + u)), area.top, x(first + j * (width + u) + width),
+                area.bottom};
+    r.box = {r.column.left, wave.box.top, r.column.right, wave.box.bottom};
+    r.topStrip = {r.box.left, wave.topStrip.top, r.box.right, wave.topStrip.bottom};
     return r;
 }
 

@@ -46,22 +46,25 @@ void DrawGreyCells(PageSurface& surface, const PageContext& context, const CSamL
 
 // The printed grey page (page units, twips with y up). Its bands go through
 // an off-screen image of a tenth of the page's resolution that covers
-// `GreyImageArea` below the head, stretched onto it; the column boxes, the
-// captions, the time axes and the depth axis are drawn on the page itself,
-// placed as on the printed wave-train page. Both take the columns from
-// `GreyColumnGeometry`, whose edges lie on the image's pixel grid, so that
-// every band stands at the depth the axis beside it reads.
+// `GreyImageArea`, stretched onto it; the column boxes, the captions, the
+// time axes and the depth axis are drawn on the page itself, placed as on
+// the printed wave-train page. Both take the columns from
+// `GreyColumnGeometry`, whose sides lie on the image's pixel grid and whose
+// top and bottom are the image's, so that every band stands at the depth
+// the axis beside it reads, the depth the wave-train page gives it.
 inline constexpr int kGreyBitmapDivisor = 10;
-// The image's place: from 50 units under the head down to 100 above the
-// page's bottom, 30 units inside the page's sides; width and height whole
-// multiples of kGreyBitmapDivisor.
-gdi::Rect GreyImageArea(const gdi::Rect& page, int headerBottom);
+// The image's place: the height of the wave-train page's trace column
+// `traces` (TraceColumn), 30 units inside the page's sides, its width a whole
+// multiple of kGreyBitmapDivisor.
+gdi::Rect GreyImageArea(const gdi::Rect& page, const gdi::Rect& traces);
 // Column j of `perPage`: the first column's left edge and the depth axis'
-// room as on the wave-train page, the columns sharing the rest of the image's
-// width with a gap of a hundredth of the page's width after each; the top as
-// on the wave-train page, the bottom 100 units above the image's. Only the
-// column, the box and the top strip (the time axis over the box) are set.
-WaveColumnRects GreyColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j);
+// room as on the wave-train page, the columns sharing the rest of the
+// image's width with a gap of a hundredth of the page's width after each;
+// the bands from the image's top to its bottom, the box and the top strip
+// (the time axis over the box) those of the wave-train column `wave`. Only
+// the column, the box and the top strip are set.
+WaveColumnRects GreyColumnGeometry(const gdi::Rect& page, const WaveColumnRects& wave,
+                                   const gdi::Rect& area, int perPage, int j);
 // A page rectangle inside `area` in the image's pixels (y down).
 gdi::Rect GreyImagePixels(const gdi::Rect& area, const gdi::Rect& rect);
 

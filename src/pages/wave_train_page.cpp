@@ -255,11 +255,6 @@ void DrawColumnCaption(PageSurface& surface, const PageContext& context, const B
     painter.setFont(font);
 }
 
-namespace {
-
-// The column the traces fill: with the bottom-depth label it ends 3/80 of
-// the page's height above the box's bottom (as the signed heads' column
-// does), so that the label stands under the last trace inside the box.
 gdi::Rect TraceColumn(const PageContext& context, const WaveColumnRects& r, int s) {
     gdi::Rect column = r.column;
     const int room = std::abs(context.page.bottom - context.page.top) * 3 / 80;
@@ -267,6 +262,8 @@ gdi::Rect TraceColumn(const PageContext& context, const WaveColumnRects& r, int 
         column.bottom = r.box.bottom + s * room;
     return column;
 }
+
+namespace {
 
 void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int page,
                        const BodyPlace& place) {

@@ -74,6 +74,13 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
 // 160 units above the column top on the printer, 90 and 15 below it (toward
 // the top in y-down pictures) in pictures for a Word report and in files.
 int WaveBoxOffset(int outputKind);
+// The part of column `r` the traces fill and the depth axis spans, on the
+// wave-train and the grey-scale pages alike (so that a depth stands at one
+// height on both): with the bottom-depth label it ends 3/80 of the page's
+// height above the box's bottom (as the signed heads' column does), so that
+// the label stands under the last trace inside the box. `s` is the
+// surface's Sigma().
+gdi::Rect TraceColumn(const PageContext& context, const WaveColumnRects& r, int s);
 
 // The screen-independent wave magnifications of a section.
 struct WaveScale {

@@ -197,8 +197,10 @@ void CPrintView::DrawObliqueColumn(QPainter& painter, QSize client, int k, int s
     painter.setPen(gdi::SolidPen(Qt::black));
     const int axisLeft = area.left - m_nAxisSize;
     DrawDepthAxis(span, 0.0f, {axisLeft, area.top, area.left, area.bottom}, painter);
-    gdi::LineTo(painter, {axisLeft, area.top}, {area.left, area.top});
-    gdi::LineTo(painter, {axisLeft, area.bottom}, {area.left, area.bottom});
+    // As long as the labelled ticks, clear of the labels centred on them.
+    const int marksFrom = area.left - m_nAxisSize / 3;
+    gdi::LineTo(painter, {marksFrom, area.top}, {area.left, area.top});
+    gdi::LineTo(painter, {marksFrom, area.bottom}, {area.left, area.bottom});
     if (k == 0) {
         // The border only: the marked areas inside stay.
         painter.setBrush(Qt::NoBrush);

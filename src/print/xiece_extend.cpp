@@ -44,6 +44,16 @@ bool CXieceextend::CurrentDepths(float& span, float& start) const {
     return true;
 }
 
+float CXieceextend::LabelStep(float span) const {
+    // The steps that land on the axis' ticks (every metre, every 0.2 m
+    // below 5 m).
+    const float wanted =
+        curves::DepthLabelStep(span) * 2.0f / static_cast<float>(std::max(2, m_nZoom));
+    for (const float step : {5.0f, 2.0f, 1.0f})
+        if (step <= wanted) return step;
+    return 0.4f;
+}
+
 QMargins CXieceextend::LabelMargins() const {
     const QFontMetrics metrics(m_font);
     const int half = metrics.height() / 2 + kLabelGap;
@@ -53,7 +63,8 @@ QMargins CXieceextend::LabelMargins() const {
         const gdi::Rect plot = Plot();
         const curves::DepthLabelMetrics labels{
             metrics.height(),
-            [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, 0};
+            [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, 0,
+            LabelStep(span)};
         for (const curves::AxisLabel& label :
              curves::DepthAxisGeometry(span, start, {0, plot.top, plot.left, plot.bottom}, labels)
                  .labels)
@@ -114,7 +125,7 @@ void CXieceextend::OnDraw(QPainter& painter) {
     float span = 0.0f, start = 0.0f;
     if (CurrentDepths(span, start))
         DrawDepthAxis(span, start, {0, plot.top, plot.left, plot.bottom}, painter,
-                      LabelMargins().left() - kLabelGap);
+                      LabelMargins().left() - kLabelGap, LabelStep(span));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot.left, plot.top, plot.Width() - 1, plot.Height() - 1);
     for (int index : {0, 1}) {

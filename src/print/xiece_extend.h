@@ -25,6 +25,10 @@ public:
     int Zoom() const { return m_nZoom; }
     void SetZoom(int zoom) { m_nZoom = zoom; }
 
+    // The metres between depth labels for a span of `span`: at zoom 4 no
+    // more than half those of zoom 2, so that the labels stand no further
+    // apart on the screen and every scroll position shows a depth.
+    float LabelStep(float span) const;
     // The room the depth labels take round the plot (pixels): left of the
     // axis strip for the widest label, above and below it for half a line.
     QMargins LabelMargins() const;

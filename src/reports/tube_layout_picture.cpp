@@ -55,7 +55,16 @@ QPainterPath outlinePath(int shape, const Layout& layout) {
     return path;
 }
 
-// Labels beside their tubes, clear of the outline, the tubes and each other.
+// Squared distance from the tube's centre to the nearest pixel of `box`.
+int squaredDistance(const Tube& tube, const QRect& box) {
+    const int dx = std::max({box.left() - tube.x, 0, tube.x - box.right()});
+    const int dy = std::max({box.top() - tube.y, 0, tube.y - box.bottom()});
+    return dx * dx + dy * dy;
+}
+
+// Labels beside their tubes, clear of the outline, the tubes and each other,
+// and nearer their own tube than any other: seven tubes and more stand so
+// close that a label beside one may stand by its neighbour.
 void placeLabels(int shape, Layout& layout, const QSize& label, int step) {
     constexpr int kClear = 2;
     const QPainterPath outline = outlinePath(shape, layout);
@@ -76,10 +85,16 @@ void placeLabels(int shape, Layout& layout, const QSize& label, int step) {
         QPoint chosen = candidates[0];
         for (const QPoint& at : candidates) {
             const QRect box(at, label);
+            const int own = squaredDistance(tube, box);
             const bool clear =
                 outline.contains(QRectF(box.adjusted(-kClear, -kClear, kClear, kClear))) &&
-                std::ranges::none_of(taken, [&](const QRect& other) {
-                    return other.intersects(box.adjusted(-kClear, -kClear, kClear, kClear));
+                std::ranges::none_of(taken,
+                                     [&](const QRect& other) {
+                                         return other.intersects(
+                                             box.adjusted(-kClear, -kClear, kClear, kClear));
+                                     }) &&
+                std::ranges::none_of(layout.tubes, [&](const Tube& other) {
+                    return &other != &tube && squaredDistance(other, box) <= own;
                 });
             if (clear) {
                 chosen = at;

@@ -23,13 +23,27 @@ void UseInvertingPen(QPainter& painter, const QColor& colour) {
     painter.setPen(gdi::SolidPen(colour));
 }
 
-// Text written downward, its top edge toward the right of `at`.
-void TextDownward(QPainter& painter, QPoint at, const QString& text) {
-    painter.save();
-    painter.translate(at);
-    painter.rotate(90);
+// `text` on a transparent ground, drawn upright and turned a quarter
+// clockwise (its top edge to the right).
+QImage UprightTextTurned(const QFont& font, const QColor& colour, const QString& text) {
+    const QFontMetrics metrics(font);
+    QImage upright(std::max(1, metrics.horizontalAdvance(text)), std::max(1, metrics.height()),
+                   QImage::Format_ARGB32_Premultiplied);
+    upright.fill(Qt::transparent);
+    QPainter painter(&upright);
+    painter.setFont(font);
+    painter.setPen(colour);
     gdi::TextOut(painter, 0, 0, text);
-    painter.restore();
+    painter.end();
+    return upright.transformed(QTransform().rotate(90));
+}
+
+// Text written downward, its top edge toward the right of `at`. Drawn
+// turned, the small font's glyphs lost their hinted spacing and ran into
+// each other ("4.364km/s"); drawn upright and the pixels turned, they keep it.
+void TextDownward(QPainter& painter, QPoint at, const QString& text) {
+    const QImage turned = UprightTextTurned(painter.font(), painter.pen().color(), text);
+    painter.drawImage(at.x() - turned.width(), at.y(), turned);
 }
 
 }  // namespace

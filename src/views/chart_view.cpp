@@ -175,6 +175,7 @@ void CChartView::Refill() {
     }
     ApplyColumnWidths();
 
+    if (!FileOpen()) ForgetReadouts();
     if (rows) {
         PublishPanel(true);
         ShowPointInfo(false);
@@ -203,6 +204,14 @@ void CChartView::PublishPanel(bool statistics) {
     if (!FileOpen()) return;
     if (statistics) ComputeTableStatistics(m_doc, m_statistics, m_panel);
     ComputeTableReadouts(m_doc, m_nSelRow, m_panel);
+    if (panelSink) panelSink(m_panel);
+}
+
+// Without a pile (after 新建) the strip and the panel's readouts stand
+// empty rather than showing the last pile's point.
+void CChartView::ForgetReadouts() {
+    m_strip->Clear();
+    m_panel = TablePanelTexts{};
     if (panelSink) panelSink(m_panel);
 }
 

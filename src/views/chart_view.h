@@ -93,6 +93,7 @@ private:
     void ShowPointInfo(bool depthFromTop);
     int StripFontHeight() const;
     void PublishPanel(bool statistics);
+    void ForgetReadouts();
     void AfterRowChosen(bool depthFromTop);
     void ScrollToListRow(int listRow);
 

@@ -180,11 +180,19 @@ PointInfoStrip::PointInfoStrip(QWidget* parent) : QWidget(parent) {
 
 void PointInfoStrip::SetValues(const InfoValues& values, int fontHeight) {
     m_values = values;
+    m_bShown = true;
     m_nFontHeight = std::max(fontHeight, 1);
     update();
 }
 
+void PointInfoStrip::Clear() {
+    m_values = InfoValues{};
+    m_bShown = false;
+    update();
+}
+
 std::vector<std::pair<int, QString>> PointInfoStrip::Texts() const {
+    if (!m_bShown) return {};
     const int ws = width();
     const InfoValues& v = m_values;
     const std::string peak = v.hasWave ? platform::formatC("A: %.2fmv", v.peakMv)

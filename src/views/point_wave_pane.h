@@ -79,8 +79,10 @@ class PointInfoStrip : public QWidget {
 public:
     explicit PointInfoStrip(QWidget* parent = nullptr);
     void SetValues(const InfoValues& values, int fontHeight);
+    // No point to read: the strip stands empty until the next SetValues.
+    void Clear();
     const InfoValues& Values() const { return m_values; }
-    // The six texts with their x, in drawing order.
+    // The six texts with their x, in drawing order; none while cleared.
     std::vector<std::pair<int, QString>> Texts() const;
 
 protected:
@@ -88,5 +90,6 @@ protected:
 
 private:
     InfoValues m_values;
+    bool m_bShown = false;
     int m_nFontHeight = 13;
 };

@@ -311,11 +311,12 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
     EXPECT_EQ(short_.ticks.size(), 5u + 23u);
     EXPECT_EQ(short_.ticks.back().y1(), 20 + static_cast<int>(4.4 * 800 / 4.6f));
 
-    // 23.4 m: labels 0, 5 .. 20 (two characters lift a whole text height) and "23.40".
+    // 23.4 m: labels 0, 5 .. 20, each centred on its depth (two characters
+    // as one), and "23.40" inside the axis on its end.
     const AxisDrawing long_ = DepthAxisGeometry(23.4f, 0.0f, rect, metrics);
     ASSERT_EQ(long_.labels.size(), 6u);
     EXPECT_EQ(long_.labels[4].text, QStringLiteral("20"));
-    EXPECT_EQ(long_.labels[4].y, 20 + static_cast<int>(20 * 800 / 23.4f) - cy);
+    EXPECT_EQ(long_.labels[4].y, 20 + static_cast<int>(20 * 800 / 23.4f) - cy / 2);
     EXPECT_EQ(long_.labels[5], (AxisLabel{0, 820 - cy, QStringLiteral("23.40")}));
     EXPECT_EQ(long_.ticks.size(), 5u + 24u);
 
@@ -328,6 +329,22 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
     EXPECT_EQ(up.labels[0].y, -20 + cy / 2);
     EXPECT_TRUE(DepthAxisGeometry(0.0f, 0.0f, rect, metrics).ticks.empty());
     EXPECT_TRUE(DepthAxisGeometry(std::nanf(""), 0.0f, rect, metrics).labels.empty());
+
+    // A step of its own (a magnified view): whole metres as before, tenths
+    // where the step makes them; a span that is a multiple of it ends on a
+    // label, another gets the span at the bottom.
+    const auto texts = [&](float span, float step) {
+        DepthLabelMetrics stepped = metrics;
+        stepped.labelStep = step;
+        std::vector<QString> out;
+        for (const AxisLabel& label : DepthAxisGeometry(span, 0.0f, rect, stepped).labels)
+            out.push_back(label.text);
+        return out;
+    };
+    EXPECT_EQ(texts(12.0f, 2.0f), (std::vector<QString>{"0", "2", "4", "6", "8", "10", "12"}));
+    EXPECT_EQ(texts(11.0f, 2.0f),
+              (std::vector<QString>{"0", "2", "4", "6", "8", "10", "11.00"}));
+    EXPECT_EQ(texts(1.6f, 0.4f), (std::vector<QString>{"0", "0.4", "0.8", "1.2", "1.6"}));
 }
 
 // A label wider than its room moves left, within the reach, until it ends
@@ -335,16 +352,15 @@ TEST(DepthAxis, LabelStepsOfShortAndLongRanges) {
 // fit even there is drawn smaller, from the leftmost place.
 TEST(DepthAxis, WideLabelsEndClearOfTheTicksAndTheAxisLine) {
     const gdi::Rect rect{100, 0, 160, 1200};  // 60 wide: long ticks from x 140
-    const int cy = 16;                        // gap of 2 before a tick or the line
+    const int cy = 16;                        // gaps of 4 before a tick, 2 before the line
     const auto wide = [](const QString& text) { return 12 * static_cast<int>(text.size()); };
     const AxisDrawing axis = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wide, 30});
     ASSERT_EQ(axis.labels.size(), 4u);
     // "0" and "5" fit at the left edge, beside their ticks.
     EXPECT_EQ(axis.labels[0].x, 100);
     EXPECT_EQ(axis.labels[1].x, 100);
-    // "10" stands over its tick, which it does not meet: it may run up to
-    // the axis line; so may "12.00" at the bottom, whose 60 pixels need
-    // 2 of the reach.
+    // "10" fits before its tick too; "12.00" at the bottom, where no tick
+    // stands, may run up to the axis line: its 60 pixels need 2 of the reach.
     EXPECT_EQ(axis.labels[2].x, 100);
     EXPECT_EQ(axis.labels[3], (AxisLabel{160 - 2 - 60, 1200 - cy, QStringLiteral("12.00")}));
     // Without the reach "12.00" is drawn smaller in the 58 pixels it has.
@@ -354,6 +370,6 @@ TEST(DepthAxis, WideLabelsEndClearOfTheTicksAndTheAxisLine) {
     // A single character, centred on its tick, ends before the tick.
     const auto wider = [](const QString& text) { return 50 * static_cast<int>(text.size()); };
     const AxisDrawing centred = DepthAxisGeometry(12.0f, 0.0f, rect, {cy, wider, 30});
-    EXPECT_EQ(centred.labels[1].x, 140 - 2 - 50);
+    EXPECT_EQ(centred.labels[1].x, 140 - 4 - 50);
     EXPECT_EQ(centred.labels[1].scale, 1.0);
 }

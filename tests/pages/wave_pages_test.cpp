@@ -196,34 +196,38 @@ TEST(GreyLevels, PointGreysTakeTheClarityFromTheArrivalOn) {
     EXPECT_TRUE(pages::PointGreys(doc, *section, 0, node, 2).empty());
 }
 
-// The printed grey page's image covers the body at a tenth of the page's
-// resolution; its columns lie on the image's pixels, placed as the
-// wave-train page's first column and top, side by side inside the image.
-TEST(GreyPrinterPath, ColumnsOnTheImagesPixelGrid) {
+// The printed grey page's image covers the wave-train page's trace column
+// at a tenth of the page's resolution; its columns' sides lie on the
+// image's pixels, placed as the wave-train page's first column, side by
+// side inside the image, their bands, boxes and time axes at the heights of
+// the wave-train page's.
+TEST(GreyPrinterPath, ColumnsOnTheImagesPixelGridAtTheWaveTrainPagesHeights) {
     const int headerBottom = -2561;
-    const gdi::Rect area = pages::GreyImageArea(kPrinterPage, headerBottom);
-    EXPECT_EQ(area, (gdi::Rect{1163, -2611, 1163 + 9260, -2611 - 12700}));
-    EXPECT_EQ(pages::GreyImagePixels(area, area), (gdi::Rect{0, 0, 926, 1270}));
-    const auto onGrid = [&](const gdi::Rect& r) {
-        return (r.left - area.left) % 10 == 0 && (r.right - area.left) % 10 == 0 &&
-               (area.top - r.top) % 10 == 0 && (area.top - r.bottom) % 10 == 0;
-    };
     for (const int perPage : {1, 3, 6}) {
         SCOPED_TRACE(perPage);
         const pages::WaveColumnRects wave =
             pages::WaveColumnGeometry(kPrinterPage, headerBottom, perPage, 0, pages::kPrinter, 0);
+        const gdi::Rect area = pages::GreyImageArea(kPrinterPage, wave.column);
+        EXPECT_EQ(area.left, kPrinterPage.left + 30);
+        EXPECT_EQ(area.Width() % 10, 0);
+        EXPECT_EQ(pages::GreyImagePixels(area, area),
+                  (gdi::Rect{0, 0, area.Width() / 10, (area.top - area.bottom) / 10}));
         int right = area.left;
         for (int j = 0; j < perPage; ++j) {
             const pages::WaveColumnRects r =
-                pages::GreyColumnGeometry(kPrinterPage, headerBottom, perPage, j);
-            EXPECT_TRUE(onGrid(r.column)) << j;
+                pages::GreyColumnGeometry(kPrinterPage, wave, area, perPage, j);
+            EXPECT_EQ((r.column.left - area.left) % 10, 0) << j;
+            EXPECT_EQ((r.column.right - area.left) % 10, 0) << j;
             EXPECT_GT(r.column.left, right) << j;
             right = r.column.right;
-            EXPECT_EQ(r.box.top, r.column.top + 160);
+            EXPECT_EQ(r.column.top, wave.column.top);
+            EXPECT_EQ(r.column.bottom, wave.column.bottom);
+            EXPECT_EQ(r.box.top, wave.box.top);
+            EXPECT_EQ(r.box.bottom, wave.box.bottom);
+            EXPECT_EQ(r.topStrip.top, wave.topStrip.top);
             EXPECT_EQ(r.topStrip.bottom, r.box.top);
-            EXPECT_NEAR(r.column.top, wave.column.top, 9);
         }
-        EXPECT_NEAR(pages::GreyColumnGeometry(kPrinterPage, headerBottom, perPage, 0).column.left,
+        EXPECT_NEAR(pages::GreyColumnGeometry(kPrinterPage, wave, area, perPage, 0).column.left,
                     wave.column.left, 9);
         EXPECT_LE(right, area.right);
         EXPECT_GE(right, area.right - 200);

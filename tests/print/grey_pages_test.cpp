@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include "page_layout.h"
@@ -300,21 +301,77 @@ TEST(GreyPages, PrintedTextsReadOverTheirColumnsAndDepths) {
         EXPECT_GT(words["100"][j].top, (dash.top + dash.bottom) / 2);
     }
 
-    // The depth labels beside the first column: a two-figure label ends on
-    // its tick, a one-figure one is centred on it. The pile's first wave is
-    // at 0.2 m and its last at 20 m: their bands reach half a step (0.1 m)
-    // past them.
+    // The depth labels beside the first column, each centred on its depth,
+    // of one figure or two. The pile's first wave is at 0.2 m and its last
+    // at 20 m: their bands reach half a step (0.1 m) past them.
     for (const char* text : {"0", "5", "10", "15", "20"}) ASSERT_FALSE(words[text].empty()) << all;
     const auto depthLabel = [&](const char* text) { return words[text].front(); };
     for (const char* text : {"0", "5", "10", "15", "20"})
         EXPECT_LT(depthLabel(text).right, columns[0].first) << text;
     const auto middle = [](const testdocx::PdfWord& word) { return (word.top + word.bottom) / 2; };
-    EXPECT_NEAR(depthLabel("10").bottom, (middle(depthLabel("0")) + depthLabel("20").bottom) / 2,
-                kSlack);
-    const double perMetre = (depthLabel("20").bottom - depthLabel("10").bottom) / 10;
-    EXPECT_NEAR(depthLabel("15").bottom, depthLabel("10").bottom + 5 * perMetre, 0.5);
-    EXPECT_NEAR(middle(depthLabel("5")), (middle(depthLabel("0")) + depthLabel("10").bottom) / 2,
-                kSlack);
-    EXPECT_NEAR(top, depthLabel("20").bottom - 19.9 * perMetre, 2 * kSlack);
-    EXPECT_NEAR(bottom - 0.1 * perMetre, depthLabel("20").bottom, 2 * kSlack);
+    const double perMetre = (middle(depthLabel("20")) - middle(depthLabel("0"))) / 20;
+    for (const int depth : {5, 10, 15})
+        EXPECT_NEAR(middle(depthLabel(std::to_string(depth).c_str())),
+                    middle(depthLabel("0")) + depth * perMetre, 0.5)
+            << depth;
+    EXPECT_NEAR(top, middle(depthLabel("20")) - 19.9 * perMetre, 2 * kSlack);
+    EXPECT_NEAR(bottom - 0.1 * perMetre, middle(depthLabel("20")), 2 * kSlack);
+}
+
+namespace {
+
+// The depth labels beside the first column of the only page of `group`,
+// printed to PDF: each figure's word box by its text.
+std::map<std::string, testdocx::PdfWord> PrintedDepthLabels(CVeltorDoc& doc, PageGroup group,
+                                                            const QString& pdf) {
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = settings.printDataTable = settings.printPointTable = 0;
+    settings.printWaveTrain = group == PageGroup::WaveTrain;
+    settings.printGreyScale = group == PageGroup::GreyScale;
+    CPrintView view(doc);
+    pdfread::PrintToPdf(view, pdf);
+    std::map<std::string, testdocx::PdfWord> labels;
+    for (const testdocx::PdfWord& word : testdocx::pdfWords(pdf.toStdString(), 1)) {
+        const bool figures = !word.text.empty() && std::ranges::all_of(word.text, [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
+        // Under the page head, left of the first column, where no time label stands.
+        if (figures && word.top > 160 && word.right < 90 && !labels.contains(word.text))
+            labels[word.text] = word;
+    }
+    return labels;
+}
+
+}  // namespace
+
+// The grey-scale page reads its depths at the heights the wave-train page of
+// the same sections gives them (its axis was 1.5 % longer, 20 m standing
+// 8.6 points lower), with and without the bottom-depth label's room, and
+// every label, of one figure or two, is centred on its depth: the labels
+// stand evenly, 5 m apart.
+TEST(GreyPages, DepthsStandAtTheWaveTrainPagesHeights) {
+    CVeltorDoc doc{DocumentRole::Private};
+    const auto pile = printpiles::LoadThreeTube(doc);
+    doc.m_printSetup.sectionsPerPage = 3;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto middle = [](const testdocx::PdfWord& word) { return (word.top + word.bottom) / 2; };
+    for (const int bottomDepth : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "bottom depth " << bottomDepth);
+        doc.m_printSetup.bottomDepth = bottomDepth;
+        const auto wave = PrintedDepthLabels(doc, PageGroup::WaveTrain,
+                                             folder.filePath(QStringLiteral("wave.pdf")));
+        const auto grey = PrintedDepthLabels(doc, PageGroup::GreyScale,
+                                             folder.filePath(QStringLiteral("grey.pdf")));
+        for (const char* text : {"0", "5", "10", "15", "20"}) {
+            SCOPED_TRACE(text);
+            ASSERT_TRUE(wave.contains(text) && grey.contains(text));
+            EXPECT_NEAR(middle(grey.at(text)), middle(wave.at(text)), 0.25);
+        }
+        const double step = (middle(wave.at("20")) - middle(wave.at("0"))) / 4;
+        for (const char* text : {"5", "10", "15"})
+            EXPECT_NEAR(middle(wave.at(text)) - middle(wave.at("0")),
+                        step * std::stoi(text) / 5, 0.25)
+                << text;
+    }
 }

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTemporaryDir>
+#include <map>
 
 #include "office/word_page_report.h"
 #include "office/word_report.h"
@@ -18,7 +20,9 @@
 #include "pages/tube_maps.h"
 #include "pages/wave_train_page.h"
 #include "print/pagination.h"
+#include "pdf_read_back.h"
 #include "print_piles.h"
+#include "support/docx_readback.h"
 
 namespace {
 
@@ -662,14 +666,17 @@ TEST_F(PageLayoutTest, CurveDepthLabelsStayClearOfTheFrame) {
 // one number, whatever the time axes' full scale (a wave of 50 us to
 // 12000 us, starting at 0 or after a delay) and the number of sections a
 // page: a column's "us" keeps off the next column's first label, a minor
-// label off the major one beside it, on the printer and in page pictures.
+// label off the major one beside it, on the printer and in the pictures of
+// the picture report and the Word report.
 TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
     struct Output {
         int kind;
         gdi::Rect page;
     };
-    const Output outputs[] = {{pages::kPrinter, kA4Page}, {pages::kPictureFile, {5, 5, 805, 1405}}};
-    for (const float scale : {51.2f, 102.4f, 204.8f, 1024.0f, 2048.0f, 12000.0f})
+    const Output outputs[] = {{pages::kPrinter, kA4Page},
+                              {pages::kPictureFile, {5, 5, 805, 1405}},
+                              {pages::kWordPicture, {5, 5, 4005, 7005}}};
+    for (const float scale : {51.2f, 102.4f, 204.8f, 307.2f, 1024.0f, 2048.0f, 12000.0f})
         for (const float delay : {0.0f, 150.0f}) {
             testpile::PileSpec spec;
             spec.tubeCount = 4;
@@ -701,7 +708,8 @@ TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
                         if (output.kind == pages::kPrinter) {
                             calls = RecordPrintedPage(view, 0);
                         } else {
-                            RecordingPaintDevice device(810, 1410, 96);
+                            RecordingPaintDevice device(output.page.right + 5,
+                                                        output.page.bottom + 5, 96);
                             view.RenderPrintPage(device, 0, output.kind);
                             calls = device.calls;
                         }
@@ -723,6 +731,60 @@ TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
                     }
             }
         }
+}
+
+// The wave pages of a three-tube pile of 40 m sampled at 0.6 us (512
+// samples, 307.2 us a wave), three sections side by side, as printed to a
+// PDF file and read back by pdftotext: in the whole-pile, 20 m and 30 m
+// windows every time axis reads its labels and its "us" as words apart,
+// none run into another ("us" over the next column's "200" read "u2s00").
+TEST(WavePageLabels, ReadApartInThePrintedPdfOfAThreeTubePile) {
+    testpile::PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 40.0f;
+    spec.topDepth = 0.25f;
+    spec.depthStep = 0.25f;
+    spec.samples = 512;
+    spec.sampleInterval = 0.6f;
+    const auto pile = testpile::BuildPile(spec);
+    CVeltorDoc doc{DocumentRole::Private};
+    testpile::LoadIntoDocument(doc, *pile);
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = settings.printGreyScale = settings.printDataTable = 0;
+    settings.printPointTable = 0;
+    settings.printWaveTrain = 1;
+    settings.sectionsPerPage = 3;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const int window : {0, 1, 2}) {
+        settings.waveDepthMode = window;
+        const QString pdf = folder.filePath(QStringLiteral("waves%1.pdf").arg(window));
+        CPrintView view(doc);
+        pdfread::PrintToPdf(view, pdf);
+        const int pages = pdfread::PdfPages(pdf);
+        ASSERT_GE(pages, 1);
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE(testing::Message() << "window " << window << ", page " << page);
+            std::vector<testdocx::PdfWord> body;
+            for (const testdocx::PdfWord& word : testdocx::pdfWords(pdf.toStdString(), page))
+                if (word.top > 140) body.push_back(word);  // under the page head
+            std::map<std::string, int> counts;
+            for (const testdocx::PdfWord& word : body) ++counts[word.text];
+            // Over and under each of the three columns.
+            for (const char* text : {"us", "200"})
+                EXPECT_EQ(counts[text], 6) << text;
+            std::vector<std::string> overlapping;
+            for (size_t i = 0; i < body.size(); ++i)
+                for (size_t k = i + 1; k < body.size(); ++k) {
+                    const testdocx::PdfWord& a = body[i];
+                    const testdocx::PdfWord& b = body[k];
+                    if (std::min(a.right, b.right) - std::max(a.left, b.left) > 0.2 &&
+                        std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.2)
+                        overlapping.push_back(a.text + " | " + b.text);
+                }
+            EXPECT_EQ(overlapping, std::vector<std::string>{});
+        }
+    }
 }
 
 // The small waves of a point-table page stay inside their rows, so inside

@@ -1,11 +1,13 @@
 // The tube numbers of the page head's tube map, on the printed page, the
 // Word report's page pictures and the report's tube-map picture: each
 // clear of the tube marks, the pile's outline, the section line, the head's
-// lines and the other texts, and as tall as the head's texts where the
-// map's box leaves room, for every pile shape.
+// lines and the other texts, each nearer its own tube than any other, and
+// as tall as the head's texts where the map's box leaves room, for every
+// pile shape and up to nine tubes.
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,12 +25,21 @@ using namespace pagelayout;
 struct MapCase {
     pages::PileShape shape;
     int tubes;
+    // The least height of a number on the printed head, per the head's
+    // texts: nine tubes on a round head and eight on the flat elliptical
+    // one leave room only for smaller numbers (down to half the head's font).
+    double printedHeight = 0.75;
 };
 
 const MapCase kMapCases[] = {
-    {pages::PileShape::Round, 3},  {pages::PileShape::Round, 4},   {pages::PileShape::Round, 5},
-    {pages::PileShape::Round, 6},  {pages::PileShape::Ellipse, 4}, {pages::PileShape::Square, 4},
-    {pages::PileShape::Trench, 4}, {pages::PileShape::Trench, 6},  {pages::PileShape::Corner, 5}};
+    {pages::PileShape::Round, 3},        {pages::PileShape::Round, 4},
+    {pages::PileShape::Round, 5},        {pages::PileShape::Round, 6},
+    {pages::PileShape::Round, 7},        {pages::PileShape::Round, 8},
+    {pages::PileShape::Round, 9, 0.65},   {pages::PileShape::Ellipse, 4},
+    {pages::PileShape::Ellipse, 7},      {pages::PileShape::Ellipse, 8, 0.4},
+    {pages::PileShape::Square, 4},       {pages::PileShape::Square, 7},
+    {pages::PileShape::Trench, 4},       {pages::PileShape::Trench, 6},
+    {pages::PileShape::Corner, 5}};
 
 bool IsTubeNumber(const TextBox& box) { return box.text.size() == 1 && box.text[0].isDigit(); }
 
@@ -47,9 +58,45 @@ bool EllipseMeets(const QRectF& bounds, const QRectF& ink) {
     return small && rx > 0 && ry > 0 && std::pow(d.x() / rx, 2) + std::pow(d.y() / ry, 2) <= 1.0;
 }
 
+// The distance from `point` to the nearest point of `box`.
+double DistanceTo(const QRectF& box, QPointF point) {
+    const double dx = std::max({box.left() - point.x(), 0.0, point.x() - box.right()});
+    const double dy = std::max({box.top() - point.y(), 0.0, point.y() - box.bottom()});
+    return std::hypot(dx, dy);
+}
+
+// The centres of the tube marks, in the order drawn: the ellipses of the
+// smallest size (a round or elliptical pile's outline is one too).
+std::vector<QPointF> TubeCentres(const std::vector<RecordedCall>& calls) {
+    double smallest = 1e9;
+    for (const RecordedCall& call : calls)
+        if (call.kind == RecordedCall::Kind::Ellipse)
+            smallest = std::min(smallest, call.rect.width());
+    std::vector<QPointF> centres;
+    for (const RecordedCall& call : calls)
+        if (call.kind == RecordedCall::Kind::Ellipse && call.rect.width() < 2 * smallest)
+            centres.push_back(call.rect.center());
+    return centres;
+}
+
+// The numbers that stand nearer another tube than their own ("6" by tube
+// 4 reads as that tube's), as "number by tube".
+std::vector<std::string> NumbersByOtherTubes(const std::vector<TextBox>& numbers,
+                                             const std::vector<QPointF>& tubes) {
+    std::vector<std::string> out;
+    for (const TextBox& number : numbers) {
+        const size_t own = static_cast<size_t>(number.text[0].digitValue() - 1);
+        if (own >= tubes.size()) continue;
+        for (size_t k = 0; k < tubes.size(); ++k)
+            if (k != own && DistanceTo(number.ink, tubes[k]) <= DistanceTo(number.ink, tubes[own]))
+                out.push_back(number.text.toStdString() + " by " + std::to_string(k + 1));
+    }
+    return out;
+}
+
 // The failures of the drawn tube numbers: the number of them, each one
-// crossed or touched by a line, run into by an ellipse or another text, or
-// lower than `legible` px.
+// crossed or touched by a line, run into by an ellipse or another text,
+// nearer another tube than its own, or lower than `legible` px.
 void ExpectClearAndLegible(const std::vector<RecordedCall>& calls, const std::vector<QLineF>& lines,
                            int tubes, double legible) {
     const std::vector<TextBox> texts = TextBoxes(calls);
@@ -62,6 +109,9 @@ void ExpectClearAndLegible(const std::vector<RecordedCall>& calls, const std::ve
     EXPECT_EQ(CrossedTexts(numbers, straight), std::vector<std::string>{});
     EXPECT_EQ(TextsTouchedByLines(numbers, straight), std::vector<std::string>{});
     EXPECT_EQ(OverlappingTexts(texts, 0.0), std::vector<std::string>{});
+    const std::vector<QPointF> tubeCentres = TubeCentres(calls);
+    ASSERT_EQ(static_cast<int>(tubeCentres.size()), tubes);
+    EXPECT_EQ(NumbersByOtherTubes(numbers, tubeCentres), std::vector<std::string>{});
     for (const TextBox& number : numbers) {
         for (const RecordedCall& call : calls) {
             if (call.kind != RecordedCall::Kind::Ellipse) continue;
@@ -110,7 +160,8 @@ TEST(TubeMapLabels, HeadNumbersStandClearAndLegibleOnEveryShape) {
             pages::DrawPageHeader(surface, 0, kind, page, 0, SomeTexts(), map, bad);
             painter.end();
             const double head = FigureHeight(surface.Font(printer ? -200 : 90));
-            ExpectClearAndLegible(device.calls, device.lines(), c.tubes, 0.75 * head);
+            ExpectClearAndLegible(device.calls, device.lines(), c.tubes,
+                                  (printer ? c.printedHeight : 0.75) * head);
         }
 }
 

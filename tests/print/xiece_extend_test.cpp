@@ -19,6 +19,7 @@
 #include "print/oblique_areas.h"
 #include "print_piles.h"
 #include "support_gui/glyph_shapes.h"
+#include "support_gui/recording_paint_device.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ TEST_F(XieceExtendTest, PlotAndPopupFollowTheOutputViewAndTheZoom) {
     QSignalSpy zooms(&View(), &CXieceextend::zoomChanged);
     QTest::mouseClick(View().viewport(), Qt::RightButton, {}, {200, 200});
     EXPECT_EQ(dialog->Zoom(), 4);
-    EXPECT_EQ(dialog->size().width(), 1180 + 62 + margins.left());
+    // At zoom 4 the foot is labelled "12" on its 2-m step, no longer "12.00".
+    EXPECT_EQ(dialog->size().width(), 1180 + 62 + View().LabelMargins().left());
     scrollsOver(View().PictureSize());
     QTest::mouseClick(View().viewport(), Qt::RightButton, {}, {200, 200});
     EXPECT_EQ(dialog->size().width(), 590 + 62 + margins.left());
@@ -152,7 +154,8 @@ TEST_F(XieceExtendTest, NothingIsDrawnWithoutAFile) {
 }
 
 // Every depth label in sight stands whole, at the top of the pile ("0" on
-// the plot's top edge) and at its foot ("10", "12.00"), at both zooms:
+// the plot's top edge) and at its foot ("10", "12.00"; "12" at zoom 4), at
+// both zooms:
 // its pixels are those of the label drawn alone (nothing cut off by the
 // picture's edge, no frame or line across it), and its glyphs keep the
 // counters they have drawn large.
@@ -174,7 +177,7 @@ TEST_F(XieceExtendTest, TheDepthLabelsStandWhole) {
         const curves::DepthLabelMetrics sizes{
             metrics.height(),
             [&metrics](const QString& text) { return metrics.horizontalAdvance(text); },
-            margins.left() - 2};
+            margins.left() - 2, View().LabelStep(span)};
         const curves::AxisDrawing axis =
             curves::DepthAxisGeometry(span, start, {0, plot.top, plot.left, plot.bottom}, sizes);
         QScrollBar& bar = *View().verticalScrollBar();
@@ -201,7 +204,46 @@ TEST_F(XieceExtendTest, TheDepthLabelsStandWhole) {
             }
         }
     }
-    EXPECT_EQ(seen, (std::set<QString>{"0", "5", "10", "12.00"}));
+    EXPECT_EQ(seen, (std::set<QString>{"0", "2", "5", "10", "12", "12.00"}));
+}
+
+// Wherever the schematic is scrolled, at either zoom, a depth label stands
+// in sight: zoom 4 labels every 2 m where zoom 2 labels every 5 m (only
+// every 5 m, a window's height of the pile at zoom 4 showed none).
+TEST_F(XieceExtendTest, EveryScrollPositionShowsADepth) {
+    Open();
+    const CSamList& section = *doc.m_pSections[0];
+    const float span = curves::DepthSpan(section);
+    for (const int zoom : {2, 4}) {
+        if (dialog->Zoom() != zoom)
+            QTest::mouseClick(View().viewport(), Qt::RightButton, {}, {200, 200});
+        ASSERT_EQ(dialog->Zoom(), zoom);
+        QCoreApplication::processEvents();
+        EXPECT_FLOAT_EQ(View().LabelStep(span), zoom == 2 ? 5.0f : 2.0f);
+        // The tops of the labels in the picture, from the drawn schematic.
+        RecordingPaintDevice device(View().PictureSize().width(), View().PictureSize().height());
+        {
+            QPainter painter(&device);
+            View().OnDraw(painter);
+        }
+        std::vector<double> rows;
+        for (const RecordedCall& call : device.calls) {
+            bool number = false;
+            call.text.toDouble(&number);
+            if (call.kind == RecordedCall::Kind::Text && number)
+                rows.push_back(call.points[0].y() - QFontMetricsF(call.font).ascent() +
+                               View().LabelMargins().top());
+        }
+        QScrollBar& bar = *View().verticalScrollBar();
+        const int seen = View().viewport()->height();
+        ASSERT_GT(bar.maximum(), 0) << zoom;
+        for (int scroll = 0; scroll <= bar.maximum(); scroll += std::max(1, seen / 8)) {
+            SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", scroll " << scroll);
+            EXPECT_TRUE(std::ranges::any_of(rows, [&](double y) {
+                return y >= scroll && y + QFontMetrics(View().m_font).height() <= scroll + seen;
+            }));
+        }
+    }
 }
 
 TEST_F(XieceExtendTest, Picture) {

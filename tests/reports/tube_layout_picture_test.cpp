@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -105,8 +107,9 @@ TEST(TubeLayout, CornerTrenchIsAnLWithFivePlaces) {
 
 // Labels 1-4 (A-D, a-d), none from the fifth tube on, each beside its tube
 // and 2 pixels clear of the outline, of every tube and of the other labels,
-// for every shape and tube count: right of the tube in the first half turn
-// where there is room, left in the second.
+// nearer its own tube than any other, for every shape and tube count (the
+// seven and eight tubes of a wide pile too): right of the tube in the first
+// half turn where there is room, left in the second.
 TEST(TubeLayout, LabelsStandClearBesideTheirTubes) {
     const Layout digits = LayoutTubes(3, kPileRect, 5, 0, 0, 1, -1, kLabel);
     std::vector<std::string> labels;
@@ -119,7 +122,7 @@ TEST(TubeLayout, LabelsStandClearBesideTheirTubes) {
     EXPECT_GT(round.tubes[0].labelX, round.tubes[0].x);
     EXPECT_LT(round.tubes[2].labelX, round.tubes[2].x);
     for (int shape = 0; shape < 5; ++shape)
-        for (const int count : {2, 3, 4, 5}) {
+        for (const int count : {2, 3, 4, 5, 7, 8}) {
             SCOPED_TRACE(testing::Message() << "shape " << shape << ", " << count << " tubes");
             const Layout layout = LayoutTubes(shape, kPileRect, count, 0, 0, 1, -1, kLabel);
             const gdi::Rect& o = layout.outline;
@@ -145,6 +148,15 @@ TEST(TubeLayout, LabelsStandClearBesideTheirTubes) {
                         << i;
                 for (size_t k = i + 1; k < boxes.size(); ++k)
                     EXPECT_FALSE(clear.intersects(boxes[k])) << i << k;
+                // Nearer its own tube than any other, so that it names that one.
+                const auto distance = [&](const Tube& tube) {
+                    const QRect& b = boxes[i];
+                    return std::hypot(std::max({b.left() - tube.x, 0, tube.x - b.right()}),
+                                      std::max({b.top() - tube.y, 0, tube.y - b.bottom()}));
+                };
+                for (size_t k = 0; k < layout.tubes.size(); ++k)
+                    if (k != i)
+                        EXPECT_LT(distance(layout.tubes[i]), distance(layout.tubes[k])) << i << k;
             }
         }
 }

@@ -3,6 +3,7 @@
 // panel's readouts; the window's copy and paste reach the view of the mode
 // shown.
 #include <QAction>
+#include <QApplication>
 #include <QTest>
 
 #include "platform/messages.h"
@@ -59,6 +60,36 @@ TEST_F(PointTableFrameTest, DataTableModeShowsTheOpenSectionAndFollowsTheWindows
     frame->Action(cmd::kSwitchSection)->trigger();
     EXPECT_EQ(doc->m_nCurSection, 1);
     EXPECT_EQ(table->Model()->CurrentFill().lastPoint, doc->m_pSections[1]->m_nLastPoint);
+}
+
+// 新建 (Ctrl+N) in the data-table mode leaves no readout of the old pile:
+// the strip over the wave and the section panel's point, cursor and
+// statistics fields stand empty.
+TEST_F(PointTableFrameTest, NewPileEmptiesTheReadouts) {
+    OpenPile();
+    frame->OnViewDataTable();
+    ASSERT_TRUE(table->isVisible());
+    const QModelIndex row5 = table->Model()->index(5, 0);
+    table->List()->scrollTo(row5);
+    QTest::mouseClick(table->List()->viewport(), Qt::LeftButton, {},
+                      table->List()->visualRect(row5).center());
+    ASSERT_FALSE(table->InfoStrip()->Texts().empty());
+    ASSERT_FALSE(frame->SectionForm()->Field(PanelField::Velocity).isEmpty());
+    ASSERT_FALSE(frame->SectionForm()->Field(PanelField::CurveVelocity).isEmpty());
+
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->UpdateCommandStates();
+    QTest::keyClick(frame.get(), Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_LT(doc->m_nCurSection, 0);
+    EXPECT_TRUE(table->InfoStrip()->Texts().empty());
+    for (const PanelField field :
+         {PanelField::Depth, PanelField::Time, PanelField::Amplitude, PanelField::Velocity,
+          PanelField::Distance, PanelField::CurveDepth, PanelField::CurveTime,
+          PanelField::CurveVelocity, PanelField::CurveAmplitude, PanelField::SpeedMean,
+          PanelField::AmpCritical})
+        EXPECT_EQ(frame->SectionForm()->Field(field), QString()) << static_cast<int>(field);
 }
 
 // Copy and paste of the window reach the view of the mode shown, by each of

@@ -13,7 +13,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
+#include <utility>
 
 #include "drawing/gdi_adapter.h"
 #include "model/helpers.h"
@@ -415,6 +417,38 @@ TEST_F(CurveViewTest, MarkerTextsAreCrossedByNoLineOrCurve) {
                             << text.toStdString() << " over " << other.toStdString();
                 }
             }
+        }
+    }
+}
+
+// The texts written downward ("4.364km/s") are the upright texts turned a
+// quarter, pixel for pixel: drawn turned, the small font's glyphs ran into
+// each other.
+TEST_F(CurveViewTest, DownwardTextsKeepTheirUprightSpacing) {
+    Load(3, 0.015f);
+    View(420, 760);
+    const QFont font = gdi::Font(QStringLiteral("Times New Roman"), 15);
+    const QFontMetrics metrics(font);
+    for (const int row : {20, 43}) {
+        SCOPED_TRACE(row);
+        doc.m_nCurPoint = Section().m_nLastPoint - row;
+        const QImage frame = view->ComposeFrame().convertToFormat(QImage::Format_RGB32);
+        const curveview::CurveMarker& marker = view->Marker();
+        for (const auto& [text, at] : {std::pair{marker.velocity, marker.velocityAt},
+                                       std::pair{marker.amplitude, marker.amplitudeAt}}) {
+            SCOPED_TRACE(text.toStdString());
+            QImage upright(metrics.horizontalAdvance(text), metrics.height(),
+                           QImage::Format_RGB32);
+            upright.fill(Qt::white);
+            QPainter painter(&upright);
+            painter.setFont(font);
+            painter.setPen(QColor(255, 0, 255));
+            gdi::TextOut(painter, 0, 0, text);
+            painter.end();
+            const QImage turned = upright.transformed(QTransform().rotate(90));
+            const QRect cell(at.x() - turned.width(), at.y(), turned.width(), turned.height());
+            ASSERT_TRUE(frame.rect().contains(cell));
+            EXPECT_TRUE(frame.copy(cell) == turned);
         }
     }
 }
