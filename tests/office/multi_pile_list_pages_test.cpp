@@ -164,7 +164,7 @@ TEST(MultiPileListPages, PrintWholeUnderTheirHeadRows) {
 
 // Forty-five piles: each page that shows a pile's row of a table the
 // format fills (its number outside the pile's own pasted report) shows the
-// table's head row too ("桩长" heads a column of each).
+// table's head row too ("桩号" heads a column of each).
 TEST(MultiPileListPages, EveryTableThatContinuesRepeatsItsHeadRows) {
     const struct {
         const char* name;
@@ -215,7 +215,7 @@ TEST(MultiPileListPages, EveryTableThatContinuesRepeatsItsHeadRows) {
                 holdsRow = rows.find(platform::formatC("L%02d", pile)) != std::string::npos;
             if (!holdsRow) continue;
             ++rowPages;
-            EXPECT_NE(rows.find("桩长"), std::string::npos) << "page " << p + 1 << "\n" << rows;
+            EXPECT_NE(rows.find("桩号"), std::string::npos) << "page " << p + 1 << "\n" << rows;
         }
         EXPECT_GT(rowPages, 1);  // the table did run onto a further page
     }
