@@ -97,6 +97,23 @@ std::vector<std::string> listPileFiles(int chosen) {
     return paths;
 }
 
+// The format's report of `paths` from the shipped templates (a template
+// report checks its template first); empty when none was written, the
+// messages in `messages`.
+std::string writeReport(office::MultiPileFormat& format, bool templateRun,
+                        const std::vector<std::string>& paths, std::vector<std::string>& messages) {
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Private);
+    doc.SetPort(port);
+    port.fileListPrompts.push_back(paths);
+    testpile::StandInHost host;
+    const std::string written = templateRun
+                                    ? office::RunTemplateReport(doc, host, format, kListTemplates)
+                                    : office::RunMultiPileReport(doc, host, format, kListTemplates);
+    messages = port.messages;
+    return written;
+}
+
 TEST(MultiPileListPages, PrintWholeUnderTheirHeadRows) {
     const int counts[] = {1, 17, 21, 45};
     struct Written {
@@ -108,15 +125,9 @@ TEST(MultiPileListPages, PrintWholeUnderTheirHeadRows) {
     for (const int chosen : counts) {
         const std::vector<std::string> paths = listPileFiles(chosen);
         for (const ListFormat& format : kListFormats) {
-            RecordingPort port;
-            CVeltorDoc doc(DocumentRole::Private);
-            doc.SetPort(port);
-            port.fileListPrompts.push_back(paths);
-            testpile::StandInHost host;
-            const auto content = format.make();
-            const std::string written =
-                office::RunMultiPileReport(doc, host, *content, kListTemplates);
-            ASSERT_FALSE(written.empty()) << testing::PrintToString(port.messages);
+            std::vector<std::string> messages;
+            const std::string written = writeReport(*format.make(), false, paths, messages);
+            ASSERT_FALSE(written.empty()) << testing::PrintToString(messages);
             reports.push_back({&format, chosen, written});
         }
     }
@@ -183,17 +194,9 @@ TEST(MultiPileListPages, EveryTableThatContinuesRepeatsItsHeadRows) {
     const std::vector<std::string> paths = listPileFiles(chosen);
     std::vector<fs::path> written;
     for (const auto& format : formats) {
-        RecordingPort port;
-        CVeltorDoc doc(DocumentRole::Private);
-        doc.SetPort(port);
-        port.fileListPrompts.push_back(paths);
-        testpile::StandInHost host;
-        const auto content = format.make();
-        written.push_back(format.templateRun
-                              ? office::RunTemplateReport(doc, host, *content, kListTemplates)
-                              : office::RunMultiPileReport(doc, host, *content, kListTemplates));
-        ASSERT_FALSE(written.back().empty())
-            << format.name << testing::PrintToString(port.messages);
+        std::vector<std::string> messages;
+        written.push_back(writeReport(*format.make(), format.templateRun, paths, messages));
+        ASSERT_FALSE(written.back().empty()) << format.name << testing::PrintToString(messages);
     }
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("head-rows-pdf"));
     ASSERT_EQ(pdfs.size(), written.size());
