@@ -324,12 +324,14 @@ TemplateDocument TemplateDocument::fromMembers(std::vector<PackageMember> member
     }
     parts->body = parts->main->child("w:body");
     if (!parts->body) unreadable();
-    for (const PackageMember& member : parts->members)
-        if (member.name == kStylesPart) try {
-                parts->keptWithNextStyles = keptWithNextStyles(*xml::parse(member.bytes));
-            } catch (const std::runtime_error&) {
-                // Styles that cannot be read keep nothing together.
-            }
+    for (const PackageMember& member : parts->members) {
+        if (member.name != kStylesPart) continue;
+        try {
+            parts->keptWithNextStyles = keptWithNextStyles(*xml::parse(member.bytes));
+        } catch (const std::runtime_error&) {
+            // Styles that cannot be read keep nothing together.
+        }
+    }
     parts->main->forEachElement([&](xml::Node& node) {
         if (node.name == "wp:docPr")
             parts->nextDrawingId = std::max(parts->nextDrawingId, intAttribute(node, "id") + 1);
