@@ -54,7 +54,7 @@ void HenanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"检测标准", GetStandardCode(h)}})
         doc.setBookmarkText(bookmark, text);
     const int pages = HenanListPages(run.filesChosen);
-    doc.copyBookmarkedRange(kCopiedPage, kAddedPages, pages - 1);
+    doc.copyBookmarkedPage(kCopiedPage, kAddedPages, pages - 1);
     for (int k = 0; k < pages && k < doc.tableCount(); ++k)
         for (int r = 1; r <= kPilesPerPage; ++r)
             doc.setCellText(k + 1, r + kFirstPileRow - 1, 1,

@@ -7,6 +7,7 @@
 #include "model/instrument_model.h"
 #include "office/column_fit.h"
 #include "office/preliminary_table.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -143,7 +144,9 @@ void RegularMultiPileReport::eachPile(MultiPileRun& run, ReportPile& set) {
 
     // Pile list: a row above the bookmark's row, so the piles keep their order.
     const std::optional<docx::CellAddress> list = run.report.bookmarkCell(kPileList);
-    if (!list) throw std::logic_error("the pile list bookmark is not in a table");
+    if (!list)
+        throw docx::TemplateMismatch(
+            FormatMessage(msg::kTemplateBookmarkOutsideTable, {kPileList}));
     run.report.insertRowsAbove(list->table, list->row, 1);
     run.report.setCellText(list->table, list->row, list->column, h.m_strPileNo);
     run.report.setCellText(list->table, list->row, list->column + 1,

@@ -227,6 +227,11 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
     bool switched = false;
     std::string written;
     try {
+        // Before any file is read: without its paste place the template
+        // takes no pile.
+        if (!report->hasBookmark(format.pastePlace()))
+            throw docx::TemplateMismatch(
+                FormatMessage(msg::kTemplateBookmarkMissing, {format.pastePlace()}));
         std::vector<bool> reported(paths.size(), false);
         // Read as the document opens them, so a refused file is named here.
         ForEachReportPile(
@@ -256,6 +261,11 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
             if (written.empty()) throw FileError(msg::kDocxWriteFailed);
             report->save(written);
         }
+    } catch (const docx::TemplateMismatch& lack) {
+        // Said once, naming the template: no file is to blame.
+        port.showMessage(FormatMessage(msg::kReportTemplateUnfit,
+                                       {templatePath.filename().string(), lack.text()}));
+        written.clear();
     } catch (const std::exception& error) {
         port.showMessage(std::string(msg::kReportWriteFailed) + error.what());
         written.clear();

@@ -119,7 +119,8 @@ void CorrectTablePageBreaks(MultiPileRun& run, int first, int (*last)(int tableC
 void CorrectSectionPageBreaks(MultiPileRun& run, int first);
 
 // The run; returns the written report's path, empty when nothing was
-// written (cancelled, a missing template, a pile that cannot be kept aside).
+// written (cancelled, a missing template or one that lacks what the format
+// fills, a pile that cannot be kept aside).
 std::string RunMultiPileReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat& format,
                                const std::filesystem::path& templateFolder);
 

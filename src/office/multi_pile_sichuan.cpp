@@ -53,7 +53,7 @@ void SichuanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& pile) {
         h.m_strSupervisor};
     for (size_t i = 0; i < kTitleFields.size(); ++i) doc.setBookmarkText(kTitleFields[i], texts[i]);
     const int pages = SichuanSummaryPages(run.filesChosen);
-    doc.copyBookmarkedRange(kCopiedPage, kAddedPages, pages - 1);
+    doc.copyBookmarkedPage(kCopiedPage, kAddedPages, pages - 1);
     const int tables = doc.tableCount();
     for (int p = 0; p < pages && p + kFirstSummaryTable <= tables; ++p)
         for (int r = 1; r <= kPilesPerPage; ++r)

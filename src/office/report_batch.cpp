@@ -6,6 +6,7 @@
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "model/helpers.h"
+#include "platform/docx_template.h"
 #include "platform/file_error.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
@@ -53,6 +54,8 @@ int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
             SetInclusionMarks(*pile);
             step(path, number, *pile);
             ++taken;
+        } catch (const docx::TemplateMismatch&) {
+            throw;  // the template's fault, not the file's: it ends the run
         } catch (const std::exception& error) {
             port.showMessage(ReportFileFailure(path, error.what()));
         }

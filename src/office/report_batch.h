@@ -49,7 +49,9 @@ std::string ReportFileFailure(const std::string& path, std::string_view text);
 // Runs `step` for every path, in the order given, with the path's 1-based
 // place in the list and the pile read from it (inclusion marks set). A
 // failure of the reader or of `step` gives ReportFileFailure's message and
-// the next path follows. Only one file's pile exists at a time. Returns the
+// the next path follows; a template that lacks what `step` fills
+// (docx::TemplateMismatch) is no fault of the file and ends the run,
+// thrown on. Only one file's pile exists at a time. Returns the
 // number of piles `step` took without failing.
 using ReportPileStep = std::function<void(const std::string& path, int number, ReportPile& pile)>;
 int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,

@@ -1,6 +1,7 @@
 // Opening, saving and the bookmark, paste, section and contents operations
 // of a template; the table operations are in docx_template_table.cpp.
 #include <algorithm>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@ namespace {
 
 constexpr std::string_view kMainPart = "word/document.xml";
 constexpr std::string_view kSettingsPart = "word/settings.xml";
+constexpr std::string_view kStylesPart = "word/styles.xml";
 constexpr std::string_view kRelationshipsPart = "word/_rels/document.xml.rels";
 constexpr std::string_view kContentTypesPart = "[Content_Types].xml";
 constexpr std::string_view kImageRelationship =
@@ -57,6 +59,43 @@ std::unique_ptr<xml::Node> parsePart(std::string_view bytes) {
     }
 }
 
+// A switch of the properties (w:keepNext and the like): on unless its
+// value says off.
+bool switchedOn(const xml::Node* property) {
+    if (!property) return false;
+    const std::string* value = property->attribute("w:val");
+    return !value || (*value != "false" && *value != "0" && *value != "off");
+}
+
+// The paragraph styles of `styles` (a styles part) that keep with the next
+// paragraph, directly or through the styles they are based on.
+std::unordered_set<std::string> keptWithNextStyles(const xml::Node& styles) {
+    std::map<std::string, std::pair<std::string, const xml::Node*>> byId;  // basedOn, keepNext
+    for (const xml::Node* style : styles.childElements("w:style")) {
+        const std::string* id = style->attribute("w:styleId");
+        const std::string* type = style->attribute("w:type");
+        if (!id || !type || *type != "paragraph") continue;
+        const xml::Node* basedOn = style->child("w:basedOn");
+        const xml::Node* properties = style->child("w:pPr");
+        const std::string* parent = basedOn ? basedOn->attribute("w:val") : nullptr;
+        byId[*id] = {parent ? *parent : "", properties ? properties->child("w:keepNext") : nullptr};
+    }
+    std::unordered_set<std::string> kept;
+    for (const auto& [id, style] : byId) {
+        // The nearest style of the chain that says; a loop says nothing.
+        std::string at = id;
+        for (size_t depth = 0; depth < byId.size() && byId.contains(at); ++depth) {
+            const auto& [parent, keep] = byId.at(at);
+            if (keep) {
+                if (switchedOn(keep)) kept.insert(id);
+                break;
+            }
+            at = parent;
+        }
+    }
+    return kept;
+}
+
 int intAttribute(const xml::Node& node, std::string_view key) {
     const std::string* value = node.attribute(key);
     if (!value) return 0;
@@ -67,13 +106,26 @@ int intAttribute(const xml::Node& node, std::string_view key) {
     }
 }
 
-// The bookmark end that closes `start` (same w:id), anywhere in the body.
+bool isBookmarkMark(const xml::Node& node) {
+    return node.name == "w:bookmarkStart" || node.name == "w:bookmarkEnd";
+}
+
+// The end of the bookmark that `start`, the first start of its name,
+// begins, anywhere in the body. An office suite may write one bookmark as
+// several starts of its name, some never ended, a range as an empty
+// bookmark where it starts and another where it ends: the bookmark ends
+// with the last end of any start of its name.
 xml::Node* bookmarkEndOf(xml::Node& body, const xml::Node& start) {
-    const std::string* id = start.attribute("w:id");
+    const std::string* name = start.attribute("w:name");
+    std::set<std::string> ids;
     xml::Node* found = nullptr;
     body.forEachElement([&](xml::Node& node) {
-        if (!found && node.name == "w:bookmarkEnd" && id && node.attribute("w:id") &&
-            *node.attribute("w:id") == *id)
+        const std::string* id = node.attribute("w:id");
+        if (!name || !id) return;
+        if (node.name == "w:bookmarkStart" && node.attribute("w:name") &&
+            *node.attribute("w:name") == *name)
+            ids.insert(*id);
+        else if (node.name == "w:bookmarkEnd" && ids.contains(*id))
             found = &node;
     });
     return found;
@@ -82,7 +134,7 @@ xml::Node* bookmarkEndOf(xml::Node& body, const xml::Node& start) {
 void dropBookmarks(xml::Node& node) {
     for (size_t i = node.children.size(); i-- > 0;) {
         xml::Node& c = *node.children[i];
-        if (c.name == "w:bookmarkStart" || c.name == "w:bookmarkEnd")
+        if (isBookmarkMark(c))
             node.remove(i);
         else
             dropBookmarks(c);
@@ -129,7 +181,8 @@ std::vector<xml::Node*> TemplateDocument::Parts::tables() const {
 
 xml::Node& TemplateDocument::Parts::tableBlock(int index) const {
     const std::vector<xml::Node*> all = tables();
-    if (index < 1 || index > static_cast<int>(all.size())) throw std::out_of_range("table");
+    if (index < 1 || index > static_cast<int>(all.size()))
+        throw TemplateMismatch(FormatMessage(msg::kTemplateTableMissing, {index}));
     return *all[index - 1];
 }
 
@@ -154,7 +207,7 @@ xml::Node* TemplateDocument::Parts::findBookmarkStart(std::string_view name) con
 
 xml::Node& TemplateDocument::Parts::bookmarkStart(std::string_view name) const {
     if (xml::Node* start = findBookmarkStart(name)) return *start;
-    throw FileError(FormatMessage(msg::kTemplateBookmarkMissing, {name}));
+    throw TemplateMismatch(FormatMessage(msg::kTemplateBookmarkMissing, {name}));
 }
 
 xml::Node& TemplateDocument::Parts::bodyBlockOf(xml::Node& node) const {
@@ -271,6 +324,14 @@ TemplateDocument TemplateDocument::fromMembers(std::vector<PackageMember> member
     }
     parts->body = parts->main->child("w:body");
     if (!parts->body) unreadable();
+    for (const PackageMember& member : parts->members) {
+        if (member.name != kStylesPart) continue;
+        try {
+            parts->keptWithNextStyles = keptWithNextStyles(*xml::parse(member.bytes));
+        } catch (const std::runtime_error&) {
+            // Styles that cannot be read keep nothing together.
+        }
+    }
     parts->main->forEachElement([&](xml::Node& node) {
         if (node.name == "wp:docPr")
             parts->nextDrawingId = std::max(parts->nextDrawingId, intAttribute(node, "id") + 1);
@@ -347,7 +408,9 @@ void TemplateDocument::setBookmarkText(std::string_view name, std::string_view t
     size_t to = from;
     if (end && end->parent == &paragraph) to = paragraph.indexOf(end);
     std::unique_ptr<xml::Node> run = runWithText(fontAround(paragraph, from, to), text);
-    for (size_t i = to; i-- > from;) paragraph.remove(i);
+    // The marks of the bookmark's other starts stay with their ends.
+    for (size_t i = to; i-- > from;)
+        if (!isBookmarkMark(*paragraph.children[i])) paragraph.remove(i);
     paragraph.insert(from, std::move(run));
 }
 
@@ -364,11 +427,40 @@ std::string TemplateDocument::bookmarkText(std::string_view name) const {
 
 namespace {
 
+// The section properties of a parsed section end: its paragraph's, or the
+// body's final w:sectPr itself.
+template <class Element>
+Element& sectionProperties(Element& end) {
+    if (end.name == "w:sectPr") return end;
+    return *end.child("w:pPr")->child("w:sectPr");
+}
+
+// The paragraph starts a page.
+void breakPageBefore(xml::Node& paragraph) {
+    xml::Node& properties = paragraph.ensureChild("w:pPr", true);
+    if (xml::Node* set = properties.child("w:pageBreakBefore")) {
+        set->removeAttribute("w:val");
+        return;
+    }
+    // After the style and the keeps, as the schema orders them.
+    size_t at = 0;
+    for (size_t i = 0; i < properties.children.size(); ++i) {
+        const std::string& name = properties.children[i]->name;
+        if (name == "w:pStyle" || name == "w:keepNext" || name == "w:keepLines") at = i + 1;
+    }
+    properties.insert(at, xml::element("w:pageBreakBefore"));
+}
+
 // Whether a child of a paragraph shows anything (text, a picture, a break):
-// properties and bookmarks do not.
+// properties, bookmarks and the runs of nothing but properties an office
+// suite writes into empty paragraphs do not.
 bool shows(const xml::Node& child) {
-    return child.isElement() && child.name != "w:pPr" && child.name != "w:bookmarkStart" &&
-           child.name != "w:bookmarkEnd";
+    if (!child.isElement() || child.name == "w:pPr" || isBookmarkMark(child)) return false;
+    if (child.name != "w:r") return true;
+    return std::any_of(child.children.begin(), child.children.end(), [](const auto& part) {
+        return part->isElement() && part->name != "w:rPr" &&
+               !(part->name == "w:t" && part->allText().empty());
+    });
 }
 
 // A parsed paragraph that shows nothing: no runs (text, pictures, breaks),
@@ -382,7 +474,41 @@ bool showsNothing(const xml::Node& paragraph) {
 // typed there) moves into a paragraph of its own before it, with the
 // paragraph's properties but not its section end: blocks pasted at the
 // mark then follow that text, as a word processor pastes into a paragraph.
-void splitBeforeMark(xml::Node& body, xml::Node& paragraph, const xml::Node& mark) {
+// Whether the paragraph is kept with the next: by its own properties, else
+// by its style's.
+bool keptWithNext(const xml::Node& paragraph, const std::unordered_set<std::string>& keptStyles) {
+    if (paragraph.name != "w:p" || paragraph.isPacked()) return false;
+    const xml::Node* properties = paragraph.child("w:pPr");
+    if (!properties) return false;
+    if (const xml::Node* keep = properties->child("w:keepNext")) return switchedOn(keep);
+    const xml::Node* style = properties->child("w:pStyle");
+    const std::string* id = style ? style->attribute("w:val") : nullptr;
+    return id && keptStyles.contains(*id);
+}
+
+// Whether all the paragraph shows is page breaks.
+bool onlyBreaksPage(const xml::Node& paragraph) {
+    bool breaks = false, other = false;
+    for (const auto& child : paragraph.children) {
+        if (!shows(*child)) continue;
+        if (child->name != "w:r") {
+            other = true;
+            continue;
+        }
+        for (const auto& part : child->children) {
+            if (!part->isElement() || part->name == "w:rPr") continue;
+            const std::string* type = part->attribute("w:type");
+            if (part->name == "w:br" && type && *type == "page")
+                breaks = true;
+            else if (!(part->name == "w:t" && part->allText().empty()))
+                other = true;
+        }
+    }
+    return breaks && !other;
+}
+
+void splitBeforeMark(xml::Node& body, xml::Node& paragraph, const xml::Node& mark,
+                     const std::unordered_set<std::string>& keptStyles) {
     const xml::Node* holder = &mark;
     while (holder->parent != &paragraph) holder = holder->parent;
     const auto end =
@@ -401,7 +527,30 @@ void splitBeforeMark(xml::Node& body, xml::Node& paragraph, const xml::Node& mar
         else
             before->append(paragraph.remove(i));
     }
+    // A page break typed under a heading would leave the heading alone at
+    // the foot of its page: the page breaks before the heading (and the
+    // paragraphs kept with it) instead, so the heading stays with what
+    // follows.
+    size_t kept = body.indexOf(&paragraph);
+    while (kept > 0 && keptWithNext(*body.children[kept - 1], keptStyles)) --kept;
+    if (kept < body.indexOf(&paragraph) && onlyBreaksPage(*before)) {
+        breakPageBefore(*body.children[kept]);
+        return;
+    }
     body.insert(body.indexOf(&paragraph), std::move(before));
+}
+
+}  // namespace
+
+namespace {
+
+// The header and footer references of a parsed section end.
+std::vector<std::unique_ptr<xml::Node>> headerReferences(const xml::Node& end) {
+    std::vector<std::unique_ptr<xml::Node>> references;
+    for (const auto& child : sectionProperties(end).children)
+        if (child->name == "w:headerReference" || child->name == "w:footerReference")
+            references.push_back(child->clone());
+    return references;
 }
 
 }  // namespace
@@ -409,8 +558,24 @@ void splitBeforeMark(xml::Node& body, xml::Node& paragraph, const xml::Node& mar
 void TemplateDocument::insertDocumentAt(std::string_view bookmark, const Document& fragment) {
     xml::Node& mark = m_parts->bookmarkStart(bookmark);
     xml::Node& block = m_parts->bodyBlockOf(mark);
-    if (block.name == "w:p") splitBeforeMark(*m_parts->body, block, mark);
+    if (block.name == "w:p")
+        splitBeforeMark(*m_parts->body, block, mark, m_parts->keptWithNextStyles);
     std::vector<std::unique_ptr<xml::Node>> blocks = m_parts->importBlocks(fragment, true);
+    // The sections the fragment ends are the template's pages too: they
+    // show the header and footer of the section they are pasted into. A
+    // section without references would show none, and so would every
+    // page of the template before it.
+    std::vector<std::unique_ptr<xml::Node>> references;
+    m_parts->readBlock(m_parts->sectionEndOf(block),
+                       [&](const xml::Node& end) { references = headerReferences(end); });
+    if (!references.empty())
+        for (auto& inserted : blocks)
+            if (m_parts->endsSection(*inserted))
+                m_parts->editBlock(*inserted, [&](xml::Node& end) {
+                    xml::Node& section = sectionProperties(end);
+                    for (size_t i = references.size(); i-- > 0;)
+                        section.insert(0, references[i]->clone());
+                });
     size_t at = m_parts->body->indexOf(&block);
     for (auto& inserted : blocks) m_parts->body->insert(at++, std::move(inserted));
 }
@@ -459,8 +624,8 @@ void TemplateDocument::removeEmptyParagraphsFrom(std::string_view bookmark) {
         });
 }
 
-void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_view target,
-                                           int copies) {
+void TemplateDocument::copyBookmarkedPage(std::string_view source, std::string_view target,
+                                          int copies) {
     xml::Node& start = m_parts->bookmarkStart(source);
     xml::Node* end = bookmarkEndOf(*m_parts->body, start);
     xml::Node& first = m_parts->bodyBlockOf(start);
@@ -479,6 +644,18 @@ void TemplateDocument::copyBookmarkedRange(std::string_view source, std::string_
             dropBookmarks(copied);
             if (block->isPacked() && m_parts->endsSection(*block))
                 m_parts->packedSectionEnds.insert(&copied);
+            // The page copied may owe its start to a break at the end of
+            // the paragraph before it, as an office suite writes a break
+            // before a heading; and its end to a section end an office
+            // suite moves into its last paragraph, which in a copy would
+            // leave the original's end a page of its own.
+            if (block == range.front() && copied.name == "w:p")
+                m_parts->editBlock(copied, breakPageBefore);
+            if (block == range.back() && m_parts->endsSection(copied))
+                m_parts->editBlock(copied, [](xml::Node& paragraph) {
+                    xml::Node& properties = *paragraph.child("w:pPr");
+                    properties.remove(properties.indexOf(properties.child("w:sectPr")));
+                });
         }
     }
 }
@@ -514,14 +691,6 @@ std::optional<CellAddress> TemplateDocument::bookmarkCell(std::string_view name)
 }
 
 namespace {
-
-// The section properties of a parsed section end: its paragraph's, or the
-// body's final w:sectPr itself.
-template <class Element>
-Element& sectionProperties(Element& end) {
-    if (end.name == "w:sectPr") return end;
-    return *end.child("w:pPr")->child("w:sectPr");
-}
 
 void setMargins(xml::Node& section, std::optional<int> bottom, std::optional<int> left,
                 std::optional<int> footer) {

@@ -11,8 +11,8 @@
 // cell c of a row is its c-th cell element (a horizontal merge renumbers
 // the cells right of it, a vertical merge keeps every row's numbering).
 // Failures of the template itself throw FileError with the template texts;
-// addressing a table, row or cell that does not exist throws
-// std::out_of_range, a merge that does not form whole cells std::logic_error.
+// a template that lacks what an operation addresses (a bookmark, a table,
+// row or cell, cells a merge forms whole) throws TemplateMismatch.
 #include <array>
 #include <memory>
 #include <optional>
@@ -22,9 +22,17 @@
 
 #include "platform/docx_document.h"
 #include "platform/docx_package.h"
+#include "platform/file_error.h"
 #include "platform/xml_tree.h"
 
 namespace docx {
+
+// What the template lacks, in the text the user is shown: a fault of the
+// template, never of the data filled into it.
+class TemplateMismatch : public FileError {
+public:
+    using FileError::FileError;
+};
 
 struct Picture;
 class ZipWriter;
@@ -56,7 +64,8 @@ public:
     // Replaces what lies between the bookmark's start and end (in one
     // paragraph) with `text` in the font of the first run replaced (or of
     // the run before, or of the paragraph mark). Throws
-    // FileError(msg::kTemplateBookmarkMissing) when there is no such bookmark.
+    // TemplateMismatch(msg::kTemplateBookmarkMissing) when there is no such
+    // bookmark.
     void setBookmarkText(std::string_view name, std::string_view text);
     // The text between the bookmark's start and end.
     std::string bookmarkText(std::string_view name) const;
@@ -78,11 +87,11 @@ public:
     // empty paragraph stays where a table would otherwise end the section).
     // A page filled to its foot is not followed by a page of blank lines.
     void removeEmptyParagraphsFrom(std::string_view bookmark);
-    // Copies the blocks from the one holding the start of `source` to the
+    // Copies the page from the block holding the start of `source` to the
     // one holding its end (bookmarks of the copies dropped) and inserts
-    // `copies` copies of them, as they stand before the first, before the
-    // block holding `target`.
-    void copyBookmarkedRange(std::string_view source, std::string_view target, int copies);
+    // `copies` copies of it, as it stands before the first, before the
+    // block holding `target`; each copy starts a page.
+    void copyBookmarkedPage(std::string_view source, std::string_view target, int copies);
 
     int tableCount() const;
     int sectionCount() const;
@@ -99,7 +108,7 @@ public:
     // first run's font; line ends start paragraphs.
     void setCellText(int table, int row, int column, std::string_view text);
     // New rows shaped as `row` (its cells and spans, empty, without
-    // bookmarks or vertical merges) above or below it.
+    // bookmarks, vertical merges or a head-row mark) above or below it.
     void insertRowsAbove(int table, int row, int count);
     void insertRowsBelow(int table, int row, int count);
     void deleteRow(int table, int row);

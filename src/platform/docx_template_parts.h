@@ -31,6 +31,9 @@ struct TemplateDocument::Parts {
     std::unordered_set<const xml::Node*> packedSectionEnds;
     int nextDrawingId = 1;
     int nextBookmarkId = 0;
+    // The paragraph styles that keep a paragraph with the next, their own
+    // or from a style they are based on.
+    std::unordered_set<std::string> keptWithNextStyles;
 
     // Top-level tables of the body, in order.
     std::vector<xml::Node*> tables() const;

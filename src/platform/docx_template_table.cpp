@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "platform/docx_template_parts.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
 #include "platform/picture_file.h"
 
 namespace docx {
@@ -102,7 +104,8 @@ void gatherInto(xml::Node& into, xml::Node& from) {
 
 xml::Node& TemplateDocument::Parts::row(int tableIndex, int rowIndex) const {
     const std::vector<xml::Node*> rows = table(tableIndex).childElements("w:tr");
-    if (rowIndex < 1 || rowIndex > static_cast<int>(rows.size())) throw std::out_of_range("row");
+    if (rowIndex < 1 || rowIndex > static_cast<int>(rows.size()))
+        throw TemplateMismatch(FormatMessage(msg::kTemplateRowMissing, {tableIndex, rowIndex}));
     xml::Node& found = *rows[rowIndex - 1];
     if (!found.isPacked()) return found;
     xml::Node& owner = *found.parent;
@@ -136,7 +139,9 @@ void TemplateDocument::setAsideTableRows() {
 
 xml::Node& TemplateDocument::Parts::cell(int tableIndex, int rowIndex, int column) const {
     const std::vector<xml::Node*> cells = row(tableIndex, rowIndex).childElements("w:tc");
-    if (column < 1 || column > static_cast<int>(cells.size())) throw std::out_of_range("cell");
+    if (column < 1 || column > static_cast<int>(cells.size()))
+        throw TemplateMismatch(
+            FormatMessage(msg::kTemplateCellMissing, {tableIndex, rowIndex, column}));
     return *cells[column - 1];
 }
 
@@ -196,6 +201,11 @@ namespace {
 
 std::unique_ptr<xml::Node> emptyCopy(const xml::Node& row) {
     std::unique_ptr<xml::Node> copy = row.clone();
+    // A row added below a head row holds data: were it marked as a head
+    // row too, every page would repeat the piles' rows.
+    if (xml::Node* properties = copy->child("w:trPr"))
+        if (xml::Node* head = properties->child("w:tblHeader"))
+            properties->remove(properties->indexOf(head));
     for (xml::Node* cell : copy->childElements("w:tc")) {
         emptyCell(*cell);
         setVerticalMerge(*cell, Merge::None);
@@ -248,7 +258,8 @@ void TemplateDocument::merge(int table, int row1, int column1, int row2, int col
     const auto gridRange = [&](int row, int column) {
         int start = 0;
         const std::vector<xml::Node*> cells = m_parts->row(table, row).childElements("w:tc");
-        if (column < 1 || column > static_cast<int>(cells.size())) throw std::out_of_range("cell");
+        if (column < 1 || column > static_cast<int>(cells.size()))
+            throw TemplateMismatch(FormatMessage(msg::kTemplateCellMissing, {table, row, column}));
         for (int i = 0; i < column - 1; ++i) start += span(*cells[i]);
         return std::pair{start, start + span(*cells[column - 1]) - 1};
     };
@@ -256,6 +267,9 @@ void TemplateDocument::merge(int table, int row1, int column1, int row2, int col
     const auto [b0, b1] = gridRange(row2, column2);
     const int first = std::min(a0, b0);
     const int last = std::max(a1, b1);
+    const auto unmerged = [table] {
+        throw TemplateMismatch(FormatMessage(msg::kTemplateCellsUnmerged, {table}));
+    };
 
     // Every row's cells first, so that a merge that would split a cell
     // changes nothing.
@@ -266,12 +280,12 @@ void TemplateDocument::merge(int table, int row1, int column1, int row2, int col
         for (xml::Node* cell : m_parts->row(table, row).childElements("w:tc")) {
             const int end = start + span(*cell) - 1;
             if (end >= first && start <= last) {
-                if (start < first || end > last) throw std::logic_error("merge splits a cell");
+                if (start < first || end > last) unmerged();
                 covered.push_back(cell);
             }
             start = end + 1;
         }
-        if (covered.empty()) throw std::logic_error("merge covers no cell");
+        if (covered.empty()) unmerged();
     }
     xml::Node* top = nullptr;
     for (const std::vector<xml::Node*>& covered : coveredRows) {

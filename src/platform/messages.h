@@ -553,6 +553,13 @@ inline constexpr std::string_view kUploadAddressInvalid = "请输入有效的IP�
 // Word templates that reports are pasted into.
 inline constexpr std::string_view kTemplateUnreadable = "Word模板文件无法读取或已损坏！";
 inline constexpr std::string_view kTemplateBookmarkMissing = "Word模板中没有书签“%s”！";
+inline constexpr std::string_view kTemplateBookmarkOutsideTable =
+    "Word模板中的书签“%s”不在表格中！";
+inline constexpr std::string_view kTemplateTableMissing = "Word模板中没有第%d个表格！";
+inline constexpr std::string_view kTemplateRowMissing = "Word模板的第%d个表格中没有第%d行！";
+inline constexpr std::string_view kTemplateCellMissing = "Word模板的第%d个表格第%d行中没有第%d格！";
+inline constexpr std::string_view kTemplateCellsUnmerged =
+    "Word模板的第%d个表格中的单元格不能按报告格式合并！";
 
 // --- reports: many result files into one Word document ---
 // Both cases of the extensions: a file dialog may match them exactly.
@@ -583,6 +590,10 @@ inline constexpr std::string_view kTemplateMissing = "没找到WORD文档模板�
 // "没找到“" + staged picture file + "”文件！"
 inline constexpr std::string_view kPictureFileMissing = "没找到“%s”文件！";
 inline constexpr std::string_view kTemplateDocumentFailed = "用模板创建报告文档时失败！";
+// A template that lacks what its format fills: "Word模板“" + template file
+// name + "”不合此报告格式，报告未写入：" + what it lacks.
+inline constexpr std::string_view kReportTemplateUnfit =
+    "Word模板“%s”不合此报告格式，报告未写入：%s";
 inline constexpr std::string_view kReportWriteFailed = "写入Word报告失败：";
 inline constexpr std::string_view kReportOpenFailed = "Word报告已写入，但无法用默认程序打开：";
 inline constexpr std::string_view kAskCorrectTablePageBreaks =

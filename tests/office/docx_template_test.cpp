@@ -373,9 +373,9 @@ TEST_F(DocxTemplate, CopiedRangesAddTablesInOrderWithoutBookmarks) {
     TemplateDocument t = open();
     const size_t bookmarks = t.bookmarkNames().size();
     t.setCellText(2, 1, 1, "第一页");
-    t.copyBookmarkedRange("复制页", "添加页", 1);
+    t.copyBookmarkedPage("复制页", "添加页", 1);
     t.setCellText(3, 1, 1, "第二页");
-    t.copyBookmarkedRange("复制页", "添加页", 1);
+    t.copyBookmarkedPage("复制页", "添加页", 1);
     EXPECT_EQ(t.tableCount(), 4);
     EXPECT_EQ(t.cellText(3, 1, 1), "第二页");
     EXPECT_EQ(t.cellText(4, 1, 1), "第一页");  // copied from table 2 as it stood then
@@ -385,9 +385,110 @@ TEST_F(DocxTemplate, CopiedRangesAddTablesInOrderWithoutBookmarks) {
     // made before them.
     for (const int copies : {0, 1, 4}) {
         TemplateDocument inside = open();
-        inside.copyBookmarkedRange("复制页", "页末", copies);
+        inside.copyBookmarkedPage("复制页", "页末", copies);
         EXPECT_EQ(inside.tableCount(), 2 + copies);
     }
+}
+
+// A template as an office suite writes it back: a bookmark as a start never
+// ended beside a start and its end, a range as an empty bookmark where it
+// starts and marks of its name where it ends, empty runs in empty
+// paragraphs, a page break moved into the paragraph before the heading it
+// preceded, a section end moved into the range's last paragraph, a heading
+// kept with the next by the style it is based on, and a header referenced
+// by the section.
+TEST_F(DocxTemplate, TemplatesSavedBackByAnOfficeSuiteAreReadAsTheyShow) {
+    const std::string empty = "<w:r><w:rPr/></w:r>";
+    const std::string pageBreak = "<w:r><w:br w:type=\"page\"/></w:r>";
+    const auto mark = [](bool start, int id, std::string_view name = {}) {
+        return std::string(start ? "<w:bookmarkStart" : "<w:bookmarkEnd") + " w:id=\"" +
+               std::to_string(id) + "\"" +
+               (start ? " w:name=\"" + std::string(name) + "\"" : std::string()) + "/>";
+    };
+    const auto text = [](std::string_view t) {
+        return "<w:r><w:t>" + std::string(t) + "</w:t></w:r>";
+    };
+    const auto styled = [](std::string_view style, const std::string& content) {
+        return "<w:p><w:pPr><w:pStyle w:val=\"" + std::string(style) + "\"/></w:pPr>" + content +
+               "</w:p>";
+    };
+    const std::string body =
+        "<w:p>" + empty + mark(true, 0, "名称") + mark(true, 1, "名称") + mark(false, 1) +
+        "</w:p>" + "<w:p>" + text("封面") + pageBreak + "</w:p>" +
+        styled("Heading2", mark(true, 2, "复制页") + mark(false, 2) + text("列表页")) +
+        "<w:tbl><w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p>" + text("格") +
+        "</w:p></w:tc></w:tr></w:tbl>" + "<w:p><w:pPr><w:sectPr/></w:pPr>" + empty +
+        mark(true, 3, "复制页") + mark(true, 4, "添加页") + mark(true, 5, "复制页") +
+        mark(true, 6, "添加页") + mark(false, 5) + mark(false, 6) + "</w:p>" +
+        styled("Heading1", text("各桩")) + "<w:p>" + pageBreak + mark(true, 7, "粘贴处") +
+        mark(true, 8, "粘贴处") + mark(false, 8) + "</w:p>" + "<w:p>" + empty + "</w:p>" +
+        "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdHeader\"/>"
+        "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
+    const std::string main =
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<w:body>" +
+        body + "</w:body></w:document>";
+    const std::string styles =
+        "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:pPr><w:keepNext/></w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Base\"/>"
+        "</w:style><w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:basedOn "
+        "w:val=\"Base\"/><w:pPr><w:keepNext w:val=\"false\"/></w:pPr></w:style></w:styles>";
+    TemplateDocument t =
+        TemplateDocument::fromMembers({{"word/document.xml", main}, {"word/styles.xml", styles}});
+
+    t.setBookmarkText("名称", "新");
+    EXPECT_EQ(t.bookmarkText("名称"), "新");
+    t.copyBookmarkedPage("复制页", "添加页", 2);
+    EXPECT_EQ(t.tableCount(), 3);
+    EXPECT_EQ(t.sectionCount(), 2);  // the copies in the page's section
+    EXPECT_EQ(t.cellText(3, 1, 1), "格");
+    Document fragment;  // two sections
+    fragment.body.clear();
+    Paragraph first;
+    first.appendText("第一节", {});
+    first.sectionEnd = docx::PageSetup{};
+    fragment.body.push_back(first);
+    fragment.body.push_back(grid(1, 1));
+    fragment.body.push_back(Paragraph{});
+    t.insertDocumentAt("粘贴处", fragment);
+    t.removeEmptyParagraphsFrom("粘贴处");
+
+    const auto saved = xml::parse(member(
+        [&] {
+            const std::string out = (folder / "saved-back.docx").string();
+            t.save(out);
+            return out;
+        }(),
+        "word/document.xml"));
+    const xml::Node& savedBody = *saved->child("w:body");
+    // The copies (each from a new page), the heading taking the typed break
+    // (no paragraph of a break alone under it), the pasted section showing
+    // the header, no blank paragraph after the paste.
+    std::string blocks;
+    int bookmarks = 0, pageBreaksBefore = 0, headers = 0;
+    for (const auto& block : savedBody.children) {
+        std::string kind = block->name == "w:tbl" ? "T" : block->name == "w:p" ? "P" : "S";
+        if (block->name == "w:p" && block->allText().empty()) kind = "e";
+        blocks += kind;
+    }
+    saved->forEachElement([&](xml::Node& node) {
+        if (node.name == "w:bookmarkStart" && *node.attribute("w:name") == "名称") ++bookmarks;
+        if (node.name == "w:pageBreakBefore") {
+            ++pageBreaksBefore;
+            EXPECT_TRUE(node.parent->parent->allText() == "列表页" ||
+                        node.parent->parent->allText() == "各桩")
+                << node.parent->parent->allText();
+        }
+        if (node.name == "w:headerReference") ++headers;
+    });
+    EXPECT_EQ(blocks,
+              "PPPTPTePTee"
+              "PPTeS");
+    EXPECT_EQ(bookmarks, 2);  // both starts kept with the text between them
+    EXPECT_EQ(pageBreaksBefore, 3);
+    EXPECT_EQ(headers, 2);  // the pasted section's and the template's
 }
 
 TEST_F(DocxTemplate, RowsGoAboveAndBelowAndAreDeleted) {
@@ -408,8 +509,8 @@ TEST_F(DocxTemplate, RowsGoAboveAndBelowAndAreDeleted) {
     t.deleteRow(1, 1);
     EXPECT_EQ(t.rowCount(1), 5);
     EXPECT_EQ(t.cellText(1, 3, 1), "2.1");
-    EXPECT_THROW(t.deleteRow(1, 9), std::out_of_range);
-    EXPECT_THROW(t.cellText(7, 1, 1), std::out_of_range);
+    EXPECT_THROW(t.deleteRow(1, 9), docx::TemplateMismatch);
+    EXPECT_THROW(t.cellText(7, 1, 1), docx::TemplateMismatch);
 }
 
 TEST_F(DocxTemplate, MergesFormWholeCellsAsAWordProcessorReadsThem) {
@@ -418,9 +519,9 @@ TEST_F(DocxTemplate, MergesFormWholeCellsAsAWordProcessorReadsThem) {
     EXPECT_EQ(t.cellCount(1, 1), 2);
     EXPECT_EQ(t.cellSpan(1, 1, 2), 2);
     EXPECT_EQ(t.cellText(1, 1, 2), "1.2\n1.3");
-    EXPECT_THROW(t.merge(1, 1, 1, 2, 2), std::logic_error);  // would split the wide cell
-    EXPECT_EQ(t.cellCount(1, 2), 3);                         // and changed nothing
-    t.merge(1, 2, 3, 3, 3);                                  // vertical: the rows keep three cells
+    EXPECT_THROW(t.merge(1, 1, 1, 2, 2), docx::TemplateMismatch);  // would split the wide cell
+    EXPECT_EQ(t.cellCount(1, 2), 3);                               // and changed nothing
+    t.merge(1, 2, 3, 3, 3);  // vertical: the rows keep three cells
     EXPECT_EQ(t.cellCount(1, 3), 3);
     EXPECT_EQ(t.cellText(1, 2, 3), "2.3\n3.3");
     t.setTableSectionMargins(1, 23, std::nullopt, 23);
@@ -466,7 +567,7 @@ TEST_F(DocxTemplate, RowsSetAsideAreEditedAsRowsKeptInTheTree) {
         EXPECT_EQ(t.rowCount(1), 5);
         EXPECT_EQ(t.cellText(1, 1, 2), "1.2\n1.3");
         EXPECT_EQ(t.cellText(1, 4, 1), "第一桩");
-        t.copyBookmarkedRange("复制页", "添加页", 1);
+        t.copyBookmarkedPage("复制页", "添加页", 1);
         EXPECT_EQ(t.cellText(3, 2, 2), "列表");
     };
     TemplateDocument kept = open();

@@ -2,7 +2,8 @@
 // summary pages of the Sichuan highway report (eight a page) at any number
 // of chosen files: the report holds exactly the pages its piles need, every
 // pile's row stands on a page under the table's head row, and the Henan
-// chapter after the list shares the last list page.
+// chapter after the list shares the last list page. The tables of every
+// format that run onto further pages repeat their head rows there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +12,12 @@
 #include <memory>
 
 #include "document/veltor_doc.h"
+#include "office/multi_pile_chongqing.h"
+#include "office/multi_pile_guizhou.h"
 #include "office/multi_pile_henan.h"
+#include "office/multi_pile_hengwan.h"
+#include "office/multi_pile_rail.h"
+#include "office/multi_pile_regular.h"
 #include "office/multi_pile_sichuan.h"
 #include "office/template_report.h"
 #include "platform/messages.h"
@@ -91,6 +97,23 @@ std::vector<std::string> listPileFiles(int chosen) {
     return paths;
 }
 
+// The format's report of `paths` from the shipped templates (a template
+// report checks its template first); empty when none was written, the
+// messages in `messages`.
+std::string writeReport(office::MultiPileFormat& format, bool templateRun,
+                        const std::vector<std::string>& paths, std::vector<std::string>& messages) {
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Private);
+    doc.SetPort(port);
+    port.fileListPrompts.push_back(paths);
+    testpile::StandInHost host;
+    const std::string written = templateRun
+                                    ? office::RunTemplateReport(doc, host, format, kListTemplates)
+                                    : office::RunMultiPileReport(doc, host, format, kListTemplates);
+    messages = port.messages;
+    return written;
+}
+
 TEST(MultiPileListPages, PrintWholeUnderTheirHeadRows) {
     const int counts[] = {1, 17, 21, 45};
     struct Written {
@@ -102,15 +125,9 @@ TEST(MultiPileListPages, PrintWholeUnderTheirHeadRows) {
     for (const int chosen : counts) {
         const std::vector<std::string> paths = listPileFiles(chosen);
         for (const ListFormat& format : kListFormats) {
-            RecordingPort port;
-            CVeltorDoc doc(DocumentRole::Private);
-            doc.SetPort(port);
-            port.fileListPrompts.push_back(paths);
-            testpile::StandInHost host;
-            const auto content = format.make();
-            const std::string written =
-                office::RunMultiPileReport(doc, host, *content, kListTemplates);
-            ASSERT_FALSE(written.empty()) << testing::PrintToString(port.messages);
+            std::vector<std::string> messages;
+            const std::string written = writeReport(*format.make(), false, paths, messages);
+            ASSERT_FALSE(written.empty()) << testing::PrintToString(messages);
             reports.push_back({&format, chosen, written});
         }
     }
@@ -153,6 +170,57 @@ TEST(MultiPileListPages, PrintWholeUnderTheirHeadRows) {
             ASSERT_NE(chapter, pages.end());
             EXPECT_TRUE(holds(*chapter, "序号")) << *chapter;
         }
+    }
+}
+
+// Forty-five piles: each page that shows a pile's row of a table the
+// format fills (its number outside the pile's own pasted report) shows the
+// table's head row too ("桩号" heads a column of each).
+TEST(MultiPileListPages, EveryTableThatContinuesRepeatsItsHeadRows) {
+    const struct {
+        const char* name;
+        bool templateRun;
+        std::function<std::unique_ptr<office::MultiPileFormat>()> make;
+    } formats[] = {
+        {"常规", false, [] { return std::make_unique<office::RegularMultiPileReport>(); }},
+        {"河南", false, [] { return std::make_unique<office::HenanMultiPileReport>(); }},
+        {"重庆", false, [] { return std::make_unique<office::ChongqingMultiPileReport>(); }},
+        {"轨道", false, [] { return std::make_unique<office::RailMultiPileReport>(); }},
+        {"四川", false, [] { return std::make_unique<office::SichuanMultiPileReport>(); }},
+        {"贵州", true, [] { return std::make_unique<office::GuizhouPilesReport>(); }},
+        {"衡湾", true, [] { return std::make_unique<office::HengwanPilesReport>(); }},
+    };
+    const int chosen = 45;
+    const std::vector<std::string> paths = listPileFiles(chosen);
+    std::vector<fs::path> written;
+    for (const auto& format : formats) {
+        std::vector<std::string> messages;
+        written.push_back(writeReport(*format.make(), format.templateRun, paths, messages));
+        ASSERT_FALSE(written.back().empty()) << format.name << testing::PrintToString(messages);
+    }
+    const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("head-rows-pdf"));
+    ASSERT_EQ(pdfs.size(), written.size());
+    for (size_t i = 0; i < pdfs.size(); ++i) {
+        SCOPED_TRACE(formats[i].name);
+        ASSERT_FALSE(pdfs[i].empty());
+        const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
+        int rowPages = 0;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            std::string rows = pages[p];
+            for (int pile = 1; pile <= chosen; ++pile) {
+                const std::string report =
+                    testpile::StandInReportText(platform::formatC("L%02d", pile));
+                for (size_t r; (r = rows.find(report)) != std::string::npos;)
+                    rows.erase(r, report.size());
+            }
+            bool holdsRow = false;
+            for (int pile = 1; pile <= chosen && !holdsRow; ++pile)
+                holdsRow = rows.find(platform::formatC("L%02d", pile)) != std::string::npos;
+            if (!holdsRow) continue;
+            ++rowPages;
+            EXPECT_NE(rows.find("桩号"), std::string::npos) << "page " << p + 1 << "\n" << rows;
+        }
+        EXPECT_GT(rowPages, 1);  // the table did run onto a further page
     }
 }
 

@@ -142,22 +142,29 @@ std::filesystem::path convertToPdf(const std::filesystem::path& docx,
 
 std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesystem::path>& docx,
                                                    const std::filesystem::path& outFolder) {
+    return convertAll(docx, outFolder, "pdf");
+}
+
+std::vector<std::filesystem::path> convertAll(const std::vector<std::filesystem::path>& files,
+                                              const std::filesystem::path& outFolder,
+                                              const std::string& extension) {
     // A private profile, so parallel test programs do not share one.
     const std::filesystem::path profile =
         std::filesystem::temp_directory_path() / ("veltor-lo-" + std::to_string(::getpid()));
-    std::string command =
-        testtools::OfficeCommand(profile) + " --convert-to pdf --outdir " + quoted(outFolder);
-    for (const auto& file : docx) command += " " + quoted(file);
+    std::string command = testtools::OfficeCommand(profile) + " --convert-to " + extension +
+                          " --outdir " + quoted(outFolder);
+    for (const auto& file : files) command += " " + quoted(file);
     command += " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     std::error_code ignored;
     std::filesystem::remove_all(profile, ignored);
-    std::vector<std::filesystem::path> pdfs;
-    for (const auto& file : docx) {
-        const std::filesystem::path pdf = outFolder / (file.stem().string() + ".pdf");
-        pdfs.push_back(status == 0 && std::filesystem::exists(pdf) ? pdf : std::filesystem::path());
+    std::vector<std::filesystem::path> converted;
+    for (const auto& file : files) {
+        const std::filesystem::path out = outFolder / (file.stem().string() + "." + extension);
+        converted.push_back(status == 0 && std::filesystem::exists(out) ? out
+                                                                        : std::filesystem::path());
     }
-    return pdfs;
+    return converted;
 }
 
 std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf) {

@@ -60,6 +60,11 @@ std::filesystem::path convertToPdf(const std::filesystem::path& docx,
 // the PDFs' paths in the same order, each empty when its conversion failed.
 std::vector<std::filesystem::path> convertAllToPdf(const std::vector<std::filesystem::path>& docx,
                                                    const std::filesystem::path& outFolder);
+// The same into files of `extension` ("pdf", "docx": a document saved back
+// as LibreOffice writes it); an output folder apart from the inputs'.
+std::vector<std::filesystem::path> convertAll(const std::vector<std::filesystem::path>& files,
+                                              const std::filesystem::path& outFolder,
+                                              const std::string& extension);
 
 // The text of each page of a PDF as pdftotext reads it (in layout order),
 // NFKC-folded: the embedded fonts map some ideographs to their

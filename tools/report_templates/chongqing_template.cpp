@@ -22,7 +22,8 @@ Body chongqingReport() {
     b.table(std::vector<int>(6, sixth),
             {{b.text("序号"), b.text("桩号"), b.text("桩径(mm)"), b.text("桩长(m)"),
               b.text("灌注日期"), b.text("砼设计强度等级")},
-             {}});
+             {}},
+            {.headRows = 1});
     b.paragraph(b.text("三、检测结果"), "Heading1");
     b.paragraph(b.text("共检测") + b.bookmark("检测桩数2") + b.text("根桩，各剖面结果如下表："));
     const int eighth = kTextWidth / 8;
@@ -30,7 +31,8 @@ Body chongqingReport() {
             {{b.text("桩号"), b.text("剖面"), b.text("桩径(mm)"), b.text("桩长(m)"),
               b.text("声速平均值(km/s)"), b.text("声速临界值(km/s)"), b.text("离差系数(%)"),
               b.text("完整性类别")},
-             {}});
+             {}},
+            {.headRows = 1});
     b.paragraph(b.text("各类桩统计如下："));
     const int fifth = kTextWidth / 5;
     b.table({fifth, fifth, fifth, fifth, fifth},

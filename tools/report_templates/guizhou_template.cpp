@@ -31,7 +31,8 @@ Body guizhouReport() {
     b.table({sixth, sixth, sixth, sixth, sixth, sixth},
             {{b.text("桩号"), b.text("桩径(m)"), b.text("桩长(m)"), b.text("砼强度"),
               b.text("检测结论"), b.text("完整性类别")},
-             {{}, {}, {}, {}, {}, b.bookmark("JieLunTable1")}});
+             {{}, {}, {}, {}, {}, b.bookmark("JieLunTable1")}},
+            {.headRows = 1});
     b.paragraph(b.text("本次共检测") + b.bookmark("PileCount1") + b.text("根桩，其中Ⅰ类桩") +
                 b.bookmark("PileCount2") + b.text("根，Ⅱ类桩") + b.bookmark("PileCount3") +
                 b.text("根，Ⅲ类桩") + b.bookmark("PileCount4") + b.text("根，Ⅳ类桩") +
@@ -46,7 +47,8 @@ Body guizhouReport() {
     b.table(widths,
             {{b.bookmark("JieLunTable2") + b.text("序号"), b.text("桩号"), b.text("桩长(m)"),
               b.text("检测长度(m)"), b.text("灌注日期"), b.text("检测日期"),
-              b.text("平均声速(km/s)"), b.text("平均波幅(dB)"), b.text("备注")}});
+              b.text("平均声速(km/s)"), b.text("平均波幅(dB)"), b.text("备注")}},
+            {.headRows = 1});
     b.pageBreak();
     b.paragraph(b.text("三、各桩曲线和数据表"), "Heading1");
     b.paragraph(b.bookmark("ResultPicture"));

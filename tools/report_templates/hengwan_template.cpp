@@ -63,7 +63,7 @@ Body hengwanReport() {
               b.text("桩型"), b.text("桩长(m)"), b.text("剖面"), b.text("声速(km/s)"),
               b.text("波幅(dB)"), b.text("检测日期"), b.text("检测结论"), b.text("类别"),
               b.text("备注")}},
-            {.singleSpaced = true, .halfPoints = 21});
+            {.headRows = 1, .singleSpaced = true, .halfPoints = 21});
     b.pageBreak();
     b.paragraph(b.text("五、各桩曲线和数据表"), "Heading1");
     b.paragraph(b.bookmark("ResultPicture"));

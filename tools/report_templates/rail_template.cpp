@@ -39,7 +39,8 @@ Body railReport() {
     b.table(std::vector<int>(8, eighth),
             {{b.text("序号"), b.text("桩号"), b.text("检测日期"), b.text("桩径(mm)"),
               b.text("桩长(m)"), b.text("检测长度(m)"), b.text("检测结果"), b.text("完整性类别")},
-             {}});
+             {}},
+            {.headRows = 1});
     b.sectionBreak();
 
     b.paragraph(b.text("五、各桩曲线和数据表"), "Heading1");

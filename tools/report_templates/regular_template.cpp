@@ -49,8 +49,10 @@ Body regularReport() {
     b.paragraph(b.text("工程名称：") + b.bookmark("工程名称4") + b.text("    检测日期：") +
                 b.bookmark("检测日期2"));
     const int third = kTextWidth / 3;
-    b.table({third, third, third}, {{b.text("桩号"), b.text("桩径(mm)"), b.text("桩长(m)")},
-                                    {b.bookmark("桩号1"), {}, {}}});
+    b.table(
+        {third, third, third},
+        {{b.text("桩号"), b.text("桩径(mm)"), b.text("桩长(m)")}, {b.bookmark("桩号1"), {}, {}}},
+        {.headRows = 1});
     b.paragraph(b.text("设计桩长：") + b.bookmark("设计桩长2") + b.text("m    桩径：") +
                 b.bookmark("桩径2") + b.text("mm    砼设计强度等级：") +
                 b.bookmark("砼设计强度等级2"));

@@ -1,0 +1,26 @@
+#pragma once
+// The shipped report templates as a user on Linux keeps them: opened and
+// saved back as .docx by LibreOffice, unchanged and with a header and a
+// footer the user added to every page. LibreOffice writes its own markup:
+// duplicate bookmark starts, a bookmarked range as two empty bookmarks,
+// page breaks moved into the paragraph before, empty runs, its own table
+// and section properties. Made once per test program, in one LibreOffice
+// run.
+#include <filesystem>
+#include <string_view>
+
+namespace testdocx {
+
+inline constexpr std::string_view kUserHeader = "用户页眉甲";
+inline constexpr std::string_view kUserFooter = "用户页脚乙";
+
+struct SavedTemplates {
+    std::filesystem::path plain;       // the templates saved back as they are
+    std::filesystem::path withHeader;  // with the user's header and footer
+    bool ok = false;                   // every template came back
+};
+
+// The templates of `shipped` (every .docx there) saved back.
+const SavedTemplates& SavedBackTemplates(const std::filesystem::path& shipped);
+
+}  // namespace testdocx
