@@ -56,14 +56,15 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
             DrawWaveColumn(surface, context, section, index, 1, columns.depthPage, column, r.box);
             painter.setPen(gdi::SolidPen(Qt::black, 1));
             if (kind == kWordPicture) surface.SelectTimes(60);
+            int columnTop = r.box.top;
             if (context.uniformDelay[static_cast<size_t>(index)])
-                DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+                columnTop = DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
             OutlineHollow(surface, r.box);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (j == 0)
                 DrawColumnDepthAxis(surface, context, columns.depthPage, column, L.left + W / 50);
             DrawColumnCaption(surface, context, place, section, index,
-                              column.left + (column.right - column.left) * 2 / 5, false, r.box.top);
+                              column.left + (column.right - column.left) * 2 / 5, false, columnTop);
         });
 }
 
@@ -111,11 +112,12 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
         OutlineHollow(surface, r.box);
         surface.SelectTimes(-110);
         const bool axis = context.uniformDelay[static_cast<size_t>(index)];
-        if (axis) DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+        const int columnTop =
+            axis ? DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip) : r.box.top;
         surface.SelectTimes(-200);
         if (j == 0) DrawColumnDepthAxis(surface, context, depthPage, r.column, P.left + W / 50);
         DrawColumnCaption(surface, context, place, section, index,
-                          r.column.left + r.column.Width() * 2 / 5, axis, r.box.top);
+                          r.column.left + r.column.Width() * 2 / 5, axis, columnTop);
         painter.restore();
     }
 }

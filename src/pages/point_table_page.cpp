@@ -67,26 +67,37 @@ void DrawPointWaves(PageSurface& surface, const PageContext& context, const CSam
     }
 }
 
-// The depth, travel time and velocity of each row, each in its third of
-// the area. Where the widest of the page's texts would run into the next
-// third (narrow columns of many sections a page), all are drawn smaller
-// alike, so that no figure of one column touches the next.
-void DrawPointValues(PageSurface& surface, const CSamList& section, const std::vector<int>& rows,
+// The depth, travel time and velocity of each row.
+std::vector<std::vector<QString>> PointRowTexts(const CSamList& section,
+                                                const std::vector<int>& rows) {
+    std::vector<std::vector<QString>> texts;
+    for (const int row : rows) texts.push_back(PointValueTexts(section, row));
+    return texts;
+}
+
+// Where the widest of the rows' texts would run into the next third of the
+// area (narrow columns of many sections a page), the painter's font is made
+// smaller, so that no figure of one column touches the next.
+void FitPointValues(const PageSurface& surface, const std::vector<std::vector<QString>>& texts,
+                    const gdi::Rect& area) {
+    int widest = 0;
+    for (const std::vector<QString>& row : texts)
+        for (const QString& text : row) widest = std::max(widest, surface.TextWidth(text));
+    const int width = area.right - area.left;
+    const int room = Trunc(width * (1 / 3.0 - 0.025)) - surface.TextWidth(QStringLiteral("0")) / 2;
+    QPainter& painter = surface.Painter();
+    if (widest > room && room > 0)
+        painter.setFont(gdi::ScaledFont(painter.font(), static_cast<double>(room) / widest));
+}
+
+// The rows' texts, each in its third of the area, in the painter's font.
+void DrawPointValues(PageSurface& surface, const std::vector<std::vector<QString>>& texts,
                      const gdi::Rect& area) {
     const double h = static_cast<double>(area.bottom - area.top) / kRows;
     const int width = area.right - area.left;
-    std::vector<std::vector<QString>> texts;
-    int widest = 0;
-    for (const int row : rows) {
-        texts.push_back(PointValueTexts(section, row));
-        for (const QString& text : texts.back()) widest = std::max(widest, surface.TextWidth(text));
-    }
     QPainter& painter = surface.Painter();
     painter.save();
     painter.setPen(Qt::black);
-    const int room = Trunc(width * (1 / 3.0 - 0.025)) - surface.TextWidth(QStringLiteral("0")) / 2;
-    if (widest > room && room > 0)
-        painter.setFont(gdi::ScaledFont(painter.font(), static_cast<double>(room) / widest));
     for (size_t r = 0; r < texts.size(); ++r)
         for (int k = 0; k < 3; ++k)
             surface.Text(Trunc(area.left + width * (k / 3.0 + 0.025)),
@@ -193,12 +204,17 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
         [&](size_t, int index, const CSamList& section, const PointColumnRects& r) {
             const std::vector<int> rows =
                 PointTableRows(section, columns.depthPage, decimation, kRows);
+            const std::vector<std::vector<QString>> values = PointRowTexts(section, rows);
             const QFont headFont = painter.font();
             if (const int figures = PointFigureFontHeight(kind, context.sectionsPerPage))
                 surface.SelectTimes(figures);
+            // From three sections a page on, the time axis and the figures
+            // share a font: where the figures have to be smaller, so is it.
+            if (context.sectionsPerPage >= 3) FitPointValues(surface, values, r.values);
             const bool axis = context.uniformDelay[static_cast<size_t>(index)];
+            int columnTop = r.box.top;
             if (axis) {
-                DrawTimeAxis(surface, section, curves::kAxisTop, r.strip);
+                columnTop = DrawTimeAxis(surface, section, curves::kAxisTop, r.strip);
                 surface.Line(r.strip.left, r.strip.bottom, r.strip.right, r.strip.bottom);
             }
             painter.setPen(context.wavePen);
@@ -222,13 +238,14 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
             }
             surface.Line(r.values.left, r.headerBottom, r.values.right, r.headerBottom);
             painter.setFont(figureFont);
-            DrawPointValues(surface, section, rows, r.values);
+            if (context.sectionsPerPage < 3) FitPointValues(surface, values, r.values);
+            DrawPointValues(surface, values, r.values);
             if (kind == kPrinter) surface.SelectTimes(-200);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (kind == kPictureFile) painter.setFont(headFont);
             DrawColumnCaption(surface, context, place, section, index,
                               r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis,
-                              r.box.top);
+                              columnTop);
         });
 }
 

@@ -51,11 +51,13 @@ int FurtherRowsFontHeight(int kind, int perPage) {
     return perPage >= 5 ? -9 : 0;
 }
 
-// A row's text laid out in a font: one line in the font's line height, or
-// its caption up to the full-width colon over its value ("系统延迟时间："
-// over "143.0us"), stacked by their ink, which keeps a quarter of the lower
-// line's ink height apart and as far off the row's lines. Each ink box is
-// relative to its line's baseline.
+// A row's text laid out in a font: one line, or its caption up to the
+// full-width colon over its value ("系统延迟时间：" over "143.0us"), placed
+// by their ink. Two lines keep a quarter of the lower line's ink height
+// apart and as far off the row's lines. One line takes the font's line
+// height, but never less than its ink and a pixel above and below: its
+// Chinese glyphs come from another face, whose ink can reach above the
+// Latin face's ascent. Each ink box is relative to its line's baseline.
 struct RowLayout {
     QStringList lines;
     std::vector<QRectF> inks;
@@ -68,8 +70,10 @@ RowLayout LayOutRow(const QString& text, const QFont& font, bool wrapped) {
     RowLayout row;
     if (!wrapped || colon <= 0 || colon + 1 >= text.size()) {
         row.lines = {text};
+        row.inks = {metrics.tightBoundingRect(text)};
         row.width = metrics.horizontalAdvance(text);
-        row.height = metrics.height();
+        row.height = std::max(metrics.height(), row.inks[0].height() + 2);
+        row.gap = (row.height - row.inks[0].height()) / 2;
         return row;
     }
     row.lines = {text.left(colon + 1), text.mid(colon + 1)};
@@ -133,16 +137,11 @@ void RowText(const PageSurface& surface, const gdi::Rect& cell, const QString& t
     const RowFit fit = FitRow(text, painter.font(), cell);
     if (fit.scale < 1.0) painter.setFont(gdi::ScaledFont(painter.font(), fit.scale));
     const RowLayout row = LayOutRow(text, painter.font(), fit.wrapped);
-    if (row.lines.size() == 1) {
-        const int height = QFontMetrics(painter.font()).height();
-        gdi::TextOut(painter, cell.left, cell.top + (cell.Height() - height) / 2, text);
-    } else {
-        double inkTop = cell.top + (cell.Height() - row.height) / 2 + row.gap;
-        for (qsizetype k = 0; k < 2; ++k) {
-            const QRectF& ink = row.inks[static_cast<size_t>(k)];
-            painter.drawText(QPointF(cell.left, std::round(inkTop - ink.top())), row.lines[k]);
-            inkTop += ink.height() + row.gap;
-        }
+    double inkTop = cell.top + (cell.Height() - row.height) / 2 + row.gap;
+    for (qsizetype k = 0; k < row.lines.size(); ++k) {
+        const QRectF& ink = row.inks[static_cast<size_t>(k)];
+        painter.drawText(QPointF(cell.left, std::round(inkTop - ink.top())), row.lines[k]);
+        inkTop += ink.height() + row.gap;
     }
     painter.restore();
 }

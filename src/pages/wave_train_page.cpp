@@ -95,7 +95,7 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
 
 }  // namespace
 
-void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip) {
+int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip) {
     curves::ValueAxisSpec spec;
     spec.kind = kind;
     spec.min = section.m_fDelay;
@@ -104,7 +104,13 @@ void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const
     const curves::ValueLabelMetrics labels{
         surface.CharWidth(), surface.TextHeight(),
         [&surface](const QString& text) { return surface.TextWidth(text); }};
-    surface.Axis(curves::ValueAxisGeometry(spec, strip, labels));
+    const curves::AxisDrawing axis = curves::ValueAxisGeometry(spec, strip, labels);
+    surface.Axis(axis);
+    const int s = surface.Sigma();
+    int top = strip.top;
+    for (const curves::AxisLabel& label : axis.labels)
+        if (s * (label.y - top) > 0) top = label.y;
+    return top;
 }
 
 bool HasPageData(const CSamList* section) {
@@ -231,24 +237,25 @@ QString SectionCaption(const PageContext& context, const CSamList& section, int 
 }
 
 void DrawColumnCaption(PageSurface& surface, const PageContext& context, const BodyPlace& place,
-                       const CSamList& section, int index, int x, bool timeAxisOnTop, int boxTop) {
+                       const CSamList& section, int index, int x, bool timeAxisOnTop,
+                       int columnTop) {
     const int s = surface.Sigma();
     const float u = static_cast<float>((context.page.right - context.page.left) / 100);
     int y = Trunc(place.headBottom - s * u);
     if (timeAxisOnTop && surface.OutputKind() == kPrinter) y += 50;
     if (place.captionsOnTop) y = context.page.top;
-    // The caption's bottom a quarter line above the box's top edge, its top
+    // The caption's bottom a quarter line above the column's top, its top
     // an eighth of a line under the head's bottom line; where the two leave
     // less than a line between them, the caption is drawn smaller.
     const int line = surface.TextHeight();
-    const int clear = boxTop + s * (line * 5 / 4);
+    const int clear = columnTop + s * (line * 5 / 4);
     if (s * (y - clear) < 0) y = clear;
     QPainter& painter = surface.Painter();
     const QFont font = painter.font();
     const int below = place.headBottom - s * (line / 8);
     if (!place.captionsOnTop && s * (y - below) > 0) {
         y = below;
-        const int room = s * (below - boxTop) - line / 8;
+        const int room = s * (below - columnTop) - line / 8;
         if (room < line) painter.setFont(gdi::ScaledFont(font, std::max(0.6, 1.0 * room / line)));
     }
     surface.Text(x, y, SectionCaption(context, section, index, QStringLiteral(" ― ")));
@@ -278,8 +285,9 @@ void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int pag
             if (kind == kPrinter) surface.SelectTimes(-110);
             if (kind == kWordPicture) surface.SelectTimes(60);
             const bool axes = context.uniformDelay[static_cast<size_t>(index)];
+            int columnTop = r.box.top;
             if (axes) {
-                DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+                columnTop = DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
                 DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip);
             }
             const gdi::Rect column = TraceColumn(context, r, surface.Sigma());
@@ -291,7 +299,7 @@ void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int pag
             if (j == 0)
                 DrawColumnDepthAxis(surface, context, columns.depthPage, column, L.left + W / 50);
             DrawColumnCaption(surface, context, place, section, index,
-                              column.left + (column.right - column.left) * 2 / 5, axes, r.box.top);
+                              column.left + (column.right - column.left) * 2 / 5, axes, columnTop);
         });
 }
 

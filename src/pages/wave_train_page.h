@@ -116,7 +116,10 @@ void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSam
 void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int depthPage,
                          const gdi::Rect& column, int axisLeft);
 // The time axis of a section (common delay over one wave, "us") on a strip.
-void DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip);
+// Returns the top of what it drew: the strip's top edge, or its labels'
+// top where a label stands higher (the top axis' minor labels stand a
+// little above the strip).
+int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip);
 // The caption of a section column: the tube pair "1 ― 2" (symbols by the
 // tube-symbol setting) or, on a CT pile with a section-name text, the
 // section's alias; `separator` joins the two symbols.
@@ -125,9 +128,11 @@ QString SectionCaption(const PageContext& context, const CSamList& section, int 
 // The caption of a section column above it: just under the page head (on
 // the printer 50 units higher when a time axis takes the column's top), or
 // on the page's top edge where `place` puts captions there. It always
-// stands clear above the column's box, whose top is `boxTop`.
+// stands clear above what tops the column, whose top is `columnTop`: the
+// box's top edge, or its time axis' top where that stands higher.
 void DrawColumnCaption(PageSurface& surface, const PageContext& context, const BodyPlace& place,
-                       const CSamList& section, int index, int x, bool timeAxisOnTop, int boxTop);
+                       const CSamList& section, int index, int x, bool timeAxisOnTop,
+                       int columnTop);
 
 // Page `page` of the wave-train group, print layout.
 void PrintWaveTrainPage(PageSurface& surface, const PageContext& context, int page);

@@ -236,7 +236,9 @@ TEST_F(StatTables, SpeedCriticalTableOfThreeSections) {
 }
 
 // The first column's captions are centred in their cells by their own
-// widths, clear of the cell's borders.
+// widths, clear of the cell's borders, in any face: a width that leaves an
+// odd number of the cell's 100 pixels stands half a pixel left of the
+// middle, so the gaps beside it differ by up to two pixels.
 TEST_F(StatTables, SpeedCriticalCaptionsAreCentredInTheirCells) {
     Load(3, 2);
     QImage picture;
@@ -250,7 +252,7 @@ TEST_F(StatTables, SpeedCriticalCaptionsAreCentredInTheirCells) {
         ASSERT_TRUE(box);
         const int leftGap = box->left() - 16, rightGap = 114 - box->right();
         EXPECT_GE(std::min(leftGap, rightGap), 3);
-        EXPECT_LE(std::abs(leftGap - rightGap), 1);
+        EXPECT_LE(std::abs(leftGap - rightGap), 2);
     }
 }
 

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <memory>
 
 #include "document/veltor_doc.h"
 #include "support/pile_builder.h"
+#include "support_gui/glyph_shapes.h"
+#include "support_gui/named_face.h"
 #include "support_gui/recording_paint_device.h"
 #include "views/wave_train_scales.h"
 
@@ -181,4 +184,45 @@ TEST_F(RulerTest, ScaleLabelsStayInsideTheRulerOverTheirTicks) {
                 EXPECT_GE(box.right() + 1, ticks[i]) << labels[i].text.toStdString();
             }
         }
+}
+
+// The readouts, in Times New Roman of 14 pixels unsmoothed, read as
+// written in the face the program names for it: every "1" of "Delay: 143",
+// "H: 11.10m" or the section caption reads as "1", not as "l" or "]".
+TEST_F(RulerTest, ReadoutsReadAsWrittenInTheNamedFace) {
+    if (!glyphs::NamedSerifFaceInstalled()) GTEST_SKIP() << glyphs::kNoNamedSerifFace;
+    CRulerView ruler(doc, true);
+    ruler.uniformDelay = [] { return false; };
+    ruler.delayNormalized = [] { return false; };
+    CursorInfo info;
+    info.kind = CursorInfo::kReadouts;
+    info.delay = 143.0f;
+    info.gain = 1.0f;
+    info.velocity = 4.111f;
+    info.amplitudeDb = 101.1f;
+    info.depth = 11.1f;
+    info.time = 141.1f;
+    info.sampleValue = 1.111f;
+    ruler.SetCursorInfo(info);
+    const QSize size(1100, 60);
+    ruler.resize(size);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ruler.render(&image);
+    RecordingPaintDevice device(size.width(), size.height());
+    ruler.render(&device);
+    int read = 0;
+    for (const RecordedCall& call : device.calls) {
+        if (call.kind != RecordedCall::Kind::Text || !call.text.contains(QLatin1Char('1'))) continue;
+        ++read;
+        // Its figures, that is: a letter's cell is only read against the
+        // figures and the look-alikes of "1".
+        const QString seen = glyphs::ReadText(image, call.points[0], call.font, call.text);
+        ASSERT_EQ(seen.size(), call.text.size());
+        QString figures = call.text;
+        for (qsizetype i = 0; i < figures.size(); ++i)
+            if (!figures[i].isDigit()) figures[i] = seen[i];
+        EXPECT_EQ(seen.toStdString(), figures.toStdString());
+    }
+    EXPECT_GE(read, 7);
 }
