@@ -35,7 +35,7 @@ PrintFile::PrintFile(QPrinter& printer) : m_printer(printer) {
     if (!PrintsToPdfFile(printer)) return;
     RemoveLeftovers();
     m_target = toUtf8(printer.outputFileName());
-    m_temporary = createTemporaryBeside(m_target);
+    m_temporary = createTemporaryBeside(m_target, m_error);
     if (m_temporary.empty()) return;
     printer.setOutputFileName(toQt(m_temporary));
     if (const std::filesystem::path listing = TemporaryListing(); !listing.empty())
@@ -57,10 +57,10 @@ void PrintFile::RemoveLeftovers() {
 bool PrintFile::Place(bool ended) {
     if (!ToFile()) return true;
     if (m_temporary.empty() || !ended || !IsWholePdf(m_temporary)) return false;
-    const bool placed = replaceWithTemporary(m_temporary, m_target);
+    m_error = replaceWithTemporary(m_temporary, m_target);
     m_temporary.clear();  // placed, or removed by the failed replacement
     Unlist();
-    return placed;
+    return m_error == 0;
 }
 
 void PrintFile::Unlist() {

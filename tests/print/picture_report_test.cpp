@@ -266,7 +266,9 @@ TEST_F(PictureReportTest, APageThatFailsEndsTheReportAndKeepsTheEarlierSet) {
     ASSERT_GT(firstColour, 0);
     EXPECT_TRUE(files.empty());
     const std::string failed = (folder / ("P12-" + std::to_string(firstColour + 1) + ".bmp")).string();
-    EXPECT_EQ(port.messages, std::vector<std::string>{FormatMessage(msg::kPicturePageFailed, {failed})});
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{FormatMessage(msg::kPicturePageFailed, {failed}) +
+                                       "\n原因：文件超过了系统允许的大小。"});
     EXPECT_TRUE(port.questions.empty());
     EXPECT_EQ(EntriesOf(folder), before);
     EXPECT_TRUE(ContentOf(folder / "P12-2.bmp") == EarlierPage(2));
