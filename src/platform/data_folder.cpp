@@ -58,8 +58,8 @@ std::filesystem::path newOutputPath(std::string_view subfolder, std::string_view
     fs::create_directories(folder, error);
     std::error_code looked;
     if (!fs::is_directory(folder, looked)) {
-        // A file in the folder's place may leave no error behind.
-        if (reason) *reason = error ? error.value() : EEXIST;
+        // A file in the folder's place is said as such.
+        if (reason) *reason = fs::exists(folder, looked) ? EEXIST : error.value();
         return {};
     }
     const std::string base = plainStem(stem, subfolder);

@@ -66,6 +66,7 @@ inline constexpr std::string_view kWriteReasonFolderReadOnly = "所在的文件�
 inline constexpr std::string_view kWriteReasonIsFolder = "同名的文件夹占据了它的位置";
 inline constexpr std::string_view kWriteReasonFileInPlace = "同名的文件占据了它的位置";
 inline constexpr std::string_view kWriteReasonNoFolder = "所在的文件夹不存在";
+inline constexpr std::string_view kWriteReasonNotAFolder = "路径中有一级是文件，不是文件夹";
 inline constexpr std::string_view kWriteReasonNameTooLong = "文件路径过长";
 inline constexpr std::string_view kWriteReasonTooLarge = "文件超过了系统允许的大小";
 inline constexpr std::string_view kWriteReasonIoError = "写入时发生输入/输出错误（磁盘或网络故障）";

@@ -27,7 +27,7 @@ std::string WriteErrorReason(int error) {
         {EISDIR, msg::kWriteReasonIsFolder},
         {EEXIST, msg::kWriteReasonFileInPlace},
         {ENOENT, msg::kWriteReasonNoFolder},
-        {ENOTDIR, msg::kWriteReasonNoFolder},
+        {ENOTDIR, msg::kWriteReasonNotAFolder},
         {ENAMETOOLONG, msg::kWriteReasonNameTooLong},
         {EFBIG, msg::kWriteReasonTooLarge},
         {EIO, msg::kWriteReasonIoError},

@@ -319,7 +319,7 @@ TEST_F(DocSave, CtAnalysisFileBesideTheOpenFile) {
     EXPECT_EQ(m_port.messages,
               (std::vector<std::string>{
                   testpile::SaidFailure(std::string(msg::kCtpCannotWrite) + at("p1.CT") + "/p2.ctp",
-                                        at("p1.CT") + "/p2.ctp", "所在的文件夹不存在"),
+                                        at("p1.CT") + "/p2.ctp", "路径中有一级是文件，不是文件夹"),
                   std::string(msg::kCtpFailed)}));
 }
 

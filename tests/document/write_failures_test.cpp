@@ -79,6 +79,7 @@ TEST_F(WriteFailures, EachRoadSaysItsTextTheFileAndTheReason) {
         // The road's message for the file at `path` and the reason.
         std::function<std::string(const fs::path& path, const std::string& reason)> message;
         std::function<void(const fs::path& path)> run;
+        bool appends = false;  // the log adds to its file, which it may have made empty
     };
     const auto textThenFile = [](std::string text) {
         return [text](const fs::path& path, const std::string& reason) {
@@ -118,7 +119,8 @@ TEST_F(WriteFailures, EachRoadSaysItsTextTheFileAndTheReason) {
          [](const fs::path& path) {
              setenv("VELTOR_HOME", path.parent_path().c_str(), 1);
              WriteTxtLog("line", "upload.log", 10000.0, false, true);
-         }},
+         },
+         true},
     };
     for (const Fault& fault : kFaults) {
         for (const Road& road : roads) {
@@ -127,7 +129,10 @@ TEST_F(WriteFailures, EachRoadSaysItsTextTheFileAndTheReason) {
             const std::vector<std::string> messages = said([&] { road.run(path); });
             setenv("VELTOR_HOME", home.c_str(), 1);
             EXPECT_EQ(messages, std::vector<std::string>{road.message(path, fault.reason)});
-            EXPECT_FALSE(fs::exists(path));
+            if (road.appends)
+                EXPECT_TRUE(!fs::exists(path) || fs::is_empty(path));
+            else
+                EXPECT_FALSE(fs::exists(path));
         }
     }
     m_doc->m_savedHeads.clear();

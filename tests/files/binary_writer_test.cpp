@@ -363,7 +363,7 @@ TEST(BinaryWriter, FailedWriteLeavesTheOldFileAndTheSections) {
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(e.text(), testpile::SaidFailure("创建CT文件失败 o_o ！", path / "q.CT",
-                                                  "所在的文件夹不存在"));
+                                                  "路径中有一级是文件，不是文件夹"));
     }
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fAc, -5.0f);
 }

@@ -210,7 +210,7 @@ TEST(CtAnalysisFile, RefusesAndFailsWithoutWritingOrChangingSections) {
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(e.text(), testpile::SaidFailure(std::string(msg::kCtpCannotWrite) + target, target,
-                                                  "所在的文件夹不存在"));
+                                                  "路径中有一级是文件，不是文件夹"));
     }
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fVc, -1.0f);
 }

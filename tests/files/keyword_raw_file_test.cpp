@@ -216,7 +216,8 @@ TEST(RawFile, AFailedSaveLeavesTheOldFilesAndNoTemporaries) {
         FAIL() << "saved";
     } catch (const FileError& error) {
         EXPECT_EQ(error.text(), testpile::SaidFailure(msg::kCreateChtFailed,
-                                                      folder / "p.CHT" / "x.CHT", "所在的文件夹不存在"));
+                                                      folder / "p.CHT" / "x.CHT",
+                                                      "路径中有一级是文件，不是文件夹"));
     }
 }
 
