@@ -80,7 +80,9 @@ int replaceRefusal(const std::string& target) {
     const std::optional<struct stat> info = statOf(target);
     if (!info) return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(info->st_mode)) return EISDIR;
-    if (::access(target.c_str(), W_OK) != 0) return errno == EACCES ? platform::kWriteProtectedFile : errno;
+    // The file itself refuses: its rights, or a flag (immutable) over them.
+    if (::access(target.c_str(), W_OK) != 0)
+        return errno == EACCES || errno == EPERM ? platform::kWriteProtectedFile : errno;
     return (info->st_mode & 0222) != 0 ? 0 : platform::kWriteProtectedFile;
 }
 

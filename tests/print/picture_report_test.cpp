@@ -544,10 +544,11 @@ TEST_F(PictureReportTest, PlacingThatFailsPartWayPutsTheEarlierReportBack) {
         const char* step;
         int failing;                                             // the page whose name fails
         std::function<bool(const std::filesystem::path&)> make;  // false: not here
+        const char* reason;
     } cases[] = {
-        {"a folder at a page's name", 3, FolderInPlaceOf},
+        {"a folder at a page's name", 3, FolderInPlaceOf, "同名的文件夹占据了它的位置"},
         {"an immutable surplus page", total + 1,
-         [&](const std::filesystem::path& page) { return immutable.Set(page); }},
+         [&](const std::filesystem::path& page) { return immutable.Set(page); }, "文件为只读"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -563,8 +564,9 @@ TEST_F(PictureReportTest, PlacingThatFailsPartWayPutsTheEarlierReportBack) {
         if (!made) continue;  // the file system cannot keep a file
         EXPECT_TRUE(files.empty());
         EXPECT_EQ(hooked.messages,
-                  std::vector<std::string>{FormatMessage(msg::kPicturePageFailed,
-                                                         {EarlierPageFile(c.failing).string()})});
+                  std::vector<std::string>{
+                      FormatMessage(msg::kPicturePageFailed, {EarlierPageFile(c.failing).string()}) +
+                      "\n原因：" + c.reason + "。"});
         EXPECT_TRUE(hooked.questions.empty());
         std::vector<std::string> expected;
         for (int number = 1; number <= total + 1; ++number)
