@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -17,6 +18,7 @@
 #include "platform/file_error.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "platform/write_failure.h"
 
 namespace {
 
@@ -84,10 +86,6 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path) {
     }
 }
 
-// Room beyond the file's own bytes that a save needs (a block of the
-// temporary); less free space than that is a full disk.
-constexpr std::size_t kSettingsSpareBytes = 4096;
-
 // Written by the main document's load and taken by the window, both on the
 // interface thread.
 std::string& settingsTrouble() {
@@ -113,27 +111,6 @@ std::filesystem::path freeDamagedPath(const std::filesystem::path& folder) {
         if (type == std::filesystem::file_type::none) break;  // cannot tell
     }
     return {};
-}
-
-// Why the settings file at `path` could not be written, as far as the file
-// and its folder show it afterwards.
-std::string_view saveFailureReason(const std::filesystem::path& path, std::size_t bytes) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (fs::is_directory(status)) return msg::kSettingsNotSavedIsFolder;
-    // The save refuses a file without write bits even where rights would pass.
-    constexpr fs::perms kWriteBits =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if (fs::exists(status) && ((status.permissions() & kWriteBits) == fs::perms::none ||
-                               ::access(path.c_str(), W_OK) != 0))
-        return msg::kSettingsNotSavedReadOnly;
-    const fs::path folder = path.parent_path();
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return msg::kSettingsNotSavedFolderReadOnly;
-    const fs::space_info space = fs::space(folder, error);
-    if (!error && space.available < bytes + kSettingsSpareBytes)
-        return msg::kSettingsNotSavedDiskFull;
-    return msg::kSettingsNotSavedOther;
 }
 
 // Why the data folder `folder` cannot be made or used, as the path shows it:
@@ -244,16 +221,17 @@ bool CVeltorDoc::WriteSettings(bool sayFailure) const {
                               {folder.string(), dataFolderFailureReason(folder)}));
         return false;
     }
-    std::size_t size = 0;
+    int error = 0;
     try {
         const std::string bytes = StoreSettings(*this);
-        size = bytes.size();
         const PendingWrite write{path.string(), bytes, kSettingsFileName};
         writeFilesAtomically(std::span(&write, 1));
         return true;
-    } catch (const FileError&) {
+    } catch (const FileError& failure) {
+        error = failure.error();
     } catch (const std::bad_alloc&) {
+        error = ENOMEM;
     }
-    sayOnce(FormatMessage(msg::kSettingsNotSaved, {path.string(), saveFailureReason(path, size)}));
+    sayOnce(FormatMessage(msg::kSettingsNotSaved, {path.string(), platform::WriteErrorReason(error)}));
     return false;
 }

@@ -107,17 +107,17 @@ namespace {
 
 bool writeBmp(const std::string& path, const std::string& bytes, const BmpFinish& finish,
               std::string_view failText, std::string_view failCaption) {
-    bool written = true;
+    std::string failure;
     try {
         const PendingWrite file{path, bytes, failText};
         writeFilesAtomically({&file, 1});
-    } catch (const FileError&) {
-        written = false;
+    } catch (const FileError& error) {
+        failure = error.text();
     }
     // The busy indicator stops before any message can appear under it.
     if (finish.endProgress) finish.endProgress();
-    if (!written && finish.showMessage) finish.showMessage(failText, failCaption);
-    return written;
+    if (!failure.empty() && finish.showMessage) finish.showMessage(failure, failCaption);
+    return failure.empty();
 }
 
 }  // namespace

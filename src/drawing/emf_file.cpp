@@ -549,15 +549,18 @@ QPaintDevice* CEmfFile::Create(const std::string& path, int width, int height,
 std::string CEmfFile::Bytes() const { return m_device ? m_device->Bytes() : std::string(); }
 
 bool CEmfFile::Close() {
+    m_failure = msg::kEmfWriteFailed;
     if (!m_device) return false;
     const std::string bytes = m_device->TakeBytes();
     m_device.reset();
     const PendingWrite write{m_path, bytes, msg::kEmfWriteFailed};
     try {
         writeFilesAtomically({&write, 1});
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
+        m_failure = error.text();
         return false;
     }
+    m_failure.clear();
     return true;
 }
 

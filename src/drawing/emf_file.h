@@ -54,6 +54,8 @@ public:
     // Ends the picture (painters on it must have ended) and writes the file;
     // false when nothing was open or the file could not be written.
     bool Close();
+    // Why the last Close failed: the text, the file and the reason.
+    const std::string& Failure() const { return m_failure; }
     // The records of the open picture so far, closed by an end record.
     std::string Bytes() const;
 
@@ -63,6 +65,7 @@ public:
 private:
     std::unique_ptr<EmfDevice> m_device;
     std::string m_path;
+    std::string m_failure;
 };
 
 // A picture of w x h pixels (at least 1 each) drawn in memory, for a

@@ -1,4 +1,5 @@
 // The appending, time-stamped text log in the program's data folder.
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
+#include "platform/write_failure.h"
 
 namespace {
 
@@ -44,9 +46,16 @@ void WriteTxtLog(std::string_view text, std::string_view fileName, double number
     if (number < 9999.9995) line += platform::formatC("%f", number);
     line += CRLF;
 
+    // The stream leaves the system's reason for a failed open or write in errno.
+    const auto failed = [&path] {
+        const int reason = errno;
+        throw FileError(platform::WriteFailureText(msg::kLogCreateFailed, path.string(), reason),
+                        reason);
+    };
+    errno = 0;
     std::ofstream file(path, std::ios::binary | std::ios::app);
-    if (!file) throw FileError(msg::kLogCreateFailed);
+    if (!file) failed();
     file << WideToAnsi(line);
     file.flush();
-    if (!file) throw FileError(msg::kLogCreateFailed);
+    if (!file) failed();
 }

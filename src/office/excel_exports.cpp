@@ -15,10 +15,27 @@
 #include "office/section_table.h"
 #include "platform/data_folder.h"
 #include "platform/messages.h"
+#include "platform/write_failure.h"
 
-std::string NewWorkbookPath(std::string_view stem) {
-    return platform::newOutputPath("Excel", stem, ".xlsx").string();
+std::string NewWorkbookPath(std::string_view stem, int* error) {
+    return platform::newOutputPath("Excel", stem, ".xlsx", error).string();
 }
+
+namespace {
+
+// Starts the workbook named after `stem` in the data folder's "Excel"
+// folder; false after the message, naming that folder and why when it
+// cannot be made.
+bool CreateWorkbook(OfficeExcel& excel, std::string_view stem, DocumentPort& port) {
+    int error = 0;
+    const std::string path = NewWorkbookPath(stem, &error);
+    if (!path.empty()) return excel.Create(path);
+    port.showMessage(platform::WriteFailureText(
+        msg::kExcelNewFileFailed, (platform::dataFolder() / "Excel").string(), error));
+    return false;
+}
+
+}  // namespace
 
 void OnExportExcel(CVeltorDoc& doc) {
     DocumentPort& port = doc.Port();
@@ -30,7 +47,7 @@ void OnExportExcel(CVeltorDoc& doc) {
 
     OfficeExcel excel(port);
     const std::string stem = std::filesystem::path(doc.m_strFilePath).stem().string();
-    if (!excel.Create(NewWorkbookPath(stem))) return;
+    if (!CreateWorkbook(excel, stem, port)) return;
 
     std::array<CSamList*, kSectionCount> sections{};
     for (int i = 0; i < kSectionCount; ++i) sections[i] = doc.m_pSections[i].get();
@@ -74,7 +91,7 @@ void OnExportLedger(CVeltorDoc& doc) {
     }
 
     OfficeExcel excel(port);
-    if (!excel.Create(NewWorkbookPath(msg::kLedgerSheetName))) return;
+    if (!CreateWorkbook(excel, msg::kLedgerSheetName, port)) return;
     excel.WriteLedgerTable(kBaseSheetName, rows);
     excel.Show();
 }

@@ -24,5 +24,5 @@ void OnExportLedger(CVeltorDoc& doc);
 
 // A path for a new workbook named after `stem` in the data folder's "Excel"
 // folder: "<stem>.xlsx", or "<stem>(2).xlsx"... when taken. Empty when the
-// folder cannot be made.
-std::string NewWorkbookPath(std::string_view stem);
+// folder cannot be made, with the system's reason in `*error` when given.
+std::string NewWorkbookPath(std::string_view stem, int* error = nullptr);

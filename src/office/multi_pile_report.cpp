@@ -14,6 +14,7 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/write_failure.h"
 
 namespace office {
 namespace {
@@ -23,16 +24,6 @@ constexpr double kNarrowMarginPoints = 1.1356;
 constexpr double kPointsPerCentimetre = 28.39;
 
 int twipsOf(double points) { return static_cast<int>(std::lround(points * docx::kTwipsPerPoint)); }
-
-std::string plainStem(std::string_view stem) {
-    std::string out;
-    for (const char c : stem) {
-        const bool bad = c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-        out += bad ? '_' : c;
-    }
-    if (out.empty() || out == "." || out == "..") out = "Word";
-    return out;
-}
 
 // What the template's section heading above the first pile takes of its
 // page: a line of 16 pt at one and a half lines, its 12 pt before and 6 pt
@@ -183,17 +174,11 @@ void CorrectSectionPageBreaks(MultiPileRun& run, int first) {
 }
 
 std::string NewReportPath(std::string_view stem) {
-    namespace fs = std::filesystem;
-    const fs::path data = platform::dataFolder();
-    if (data.empty()) return {};
-    const fs::path folder = data / "Word";
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error)) return {};
-    const std::string base = plainStem(stem);
-    fs::path path = folder / (base + ".docx");
-    for (int n = 2; fs::exists(path, error); ++n)
-        path = folder / (base + "(" + std::to_string(n) + ").docx");
+    int error = 0;
+    const std::filesystem::path path = platform::newOutputPath("Word", stem, ".docx", &error);
+    if (path.empty())
+        throw FileError(platform::WriteFailureText(
+            msg::kDocxWriteFailed, (platform::dataFolder() / "Word").string(), error), error);
     return path.string();
 }
 
@@ -258,7 +243,6 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
             closePastePlace(run, format);
             format.closing(run);
             written = NewReportPath(format.reportStem());
-            if (written.empty()) throw FileError(msg::kDocxWriteFailed);
             report->save(written);
         }
     } catch (const docx::TemplateMismatch& lack) {

@@ -131,7 +131,8 @@ std::string RunTemplateReport(CVeltorDoc& doc, MultiPileHost& host, MultiPileFor
                               const std::filesystem::path& templateFolder);
 
 // A path for a new report named after `stem` in the data folder's "Word"
-// folder: "<stem>.docx", or "<stem>(2).docx"... when taken. Empty when the
+// folder: "<stem>.docx", or "<stem>(2).docx"... when taken. Throws
+// FileError(msg::kDocxWriteFailed), naming the folder and why, when the
 // folder cannot be made.
 std::string NewReportPath(std::string_view stem);
 

@@ -1,7 +1,9 @@
 #include "office/office_excel.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <exception>
+#include <new>
 
 #include "document/document_port.h"
 #include "model/pile_header_record.h"
@@ -12,6 +14,7 @@
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
+#include "platform/write_failure.h"
 #include "platform/xlsx_workbook.h"
 
 // What one planned sheet holds; written when the workbook is written.
@@ -183,9 +186,14 @@ bool OfficeExcel::Create(const std::string& path) {
     m_created = false;
     m_sheets.clear();
     // The folder must take the temporary the workbook is written to.
-    const std::string probe = path.empty() ? std::string() : createTemporaryBeside(path);
-    if (probe.empty()) {
+    if (path.empty()) {
         m_port.showMessage(msg::kExcelNewFileFailed);
+        return false;
+    }
+    int error = 0;
+    const std::string probe = createTemporaryBeside(path, error);
+    if (probe.empty()) {
+        m_port.showMessage(platform::WriteFailureText(msg::kExcelNewFileFailed, path, error));
         return false;
     }
     discardTemporary(probe);
@@ -290,8 +298,13 @@ bool OfficeExcel::Show() {
             planned->content->Write(book.AddSheet(planned->name));
         }
         book.Save();
-    } catch (const std::exception&) {
-        m_port.showMessage(std::string(msg::kExcelWriteFailed) + m_path);
+    } catch (const std::exception& failure) {
+        const auto* xlsx = dynamic_cast<const platform::XlsxError*>(&failure);
+        const int error = xlsx                                           ? xlsx->error()
+                          : dynamic_cast<const std::bad_alloc*>(&failure) ? ENOMEM
+                                                                          : 0;
+        m_port.showMessage(platform::WriteFailureReasonText(
+            std::string(msg::kExcelWriteFailed) + m_path, error));
         return false;
     }
     m_created = false;

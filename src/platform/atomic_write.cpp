@@ -16,6 +16,7 @@
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
 #include "platform/owned_folder.h"
+#include "platform/write_failure.h"
 
 namespace fs = std::filesystem;
 
@@ -90,17 +91,27 @@ std::optional<struct stat> statOf(const std::string& path) {
     return info;
 }
 
-// A target the user may not write, or one write-protected by its mode (which
-// the superuser's rights would otherwise pass over), is not replaced.
-bool mayReplace(const std::string& target) {
+// Why `target` is not replaced, or 0: a target the user may not write, or
+// one write-protected by its mode (which the superuser's rights would
+// otherwise pass over).
+int replaceRefusal(const std::string& target) {
     const std::optional<struct stat> info = statOf(target);
-    if (!info) return errno == ENOENT;
-    if (S_ISDIR(info->st_mode)) return false;
-    return ::access(target.c_str(), W_OK) == 0 && (info->st_mode & 0222) != 0;
+    if (!info) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(info->st_mode)) return EISDIR;
+    // The file itself refuses: its rights, or a flag (immutable) over them.
+    if (::access(target.c_str(), W_OK) != 0)
+        return errno == EACCES || errno == EPERM ? platform::kWriteProtectedFile : errno;
+    return (info->st_mode & 0222) != 0 ? 0 : platform::kWriteProtectedFile;
+}
+
+bool mayReplace(const std::string& target) { return replaceRefusal(target) == 0; }
+
+[[noreturn]] void throwWriteFailure(std::string_view failText, const std::string& path, int error) {
+    throw FileError(platform::WriteFailureText(failText, path, error), error);
 }
 
 // Creates a fresh temporary beside `target` (mode 0666 less the umask); its
-// descriptor and name, or -1.
+// descriptor and name, or -1 with errno set.
 int createTemporary(const std::string& target, std::string& name) {
     static constexpr std::string_view kLetters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -111,12 +122,14 @@ int createTemporary(const std::string& target, std::string& name) {
         for (size_t i = 0; i < kTemporaryTail; ++i) name += kLetters[random() % kLetters.size()];
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return fd;  // errno says why
         // Listed with this run's id, so that the next start removes it
         // should the run be killed before it is placed.
-        if (const fs::path listing = temporaryListing(); fd >= 0 && !listing.empty())
+        if (const fs::path listing = temporaryListing(); !listing.empty())
             platform::listOwnedTemporary(name, listing);
         return fd;
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -132,22 +145,29 @@ bool keepOwnerAndMode(int fd, const std::string& target) {
 }
 
 // Gives the temporary open as `fd` the mode, owner and group of `target`,
-// puts it on disk and closes it; false when any step fails.
-bool closeTemporary(int fd, const std::string& target) {
-    bool ok = keepOwnerAndMode(fd, target);
-    ok = ::fsync(fd) == 0 && ok;
-    return (::close(fd) == 0) && ok;
+// puts it on disk and closes it; 0, or the error number of the first step
+// that failed (a full disk may first show when the data goes to disk).
+int closeTemporary(int fd, const std::string& target) {
+    int error = keepOwnerAndMode(fd, target) ? 0 : errno;
+    if (::fsync(fd) != 0 && error == 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
 }
 
 // Writes `bytes` to a new temporary beside `target`, with the mode, owner
-// and group of the file it will replace; its name, or empty on failure.
-std::string writeTemporary(const std::string& target, std::string_view bytes) {
+// and group of the file it will replace; its name, or empty with the error
+// number in `error`.
+std::string writeTemporary(const std::string& target, std::string_view bytes, int& error) {
     std::string name;
     const int fd = createTemporary(target, name);
-    if (fd < 0) return {};
-    bool ok = writeAll(fd, bytes);
-    ok = closeTemporary(fd, target) && ok;
-    if (!ok) {
+    if (fd < 0) {
+        error = errno;
+        return {};
+    }
+    error = writeAll(fd, bytes) ? 0 : errno;
+    const int closed = closeTemporary(fd, target);
+    if (error == 0) error = closed;
+    if (error != 0) {
         dropTemporary(name);
         return {};
     }
@@ -280,7 +300,8 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
     std::vector<std::string> targets;
     for (const PendingWrite& file : files) {
         targets.push_back(resolveSaveTarget(file.path));
-        if (!mayReplace(targets.back())) throw FileError(file.failText);
+        if (const int refusal = replaceRefusal(targets.back()))
+            throwWriteFailure(file.failText, targets.back(), refusal);
     }
     clearBeforeWriting(targets);
 
@@ -289,10 +310,11 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
         m_entries.clear();
     };
     for (size_t i = 0; i < files.size(); ++i) {
-        std::string temporary = writeTemporary(targets[i], files[i].bytes);
+        int error = 0;
+        std::string temporary = writeTemporary(targets[i], files[i].bytes, error);
         if (temporary.empty()) {
             removeAll();
-            throw FileError(files[i].failText);
+            throwWriteFailure(files[i].failText, targets[i], error);
         }
         m_entries.push_back({std::move(temporary), targets[i], files[i].failText});
     }
@@ -303,11 +325,15 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
     std::vector<std::pair<std::string, std::string>> renames;
     for (const Entry& entry : m_entries) renames.emplace_back(entry.temporary, entry.target);
     const std::string record = recordPathOf(targets.front());
-    const std::string recordTemporary = writeTemporary(record, recordText(renames));
-    if (recordTemporary.empty() || !placedTemporary(recordTemporary, record)) {
-        if (!recordTemporary.empty()) dropTemporary(recordTemporary);
+    int error = 0;
+    const std::string recordTemporary = writeTemporary(record, recordText(renames), error);
+    if (!recordTemporary.empty() && !placedTemporary(recordTemporary, record)) {
+        error = errno;
+        dropTemporary(recordTemporary);
+    }
+    if (error != 0) {
         removeAll();
-        throw FileError(files.front().failText);
+        throwWriteFailure(files.front().failText, targets.front(), error);
     }
     syncFolder(folderOf(record));
     m_record = record;
@@ -323,7 +349,8 @@ bool FileSetWrite::placeNext() {
     if (m_placed >= m_entries.size()) return false;
     // The last file first: the main file of a pair is replaced last.
     const Entry& entry = m_entries[m_entries.size() - 1 - m_placed];
-    if (!placedTemporary(entry.temporary, entry.target)) throw FileError(entry.failText);
+    if (!placedTemporary(entry.temporary, entry.target))
+        throwWriteFailure(entry.failText, entry.target, errno);
     ++m_placed;
     return true;
 }
@@ -352,10 +379,15 @@ void writeFilesAtomically(std::span<const PendingWrite> files) {
 
 StreamedFileWrite::StreamedFileWrite(const std::string& path, std::string_view failText)
     : m_target(resolveSaveTarget(path)), m_failText(failText) {
-    if (!mayReplace(m_target)) throw FileError(m_failText);
+    if (const int refusal = replaceRefusal(m_target)) fail(refusal);
     clearBeforeWriting({m_target});
     m_fd = createTemporary(m_target, m_temporary);
-    if (m_fd < 0) throw FileError(m_failText);
+    if (m_fd < 0) fail(errno);
+}
+
+void StreamedFileWrite::fail(int error) {
+    abandon();
+    throwWriteFailure(m_failText, m_target, error);
 }
 
 StreamedFileWrite::~StreamedFileWrite() { abandon(); }
@@ -368,10 +400,8 @@ void StreamedFileWrite::abandon() {
 }
 
 void StreamedFileWrite::append(std::string_view bytes) {
-    if (m_fd < 0 || !writeAll(m_fd, bytes)) {
-        abandon();
-        throw FileError(m_failText);
-    }
+    if (m_fd < 0) fail(0);
+    if (!writeAll(m_fd, bytes)) fail(errno);
     // The piece starts on its way to the disk now, so that placing the file
     // waits for the last pieces only.
     ::sync_file_range(m_fd, m_written, static_cast<off_t>(bytes.size()), SYNC_FILE_RANGE_WRITE);
@@ -379,11 +409,13 @@ void StreamedFileWrite::append(std::string_view bytes) {
 }
 
 void StreamedFileWrite::place() {
-    if (m_fd < 0) throw FileError(m_failText);
+    if (m_fd < 0) fail(0);
     const int fd = std::exchange(m_fd, -1);
-    if (!closeTemporary(fd, m_target) || !placedTemporary(m_temporary, m_target)) {
+    int error = closeTemporary(fd, m_target);
+    if (error == 0 && !placedTemporary(m_temporary, m_target)) error = errno;
+    if (error != 0) {
         dropTemporary(m_temporary);
-        throw FileError(m_failText);
+        throwWriteFailure(m_failText, m_target, error);
     }
     syncFolder(folderOf(m_target));
 }
@@ -395,35 +427,39 @@ bool canReplaceInPlace(const std::string& path) {
     return ::access(folderOf(target).c_str(), W_OK | X_OK) == 0;
 }
 
-std::string createTemporaryBeside(const std::string& path) {
+std::string createTemporaryBeside(const std::string& path, int& error) {
     const std::string target = resolveSaveTarget(path);
-    if (!mayReplace(target)) return {};
+    error = replaceRefusal(target);
+    if (error != 0) return {};
     removeStaleTemporaries(target);
     std::string name;
     const int fd = createTemporary(target, name);
-    if (fd < 0) return {};
+    if (fd < 0) {
+        error = errno;
+        return {};
+    }
     if (::close(fd) != 0) {
+        error = errno;
         dropTemporary(name);
         return {};
     }
     return name;
 }
 
-bool replaceWithTemporary(const std::string& temporary, const std::string& path) {
+int replaceWithTemporary(const std::string& temporary, const std::string& path) {
     const std::string target = resolveSaveTarget(path);
-    bool ok = mayReplace(target);
-    if (ok) {
+    int error = replaceRefusal(target);
+    if (error == 0) {
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CLOEXEC);
-        ok = fd >= 0 && keepOwnerAndMode(fd, target) && ::fsync(fd) == 0;
-        if (fd >= 0) ok = (::close(fd) == 0) && ok;
+        error = fd < 0 ? errno : closeTemporary(fd, target);
     }
-    ok = ok && placedTemporary(temporary, target);
-    if (!ok) {
+    if (error == 0 && !placedTemporary(temporary, target)) error = errno;
+    if (error != 0) {
         dropTemporary(temporary);
-        return false;
+        return error;
     }
     syncFolder(folderOf(target));
-    return true;
+    return 0;
 }
 
 void discardTemporary(const std::string& temporary) { dropTemporary(temporary); }

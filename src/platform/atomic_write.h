@@ -32,6 +32,9 @@ struct PendingWrite {
     std::string_view failText;  // thrown when this file cannot be written
 };
 
+// Every FileError thrown here says the failing file's text, then the file
+// and the system's reason (write_failure.h), and carries the error number.
+
 // Throws FileError with the failing file's text; nothing of the targets is
 // changed then. Temporaries are written in the order given and renamed in
 // the reverse order, so the first file (the main one of a pair) is replaced
@@ -95,6 +98,7 @@ public:
 
 private:
     void abandon();
+    [[noreturn]] void fail(int error);
 
     std::string m_target;  // symbolic links resolved
     std::string m_temporary;
@@ -122,17 +126,17 @@ bool canReplaceInPlace(const std::string& path);
 // For writers that write a file by its name (libraries that open the file
 // themselves): an empty hidden temporary beside the file a save of `path`
 // writes (its links followed), after the temporaries of a killed save of it
-// are removed; an empty text when the target is refused or no temporary can
-// be made there.
-std::string createTemporaryBeside(const std::string& path);
+// are removed; an empty text, with the error number (write_failure.h) in
+// `error`, when the target is refused or no temporary can be made there.
+std::string createTemporaryBeside(const std::string& path, int& error);
 // Removes a temporary of createTemporaryBeside that is not to be placed.
 void discardTemporary(const std::string& temporary);
 // Puts the written temporary in place of the file a save of `path` writes:
 // it takes the replaced file's mode, owner and group, goes to disk and is
-// renamed over the target, and the folder is synced. A target refused as by
-// writeFilesAtomically, or any failure, answers false: the target stays as
-// it was and the temporary is removed.
-bool replaceWithTemporary(const std::string& temporary, const std::string& path);
+// renamed over the target, and the folder is synced; 0 then. A target
+// refused as by writeFilesAtomically, or any failure, answers its error
+// number: the target stays as it was and the temporary is removed.
+int replaceWithTemporary(const std::string& temporary, const std::string& path);
 
 // Removes the temporaries that runs which have ended (killed ones) left
 // beside the files they wrote; those of runs still going stay. A set cut

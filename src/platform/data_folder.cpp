@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -48,14 +49,19 @@ std::filesystem::path resourceFolder() {
 }
 
 std::filesystem::path newOutputPath(std::string_view subfolder, std::string_view stem,
-                                    std::string_view extension) {
+                                    std::string_view extension, int* reason) {
     namespace fs = std::filesystem;
     const fs::path data = dataFolder();
     if (data.empty()) return {};
     const fs::path folder = data / subfolder;
     std::error_code error;
     fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error)) return {};
+    std::error_code looked;
+    if (!fs::is_directory(folder, looked)) {
+        // A file in the folder's place is said as such.
+        if (reason) *reason = fs::exists(folder, looked) ? EEXIST : error.value();
+        return {};
+    }
     const std::string base = plainStem(stem, subfolder);
     fs::path path = folder / (base + std::string(extension));
     for (int n = 2; fs::exists(path, error); ++n)

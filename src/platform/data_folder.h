@@ -20,8 +20,8 @@ std::filesystem::path resourceFolder();
 // folder's `subfolder`: "<stem><extension>", or "<stem>(2)<extension>"...
 // when taken, so nothing written before is replaced. Folder separators and
 // control characters of `stem` become '_'. Empty when the folder cannot be
-// made.
+// made, with the system's reason (write_failure.h) in `*error` when given.
 std::filesystem::path newOutputPath(std::string_view subfolder, std::string_view stem,
-                                    std::string_view extension);
+                                    std::string_view extension, int* error = nullptr);
 
 }  // namespace platform

@@ -8,11 +8,15 @@
 
 class FileError : public std::exception {
 public:
-    explicit FileError(std::string_view text) : m_text(text) {}
+    // `error`: the system's error number behind a failed write, for callers
+    // that word the failure themselves; 0 when none is known.
+    explicit FileError(std::string_view text, int error = 0) : m_text(text), m_error(error) {}
 
     const char* what() const noexcept override { return m_text.c_str(); }
     const std::string& text() const noexcept { return m_text; }
+    int error() const noexcept { return m_error; }
 
 private:
     std::string m_text;
+    int m_error;
 };

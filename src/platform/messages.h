@@ -57,6 +57,29 @@ inline constexpr std::string_view kReasonTooManyOpen = "系统打开的文件过
 inline constexpr std::string_view kReasonNoMemory = "内存不足。";
 inline constexpr std::string_view kReasonStale = "网络上的文件已失效，请重新连接后再试。";
 inline constexpr std::string_view kReasonOther = "系统错误（错误号%d）。";
+// Why a file cannot be written (platform/write_failure.cpp), by the
+// system's error: a phrase after the file it concerns.
+inline constexpr std::string_view kWriteReasonDiskFull = "磁盘空间不足";
+inline constexpr std::string_view kWriteReasonReadOnlyDisk = "所在的磁盘或分区为只读";
+inline constexpr std::string_view kWriteReasonReadOnlyFile = "文件为只读";
+inline constexpr std::string_view kWriteReasonFolderReadOnly = "所在的文件夹不允许写入";
+inline constexpr std::string_view kWriteReasonIsFolder = "同名的文件夹占据了它的位置";
+inline constexpr std::string_view kWriteReasonFileInPlace = "同名的文件占据了它的位置";
+inline constexpr std::string_view kWriteReasonNoFolder = "所在的文件夹不存在";
+inline constexpr std::string_view kWriteReasonNotAFolder = "路径中有一级是文件，不是文件夹";
+inline constexpr std::string_view kWriteReasonNameTooLong = "文件路径过长";
+inline constexpr std::string_view kWriteReasonTooLarge = "文件超过了系统允许的大小";
+inline constexpr std::string_view kWriteReasonIoError = "写入时发生输入/输出错误（磁盘或网络故障）";
+inline constexpr std::string_view kWriteReasonLinkLoop = "符号链接循环";
+inline constexpr std::string_view kWriteReasonTooManyOpen = "系统打开的文件过多";
+inline constexpr std::string_view kWriteReasonNoMemory = "内存不足";
+inline constexpr std::string_view kWriteReasonStale = "网络上的文件已失效，请重新连接后再试";
+inline constexpr std::string_view kWriteReasonUnknown = "写入失败";
+inline constexpr std::string_view kWriteReasonOther = "系统错误（错误号%d）";
+// Follow the text of a failed write: the file and why, or only why when
+// the text names the file already.
+inline constexpr std::string_view kWriteFailedFile = "\n文件“%s”：%s。";
+inline constexpr std::string_view kWriteFailedReason = "\n原因：%s。";
 inline constexpr std::string_view kCreateChwFailed = "创建CHw文件失败！";
 inline constexpr std::string_view kFileSizeBad = "文件的大小异常!";
 inline constexpr std::string_view kReadFileFailed = "读取文件失败！";
@@ -364,9 +387,10 @@ inline constexpr std::string_view kReportCopyFailed = "无法保存当前文件�
 // A print into a PDF file that did not end well: the file keeps what it held.
 inline constexpr std::string_view kPrintFileFailed = "写入PDF文件失败，文件未生成：%s";
 // The same when the parts of a PDF drawn on several threads could not be
-// written in the temporary folder (the folder first, then the file).
+// written in the temporary folder (the folder first, then the file). Both
+// are followed by the reason.
 inline constexpr std::string_view kPrintPartsFailed =
-    "写入PDF文件失败：临时文件夹“%s”无法写入（磁盘空间可能不足），文件未生成：%s";
+    "写入PDF文件失败：临时文件夹“%s”无法写入，文件未生成：%s";
 // A print on a printer whose queue the print system does not take it into
 // (the queue's name is said): gone (deleted while the print dialog was
 // open), refusing jobs, or not taken for another reason; and a job taken
@@ -376,6 +400,9 @@ inline constexpr std::string_view kPrintQueueMissing =
 inline constexpr std::string_view kPrintQueueRejecting = "打印机“%s”目前拒绝接收打印任务，未打印。";
 inline constexpr std::string_view kPrintJobNotTaken =
     "打印系统未接收发往打印机“%s”的打印任务，未打印。";
+// The print system could not be reached once the job was handed over.
+inline constexpr std::string_view kPrintNotReached =
+    "打印任务未送达打印机“%s”：无法连接打印系统，未打印。";
 inline constexpr std::string_view kPrintQueueStopped =
     "打印机“%s”已暂停，打印任务在队列中等待，恢复该打印机后才会打印。";
 inline constexpr std::string_view kPileCopyKept = "先前打开的文件未能恢复，其副本保留在：\n";
@@ -621,15 +648,10 @@ inline constexpr std::string_view kSettingsKeptAfter = "”。";
 // Follows when copies kept at earlier starts lie beside it ("veltor.ini.damaged",
 // "veltor.ini.damaged-2", …).
 inline constexpr std::string_view kSettingsEarlierKept = "此前保留的损坏设置文件均未改动。";
-// A save of the settings file failed: its path and why (one of the reasons
-// below). Said once per run.
+// A save of the settings file failed: its path and why (a kWriteReason
+// text). Said once per run.
 inline constexpr std::string_view kSettingsNotSaved =
     "设置不能保存到文件“%s”：%s。本次运行中更改的设置（包括打印设置）在退出后不会保留。";
-inline constexpr std::string_view kSettingsNotSavedIsFolder = "同名的文件夹占据了它的位置";
-inline constexpr std::string_view kSettingsNotSavedReadOnly = "文件为只读";
-inline constexpr std::string_view kSettingsNotSavedFolderReadOnly = "所在的文件夹不允许写入";
-inline constexpr std::string_view kSettingsNotSavedDiskFull = "磁盘空间不足";
-inline constexpr std::string_view kSettingsNotSavedOther = "写入失败";
 // The data folder that would hold the settings file cannot be used.
 inline constexpr std::string_view kSettingsFolderUnusable =
     "设置不能保存到文件夹“%s”：%s。本次运行中更改的设置（包括打印设置）在退出后不会保留。";

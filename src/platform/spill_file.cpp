@@ -10,19 +10,31 @@
 
 #include "platform/file_error.h"
 #include "platform/messages.h"
+#include "platform/write_failure.h"
 
 namespace docx {
 namespace {
 
 constexpr size_t kPieceBytes = size_t{1} << 20;
 
-[[noreturn]] void spillFailed() { throw FileError(msg::kDocxWriteFailed); }
+std::filesystem::path SpillFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    return error ? std::filesystem::path() : folder;
+}
+
+// The document waits in the temporary folder, not beside the report: the
+// message names that folder and the system's reason.
+[[noreturn]] void spillFailed(int error = errno) {
+    throw FileError(
+        platform::WriteFailureText(msg::kDocxWriteFailed, SpillFolder().string(), error), error);
+}
 
 // A file nobody else can open: unlinked as soon as it is made.
 int PrivateTemporary() {
-    std::error_code error;
-    std::string path = (std::filesystem::temp_directory_path(error) / "veltor-spill-XXXXXX").string();
-    if (error) return -1;
+    const std::filesystem::path folder = SpillFolder();
+    if (folder.empty()) return -1;
+    std::string path = (folder / "veltor-spill-XXXXXX").string();
     const int descriptor = ::mkstemp(path.data());
     if (descriptor >= 0) ::unlink(path.c_str());
     return descriptor;
@@ -42,7 +54,7 @@ SpillFile::Piece SpillFile::put(std::string_view bytes) {
         const ssize_t written = ::pwrite(m_descriptor, bytes.data(), std::min(bytes.size(), kPieceBytes),
                                          static_cast<off_t>(m_end));
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) spillFailed();
+        if (written <= 0) spillFailed(written < 0 ? errno : ENOSPC);
         bytes.remove_prefix(static_cast<size_t>(written));
         m_end += static_cast<std::uint64_t>(written);
     }
@@ -51,14 +63,14 @@ SpillFile::Piece SpillFile::put(std::string_view bytes) {
 
 void SpillFile::read(const Piece& piece,
                      const std::function<void(std::string_view)>& sink) const {
-    if (piece.offset > m_end || piece.size > m_end - piece.offset) spillFailed();
+    if (piece.offset > m_end || piece.size > m_end - piece.offset) spillFailed(0);
     std::string buffer(static_cast<size_t>(std::min<std::uint64_t>(piece.size, kPieceBytes)), '\0');
     for (std::uint64_t done = 0; done < piece.size;) {
         const size_t want = static_cast<size_t>(std::min<std::uint64_t>(piece.size - done, kPieceBytes));
         const ssize_t got =
             ::pread(m_descriptor, buffer.data(), want, static_cast<off_t>(piece.offset + done));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) spillFailed();
+        if (got <= 0) spillFailed(got < 0 ? errno : EIO);
         sink(std::string_view(buffer.data(), static_cast<size_t>(got)));
         done += static_cast<std::uint64_t>(got);
     }

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 
 #include "platform/atomic_write.h"
@@ -122,8 +123,9 @@ void XlsxSheet::MergeRange(int firstRow, int firstColumn, int lastRow, int lastC
 }
 
 XlsxWorkbook::XlsxWorkbook(std::string target, bool constantMemory) : m_target(std::move(target)) {
-    m_temporary = createTemporaryBeside(m_target);
-    if (m_temporary.empty()) throw XlsxError("no temporary file beside " + m_target);
+    int error = 0;
+    m_temporary = createTemporaryBeside(m_target, error);
+    if (m_temporary.empty()) throw XlsxError("no temporary file beside " + m_target, error);
     lxw_workbook_options options{};
     options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     options.use_zip64 = LXW_TRUE;  // sheets of waves may pass 4 GB of XML
@@ -159,13 +161,18 @@ XlsxSheet& XlsxWorkbook::AddSheet(std::string_view name) {
 
 void XlsxWorkbook::Save() {
     if (!m_book) throw XlsxError("workbook already closed");
+    // The library writes through the C library, which leaves the system's
+    // reason for a failed write in errno.
+    errno = 0;
     const lxw_error closed = workbook_close(m_book);
+    const int error = errno;
     m_book = nullptr;
     if (closed != LXW_NO_ERROR) {
         discardTemporary(m_temporary);
-        check(closed, "writing " + m_target);
+        throw XlsxError("writing " + m_target + ": " + lxw_strerror(closed), error);
     }
-    if (!replaceWithTemporary(m_temporary, m_target)) throw XlsxError("cannot replace " + m_target);
+    if (const int refused = replaceWithTemporary(m_temporary, m_target))
+        throw XlsxError("cannot replace " + m_target, refused);
 }
 
 lxw_format* XlsxWorkbook::Format(const XlsxCellStyle& style) {

@@ -23,10 +23,17 @@ struct lxw_format;
 
 namespace platform {
 
-// Why a workbook could not be built or written (libxlsxwriter's reason).
+// Why a workbook could not be built or written (libxlsxwriter's reason),
+// with the system's error number when its file could not be written
+// (write_failure.h), else 0.
 class XlsxError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit XlsxError(const std::string& what, int error = 0)
+        : std::runtime_error(what), m_error(error) {}
+    int error() const noexcept { return m_error; }
+
+private:
+    int m_error;
 };
 
 inline constexpr std::uint32_t kNoFill = 0xFFFFFFFF;

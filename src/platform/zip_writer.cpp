@@ -4,12 +4,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "platform/atomic_write.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
+#include "platform/write_failure.h"
 
 namespace docx {
 namespace {
@@ -50,7 +52,6 @@ bool CompressedAlready(const std::string& name) {
     return false;
 }
 
-[[noreturn]] void failed() { throw FileError(msg::kDocxWriteFailed); }
 
 // Members larger than minizip's single write are written in pieces.
 constexpr size_t kLargestWrite = 1u << 30;
@@ -78,7 +79,7 @@ DeflatedMember deflateMember(std::string_view bytes) {
     z_stream stream{};
     if (deflateInit2(&stream, kLevel, Z_DEFLATED, kWindowBits, kMemoryLevel,
                      Z_DEFAULT_STRATEGY) != Z_OK)
-        failed();
+        throw FileError(msg::kDocxWriteFailed);
     member.bytes.resize(deflateBound(&stream, static_cast<uLong>(bytes.size())));
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
@@ -89,7 +90,7 @@ DeflatedMember deflateMember(std::string_view bytes) {
     member.bytes.shrink_to_fit();  // the room for the worst case is gone
     member.text = stream.data_type == Z_TEXT;
     deflateEnd(&stream);
-    if (status != Z_STREAM_END) failed();
+    if (status != Z_STREAM_END) throw FileError(msg::kDocxWriteFailed);
     std::uint32_t crc = 0;
     for (std::string_view rest = bytes; !rest.empty();) {
         const size_t piece = std::min(rest.size(), kLargestWrite);
@@ -107,11 +108,26 @@ struct ZipWriter::State {
     std::string temporary;
     zipFile zip = nullptr;
     bool ok = true;
+    int error = 0;  // the system's reason for the first step that failed
     // The member open now came deflated ahead: what its entry records.
     bool deflatedAhead = false;
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
 };
+
+// Keeps the outcome of a step of minizip, which writes through the C library
+// and leaves the system's reason for a failed write in errno.
+void ZipWriter::step(bool done) {
+    if (m_state->ok && !done) m_state->error = errno;
+    m_state->ok = m_state->ok && done;
+}
+
+void ZipWriter::failed() {
+    if (m_state->target.empty()) throw FileError(msg::kDocxWriteFailed);
+    throw FileError(
+        platform::WriteFailureText(msg::kDocxWriteFailed, m_state->target, m_state->error),
+        m_state->error);
+}
 
 ZipWriter::ZipWriter() : m_state(std::make_unique<State>()) {
     zlib_filefunc64_def io{memoryOpen, memoryRead,  memoryWrite, memoryTell,
@@ -122,10 +138,12 @@ ZipWriter::ZipWriter() : m_state(std::make_unique<State>()) {
 
 ZipWriter::ZipWriter(const std::string& path) : m_state(std::make_unique<State>()) {
     m_state->target = path;
-    m_state->temporary = createTemporaryBeside(path);
+    m_state->temporary = createTemporaryBeside(path, m_state->error);
     if (m_state->temporary.empty()) failed();
+    errno = 0;
     m_state->zip = zipOpen64(m_state->temporary.c_str(), APPEND_STATUS_CREATE);
     if (!m_state->zip) {
+        m_state->error = errno;
         discardTemporary(m_state->temporary);
         failed();
     }
@@ -140,10 +158,10 @@ void ZipWriter::begin(const std::string& name) {
     const zip_fileinfo info = MemberInfo();
     const bool packed = CompressedAlready(name);
     m_state->deflatedAhead = false;
-    m_state->ok = m_state->ok &&
-                  zipOpenNewFileInZip64(m_state->zip, name.c_str(), &info, nullptr, 0, nullptr, 0,
-                                        nullptr, packed ? 0 : Z_DEFLATED, packed ? 0 : kLevel,
-                                        0) == ZIP_OK;
+    if (!m_state->ok) return;
+    errno = 0;
+    step(zipOpenNewFileInZip64(m_state->zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                               packed ? 0 : Z_DEFLATED, packed ? 0 : kLevel, 0) == ZIP_OK);
 }
 
 void ZipWriter::beginDeflated(const std::string& name, std::uint32_t crc, std::uint64_t size) {
@@ -151,26 +169,28 @@ void ZipWriter::beginDeflated(const std::string& name, std::uint32_t crc, std::u
     m_state->deflatedAhead = true;
     m_state->crc = crc;
     m_state->size = size;
-    m_state->ok = m_state->ok && !CompressedAlready(name) &&
-                  zipOpenNewFileInZip2_64(m_state->zip, name.c_str(), &info, nullptr, 0, nullptr,
-                                          0, nullptr, Z_DEFLATED, kLevel, 1, 0) == ZIP_OK;
+    if (!m_state->ok) return;
+    errno = 0;
+    step(!CompressedAlready(name) &&
+         zipOpenNewFileInZip2_64(m_state->zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                 Z_DEFLATED, kLevel, 1, 0) == ZIP_OK);
 }
 
 void ZipWriter::write(std::string_view bytes) {
     while (m_state->ok && !bytes.empty()) {
         const size_t piece = std::min(bytes.size(), kLargestWrite);
-        m_state->ok = zipWriteInFileInZip(m_state->zip, bytes.data(),
-                                          static_cast<unsigned>(piece)) == ZIP_OK;
+        errno = 0;
+        step(zipWriteInFileInZip(m_state->zip, bytes.data(), static_cast<unsigned>(piece)) ==
+             ZIP_OK);
         bytes.remove_prefix(piece);
     }
 }
 
 void ZipWriter::end() {
-    const bool closed =
-        m_state->deflatedAhead
-            ? zipCloseFileInZipRaw64(m_state->zip, m_state->size, m_state->crc) == ZIP_OK
-            : zipCloseFileInZip(m_state->zip) == ZIP_OK;
-    m_state->ok = m_state->ok && closed;
+    errno = 0;
+    step(m_state->deflatedAhead
+             ? zipCloseFileInZipRaw64(m_state->zip, m_state->size, m_state->crc) == ZIP_OK
+             : zipCloseFileInZip(m_state->zip) == ZIP_OK);
     m_state->deflatedAhead = false;
 }
 
@@ -181,8 +201,9 @@ void ZipWriter::add(const std::string& name, std::string_view bytes) {
 }
 
 void ZipWriter::close() {
-    const bool closed = zipClose(std::exchange(m_state->zip, nullptr), nullptr) == ZIP_OK;
-    if (!closed || !m_state->ok) failed();
+    errno = 0;
+    step(zipClose(std::exchange(m_state->zip, nullptr), nullptr) == ZIP_OK);
+    if (!m_state->ok) failed();
 }
 
 std::string ZipWriter::takeBytes() {
@@ -193,7 +214,8 @@ std::string ZipWriter::takeBytes() {
 void ZipWriter::commit() {
     close();
     const std::string temporary = std::exchange(m_state->temporary, {});
-    if (!replaceWithTemporary(temporary, m_state->target)) failed();
+    m_state->error = replaceWithTemporary(temporary, m_state->target);
+    if (m_state->error != 0) failed();
 }
 
 }  // namespace docx

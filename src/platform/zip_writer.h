@@ -28,8 +28,9 @@ class ZipWriter {
 public:
     // Into memory; take the bytes with takeBytes.
     ZipWriter();
-    // Into a temporary beside `path`. Throws FileError(msg::kDocxWriteFailed)
-    // when the target is refused or no temporary can be made.
+    // Into a temporary beside `path`. Throws FileError(msg::kDocxWriteFailed
+    // with the file and the reason, write_failure.h) when the target is
+    // refused or no temporary can be made.
     explicit ZipWriter(const std::string& path);
     // A package neither committed nor taken leaves nothing behind.
     ~ZipWriter();
@@ -54,6 +55,8 @@ public:
 
 private:
     struct State;
+    void step(bool done);
+    [[noreturn]] void failed();
     void close();
     std::unique_ptr<State> m_state;
 };

@@ -12,6 +12,7 @@
 #include "drawing/emf_file.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "platform/write_failure.h"
 #include "print/page_picture.h"
 #include "print/page_workers.h"
 #include "print/picture_set.h"
@@ -151,7 +152,9 @@ std::vector<std::string> CPrintView::WritePictureSet(PictureSet& set, int total)
         failed = placing.failed;
     }
     if (!failed.empty()) {
-        doc.Port().showMessage(FormatMessage(msg::kPicturePageFailed, {failed}));
+        // The pages are written on worker threads, which keep no reason.
+        doc.Port().showMessage(platform::WriteFailureReasonText(
+            FormatMessage(msg::kPicturePageFailed, {failed}), platform::WriteErrorBeside(failed)));
         return {};
     }
     // The pages an earlier, longer report of the name left have gone; files

@@ -26,7 +26,7 @@ PrintFile::PrintFile(QPrinter& printer) : m_printer(printer) {
     if (!PrintsToPdfFile(printer)) return;
     removeTemporariesOfEndedWrites();
     m_target = toUtf8(printer.outputFileName());
-    m_temporary = createTemporaryBeside(m_target);
+    m_temporary = createTemporaryBeside(m_target, m_error);
     if (!m_temporary.empty()) printer.setOutputFileName(toQt(m_temporary));
 }
 
@@ -39,9 +39,9 @@ PrintFile::~PrintFile() {
 bool PrintFile::Place(bool ended) {
     if (!ToFile()) return true;
     if (m_temporary.empty() || !ended || !IsWholePdf(m_temporary)) return false;
-    const bool placed = replaceWithTemporary(m_temporary, m_target);
+    m_error = replaceWithTemporary(m_temporary, m_target);
     m_temporary.clear();  // placed, or removed by the failed replacement
-    return placed;
+    return m_error == 0;
 }
 
 bool IsWholePdf(const std::string& path) {

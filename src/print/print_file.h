@@ -31,11 +31,15 @@ public:
     // PDF in place when it is whole; true then (and always for a printer
     // that is not a file).
     bool Place(bool ended);
+    // Why the temporary could not be made or put in place (write_failure.h);
+    // 0 when that did not fail (the printer's own writing may have).
+    int Error() const { return m_error; }
 
 private:
     QPrinter& m_printer;
     std::string m_target;
     std::string m_temporary;
+    int m_error = 0;
 };
 
 // True when `printer` writes a PDF file (not a real printer, not a preview).

@@ -12,6 +12,7 @@
 #include "document/veltor_doc.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "platform/write_failure.h"
 #include "print/pdf_parts.h"
 #include "print/print_file.h"
 #include "print/print_view.h"
@@ -126,11 +127,17 @@ bool CPrintView::PlacePrintFile(PrintFile& file, bool ended, bool hadPages, bool
     // A job without pages writes no file and has nothing to report.
     if (file.Ready() && !hadPages) return false;
     // The file needs room twice: for its parts in the temporary folder and
-    // for itself beside the chosen name. The message says which one failed.
-    Doc().Port().showMessage(
+    // for itself beside the chosen name. The message says which one failed,
+    // and why; the printer's own writing keeps its reason to itself.
+    const std::string parts = (PdfParts::Folder() / "parts").string();
+    const int error = partsFailed  ? platform::WriteErrorBeside(parts)
+                      : file.Error() ? file.Error()
+                                     : platform::WriteErrorBeside(file.Target());
+    Doc().Port().showMessage(platform::WriteFailureReasonText(
         partsFailed
             ? FormatMessage(msg::kPrintPartsFailed, {PdfParts::Folder().string(), file.Target()})
-            : FormatMessage(msg::kPrintFileFailed, {file.Target()}));
+            : FormatMessage(msg::kPrintFileFailed, {file.Target()}),
+        error));
     return false;
 }
 

@@ -12,7 +12,6 @@
 #include "office/report_batch.h"
 #include "office/word_report.h"
 #include "platform/docx_package.h"
-#include "platform/file_error.h"
 #include "platform/messages.h"
 #include "print/print_view.h"
 
@@ -31,9 +30,9 @@ struct WaitCursor {
 // Writes the report and hands it to the desktop; its path, or empty after
 // the message.
 std::string saveReport(const office::WordReport& report, DocumentPort& port) {
-    const std::string path = office::NewReportPath(kReportStem);
+    std::string path;
     try {
-        if (path.empty()) throw FileError(msg::kDocxWriteFailed);
+        path = office::NewReportPath(kReportStem);
         docx::writeDocx(report.document, path);
     } catch (const std::exception& error) {
         port.showMessage(std::string(msg::kReportWriteFailed) + error.what());

@@ -285,7 +285,8 @@ void WritePicture(const std::string& path, int shape, const PileHeaderRecord& he
         QPaintDevice* device =
             file.Create(path, kWidth, kHeight, [](const std::string&) { return true; });
         if (device) PaintPicture(*device, false, shape, header, settings, port);
-        if (!device || !file.Close()) throw FileError(msg::kEmfWriteFailed);
+        if (!device) throw FileError(msg::kEmfWriteFailed);
+        if (!file.Close()) throw FileError(file.Failure());
         return;
     }
     const QImage image = DrawPicture(shape, header, settings, port);

@@ -25,7 +25,8 @@ public:
     // The main window's caption.
     virtual void SetCaption(std::string_view text) = 0;
     // Draws the wave-train picture of section `slot` (562 x 1090) and saves
-    // it as a PNG file at `path`; false when it cannot be drawn.
+    // it as a PNG file at `path`; false when it cannot be drawn. Throws
+    // FileError, with the file and the reason only, when it cannot be written.
     virtual bool RenderSectionPng(int slot, const PileHeaderRecord& header,
                                   ConstSectionPointers sections, const std::string& path) = 0;
     // A failure text of a link (kept in the upload log).

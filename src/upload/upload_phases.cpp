@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/data_folder.h"
+#include "platform/file_error.h"
 #include "platform/messages.h"
 #include "platform/message_format.h"
 #include "upload/upload_worker.h"
@@ -191,8 +192,15 @@ UploadWorker::Step UploadWorker::SendPictures() {
         };
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        if (!m_host.RenderSectionPng(s, m_file.header, m_file.Pointers(), path)) {
-            skip(FormatMessage(msg::kUploadPictureDrawFailed, {tube1, tube2}));
+        std::string unwritten;
+        bool drawn = false;
+        try {
+            drawn = m_host.RenderSectionPng(s, m_file.header, m_file.Pointers(), path);
+        } catch (const FileError& error) {
+            unwritten = error.text();
+        }
+        if (!drawn) {
+            skip(FormatMessage(msg::kUploadPictureDrawFailed, {tube1, tube2}) + unwritten);
             continue;
         }
         if (!std::filesystem::exists(path, ignored)) {

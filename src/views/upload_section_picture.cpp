@@ -12,7 +12,6 @@
 #include "drawing/qt_text.h"
 #include "drawing/trace_render.h"
 #include "platform/atomic_write.h"
-#include "platform/file_error.h"
 #include "platform/numbers.h"
 
 namespace sectionpicture {
@@ -243,12 +242,9 @@ bool RenderSectionPng(int slot, const PileHeaderRecord& header,
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) return false;
-    try {
-        const PendingWrite write{
-            path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), "PNG"};
-        writeFilesAtomically({&write, 1});
-    } catch (const FileError&) {
-        return false;
-    }
+    // The caller says which picture failed; the writer adds the file and why.
+    const PendingWrite write{
+        path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), {}};
+    writeFilesAtomically({&write, 1});
     return true;
 }

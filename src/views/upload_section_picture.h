@@ -52,7 +52,8 @@ void Draw(QPainter& painter, const CSamList& section, const PileHeaderRecord& he
 
 // Draws the picture of section `slot` and saves it at `path` (which must
 // name a ".png" or ".PNG" file) in one step; false when the section is not
-// present, its range cannot be drawn or the file cannot be written.
+// present or its range cannot be drawn. Throws FileError (the file and the
+// reason, without a text before them) when the file cannot be written.
 bool RenderSectionPng(int slot, const PileHeaderRecord& header,
                       std::span<const CSamList* const, kSectionCount> sections,
                       const std::string& path);

@@ -7,6 +7,7 @@
 #include "document/veltor_doc.h"
 #include "files/self_define_head_file.h"
 #include "platform/messages.h"
+#include "support/failing_writes.h"
 #include "support/recording_port.h"
 
 namespace {
@@ -44,7 +45,9 @@ TEST_F(DocHeads, UnwritableFileIsReported) {
     doc.SetPort(port);
     doc.m_savedHeads = {{"甲", {"桩号"}, {"1"}, kOneCell}};
     EXPECT_FALSE(doc.SaveSelfDefineHeads());
-    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kSaveHeadsFailed)});
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{testpile::SaidFailure(
+                  msg::kSaveHeadsFailed, SelfDefineHeadFilePath(), "同名的文件夹占据了它的位置")});
     EXPECT_EQ(doc.m_savedHeads.size(), 1u);
 }
 

@@ -181,7 +181,8 @@ TEST_F(DocSave, FailedWriteLeavesTheOldFileAndTheDocument) {
             saved = m_doc->OnSaveDocument(at(c.name));
         }
         EXPECT_FALSE(saved);
-        EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(c.text)});
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{testpile::SaidFailure(
+                                       c.text, target, "文件超过了系统允许的大小")});
         EXPECT_EQ(testpile::ReadWholeFile(target), "old bytes");
 
         // A target whose folder is a regular file.
@@ -316,8 +317,10 @@ TEST_F(DocSave, CtAnalysisFileBesideTheOpenFile) {
     m_doc->m_strFilePath = at("p1.CT") + "/p2.CT";  // its folder is a file
     m_doc->OnSaveCtpFile();
     EXPECT_EQ(m_port.messages,
-              (std::vector<std::string>{std::string(msg::kCtpCannotWrite) + at("p1.CT") + "/p2.ctp",
-                                        std::string(msg::kCtpFailed)}));
+              (std::vector<std::string>{
+                  testpile::SaidFailure(std::string(msg::kCtpCannotWrite) + at("p1.CT") + "/p2.ctp",
+                                        at("p1.CT") + "/p2.ctp", "路径中有一级是文件，不是文件夹"),
+                  std::string(msg::kCtpFailed)}));
 }
 
 // Saving as x.CHS writes the container x.CHP: an x.CHP already there is a

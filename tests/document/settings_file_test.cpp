@@ -12,6 +12,7 @@
 #include "document/veltor_doc.h"
 #include "platform/archive.h"
 #include "settings_sandbox.h"
+#include "support/faulty_disks.h"
 #include "support/hex_fixture.h"
 #include "support/recording_port.h"
 
@@ -382,6 +383,33 @@ TEST_F(SettingsFile, AFailedSaveIsSaidOnceWithTheFileAndWhy) {
         std::filesystem::permissions(settingsPath(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
         std::filesystem::remove_all(settingsPath());
+    }
+}
+
+// A data folder on a full disk or a read-only medium: the save says which,
+// in the words every write failure uses.
+TEST_F(SettingsFile, AFullOrReadOnlyDiskIsSaidWithItsReason) {
+    testpile::FaultyDisks disks;
+    if (!disks.Available()) GTEST_SKIP() << disks.Trouble();
+    const std::filesystem::path home = platform::dataFolder();
+    const struct {
+        std::filesystem::path folder;
+        const char* reason;
+    } cases[] = {{disks.Full(), "磁盘空间不足"}, {disks.ReadOnly(), "所在的磁盘或分区为只读"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        setenv("VELTOR_HOME", c.folder.c_str(), 1);
+        RecordingPort port;
+        {
+            CVeltorDoc doc;
+            doc.SetPort(port);
+            EXPECT_FALSE(doc.SaveSettings());
+        }
+        setenv("VELTOR_HOME", home.c_str(), 1);
+        EXPECT_EQ(port.messages,
+                  std::vector<std::string>{"设置不能保存到文件“" + (c.folder / "veltor.ini").string() +
+                                           "”：" + c.reason +
+                                           "。本次运行中更改的设置（包括打印设置）在退出后不会保留。"});
     }
 }
 

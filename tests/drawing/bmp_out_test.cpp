@@ -17,6 +17,7 @@
 #include "drawing/bmp_file.h"
 #include "drawing/point_wave_export.h"
 #include "platform/messages.h"
+#include "support/failing_writes.h"
 #include "support/file_bytes.h"
 #include "support/pile_document.h"
 #include "support/recording_port.h"
@@ -150,9 +151,10 @@ TEST(BmpWriters, FailedWriteStopsTheBusyIndicatorThenReportsAndLeavesNoFile) {
         EXPECT_FALSE(mono ? SaveMonoBmp(path.string(), source, finish)
                           : SaveColorBmp(path.string(), source, finish));
         const std::vector<std::string> expected{
-            "end", mono
-                       ? std::string(msg::kMonoBmpFailed) + "|" + std::string(msg::kProductTitle)
-                       : std::string(msg::kColorBmpFailed) + "|" + std::string(msg::kErrorCaption)};
+            "end",
+            testpile::SaidFailure(mono ? msg::kMonoBmpFailed : msg::kColorBmpFailed, path,
+                                  "所在的文件夹不存在") +
+                "|" + std::string(mono ? msg::kProductTitle : msg::kErrorCaption)};
         EXPECT_EQ(events, expected);
         EXPECT_FALSE(fs::exists(path));
         EXPECT_FALSE(fs::exists(path.parent_path()));

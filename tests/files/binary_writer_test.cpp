@@ -365,7 +365,7 @@ TEST(BinaryWriter, FailedWriteLeavesTheOldFileAndTheSections) {
                                   std::string(msg::kCreateBinaryFailedAfter);
     EXPECT_EQ(chzFailed, "创建CHZ文件失败 o_o ！");
     EXPECT_TRUE(thrown);
-    EXPECT_EQ(text, chzFailed);
+    EXPECT_EQ(text, testpile::SaidFailure(chzFailed, path, "文件超过了系统允许的大小"));
     EXPECT_EQ(testpile::ReadWholeFile(path), "the previous file");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);  // no temporary left
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fVc, -5.0f);
@@ -375,7 +375,8 @@ TEST(BinaryWriter, FailedWriteLeavesTheOldFileAndTheSections) {
         Save(*pile, path / "q.CT");
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(e.text(), "创建CT文件失败 o_o ！");
+        EXPECT_EQ(e.text(), testpile::SaidFailure("创建CT文件失败 o_o ！", path / "q.CT",
+                                                  "路径中有一级是文件，不是文件夹"));
     }
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fAc, -5.0f);
 }

@@ -209,7 +209,8 @@ TEST(CtAnalysisFile, RefusesAndFailsWithoutWritingOrChangingSections) {
         CCrsHlFile::SaveCtAnalysisFile(sections.data(), pile->header, target, 18, algorithm.get());
         ADD_FAILURE() << "no error";
     } catch (const FileError& e) {
-        EXPECT_EQ(e.text(), std::string(msg::kCtpCannotWrite) + target);
+        EXPECT_EQ(e.text(), testpile::SaidFailure(std::string(msg::kCtpCannotWrite) + target, target,
+                                                  "路径中有一级是文件，不是文件夹"));
     }
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fVc, -1.0f);
 }

@@ -9,6 +9,7 @@
 
 #include "files/crs_hl_file.h"
 #include "platform/messages.h"
+#include "support/failing_writes.h"
 #include "support/pile_files.h"
 #include "support/file_bytes.h"
 
@@ -204,7 +205,8 @@ TEST(RawFile, AFailedSaveLeavesTheOldFilesAndNoTemporaries) {
         testpile::WriteKeywordPile(*pile, folder / "p.CHT");
         FAIL() << "saved";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.text(), msg::kCreateChdFailed);
+        EXPECT_EQ(error.text(), testpile::SaidFailure(msg::kCreateChdFailed, folder / "p.CHD",
+                                                      "同名的文件夹占据了它的位置"));
     }
     EXPECT_EQ(readBytes(folder / "p.CHT"), "old text");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
@@ -213,7 +215,9 @@ TEST(RawFile, AFailedSaveLeavesTheOldFilesAndNoTemporaries) {
         testpile::WriteKeywordPile(*pile, folder / "p.CHT" / "x.CHT");  // a file is no folder
         FAIL() << "saved";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.text(), msg::kCreateChtFailed);
+        EXPECT_EQ(error.text(), testpile::SaidFailure(msg::kCreateChtFailed,
+                                                      folder / "p.CHT" / "x.CHT",
+                                                      "路径中有一级是文件，不是文件夹"));
     }
 }
 

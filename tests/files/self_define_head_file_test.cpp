@@ -203,7 +203,8 @@ TEST(SelfDefineHeadFile, FailedWriteKeepsTheOldFile) {
         SaveSelfDefineHeadFile(path, many);
         ADD_FAILURE() << "the write did not fail";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.text(), msg::kSaveHeadsFailed);
+        EXPECT_EQ(error.text(),
+                  testpile::SaidFailure(msg::kSaveHeadsFailed, path, "文件超过了系统允许的大小"));
     }
     EXPECT_EQ(testpile::ReadWholeFile(path), before);
     EXPECT_THROW(SaveSelfDefineHeadFile({}, many), FileError);

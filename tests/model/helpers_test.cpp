@@ -196,7 +196,8 @@ TEST(Helpers, WriteTxtLogThrowsWhenTheFileCannotBeOpened) {
         WriteTxtLog("text", "blocked.as", 1.0, false, true);
         FAIL() << "no error";
     } catch (const FileError& error) {
-        EXPECT_STREQ(error.what(), "创建TXT日志文件失败!");
+        EXPECT_EQ(error.text(), "创建TXT日志文件失败!\n文件“" + logPath("blocked.as").string() +
+                                    "”：同名的文件夹占据了它的位置。");
     }
 }
 

@@ -13,6 +13,7 @@
 #include "office/office_pdf.h"
 #include "platform/messages.h"
 #include "support/docx_readback.h"
+#include "support/failing_writes.h"
 #include "support/xlsx_dump.h"
 
 namespace fs = std::filesystem;
@@ -211,7 +212,9 @@ TEST_F(SectionExport, AFolderThatCannotBeMadeStopsTheExport) {
     load(smallSpec());
     std::ofstream(exportFolder()) << "a file where the folder should be";
     OnExportExcel(*doc);
-    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kExcelNewFileFailed)});
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{testpile::SaidFailure(
+                  msg::kExcelNewFileFailed, exportFolder(), "同名的文件占据了它的位置")});
     EXPECT_TRUE(port.openedFiles.empty());
     fs::remove(exportFolder());
 }

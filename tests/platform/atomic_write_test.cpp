@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
+#include "platform/write_failure.h"
 #include "platform/xlsx_workbook.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
@@ -77,12 +79,13 @@ TEST(AtomicWrite, AWriteProtectedTargetIsRefusedAndKept) {
     const fs::path target = folder / "p.CHZ";
     testpile::WriteWholeFile(target, "old");
     ::chmod(target.c_str(), 0444);
-    EXPECT_EQ(writeOne(target, "new"), kMainFailed);
+    EXPECT_EQ(writeOne(target, "new"), testpile::SaidFailure(kMainFailed, target, "文件为只读"));
     EXPECT_EQ(read(target), "old");
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"p.CHZ"});
     // A folder in the target's place is no file to replace either.
     fs::create_directory(folder / "d.CHZ");
-    EXPECT_EQ(writeOne(folder / "d.CHZ", "new"), kMainFailed);
+    EXPECT_EQ(writeOne(folder / "d.CHZ", "new"),
+              testpile::SaidFailure(kMainFailed, folder / "d.CHZ", "同名的文件夹占据了它的位置"));
 }
 
 // Another user's file in a folder anyone may write: the save may not
@@ -98,7 +101,7 @@ TEST(AtomicWrite, AnotherUsersFileIsRefused) {
     ::chmod(target.c_str(), 0644);
     const int status = inChild([&] {
         if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-        _exit(writeOne(target, "nobody's") == kMainFailed ? 0 : 1);
+        _exit(writeOne(target, "nobody's") == testpile::SaidFailure(kMainFailed, target, "文件为只读") ? 0 : 1);
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(read(target), "root's");
@@ -239,7 +242,8 @@ TEST(AtomicWrite, TemporariesOfKilledRunsGoAtTheNextStart) {
                   raise(SIGKILL);
               }),
               -SIGKILL);
-    const std::string running = createTemporaryBeside((folder / "r.xlsx").string());
+    int error = 0;
+    const std::string running = createTemporaryBeside((folder / "r.xlsx").string(), error);
     ASSERT_FALSE(running.empty());
     left.push_back(fs::path(running).filename().string());
 
@@ -295,7 +299,7 @@ TEST(AtomicWrite, AFailedSetLeavesTheOldFilesAndNothingElse) {
             text = error.text();
         }
     }
-    EXPECT_EQ(text, kCompanionFailed);
+    EXPECT_EQ(text, testpile::SaidFailure(kCompanionFailed, folder / "p.CHD", "文件超过了系统允许的大小"));
     EXPECT_EQ(read(folder / "p.CHT"), "old text");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
 }
@@ -312,28 +316,32 @@ TEST(AtomicWrite, ATemporaryFilledByNameReplacesItsTargetAsASaveDoes) {
     fs::create_symlink("real/p.xlsx", folder / "link.xlsx");
     testpile::WriteWholeFile(folder / "real" / ".p.xlsx.a1B2c3", "left by a killed save");
 
-    const std::string temporary = createTemporaryBeside((folder / "link.xlsx").string());
+    int error = 0;
+    const std::string temporary = createTemporaryBeside((folder / "link.xlsx").string(), error);
     ASSERT_FALSE(temporary.empty());
     EXPECT_EQ(fs::path(temporary).parent_path(), folder / "real");
     testpile::WriteWholeFile(temporary, "new");
-    ASSERT_TRUE(replaceWithTemporary(temporary, (folder / "link.xlsx").string()));
+    ASSERT_EQ(replaceWithTemporary(temporary, (folder / "link.xlsx").string()), 0);
     EXPECT_TRUE(fs::is_symlink(folder / "link.xlsx"));
     EXPECT_EQ(read(target), "new");
     EXPECT_EQ(modeOf(target), 0640u);
     EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.xlsx"});
 
     // Write-protected while the temporary was being filled: refused.
-    const std::string late = createTemporaryBeside(target.string());
+    const std::string late = createTemporaryBeside(target.string(), error);
     ASSERT_FALSE(late.empty());
     testpile::WriteWholeFile(late, "newer");
     ::chmod(target.c_str(), 0444);
-    EXPECT_FALSE(replaceWithTemporary(late, target.string()));
+    EXPECT_EQ(replaceWithTemporary(late, target.string()), platform::kWriteProtectedFile);
     EXPECT_EQ(read(target), "new");
     EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.xlsx"});
-    // Refused from the start: no temporary is made at all, nor for a folder.
-    EXPECT_EQ(createTemporaryBeside(target.string()), "");
+    // Refused from the start, with the reason: no temporary is made at all,
+    // nor for a folder.
+    EXPECT_EQ(createTemporaryBeside(target.string(), error), "");
+    EXPECT_EQ(error, platform::kWriteProtectedFile);
     fs::create_directory(folder / "d.xlsx");
-    EXPECT_EQ(createTemporaryBeside((folder / "d.xlsx").string()), "");
+    EXPECT_EQ(createTemporaryBeside((folder / "d.xlsx").string(), error), "");
+    EXPECT_EQ(error, EISDIR);
     EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.xlsx"});
 }
 
@@ -382,7 +390,7 @@ TEST(AtomicWrite, AStreamedFileReplacesItsTargetOnlyWhenPlaced) {
             text = error.text();
         }
     }
-    EXPECT_EQ(text, kMainFailed);
+    EXPECT_EQ(text, testpile::SaidFailure(kMainFailed, target, "文件超过了系统允许的大小"));
     EXPECT_EQ(read(target), "old");
     EXPECT_EQ(namesIn(folder / "real"), std::vector<std::string>{"p.CHZ"});
 

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/picture_file.h"
 #include "support/bmp_bytes.h"
+#include "support/failing_writes.h"
 #include "support/docx_readback.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
@@ -149,7 +150,7 @@ TEST_F(DocxFile, AFailedWriteThrowsAndLeavesNoFile) {
         docx::writeDocx(Document{}, path.string());
         FAIL() << "the write should fail";
     } catch (const FileError& error) {
-        EXPECT_EQ(error.text(), msg::kDocxWriteFailed);
+        EXPECT_EQ(error.text(), testpile::SaidFailure(msg::kDocxWriteFailed, path, "所在的文件夹不存在"));
     }
     EXPECT_FALSE(std::filesystem::exists(path));
 }

@@ -282,7 +282,9 @@ TEST_F(PictureReportTest, APageThatFailsEndsTheReportAndKeepsTheEarlierSet) {
     ASSERT_GT(firstColour, 0);
     EXPECT_TRUE(files.empty());
     const std::string failed = (folder / ("P12-" + std::to_string(firstColour + 1) + ".bmp")).string();
-    EXPECT_EQ(port.messages, std::vector<std::string>{FormatMessage(msg::kPicturePageFailed, {failed})});
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{FormatMessage(msg::kPicturePageFailed, {failed}) +
+                                       "\n原因：文件超过了系统允许的大小。"});
     EXPECT_TRUE(port.questions.empty());
     EXPECT_EQ(EntriesOf(folder), before);
     EXPECT_TRUE(ContentOf(folder / "P12-2.bmp") == EarlierPage(2));
@@ -558,10 +560,11 @@ TEST_F(PictureReportTest, PlacingThatFailsPartWayPutsTheEarlierReportBack) {
         const char* step;
         int failing;                                             // the page whose name fails
         std::function<bool(const std::filesystem::path&)> make;  // false: not here
+        const char* reason;
     } cases[] = {
-        {"a folder at a page's name", 3, FolderInPlaceOf},
+        {"a folder at a page's name", 3, FolderInPlaceOf, "同名的文件夹占据了它的位置"},
         {"an immutable surplus page", total + 1,
-         [&](const std::filesystem::path& page) { return immutable.Set(page); }},
+         [&](const std::filesystem::path& page) { return immutable.Set(page); }, "文件为只读"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -577,8 +580,9 @@ TEST_F(PictureReportTest, PlacingThatFailsPartWayPutsTheEarlierReportBack) {
         if (!made) continue;  // the file system cannot keep a file
         EXPECT_TRUE(files.empty());
         EXPECT_EQ(hooked.messages,
-                  std::vector<std::string>{FormatMessage(msg::kPicturePageFailed,
-                                                         {EarlierPageFile(c.failing).string()})});
+                  std::vector<std::string>{
+                      FormatMessage(msg::kPicturePageFailed, {EarlierPageFile(c.failing).string()}) +
+                      "\n原因：" + c.reason + "。"});
         EXPECT_TRUE(hooked.questions.empty());
         std::vector<std::string> expected;
         for (int number = 1; number <= total + 1; ++number)

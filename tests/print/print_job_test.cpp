@@ -161,7 +161,7 @@ TEST_F(PrintJobTest, NothingToPrintWritesNoFile) {
 
 // A full disk midway through the job: the earlier PDF of the name stays as it
 // was, no part-written file or temporary is left, and the failure is told,
-// naming the place that filled, instead of counting as done. The job's parts
+// naming the place that filled and why, instead of counting as done. The job's parts
 // are written in the temporary folder, each smaller than the file they make
 // (which holds them all), and the file beside its name: a limit just under
 // the file's size lets the parts through and stops the file; a small one
@@ -186,6 +186,7 @@ TEST_F(PrintJobTest, AFailedPrintKeepsTheEarlierPdfAndSaysWhichPlaceFilled) {
         {"the temporary folder", 4096,
          FormatMessage(msg::kPrintPartsFailed, {temp.path().string(), path.toStdString()})},
     };
+    const std::string reason = "\n原因：文件超过了系统允许的大小。";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filled);
         port.messages.clear();
@@ -203,7 +204,7 @@ TEST_F(PrintJobTest, AFailedPrintKeepsTheEarlierPdfAndSaysWhichPlaceFilled) {
         ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
         EXPECT_EQ(earlier.readAll(), before);
         earlier.close();
-        EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(port.messages, std::vector<std::string>{c.message + reason});
         EXPECT_EQ(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("kept.pdf")});

@@ -1,8 +1,9 @@
 // Printing on a printer's queue through the window, on a print system of
 // the test's own (a private cupsd) whose default printer is "TKZ-Office":
 // a job reaches the queue whole and a preview sends none; a queue that
-// refuses jobs, is stopped or was deleted while the print dialog was open is
-// said, naming the queue, by "打印" and by "连续打印"; a PDF file chosen in
+// refuses jobs, is stopped or was deleted while the print dialog was open,
+// and a print system gone while it was open, are said, naming the queue, by
+// "打印" and by "连续打印"; a PDF file chosen in
 // the dialog gets the job, not the default queue. Skipped, with the reason,
 // where no private cupsd can run.
 #include <gtest/gtest.h>
@@ -124,6 +125,7 @@ TEST_F(PrintQueueTest, APdfFileChosenInTheDialogGetsTheJobNotTheDefaultQueue) {
 namespace {
 
 enum class PrintRoad { Print, Continuous };
+enum class InDialog { Nothing, DeleteQueue, StopPrintSystem };
 
 struct QueueTrouble {
     const char* name;
@@ -131,9 +133,9 @@ struct QueueTrouble {
     // A command on the queue before the dialog (the tool, then its options
     // before the queue's name); none when empty.
     std::vector<std::string> before;
-    bool deletedInDialog;  // "lpadmin -x" while the dialog is open
+    InDialog inDialog;  // done while the dialog is open
     std::string_view message;
-    int waiting;  // jobs the queue holds after
+    int waiting;  // jobs the queue holds after; -1 when the system cannot say
 };
 
 void PrintTo(const QueueTrouble& trouble, std::ostream* out) { *out << trouble.name; }
@@ -142,28 +144,35 @@ class PrintQueueTroubleTest : public PrintQueueTest,
                               public testing::WithParamInterface<QueueTrouble> {};
 
 const QueueTrouble kTroubles[] = {
-    {"Rejecting", PrintRoad::Print, {"cupsreject"}, false, msg::kPrintQueueRejecting, 0},
-    {"Stopped", PrintRoad::Print, {"cupsdisable"}, false, msg::kPrintQueueStopped, 1},
-    {"DeletedWhileTheDialogIsOpen", PrintRoad::Print, {}, true, msg::kPrintQueueMissing, -1},
+    {"Rejecting", PrintRoad::Print, {"cupsreject"}, InDialog::Nothing, msg::kPrintQueueRejecting,
+     0},
+    {"Stopped", PrintRoad::Print, {"cupsdisable"}, InDialog::Nothing, msg::kPrintQueueStopped, 1},
+    {"DeletedWhileTheDialogIsOpen", PrintRoad::Print, {}, InDialog::DeleteQueue,
+     msg::kPrintQueueMissing, -1},
+    // The job is handed over to a print system that no longer answers.
+    {"PrintSystemGoneWhileTheDialogIsOpen", PrintRoad::Print, {}, InDialog::StopPrintSystem,
+     msg::kPrintNotReached, -1},
     // A queue that says it takes jobs, but refuses this user's.
     {"NotTakenFromThisUser",
      PrintRoad::Print,
      {"lpadmin", "-o", testpile::kRefusesJobs, "-p"},
-     false,
+     InDialog::Nothing,
      msg::kPrintJobNotTaken,
      0},
     {"RejectingContinuous",
      PrintRoad::Continuous,
      {"cupsreject"},
-     false,
+     InDialog::Nothing,
      msg::kPrintQueueRejecting,
      0},
     {"StoppedContinuous",
      PrintRoad::Continuous,
      {"cupsdisable"},
-     false,
+     InDialog::Nothing,
      msg::kPrintQueueStopped,
      1},
+    {"PrintSystemGoneContinuous", PrintRoad::Continuous, {}, InDialog::StopPrintSystem,
+     msg::kPrintNotReached, -1},
 };
 
 }  // namespace
@@ -179,9 +188,10 @@ TEST_P(PrintQueueTroubleTest, IsSaidNamingTheQueue) {
         ASSERT_TRUE(cups.Admin(trouble.before.front(), arguments));
     }
     const auto act = [this, &trouble](QPrintDialog& dialog) {
-        if (trouble.deletedInDialog) {
+        if (trouble.inDialog == InDialog::DeleteQueue) {
             EXPECT_TRUE(cups.Admin("lpadmin", {"-x", kQueue}));
         }
+        if (trouble.inDialog == InDialog::StopPrintSystem) cups.Stop();
         ClickPrint(dialog);
     };
     if (trouble.road == PrintRoad::Print)

@@ -21,6 +21,7 @@
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
 #include "support/docx_readback.h"
+#include "support/failing_writes.h"
 #include "support/run_tool.h"
 
 namespace {
@@ -291,7 +292,8 @@ TEST_F(WordReportCommandTest, UnwritableTargetIsReportedAndNotOpened) {
     const auto path = Report("missing-folder/P3.docx", true);
     EXPECT_FALSE(std::filesystem::exists(path));
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0], msg::kDocxWriteFailed);
+    EXPECT_EQ(port.messages[0],
+              testpile::SaidFailure(msg::kDocxWriteFailed, path, "所在的文件夹不存在"));
     EXPECT_TRUE(port.openedFiles.empty());
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace testpile {
 
@@ -34,6 +35,13 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// A failed write as the user reads it: the writer's text, then the file and
+// the system's reason.
+inline std::string SaidFailure(std::string_view text, const std::filesystem::path& file,
+                               std::string_view reason) {
+    return std::string(text) + "\n文件“" + file.string() + "”：" + std::string(reason) + "。";
+}
 
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "support/pile_files.h"
 
@@ -84,13 +85,18 @@ PrivateCupsd::~PrivateCupsd() {
     RestoreEnvironment("LPDEST", m_lpdest);
     RestoreEnvironment("PRINTER", m_printer);
     cupsSetServer(nullptr);  // read from the environment again
+    Stop();
+}
+
+void PrivateCupsd::Stop() {
     if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
+    const pid_t pid = std::exchange(m_pid, -1);
+    kill(pid, SIGTERM);
     const auto until = std::chrono::steady_clock::now() + kStopWait;
-    while (waitpid(m_pid, nullptr, WNOHANG) == 0) {
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > until) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

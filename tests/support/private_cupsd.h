@@ -42,6 +42,9 @@ public:
     // for at least `count` of them.
     std::vector<std::filesystem::path> Captured(const std::string& name, size_t count,
                                                 std::chrono::milliseconds wait);
+    // Stops the scheduler, as when the print system goes away: the print
+    // calls still go to its socket, where nothing answers.
+    void Stop();
     // The jobs the scheduler has of queue `name`: every one it took, or
     // (`waiting`) those not yet printed (held, or in a stopped queue); -1
     // when it has no such queue.
