@@ -302,7 +302,7 @@ void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, const gdi::Rect& band,
     if (shift == 0) return;
     for (AxisLabel& label : labels) {
         label.x += shift;
-        label.x = std::min(label.x, band.right - metrics.textWidth(label.text) - metrics.charWidth);
+        label.x = std::min(label.x, band.right - metrics.textWidth(label.text));
     }
     KeepLabelsApart(labels, metrics);
 }
