@@ -284,18 +284,27 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
 }
 
 // The offsets are those of a wide column: in a narrow one (the class strip)
-// they reach past its left end, onto the last label of the column before.
+// they reach past its left end, onto the last label of the column before,
+// as does a first label just after the start of a delayed time axis.
 // The row of labels moves right into its band, keeping its spacing; the
 // band's left end is a line (the depth axis, a column's border), which the
-// first label keeps half a character from.
-void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, double left,
+// first label keeps half a character from. The move must not carry the
+// labels at the right end (the unit) onto the next column's first label:
+// they come back to end within the band, and a number they then meet
+// gives way.
+void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, const gdi::Rect& band,
                         const ValueLabelMetrics& metrics) {
-    left += std::max(1.0, metrics.charWidth / 2.0);
+    const double left = band.left + std::max(1.0, metrics.charWidth / 2.0);
     double first = left;
     for (const AxisLabel& label : labels)
         first = std::min(first, LabelExtent(label, metrics).first);
     const int shift = static_cast<int>(std::ceil(left - first));
-    for (AxisLabel& label : labels) label.x += shift;
+    if (shift == 0) return;
+    for (AxisLabel& label : labels) {
+        label.x += shift;
+        label.x = std::min(label.x, band.right - metrics.textWidth(label.text));
+    }
+    KeepLabelsApart(labels, metrics);
 }
 
 }  // namespace
@@ -303,7 +312,7 @@ void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, double left,
 AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
                               const ValueLabelMetrics& metrics) {
     AxisDrawing out = PlacedValueAxis(spec, band, metrics);
-    MoveLabelsIntoBand(out.labels, band.left, metrics);
+    MoveLabelsIntoBand(out.labels, band, metrics);
     return out;
 }
 

@@ -231,7 +231,9 @@ TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
 // are): every label of a time axis, the unit "us" too, stays inside its
 // band, so that it never reaches the next column's first label nor touches
 // the line at its left end, and no two labels of a row meet, whatever the
-// full scale.
+// full scale and delay. A delay just short of a major step (195 us) puts the
+// first label's offset past the band's left end; the row moving right must
+// not carry "us" onto the next column's "200" (read "u2s00").
 TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
     const auto width = [](const QString& text) {
         int w = 0;
@@ -241,8 +243,8 @@ TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
     const ValueLabelMetrics wide{6, 12, width};
     const gdi::Rect band{300, 0, 420, 20};  // a narrow column
     for (const int kind : {kAxisTop, kAxisPlain})
-        for (const float scale : {51.2f, 102.4f, 204.8f, 1024.0f, 2048.0f, 12000.0f})
-            for (const float delay : {0.0f, 10.0f, 150.0f}) {
+        for (const float scale : {51.2f, 102.4f, 204.8f, 307.2f, 1024.0f, 2048.0f, 12000.0f})
+            for (const float delay : {0.0f, 10.0f, 150.0f, 190.0f, 195.0f, 199.0f}) {
                 SCOPED_TRACE(testing::Message() << kind << ": " << scale << " us from " << delay);
                 const AxisDrawing axis = ValueAxisGeometry(
                     {kind, delay, delay + scale, "us", false, 5, false}, band, wide);

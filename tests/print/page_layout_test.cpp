@@ -737,7 +737,9 @@ TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
 // samples, 307.2 us a wave), three sections side by side, as printed to a
 // PDF file and read back by pdftotext: in the whole-pile, 20 m and 30 m
 // windows every time axis reads its labels and its "us" as words apart,
-// none run into another ("us" over the next column's "200" read "u2s00").
+// none run into another ("us" over the next column's "200" read "u2s00"),
+// also when the waves start just short of 200 us, where the bottom axis's
+// first label reaches past its column's left end.
 TEST(WavePageLabels, ReadApartInThePrintedPdfOfAThreeTubePile) {
     testpile::PileSpec spec;
     spec.tubeCount = 3;
@@ -746,43 +748,46 @@ TEST(WavePageLabels, ReadApartInThePrintedPdfOfAThreeTubePile) {
     spec.depthStep = 0.25f;
     spec.samples = 512;
     spec.sampleInterval = 0.6f;
-    const auto pile = testpile::BuildPile(spec);
-    CVeltorDoc doc{DocumentRole::Private};
-    testpile::LoadIntoDocument(doc, *pile);
-    PrintSettings& settings = doc.m_printSetup;
-    settings.printCurves = settings.printGreyScale = settings.printDataTable = 0;
-    settings.printPointTable = 0;
-    settings.printWaveTrain = 1;
-    settings.sectionsPerPage = 3;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    for (const int window : {0, 1, 2}) {
-        settings.waveDepthMode = window;
-        const QString pdf = folder.filePath(QStringLiteral("waves%1.pdf").arg(window));
-        CPrintView view(doc);
-        pdfread::PrintToPdf(view, pdf);
-        const int pages = pdfread::PdfPages(pdf);
-        ASSERT_GE(pages, 1);
-        for (int page = 1; page <= pages; ++page) {
-            SCOPED_TRACE(testing::Message() << "window " << window << ", page " << page);
-            std::vector<testdocx::PdfWord> body;
-            for (const testdocx::PdfWord& word : testdocx::pdfWords(pdf.toStdString(), page))
-                if (word.top > 140) body.push_back(word);  // under the page head
-            std::map<std::string, int> counts;
-            for (const testdocx::PdfWord& word : body) ++counts[word.text];
-            // Over and under each of the three columns.
-            for (const char* text : {"us", "200"})
-                EXPECT_EQ(counts[text], 6) << text;
-            std::vector<std::string> overlapping;
-            for (size_t i = 0; i < body.size(); ++i)
-                for (size_t k = i + 1; k < body.size(); ++k) {
-                    const testdocx::PdfWord& a = body[i];
-                    const testdocx::PdfWord& b = body[k];
-                    if (std::min(a.right, b.right) - std::max(a.left, b.left) > 0.2 &&
-                        std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.2)
-                        overlapping.push_back(a.text + " | " + b.text);
-                }
-            EXPECT_EQ(overlapping, std::vector<std::string>{});
+    for (const float delay : {10.0f, 195.0f}) {
+        spec.delay = delay;
+        const auto pile = testpile::BuildPile(spec);
+        CVeltorDoc doc{DocumentRole::Private};
+        testpile::LoadIntoDocument(doc, *pile);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = settings.printGreyScale = settings.printDataTable = 0;
+        settings.printPointTable = 0;
+        settings.printWaveTrain = 1;
+        settings.sectionsPerPage = 3;
+        for (const int window : {0, 1, 2}) {
+            settings.waveDepthMode = window;
+            const QString pdf = folder.filePath(QStringLiteral("waves%1.pdf").arg(window));
+            CPrintView view(doc);
+            pdfread::PrintToPdf(view, pdf);
+            const int pages = pdfread::PdfPages(pdf);
+            ASSERT_GE(pages, 1);
+            for (int page = 1; page <= pages; ++page) {
+                SCOPED_TRACE(testing::Message()
+                             << delay << " us delay, window " << window << ", page " << page);
+                std::vector<testdocx::PdfWord> body;
+                for (const testdocx::PdfWord& word : testdocx::pdfWords(pdf.toStdString(), page))
+                    if (word.top > 140) body.push_back(word);  // under the page head
+                std::map<std::string, int> counts;
+                for (const testdocx::PdfWord& word : body) ++counts[word.text];
+                // Over and under each of the three columns.
+                for (const char* text : {"us", "200"}) EXPECT_EQ(counts[text], 6) << text;
+                std::vector<std::string> overlapping;
+                for (size_t i = 0; i < body.size(); ++i)
+                    for (size_t k = i + 1; k < body.size(); ++k) {
+                        const testdocx::PdfWord& a = body[i];
+                        const testdocx::PdfWord& b = body[k];
+                        if (std::min(a.right, b.right) - std::max(a.left, b.left) > 0.2 &&
+                            std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 0.2)
+                            overlapping.push_back(a.text + " | " + b.text);
+                    }
+                EXPECT_EQ(overlapping, std::vector<std::string>{});
+            }
         }
     }
 }
