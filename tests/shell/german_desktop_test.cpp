@@ -64,13 +64,6 @@ protected:
         form = FindOutputForm(*frame);
         ASSERT_NE(form, nullptr);
     }
-    // Replaces the text of `field` key by key, as typed.
-    static void Retype(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
-    }
     // The head of the result file as the program reads it again.
     PileHeaderRecord SavedHead() {
         RecordingPort quiet;
@@ -95,7 +88,7 @@ TEST_F(GermanDesktopTest, FormEditAndQuickSaveKeepTheNumbersAndThePrintedHead) {
 
     // Only the pile number changes; the numbers the form shows go back
     // into the head as they were.
-    Retype(form->m_pileNo, QStringLiteral("P4"));
+    retype(form->m_pileNo, QStringLiteral("P4"));
     pressKey(*frame, Qt::Key_S);
     EXPECT_FALSE(doc->IsModified()) << Messages();
     PileHeaderRecord head = SavedHead();
@@ -113,12 +106,12 @@ TEST_F(GermanDesktopTest, FormEditAndQuickSaveKeepTheNumbersAndThePrintedHead) {
 
     // A length typed with a decimal comma, from the desktop's habit, is the
     // number the user means.
-    Retype(form->m_intervalLength, QStringLiteral("48,75"));
+    retype(form->m_intervalLength, QStringLiteral("48,75"));
     pressKey(*frame, Qt::Key_S);
     EXPECT_FLOAT_EQ(SavedHead().m_fPileLent, 48.75f);
     // So is one typed with the input method's Chinese punctuation on, whose
     // full stop comes as the method's committed text.
-    Retype(form->m_intervalLength, QStringLiteral("48"));
+    retype(form->m_intervalLength, QStringLiteral("48"));
     QInputMethodEvent fullStop;
     fullStop.setCommitString(QStringLiteral("。"));
     QApplication::sendEvent(form->m_intervalLength, &fullStop);

@@ -82,13 +82,10 @@ protected:
         EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
         return *FindOutputForm(*frame);
     }
-    // Replaces the text of `field` key by key, as typed.
+    // Replaces the text of `field` key by key in the active window.
     void Retype(QLineEdit* field, const QString& text) {
         activate(*frame);
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, text);
+        retype(field, text);
     }
     // The head of the result file as the program reads it again.
     PileHeaderRecord SavedHead() {
