@@ -55,10 +55,13 @@ std::string familyText(const PileHeaderRecord& header) {
 }
 
 // The pile's own model as the model text holds it after the family, in
-// upper case; empty for a pile that names none.
+// upper case; empty for a pile that names none, or only the family the text
+// begins with (a CT file read without a model of its own).
 std::string ownModel(const PileHeaderRecord& header) {
     if (!NamesInstrumentModel(header.m_strInstrument)) return {};
-    return platform::asciiUpper(header.m_strInstrument);
+    std::string own = platform::asciiUpper(header.m_strInstrument);
+    if (familyText(header).starts_with(own + "-")) return {};
+    return own;
 }
 
 // The model text: the family, then the pile's own model where it fits whole

@@ -8,31 +8,31 @@
 
 namespace {
 
-struct OfferedModel {
-    std::string_view model;
-    std::string_view withoutDash;
-    std::string_view dashBeforeDigit;
+struct ModelSpelling {
+    std::string_view written;  // as a file or the user may hold it, upper-cased
+    std::string_view model;    // as the print dialogs offer it
 };
 
-constexpr std::array<OfferedModel, 4> kOfferedModels = {{
-    {"TKZ-MW5", "TKZMW5", "TKZ-MW-5"},
-    {"TKZ-MW6", "TKZMW6", "TKZ-MW-6"},
-    {"TKZ-MW7", "TKZMW7", "TKZ-MW-7"},
-    {"TKZ-MW8", "TKZMW8", "TKZ-MW-8"},
+// Every spelling of the four models the print dialogs offer. The CT family
+// and its long-range variant are the eighth model's.
+constexpr std::array<ModelSpelling, 15> kModelSpellings = {{
+    {"TKZ-MW5", "TKZ-MW5"}, {"TKZMW5", "TKZ-MW5"}, {"TKZ-MW-5", "TKZ-MW5"},
+    {"TKZ-MW6", "TKZ-MW6"}, {"TKZMW6", "TKZ-MW6"}, {"TKZ-MW-6", "TKZ-MW6"},
+    {"TKZ-MW7", "TKZ-MW7"}, {"TKZMW7", "TKZ-MW7"}, {"TKZ-MW-7", "TKZ-MW7"},
+    {"TKZ-MW8", "TKZ-MW8"}, {"TKZMW8", "TKZ-MW8"}, {"TKZ-MW-8", "TKZ-MW8"},
+    {"TKZ-CT", "TKZ-MW8"},  {"TKZ-MWCT", "TKZ-MW8"}, {"TKZ-MW8L", "TKZ-MW8"},
 }};
 
-// What the binary reader takes as the instrument when a file names its
-// family only: the cross-hole and CT families, and what a bare "TKZ-" gives.
-constexpr std::array<std::string_view, 4> kFamilyTexts = {"TKZ-MW", "TKZ-MWCT", "TKZ-CT", "TKZ"};
+// What the binary reader takes as the instrument when a cross-hole file
+// names its family only, and what a bare "TKZ-" gives: no model.
+constexpr std::array<std::string_view, 2> kFamilyTexts = {"TKZ-MW", "TKZ"};
 
 }  // namespace
 
 std::string ShownInstrumentModel(std::string_view model) {
     const std::string upper = platform::asciiUpper(model);
-    for (const OfferedModel& offered : kOfferedModels)
-        if (upper == offered.model || upper == offered.withoutDash ||
-            upper == offered.dashBeforeDigit)
-            return std::string(offered.model);
+    for (const ModelSpelling& spelling : kModelSpellings)
+        if (upper == spelling.written) return std::string(spelling.model);
     return std::string(model);
 }
 

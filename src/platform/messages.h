@@ -400,9 +400,15 @@ inline constexpr std::string_view kPrintQueueMissing =
 inline constexpr std::string_view kPrintQueueRejecting = "打印机“%s”目前拒绝接收打印任务，未打印。";
 inline constexpr std::string_view kPrintJobNotTaken =
     "打印系统未接收发往打印机“%s”的打印任务，未打印。";
-// The print system could not be reached once the job was handed over.
-inline constexpr std::string_view kPrintNotReached =
-    "打印任务未送达打印机“%s”：无法连接打印系统，未打印。";
+// The print system could not be reached once the job was handed over: it
+// may have queued the job before it went, and print it when it is back.
+inline constexpr std::string_view kPrintNotConfirmed =
+    "无法确认打印任务是否已送达打印机“%s”：打印系统已无法连接。请在打印系统恢复后查看该打印机的"
+    "打印队列，再决定是否重新打印。";
+// The print dialog could offer no printer (the print system is not running
+// or has none set up), only a PDF file: where it went.
+inline constexpr std::string_view kPrintedToPdfWithoutPrinter =
+    "没有可连接的打印机（打印系统未运行或未设置打印机），页面已打印到PDF文件“%s”。";
 inline constexpr std::string_view kPrintQueueStopped =
     "打印机“%s”已暂停，打印任务在队列中等待，恢复该打印机后才会打印。";
 inline constexpr std::string_view kPileCopyKept = "先前打开的文件未能恢复，其副本保留在：\n";

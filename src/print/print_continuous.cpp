@@ -75,6 +75,7 @@ void CPrintView::StopContinuousPrint() {
 }
 
 void CPrintView::OnEndPrinting() {
+    m_bNoPrinterOffered = false;
     CVeltorDoc& doc = Doc();
     doc.m_nPreviewMark = 0;
     doc.m_bPrinting = 0;

@@ -4,6 +4,7 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -123,7 +124,12 @@ bool CPrintView::SayQueueOutcome(const QueueJob& queue, bool sent) {
 }
 
 bool CPrintView::PlacePrintFile(PrintFile& file, bool ended, bool hadPages, bool partsFailed) {
-    if (file.Place(ended)) return true;
+    if (file.Place(ended)) {
+        if (m_bNoPrinterOffered && file.ToFile())
+            Doc().Port().showMessage(
+                FormatMessage(msg::kPrintedToPdfWithoutPrinter, {file.Target()}));
+        return true;
+    }
     // A job without pages writes no file and has nothing to report.
     if (file.Ready() && !hadPages) return false;
     // The file needs room twice: for its parts in the temporary folder and
@@ -146,10 +152,15 @@ bool CPrintView::AskForPrinter(QPrinter& printer, bool pageRange) {
     CalcPages(2);
     Doc().m_nPreviewMark = 0;
     const int total = TotalPages(m_pages, Doc().m_printSetup);
+    // With no printer (no print system running, or none set up) the dialog
+    // offers only a PDF file, under a name of its own choosing.
+    m_bNoPrinterOffered = QPrinterInfo::availablePrinters().isEmpty();
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, std::max(1, total));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageRange);
-    return dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!accepted) m_bNoPrinterOffered = false;
+    return accepted;
 }
 
 bool CPrintView::RunPrintDialog(QPrinter& printer) {

@@ -123,7 +123,8 @@ public:
     // After a job on `queue` (`sent`: the job was handed to the print
     // system): says what became of it when it did not go; true when it went.
     bool SayQueueOutcome(const QueueJob& queue, bool sent);
-    // Puts a printed file in place; false, after a message naming it, when
+    // Puts a printed file in place, naming it when the print dialog had no
+    // printer to offer; false, after a message naming it, when
     // the job did not end well or the file is not whole (`hadPages`: there
     // were pages to print; a job without any writes nothing and says nothing).
     // `partsFailed`: the job's parts could not be written in the temporary
@@ -422,6 +423,9 @@ public:
     gdi::Rect m_rcObliqueArea;
     int m_nPrintModes = 5;  // print modes from 5 on are user-defined heads
     int m_nOutputTarget = -1;
+    // The print dialog of this job could offer no printer, only a PDF file:
+    // the file is named once it is written.
+    bool m_bNoPrinterOffered = false;
     int m_nPointTableRows = 30;
     int m_nExtraWidth = 100;
     gdi::Rect m_rcHeader;  // header box of the page printed last

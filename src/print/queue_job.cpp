@@ -41,9 +41,9 @@ std::string QueueJob::Refusal() const {
 std::string QueueJob::Outcome(bool sent) const {
     if (!sent || m_queue.empty()) return {};
     const std::optional<platform::PrintQueueStatus> after = platform::printQueueStatus(m_queue);
-    // The hand-over says nothing when the print system is gone: one that
-    // cannot be reached now did not take the job.
-    if (!after) return FormatMessage(msg::kPrintNotReached, {m_queue});
+    // The hand-over says nothing when the print system is gone, and it may
+    // have queued the job just before: only the queue can tell.
+    if (!after) return FormatMessage(msg::kPrintNotConfirmed, {m_queue});
     // Unreachable before, back now: nothing to compare, the job may have gone.
     if (!m_before) return {};
     // Job ids only grow: a newer job of this user on the queue is this one.

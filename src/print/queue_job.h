@@ -20,8 +20,9 @@ public:
     // Before the job: the message refusing it, empty when it may go.
     std::string Refusal() const;
     // After the painter has ended: the message when the job did not reach
-    // the queue (the print system cannot be reached now, or has no new job
-    // of this user) or waits there; empty when it went, and when nothing was
+    // the queue (the print system has no new job of this user), may not
+    // have (the print system cannot be reached now), or waits there; empty
+    // when it went, and when nothing was
     // sent (`sent` false), the printer is no queue or the system could not
     // be asked before the job.
     std::string Outcome(bool sent) const;

@@ -33,7 +33,10 @@ TEST(InstrumentModel, EveryPageSpellsAModelAlike) {
              Case{"TKZ-MW-6", "TKZ-MW6", "TKZ-MW6"},
              Case{"TKZMW8", "TKZ-MW8", "TKZ-MW8"},  // the heads once kept "TKZMW8"
              Case{"tkz-mw-8", "TKZ-MW8", "TKZ-MW8"},
-             Case{"TKZ-MW8L", "TKZ-MW8L", "TKZ-MW8L"},  // a model of its own, kept whole
+             // the CT family and its long-range variant: the eighth model
+             Case{"TKZ-MWCT", "TKZ-MW8", "TKZ-MW8"},
+             Case{"tkz-ct", "TKZ-MW8", "TKZ-MW8"},
+             Case{"TKZ-MW8L", "TKZ-MW8", "TKZ-MW8"},
              Case{"tkz-mw9x", "tkz-mw9x", "TKZ-MW9X"},
              Case{"声波仪-1", "声波仪-1", "声波仪-1"},
          }) {
@@ -50,12 +53,11 @@ TEST(InstrumentModel, EveryPageSpellsAModelAlike) {
     }
 }
 
-// What raw instrument files and results saved without a model give as the
+// What raw cross-hole files and results saved without a model give as the
 // instrument: the family, which is no model. Such a pile is shown and
-// printed with the settings' model, a user-defined head included (which
-// once printed "TKZ-MW8" for the CT family).
+// printed with the settings' model, a user-defined head included.
 TEST(InstrumentModel, AFamilyAloneTakesTheSettingsModel) {
-    for (const char* family : {"TKZ-MW", "tkz-mw", "TKZ-MWCT", "TKZ-CT", "TKZ", ""}) {
+    for (const char* family : {"TKZ-MW", "tkz-mw", "TKZ", ""}) {
         SCOPED_TRACE(family);
         const PileHeaderRecord pile = pileWith(family);
         EXPECT_FALSE(NamesInstrumentModel(family));

@@ -178,7 +178,7 @@ TEST(ReportBatch, ZipPackedPairWhoseGbkNamesReadAsUtf8IsTaken) {
     EXPECT_EQ(std::ranges::count(listed, "淇村北3"), std::ranges::count(listed, "A1"));
 
     const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(3);
-    const std::vector<LedgerRecord> rows = BuildLedgerRecords(files, {standard.get(), 0, 0}, port);
+    const std::vector<LedgerRecord> rows = BuildLedgerRecords(files, {standard.get(), 0, 0, {}}, port);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].m_strPileNo, "淇村北3");
     EXPECT_GT(rows[1].m_nSections, 0);

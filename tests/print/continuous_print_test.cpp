@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include <sstream>
 
 #include "document/veltor_doc.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
 #include "modal.h"
 #include "pdf_read_back.h"
 #include "print/print_view.h"
@@ -178,7 +181,13 @@ TEST_F(ContinuousPrintTest, RomanNumbersRestartAndAFileThatFailsIsSkipped) {
     EXPECT_EQ(numbers[0], "I");
     EXPECT_EQ(numbers[static_cast<size_t>(first)], "I");
     EXPECT_EQ(numbers[static_cast<size_t>(first) + 1], "II");
-    EXPECT_EQ(port.messages.size(), 1u);  // the open's own message for BAD.CHT
+    // The open's own message for BAD.CHT; on a machine without printers the
+    // dialog could offer only the PDF file, which is named after it.
+    const bool noPrinter = QPrinterInfo::availablePrinters().isEmpty();
+    ASSERT_EQ(port.messages.size(), noPrinter ? 2u : 1u) << testing::PrintToString(port.messages);
+    if (noPrinter) {
+        EXPECT_EQ(port.messages.back(), FormatMessage(msg::kPrintedToPdfWithoutPrinter, {pdf}));
+    }
     // Nothing was open before: the document is empty again.
     EXPECT_EQ(doc.m_strFilePath, msg::kUntitled);
     EXPECT_EQ(doc.m_nCurSection, -1);

@@ -154,9 +154,11 @@ TEST(TubeLayout, LabelsStandClearBesideTheirTubes) {
                     return std::hypot(std::max({b.left() - tube.x, 0, tube.x - b.right()}),
                                       std::max({b.top() - tube.y, 0, tube.y - b.bottom()}));
                 };
-                for (size_t k = 0; k < layout.tubes.size(); ++k)
-                    if (k != i)
+                for (size_t k = 0; k < layout.tubes.size(); ++k) {
+                    if (k != i) {
                         EXPECT_LT(distance(layout.tubes[i]), distance(layout.tubes[k])) << i << k;
+                    }
+                }
             }
         }
 }

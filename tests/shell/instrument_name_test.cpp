@@ -63,9 +63,11 @@ protected:
 
     // The pile "P5" recorded with `model` in a keyword file, opened in the
     // analysis output; with `raw`, the raw instrument file the binary
-    // writer makes of it opened instead (its model text the family alone
-    // when the model is the family). The settings hold another model.
-    void OpenPileRecordedWith(const std::string& model, bool raw = false) {
+    // writer makes of it for the instrument `family` opened instead (its
+    // model text the family alone when the model is empty). The settings
+    // hold another model.
+    void OpenPileRecordedWith(const std::string& model, bool raw = false,
+                              const std::string& family = "TKZ-MW") {
         testpile::PileSpec spec;
         spec.pileLength = 6.0f;
         spec.samples = 512;
@@ -75,8 +77,10 @@ protected:
         testpile::WriteKeywordPile(*pile, folder / "P5.CHT");
         ASSERT_TRUE(frame->OpenFile((folder / "P5.CHT").string())) << Messages();
         if (raw) {
-            ASSERT_TRUE(doc->OnSaveDocument((folder / "P5.CHZ").string())) << Messages();
-            ASSERT_TRUE(frame->OpenFile((folder / "P5.CHZ").string())) << Messages();
+            doc->m_header.m_strModel = family;
+            const std::string rawFile = (folder / (family == "TKZ-MWCT" ? "P5.CT" : "P5.CHZ")).string();
+            ASSERT_TRUE(doc->OnSaveDocument(rawFile)) << Messages();
+            ASSERT_TRUE(frame->OpenFile(rawFile)) << Messages();
         }
         frame->OnViewAnalysisOutput();
         QApplication::processEvents();
@@ -216,6 +220,14 @@ TEST_F(InstrumentNameTest, APileNamingOnlyTheFamilyPrintsTheSettingsModel) {
     OpenPileRecordedWith("", true);
     ASSERT_EQ(doc->m_header.m_strInstrument, "TKZ-MW");
     ExpectEveryOutputNames(kSettingsModel);
+}
+
+// The CT family names the one CT instrument: a raw CT file ("TKZ-MWCT-1.0.0-")
+// is printed as "TKZ-MW8" whatever model the settings hold.
+TEST_F(InstrumentNameTest, ACtPileNamingOnlyItsFamilyPrintsTheEighthModel) {
+    OpenPileRecordedWith("", true, "TKZ-MWCT");
+    ASSERT_EQ(doc->m_header.m_strInstrument, "TKZ-MWCT");
+    ExpectEveryOutputNames("TKZ-MW8");
 }
 
 // One spelling on every page, a user-defined head's too; a model longer

@@ -4,7 +4,8 @@
 // refuses jobs, is stopped or was deleted while the print dialog was open,
 // and a print system gone while it was open, are said, naming the queue, by
 // "打印" and by "连续打印"; a PDF file chosen in
-// the dialog gets the job, not the default queue. Skipped, with the reason,
+// the dialog gets the job, not the default queue, and one printed because
+// no printer could be reached is named. Skipped, with the reason,
 // where no private cupsd can run.
 #include <gtest/gtest.h>
 
@@ -122,6 +123,18 @@ TEST_F(PrintQueueTest, APdfFileChosenInTheDialogGetsTheJobNotTheDefaultQueue) {
     EXPECT_TRUE(port.messages.empty()) << Messages();
 }
 
+// With the print system gone before "打印", the dialog can offer only a PDF
+// file: the job goes there, and the user is told that no printer could be
+// reached and where the file is.
+TEST_F(PrintQueueTest, WithoutAPrintSystemThePdfItPrintedIsNamed) {
+    cups.Stop();
+    const std::string pdf = (folder / "P.pdf").string();
+    Print([&pdf](QPrintDialog& dialog) { AcceptPrintToPdf(dialog, QString::fromStdString(pdf)); });
+    EXPECT_EQ(PagesOfJob(pdf), TotalPrintPages());
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{FormatMessage(msg::kPrintedToPdfWithoutPrinter, {pdf})});
+}
+
 namespace {
 
 enum class PrintRoad { Print, Continuous };
@@ -149,9 +162,10 @@ const QueueTrouble kTroubles[] = {
     {"Stopped", PrintRoad::Print, {"cupsdisable"}, InDialog::Nothing, msg::kPrintQueueStopped, 1},
     {"DeletedWhileTheDialogIsOpen", PrintRoad::Print, {}, InDialog::DeleteQueue,
      msg::kPrintQueueMissing, -1},
-    // The job is handed over to a print system that no longer answers.
+    // The job is handed over to a print system that no longer answers: it
+    // may have queued the job as it went, so nothing is said to be unprinted.
     {"PrintSystemGoneWhileTheDialogIsOpen", PrintRoad::Print, {}, InDialog::StopPrintSystem,
-     msg::kPrintNotReached, -1},
+     msg::kPrintNotConfirmed, -1},
     // A queue that says it takes jobs, but refuses this user's.
     {"NotTakenFromThisUser",
      PrintRoad::Print,
@@ -172,7 +186,7 @@ const QueueTrouble kTroubles[] = {
      msg::kPrintQueueStopped,
      1},
     {"PrintSystemGoneContinuous", PrintRoad::Continuous, {}, InDialog::StopPrintSystem,
-     msg::kPrintNotReached, -1},
+     msg::kPrintNotConfirmed, -1},
 };
 
 }  // namespace
