@@ -272,10 +272,23 @@ TEST(AtomicWrite, TwoRunsSavingOnePairLeaveOneSaveWhole) {
     close(gate[0]);
     close(gate[1]);
 
-    const std::string pair = read(main) + "|" + read(companion);
-    EXPECT_TRUE(pair == "text A|waves A" || pair == "text B|waves B") << pair;
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
-    EXPECT_TRUE(listedIn(folder).empty());
+    const auto expectOneSaveWhole = [&] {
+        const std::string pair = read(main) + "|" + read(companion);
+        EXPECT_TRUE(pair == "text A|waves A" || pair == "text B|waves B") << pair;
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
+        EXPECT_TRUE(listedIn(folder).empty());
+    };
+    expectOneSaveWhole();
+
+    // Neither held: the two race freely.
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE(trial);
+        const pid_t first = saveInChild("A", -1);
+        const pid_t second = saveInChild("B", -1);
+        EXPECT_EQ(exitOf(first), 0);
+        EXPECT_EQ(exitOf(second), 0);
+        expectOneSaveWhole();
+    }
 }
 
 // Another program removes the written temporary before it is placed: the

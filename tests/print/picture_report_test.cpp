@@ -517,10 +517,11 @@ TEST_F(PictureReportTest, HiddenFoldersOfKilledReportsGoAndThoseOfRunningOnesSta
     std::filesystem::remove(runningLink);
 }
 
-// What a start finds in the data folder's listing or in a hidden folder's
-// record of its placing moves or removes only the report's own: a listing
-// that leads to a user's folder, or a well-formed record that names a file
-// of the user's, leaves them where they are, as they are.
+// What a start (or the next report of the name) finds in the data folder's
+// listing or in a hidden folder's record of its placing moves or removes
+// only the report's own: a listing that leads to a user's folder, or a
+// well-formed record that names a file of the user's, leaves them where
+// they are, as they are.
 TEST_F(PictureReportTest, AStartLeavesWhatIsNotTheReportsOwn) {
     const std::string ended = testpile::EndedProcessId();
     const std::filesystem::path listing = platform::dataFolder() / "picture-staging";
@@ -545,6 +546,7 @@ TEST_F(PictureReportTest, AStartLeavesWhatIsNotTheReportsOwn) {
     ListStaging(hidden);
 
     PictureSet::RemoveLeftovers();  // as the program's start does
+    const PictureSet next((folder / "P12.bmp").string(), PagePictureKind{false, 810, 1410});
     EXPECT_EQ(ContentOf(folder / "notes.txt"), "the user's notes");
     EXPECT_TRUE(ContentOf(folder / "P12-1.bmp") == EarlierPage(1));
     EXPECT_TRUE(ContentOf(photos / "P12-1.bmp") == EarlierPage(7));
