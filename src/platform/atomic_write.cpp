@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <utility>
@@ -16,6 +19,7 @@
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
 #include "platform/owned_folder.h"
+#include "platform/run_lock.h"
 #include "platform/write_failure.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +30,7 @@ namespace {
 // record of a set is "." + the main file's name + ".pending".
 constexpr size_t kTemporaryTail = 6;
 constexpr std::string_view kRecordSuffix = ".pending";
-constexpr std::string_view kRecordHead = "veltor pending renames 1\n";
+constexpr std::string_view kRecordHead = "veltor pending renames 2\n";
 constexpr int kMaxLinkHops = 40;
 
 std::string folderOf(const std::string& path) {
@@ -51,20 +55,78 @@ fs::path temporaryListing() {
     return data.empty() ? fs::path() : data / "temporaries";
 }
 
-// A temporary that was renamed or removed leaves the listing.
-void unlist(const std::string& temporary) {
+// The temporaries this process writes, each with the lock that says so to
+// other runs (a second descriptor, so that the writer may close its own)
+// and its inode, the proof in its listing that the file is the one written.
+struct HeldTemporary {
+    int lock = -1;
+    std::uint64_t inode = 0;
+};
+
+std::mutex& heldMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::map<std::string, HeldTemporary>& heldTemporaries() {
+    static std::map<std::string, HeldTemporary> held;
+    return held;
+}
+
+// Marks the new temporary open as `fd` as this run's: locked, listed for
+// the next start, and its inode kept for the record of a set.
+std::uint64_t holdTemporary(const std::string& temporary, int fd) {
+    struct stat info{};
+    if (::fstat(fd, &info) != 0) return 0;
+    const auto inode = static_cast<std::uint64_t>(info.st_ino);
+    HeldTemporary held{-1, inode};
+    if (platform::holdRunLock(fd)) held.lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (const fs::path listing = temporaryListing(); !listing.empty())
-        platform::unlistOwnedTemporary(temporary, listing);
+        platform::listOwnedTemporary(temporary, inode, listing);
+    const std::lock_guard guard(heldMutex());
+    heldTemporaries()[temporary] = held;
+    return inode;
+}
+
+// The temporary, placed or removed, is no longer this run's; `unlist` false
+// leaves it listed for a later run to settle.
+void letGo(const std::string& temporary, bool unlist = true) {
+    HeldTemporary held;
+    {
+        const std::lock_guard guard(heldMutex());
+        const auto found = heldTemporaries().find(temporary);
+        if (found == heldTemporaries().end()) return;
+        held = found->second;
+        heldTemporaries().erase(found);
+    }
+    if (const fs::path listing = temporaryListing(); unlist && !listing.empty())
+        platform::unlistOwnedTemporary(temporary, held.inode, listing);
+    if (held.lock >= 0) ::close(held.lock);
 }
 
 void dropTemporary(const std::string& temporary) {
     ::unlink(temporary.c_str());
-    unlist(temporary);
+    letGo(temporary);
+}
+
+// Why the temporary could not be renamed over its target: the system's
+// error, unless the temporary itself has gone (removed by another program)
+// while its folder is there.
+int placingFailure(const std::string& temporary) {
+    const int error = errno;
+    struct stat info{};
+    if (error == ENOENT && ::lstat(temporary.c_str(), &info) != 0 && errno == ENOENT &&
+        ::stat(folderOf(temporary).c_str(), &info) == 0)
+        return platform::kTemporaryRemoved;
+    return error;
 }
 
 bool placedTemporary(const std::string& temporary, const std::string& target) {
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) return false;
-    unlist(temporary);
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        errno = placingFailure(temporary);
+        return false;
+    }
+    letGo(temporary);
     return true;
 }
 
@@ -110,9 +172,9 @@ bool mayReplace(const std::string& target) { return replaceRefusal(target) == 0;
     throw FileError(platform::WriteFailureText(failText, path, error), error);
 }
 
-// Creates a fresh temporary beside `target` (mode 0666 less the umask); its
-// descriptor and name, or -1 with errno set.
-int createTemporary(const std::string& target, std::string& name) {
+// Creates a fresh temporary beside `target` (mode 0666 less the umask), held
+// by this run; its descriptor, name and inode, or -1 with errno set.
+int createTemporary(const std::string& target, std::string& name, std::uint64_t* inode = nullptr) {
     static constexpr std::string_view kLetters =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937 random{std::random_device{}()};
@@ -123,10 +185,10 @@ int createTemporary(const std::string& target, std::string& name) {
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return fd;  // errno says why
-        // Listed with this run's id, so that the next start removes it
-        // should the run be killed before it is placed.
-        if (const fs::path listing = temporaryListing(); !listing.empty())
-            platform::listOwnedTemporary(name, listing);
+        // Locked and listed, so that the next start removes it should the
+        // run be killed before it is placed, and no other run meanwhile.
+        const std::uint64_t held = holdTemporary(name, fd);
+        if (inode) *inode = held;
         return fd;
     }
     errno = EEXIST;
@@ -155,11 +217,12 @@ int closeTemporary(int fd, const std::string& target) {
 }
 
 // Writes `bytes` to a new temporary beside `target`, with the mode, owner
-// and group of the file it will replace; its name, or empty with the error
-// number in `error`.
-std::string writeTemporary(const std::string& target, std::string_view bytes, int& error) {
+// and group of the file it will replace; its name (and inode), or empty
+// with the error number in `error`.
+std::string writeTemporary(const std::string& target, std::string_view bytes, int& error,
+                           std::uint64_t* inode = nullptr) {
     std::string name;
-    const int fd = createTemporary(target, name);
+    const int fd = createTemporary(target, name, inode);
     if (fd < 0) {
         error = errno;
         return {};
@@ -174,40 +237,34 @@ std::string writeTemporary(const std::string& target, std::string_view bytes, in
     return name;
 }
 
-// Temporaries of `target` that a killed save left behind.
-void removeStaleTemporaries(const std::string& target) {
-    const std::string leaf = leafOf(target);
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folderOf(target), error)) {
-        const std::string name = entry.path().filename().string();
-        if (isTemporaryOf(name, leaf) && entry.is_regular_file(error))
-            dropTemporary(entry.path().string());
-    }
+bool entryExists(const std::string& path) {
+    struct stat info{};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
-// What a killed save of the targets left: a set cut off between its
-// renames is completed, stray temporaries go.
-void clearBeforeWriting(const std::vector<std::string>& targets) {
-    completePendingWrites(targets.front());
-    for (const std::string& target : targets) removeStaleTemporaries(target);
-    removeStaleTemporaries(recordPathOf(targets.front()));
-}
+// Each rename of a record: the temporary, its target, and the temporary's
+// inode, which proves it the file the save wrote.
+struct RecordedPlacing {
+    std::string temporary;
+    std::string target;
+    std::uint64_t inode = 0;
+};
 
-std::string recordText(const std::vector<std::pair<std::string, std::string>>& renames) {
+std::string recordText(const std::vector<RecordedPlacing>& renames) {
     std::string text(kRecordHead);
-    for (const auto& [temporary, target] : renames) {
-        text += temporary;
-        text += '\0';
-        text += target;
-        text += '\0';
+    for (const RecordedPlacing& rename : renames) {
+        for (const std::string& field :
+             {rename.temporary, rename.target, std::to_string(rename.inode)}) {
+            text += field;
+            text += '\0';
+        }
     }
     return text;
 }
 
 // The renames a record lists; none for a record that is not one.
-std::vector<std::pair<std::string, std::string>> parseRecord(std::string_view text) {
-    std::vector<std::pair<std::string, std::string>> renames;
-    if (!text.starts_with(kRecordHead)) return renames;
+std::vector<RecordedPlacing> parseRecord(std::string_view text) {
+    if (!text.starts_with(kRecordHead)) return {};
     text.remove_prefix(kRecordHead.size());
     std::vector<std::string> fields;
     while (!text.empty()) {
@@ -216,22 +273,76 @@ std::vector<std::pair<std::string, std::string>> parseRecord(std::string_view te
         fields.emplace_back(text.substr(0, end));
         text.remove_prefix(end + 1);
     }
-    if (fields.size() % 2 != 0) return {};
-    for (size_t i = 0; i < fields.size(); i += 2) renames.emplace_back(fields[i], fields[i + 1]);
+    if (fields.size() % 3 != 0) return {};
+    std::vector<RecordedPlacing> renames;
+    for (size_t i = 0; i < fields.size(); i += 3) {
+        const std::string& digits = fields[i + 2];
+        if (digits.empty() || digits.size() > 19 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return {};
+        renames.push_back({fields[i], fields[i + 1], std::stoull(digits)});
+    }
     return renames;
 }
 
-std::string readSmallFile(const std::string& path) {
+// The record at `path` when it is a file of its own (not reached through a
+// link); empty otherwise. A record names a few paths: anything larger is no
+// record of ours.
+std::string readRecordFile(const std::string& path) {
     std::string text;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return text;
-    char buffer[4096];
-    size_t got = 0;
-    // A record names a few paths; anything larger is no record of ours.
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text.size() < 65536)
-        text.append(buffer, got);
-    std::fclose(file);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return text;
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= 65536) {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() <= 65536)
+            text.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
     return text;
+}
+
+// What a record's entry names now: the temporary its save wrote (beside
+// its target, of its target's temporary name, a file itself, not a link,
+// with the recorded inode, no longer being written by a run), nothing (it
+// was placed already), or something else.
+enum class RecordedFile { Temporary, Placed, Foreign };
+
+RecordedFile recordedFileOf(const RecordedPlacing& rename) {
+    if (folderOf(rename.temporary) != folderOf(rename.target) ||
+        !isTemporaryOf(leafOf(rename.temporary), leafOf(rename.target)))
+        return RecordedFile::Foreign;
+    const int fd = ::open(rename.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? RecordedFile::Placed : RecordedFile::Foreign;
+    struct stat info{};
+    const bool own = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                     static_cast<std::uint64_t>(info.st_ino) == rename.inode &&
+                     platform::lockHolderOf(fd) != platform::LockHolder::Running;
+    ::close(fd);
+    return own ? RecordedFile::Temporary : RecordedFile::Foreign;
+}
+
+// Completes the set of `main` (links resolved) from its record; the caller
+// holds the lock of its folder, so that no save is placing a set there.
+bool completeUnderLock(const std::string& main) {
+    const std::string record = recordPathOf(main);
+    const std::vector<RecordedPlacing> renames = parseRecord(readRecordFile(record));
+    // What is not a record of ours stays, and so does all it names.
+    if (renames.empty()) return false;
+    std::vector<RecordedFile> files;
+    for (const RecordedPlacing& rename : renames) files.push_back(recordedFileOf(rename));
+    if (std::find(files.begin(), files.end(), RecordedFile::Foreign) != files.end()) return false;
+    std::vector<std::string> folders;
+    for (size_t i = 0; i < renames.size(); ++i) {
+        if (files[i] == RecordedFile::Temporary &&
+            placedTemporary(renames[i].temporary, renames[i].target))
+            folders.push_back(folderOf(renames[i].target));
+    }
+    for (const std::string& folder : folders) syncFolder(folder);
+    ::unlink(record.c_str());
+    syncFolder(folderOf(record));
+    return true;
 }
 
 // A temporary that an ended run left may belong to a set cut off between
@@ -245,10 +356,11 @@ bool completeSetOf(const fs::path& temporary) {
         if (name.size() <= 1 + kRecordSuffix.size() || name[0] != '.' ||
             !name.ends_with(kRecordSuffix) || !entry.is_regular_file(error))
             continue;
-        for (const auto& [listed, target] : parseRecord(readSmallFile(entry.path().string()))) {
-            if (fs::path(listed).filename() != temporary.filename()) continue;
+        for (const RecordedPlacing& rename : parseRecord(readRecordFile(entry.path().string()))) {
+            if (fs::path(rename.temporary).filename() != temporary.filename()) continue;
             const std::string main = name.substr(1, name.size() - 1 - kRecordSuffix.size());
-            completePendingWrites((temporary.parent_path() / main).string());
+            const platform::FolderLock lock(temporary.parent_path().string());
+            completeUnderLock((temporary.parent_path() / main).string());
             return true;
         }
     }
@@ -277,22 +389,9 @@ std::string resolveSaveTarget(const std::string& path) {
 
 bool completePendingWrites(const std::string& path) {
     const std::string main = resolveSaveTarget(path);
-    const std::string record = recordPathOf(main);
-    if (!statOf(record)) return false;
-    std::vector<std::string> folders;
-    for (const auto& [temporary, target] : parseRecord(readSmallFile(record))) {
-        // Only a temporary of its own target, beside it, is ever renamed.
-        if (folderOf(temporary) != folderOf(target) ||
-            !isTemporaryOf(leafOf(temporary), leafOf(target)))
-            continue;
-        struct stat info{};
-        if (::lstat(temporary.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (placedTemporary(temporary, target)) folders.push_back(folderOf(target));
-    }
-    for (const std::string& folder : folders) syncFolder(folder);
-    ::unlink(record.c_str());
-    syncFolder(folderOf(record));
-    return true;
+    if (!entryExists(recordPathOf(main))) return false;
+    const platform::FolderLock lock(folderOf(main));
+    return completeUnderLock(main);
 }
 
 FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
@@ -303,7 +402,7 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
         if (const int refusal = replaceRefusal(targets.back()))
             throwWriteFailure(file.failText, targets.back(), refusal);
     }
-    clearBeforeWriting(targets);
+    removeTemporariesOfEndedWrites();
 
     auto removeAll = [this] {
         for (const Entry& entry : m_entries) dropTemporary(entry.temporary);
@@ -311,20 +410,29 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
     };
     for (size_t i = 0; i < files.size(); ++i) {
         int error = 0;
-        std::string temporary = writeTemporary(targets[i], files[i].bytes, error);
+        std::uint64_t inode = 0;
+        std::string temporary = writeTemporary(targets[i], files[i].bytes, error, &inode);
         if (temporary.empty()) {
             removeAll();
             throwWriteFailure(files[i].failText, targets[i], error);
         }
-        m_entries.push_back({std::move(temporary), targets[i], files[i].failText});
+        m_entries.push_back({std::move(temporary), targets[i], files[i].failText, inode});
+    }
+    // From here until the set is whole no other save places a set in the
+    // main file's folder, so that a pair on disk always comes from one save;
+    // a set of the main file that a killed save cut off is completed first.
+    const std::string record = recordPathOf(targets.front());
+    if (m_entries.size() > 1 || entryExists(record)) {
+        m_lock = std::make_unique<platform::FolderLock>(folderOf(targets.front()));
+        completeUnderLock(targets.front());
     }
     if (m_entries.size() < 2) return;
 
     // The record goes in place whole (a temporary renamed), and is on disk
     // before any target is replaced.
-    std::vector<std::pair<std::string, std::string>> renames;
-    for (const Entry& entry : m_entries) renames.emplace_back(entry.temporary, entry.target);
-    const std::string record = recordPathOf(targets.front());
+    std::vector<RecordedPlacing> renames;
+    for (const Entry& entry : m_entries)
+        renames.push_back({entry.temporary, entry.target, entry.inode});
     int error = 0;
     const std::string recordTemporary = writeTemporary(record, recordText(renames), error);
     if (!recordTemporary.empty() && !placedTemporary(recordTemporary, record)) {
@@ -340,9 +448,16 @@ FileSetWrite::FileSetWrite(std::span<const PendingWrite> files) {
 }
 
 FileSetWrite::~FileSetWrite() {
-    if (m_finished || m_placed > 0) return;
-    for (const Entry& entry : m_entries) dropTemporary(entry.temporary);
-    if (!m_record.empty()) ::unlink(m_record.c_str());
+    if (m_finished) return;
+    if (m_placed == 0) {
+        for (const Entry& entry : m_entries) dropTemporary(entry.temporary);
+        if (!m_record.empty()) ::unlink(m_record.c_str());
+        return;
+    }
+    // Cut off between its renames: the record and the temporaries left stay
+    // for the next open, or the next start, to complete.
+    for (size_t i = m_placed; i < m_entries.size(); ++i)
+        letGo(m_entries[m_entries.size() - 1 - i].temporary, false);
 }
 
 bool FileSetWrite::placeNext() {
@@ -368,6 +483,7 @@ void FileSetWrite::finish() {
         syncFolder(folderOf(m_record));
     }
     m_finished = true;
+    m_lock.reset();
 }
 
 void writeFilesAtomically(std::span<const PendingWrite> files) {
@@ -380,7 +496,8 @@ void writeFilesAtomically(std::span<const PendingWrite> files) {
 StreamedFileWrite::StreamedFileWrite(const std::string& path, std::string_view failText)
     : m_target(resolveSaveTarget(path)), m_failText(failText) {
     if (const int refusal = replaceRefusal(m_target)) fail(refusal);
-    clearBeforeWriting({m_target});
+    removeTemporariesOfEndedWrites();
+    completePendingWrites(m_target);
     m_fd = createTemporary(m_target, m_temporary);
     if (m_fd < 0) fail(errno);
 }
@@ -431,7 +548,7 @@ std::string createTemporaryBeside(const std::string& path, int& error) {
     const std::string target = resolveSaveTarget(path);
     error = replaceRefusal(target);
     if (error != 0) return {};
-    removeStaleTemporaries(target);
+    removeTemporariesOfEndedWrites();
     std::string name;
     const int fd = createTemporary(target, name);
     if (fd < 0) {

@@ -9,22 +9,31 @@
 // renames is placed beside the main file; the next open of that file (or
 // the next save of it) completes the renames the record lists, so a set cut
 // off between its renames (a killed program, a power loss) still opens as
-// the old set or the new one, never as a mix.
+// the old set or the new one, never as a mix. Sets are placed in a folder
+// one at a time, among all runs that share it: two saves of one pair at
+// once leave the pair of one of them, whole.
 //
 // What a save replaces is respected: a target that is a symbolic link is
 // written to the file it points to; a target the user may not write (or
 // that is write-protected) is refused; the new file keeps the mode, owner
-// and group of the file it replaces; temporaries that an earlier, killed
-// save of the same target left behind are removed.
+// and group of the file it replaces.
 //
-// Every temporary is listed in the data folder ("temporaries") with the id
-// of its process while it exists, so that the temporaries a killed run
-// left beside any file go at the next start, not only at the next save of
-// that file.
+// Every temporary is held by its run (a lock on it, run_lock.h) and listed
+// in the data folder ("temporaries") with its inode while it exists, so
+// that the temporaries a killed run left beside any file go at the next
+// start or save, and no run takes away a temporary another is still
+// writing. A temporary no listing shows to be a killed run's stays: it may
+// be another program's, or the user's.
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+class FolderLock;
+}
 
 struct PendingWrite {
     std::string path;           // target, UTF-8
@@ -44,10 +53,12 @@ void writeFilesAtomically(std::span<const PendingWrite> files);
 // The steps of writeFilesAtomically one by one.
 class FileSetWrite {
 public:
-    // Checks every target, completes an earlier set of the main file that
-    // was cut off, removes stale temporaries, writes every temporary and,
-    // for more than one file, the record of pending renames. Throws FileError
-    // with the failing file's text, leaving nothing behind.
+    // Checks every target, removes the temporaries of killed runs, writes
+    // every temporary and, for more than one file, waits until no other
+    // set is being placed in the main file's folder, completes an earlier
+    // set of the main file that was cut off and writes the record of pending
+    // renames. Throws FileError with the failing file's text, leaving
+    // nothing behind.
     explicit FileSetWrite(std::span<const PendingWrite> files);
     // A set given up before its first rename leaves nothing; one given up
     // after a rename keeps its record and temporaries for the next open.
@@ -66,9 +77,11 @@ private:
         std::string temporary;
         std::string target;  // symbolic links resolved
         std::string_view failText;
+        std::uint64_t inode = 0;  // the temporary's, for the record
     };
     std::vector<Entry> m_entries;
     std::string m_record;  // empty for a single file
+    std::unique_ptr<platform::FolderLock> m_lock;  // while the set is placed
     size_t m_placed = 0;
     bool m_finished = false;
 };
@@ -82,7 +95,8 @@ private:
 class StreamedFileWrite {
 public:
     // Checks the target, completes an earlier set of it that was cut off,
-    // removes stale temporaries and creates the temporary; throws FileError
+    // removes the temporaries of killed runs and creates the temporary;
+    // throws FileError
     // with `failText` when the target is refused or nothing can be created.
     StreamedFileWrite(const std::string& path, std::string_view failText);
     ~StreamedFileWrite();
@@ -108,10 +122,13 @@ private:
 };
 
 // Completes the renames of a set whose main file is `path` (its links
-// resolved) when a record of them is present: each temporary it lists that
-// still exists is renamed over its target, then the record goes. Returns
-// true when a record was found. Entries that do not name a temporary of
-// their own target beside it are ignored.
+// resolved) when a record of them is present, once no save is placing a set
+// in its folder: each temporary it lists that is still the file its save
+// wrote is renamed over its target, then the record goes. Returns true when
+// a record of ours was found. A record that is not one of ours stays,
+// untouched, with all it names: one reached through a link, or one that
+// names anything but a temporary of its own target beside it, with the
+// inode recorded, or nothing where one was.
 bool completePendingWrites(const std::string& path);
 
 // The target a save of `path` writes: `path` with its symbolic links
@@ -125,8 +142,8 @@ bool canReplaceInPlace(const std::string& path);
 
 // For writers that write a file by its name (libraries that open the file
 // themselves): an empty hidden temporary beside the file a save of `path`
-// writes (its links followed), after the temporaries of a killed save of it
-// are removed; an empty text, with the error number (write_failure.h) in
+// writes (its links followed), after the temporaries of killed runs are
+// removed; an empty text, with the error number (write_failure.h) in
 // `error`, when the target is refused or no temporary can be made there.
 std::string createTemporaryBeside(const std::string& path, int& error);
 // Removes a temporary of createTemporaryBeside that is not to be placed.
@@ -139,8 +156,10 @@ void discardTemporary(const std::string& temporary);
 int replaceWithTemporary(const std::string& temporary, const std::string& path);
 
 // Removes the temporaries that runs which have ended (killed ones) left
-// beside the files they wrote; those of runs still going stay. A set cut
-// off between its renames is completed first, as its next open would.
+// beside the files they wrote, as their listing shows them; those of runs
+// still going stay, and so does anything a listing names that is not the
+// temporary it listed. A set cut off between its renames is completed
+// first, as its next open would.
 void removeTemporariesOfEndedWrites();
 
 // Puts the folder's entries (a rename, a removal) on disk.

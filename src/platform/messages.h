@@ -73,6 +73,7 @@ inline constexpr std::string_view kWriteReasonIoError = "写入时发生输入/�
 inline constexpr std::string_view kWriteReasonLinkLoop = "符号链接循环";
 inline constexpr std::string_view kWriteReasonTooManyOpen = "系统打开的文件过多";
 inline constexpr std::string_view kWriteReasonNoMemory = "内存不足";
+inline constexpr std::string_view kWriteReasonTemporaryRemoved = "写好的临时文件在放到位之前被其他程序删除了";
 inline constexpr std::string_view kWriteReasonStale = "网络上的文件已失效，请重新连接后再试";
 inline constexpr std::string_view kWriteReasonUnknown = "写入失败";
 inline constexpr std::string_view kWriteReasonOther = "系统错误（错误号%d）";

@@ -1,19 +1,30 @@
 #pragma once
 // Working folders that say whose they are: a name "<prefix><pid>-XXXXXX"
-// carries the id of the process that made it, so that the folders a killed
-// run left behind (pile copies, the part files of a PDF, the staged pages
-// of a picture report) can be told from those of runs still going and
-// removed by a later run.
+// carries the id of the process that made it, and a run that works in the
+// folder holds the lock (run_lock.h) of the file "run" in it, so that the
+// folders a killed run left behind (pile copies, the part files of a PDF,
+// the staged pages of a picture report) can be told from those of runs
+// still going, also from another machine or process-id space sharing the
+// folder, and removed by a later run. A folder without the lock file is
+// judged by its process id.
 //
 // A folder made beside a user's file, where no start would look, is also
-// listed in a folder of the program's own (a link to it named by its
-// "<pid>-XXXXXX" tail), so that the next start finds it. So is the hidden
-// temporary ".<name>.XXXXXX" a save fills beside the user's file (see
-// atomic_write.h): its link is named "<pid>-XXXXXX" after its own tail.
+// listed in a folder of the program's own (a link to it named
+// "<pid>-XXXXXX-<inode>"), so that the next start finds it. So is the
+// hidden temporary ".<name>.XXXXXX" a save fills beside the user's file
+// (see atomic_write.h), whose writer holds the lock of the temporary
+// itself: its link is named "<pid>-XXXXXX-<inode>" after its own tail.
+//
+// A start removes only what a link names when it is the program's own: an
+// entry of the link's own name pattern and tail, with the inode the link
+// records, reached without following a symbolic link, whose run has ended
+// for certain. Anything else stays; its link goes once it names nothing of
+// ours, and stays while the run may still be going.
 //
 // What a run was doing in its folder when it was cut off (pages half put in
 // place) can be settled before the folder goes: a folder that cannot be
 // settled stays, with its link, for a later run to try again.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,35 +40,32 @@ using SettleLeftover = std::function<bool(const std::filesystem::path&)>;
 // process; empty when none can be made.
 std::filesystem::path makeOwnedFolder(const std::filesystem::path& parent, std::string_view prefix);
 
-// Removes the folders of `parent` named "<prefix><pid>-XXXXXX" whose
-// process has ended, each once `settle` (when given) has settled it.
-// Folders of processes still running (or that may be: an id that cannot be
-// checked), and any other name, stay.
+// Removes the folders of `parent` named "<prefix><pid>-XXXXXX" whose run
+// has ended, each once `settle` (when given) has settled it. Folders of
+// runs still going (or that may be), and any other name, stay.
 void removeEndedOwnedFolders(const std::filesystem::path& parent, std::string_view prefix,
                              const SettleLeftover& settle = {});
 
-// Removes the listed folders of `listing` whose process has ended, with
-// their links, each once `settle` (when given) has settled it; a link whose
-// target does not carry the link's own name loses only the link.
+// Removes the listed folders of `listing` whose run has ended, with their
+// links, each once `settle` (when given) has settled it.
 void removeEndedListedFolders(const std::filesystem::path& listing,
                               const SettleLeftover& settle = {});
 
-// Lists `temporary`, a hidden file ".<name>.XXXXXX" of this run, in
-// `listing` as "<pid>-XXXXXX". Returns the link; empty when it could not be
-// made (the temporary then goes only with the next save of its name).
+// Lists `temporary`, a hidden file ".<name>.XXXXXX" of this run whose inode
+// is `inode`, in `listing`. Returns the link; empty when it could not be
+// made (the temporary then stays should the run be killed).
 std::filesystem::path listOwnedTemporary(const std::filesystem::path& temporary,
+                                         std::uint64_t inode,
                                          const std::filesystem::path& listing);
 
-// Removes the link of `temporary` that listOwnedTemporary made in `listing`,
-// once the temporary is placed or removed; a link of this run's name that
-// lists another temporary stays.
-void unlistOwnedTemporary(const std::filesystem::path& temporary,
+// Removes the link of `temporary` that listOwnedTemporary made in
+// `listing`, once the temporary is placed or removed.
+void unlistOwnedTemporary(const std::filesystem::path& temporary, std::uint64_t inode,
                           const std::filesystem::path& listing);
 
-// Removes the listed temporaries of `listing` whose process has ended, with
-// their links, each once `settle` (when given) has settled it. Only a
-// regular file whose name ends in the link's own tail is settled and
-// removed; a link that names anything else loses only the link.
+// Removes the listed temporaries of `listing` whose run has ended, with
+// their links, each once `settle` (when given) has settled it; links that
+// name a temporary no longer there go too.
 void removeEndedListedTemporaries(const std::filesystem::path& listing,
                                   const SettleLeftover& settle = {});
 
@@ -77,11 +85,12 @@ public:
     bool made() const { return !m_path.empty(); }
     const std::filesystem::path& path() const { return m_path; }
     // Leaves the folder and its listing to a later run, which settles it.
-    void Keep() { m_kept = true; }
+    void Keep();
 
 private:
     std::filesystem::path m_path;
     std::filesystem::path m_link;  // its entry in the listing; empty for none
+    int m_lock = -1;               // the held lock file "run" in the folder
     bool m_kept = false;
 };
 

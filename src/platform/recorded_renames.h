@@ -11,9 +11,11 @@
 // The record lives in a working folder of its own inside the base folder;
 // each rename moves a file between that working folder (or a folder within
 // it) and the base folder itself, and is written relative to the base
-// folder. A rename never replaces anything: one whose target exists fails.
+// folder. A rename never replaces anything: one whose target exists fails,
+// and none passes through a symbolic link in the working folder.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +25,10 @@ struct RecordedRename {
     std::filesystem::path from;  // relative to the base folder
     std::filesystem::path to;
 };
+
+// Whether a name in the base folder is one the run that wrote a record
+// moves (a page of its report): other names a record lists are not its.
+using OwnName = std::function<bool(const std::filesystem::path&)>;
 
 struct RenamesOutcome {
     std::optional<size_t> failed;  // the rename that could not be done; none when all were
@@ -45,9 +51,13 @@ RenamesOutcome doRecordedRenames(const std::filesystem::path& base,
 // one fail, all are undone); otherwise those done are undone. The renames
 // done are found from what exists: the last rename whose source is gone
 // and whose target is there. True when no record is left: none was there,
-// or it was settled and removed. A record that cannot be read, or that
-// names a rename other than between its folder and the base folder, is
-// left alone (false), with everything it names.
-bool settleRecordedRenames(const std::filesystem::path& base, const std::filesystem::path& record);
+// or it was settled and removed. A record that cannot be read, that is
+// reached through a symbolic link, or that names a rename other than of a
+// file `isOwnName` takes for the run's between its folder and the base
+// folder, under one name, puts nothing in place, or moves anything but
+// base files aside after the new set, is left alone (false), with
+// everything it names.
+bool settleRecordedRenames(const std::filesystem::path& base, const std::filesystem::path& record,
+                           const OwnName& isOwnName);
 
 }  // namespace platform

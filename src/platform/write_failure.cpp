@@ -22,6 +22,7 @@ std::string WriteErrorReason(int error) {
         {EDQUOT, msg::kWriteReasonDiskFull},
         {EROFS, msg::kWriteReasonReadOnlyDisk},
         {kWriteProtectedFile, msg::kWriteReasonReadOnlyFile},
+        {kTemporaryRemoved, msg::kWriteReasonTemporaryRemoved},
         {EACCES, msg::kWriteReasonFolderReadOnly},
         {EPERM, msg::kWriteReasonFolderReadOnly},
         {EISDIR, msg::kWriteReasonIsFolder},

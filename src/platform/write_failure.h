@@ -11,6 +11,9 @@ namespace platform {
 // A target whose mode forbids writing; the system gives no error number for
 // it when the superuser's rights would pass over the mode.
 inline constexpr int kWriteProtectedFile = -2;
+// The written temporary was gone when it was to be put in place: another
+// program removed it.
+inline constexpr int kTemporaryRemoved = -3;
 
 // The user's words for an error number met creating, writing, syncing or
 // renaming a file (kWriteProtectedFile included; 0 when the writer learnt

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -34,11 +35,42 @@ std::string StagingPrefix(const std::string& chosen) {
 constexpr const char* kEarlierFolder = "earlier";
 constexpr const char* kPlacingRecord = "placing";
 
+// The name the user chose for the report whose pages a hidden folder
+// ".P12.bmp-<pid>-XXXXXX" staged: "P12.bmp".
+std::string ChosenNameOf(const fs::path& folder) {
+    std::string name = folder.filename().string();
+    for (int dashes = 0; dashes < 2; ++dashes) {
+        const size_t dash = name.rfind('-');
+        if (dash == std::string::npos) return {};
+        name.resize(dash);
+    }
+    return name.size() > 1 && name[0] == '.' ? name.substr(1) : std::string();
+}
+
+// `name` is the file name of a page of the report `chosen`: "P12-3.bmp".
+bool IsPageNameOf(const std::string& chosen, const std::string& name) {
+    for (size_t at = 0; at < name.size();) {
+        const size_t first = name.find_first_of("123456789", at);
+        if (first == std::string::npos) return false;
+        size_t end = first;
+        while (end < name.size() && end - first < 9 && std::isdigit(static_cast<unsigned char>(name[end])))
+            ++end;
+        if (PicturePageName(chosen, std::stoi(name.substr(first, end - first))) == name) return true;
+        at = end;
+    }
+    return false;
+}
+
 // A placing the report's run was cut off in (a kill) is finished, or the
 // earlier pages are put back, before its hidden folder goes; a folder that
-// cannot be settled stays, the pages moved aside in it.
+// cannot be settled stays, the pages moved aside in it. Its record moves
+// only pages of the report the folder was made for.
 bool SettlePlacing(const fs::path& folder) {
-    return platform::settleRecordedRenames(folder.parent_path(), folder / kPlacingRecord);
+    const std::string chosen = ChosenNameOf(folder);
+    if (chosen.empty()) return false;
+    return platform::settleRecordedRenames(
+        folder.parent_path(), folder / kPlacingRecord,
+        [&chosen](const fs::path& name) { return IsPageNameOf(chosen, name.string()); });
 }
 
 bool EntryExists(const std::string& path) {

@@ -12,13 +12,15 @@
 // replace (a folder, an entry the file system keeps from being removed) is
 // found before anything is written.
 //
-// The hidden folder carries the id of the process (an owned folder, listed
-// in the data folder): the folder a killed report left goes at the next
-// start and before the next report of the name. The renames that place a
-// set are recorded in the hidden folder before the first: a placing that a
-// kill cut off is finished then when every new page was in place, and
-// otherwise the earlier pages are put back, so that the folder holds one
-// whole report; the pages moved aside go only after that.
+// The hidden folder carries the id of the process and the lock of its run
+// (an owned folder, listed in the data folder): the folder a killed report
+// left goes at the next start and before the next report of the name. The
+// renames that place a set are recorded in the hidden folder before the
+// first: a placing that a kill cut off is finished then when every new page
+// was in place, and otherwise the earlier pages are put back, so that the
+// folder holds one whole report; the pages moved aside go only after that.
+// A record that moves anything but pages of the report's name is left
+// alone, with its folder.
 #include <string>
 #include <vector>
 

@@ -1,30 +1,56 @@
 // Placing saved files: what a save replaces is respected (write-protected
 // files, the mode, owner and group, symbolic links), temporaries of a killed
-// save are cleared, and a set of files cut off between its renames is
-// completed from its record, never left as a mix.
+// save are cleared and those of another run kept, a set of files cut off
+// between its renames is completed from its record, never left as a mix,
+// and two saves of one pair at once leave one of them whole.
 #include "platform/atomic_write.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
 #include "platform/write_failure.h"
 #include "platform/xlsx_workbook.h"
+#include "support/ended_process.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
 
 namespace fs = std::filesystem;
+
+// The renames this program makes pass through here, so that a test can hold
+// a save just before its first rename, as a slow disk or a busy machine
+// would: the code under test has no hook of its own. While `renameGate` is
+// a pipe's reading end, a rename first waits for a byte from it.
+namespace {
+std::atomic<int> renameGate{-1};
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    if (const int gate = renameGate.exchange(-1); gate >= 0) {
+        char byte = 0;
+        while (::read(gate, &byte, 1) < 0 && errno == EINTR) {
+        }
+    }
+    return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
 
 namespace {
 
@@ -58,6 +84,12 @@ mode_t modeOf(const fs::path& path) {
     return info.st_mode & 07777;
 }
 
+int exitOf(pid_t child) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
 // Runs `body` in a child process and gives its exit status (-signal when a
 // signal ended it).
 template <class Body>
@@ -67,9 +99,48 @@ int inChild(Body body) {
         body();
         _exit(0);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    return exitOf(child);
+}
+
+// Waits up to ten seconds for `done`; false when it never came.
+template <class Done>
+bool waitFor(Done done) {
+    for (int tick = 0; tick < 1000; ++tick) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+size_t hiddenIn(const fs::path& folder) {
+    size_t count = 0;
+    for (const std::string& name : namesIn(folder)) count += name.starts_with(".");
+    return count;
+}
+
+// The entries of the data folder's listing that name a file in `folder`.
+std::vector<fs::path> listedIn(const fs::path& folder) {
+    std::vector<fs::path> links;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(platform::dataFolder() / "temporaries", error))
+        if (fs::read_symlink(entry.path()).parent_path() == folder) links.push_back(entry.path());
+    return links;
+}
+
+// The temporary a run killed while writing `target` left beside it.
+fs::path killedTemporary(const fs::path& target) {
+    const std::vector<std::string> before = namesIn(target.parent_path());
+    EXPECT_EQ(inChild([&] {
+                  int error = 0;
+                  testpile::WriteWholeFile(createTemporaryBeside(target.string(), error), "half");
+                  raise(SIGKILL);
+              }),
+              -SIGKILL);
+    for (const std::string& name : namesIn(target.parent_path()))
+        if (std::find(before.begin(), before.end(), name) == before.end())
+            return target.parent_path() / name;
+    ADD_FAILURE() << "no temporary left";
+    return {};
 }
 
 }  // namespace
@@ -138,13 +209,158 @@ TEST(AtomicWrite, ASaveThroughASymbolicLinkWritesTheFileItPointsTo) {
     EXPECT_EQ(read(folder / "real" / "q.CHZ"), "first");
 }
 
-TEST(AtomicWrite, TemporariesOfAKilledSaveGoWithTheNextSaveOfTheTarget) {
+// A save removes the temporaries its listing shows killed runs left, and
+// the listing's entries for temporaries that are gone; hidden files of the
+// temporaries' pattern that no listing names (a user's backup, another
+// program's temporary) stay.
+TEST(AtomicWrite, ASaveRemovesOnlyTemporariesOfKilledRuns) {
     const fs::path folder = testpile::FreshFolder("stale");
-    for (const char* name : {".p.CHT.a1B2c3", ".p.CHT.zzzzzz", ".p.CHT.keep", ".q.CHT.a1B2c3"})
-        testpile::WriteWholeFile(folder / name, "left by a killed save");
+    for (const char* name : {".p.CHT.a1B2c3", ".p.CHT.keep", ".q.CHT.a1B2c3"})
+        testpile::WriteWholeFile(folder / name, "not this program's");
+    // A run killed while writing p.CHT, and after placing r.txt, before its
+    // listing went.
+    ASSERT_EQ(inChild([&] {
+                  int error = 0;
+                  testpile::WriteWholeFile(createTemporaryBeside((folder / "p.CHT").string(), error),
+                                           "half");
+                  const std::string placed = createTemporaryBeside((folder / "r.txt").string(), error);
+                  ::renameat(AT_FDCWD, placed.c_str(), AT_FDCWD, (folder / "r.txt").c_str());
+                  raise(SIGKILL);
+              }),
+              -SIGKILL);
+    ASSERT_EQ(hiddenIn(folder), 4u);
+    ASSERT_EQ(listedIn(folder).size(), 2u);
+
     ASSERT_EQ(writeOne(folder / "p.CHT", "new"), "");
-    // Only the six-letter temporaries of p.CHT itself.
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".p.CHT.keep", ".q.CHT.a1B2c3", "p.CHT"}));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".p.CHT.a1B2c3", ".p.CHT.keep",
+                                                         ".q.CHT.a1B2c3", "p.CHT", "r.txt"}));
+    EXPECT_TRUE(listedIn(folder).empty());
+}
+
+// Two runs save one pair at once, the first held just before its first
+// rename (a slow disk): neither takes away the other's temporaries, both
+// succeed, and the pair on disk is one save's, whole.
+TEST(AtomicWrite, TwoRunsSavingOnePairLeaveOneSaveWhole) {
+    const fs::path folder = testpile::FreshFolder("two-runs");
+    const fs::path main = folder / "p.CHT", companion = folder / "p.CHD";
+    testpile::WriteWholeFile(main, "old text");
+    testpile::WriteWholeFile(companion, "old waves");
+    const auto saveInChild = [&](const std::string& mark, int gate) {
+        const pid_t child = fork();
+        if (child != 0) return child;
+        renameGate = gate;
+        const std::string text = "text " + mark, waves = "waves " + mark;
+        const std::vector<PendingWrite> pair{{main.string(), text, kMainFailed},
+                                             {companion.string(), waves, kCompanionFailed}};
+        try {
+            writeFilesAtomically(pair);
+        } catch (const FileError& error) {
+            std::fprintf(stderr, "save %s: %s\n", mark.c_str(), error.text().c_str());
+            _exit(1);
+        }
+        _exit(0);
+    };
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    const pid_t slow = saveInChild("A", gate[0]);
+    ASSERT_TRUE(waitFor([&] { return hiddenIn(folder) >= 3; }));  // its temporaries and record
+    const pid_t fast = saveInChild("B", -1);
+    waitFor([&] { return hiddenIn(folder) >= 5; });  // the second's temporaries too
+    ASSERT_EQ(write(gate[1], "go", 1), 1);
+    EXPECT_EQ(exitOf(slow), 0);
+    EXPECT_EQ(exitOf(fast), 0);
+    close(gate[0]);
+    close(gate[1]);
+
+    const auto expectOneSaveWhole = [&] {
+        const std::string pair = read(main) + "|" + read(companion);
+        EXPECT_TRUE(pair == "text A|waves A" || pair == "text B|waves B") << pair;
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
+        EXPECT_TRUE(listedIn(folder).empty());
+    };
+    expectOneSaveWhole();
+
+    // Neither held: the two race freely.
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE(trial);
+        const pid_t first = saveInChild("A", -1);
+        const pid_t second = saveInChild("B", -1);
+        EXPECT_EQ(exitOf(first), 0);
+        EXPECT_EQ(exitOf(second), 0);
+        expectOneSaveWhole();
+    }
+}
+
+// Another program removes the written temporary before it is placed: the
+// save fails saying so (its folder is there), and the target keeps what it
+// held.
+TEST(AtomicWrite, ATemporaryRemovedByAnotherProgramIsTheReasonSaid) {
+    const fs::path folder = testpile::FreshFolder("temporary-removed");
+    const fs::path target = folder / "p.CHZ";
+    testpile::WriteWholeFile(target, "old");
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        renameGate = gate[0];
+        const std::string said = writeOne(target, "new");
+        std::fprintf(stderr, "%s\n", said.c_str());
+        _exit(said == testpile::SaidFailure(kMainFailed, target,
+                                            "写好的临时文件在放到位之前被其他程序删除了")
+                  ? 0
+                  : 1);
+    }
+    ASSERT_TRUE(waitFor([&] { return hiddenIn(folder) >= 1; }));
+    for (const std::string& name : namesIn(folder))
+        if (name.starts_with(".")) fs::remove(folder / name);
+    ASSERT_EQ(write(gate[1], "go", 1), 1);
+    EXPECT_EQ(exitOf(child), 0);
+    close(gate[0]);
+    close(gate[1]);
+    EXPECT_EQ(read(target), "old");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"p.CHZ"});
+}
+
+// A listed temporary whose run holds its lock is that run's, whatever the
+// process id its listing names means here (another machine sharing the
+// folder, a sandbox with ids of its own): neither a start nor a save takes
+// it away while the run goes on; once it has ended, the start does.
+TEST(AtomicWrite, ATemporaryHeldByARunElsewhereStaysUntilItEnds) {
+    const fs::path folder = testpile::FreshFolder("held-elsewhere");
+    const fs::path temporary = folder / ".p.CHT.Ab12Cd";
+    testpile::WriteWholeFile(temporary, "being written");
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = open(temporary.c_str(), O_RDWR);
+        char byte = 0;
+        if (fd < 0 || flock(fd, LOCK_EX) != 0 || write(ready[1], "r", 1) != 1) _exit(1);
+        (void)!read(release[0], &byte, 1);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    struct stat info {};
+    ASSERT_EQ(stat(temporary.c_str(), &info), 0);
+    const fs::path listing = platform::dataFolder() / "temporaries";
+    fs::create_directories(listing);
+    const fs::path link =
+        listing / (testpile::EndedProcessId() + "-Ab12Cd-" + std::to_string(info.st_ino));
+    fs::create_symlink(temporary, link);
+
+    removeTemporariesOfEndedWrites();  // as a start does
+    ASSERT_EQ(writeOne(folder / "p.CHT", "saved meanwhile"), "");
+    EXPECT_EQ(read(temporary), "being written");
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    ASSERT_EQ(write(release[1], "e", 1), 1);
+    EXPECT_EQ(exitOf(holder), 0);
+    for (const int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+    removeTemporariesOfEndedWrites();
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"p.CHT"});
+    EXPECT_FALSE(fs::is_symlink(link));
 }
 
 // A pair cut off by a kill at each moment of its placing opens as the old
@@ -163,7 +379,8 @@ TEST(AtomicWrite, APairKilledAtAnyMomentIsCompletedNeverMixed) {
         const int status = inChild([&] {
             if (moment == BeforeTheRecord) {
                 // A temporary is being written, the record is not there yet.
-                testpile::WriteWholeFile(folder / ".p.CHT.Killed", "new te");
+                int error = 0;
+                testpile::WriteWholeFile(createTemporaryBeside(main.string(), error), "new te");
                 raise(SIGKILL);
             }
             FileSetWrite set(pair);
@@ -190,7 +407,7 @@ TEST(AtomicWrite, APairKilledAtAnyMomentIsCompletedNeverMixed) {
     }
 }
 
-// Every road of the writer lists its temporary with the id of its run: a run
+// Every road of the writer lists its temporary, held by its run: a run
 // killed while writing (a save written whole or piece by piece, a workbook
 // a library writes by name) leaves the temporary beside the file, and the
 // next start removes it. The temporary of a run still going stays; a pair
@@ -226,9 +443,13 @@ TEST(AtomicWrite, TemporariesOfKilledRunsGoAtTheNextStart) {
         SCOPED_TRACE(road.road);
         const fs::path target = folder / road.target;
         testpile::WriteWholeFile(target, "old");
-        const size_t before = namesIn(folder).size();
         ASSERT_EQ(inChild([&] { road.write(target.string()); }), -SIGKILL);
-        EXPECT_EQ(namesIn(folder).size(), before + 1);  // its temporary
+        EXPECT_EQ(hiddenIn(folder), 1u);  // its temporary
+        EXPECT_EQ(listedIn(folder).size(), 1u);
+        removeTemporariesOfEndedWrites();  // as the program's start does
+        EXPECT_EQ(hiddenIn(folder), 0u);
+        EXPECT_TRUE(listedIn(folder).empty());
+        EXPECT_EQ(read(target), "old");
         left.push_back(road.target);
     }
     const fs::path main = folder / "q.CHT", companion = folder / "q.CHD";
@@ -252,35 +473,76 @@ TEST(AtomicWrite, TemporariesOfKilledRunsGoAtTheNextStart) {
     EXPECT_EQ(namesIn(folder), left);
     for (const auto& road : roads) EXPECT_EQ(read(folder / road.target), "old");
     EXPECT_EQ(read(main) + "|" + read(companion), "new text|new waves");
-    const auto listed = [&] {
-        std::vector<fs::path> links;
-        for (const auto& entry : fs::directory_iterator(platform::dataFolder() / "temporaries"))
-            if (fs::read_symlink(entry.path()).parent_path() == folder)
-                links.push_back(entry.path());
-        return links;
-    };
-    EXPECT_EQ(listed().size(), 1u);
+    EXPECT_EQ(listedIn(folder).size(), 1u);
     discardTemporary(running);
-    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(listedIn(folder).empty());
 }
 
-TEST(AtomicWrite, ARecordRenamesOnlyTemporariesOfTheirOwnTargets) {
-    const fs::path folder = testpile::FreshFolder("record");
-    const fs::path victim = folder / "victim.txt";
-    testpile::WriteWholeFile(victim, "mine");
-    testpile::WriteWholeFile(folder / "notes", "not a temporary");
-    std::string record = "veltor pending renames 1\n";
-    for (const std::string& field :
-         {(folder / "notes").string(), victim.string(), (folder / ".p.CHT.abcdef").string(),
-          (folder / "other" / "p.CHT").string()}) {
-        record += field;
-        record += '\0';
+// The record of a set beside a user's file renames only the temporaries
+// its save wrote: each beside its own target, with the inode recorded, and
+// the record a file of its own. Anything else (a user's hidden file of the
+// temporaries' pattern, a record of another form or reached through a
+// link) stays as it is, with the files it names.
+TEST(AtomicWrite, ARecordRenamesOnlyTheTemporariesItsSaveWrote) {
+    const auto recordOf = [](const std::string& head, std::vector<std::string> fields) {
+        std::string text = head;
+        for (const std::string& field : fields) text += field + '\0';
+        return text;
+    };
+    const auto inodeOf = [](const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(lstat(path.c_str(), &info), 0);
+        return std::to_string(info.st_ino);
+    };
+    const std::string head = "veltor pending renames 2\n";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;  // the record in the folder given
+    } cases[] = {
+        {"a user's hidden file of the pattern under another inode",
+         [&](const fs::path& folder) {
+             testpile::WriteWholeFile(folder / ".report.docx.pending",
+                                      recordOf(head, {(folder / ".report.docx.backup").string(),
+                                                      (folder / "report.docx").string(), "1"}));
+         }},
+        {"a temporary beside another target",
+         [&](const fs::path& folder) {
+             fs::create_directory(folder / "other");
+             testpile::WriteWholeFile(
+                 folder / ".report.docx.pending",
+                 recordOf(head, {(folder / ".report.docx.backup").string(),
+                                 (folder / "other" / "report.docx").string(),
+                                 inodeOf(folder / ".report.docx.backup")}));
+         }},
+        {"a record of another form",
+         [&](const fs::path& folder) {
+             testpile::WriteWholeFile(folder / ".report.docx.pending",
+                                      recordOf("veltor pending renames 1\n",
+                                               {(folder / ".report.docx.backup").string(),
+                                                (folder / "report.docx").string()}));
+         }},
+        {"a record reached through a link",
+         [&](const fs::path& folder) {
+             testpile::WriteWholeFile(folder / "elsewhere",
+                                      recordOf(head, {(folder / ".report.docx.backup").string(),
+                                                      (folder / "report.docx").string(),
+                                                      inodeOf(folder / ".report.docx.backup")}));
+             fs::create_symlink(folder / "elsewhere", folder / ".report.docx.pending");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = testpile::FreshFolder("record");
+        testpile::WriteWholeFile(folder / "report.docx", "the user's report");
+        testpile::WriteWholeFile(folder / ".report.docx.backup", "the user's hidden file");
+        c.make(folder);
+        const std::vector<std::string> before = namesIn(folder);
+        completePendingWrites((folder / "report.docx").string());  // as its next open does
+        removeTemporariesOfEndedWrites();                          // as a start does
+        EXPECT_EQ(namesIn(folder), before);
+        EXPECT_EQ(read(folder / "report.docx"), "the user's report");
+        EXPECT_EQ(read(folder / ".report.docx.backup"), "the user's hidden file");
     }
-    testpile::WriteWholeFile(folder / ".p.CHT.pending", record);
-    testpile::WriteWholeFile(folder / ".p.CHT.abcdef", "temporary");
-    EXPECT_TRUE(completePendingWrites((folder / "p.CHT").string()));
-    EXPECT_EQ(read(victim), "mine");
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{".p.CHT.abcdef", "notes", "victim.txt"}));
 }
 
 TEST(AtomicWrite, AFailedSetLeavesTheOldFilesAndNothingElse) {
@@ -314,7 +576,7 @@ TEST(AtomicWrite, ATemporaryFilledByNameReplacesItsTargetAsASaveDoes) {
     testpile::WriteWholeFile(target, "old");
     ::chmod(target.c_str(), 0640);
     fs::create_symlink("real/p.xlsx", folder / "link.xlsx");
-    testpile::WriteWholeFile(folder / "real" / ".p.xlsx.a1B2c3", "left by a killed save");
+    killedTemporary(target);
 
     int error = 0;
     const std::string temporary = createTemporaryBeside((folder / "link.xlsx").string(), error);
@@ -356,7 +618,7 @@ TEST(AtomicWrite, AStreamedFileReplacesItsTargetOnlyWhenPlaced) {
     testpile::WriteWholeFile(target, "old");
     ::chmod(target.c_str(), 0640);
     fs::create_symlink("real/p.CHZ", folder / "link.CHZ");
-    testpile::WriteWholeFile(folder / "real" / ".p.CHZ.a1B2c3", "left by a killed save");
+    killedTemporary(target);
     {
         StreamedFileWrite file((folder / "link.CHZ").string(), kMainFailed);
         file.append("first ");

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,12 @@ extern "C" int rename(const char* from, const char* to) noexcept {
     return renameat(AT_FDCWD, from, AT_FDCWD, to);
 }
 
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned int flags) noexcept {
+    if (renamesBeforeKill.load() > 0 && --renamesBeforeKill == 0) raise(SIGKILL);
+    return static_cast<int>(syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
+
 namespace {
 
 int BitCount(const std::string& path) {
@@ -84,6 +92,20 @@ std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Lists the hidden folder `path` of a report in the data folder as its run
+// does: "<pid>-XXXXXX-<inode>", the tail of its name and its inode.
+std::filesystem::path ListStaging(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    struct stat info {};
+    EXPECT_EQ(lstat(path.c_str(), &info), 0);
+    const std::filesystem::path listing = platform::dataFolder() / "picture-staging";
+    std::filesystem::create_directories(listing);
+    const std::string owned = name.substr(name.rfind('-', name.size() - 8) + 1);
+    const std::filesystem::path link = listing / (owned + "-" + std::to_string(info.st_ino));
+    std::filesystem::create_directory_symlink(path, link);
+    return link;
 }
 
 // The immutable attribute on a file for the object's life (as chattr +i
@@ -469,18 +491,16 @@ TEST_F(PictureReportTest, HiddenFoldersOfKilledReportsGoAndThoseOfRunningOnesSta
     const std::filesystem::path listing = platform::dataFolder() / "picture-staging";
     std::filesystem::create_directories(listing);
     const std::filesystem::path elsewhere = testpile::FreshFolder("picture-report-elsewhere");
-    const auto listed = [&](const std::string& pid, const std::string& tail) {
-        const auto path = leftover(elsewhere / (".R.bmp-" + pid + "-" + tail));
-        std::filesystem::create_directory_symlink(path, listing / (pid + "-" + tail));
-        return path;
-    };
-    const std::filesystem::path killedElsewhere = listed(ended, "Qq11Qq");
-    const std::filesystem::path runningElsewhere = listed(running, "Rr22Rr");
+    const std::filesystem::path killedElsewhere = leftover(elsewhere / (".R.bmp-" + ended + "-Qq11Qq"));
+    const std::filesystem::path killedLink = ListStaging(killedElsewhere);
+    const std::filesystem::path runningElsewhere =
+        leftover(elsewhere / (".R.bmp-" + running + "-Rr22Rr"));
+    const std::filesystem::path runningLink = ListStaging(runningElsewhere);
     PictureSet::RemoveLeftovers();  // as the program's start does
     EXPECT_FALSE(std::filesystem::exists(killedElsewhere));
     EXPECT_TRUE(std::filesystem::exists(runningElsewhere / "P12-1.bmp"));
-    EXPECT_TRUE(std::filesystem::is_symlink(listing / (running + "-Rr22Rr")));
-    EXPECT_FALSE(std::filesystem::is_symlink(listing / (ended + "-Qq11Qq")));
+    EXPECT_TRUE(std::filesystem::is_symlink(runningLink));
+    EXPECT_FALSE(std::filesystem::is_symlink(killedLink));
 
     const std::filesystem::path killed = leftover(folder / (".P12.bmp-" + ended + "-Ab12Cd"));
     const std::filesystem::path going = leftover(folder / (".P12.bmp-" + running + "-Xy34Zw"));
@@ -494,7 +514,43 @@ TEST_F(PictureReportTest, HiddenFoldersOfKilledReportsGoAndThoseOfRunningOnesSta
         expected.push_back("P12-" + std::to_string(page) + ".bmp");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesOf(folder), expected);
-    std::filesystem::remove(listing / (running + "-Rr22Rr"));
+    std::filesystem::remove(runningLink);
+}
+
+// What a start (or the next report of the name) finds in the data folder's
+// listing or in a hidden folder's record of its placing moves or removes
+// only the report's own: a listing that leads to a user's folder, or a
+// well-formed record that names a file of the user's, leaves them where
+// they are, as they are.
+TEST_F(PictureReportTest, AStartLeavesWhatIsNotTheReportsOwn) {
+    const std::string ended = testpile::EndedProcessId();
+    const std::filesystem::path listing = platform::dataFolder() / "picture-staging";
+    std::filesystem::create_directories(listing);
+    WriteFile(folder / "notes.txt", "the user's notes");
+    WriteFile(folder / "P12-1.bmp", EarlierPage(1));
+
+    // A link to the user's folder, under a hidden folder's listing name.
+    const std::filesystem::path photos = folder / "photos";
+    std::filesystem::create_directory(photos);
+    WriteFile(photos / "P12-1.bmp", EarlierPage(7));
+    std::filesystem::create_directory_symlink(photos, listing / (ended + "-Ph12Ph-1"));
+    // A hidden folder of the report's pattern whose record of its placing
+    // names the user's notes (put in place, the notes were to step aside).
+    const std::filesystem::path hidden = folder / (".P12.bmp-" + ended + "-Ab12Cd");
+    std::filesystem::create_directories(hidden / "earlier");
+    const std::string own = hidden.filename().string();
+    const std::string record = std::string("veltor recorded renames 1\n1\n") + own +
+                               "/P12-1.bmp" + '\0' + "P12-1.bmp" + '\0' + "notes.txt" + '\0' +
+                               own + "/earlier/notes.txt" + '\0';
+    WriteFile(hidden / "placing", record);
+    ListStaging(hidden);
+
+    PictureSet::RemoveLeftovers();  // as the program's start does
+    const PictureSet next((folder / "P12.bmp").string(), PagePictureKind{false, 810, 1410});
+    EXPECT_EQ(ContentOf(folder / "notes.txt"), "the user's notes");
+    EXPECT_TRUE(ContentOf(folder / "P12-1.bmp") == EarlierPage(1));
+    EXPECT_TRUE(ContentOf(photos / "P12-1.bmp") == EarlierPage(7));
+    EXPECT_TRUE(std::filesystem::exists(hidden / "placing"));  // left for no one to settle
 }
 
 // What placing the pages would fail at (a folder, empty or not, at a page's

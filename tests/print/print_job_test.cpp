@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -244,9 +246,9 @@ TEST_F(PrintJobTest, PartFoldersOfKilledJobsGoAtStartAndBeforeTheNextJob) {
 }
 
 // A print killed while it writes leaves its hidden temporary beside the
-// user's PDF. The temporary is listed with the id of its process while the
-// job runs: the next start and the next print into a file remove it once
-// that process has ended, and keep the temporary of a print still running.
+// user's PDF. The temporary is listed, and held by its run, while the job
+// runs: the next start and the next print into a file remove it once that
+// run has ended, and keep the temporary of a print still running.
 TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStartAndPrint) {
     const QString path = PrintToPdf(QStringLiteral("kept.pdf"));
     QFile earlier(path);
@@ -267,32 +269,51 @@ TEST_F(PrintJobTest, TemporaryOfAKilledPrintGoesAtTheNextStartAndPrint) {
     removeTemporariesOfEndedWrites();  // another run's start
     EXPECT_TRUE(std::filesystem::exists(temporary));
 
-    // The same job as a killed run left it: listed under a process that ended.
-    std::vector<std::filesystem::path> links;
-    for (const auto& entry : std::filesystem::directory_iterator(listing))
-        links.push_back(entry.path());
-    ASSERT_EQ(links.size(), 1u);
-    const std::string name = links[0].filename().string();
-    EXPECT_TRUE(name.starts_with(std::to_string(getpid()) + "-")) << name;
-    const std::string tail = name.substr(name.find('-'));
-    std::filesystem::rename(links[0], listing / (testpile::EndedProcessId() + tail));
+    // A job of a run killed while it printed, and the listing's entry for it.
+    QPrinter killedPrinter(QPrinter::HighResolution);
+    killedPrinter.setOutputFormat(QPrinter::PdfFormat);
+    const auto killJob = [&](const QString& name) {
+        killedPrinter.setOutputFileName(folder.filePath(name));
+        const pid_t child = fork();
+        if (child == 0) {
+            new PrintFile(killedPrinter);
+            std::ofstream(killedPrinter.outputFileName().toStdString()) << "%PDF-1.4 the first";
+            raise(SIGKILL);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        std::string left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString()))
+            if (const std::string leaf = entry.path().filename().string();
+                leaf.starts_with(".") && entry.path() != temporary)
+                left = entry.path().string();
+        EXPECT_FALSE(left.empty());
+        return left;
+    };
+    const auto listed = [&] {
+        return std::distance(std::filesystem::directory_iterator(listing), {});
+    };
+    std::string killed = killJob(QStringLiteral("kept.pdf"));
+    EXPECT_EQ(listed(), 2);
     removeTemporariesOfEndedWrites();  // as the program's start does
-    EXPECT_FALSE(std::filesystem::exists(temporary));
-    EXPECT_TRUE(std::filesystem::is_empty(listing));
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    EXPECT_EQ(listed(), 1);
 
     // The next print into a file, of any name, removes them too.
-    const std::string killed = folder.filePath(QStringLiteral(".old.pdf.Ab12Cd")).toStdString();
-    std::ofstream(killed) << "%PDF-1.4 the first pages";
-    std::filesystem::create_symlink(killed, listing / (testpile::EndedProcessId() + "-Ab12Cd"));
+    killed = killJob(QStringLiteral("old.pdf"));
     PrintToPdf(QStringLiteral("other.pdf"));
     EXPECT_FALSE(std::filesystem::exists(killed));
-    EXPECT_TRUE(std::filesystem::is_empty(listing));
+    EXPECT_EQ(listed(), 1);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("kept.pdf"), QStringLiteral("other.pdf")}));
+              (QStringList{QString::fromStdString(std::filesystem::path(temporary).filename().string()),
+                           QStringLiteral("kept.pdf"), QStringLiteral("other.pdf")}));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), before);
     delete running;
     EXPECT_EQ(printer.outputFileName(), path);
+    EXPECT_TRUE(std::filesystem::is_empty(listing));
 }
 
 // A PDF cut short anywhere (a killed writer, a full disk) is not whole.
