@@ -16,7 +16,6 @@
 #include <QToolTip>
 #include <cstdio>
 
-#include "dialogs/dialog_common.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
