@@ -36,8 +36,10 @@ public:
 
     // Fills every control from the document (entering the output screen,
     // and after anything else changed what it shows). Header dates that
-    // parse are written back in their short form; the pile length and
-    // tested length follow the current section.
+    // parse are written back in their short form; the test depth follows
+    // the current section, and so does the tested length of a pile that
+    // holds none. A number field holding typed text the pile refused keeps
+    // it.
     void OnInitialUpdate();
     // Leaves the output screen: the main mode comes back, then the five
     // recent lists take the combos' texts.
