@@ -40,6 +40,12 @@ std::optional<float> TypedNumber(std::string_view text) {
     return static_cast<float>(*number);
 }
 
+NumberRefusal RefusalOf(std::string_view text) {
+    if (platform::utf8Length(text) >= kMaxNumberTextLength) return NumberRefusal::OutOfRange;
+    if (!platform::parseTypedNumber(text)) return NumberRefusal::NotANumber;
+    return TypedNumber(text) ? NumberRefusal::None : NumberRefusal::OutOfRange;
+}
+
 std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port) {
     const std::optional<double> number = platform::parseTypedNumber(text);
     const std::optional<float> narrowed = TypedNumber(text);

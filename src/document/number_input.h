@@ -18,6 +18,11 @@ int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
 // (platform::parseTypedNumber); none for a text that is no number or lies
 // beyond the float range.
 std::optional<float> TypedNumber(std::string_view text);
+// Why a typed text gives no number, said nowhere: None when it gives one
+// (TypedNumber), NotANumber for a text that is no number ("请输入一个数字。"),
+// OutOfRange for one too long or too large (the range message).
+enum class NumberRefusal { None, NotANumber, OutOfRange };
+NumberRefusal RefusalOf(std::string_view text);
 // A field read at every key: its number when it holds one. A text too long
 // or too large to be a number shows the range message; one that is no
 // number (yet: "", "-", "1,2,3") says nothing. None for both: the caller's

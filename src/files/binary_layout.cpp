@@ -160,15 +160,15 @@ struct TubeCount {
 };
 
 // The pile diameter as a whole number of mm, rounded so that no diameter
-// loses a millimetre; files that hold it in whole metres are read through
-// PileDiameterMm.
+// loses a millimetre. Read as it stands: the reader takes a raw file's
+// figure through PileDiameterMm (instruments write either unit).
 struct DiameterMm {
     using Target = PileHeaderRecord;
     static WireValue get(const PileHeaderRecord& h) {
         return truncToInt32(std::round(static_cast<double>(h.m_fDiameter)));
     }
     static void set(PileHeaderRecord& h, WireValue v) {
-        h.m_fDiameter = PileDiameterMm(std::get<std::int32_t>(v));
+        h.m_fDiameter = static_cast<float>(std::get<std::int32_t>(v));
     }
 };
 
@@ -503,6 +503,7 @@ constexpr bool contiguous(const std::array<Field<T>, N>& table, int start, int s
 
 static_assert(contiguous(kIdentification, 0, kIdentificationSize));
 static_assert(contiguous(kGeometry, 0, kGeometrySize));
+static_assert(kGeometry[kDiameterRow].offset == 4 && kGeometry[kDiameterRow].wire == Wire::Int32);
 static_assert(contiguous(kSampling, 0, kSamplingSize));
 static_assert(contiguous(kTubes, 0, kTubesSize));
 static_assert(contiguous(kSectionTableHead, 0, kTableHeadSize));

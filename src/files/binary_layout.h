@@ -150,6 +150,9 @@ Table<PileHeaderRecord> identificationPart();  // part 0
 // the depth it chooses there in its copy of the header; readers give the
 // value to all five tubes.
 Table<PileHeaderRecord> geometryPart();
+// The row of the pile diameter in part 1: read as the whole number the file
+// holds; the reader decides its unit (raw files may hold metres).
+inline constexpr std::size_t kDiameterRow = 1;
 Table<PileHeaderRecord> samplingPart();    // part 2
 Table<PileHeaderRecord> tubesPart();       // part 3
 Table<RecordTableHead> sectionTableHead();  // part 4 head

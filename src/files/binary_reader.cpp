@@ -29,6 +29,7 @@
 #include "files/binary_layout.h"
 #include "files/byte_cursor.h"
 #include "files/crs_hl_file.h"
+#include "files/file_kind.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/file_bytes.h"
@@ -184,7 +185,7 @@ public:
         readOffsetTable();
         checkPartsInFile();
         if (partPresent(0)) readHeaderPart(0, identificationPart());
-        if (partPresent(1)) readHeaderPart(1, geometryPart());
+        if (partPresent(1)) readGeometry();
         if (partPresent(2)) readSampling();
         if (partPresent(3)) readHeaderPart(3, tubesPart());
         if (partPresent(4)) readSectionTable();
@@ -256,6 +257,16 @@ private:
     RowsRead readHeaderPart(int k, Table<PileHeaderRecord> table) {
         PartReader reader = part(k);
         return readFields(reader, table, m_header);
+    }
+
+    // The diameter of a result (*.CHP) was written from the pile's
+    // millimetres and is read as such; a raw file's figure may be the
+    // instrument's metres. Read through the metre guess, a result's 13 mm
+    // would come back as 13000.
+    void readGeometry() {
+        const RowsRead rows = readHeaderPart(1, geometryPart());
+        if (rows[kDiameterRow] && extensionKind(m_path) != ExtensionKind::Chp)
+            m_header.m_fDiameter = PileDiameterMm(m_header.m_fDiameter);
     }
 
     void readSampling() {

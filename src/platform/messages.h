@@ -362,6 +362,19 @@ inline constexpr std::string_view kOnlineUpdateUnavailable = "本版本不提供
 inline constexpr std::string_view kHelpUnavailable = "未找到帮助文档或无法打开它。";
 
 // --- print: table heads, continuous printing, print settings dialogs ---
+// The output form's number fields. A refusal names the field first:
+// "设计桩径：请输入一个整数。".
+inline constexpr std::string_view kFieldRefusalSeparator = "：";
+// Closing the window, 新建 or 打开 while a field holds text it refuses:
+// "“设计桩径”中的“abc”不是数字。" and the question; 是 drops the text and
+// goes on, 否 goes back to the field.
+inline constexpr std::string_view kFieldTextBefore = "“";
+inline constexpr std::string_view kFieldTextMiddle = "”中的“";
+inline constexpr std::string_view kFieldTextNotNumber = "”不是数字。";
+inline constexpr std::string_view kFieldTextNotInteger = "”不是整数。";
+inline constexpr std::string_view kFieldTextOutOfRange = "”超出了数值范围。";
+inline constexpr std::string_view kAskDropFieldText =
+    "\n是否放弃这次输入、恢复原值并继续？\n选“否”返回该栏修改。";
 // "seldefhead.dat" could not be written (the heads stay in memory).
 inline constexpr std::string_view kSaveHeadsFailed = "保存自定义表头文件seldefhead.dat失败！";
 // Output refused: a user-defined head mode without a head, or a saved head

@@ -1,8 +1,11 @@
 #include "print/out_form_logic.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "document/number_input.h"
 #include "model/sam_list.h"
+#include "platform/messages.h"
 
 namespace outform {
 
@@ -23,6 +26,9 @@ std::string_view FirstCharacters(std::string_view text, size_t count) {
     }
     return text.substr(0, at);
 }
+
+// Characters of a refused text the question shows.
+constexpr size_t kShownTextLength = 20;
 
 }  // namespace
 
@@ -81,6 +87,34 @@ bool TestedDepths(const CSamList& section, float& deepest, float& shallowest) {
     deepest = section.GetNode(forward)->m_fSourDepth;
     shallowest = section.GetNode(backward)->m_fSourDepth;
     return true;
+}
+
+FieldRefusal RefusalOfField(std::string_view text, bool whole) {
+    switch (RefusalOf(text)) {
+        case NumberRefusal::NotANumber: return FieldRefusal::NotANumber;
+        case NumberRefusal::OutOfRange: return FieldRefusal::OutOfRange;
+        case NumberRefusal::None: break;
+    }
+    const float number = TypedNumber(text).value_or(0.0f);
+    return whole && std::trunc(number) != number ? FieldRefusal::NotWhole : FieldRefusal::None;
+}
+
+std::string RefusalMessage(std::string_view caption, FieldRefusal why) {
+    const std::string_view refusal = why == FieldRefusal::NotWhole     ? msg::kEnterInteger
+                                     : why == FieldRefusal::OutOfRange ? msg::kNumberOutOfRange
+                                                                       : msg::kEnterNumber;
+    return std::string(caption) + std::string(msg::kFieldRefusalSeparator) + std::string(refusal);
+}
+
+std::string DropTextQuestion(std::string_view caption, std::string_view text, FieldRefusal why) {
+    const std::string_view shown = FirstCharacters(text, kShownTextLength);
+    const std::string_view reason = why == FieldRefusal::NotWhole     ? msg::kFieldTextNotInteger
+                                    : why == FieldRefusal::OutOfRange ? msg::kFieldTextOutOfRange
+                                                                      : msg::kFieldTextNotNumber;
+    return std::string(msg::kFieldTextBefore) + std::string(caption) +
+           std::string(msg::kFieldTextMiddle) + std::string(shown) +
+           (shown.size() < text.size() ? "…" : "") + std::string(reason) +
+           std::string(msg::kAskDropFieldText);
 }
 
 }  // namespace outform

@@ -1,7 +1,8 @@
 #pragma once
 // What the output form decides without its widgets: the standard list, the
 // recent-entry lists, the header dates, the sections each display choice of
-// a CT pile shows, and the tested length of a section.
+// a CT pile shows, the tested length of a section, and what its number
+// fields refuse.
 #include <array>
 #include <optional>
 #include <span>
@@ -53,5 +54,16 @@ std::span<const int> DisplaySections(int mode, int choice);
 // (the walks from both ends of the analysed range); false when the section
 // has no points.
 bool TestedDepths(const CSamList& section, float& deepest, float& shallowest);
+
+// Why a number field's text gives the pile no number: none, no number, a
+// fraction where the field holds whole numbers, or too long or too large.
+enum class FieldRefusal { None, NotANumber, NotWhole, OutOfRange };
+FieldRefusal RefusalOfField(std::string_view text, bool whole);
+// The refusal naming the field by `caption`: "设计桩径：请输入一个整数。".
+std::string RefusalMessage(std::string_view caption, FieldRefusal why);
+// The question before the pile goes while the field holds `text`:
+// "“设计桩径”中的“abc”不是数字。" and whether to drop it and go on. A long
+// text is cut, so that the box stays readable.
+std::string DropTextQuestion(std::string_view caption, std::string_view text, FieldRefusal why);
 
 }  // namespace outform

@@ -16,7 +16,6 @@
 #include <QToolTip>
 #include <cstdio>
 
-#include "dialogs/dialog_common.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
@@ -55,13 +54,16 @@ std::string CVeltorDoc::*const kLockedTexts[5] = {
 }  // namespace
 
 // The number fields in the order they are checked, each with the header
-// number it edits.
+// number it edits. The files, the pages and the reports hold the diameter
+// in whole millimetres: a fraction typed there would be shown, printed and
+// saved as different numbers.
 const std::array<CPrintOutForm::NumberField, 5> CPrintOutForm::kNumberFields = {{
-    {&CPrintOutForm::m_intervalLength, &PileHeaderRecord::m_fPileLent},
-    {&CPrintOutForm::m_diameter, &PileHeaderRecord::m_fDiameter},
-    {&CPrintOutForm::m_topLevel, &PileHeaderRecord::m_fTopElevation},
-    {&CPrintOutForm::m_bottomLevel, &PileHeaderRecord::m_fBottomElevation},
-    {&CPrintOutForm::m_testedLength, &PileHeaderRecord::m_fTestedLength},
+    {&CPrintOutForm::m_intervalLength, &PileHeaderRecord::m_fPileLent, "桩长", "%.2f", false},
+    {&CPrintOutForm::m_diameter, &PileHeaderRecord::m_fDiameter, "设计桩径", "%.0f", true},
+    {&CPrintOutForm::m_topLevel, &PileHeaderRecord::m_fTopElevation, "桩顶标高", "%.2f", false},
+    {&CPrintOutForm::m_bottomLevel, &PileHeaderRecord::m_fBottomElevation, "桩底标高", "%.2f",
+     false},
+    {&CPrintOutForm::m_testedLength, &PileHeaderRecord::m_fTestedLength, "检测长度", "%.2f", false},
 }};
 
 CPrintOutForm::CPrintOutForm(CVeltorDoc& doc, CPrintView* view, QWidget* parent)
@@ -248,10 +250,6 @@ void CPrintOutForm::FillHeaderFields() {
         line->setText(text);
     };
     set(m_pileNo, toQt(header.m_strPileNo));
-    set(m_diameter, Fixed("%.0f", header.m_fDiameter));
-    set(m_intervalLength, Fixed("%.2f", header.m_fPileLent));
-    set(m_topLevel, Fixed("%.2f", header.m_fTopElevation));
-    set(m_bottomLevel, Fixed("%.2f", header.m_fBottomElevation));
     set(m_pileType, toQt(header.m_strPileType));
 
     // Dates: a text that parses is written back in its short form; one that
@@ -275,9 +273,13 @@ void CPrintOutForm::FillHeaderFields() {
         // above the deepest point.
         if (const CSamNode* start = section->GetNode(section->m_nFirstPoint))
             header.m_fTestDepth = start->m_fSourDepth;
-        header.m_fTestedLength = deepest - shallowest;
+        // The tested length is the pile's own once it holds one (typed here,
+        // read from a result, set with the analysed range); only a pile
+        // that holds none (-1: raw files carry none) has it worked out from
+        // the analysed points.
+        if (header.m_fTestedLength < 0.0f) header.m_fTestedLength = deepest - shallowest;
     }
-    set(m_testedLength, Fixed("%.2f", header.m_fTestedLength));
+    for (std::size_t k = 0; k < kNumberFields.size(); ++k) ShowNumber(k);
     KeepNumbers(nullptr);
 }
 
@@ -299,10 +301,12 @@ void CPrintOutForm::ClearHeaderFields() {
         combo->clear();
         combo->clearEditText();
     }
+    // Emptied as filled, not as typed (clear() would mark the text typed,
+    // and the next pile's numbers would not replace it).
     for (QLineEdit* line : {m_pileNo, m_pileType, m_intervalLength, m_diameter, m_topLevel,
                             m_bottomLevel, m_testedLength}) {
         const QSignalBlocker blocker(line);
-        line->clear();
+        line->setText(QString());
     }
     // As for a pile without dates: the pickers show today.
     for (QDateEdit* picker : {m_pourDate, m_testDate}) {
@@ -327,14 +331,9 @@ void CPrintOutForm::OnHeaderFieldChange() {
     if (m_bFilling || !FileOpen()) return;
     PileHeaderRecord& header = m_doc.m_header;
     for (size_t k = 0; k < 5; ++k) header.*kTextFields[k] = toUtf8(m_textCombos[k]->currentText());
+    // The tested length is left as it stands: the other fields do not
+    // change it, and it may have been typed.
     for (QLineEdit* line : {m_topLevel, m_bottomLevel, m_intervalLength}) TakeNumber(line);
-    const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
-    float deepest = 0.0f, shallowest = 0.0f;
-    if (section && outform::TestedDepths(*section, deepest, shallowest)) {
-        header.m_fTestedLength = std::min(header.m_fTestDepth, deepest) - shallowest;
-        const QSignalBlocker blocker(m_testedLength);
-        m_testedLength->setText(Fixed("%.2f", header.m_fTestedLength));
-    }
     header.m_strPileNo = toUtf8(m_pileNo->text());
     m_doc.m_nPrintMode = m_printMode->currentIndex();
     m_customHead->setEnabled(m_doc.m_nPrintMode == kCustomHeadMode);
@@ -357,9 +356,13 @@ void CPrintOutForm::OnElevationChange() {
 // form's values refuse the text (CheckNumberFields).
 void CPrintOutForm::TakeNumber(const QLineEdit* line) {
     for (std::size_t k = 0; k < kNumberFields.size(); ++k) {
-        if (this->*kNumberFields[k].line != line) continue;
-        const std::optional<float> number = NumberWhileTyped(toUtf8(line->text()), m_doc.Port());
-        m_doc.m_header.*kNumberFields[k].number = number.value_or(m_keptNumbers[k]);
+        const NumberField& field = kNumberFields[k];
+        if (this->*field.line != line) continue;
+        const std::string text = toUtf8(line->text());
+        std::optional<float> number = NumberWhileTyped(text, m_doc.Port());
+        if (outform::RefusalOfField(text, field.whole) != outform::FieldRefusal::None)
+            number.reset();
+        m_doc.m_header.*field.number = number.value_or(m_keptNumbers[k]);
     }
 }
 
@@ -369,12 +372,56 @@ void CPrintOutForm::KeepNumbers(const QObject* focused) {
             m_keptNumbers[k] = m_doc.m_header.*kNumberFields[k].number;
 }
 
-bool CPrintOutForm::CheckNumberFields() {
-    if (!FileOpen()) return true;
-    for (const NumberField& field : kNumberFields) {
-        QLineEdit* line = this->*field.line;
+void CPrintOutForm::ShowNumber(std::size_t k) {
+    const NumberField& field = kNumberFields[k];
+    QLineEdit* line = this->*field.line;
+    if (line->isModified() &&
+        outform::RefusalOfField(toUtf8(line->text()), field.whole) != outform::FieldRefusal::None)
+        return;
+    const QSignalBlocker blocker(line);
+    line->setText(Fixed(field.format, m_doc.m_header.*field.number));
+}
+
+std::optional<CPrintOutForm::Refused> CPrintOutForm::FirstRefusedField() const {
+    if (!FileOpen()) return std::nullopt;
+    for (std::size_t k = 0; k < kNumberFields.size(); ++k) {
+        const QLineEdit* line = this->*kNumberFields[k].line;
         // Only what was typed: a field the form filled shows the pile's number.
-        if (line->isModified() && !EditsHoldNumbers({line}, m_doc.Port())) return false;
+        if (!line->isModified()) continue;
+        const outform::FieldRefusal why =
+            outform::RefusalOfField(toUtf8(line->text()), kNumberFields[k].whole);
+        if (why != outform::FieldRefusal::None) return Refused{k, why};
+    }
+    return std::nullopt;
+}
+
+void CPrintOutForm::FocusField(QLineEdit* line) {
+    line->setFocus();
+    line->selectAll();
+}
+
+bool CPrintOutForm::CheckNumberFields() {
+    const std::optional<Refused> refused = FirstRefusedField();
+    if (!refused) return true;
+    const NumberField& field = kNumberFields[refused->field];
+    m_doc.Port().showMessage(outform::RefusalMessage(field.caption, refused->why));
+    FocusField(this->*field.line);
+    return false;
+}
+
+bool CPrintOutForm::DropRefusedText() {
+    while (const std::optional<Refused> refused = FirstRefusedField()) {
+        const NumberField& field = kNumberFields[refused->field];
+        QLineEdit* line = this->*field.line;
+        const std::string question =
+            outform::DropTextQuestion(field.caption, toUtf8(line->text()), refused->why);
+        if (m_doc.Port().ask(question, PortButtons::YesNo) != PortAnswer::Yes) {
+            FocusField(line);
+            return false;
+        }
+        // The pile kept the field's last number while the text stood.
+        line->setModified(false);
+        ShowNumber(refused->field);
     }
     return true;
 }

@@ -12,11 +12,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "model/helpers.h"
 #include "model/pile_header_record.h"
+#include "print/out_form_logic.h"
 
 class CVeltorDoc;
 class CPrintView;
@@ -34,8 +36,10 @@ public:
 
     // Fills every control from the document (entering the output screen,
     // and after anything else changed what it shows). Header dates that
-    // parse are written back in their short form; the pile length and
-    // tested length follow the current section.
+    // parse are written back in their short form; the test depth follows
+    // the current section, and so does the tested length of a pile that
+    // holds none. A number field holding typed text the pile refused keeps
+    // it.
     void OnInitialUpdate();
     // Leaves the output screen: the main mode comes back, then the five
     // recent lists take the combos' texts.
@@ -45,10 +49,18 @@ public:
     // The number of sections the output shows (0 while no file is open).
     int CountShownSections() const;
     // Before anything takes the form's values: every number field typed
-    // into since the form was filled holds a number as the user means it. Else false after "请输入一个数字。" with
-    // the first such field focused and its text selected; the pile keeps
-    // that field's last number. True while no file is open.
+    // into since the form was filled holds a number as the user means it
+    // (设计桩径 a whole number of mm). Else false after the field's caption
+    // and "请输入一个数字。" ("请输入一个整数。" for a fraction, the range message
+    // for a text too long or too large), with the first such field focused
+    // and its text selected; the pile keeps that field's last number. True
+    // while no file is open.
     bool CheckNumberFields();
+    // Before the pile goes (closing, 新建, 打开): true when no field holds
+    // text it refuses, or when the user chooses to drop each such text (the
+    // field shows the pile's number again); false, with the field focused,
+    // when the user goes back to it.
+    bool DropRefusedText();
 
     // Set by the shell.
     std::function<void()> returnToMainMode;  // the wave-train or data-table mode
@@ -104,6 +116,16 @@ private:
     void TakeNumber(const QLineEdit* line);
     // Keeps the header numbers of the number field `focused` (all for null).
     void KeepNumbers(const QObject* focused);
+    // Number field k shows the pile's number, unless it holds typed text
+    // the pile refused: that stays until it is typed again or dropped.
+    void ShowNumber(std::size_t k);
+    // The first number field holding typed text the pile refused, and why.
+    struct Refused {
+        std::size_t field;
+        outform::FieldRefusal why;
+    };
+    std::optional<Refused> FirstRefusedField() const;
+    void FocusField(QLineEdit* line);
     void OnElevationChange();
     void OnTopLevelEnter();
     void OnTextSelected(TextCombo which, int index);
@@ -133,6 +155,9 @@ private:
     struct NumberField {
         QLineEdit* CPrintOutForm::*line;
         float PileHeaderRecord::*number;
+        const char* caption;  // names the field in its refusals
+        const char* format;   // the number as the field shows it
+        bool whole;           // whole millimetres: a fraction is refused
     };
     static const std::array<NumberField, 5> kNumberFields;
     std::array<float, 5> m_keptNumbers{};  // as each field took the focus

@@ -35,11 +35,12 @@ void FileCommands::AddRecentFile(const std::string& path) {
     RebuildRecentMenu();
 }
 
-// The framework's new document: the question about a modified pile (the
+// The framework's new document: a typed value the output form refuses is
+// dropped or kept, then the question about a modified pile (the
 // document's own, with its save prompt), then the window shows no pile.
 void FileCommands::OnFileNew() {
     CVeltorDoc& doc = m_frame.Doc();
-    if (!doc.SaveModified()) return;
+    if (!m_frame.LetTypedValuesGo() || !doc.SaveModified()) return;
     doc.OnNewDocument();
     emit m_frame.pileReplaced();
     m_frame.RefreshFromDocument();

@@ -147,8 +147,8 @@ void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
     if (!action) return;
     m_implemented[id] = true;
     disconnect(action, &QAction::triggered, this, nullptr);
-    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] {
-        if (typedValuesAccepted && !typedValuesAccepted()) return;
+    connect(action, &QAction::triggered, this, [this, id, handler = std::move(handler)] {
+        if (readsOutputForm(id) && typedValuesAccepted && !typedValuesAccepted()) return;
         handler();
         UpdateCommandStates();
     });

@@ -91,8 +91,11 @@ public:
     // The same once the question has been answered.
     bool OpenAskedFile(const std::string& path);
     // The question of a modified pile before the window closes or another
-    // file replaces it; true when the pile may go.
+    // file replaces it, after LetTypedValuesGo; true when the pile may go.
     bool AskSaveModified();
+    // Before the pile goes: true when the output form holds no refused
+    // typed value or the user drops it (typedValuesDropped).
+    bool LetTypedValuesGo();
     // The open command: the file prompt, then OpenFile.
     void OnFileOpen();
     // Files dropped on the window: the first local one opens; false when
@@ -145,10 +148,16 @@ public:
     // Set by the print view: ends a print preview that is shown and answers
     // true, so that closing the window then only ends the preview.
     std::function<bool()> endPreviewOnClose;
-    // Set by the output form: false (after its message) while a field it
-    // shows holds a typed value it refuses. No command runs and the pile
-    // does not go (close, open, new) until the value is typed again.
+    // Set by the output form: false (after its message naming the field)
+    // while a field it shows holds a typed value it refuses. The commands
+    // that read the form's values (readsOutputForm) do not run until the
+    // value is typed again; the others go on.
     std::function<bool()> typedValuesAccepted;
+    // Set by the output form: asked before the pile goes (close, open,
+    // new) while a field holds such a value; true when there is none or the
+    // user drops it (the pile's own number comes back), false when the user
+    // goes back to the field.
+    std::function<bool()> typedValuesDropped;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

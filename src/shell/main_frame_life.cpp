@@ -61,10 +61,10 @@ void CMainFrame::OnFileOpen() {
 // The question of a modified pile before the window closes or another file
 // replaces it: Yes saves as a result file (a cancelled prompt or a failed
 // save keeps the pile), No goes on without saving, Cancel keeps the pile.
-// True when the pile may go. Not asked while the output form refuses a
-// typed value.
+// True when the pile may go. Asked once a typed value the output form
+// refuses has been dropped.
 bool CMainFrame::AskSaveModified() {
-    if (typedValuesAccepted && !typedValuesAccepted()) return false;
+    if (!LetTypedValuesGo()) return false;
     if (!m_road->IsModified()) return true;
     switch (m_port->ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
         case PortAnswer::No:
@@ -80,6 +80,8 @@ bool CMainFrame::AskSaveModified() {
     path = withDefaultExtension(path, "CHP");
     return m_road->SaveDocument(path);
 }
+
+bool CMainFrame::LetTypedValuesGo() { return !typedValuesDropped || typedValuesDropped(); }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (endPreviewOnClose && endPreviewOnClose()) {

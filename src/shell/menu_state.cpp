@@ -44,8 +44,29 @@ constexpr std::array kRows = {
 constexpr std::array kPileOutputs = {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kReportWord,
                                      cmd::kReportPicture, cmd::kExportExcel};
 
+constexpr std::array kFormReaders = {cmd::kFileSave,          cmd::kSaveResult,
+                                     cmd::kSaveCtAnalysis,    cmd::kFilePrint,
+                                     cmd::kFilePrintPreview,  cmd::kContinuousPrint,
+                                     cmd::kReportWord,        cmd::kReportPicture,
+                                     cmd::kExportExcel,       cmd::kExportLedger,
+                                     cmd::kExportPointWave,   cmd::kSinglePileReport1,
+                                     cmd::kSinglePileReport2, cmd::kSinglePileReport3,
+                                     cmd::kSinglePileReport4, cmd::kSinglePileTransport,
+                                     cmd::kInfoTable1,        cmd::kInfoTable2,
+                                     cmd::kInfoTable3,        cmd::kInfoTable4,
+                                     cmd::kInfoTableShenzhen, cmd::kInfoTableGuizhou,
+                                     cmd::kSummaryTable,      cmd::kPreliminaryTable,
+                                     cmd::kInterimReport,     cmd::kMultiPileRegular,
+                                     cmd::kMultiPileHenan,    cmd::kMultiPileChongqing,
+                                     cmd::kMultiPileRail,     cmd::kMultiPileSichuan,
+                                     cmd::kMultiPileHengwan,  cmd::kMultiPileGuizhou,
+                                     cmd::kViewWaveTrain,     cmd::kViewDataTable,
+                                     cmd::kViewReturnMain};
+
 }  // namespace
 
 std::span<const MenuStateRow> menuStateTable() { return kRows; }
 
 bool needsOpenPile(int id) { return std::ranges::find(kPileOutputs, id) != kPileOutputs.end(); }
+
+bool readsOutputForm(int id) { return std::ranges::find(kFormReaders, id) != kFormReaders.end(); }

@@ -31,3 +31,9 @@ std::span<const MenuStateRow> menuStateTable();
 // picture report and workbook): greyed while no pile is open, whatever the
 // mode offers.
 bool needsOpenPile(int id);
+
+// The commands that read the output form's values (saves, prints, reports,
+// outputs, leaving the output view): refused while a field of the form
+// holds a typed value it refuses. The rest (关于, the bars, the standards,
+// the settings) go on.
+bool readsOutputForm(int id);

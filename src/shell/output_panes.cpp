@@ -70,6 +70,9 @@ void InstallOutputPanes(CMainFrame& frame) {
     frame.typedValuesAccepted = [form] {
         return !theApp.m_bAnalysisOutput || form->CheckNumberFields();
     };
+    frame.typedValuesDropped = [form] {
+        return !theApp.m_bAnalysisOutput || form->DropRefusedText();
+    };
     frame.ReplaceOutputForm(form);
     frame.returnToMain = [form] { form->OnReturnToMain(); };
 }

@@ -77,3 +77,45 @@ TEST(OutFormLogic, DisplayChoicesListTheirSections) {
     EXPECT_TRUE(list(0, 9).empty());
     EXPECT_TRUE(list(3, 0).empty());
 }
+
+// What a number field refuses: no number, a number too long or too large,
+// and a fraction where whole millimetres go; each refusal names the field.
+TEST(OutFormLogic, NumberFieldsRefuseAndNameTheField) {
+    using outform::FieldRefusal;
+    struct Case {
+        std::string text;
+        bool whole;
+        FieldRefusal why;
+    };
+    const Case cases[] = {
+        {"15.5", false, FieldRefusal::None},
+        {"48,5", false, FieldRefusal::None},
+        {"1200", true, FieldRefusal::None},
+        {"1e3", true, FieldRefusal::None},
+        {"12.0", true, FieldRefusal::None},
+        {"12.5", true, FieldRefusal::NotWhole},
+        {"-0.5", true, FieldRefusal::NotWhole},
+        {"abc", true, FieldRefusal::NotANumber},
+        {"", false, FieldRefusal::NotANumber},
+        {"1,2,3", false, FieldRefusal::NotANumber},
+        {"1e40", false, FieldRefusal::OutOfRange},
+        {std::string(130, '1'), true, FieldRefusal::OutOfRange},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(outform::RefusalOfField(c.text, c.whole), c.why) << c.text << " " << c.whole;
+
+    EXPECT_EQ(outform::RefusalMessage("设计桩径", FieldRefusal::NotWhole),
+              "设计桩径：请输入一个整数。");
+    EXPECT_EQ(outform::RefusalMessage("桩长", FieldRefusal::NotANumber), "桩长：请输入一个数字。");
+    EXPECT_EQ(outform::RefusalMessage("检测长度", FieldRefusal::OutOfRange),
+              "检测长度：您所输入的数据严重超出范围！程序将记录上次有效的数据");
+    const std::string ask = "\n是否放弃这次输入、恢复原值并继续？\n选“否”返回该栏修改。";
+    EXPECT_EQ(outform::DropTextQuestion("设计桩径", "abc", FieldRefusal::NotANumber),
+              "“设计桩径”中的“abc”不是数字。" + ask);
+    EXPECT_EQ(outform::DropTextQuestion("设计桩径", "12.5", FieldRefusal::NotWhole),
+              "“设计桩径”中的“12.5”不是整数。" + ask);
+    // A long text is cut after 20 characters, whole characters only.
+    EXPECT_EQ(outform::DropTextQuestion("桩长", std::string(10, '1') + "一二三四五六七八九十十一",
+                                        FieldRefusal::NotANumber),
+              "“桩长”中的“1111111111一二三四五六七八九十…”不是数字。" + ask);
+}

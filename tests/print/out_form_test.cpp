@@ -315,3 +315,63 @@ TEST_F(OutFormTest, NoFileLeavesTheFixedListsAndEmptyRows) {
     QTest::keyClicks(form->m_pileNo, QStringLiteral("X"));
     EXPECT_EQ(doc.m_header.m_strPileNo, pileNo);
 }
+
+// 检测长度 as typed stands: other fields typed after it, a refill of the
+// form and the number it shows leave it; only a pile holding none (-1) has
+// it worked out from the analysed points.
+TEST_F(OutFormTest, TypedTestedLengthStaysThroughOtherFieldsAndRefills) {
+    pile = printpiles::LoadThreeTube(doc);
+    Form();
+    EXPECT_EQ(form->m_testedLength->text(), QStringLiteral("19.80"));
+    const auto retype = [](QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, text);
+    };
+    retype(form->m_testedLength, QStringLiteral("15.5"));
+    retype(form->m_diameter, QStringLiteral("1500"));
+    retype(form->m_intervalLength, QStringLiteral("18"));
+    QTest::keyClicks(form->m_pileNo, QStringLiteral("-B"));
+    EXPECT_EQ(form->m_testedLength->text(), QStringLiteral("15.5"));
+    EXPECT_FLOAT_EQ(doc.m_header.m_fTestedLength, 15.5f);
+    form->OnInitialUpdate();
+    EXPECT_EQ(form->m_testedLength->text(), QStringLiteral("15.50"));
+    EXPECT_FLOAT_EQ(doc.m_header.m_fTestedLength, 15.5f);
+    doc.m_header.m_fTestedLength = -1.0f;
+    form->OnInitialUpdate();
+    EXPECT_EQ(form->m_testedLength->text(), QStringLiteral("19.80"));
+}
+
+// 设计桩径 holds whole millimetres: "12.5" is refused like text that is no
+// number (the pile keeps 1800, the field keeps "12.5" through a refill)
+// and named with its caption; dropping it before the pile goes shows the
+// pile's number again, going back keeps it.
+TEST_F(OutFormTest, DiameterFractionRefusedAndDroppedOnlyWhenAsked) {
+    pile = printpiles::LoadThreeTube(doc);
+    doc.m_header.m_fDiameter = 1800.0f;
+    Form();
+    form->m_diameter->selectAll();
+    QTest::keyClicks(form->m_diameter, QStringLiteral("12.5"));
+    EXPECT_FLOAT_EQ(doc.m_header.m_fDiameter, 1800.0f);
+    form->OnInitialUpdate();
+    EXPECT_EQ(form->m_diameter->text(), QStringLiteral("12.5"));
+    EXPECT_FALSE(form->CheckNumberFields());
+    EXPECT_EQ(port.messages, std::vector<std::string>{"设计桩径：请输入一个整数。"});
+
+    port.answers = {PortAnswer::No};
+    EXPECT_FALSE(form->DropRefusedText());
+    EXPECT_EQ(form->m_diameter->text(), QStringLiteral("12.5"));
+    ASSERT_EQ(port.questions.size(), 1u);
+    EXPECT_EQ(port.questions[0],
+              "“设计桩径”中的“12.5”不是整数。\n是否放弃这次输入、恢复原值并继续？"
+              "\n选“否”返回该栏修改。");
+    port.answers = {PortAnswer::Yes};
+    EXPECT_TRUE(form->DropRefusedText());
+    EXPECT_EQ(form->m_diameter->text(), QStringLiteral("1800"));
+    EXPECT_TRUE(form->CheckNumberFields());
+
+    form->m_diameter->selectAll();
+    QTest::keyClicks(form->m_diameter, QStringLiteral("1e3"));
+    EXPECT_FLOAT_EQ(doc.m_header.m_fDiameter, 1000.0f);
+    EXPECT_TRUE(form->CheckNumberFields());
+}

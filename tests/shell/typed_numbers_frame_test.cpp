@@ -1,10 +1,12 @@
 // Numbers typed into the window as users type them by mistake, by keys on
 // the window the program builds: a text that is no number ("abc", an
 // emptied field, "1.234,5", "1,2,3") in a number field of the output form
-// is refused with "请输入一个数字。" on every road that takes the form's
-// values, the focus goes back to the field and the pile keeps its number;
+// is refused with the field's caption and "请输入一个数字。" on every road
+// that takes the form's values, the focus goes back to the field and the
+// pile keeps its number;
 // the section panel refuses such text as well, 跨距 with its message for a
 // spacing that is not above zero.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -35,8 +37,9 @@ const QString kNotNumbers[] = {QStringLiteral("abc"), QString(), QStringLiteral(
                                QStringLiteral("1,2,3")};
 
 // Runs `call` and answers every modal window that opens meanwhile: a message
-// box with OK, giving its text; any other window (a file or print prompt: a
-// road that went on) is closed and named "<other window>".
+// box with OK (a question with 否), giving its text; any other window (a
+// file or print prompt: a road that went on) is closed and named
+// "<other window>".
 std::vector<std::string> ModalTexts(const std::function<void()>& call) {
     std::vector<std::string> texts;
     QTimer poll;
@@ -46,7 +49,10 @@ std::vector<std::string> ModalTexts(const std::function<void()>& call) {
         if (!modal) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             texts.push_back(box->text().toStdString());
-            box->accept();
+            if (QAbstractButton* no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->accept();
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             texts.push_back("<other window>");
             dialog->reject();
@@ -124,7 +130,7 @@ TEST_F(TypedNumbersFrameTest, CtrlSRefusesAFormFieldHoldingNoNumberAndKeepsThePi
             Retype(field, typed);
             EXPECT_FLOAT_EQ(doc->m_header.*number.stored, before);  // not 0, not 1.23 or 1.2
             EXPECT_EQ(ModalTexts([&] { pressKey(*frame, Qt::Key_S); }),
-                      std::vector<std::string>{kEnterNumber});
+                      std::vector<std::string>{std::string(number.label) + "：" + kEnterNumber});
             EXPECT_EQ(frame->focusWidget(), field);
             EXPECT_EQ(field->text(), typed);  // there to be typed again
             EXPECT_FLOAT_EQ(SavedHead().*number.stored, before);
@@ -143,6 +149,7 @@ TEST_F(TypedNumbersFrameTest, CtrlSRefusesAFormFieldHoldingNoNumberAndKeepsThePi
 TEST_F(TypedNumbersFrameTest, EveryRoadThatTakesTheFormsValuesRefusesTheText) {
     CPrintOutForm& form = OpenResultInAnalysisOutput();
     Retype(form.m_diameter, QStringLiteral("abc"));
+    const std::vector<std::string> refused{"设计桩径：" + kEnterNumber};
     // Print, preview, Word, pictures, Excel, the reports, the save as a
     // result and leaving the output: none goes on to its prompt.
     for (const int command :
@@ -154,12 +161,16 @@ TEST_F(TypedNumbersFrameTest, EveryRoadThatTakesTheFormsValuesRefusesTheText) {
         QAction* action = frame->Action(command);
         ASSERT_NE(action, nullptr);
         if (!action->isEnabled()) continue;
-        EXPECT_EQ(ModalTexts([&] { action->trigger(); }), std::vector<std::string>{kEnterNumber});
+        EXPECT_EQ(ModalTexts([&] { action->trigger(); }), refused);
         EXPECT_EQ(frame->focusWidget(), form.m_diameter);
         EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
     }
-    // Closing the window does not ask to save a pile whose value is refused.
-    EXPECT_EQ(ModalTexts([&] { frame->close(); }), std::vector<std::string>{kEnterNumber});
+    // Closing the window asks first whether to drop the refused value; 否
+    // goes back to it, and the window stays.
+    EXPECT_EQ(
+        ModalTexts([&] { frame->close(); }),
+        std::vector<std::string>{"“设计桩径”中的“abc”不是数字。\n是否放弃这次输入、恢复原值并继续？"
+                                 "\n选“否”返回该栏修改。"});
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FLOAT_EQ(doc->m_header.m_fDiameter, 1200.0f);
 
