@@ -160,8 +160,8 @@ struct TubeCount {
 };
 
 // The pile diameter as a whole number of mm, rounded so that no diameter
-// loses a millimetre. Read as it stands: the reader takes a raw file's
-// figure through PileDiameterMm (instruments write either unit).
+// loses a millimetre. Read as it stands: the reader takes the figure
+// through PileDiameterMm (older files hold whole metres).
 struct DiameterMm {
     using Target = PileHeaderRecord;
     static WireValue get(const PileHeaderRecord& h) {

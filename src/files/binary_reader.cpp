@@ -259,14 +259,13 @@ private:
         return readFields(reader, table, m_header);
     }
 
-    // The diameter of a result (*.CHP) was written from the pile's
-    // millimetres and is read as such; a raw file's figure may be the
-    // instrument's metres. Read through the metre guess, a result's 13 mm
-    // would come back as 13000.
+    // The diameter field holds whole metres in files of older programs and
+    // of the instruments, whole millimetres in those this program writes;
+    // no pile is under 20 mm across, so the output form keeps every
+    // diameter it takes clear of the metres' range.
     void readGeometry() {
         const RowsRead rows = readHeaderPart(1, geometryPart());
-        if (rows[kDiameterRow] && extensionKind(m_path) != ExtensionKind::Chp)
-            m_header.m_fDiameter = PileDiameterMm(m_header.m_fDiameter);
+        if (rows[kDiameterRow]) m_header.m_fDiameter = PileDiameterMm(m_header.m_fDiameter);
     }
 
     void readSampling() {

@@ -373,6 +373,10 @@ inline constexpr std::string_view kFieldTextMiddle = "”中的“";
 inline constexpr std::string_view kFieldTextNotNumber = "”不是数字。";
 inline constexpr std::string_view kFieldTextNotInteger = "”不是整数。";
 inline constexpr std::string_view kFieldTextOutOfRange = "”超出了数值范围。";
+inline constexpr std::string_view kFieldTextUnderMetreRange = "”不足20毫米，不是桩径。";
+// A diameter under 20 mm: data files keep such a figure as metres.
+inline constexpr std::string_view kEnterDiameterMillimetres =
+    "桩径以毫米为单位，请输入不小于20的整数（未知时输入0）。";
 inline constexpr std::string_view kAskDropFieldText =
     "\n是否放弃这次输入、恢复原值并继续？\n选“否”返回该栏修改。";
 // "seldefhead.dat" could not be written (the heads stay in memory).

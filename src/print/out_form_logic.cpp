@@ -89,18 +89,25 @@ bool TestedDepths(const CSamList& section, float& deepest, float& shallowest) {
     return true;
 }
 
-FieldRefusal RefusalOfField(std::string_view text, bool whole) {
+FieldRefusal RefusalOfField(std::string_view text, bool wholeMillimetres) {
     switch (RefusalOf(text)) {
         case NumberRefusal::NotANumber: return FieldRefusal::NotANumber;
         case NumberRefusal::OutOfRange: return FieldRefusal::OutOfRange;
         case NumberRefusal::None: break;
     }
+    if (!wholeMillimetres) return FieldRefusal::None;
     const float number = TypedNumber(text).value_or(0.0f);
-    return whole && std::trunc(number) != number ? FieldRefusal::NotWhole : FieldRefusal::None;
+    if (std::trunc(number) != number) return FieldRefusal::NotWhole;
+    // What the data files' diameter rule reads as metres.
+    constexpr float kSmallestMillimetres = 20.0f;
+    return number != 0.0f && number < kSmallestMillimetres ? FieldRefusal::UnderMetreRange
+                                                           : FieldRefusal::None;
 }
 
 std::string RefusalMessage(std::string_view caption, FieldRefusal why) {
-    const std::string_view refusal = why == FieldRefusal::NotWhole     ? msg::kEnterInteger
+    const std::string_view refusal = why == FieldRefusal::NotWhole ? msg::kEnterInteger
+                                     : why == FieldRefusal::UnderMetreRange
+                                         ? msg::kEnterDiameterMillimetres
                                      : why == FieldRefusal::OutOfRange ? msg::kNumberOutOfRange
                                                                        : msg::kEnterNumber;
     return std::string(caption) + std::string(msg::kFieldRefusalSeparator) + std::string(refusal);
@@ -108,7 +115,9 @@ std::string RefusalMessage(std::string_view caption, FieldRefusal why) {
 
 std::string DropTextQuestion(std::string_view caption, std::string_view text, FieldRefusal why) {
     const std::string_view shown = FirstCharacters(text, kShownTextLength);
-    const std::string_view reason = why == FieldRefusal::NotWhole     ? msg::kFieldTextNotInteger
+    const std::string_view reason = why == FieldRefusal::NotWhole ? msg::kFieldTextNotInteger
+                                    : why == FieldRefusal::UnderMetreRange
+                                        ? msg::kFieldTextUnderMetreRange
                                     : why == FieldRefusal::OutOfRange ? msg::kFieldTextOutOfRange
                                                                       : msg::kFieldTextNotNumber;
     return std::string(msg::kFieldTextBefore) + std::string(caption) +

@@ -56,9 +56,12 @@ std::span<const int> DisplaySections(int mode, int choice);
 bool TestedDepths(const CSamList& section, float& deepest, float& shallowest);
 
 // Why a number field's text gives the pile no number: none, no number, a
-// fraction where the field holds whole numbers, or too long or too large.
-enum class FieldRefusal { None, NotANumber, NotWhole, OutOfRange };
-FieldRefusal RefusalOfField(std::string_view text, bool whole);
+// fraction where the field holds whole millimetres, a figure under 20 there
+// (data files hold such a diameter as metres, so it would come back a
+// thousand times larger; 0 stays, for a diameter not known), or too long or
+// too large.
+enum class FieldRefusal { None, NotANumber, NotWhole, UnderMetreRange, OutOfRange };
+FieldRefusal RefusalOfField(std::string_view text, bool wholeMillimetres);
 // The refusal naming the field by `caption`: "设计桩径：请输入一个整数。".
 std::string RefusalMessage(std::string_view caption, FieldRefusal why);
 // The question before the pile goes while the field holds `text`:

@@ -125,26 +125,17 @@ TEST(BinaryReader, GeneratedChzGivesEveryHeaderField) {
     EXPECT_EQ(h.m_psdRange[0], (CurveRangeEntry{50000.0f, 0.0f, 0, 0.0f, 0.0f}));
 }
 
-// Raw files that hold the diameter in whole metres (1 for a 1.2 m pile)
-// read as metres, whole millimetres as they are; a result (*.CHP, any case)
-// was written from the pile's millimetres and reads as it stands, a small
-// figure too.
+// Files that hold the diameter in whole metres (1 for a 1.2 m pile, as
+// older programs and the instruments write it) read as metres, results too;
+// whole millimetres as they are.
 TEST(BinaryReader, PileDiameterOfWholeMetresOrMillimetres) {
-    struct Case {
-        const char* path;
-        int stored;
-        float mm;
-    };
-    const Case cases[] = {{"p.CHZ", 1, 1000.0f},    {"p.CT", 2, 2000.0f}, {"p.CHT", 13, 13000.0f},
-                          {"p.CHZ", 1200, 1200.0f}, {"p.CHP", 13, 13.0f}, {"p.chp", 1, 1.0f},
-                          {"p.CHP", 1200, 1200.0f}};
     const BinaryFixture f = SamplePile({0}, 1, 16);
-    for (const Case& c : cases) {
+    for (const auto& [stored, mm] : {std::pair{1, 1000.0f}, {2, 2000.0f}, {1200, 1200.0f}}) {
         std::string bytes = f.bytes();
-        binfix::PutInt32(bytes, static_cast<size_t>(f.offsets()[1] + 4), c.stored);
+        binfix::PutInt32(bytes, static_cast<size_t>(f.offsets()[1] + 4), stored);
         Loaded l;
-        l.read(bytes, c.path);
-        EXPECT_EQ(l.header.m_fDiameter, c.mm) << c.path << " " << c.stored;
+        l.read(bytes);
+        EXPECT_EQ(l.header.m_fDiameter, mm) << stored;
     }
 }
 

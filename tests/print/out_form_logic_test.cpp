@@ -95,6 +95,13 @@ TEST(OutFormLogic, NumberFieldsRefuseAndNameTheField) {
         {"12.0", true, FieldRefusal::None},
         {"12.5", true, FieldRefusal::NotWhole},
         {"-0.5", true, FieldRefusal::NotWhole},
+        // Diameters the data files would read back as metres; 0 is "not known".
+        {"13", true, FieldRefusal::UnderMetreRange},
+        {"19", true, FieldRefusal::UnderMetreRange},
+        {"-1800", true, FieldRefusal::UnderMetreRange},
+        {"20", true, FieldRefusal::None},
+        {"0", true, FieldRefusal::None},
+        {"13", false, FieldRefusal::None},
         {"abc", true, FieldRefusal::NotANumber},
         {"", false, FieldRefusal::NotANumber},
         {"1,2,3", false, FieldRefusal::NotANumber},
@@ -107,6 +114,8 @@ TEST(OutFormLogic, NumberFieldsRefuseAndNameTheField) {
     EXPECT_EQ(outform::RefusalMessage("设计桩径", FieldRefusal::NotWhole),
               "设计桩径：请输入一个整数。");
     EXPECT_EQ(outform::RefusalMessage("桩长", FieldRefusal::NotANumber), "桩长：请输入一个数字。");
+    EXPECT_EQ(outform::RefusalMessage("设计桩径", FieldRefusal::UnderMetreRange),
+              "设计桩径：桩径以毫米为单位，请输入不小于20的整数（未知时输入0）。");
     EXPECT_EQ(outform::RefusalMessage("检测长度", FieldRefusal::OutOfRange),
               "检测长度：您所输入的数据严重超出范围！程序将记录上次有效的数据");
     const std::string ask = "\n是否放弃这次输入、恢复原值并继续？\n选“否”返回该栏修改。";
@@ -114,6 +123,8 @@ TEST(OutFormLogic, NumberFieldsRefuseAndNameTheField) {
               "“设计桩径”中的“abc”不是数字。" + ask);
     EXPECT_EQ(outform::DropTextQuestion("设计桩径", "12.5", FieldRefusal::NotWhole),
               "“设计桩径”中的“12.5”不是整数。" + ask);
+    EXPECT_EQ(outform::DropTextQuestion("设计桩径", "13", FieldRefusal::UnderMetreRange),
+              "“设计桩径”中的“13”不足20毫米，不是桩径。" + ask);
     // A long text is cut after 20 characters, whole characters only.
     EXPECT_EQ(outform::DropTextQuestion("桩长", std::string(10, '1') + "一二三四五六七八九十十一",
                                         FieldRefusal::NotANumber),

@@ -212,7 +212,8 @@ TEST_F(OutputFormLeaveTest, NewAndOpenOfferTheSameWayOut) {
 }
 
 // "15.5" typed into 检测长度 stands after 设计桩径 is typed, is saved, shown
-// and reopened as 15.50; a whole 13 mm diameter comes back as 13.
+// and reopened as 15.50; 设计桩径 takes whole millimetres from 20 on (the
+// data files keep smaller figures as metres), and 1250 comes back as 1250.
 TEST_F(OutputFormLeaveTest, TypedTestedLengthAndDiameterSurviveSaveAndReopen) {
     CPrintOutForm& form = OpenInAnalysisOutput();
     Retype(form.m_testedLength, QStringLiteral("15.5"));
@@ -224,15 +225,20 @@ TEST_F(OutputFormLeaveTest, TypedTestedLengthAndDiameterSurviveSaveAndReopen) {
               std::vector<std::string>{"设计桩径：请输入一个整数。"});
     Retype(form.m_diameter, QStringLiteral("13"));
     QTest::keyClick(form.m_diameter, Qt::Key_Tab);
+    EXPECT_EQ(AnswerBoxes([&] { pressKey(*frame, Qt::Key_S); }),
+              std::vector<std::string>{
+                  "设计桩径：桩径以毫米为单位，请输入不小于20的整数（未知时输入0）。"});
+    Retype(form.m_diameter, QStringLiteral("1250"));
+    QTest::keyClick(form.m_diameter, Qt::Key_Tab);
     EXPECT_TRUE(AnswerBoxes([&] { pressKey(*frame, Qt::Key_S); }).empty());
     EXPECT_EQ(form.m_testedLength->text(), QStringLiteral("15.50"));
-    EXPECT_EQ(form.m_diameter->text(), QStringLiteral("13"));
+    EXPECT_EQ(form.m_diameter->text(), QStringLiteral("1250"));
     const PileHeaderRecord saved = SavedHead();
     EXPECT_FLOAT_EQ(saved.m_fTestedLength, 15.5f);
-    EXPECT_FLOAT_EQ(saved.m_fDiameter, 13.0f);
+    EXPECT_FLOAT_EQ(saved.m_fDiameter, 1250.0f);
 
     ClickTool(frame->OutputToolBar(), cmd::kViewReturnMain);
     CPrintOutForm& reopened = OpenInAnalysisOutput();
     EXPECT_EQ(reopened.m_testedLength->text(), QStringLiteral("15.50"));
-    EXPECT_EQ(reopened.m_diameter->text(), QStringLiteral("13"));
+    EXPECT_EQ(reopened.m_diameter->text(), QStringLiteral("1250"));
 }
