@@ -287,8 +287,6 @@ RuleFiles WriteRuleFiles(const std::filesystem::path& folder, const std::string&
     // Each record: 45 bytes of fields, the wave, then the 13 bytes.
     constexpr size_t kRecord = 45 + kWaveBytes + kFieldsAfterWave;
     const size_t lastSection = whole.size() - 5 * kRecord;
-    files.recordCut = (folder / "C2.CHP").string();
-    testfiles::writeBytes(files.recordCut, whole.substr(0, lastSection + 2 * kRecord));
     files.zeroTail = (folder / "Z2.CHP").string();
     const size_t tail = whole.size() / 10;
     testfiles::writeBytes(files.zeroTail,
