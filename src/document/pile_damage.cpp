@@ -14,10 +14,12 @@ constexpr uint16_t kZeroSample = 2048;  // a stored sample of 0
 // zero bytes written over a wave leave at most the few before them.
 constexpr int kFewSamples = 16;
 
+// Samples of the point's wave off the zero line, counted no further than
+// one past a few.
 int samplesOffZeroLine(const CSamNode& node) {
     const WaveBuffer& wave = node.m_pWave;
     int off = 0;
-    for (int i = 0; i < wave.size(); ++i)
+    for (int i = 0; i < wave.size() && off <= kFewSamples; ++i)
         if (wave[i] != kZeroSample) ++off;
     return off;
 }

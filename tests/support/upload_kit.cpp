@@ -294,6 +294,12 @@ RuleFiles WriteRuleFiles(const std::filesystem::path& folder, const std::string&
     files.zeroedLast = (folder / "Z3.CHP").string();
     testfiles::writeBytes(files.zeroedLast,
                           whole.substr(0, lastSection) + std::string(5 * kRecord, '\0'));
+    files.nearZero = (folder / "Z4.CHP").string();
+    std::string nearZero = whole;
+    for (size_t record = lastSection; record < whole.size(); record += kRecord)
+        std::fill(nearZero.begin() + static_cast<long>(record + 45 + 2 * 6),
+                  nearZero.begin() + static_cast<long>(record + kRecord), '\0');
+    testfiles::writeBytes(files.nearZero, nearZero);
 
     testpile::PileSpec spec;
     spec.topDepth = 0.4f;

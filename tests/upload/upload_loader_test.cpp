@@ -114,8 +114,8 @@ TEST_F(UploadLoaderTest, RefusedFilesAreSkippedWithTheirMessage) {
 }
 
 // The rule of the reports: a file opening reads only in part (cut short,
-// its last wave completed with the zero line, zero bytes over its records)
-// is left out with what opening warns of; one whose points run below its
+// its last wave completed with the zero line, zero bytes over its records
+// or its waves) is left out with what opening warns of; one whose points run below its
 // pile length goes, trimmed as opening trims it: as its twin measured only
 // to that length.
 TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) {
@@ -125,7 +125,8 @@ TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) 
         {rule.cutShort, std::string(msg::kFileEndsEarly)},
         {rule.zeroFilled, "文件中有1" + std::string(msg::kPointsWaveCompleted)},
         {rule.zeroTail, "文件中有1" + zeroed},
-        {rule.zeroedLast, std::string(msg::kFileEndsEarly) + "\n文件中有5" + zeroed}};
+        {rule.zeroedLast, std::string(msg::kFileEndsEarly) + "\n文件中有5" + zeroed},
+        {rule.nearZero, "文件中有5" + std::string(msg::kPointsNearZeroWave)}};
     for (const auto& [path, why] : leftOut) {
         SCOPED_TRACE(path);
         ASSERT_EQ(Load(path), UploadLoad::LeftOut);
