@@ -11,6 +11,7 @@
 #include "document/pile_damage.h"
 #include "files/file_kind.h"
 #include "files/section_statistics.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 
@@ -166,6 +167,37 @@ void restateStatistics(CheckedPile& pile) {
                 .storeIn(*sections[static_cast<size_t>(slot)]);
 }
 
+// A result section the outputs include: marked so, or never marked and
+// holding data (as the reports, the ledger and the upload mark them).
+bool inOutput(const CSamList& section) {
+    return section.m_bShown &&
+           (section.m_nOutputState == 1 || (section.m_nOutputState == -11 && section.m_bHasData));
+}
+
+// A point gives a velocity only with its arrival picked and its transducer
+// distance entered; a file saved before picking, or with no spacing, has
+// sections where none does, and their statistics would read as sound.
+bool holdsVelocity(const CSamList& section) {
+    return std::any_of(section.m_nodes.begin(), section.m_nodes.end(), [&](const auto& node) {
+        return node->HasWave() && node->m_nArrival > 0 && section.GetVelocity(node.get()) > 0.0f;
+    });
+}
+
+// One line for each section in output of a result pile that holds no
+// velocity; empty when every one holds some.
+std::string sectionsWithoutVelocity(const CheckedPile& pile) {
+    std::string lines;
+    if (pile.fileClass != 1) return lines;
+    for (const CSamList& section : pile.sections) {
+        if (!inOutput(section) || holdsVelocity(section)) continue;
+        const std::string pair =
+            std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+        if (!lines.empty()) lines += "\n";
+        lines += FormatMessage(msg::kSectionWithoutVelocity, {pair});
+    }
+    return lines;
+}
+
 // Smallest sample interval (us) a pile may carry (the spacing's: sam_list.h).
 constexpr float kMinSampleInterval = 0.00005f;
 constexpr float kFallbackSampleInterval = 1.0f;
@@ -205,7 +237,6 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile) {
         pile.warnings.add(ReadWarningKind::Trimmed, std::string(msg::kPointsCountBefore) +
                                                         std::to_string(belowPile) +
                                                         std::string(msg::kPointsBelowPile));
-    CheckLastSectionTop(pile.sections, pile.warnings);
     if (pile.fileClass == 1 && trimmed(pile.warnings)) restateStatistics(pile);
     // A pile must keep a point with a wave, or nothing of it could be shown.
     if (noneShown(
@@ -268,8 +299,10 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile) {
         if (!partRead.empty()) partRead += "\n";
         partRead += warning.text;
     }
-    if (partRead.empty()) return std::nullopt;
-    return partRead;
+    if (!partRead.empty()) return partRead;
+    // A pile nobody could judge gets no class in any output.
+    if (std::string unjudged = sectionsWithoutVelocity(pile); !unjudged.empty()) return unjudged;
+    return std::nullopt;
 }
 
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,

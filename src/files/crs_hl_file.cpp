@@ -47,6 +47,20 @@ bool openForReading(CrsHlFileBuffer& file, const std::string& path) {
     return false;
 }
 
+// Why a container holds no length marker, after "读取文件失败！", as its
+// end shows it: a run of zero bytes (at least the marker's length) where
+// the trailer belongs, or an end without the trailer.
+std::string missingMarkerText(std::string_view bytes) {
+    const size_t lastData = bytes.find_last_not_of('\0');
+    const size_t zeros =
+        lastData == std::string_view::npos ? bytes.size() : bytes.size() - lastData - 1;
+    const std::string lead(msg::kReadFileFailed);
+    if (zeros < kContainerMarker.size()) return lead + std::string(msg::kContainerWithoutMarker);
+    const auto count = static_cast<int>(
+        std::min<size_t>(zeros, static_cast<size_t>(std::numeric_limits<int>::max())));
+    return lead + FormatMessage(msg::kContainerTailZeroed, {count});
+}
+
 FileError mainFileFailure(int error) {
     return FileError(std::string(msg::kOpenFileFailed) + platform::ReadErrorReason(error));
 }
@@ -199,7 +213,7 @@ void CCrsHlFile::OpenForRead() {
         marker = bytes.rfind(kOldContainerMarker);
         markerLength = kOldContainerMarker.size();
     }
-    if (marker == std::string_view::npos) throw FileError(msg::kReadFileFailed);
+    if (marker == std::string_view::npos) throw FileError(missingMarkerText(bytes));
     size_t trailerStart = marker;
     while (trailerStart > 0 && marker - trailerStart < kContainerStars && bytes[trailerStart - 1] == '*')
         --trailerStart;

@@ -84,6 +84,14 @@ inline constexpr std::string_view kWriteFailedReason = "\n原因：%s。";
 inline constexpr std::string_view kCreateChwFailed = "创建CHw文件失败！";
 inline constexpr std::string_view kFileSizeBad = "文件的大小异常!";
 inline constexpr std::string_view kReadFileFailed = "读取文件失败！";
+// A result container without the length marker its writer ends it with,
+// after kReadFileFailed: zero bytes at its end, where the marker belongs
+// (their count in the %d), or none.
+inline constexpr std::string_view kContainerTailZeroed =
+    "文件已损坏：文件末尾的%d个字节都是零，"
+    "结果文件结尾的长度标记（SampleDataBinaryFileBegin:）已不存在。";
+inline constexpr std::string_view kContainerWithoutMarker =
+    "文件不完整或已损坏：文件末尾没有结果文件结尾的长度标记（SampleDataBinaryFileBegin:）。";
 inline constexpr std::string_view kFileChangedWhileReading =
     "文件在读取过程中被其他程序修改，读取失败！请稍后重新打开。";
 // Any reader: more points in one section than any depth grid may hold.
@@ -100,17 +108,21 @@ inline constexpr std::string_view kPointsWaveCompleted =
 inline constexpr std::string_view kPointsWithoutWave =
     "个测点的波形长度超过1024个采样，无法读取其波形，已舍去。";
 // Damage the readers cannot see (document/pile_damage.cpp): records and
-// waves of zero bytes, a file cut where a point record of its last section
-// ends. The section is named by its tubes; the depths are in m.
+// waves of zero bytes.
 inline constexpr std::string_view kPointsZeroed =
     "个测点的记录全为零（测距、声时和波幅都是零，波形是零线），不是测量数据，已舍去。";
 inline constexpr std::string_view kPointsZeroWave =
     "个测点的波形全为零线（文件中该波形的采样都是零），波形已损坏。";
+inline constexpr std::string_view kPointsNearZeroWave =
+    "个测点的波形只有几个采样不在零线上（文件中该波形的其余采样都是零），"
+    "不是测量的波形，波形已损坏。";
 inline constexpr std::string_view kRowsBlanked =
     "文件已损坏：测点表的后一部分是空白（零字节），其中的测点无法读取，只读取了其前面的测点。";
-inline constexpr std::string_view kLastSectionCut =
-    "文件不完整：最后一个剖面%s的测点止于%.2fm深处，而其他剖面都测到了%.2fm，"
-    "文件在该剖面中间就已结束，只读取了其中一部分。";
+// A result section in output none of whose points has a velocity (no
+// arrival picked, or no transducer distance): the pile cannot be judged.
+// The section is named by its tubes.
+inline constexpr std::string_view kSectionWithoutVelocity =
+    "剖面%s没有一个测点有声速（声时未判读或测距为零），无法判定桩身完整性类别。";
 // Any reader: the file ends before what it lists (its parts, sections or
 // rows): it was cut short, and only its beginning was read.
 inline constexpr std::string_view kFileEndsEarly =

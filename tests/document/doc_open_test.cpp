@@ -17,6 +17,7 @@
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+#include "support/short_sections.h"
 
 namespace {
 
@@ -291,6 +292,47 @@ TEST_F(DocOpen, SectionsShorterForAReasonOpenSilently) {
         m_port.messages.clear();
         ASSERT_TRUE(doc().OnOpenDocument(path));
         EXPECT_TRUE(m_port.messages.empty()) << testing::PrintToString(m_port.messages);
+    }
+}
+
+// A last section that starts lower than the others (its tube cut low at
+// the pile head) or was measured from 3 m only is whole: every format the
+// program writes opens it silently with all its points, and so does the
+// result the program saves from it.
+TEST_F(DocOpen, ALastSectionStartingLowerOpensWholeAndSilently) {
+    using testpile::ShortLastSection;
+    const struct {
+        ShortLastSection shape;
+        float top;
+        std::string stem;
+    } shapes[] = {{ShortLastSection::StartsLower, 0.3f, "lower"},
+                  {ShortLastSection::FromThreeMetres, 3.0f, "from3m"}};
+    for (const auto& [shape, top, stem] : shapes) {
+        auto pile = testpile::ShortSectionPile(shape, "S1");
+        const int points = static_cast<int>(
+            std::count_if(pile->sections[2].m_nodes.begin(), pile->sections[2].m_nodes.end(),
+                          [](const auto& node) { return node->HasWave(); }));
+        std::vector<std::string> paths = testpile::WriteShortSectionFiles(*pile, m_folder, stem);
+        paths.push_back(at(stem + "-resaved.CHP"));
+        for (const std::string& path : paths) {
+            SCOPED_TRACE(path);
+            m_port.messages.clear();
+            ASSERT_TRUE(doc().OnOpenDocument(path));
+            EXPECT_TRUE(m_port.messages.empty()) << testing::PrintToString(m_port.messages);
+            const CSamList& last = *doc().m_pSections[2];
+            int held = 0;
+            float shallowest = 100.0f;
+            for (const auto& node : last.m_nodes) {
+                if (!node->HasWave()) continue;
+                ++held;
+                shallowest = std::min(shallowest, node->m_fSourDepth);
+            }
+            EXPECT_EQ(held, points);
+            EXPECT_NEAR(shallowest, top, 1e-4);
+            if (path == paths[0]) {
+                ASSERT_TRUE(doc().OnSaveDocument(paths.back()));
+            }
+        }
     }
 }
 

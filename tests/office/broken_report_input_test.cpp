@@ -38,6 +38,7 @@
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
+#include "support/short_sections.h"
 #include "support/stand_in_host.h"
 
 namespace fs = std::filesystem;
@@ -130,18 +131,24 @@ protected:
         const size_t trailer = whole.rfind("Begin:");
         testfiles::writeBytes(at("lone.CHS"),
                               whole.substr(0, std::stoul(whole.substr(trailer + 6))));
+        // G1's container with its last 10 % zero bytes, its trailer among them.
+        std::string zeroTail = whole;
+        std::fill(zeroTail.begin() + static_cast<long>(whole.size() * 9 / 10), zeroTail.end(),
+                  '\0');
+        testfiles::writeBytes(at("zero-tail.CHP"), zeroTail);
         // Not a file: a folder and a pipe named as results; a file the user
         // may not read (the superuser may).
         fs::create_directory(at("folder.CHP"));
         ASSERT_EQ(::mkfifo(at("pipe.CHS").c_str(), 0600), 0);
-        damaged = {at("cut.CHP"),  at("damaged.CHS"),   at("folder.CHP"),
-                   at("lone.CHS"), at("no-points.CHP"), at("pipe.CHS")};
+        damaged = {at("cut.CHP"),       at("damaged.CHS"), at("folder.CHP"),   at("lone.CHS"),
+                   at("no-points.CHP"), at("pipe.CHS"),    at("zero-tail.CHP")};
         if (::geteuid() != 0) {
             fs::copy_file(good, at("locked.CHP"));
             fs::permissions(at("locked.CHP"), fs::perms::none);
             damaged.push_back(at("locked.CHP"));
         }
         partlyRead = testpile::WritePartlyReadResults(folder);
+        unjudged = testpile::WriteUnjudgedResults(folder);
     }
 
     std::string at(const char* name) const { return (folder / name).string(); }
@@ -157,20 +164,33 @@ protected:
         return office::ReportFileFailure(path, opens ? reason : reason.substr(0, reason.find('\n')));
     }
 
-    // The damaged and the partly read files in the order the reports take
-    // them, and their messages.
+    // The damaged, the partly read and the unjudged files in the order the
+    // reports take them, and their messages.
     std::vector<std::string> failingFiles() const {
         std::vector<std::string> files = damaged;
         files.insert(files.end(), partlyRead.begin(), partlyRead.end());
+        files.insert(files.end(), unjudged.begin(), unjudged.end());
         SortStrings(files);
         return files;
     }
     std::vector<std::string> failures() const {
         std::vector<std::string> texts;
-        for (const std::string& path : failingFiles())
+        for (const std::string& path : failingFiles()) {
+            if (std::ranges::count(unjudged, path) == 1) {
+                texts.push_back(office::ReportFileFailure(path, kNoVelocity));
+                continue;
+            }
             texts.push_back(expectedFailure(path, std::ranges::count(partlyRead, path) == 1));
+        }
         return texts;
     }
+
+    // What a report says of a three-tube result none of whose points has a
+    // velocity.
+    static inline const std::string kNoVelocity =
+        FormatMessage(msg::kSectionWithoutVelocity, {"1-2"}) + "\n" +
+        FormatMessage(msg::kSectionWithoutVelocity, {"1-3"}) + "\n" +
+        FormatMessage(msg::kSectionWithoutVelocity, {"2-3"});
 
     // Runs `command` on `files`; the one file it opened, or empty.
     fs::path run(const ReportCommand& command, const std::vector<std::string>& files) {
@@ -211,6 +231,7 @@ protected:
     std::string twin;                     // deep's pile as opening shows it
     std::vector<std::string> damaged;     // opening refuses them
     std::vector<std::string> partlyRead;  // opening takes them with a warning
+    std::vector<std::string> unjudged;    // opening takes them; no velocity to judge by
 };
 
 TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) {
@@ -260,7 +281,7 @@ TEST_F(BrokenReportInput, TheMessagesSayWhyAFileIsRefused) {
     const std::pair<const char*, std::string> damages[] = {
         {"P9-zero-tail.CHP", std::string(msg::kPointsZeroed)},
         {"P9-zero-last.CHP", std::string(msg::kPointsZeroed)},
-        {"P9-cut-record.CHP", FormatMessage(msg::kLastSectionCut, {"2-3", 4.2, 0.2})},
+        {"P9-near-zero.CHP", "文件中有40" + std::string(msg::kPointsNearZeroWave)},
         {"P9-zero-tail.CHS", std::string(msg::kRowsBlanked)},
         {"P9-zero-waves.CHS", std::string(msg::kPointsZeroWave)}};
     for (const auto& [name, why] : damages) {
@@ -271,12 +292,70 @@ TEST_F(BrokenReportInput, TheMessagesSayWhyAFileIsRefused) {
         EXPECT_NE(warnings.find(why), std::string::npos) << warnings;
         EXPECT_EQ(std::ranges::count(failures, office::ReportFileFailure(at(name), warnings)), 1);
     }
+    // A container whose trailer was zeroed says so.
+    const std::string zeroTail = testfiles::readBytes(at("zero-tail.CHP"));
+    const auto zeros = static_cast<int>(zeroTail.size() - zeroTail.find_last_not_of('\0') - 1);
+    says("zero-tail.CHP",
+         std::string(msg::kReadFileFailed) + FormatMessage(msg::kContainerTailZeroed, {zeros}));
+    // A pile never judged opens as it is, to be picked, but no report gives
+    // it a row or a class.
+    for (const std::string& path : unjudged) {
+        SCOPED_TRACE(path);
+        bool opened = false;
+        EXPECT_EQ(testpile::OpeningMessages(path, opened), "");
+        EXPECT_TRUE(opened);
+    }
     // Opening trims the deep file's points with a warning, and a report takes
     // it without one.
     bool opened = false;
     EXPECT_EQ(testpile::OpeningMessages(deep, opened),
               "文件中有6" + std::string(msg::kPointsBelowPile));
     EXPECT_TRUE(opened);
+}
+
+// A pile whose last section starts lower than the others (its tube cut
+// low at the pile head) or was measured from 3 m only is whole: every
+// report gives it its rows without a message, in every result format the
+// program writes, and the ledger records its three sections.
+TEST_F(BrokenReportInput, ShortLastSectionsAreReportedLikeAnyOther) {
+    using testpile::ShortLastSection;
+    std::vector<std::string> chosen{good};
+    const std::pair<ShortLastSection, const char*> shapes[] = {
+        {ShortLastSection::StartsLower, "S1"}, {ShortLastSection::FromThreeMetres, "S2"}};
+    for (const auto& [shape, pileNo] : shapes) {
+        auto pile = testpile::ShortSectionPile(shape, pileNo);
+        const std::vector<std::string> paths =
+            testpile::WriteShortSectionResults(*pile, folder, pileNo);
+        chosen.insert(chosen.end(), paths.begin(), paths.end());
+    }
+    SortStrings(chosen);
+    for (const auto& command : kBrokenInputCommands) {
+        SCOPED_TRACE(command.name);
+        const fs::path report = run(command.run, chosen);
+        ASSERT_FALSE(report.empty()) << testing::PrintToString(port.messages);
+        EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
+        if (command.name != kBrokenInputCommands[0].name) continue;
+        // The summary: a row of each file, the short piles among them.
+        std::vector<std::string> rows = tableTexts(report).at(0);
+        for (const std::string pileNo : {"\tS1\t", "\tS2\t"})
+            EXPECT_EQ(std::ranges::count_if(rows,
+                                            [&](const std::string& row) {
+                                                return row.find(pileNo) != std::string::npos;
+                                            }),
+                      3)
+                << testing::PrintToString(rows);
+    }
+    std::unique_ptr<CAlgorithm> standard = office::ReportStandard(doc, doc.m_header);
+    LedgerSettings settings;
+    settings.algorithm = standard.get();
+    const std::vector<LedgerRecord> rows = BuildLedgerRecords(chosen, settings, port);
+    EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
+    ASSERT_EQ(rows.size(), chosen.size());
+    for (const LedgerRecord& row : rows) {
+        SCOPED_TRACE(row.m_strPileNo);
+        EXPECT_EQ(row.m_nSections, 3);
+        EXPECT_GT(row.m_sections[2].speedMean, 3.5f);
+    }
 }
 
 // The ledger keeps one record of each file read whole, the deep one trimmed

@@ -16,6 +16,7 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "model/helpers.h"
+#include "platform/messages.h"
 #include "support/file_bytes.h"
 #include "support/pile_builder.h"
 #include "support/recording_port.h"
@@ -92,10 +93,12 @@ inline void WriteReportResult(const std::filesystem::path& path, const char* pil
 // text whose header is garbled (a value run on into the lines after it);
 // and files whose bytes were damaged where no reader sees it: the binary
 // result with its last 10 % zero bytes, with its last section's point
-// records zeroed (its length whole), cut where a point record of its last
-// section ends; the result text with its last 10 % zero bytes, and with
-// the last 10 % of its wave file zero bytes. Their paths, in the order the
-// reports take them.
+// records zeroed (its length whole), and with them zeroed from the seventh
+// sample of each wave on (the fields before the wave, picks among them,
+// kept); the result text with its last 10 % zero bytes, and with the last
+// 10 % of its wave file zero bytes. Their paths, in the order the reports
+// take them. (A file cut exactly where a point record ends is not among
+// them: nothing in it tells it from a whole file.)
 inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::path& folder) {
     PileSpec spec;
     spec.tubeCount = 3;
@@ -136,6 +139,13 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
     EXPECT_EQ(bytes.size(), lastSection + kPerSection * kRecord);
     std::string zeroedLast = bytes;
     std::fill(zeroedLast.begin() + static_cast<long>(lastSection), zeroedLast.end(), '\0');
+    // Each record: 45 bytes of fields, the wave, the other 13 bytes.
+    constexpr size_t kFieldsBeforeWave = 45, kSamplesKept = 6;
+    std::string nearZero = bytes;
+    for (size_t record = lastSection; record < bytes.size(); record += kRecord)
+        std::fill(
+            nearZero.begin() + static_cast<long>(record + kFieldsBeforeWave + 2 * kSamplesKept),
+            nearZero.begin() + static_cast<long>(record + kRecord), '\0');
 
     struct Damaged {
         std::string name, content;
@@ -146,7 +156,7 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
         {"P9-cut1.CHP", bytes.substr(0, bytes.size() / 100), {}},
         {"P9-cut30.CHS", text.substr(0, text.size() * 3 / 10), waves},
         {"P9-cut50.CHP", bytes.substr(0, bytes.size() / 2), {}},
-        {"P9-cut-record.CHP", bytes.substr(0, lastSection + kPerSection / 2 * kRecord), {}},
+        {"P9-near-zero.CHP", nearZero, {}},
         {"P9-garbled.CHS", garbled, waves},
         {"P9-zero-last.CHP", zeroedLast, {}},
         {"P9-zero-tail.CHP", zeroTail(bytes), {}},
@@ -163,6 +173,51 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
     }
     SortStrings(paths);
     return paths;
+}
+
+// Result files of pile "U1" that no one judged, which opening takes as
+// they are: saved before any arrival was picked (every pick 0, a
+// container), and saved with no tube spacing entered (every distance 0, a
+// result text). Their paths, in the order the reports take them.
+inline std::vector<std::string> WriteUnjudgedResults(const std::filesystem::path& folder) {
+    const std::filesystem::path unpicked = folder / "U1-unpicked.CHP";
+    const std::filesystem::path unspaced = folder / "U1-unspaced.CHS";
+    for (const std::filesystem::path& path : {unpicked, unspaced}) {
+        PileSpec spec;
+        spec.tubeCount = 3;
+        spec.pileLength = 2.0f;
+        spec.samples = 512;
+        auto pile = BuildPile(spec);
+        PileHeaderRecord& h = pile->header;
+        h.m_strModel = "TKZ-MW";
+        h.m_strPileNo = "U1";
+        h.m_strIntegrity = "Ⅰ";
+        h.m_fPileLength = h.m_fPileLent = 2.0f;
+        h.m_nStandard = 3;
+        for (CSamList& section : pile->sections) {
+            if (path == unspaced) section.m_fSpacing = 0.0f;
+            for (const auto& node : section.m_nodes) {
+                if (path == unspaced) {
+                    node->m_fDistance = 0.0f;
+                } else {
+                    node->m_nArrival = node->m_nReadArrival = 0;
+                    node->m_nPick2 = node->m_nReadPick2 = 0;
+                    node->m_nPeak = node->m_nReadPeak = 0;
+                }
+            }
+        }
+        PrepareSections(*pile);
+        std::array<CSamList*, kSectionCount> sections{};
+        for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
+        CCrsHlFile file(path.string());
+        if (path == unpicked) {
+            file.SaveResultFile(h, sections, *CreateAlgorithm(3), {});
+        } else {
+            file.SaveResultParts(h, sections, *CreateAlgorithm(3), {});
+            file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+        }
+    }
+    return {unpicked.string(), unspaced.string()};
 }
 
 // What opening `path` tells, its messages one per line; whether it opened

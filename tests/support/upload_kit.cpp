@@ -287,8 +287,6 @@ RuleFiles WriteRuleFiles(const std::filesystem::path& folder, const std::string&
     // Each record: 45 bytes of fields, the wave, then the 13 bytes.
     constexpr size_t kRecord = 45 + kWaveBytes + kFieldsAfterWave;
     const size_t lastSection = whole.size() - 5 * kRecord;
-    files.recordCut = (folder / "C2.CHP").string();
-    testfiles::writeBytes(files.recordCut, whole.substr(0, lastSection + 2 * kRecord));
     files.zeroTail = (folder / "Z2.CHP").string();
     const size_t tail = whole.size() / 10;
     testfiles::writeBytes(files.zeroTail,
@@ -296,6 +294,12 @@ RuleFiles WriteRuleFiles(const std::filesystem::path& folder, const std::string&
     files.zeroedLast = (folder / "Z3.CHP").string();
     testfiles::writeBytes(files.zeroedLast,
                           whole.substr(0, lastSection) + std::string(5 * kRecord, '\0'));
+    files.nearZero = (folder / "Z4.CHP").string();
+    std::string nearZero = whole;
+    for (size_t record = lastSection; record < whole.size(); record += kRecord)
+        std::fill(nearZero.begin() + static_cast<long>(record + 45 + 2 * 6),
+                  nearZero.begin() + static_cast<long>(record + kRecord), '\0');
+    testfiles::writeBytes(files.nearZero, nearZero);
 
     testpile::PileSpec spec;
     spec.topDepth = 0.4f;

@@ -94,15 +94,16 @@ std::vector<std::string> WriteThreePiles(const std::filesystem::path& folder,
 
 // Files that put the upload's rule to the test: P1.CHP of WriteThreePiles
 // (`binary`, 512 samples a wave, three sections of five points) cut short,
-// cut inside its last wave, cut where a record ends, and with zero bytes
-// over its end; and a raw keyword text whose points run below its pile
-// length, with its twin measured only to that length.
+// cut inside its last wave, with zero bytes over its end, and with its last
+// section's records zero from the seventh sample of each wave on; and a raw
+// keyword text whose points run below its pile length, with its twin
+// measured only to that length.
 struct RuleFiles {
     std::string cutShort;    // C1.CHP: ends inside its last point's fields
     std::string zeroFilled;  // Z1.CHP: ends 100 samples into its last wave
-    std::string recordCut;   // C2.CHP: ends after the second record of its last section
     std::string zeroTail;    // Z2.CHP: its last 10 % zero bytes
     std::string zeroedLast;  // Z3.CHP: its last section's five records zero bytes
+    std::string nearZero;    // Z4.CHP: those records zero from their waves' seventh sample
     std::string deep;        // D4.CHT: points at 0.4..2.0 m, pile length 1.2 m
     std::string shortTwin;   // S4.CHT: the same pile measured at 0.4..1.2 m
 };

@@ -20,6 +20,8 @@
 #include "platform/messages.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
+#include "support/report_files.h"
+#include "support/short_sections.h"
 #include "support/upload_kit.h"
 
 namespace {
@@ -112,19 +114,19 @@ TEST_F(UploadLoaderTest, RefusedFilesAreSkippedWithTheirMessage) {
 }
 
 // The rule of the reports: a file opening reads only in part (cut short,
-// its last wave completed with the zero line, zero bytes over its records,
-// its last section cut where a record ends) is left out with what opening
-// warns of; one whose points run below its pile length goes, trimmed as
-// opening trims it: as its twin measured only to that length.
+// its last wave completed with the zero line, zero bytes over its records
+// or its waves) is left out with what opening warns of; one whose points run below its
+// pile length goes, trimmed as opening trims it: as its twin measured only
+// to that length.
 TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) {
     const uploadkit::RuleFiles rule = uploadkit::WriteRuleFiles(folder, files[0], kSerial);
     const std::string zeroed(msg::kPointsZeroed);
     const std::pair<std::string, std::string> leftOut[] = {
         {rule.cutShort, std::string(msg::kFileEndsEarly)},
         {rule.zeroFilled, "文件中有1" + std::string(msg::kPointsWaveCompleted)},
-        {rule.recordCut, FormatMessage(msg::kLastSectionCut, {"2-3", 1.6, 0.4})},
         {rule.zeroTail, "文件中有1" + zeroed},
-        {rule.zeroedLast, std::string(msg::kFileEndsEarly) + "\n文件中有5" + zeroed}};
+        {rule.zeroedLast, std::string(msg::kFileEndsEarly) + "\n文件中有5" + zeroed},
+        {rule.nearZero, "文件中有5" + std::string(msg::kPointsNearZeroWave)}};
     for (const auto& [path, why] : leftOut) {
         SCOPED_TRACE(path);
         ASSERT_EQ(Load(path), UploadLoad::LeftOut);
@@ -142,6 +144,42 @@ TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) 
         EXPECT_EQ(section.GetCount(), twinPoints[static_cast<size_t>(s)]) << s;
         EXPECT_GT(section.GetCount(), 0);
         for (const auto& node : section.m_nodes) EXPECT_LE(node->m_fSourDepth, 1.2f + 1e-4f);
+    }
+}
+
+// A pile whose last section starts lower than the others, or was measured
+// from 3 m only, is whole: it goes in every format the program writes,
+// with every point of that section.
+TEST_F(UploadLoaderTest, APileWithAShortLastSectionGoesInEveryFormat) {
+    using testpile::ShortLastSection;
+    for (const auto& [shape, stem] : {std::pair{ShortLastSection::StartsLower, "S1"},
+                                      std::pair{ShortLastSection::FromThreeMetres, "S2"}}) {
+        auto pile = testpile::ShortSectionPile(shape, stem);
+        pile->header.m_strSerialNo = kSerial;
+        const auto points = std::ranges::count_if(pile->sections[2].m_nodes,
+                                                  [](const auto& node) { return node->HasWave(); });
+        for (const std::string& path : testpile::WriteShortSectionFiles(*pile, folder, stem)) {
+            SCOPED_TRACE(path);
+            ASSERT_EQ(Load(path), UploadLoad::Loaded) << testing::PrintToString(host.Messages());
+            EXPECT_EQ(PresentSections(file), 3);
+            EXPECT_EQ(std::ranges::count_if(file.sections[2]->m_nodes,
+                                            [](const auto& node) { return node->HasWave(); }),
+                      points);
+        }
+    }
+    EXPECT_TRUE(host.Messages().empty()) << testing::PrintToString(host.Messages());
+}
+
+// A result no one judged (no arrival picked, no tube spacing) is left out,
+// naming its sections without a velocity.
+TEST_F(UploadLoaderTest, AResultWithoutVelocitiesIsLeftOut) {
+    std::string why;
+    for (const char* pair : {"1-2", "1-3", "2-3"})
+        why += (why.empty() ? "" : "\n") + FormatMessage(msg::kSectionWithoutVelocity, {pair});
+    for (const std::string& path : testpile::WriteUnjudgedResults(folder)) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(Load(path), UploadLoad::LeftOut);
+        EXPECT_EQ(host.Messages().back(), "读取文件“" + path + "”错误:" + why);
     }
 }
 

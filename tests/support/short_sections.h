@@ -1,0 +1,39 @@
+#pragma once
+// Whole piles whose last section is shorter than the others, as tubes
+// give them: cut low at the pile head (the section starts two steps lower)
+// or measured from 3 m down only. Saved in every format the program
+// writes, for the checks that such files open, report, enter the ledger
+// and upload like any other.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/pile_builder.h"
+
+namespace testpile {
+
+enum class ShortLastSection {
+    StartsLower,     // points from 0.30 m where the others start at 0.10 m
+    FromThreeMetres  // points from 3.00 m down only
+};
+
+// A three-tube pile 4 m long measured every 0.1 m from 0.1 m, pile
+// `pileNo` judged with standard 3, its last section (2-3) shortened as
+// `shape` says; sections prepared as opening prepares them.
+std::unique_ptr<BuiltPile> ShortSectionPile(ShortLastSection shape, const std::string& pileNo);
+
+// The pile saved as every result file the program writes: a container
+// `stem`.CHP, a binary result `stem`-binary.CHP and a result text
+// `stem`-text.CHS with its waves. Their paths.
+std::vector<std::string> WriteShortSectionResults(BuiltPile& pile,
+                                                  const std::filesystem::path& folder,
+                                                  const std::string& stem);
+
+// The results above, and the raw files: a keyword text `stem`.CHT with
+// its waves, binary files `stem`.CHZ and `stem`.CT. Their paths.
+std::vector<std::string> WriteShortSectionFiles(BuiltPile& pile,
+                                                const std::filesystem::path& folder,
+                                                const std::string& stem);
+
+}  // namespace testpile
