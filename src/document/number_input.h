@@ -15,8 +15,8 @@ class DocumentPort;
 int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
 
 // A number typed into an edit field, as the user means it
-// (platform::parseTypedNumber); none for a text that is no number or lies
-// beyond the float range.
+// (platform::readTypedNumber); none for a text that is no number, lies
+// beyond the float range or is too small for a float to hold ("1e-50").
 std::optional<float> TypedNumber(std::string_view text);
 // A field read at every key: its number when it holds one. A text too long
 // or too large to be a number shows the range message; one that is no
