@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/live_number_field.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/section_judgement.h"
@@ -55,6 +56,11 @@ CDialogAdjust::CDialogAdjust(CVeltorDoc& doc, PileHeaderRecord& header, QWidget*
     setWindowTitle(QStringLiteral("曲线调整"));
     BuildControls();
     OnInitDialog();
+    // The texts filled above are the values before any typing.
+    for (int r = 0; r < kRowCount; ++r)
+        for (int f = 0; f < 3; ++f)
+            m_typed[r][f] = new LiveNumberField(*m_edits[r][f], m_pDoc.Port(),
+                                                [this] { ApplyCurveSettings(); });
 }
 
 CurveRangeEntry& CDialogAdjust::Entry(Row row) const {
@@ -338,6 +344,9 @@ bool CDialogAdjust::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
+    for (const auto& row : m_typed)
+        for (LiveNumberField* field : row)
+            if (field->parent() == watched && !field->Commit()) return true;
     ControlsToMembers();
     for (int r = 0; r < kRowCount; ++r) {
         if (watched != m_edits[r][kEnd]) continue;
@@ -386,8 +395,9 @@ void CDialogAdjust::MarkModifiedIfChanged() {
 }
 
 void CDialogAdjust::OnConfirm() {
-    for (const auto& row : m_edits)
-        if (!EditsHoldNumbers({row[0], row[1], row[2]}, m_pDoc.Port())) return;
+    for (const auto& row : m_typed)
+        for (LiveNumberField* field : row)
+            if (!field->Commit()) return;
     ControlsToMembers();
     RedrawCurveViews();
     accept();

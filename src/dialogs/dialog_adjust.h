@@ -4,7 +4,9 @@
 // "自定义", else computed) and the reversal of the velocity and amplitude
 // axes. Every check, edit and scale bar applies at once and the curve views
 // draw again; "取消" (or Esc) puts back the texts and switches of the
-// opening. The changes to the pile's stored values mark it modified.
+// opening. Leaving an edit, Enter in it and "确定" refuse a text that is no
+// number, putting back the value before the typing. The changes to the
+// pile's stored values mark it modified.
 #include <QDialog>
 #include <array>
 #include <string>
@@ -12,6 +14,7 @@
 #include "document/file_standing.h"
 
 class CVeltorDoc;
+class LiveNumberField;
 class PileHeaderRecord;
 class QCheckBox;
 class QGroupBox;
@@ -84,6 +87,7 @@ private:
     std::array<QCheckBox*, kRowCount> m_custom{};
     std::array<QScrollBar*, kRowCount> m_scaleBar{};
     std::array<std::array<QLineEdit*, 3>, kRowCount> m_edits{};
+    std::array<std::array<LiveNumberField*, 3>, kRowCount> m_typed{};
     QGroupBox* m_group = nullptr;
     QPushButton* m_buttonOk = nullptr;
     QPushButton* m_buttonCancel = nullptr;

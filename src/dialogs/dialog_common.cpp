@@ -26,7 +26,8 @@ void RepaintWaveTrainSet(CVeltorDoc& doc) {
 
 std::optional<int> ParseWholeNumber(const QString& text) {
     // Not QLocale's reading: it takes a group separator ("1,5" as 15).
-    const std::optional<long long> value = platform::parseInteger(toUtf8(text));
+    const std::optional<long long> value =
+        platform::parseInteger(platform::withAsciiDigits(toUtf8(text)));
     if (!value || *value < std::numeric_limits<int>::min() ||
         *value > std::numeric_limits<int>::max())
         return std::nullopt;

@@ -17,8 +17,9 @@ class QWidget;
 // the depth-curve view repaints. The data table repaints nothing.
 void RepaintWaveTrainSet(CVeltorDoc& doc);
 
-// An entry taken as a whole number: blanks around it allowed, nothing else;
-// none for an empty or malformed text.
+// An entry taken as a whole number: blanks around it allowed, full-width
+// digits and signs read as theirs, nothing else; none for an empty or
+// malformed text.
 std::optional<int> ParseWholeNumber(const QString& text);
 // An entry taken as a number as the user means it (TypedNumber): one
 // decimal point or comma, no thousands separator.

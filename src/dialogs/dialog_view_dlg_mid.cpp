@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "dialogs/live_number_field.h"
 #include "dialogs/stat_picture_view.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
@@ -88,7 +89,7 @@ CDialogViewDlgMid::CDialogViewDlgMid(CVeltorDoc& doc, QWidget* parent)
     m_ok = new QPushButton(QStringLiteral("确 定"), this);
     m_ok->setDefault(true);  // Enter confirms, Esc closes
     m_ok->setGeometry((size.width() - kButtonWidth) / 2, kButtonTop, kButtonWidth, kButtonHeight);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ok, &QPushButton::clicked, this, &CDialogViewDlgMid::OnConfirm);
 
     if (doc.m_nCurSection >= 0)
         LayoutSectionColumns();
@@ -100,6 +101,10 @@ CDialogViewDlgMid::CDialogViewDlgMid(CVeltorDoc& doc, QWidget* parent)
     m_pView = new CDlgView(doc, CDlgView::Table::SpeedCritical, this);
     m_pView->setGeometry(20, 20, size.width() - 40, size.height() - 230);
     RecalcCriticalValues(true);
+    // The texts filled above are the values before any typing.
+    for (int j = 0; j < kSectionCount; ++j)
+        m_typed[at(j)] =
+            new LiveNumberField(*m_edits[at(j)], doc.Port(), [this, j] { OnVcEditChange(j); });
     m_bReady = true;
 }
 
@@ -200,4 +205,15 @@ void CDialogViewDlgMid::OnVcEditChange(int j) {
         ThreeDecimals(entry.m_fCritical) != ThreeDecimals(m_doc.m_pAlgorithm->m_fVcj[j]);
     m_doc.SetModifiedFlag(true);
     RecalcCriticalValues(false);
+}
+
+void CDialogViewDlgMid::OnConfirm() {
+    for (LiveNumberField* field : m_typed)
+        if (!field->Commit()) return;
+    accept();
+}
+
+void CDialogViewDlgMid::reject() {
+    for (LiveNumberField* field : m_typed) field->Revert();
+    QDialog::reject();
 }

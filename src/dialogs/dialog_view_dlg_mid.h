@@ -5,13 +5,16 @@
 // (the section takes part in the whole-pile value) and its Vc(j), which the
 // user may type: a typed value other than the computed one becomes the
 // section's manual critical value. The whole-pile Vc follows at once.
-// Changes go straight into the document (marked modified, no undo step).
+// Changes go straight into the document (marked modified, no undo step);
+// 确定 and leaving a Vc(j) refuse a text that is no number, putting back the
+// value before the typing, and closing otherwise puts it back silently.
 #include <QDialog>
 #include <array>
 
 #include "model/sam_list.h"
 
 class CDlgView;
+class LiveNumberField;
 class CVeltorDoc;
 class QCheckBox;
 class QLineEdit;
@@ -32,15 +35,19 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     CDlgView* View() const { return m_pView; }
 
+    void reject() override;
+
 private:
     void LayoutSectionColumns();
     void RecalcCriticalValues(bool refresh);
     void OnSectionCheck(int section);
     void OnVcEditChange(int section);
+    void OnConfirm();
 
     CVeltorDoc& m_doc;
     std::array<QCheckBox*, kSectionCount> m_boxes{};
     std::array<QLineEdit*, kSectionCount> m_edits{};
+    std::array<LiveNumberField*, kSectionCount> m_typed{};
     QLineEdit* m_wholePile = nullptr;
     QPushButton* m_ok = nullptr;
     CDlgView* m_pView = nullptr;

@@ -163,7 +163,8 @@ void CDlgGPRSPara::OnSerialChoice() { ApplyChoice(true); }
 void CDlgGPRSPara::OnNetworkChoice() { ApplyChoice(false); }
 
 void CDlgGPRSPara::OnConfirm() {
-    const std::optional<long long> port = platform::parseInteger(toUtf8(m_editPort->text()));
+    const std::optional<long long> port =
+        platform::parseInteger(platform::withAsciiDigits(toUtf8(m_editPort->text())));
     if (!port) {
         refuse(msg::kUploadPortNotInteger);
         return;

@@ -10,6 +10,7 @@
 
 #include "dialogs/dialog_common.h"
 #include "document/document_port.h"
+#include "document/message_text.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -19,6 +20,10 @@
 namespace {
 
 constexpr float kLimitRange = 999999.0f;
+// The fewest points of the sliding window: a line needs a point on either
+// side of its own (fewer takes every velocity as its own trend). The most:
+// a section's points.
+constexpr int kFewestPoints = 2;
 
 QString format(const char* pattern, double value) {
     char text[64];
@@ -82,8 +87,14 @@ void CDlgGuanXieTemp::ShowStatistics(float max, float min, float critical) {
 bool CDlgGuanXieTemp::Validate() {
     // No key is refused as typed, which would make "12.5" 125: the text is.
     const std::optional<int> points = ParseWholeNumber(m_editPoints->text());
-    if (!points) {
-        m_doc.Port().showMessage(msg::kEnterInteger);
+    const std::optional<float> number = TypedNumber(toUtf8(m_editPoints->text()));
+    if (!points || *points < kFewestPoints || *points > kMaxGridPoints) {
+        // A number outside the span ("0", "1e6") is named by it, any other
+        // text as no whole number.
+        const bool outside = number && (*number < kFewestPoints || *number > kMaxGridPoints);
+        m_doc.Port().showMessage(
+            outside ? FillNumbers(msg::kEnterIntegerBetween, {kFewestPoints, kMaxGridPoints})
+                    : std::string(msg::kEnterInteger));
         m_editPoints->setFocus();
         return false;
     }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/live_number_field.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -68,6 +69,12 @@ CDlgFilter::CDlgFilter(CVeltorDoc& doc, QWidget* parent)
     connect(m_checkLow, &QCheckBox::clicked, this, [this] { OnFilterCheck(false); });
     connect(m_editHigh, &QLineEdit::textEdited, this, [this] { OnHighPassChange(); });
     connect(m_editLow, &QLineEdit::textEdited, this, [this] { OnLowPassChange(); });
+    m_typedHigh = new LiveNumberField(
+        *m_editHigh, m_doc.Port(), [this] { OnHighPassChange(); },
+        [this](float high) { return HighPassProblem(high); });
+    m_typedLow = new LiveNumberField(
+        *m_editLow, m_doc.Port(), [this] { OnLowPassChange(); },
+        [this](float low) { return LowPassProblem(low); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -75,6 +82,18 @@ CDlgFilter::CDlgFilter(CVeltorDoc& doc, QWidget* parent)
 bool CDlgFilter::PairValid() const {
     return highInRange(m_doc.m_fHighPass) && lowInRange(m_doc.m_fLowPass) &&
            !(m_doc.m_fHighPass > m_doc.m_fLowPass);
+}
+
+std::string CDlgFilter::HighPassProblem(float high) const {
+    if (!highInRange(high)) return std::string(msg::kHighPassRange);
+    if (high > m_doc.m_fLowPass) return std::string(msg::kHighPassAboveLowPass);
+    return {};
+}
+
+std::string CDlgFilter::LowPassProblem(float low) const {
+    if (!lowInRange(low)) return std::string(msg::kLowPassRange);
+    if (low < m_doc.m_fHighPass) return std::string(msg::kHighPassAboveLowPass);
+    return {};
 }
 
 // Both edges off: the waves as read, each section's time correction applied
@@ -146,10 +165,11 @@ void CDlgFilter::Validate(bool highEdited) {
 }
 
 void CDlgFilter::accept() {
-    // What the field shows is what filters, or nothing does.
-    if (!EditsHoldNumbers({m_editHigh, m_editLow}, m_doc.Port())) return;
-    // The waves were last filtered with a valid pair: an invalid value typed
-    // afterwards must not stay behind for the next filtering.
+    // What the field shows is what filters: a value typed is taken whole or
+    // refused, the waves filtered again with the one before it.
+    if (!m_typedHigh->Commit() || !m_typedLow->Commit()) return;
+    // A pair the dialog opened with out of range or order must not stay
+    // behind for the next filtering: the last valid pair does.
     if (!PairValid()) {
         m_doc.m_fHighPass = m_fValidHigh;
         m_doc.m_fLowPass = m_fValidLow;

@@ -3,14 +3,17 @@
 // to every wave of every shown section. The waves are filtered again while
 // the dialog is open, whenever a valid value is typed or an edge switched;
 // a value out of range or in the wrong order to the other edge is named in
-// the caption and filters nothing. OK keeps what was reached (an invalid
-// value typed last gives way to the last valid one), Cancel puts back the
-// values, switches, waves and curves of the moment the dialog opened.
+// the caption and filters nothing. Leaving a field and OK refuse such a
+// value with its message and filter again with the value before the typing;
+// Cancel puts back the values, switches, waves and curves of the moment the
+// dialog opened.
 #include <QDialog>
+#include <string>
 
 #include "document/wave_snapshot.h"
 
 class CVeltorDoc;
+class LiveNumberField;
 class QCheckBox;
 class QLineEdit;
 
@@ -36,6 +39,9 @@ private:
     void Validate(bool highEdited);
     bool PairValid() const;
     void ReprocessWaves();
+    // Why a typed high-pass or low-pass value is not taken; empty when it is.
+    std::string HighPassProblem(float high) const;
+    std::string LowPassProblem(float low) const;
 
     CVeltorDoc& m_doc;
     WaveSnapshot m_saved;
@@ -45,4 +51,6 @@ private:
     QCheckBox* m_checkLow;
     QLineEdit* m_editHigh;
     QLineEdit* m_editLow;
+    LiveNumberField* m_typedHigh;
+    LiveNumberField* m_typedLow;
 };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "dialogs/dialog_common.h"
+#include "dialogs/live_number_field.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -62,6 +63,12 @@ CDlgSetSpeedRange::CDlgSetSpeedRange(CVeltorDoc& doc, QWidget* parent)
     connect(m_checkMax, &QCheckBox::clicked, this, [this] { OnSpeedCheck(false); });
     connect(m_editMin, &QLineEdit::textEdited, this, [this] { Validate(true); });
     connect(m_editMax, &QLineEdit::textEdited, this, [this] { Validate(false); });
+    m_typedMin = new LiveNumberField(
+        *m_editMin, m_doc.Port(), [this] { Validate(true); },
+        [this](float lower) { return MinimumProblem(lower); });
+    m_typedMax = new LiveNumberField(
+        *m_editMax, m_doc.Port(), [this] { Validate(false); },
+        [this](float upper) { return MaximumProblem(upper); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
@@ -112,10 +119,24 @@ void CDlgSetSpeedRange::Validate(bool minimumEdited) {
     }
 }
 
+std::string CDlgSetSpeedRange::MinimumProblem(float lower) const {
+    if (!inRange(lower)) return std::string(msg::kSpeedMinRange);
+    if (lower > m_doc.m_fSpeedUpper) return std::string(msg::kSpeedMinAboveMax);
+    return {};
+}
+
+std::string CDlgSetSpeedRange::MaximumProblem(float upper) const {
+    if (!inRange(upper)) return std::string(msg::kSpeedMaxRange);
+    if (upper < m_doc.m_fSpeedLower) return std::string(msg::kSpeedMaxBelowMin);
+    return {};
+}
+
 void CDlgSetSpeedRange::accept() {
-    // What the field shows is what judges, or nothing does.
-    if (!EditsHoldNumbers({m_editMin, m_editMax}, m_doc.Port())) return;
-    // Limits out of range or crossed would judge with no valid velocity.
+    // What the field shows is what judges: a value typed is taken whole or
+    // refused, the one before it put back.
+    if (!m_typedMin->Commit() || !m_typedMax->Commit()) return;
+    // Limits the dialog opened with out of range or crossed would judge with
+    // no valid velocity.
     const float lower = m_doc.m_fSpeedLower;
     const float upper = m_doc.m_fSpeedUpper;
     if (!inRange(lower) || !inRange(upper) || lower > upper) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -40,18 +43,45 @@ void recordCurrentSection(CVeltorDoc& doc) {
     doc.m_undo.MarkStep(false);
 }
 
+// Whether a sample interval (us) tells the samples' times apart.
+bool usableInterval(float dt) { return dt > 5e-6f; }
+
 // The arrival of a travel time T (us) read after the point's delay:
-// trunc((T - delay) / interval) within the wave. An interval that maps every
-// time to one sample, or a time that gives no number, keeps the arrival.
-void setArrivalFromTime(CVeltorDoc& doc, const CSamList& section, CSamNode& node, float time) {
-    const float dt = section.m_fSampleInterval;
-    if (!(dt > 5e-6f)) return;
-    const float samples = (time - node.m_fDelay) / dt;
-    if (!std::isfinite(samples)) return;
-    const float highest = static_cast<float>(std::max(node.m_pWave.size() - 1, 0));
-    node.m_nArrival = static_cast<int>(std::clamp(std::trunc(samples), 0.0f, highest));
+// trunc((T - delay) / interval), or none for a time outside the recorded
+// window, which starts at the delay and ends at the last sample. A thousandth
+// of a sample of slack lets the window's ends, typed as shown, read as them.
+std::optional<int> arrivalOfTime(const CSamList& section, const CSamNode& node, float time) {
+    constexpr float kSlack = 1e-3f;  // samples
+    const float samples = (time - node.m_fDelay) / section.m_fSampleInterval;
+    const auto highest = static_cast<float>(std::max(node.m_pWave.size() - 1, 0));
+    if (!(samples >= -kSlack && samples <= highest + kSlack)) return std::nullopt;
+    return static_cast<int>(std::clamp(std::trunc(samples), 0.0f, highest));
+}
+
+void setArrival(CVeltorDoc& doc, CSamNode& node, int arrival) {
+    node.m_nArrival = arrival;
     // Stored a second time as read, without the section's time correction.
     node.m_nReadArrival = node.m_nArrival + doc.TimeCorrectionSamples();
+}
+
+// A travel time the program computed: its arrival, clamped into the wave.
+// An interval that maps every time to one sample keeps the arrival.
+void setArrivalFromTime(CVeltorDoc& doc, const CSamList& section, CSamNode& node, float time) {
+    if (!usableInterval(section.m_fSampleInterval)) return;
+    const float samples = (time - node.m_fDelay) / section.m_fSampleInterval;
+    if (!std::isfinite(samples)) return;
+    const auto highest = static_cast<float>(std::max(node.m_pWave.size() - 1, 0));
+    setArrival(doc, node, static_cast<int>(std::clamp(std::trunc(samples), 0.0f, highest)));
+}
+
+// "请输入一个介于 143 和 398.5 之间的数字。": the recorded window in us.
+std::string timeWindowMessage(const CSamList& section, const CSamNode& node) {
+    const float first = node.m_fDelay;
+    const float last = first + static_cast<float>(std::max(node.m_pWave.size() - 1, 0)) *
+                                   section.m_fSampleInterval;
+    const std::string low = platform::formatC("%g", static_cast<double>(first));
+    const std::string high = platform::formatC("%g", static_cast<double>(last));
+    return FormatMessage(msg::kEnterNumberBetween, {low, high});
 }
 
 // The stored amplitude `wanted` (dB) and the first peak where the wave's own
@@ -132,9 +162,16 @@ bool CVeltorDoc::TableEditTime(int point, std::string_view text) {
     if (!node) return false;
     CSamList& section = *currentSection(*this);
     float time = 0.0f;
-    if (!ReadTypedNumber(time, text, Port())) return true;
+    // An interval that maps every time to one sample keeps the arrival.
+    if (!ReadTypedNumber(time, text, Port()) || !usableInterval(section.m_fSampleInterval))
+        return true;
+    const std::optional<int> arrival = arrivalOfTime(section, *node, time);
+    if (!arrival) {
+        Port().showMessage(timeWindowMessage(section, *node));
+        return true;
+    }
     recordCurrentSection(*this);
-    setArrivalFromTime(*this, section, *node, time);
+    setArrival(*this, *node, *arrival);
     finishPointEdit(*this, section, point, false);
     return true;
 }

@@ -3,6 +3,7 @@
 // number and the section's tube pair; and the section picked in the
 // section choice.
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "document/document_port.h"
@@ -69,8 +70,15 @@ void shiftStraightSection(CSamList& section, float change) {
 bool CVeltorDoc::SetSectionSpacing(std::string_view millimetres) {
     if (!isSectionIndex(m_nCurSection)) return false;
     CSamList& section = *m_pSections[at(m_nCurSection)];
+    const std::optional<float> typed = TypedNumber(millimetres);
+    // The panel and the files hold whole millimetres: "12.5" would show as
+    // one and be saved as another.
+    if (typed && std::trunc(*typed) != *typed) {
+        Port().showMessage(msg::kEnterInteger);
+        return false;
+    }
     // What is no number ("abc", "1,2,3") is no spacing above zero either.
-    const float spacing = TypedNumber(millimetres).value_or(0.0f) / 1000.0f;
+    const float spacing = typed.value_or(0.0f) / 1000.0f;
     if (!(spacing > 0.0f) || !std::isfinite(spacing)) {
         Port().showMessage(msg::kSpacingNotPositive);
         return false;

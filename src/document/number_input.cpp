@@ -34,10 +34,39 @@ int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port) {
     return 1;
 }
 
+namespace {
+
+struct TypedFloat {
+    platform::TypedReading reading;
+    float value = 0.0f;
+};
+
+// The number of `text` as a float: out of range beyond the float range, and
+// for digits that would read as 0 in single precision ("1e-50").
+TypedFloat ReadTypedFloat(std::string_view text) {
+    const platform::TypedNumberReading number = platform::readTypedNumber(text);
+    if (number.reading != platform::TypedReading::Number) return {number.reading};
+    const double value = number.value;
+    if (std::fabs(value) > std::numeric_limits<float>::max())
+        return {platform::TypedReading::OutOfRange};
+    const auto narrowed = static_cast<float>(value);
+    if (narrowed == 0.0f && value != 0.0) return {platform::TypedReading::OutOfRange};
+    return {platform::TypedReading::Number, narrowed};
+}
+
+// As ReadTypedFloat, with a text too long to be a number out of range too.
+TypedFloat ReadTypedField(std::string_view text) {
+    if (platform::utf8Length(text) >= kMaxNumberTextLength)
+        return {platform::TypedReading::OutOfRange};
+    return ReadTypedFloat(text);
+}
+
+}  // namespace
+
 std::optional<float> TypedNumber(std::string_view text) {
-    const std::optional<double> number = platform::parseTypedNumber(text);
-    if (!number || std::fabs(*number) > std::numeric_limits<float>::max()) return std::nullopt;
-    return static_cast<float>(*number);
+    const TypedFloat number = ReadTypedFloat(text);
+    if (number.reading != platform::TypedReading::Number) return std::nullopt;
+    return number.value;
 }
 
 NumberRefusal RefusalOf(std::string_view text) {
@@ -47,22 +76,19 @@ NumberRefusal RefusalOf(std::string_view text) {
 }
 
 std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port) {
-    const std::optional<double> number = platform::parseTypedNumber(text);
-    const std::optional<float> narrowed = TypedNumber(text);
-    if (platform::utf8Length(text) >= kMaxNumberTextLength || (number && !narrowed)) {
+    const TypedFloat number = ReadTypedField(text);
+    if (number.reading == platform::TypedReading::OutOfRange)
         port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
-        return std::nullopt;
-    }
-    return narrowed;
+    if (number.reading != platform::TypedReading::Number) return std::nullopt;
+    return number.value;
 }
 
 bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port) {
-    if (!platform::parseTypedNumber(text) && platform::utf8Length(text) < kMaxNumberTextLength) {
-        port.showMessage(msg::kEnterNumber);
-        return false;
-    }
-    const std::optional<float> number = NumberWhileTyped(text, port);  // the range message
-    if (!number) return false;
-    value = *number;
+    const TypedFloat number = ReadTypedField(text);
+    if (number.reading == platform::TypedReading::NoNumber) port.showMessage(msg::kEnterNumber);
+    if (number.reading == platform::TypedReading::OutOfRange)
+        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+    if (number.reading != platform::TypedReading::Number) return false;
+    value = number.value;
     return true;
 }

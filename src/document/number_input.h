@@ -15,8 +15,8 @@ class DocumentPort;
 int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
 
 // A number typed into an edit field, as the user means it
-// (platform::parseTypedNumber); none for a text that is no number or lies
-// beyond the float range.
+// (platform::readTypedNumber); none for a text that is no number, lies
+// beyond the float range or is too small for a float to hold ("1e-50").
 std::optional<float> TypedNumber(std::string_view text);
 // Why a typed text gives no number, said nowhere: None when it gives one
 // (TypedNumber), NotANumber for a text that is no number ("请输入一个数字。"),

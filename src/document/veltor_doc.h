@@ -311,8 +311,8 @@ public:
     // "跨距(mm)" + Enter: the current section's spacing in mm, one undo step;
     // its analysed points' distances move by the change. A CT pile offers to
     // keep the horizontal distance of the tube pair's other two sections.
-    // False (after a message) for a spacing not above 0 or below the
-    // section's height difference.
+    // False (after a message) for a spacing that is no whole number of mm,
+    // not above 0 or below the section's height difference.
     bool SetSectionSpacing(std::string_view millimetres);
     // "桩号" + Enter: the pile number, one undo step.
     void SetPileNumber(std::string_view text);
@@ -394,8 +394,9 @@ public:
 
     // The first arrival from a typed travel time T in us (a text that is no
     // number is refused with its message and keeps the point's time):
-    // trunc((T - delay) / sample interval), within the wave. False for a
-    // point without wave.
+    // trunc((T - delay) / sample interval). A time outside the recorded
+    // window (the delay to the last sample) is refused with a message naming
+    // the window. False for a point without wave.
     bool TableEditTime(int point, std::string_view text);
     // The stored amplitude from a typed value in dB, with the first peak
     // where the wave reaches it (a text that is no number is refused as the

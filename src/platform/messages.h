@@ -514,6 +514,8 @@ inline constexpr std::string_view kEnterInteger = "请输入一个整数。";
 inline constexpr std::string_view kEnterNumber = "请输入一个数字。";
 // A whole-number field whose number lies outside what it holds (printf: low, high).
 inline constexpr std::string_view kEnterIntegerBetween = "请输入一个介于 %d 和 %d 之间的整数。";
+// A number field whose number lies outside what it holds (the two ends as written).
+inline constexpr std::string_view kEnterNumberBetween = "请输入一个介于 %s 和 %s 之间的数字。";
 
 // The display settings "显示设置": the grey range of the image modes.
 inline constexpr std::string_view kGreyRangeInvalid =

@@ -2,12 +2,14 @@
 
 #include <locale.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 
 namespace platform {
@@ -116,23 +118,77 @@ std::string withDecimalPoint(std::string_view typed) {
     return text;
 }
 
-std::optional<double> parseTypedNumber(std::string_view typed) {
-    const std::string_view text = trim(typed);
+namespace {
+
+// UTF-8 forms of the full-width characters a number may be typed with, and
+// what they stand for.
+struct FullWidth {
+    std::string_view form;
+    char ascii;
+};
+constexpr FullWidth kFullWidth[] = {
+    {"\uFF10", '0'}, {"\uFF11", '1'}, {"\uFF12", '2'}, {"\uFF13", '3'}, {"\uFF14", '4'},
+    {"\uFF15", '5'}, {"\uFF16", '6'}, {"\uFF17", '7'}, {"\uFF18", '8'}, {"\uFF19", '9'},
+    {"\uFF0B", '+'}, {"\uFF0D", '-'}, {"\uFF0E", '.'}, {"\uFF0C", ','}, {"\uFF45", 'e'},
+    {"\uFF25", 'E'}, {"\u3000", ' '},
+};
+
+bool hasNonZeroDigit(std::string_view mantissa) {
+    return mantissa.find_first_of("123456789") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string withAsciiDigits(std::string_view typed) {
+    std::string text;
+    text.reserve(typed.size());
+    while (!typed.empty()) {
+        const auto match =
+            std::find_if(std::begin(kFullWidth), std::end(kFullWidth),
+                         [&](const FullWidth& f) { return typed.starts_with(f.form); });
+        if (match == std::end(kFullWidth)) {
+            text += typed.front();
+            typed.remove_prefix(1);
+        } else {
+            text += match->ascii;
+            typed.remove_prefix(match->form.size());
+        }
+    }
+    return text;
+}
+
+TypedNumberReading readTypedNumber(std::string_view typed) {
+    constexpr TypedNumberReading kNoNumber{TypedReading::NoNumber};
+    const std::string ascii = withAsciiDigits(typed);
+    const std::string_view text = trim(ascii);
     int marks = 0;
     for (const std::string_view mark : kDecimalMarks)
         for (size_t at = text.find(mark); at != std::string_view::npos;
              at = text.find(mark, at + mark.size()))
             ++marks;
-    if (marks > 1) return std::nullopt;
+    if (marks > 1) return kNoNumber;
     const std::string read = withDecimalPoint(text);
     // strtod would also take "inf", "nan" and hexadecimal numbers.
     for (const char c : read)
         if (!std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.' &&
             c != 'e' && c != 'E')
-            return std::nullopt;
+            return kNoNumber;
     const std::optional<double> number = parseDouble(read);
-    if (!number || !std::isfinite(*number)) return std::nullopt;
-    return number;
+    if (!number) return kNoNumber;
+    if (!std::isfinite(*number)) return {TypedReading::OutOfRange};
+    if (*number == 0.0) {
+        // Digits other than 0 that read as 0 went below the smallest double.
+        if (hasNonZeroDigit(std::string_view(read).substr(0, read.find_first_of("eE"))))
+            return {TypedReading::OutOfRange};
+        return {TypedReading::Number, 0.0};  // "-0" is 0
+    }
+    return {TypedReading::Number, *number};
+}
+
+std::optional<double> parseTypedNumber(std::string_view typed) {
+    const TypedNumberReading number = readTypedNumber(typed);
+    if (number.reading != TypedReading::Number) return std::nullopt;
+    return number.value;
 }
 
 }  // namespace platform

@@ -28,11 +28,30 @@ std::optional<long long> parseInteger(std::string_view text);
 // comma there ends the number, as before). The text is UTF-8.
 std::string withDecimalPoint(std::string_view typed);
 
+// The full-width digits, signs, points, commas, exponent letters and blank
+// that a Chinese input method types ("\uFF11\uFF12" for "12") as their ASCII
+// counterparts; everything else as it is. The text is UTF-8.
+std::string withAsciiDigits(std::string_view typed);
+
+// What a text typed into a number field reads as.
+enum class TypedReading {
+    Number,      // `value` holds it
+    NoNumber,    // nothing to read as one number
+    OutOfRange,  // a number, but beyond the double range ("1e999") or so
+                 // small that it would read as 0 ("1e-400")
+};
+struct TypedNumberReading {
+    TypedReading reading;
+    double value = 0.0;
+};
 // A number typed into a field, read as the user means it: blanks around it,
-// a sign, digits, at most one decimal mark (the point, or a mark
-// withDecimalPoint reads as one), an exponent. None for anything else: an
-// empty text, letters, a thousands separator ("1.234,5", "1,234.5"), two
-// marks ("1,2,3"), or a number beyond the double range.
+// a sign, digits (full-width ones too), at most one decimal mark (the point,
+// or a mark withDecimalPoint reads as one), an exponent. No number for
+// anything else: an empty text, letters, a thousands separator ("1.234,5",
+// "1,234.5"), two marks ("1,2,3"). A zero is read without its sign ("-0" is
+// 0).
+TypedNumberReading readTypedNumber(std::string_view typed);
+// The number of readTypedNumber; none for no number and one out of range.
 std::optional<double> parseTypedNumber(std::string_view typed);
 
 }  // namespace platform

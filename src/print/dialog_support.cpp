@@ -53,5 +53,7 @@ int WholeDegrees(float degrees) {
 }
 
 bool IsWholeDegrees(float degrees) {
-    return std::fabs(degrees) <= kLargestAngle && std::trunc(degrees) == degrees;
+    return !IsBeyondAnyAngle(degrees) && std::trunc(degrees) == degrees;
 }
+
+bool IsBeyondAnyAngle(float degrees) { return !(std::fabs(degrees) <= kLargestAngle); }

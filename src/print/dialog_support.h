@@ -19,3 +19,5 @@ QPushButton* DialogButton(int id, std::string_view text, QWidget* parent);
 int WholeDegrees(float degrees);
 // Whether `degrees` is an angle WholeDegrees keeps as it is.
 bool IsWholeDegrees(float degrees);
+// Whether `degrees` lies beyond any angle WholeDegrees keeps.
+bool IsBeyondAnyAngle(float degrees);

@@ -11,13 +11,15 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <string>
 
+#include "dialogs/dialog_common.h"
+#include "dialogs/live_number_field.h"
 #include "dialogs/screen_fit.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
-#include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -99,11 +101,11 @@ constexpr std::array<std::array<std::string_view, 4>, 4> kModelOrders = {{
     {"TKZ-MW8", "TKZ-MW7", "TKZ-MW6", "TKZ-MW5"},
 }};
 
-// Rows per page as typed: groups x rows per group.
+// Rows per page as typed: groups x rows per group (a field holding no whole
+// number counts none).
 long long TableRowsOf(const QLineEdit* groups, const QLineEdit* rows) {
-    int g = 0, r = 0;
-    StrToInt(toUtf8(groups->text()), g);
-    StrToInt(toUtf8(rows->text()), r);
+    const int g = ParseWholeNumber(groups->text()).value_or(0);
+    const int r = ParseWholeNumber(rows->text()).value_or(0);
     return static_cast<long long>(g) * r;
 }
 
@@ -116,6 +118,16 @@ CDlgPrintContentSet::CDlgPrintContentSet(CVeltorDoc& doc, QWidget* parent)
     setWindowTitle(QStringLiteral("打印内容设置"));
     BuildControls();
     OnInitDialog();
+    // The map follows the azimuth as it is typed; the text filled above is
+    // the value before any typing.
+    m_typedAzimuth = new LiveNumberField(
+        *Edit(1062), doc.Port(), [this] { OnTubeMapChange(); },
+        [](float degrees) {
+            if (IsBeyondAnyAngle(degrees)) return std::string(msg::kNumberOutOfRange);
+            // The piles keep the azimuth in whole degrees: a fraction would be lost.
+            if (!IsWholeDegrees(degrees)) return std::string(msg::kEnterInteger);
+            return std::string();
+        });
 }
 
 QCheckBox* CDlgPrintContentSet::Check(int id) const {
@@ -402,7 +414,7 @@ void CDlgPrintContentSet::OnWaveGroupCheck() {
 void CDlgPrintContentSet::OnDataTableCheck() { Check(1268)->setEnabled(Check(1255)->isChecked()); }
 
 void CDlgPrintContentSet::OnConfirm() {
-    if (!TakeControls()) return;
+    if (!m_typedAzimuth->Commit() || !TakeControls()) return;
     const PrintSettings& s = *m_pSettings;
     if (s.sectionsPerPage == 0) {
         m_doc.Port().showMessage(msg::kChooseSectionsPerPage);
@@ -412,9 +424,12 @@ void CDlgPrintContentSet::OnConfirm() {
         m_doc.Port().showMessage(msg::kTableRowsRange);
         return;
     }
-    // The piles keep the azimuth in whole degrees: a fraction would be lost.
+    // An azimuth the dialog opened with that the piles cannot keep.
     if (!IsWholeDegrees(s.azimuth)) {
-        m_doc.Port().showMessage(msg::kEnterInteger);
+        if (IsBeyondAnyAngle(s.azimuth))
+            m_doc.Port().showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+        else
+            m_doc.Port().showMessage(msg::kEnterInteger);
         Edit(1062)->setFocus();
         Edit(1062)->selectAll();
         return;

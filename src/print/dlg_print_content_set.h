@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class CSectionMap;
+class LiveNumberField;
 
 class CDlgPrintContentSet : public QDialog {
     Q_OBJECT
@@ -57,5 +58,6 @@ private:
     PrintSettings* m_pSettings;
     QComboBox* m_decimationCombo = nullptr;
     PrintSettings m_backup;
+    LiveNumberField* m_typedAzimuth = nullptr;
     CSectionMap* m_tubeMap = nullptr;
 };

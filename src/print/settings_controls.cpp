@@ -12,6 +12,7 @@
 
 #include "dialogs/dialog_common.h"
 #include "document/document_port.h"
+#include "document/number_input.h"
 #include "drawing/qt_text.h"
 #include "model/print_settings.h"
 #include "platform/message_format.h"
@@ -139,6 +140,19 @@ void SettingsToControls(QWidget& dialog, std::span<const SettingControl> table,
     }
 }
 
+namespace {
+
+// A text that reads as a number, but none within the spin field's range
+// ("1e3", "-5", "1e999"): named by the range rather than as no whole number.
+bool OutsideRange(const QString& text, const SettingControl& spec) {
+    const platform::TypedNumberReading number = platform::readTypedNumber(toUtf8(text));
+    if (number.reading == platform::TypedReading::OutOfRange) return true;
+    return number.reading == platform::TypedReading::Number &&
+           (number.value < spec.low || number.value > spec.high);
+}
+
+}  // namespace
+
 bool SettingsFromControls(QWidget& dialog, std::span<const SettingControl> table,
                           PrintSettings& settings, DocumentPort& port) {
     for (const SettingControl& spec : table) {
@@ -169,8 +183,9 @@ bool SettingsFromControls(QWidget& dialog, std::span<const SettingControl> table
                                      (number && *number >= spec.low && *number <= spec.high);
                 if (!number || !inRange) {
                     port.showMessage(
-                        number ? FormatMessage(msg::kEnterIntegerBetween, {spec.low, spec.high})
-                               : std::string(msg::kEnterInteger));
+                        spec.kind == SettingKind::SpinEdit && OutsideRange(text, spec)
+                            ? FormatMessage(msg::kEnterIntegerBetween, {spec.low, spec.high})
+                            : std::string(msg::kEnterInteger));
                     refocus(control);
                     return false;
                 }
@@ -178,14 +193,13 @@ bool SettingsFromControls(QWidget& dialog, std::span<const SettingControl> table
                 break;
             }
             case SettingKind::FloatEdit: {
-                const std::optional<float> number =
-                    ParseNumber(static_cast<QLineEdit*>(control)->text());
-                if (!number) {
-                    port.showMessage(msg::kEnterNumber);
+                float number = 0.0f;
+                if (!ReadTypedNumber(number, toUtf8(static_cast<QLineEdit*>(control)->text()),
+                                     port)) {
                     refocus(control);
                     return false;
                 }
-                *std::get<float*>(PrintSettingsWord(settings, spec.word)) = *number;
+                *std::get<float*>(PrintSettingsWord(settings, spec.word)) = number;
                 break;
             }
             case SettingKind::TextEdit:

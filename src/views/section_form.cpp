@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -36,6 +37,13 @@ bool isEnter(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The focus going on to another control, not to a popup, a message box or
+// another window.
+bool isLeftWithinWindow(const QEvent* event) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 bool isUndoOrRedo(const QEvent* event) {
@@ -228,7 +236,18 @@ bool CSectionForm::eventFilter(QObject* watched, QEvent* event) {
         if (applied && edit) edit->setModified(false);
         return applied;
     }
+    // Leaving a number field typed into reads it as Enter does: the pile
+    // takes the number, or a message names what is wrong and the pile's value
+    // comes back. The field never shows a number the pile does not hold.
+    if (event->type() == QEvent::FocusOut && isLeftWithinWindow(event) && edit &&
+        edit->isModified() && isNumberField(edit) && m_doc.m_nCurSection >= 0) {
+        if (OnEnter(watched)) edit->setModified(false);
+    }
     return QScrollArea::eventFilter(watched, event);
+}
+
+bool CSectionForm::isNumberField(const QLineEdit* edit) const {
+    return edit == m_spacing || edit == m_testDepth || edit == m_depthCorr;
 }
 
 bool CSectionForm::OnEnter(QObject* edit) {

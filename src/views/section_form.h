@@ -6,6 +6,7 @@
 // and the display fields other windows fill: wave-train and curve cursor
 // readouts, the velocity and amplitude statistics, the point spacing and
 // height difference. The display fields take no focus and ignore typing.
+// The number fields are applied by Enter and by leaving them.
 #include <QScrollArea>
 #include <array>
 #include <functional>
@@ -84,6 +85,8 @@ private:
     // Enter in one of the edits that change the pile; false leaves the key
     // to the edit.
     bool OnEnter(QObject* edit);
+    // 跨距, 测试深度 and 深度修正: read as numbers when left, as at Enter.
+    bool isNumberField(const QLineEdit* edit) const;
     void OnSectionDropDown();
     void OnLiftErrorCorrect();
 
@@ -96,5 +99,5 @@ private:
     QLineEdit* m_depthCorr;
     QPushButton* m_lift;
     std::array<QLineEdit*, static_cast<std::size_t>(PanelField::Count)> m_fields{};
-    int m_nSpacingMm = 0;        // the spacing shown again after a refused entry
+    int m_nSpacingMm = 0;  // the spacing shown again after a refused entry
 };

@@ -12,12 +12,15 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <functional>
+#include <string>
 
 #include "dialogs/dialog_fixture.h"
 #include "document/section_judgement.h"
 #include "drawing/draw_ana_curve.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "support_gui/input_method.h"
 
 namespace {
 
@@ -187,4 +190,55 @@ TEST_F(AdjustTest, ReverseAndOverlongTexts) {
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_EQ(port.messages[0], msg::kNumberOutOfRange);
     EXPECT_FLOAT_EQ(doc.m_header.m_velRange[0].m_fMax, 5.0f);  // kept its value
+}
+
+// Every edit applies at every key, so "1,2,3" has drawn with 1.2 on its
+// way: 确定 and leaving the edit refuse the text and put back the value
+// before the typing, in the edit and the pile alike.
+TEST_F(AdjustTest, ATextThatIsNoNumberGivesBackTheValueBeforeTheTyping) {
+    CDialogAdjust dialog(doc, doc.m_header);
+    Show(dialog);
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const CSamList& section = *doc.m_pSections[0];
+    struct Field {
+        A::Row row;
+        A::Field field;
+        std::string before;
+        std::function<float()> stored;
+    };
+    const Field fields[] = {
+        {A::kSpeed, A::kCritical, "4.000", [&] { return section.m_fSpeedCritical; }},
+        {A::kSpeed, A::kStart, "3.000", [&] { return doc.m_header.m_velRange[0].m_fMin; }},
+        {A::kAmp, A::kEnd, "160.000", [&] { return doc.m_header.m_ampRange[0].m_fMax; }},
+    };
+    const struct {
+        const char* typed;
+        std::string_view message;
+    } texts[] = {{"1,2,3", msg::kEnterNumber},
+                 {"1.234,5", msg::kEnterNumber},
+                 {"abc", msg::kEnterNumber},
+                 {"1e-400", msg::kNumberOutOfRange}};
+    for (const Field& f : fields)
+        for (const auto& t : texts)
+            for (const bool byOk : {true, false}) {
+                SCOPED_TRACE(f.before + " " + t.typed + (byOk ? " OK" : " Tab"));
+                Type(dialog.Edit(f.row, f.field), QString::fromLatin1(t.typed));
+                port.messages.clear();
+                if (byOk)
+                    QTest::mouseClick(dialog.ConfirmButton(), Qt::LeftButton);
+                else
+                    QTest::keyClick(dialog.Edit(f.row, f.field), Qt::Key_Tab);
+                EXPECT_TRUE(dialog.isVisible());
+                EXPECT_EQ(port.messages, std::vector<std::string>{std::string(t.message)});
+                EXPECT_EQ(Text(dialog, f.row, f.field), f.before);
+                EXPECT_FLOAT_EQ(f.stored(), std::stof(f.before));
+                EXPECT_EQ(QApplication::focusWidget(), dialog.Edit(f.row, f.field));
+            }
+    EXPECT_FALSE(doc.IsModified());  // every value as it was
+    commitFromInputMethod(dialog.Edit(A::kSpeed, A::kCritical),
+                          QStringLiteral("\uFF13\uFF0E\uFF18"));
+    QTest::mouseClick(dialog.ConfirmButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(section.m_fSpeedCritical, 3.8f);
 }

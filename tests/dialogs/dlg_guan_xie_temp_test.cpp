@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 #include "support/pile_document.h"
 #include "support/recording_port.h"
+#include "support_gui/input_method.h"
 #include "views/analysis_view.h"
 
 namespace {
@@ -124,8 +125,14 @@ TEST_F(TemplateDialogTest, LimitsOutOfRangeOrReversedAreRefused) {
         {"1,2,3", "0", msg::kEnterNumber},       // not 1.2
         {"5", "abc", msg::kEnterNumber},         // not 0
         {"5", "0", msg::kEnterInteger, "12.5"},  // not 125, nor 12
-        {"1000000", "0", msg::kSlopeLimitRange}, {"5", "-1000000", msg::kSlopeLimitRange},
-        {"3", "4", msg::kSlopeLimitOrder},       {"4.2", "4.2", {}},
+        // a window of fewer than two points fits no line: not taken silently
+        {"5", "0", "请输入一个介于 2 和 100000 之间的整数。", "0"},
+        {"5", "0", "请输入一个介于 2 和 100000 之间的整数。", "-3"},
+        {"5", "0", "请输入一个介于 2 和 100000 之间的整数。", "1e6"},
+        {"1000000", "0", msg::kSlopeLimitRange},
+        {"5", "-1000000", msg::kSlopeLimitRange},
+        {"3", "4", msg::kSlopeLimitOrder},
+        {"4.2", "4.2", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.upper + std::string(" / ") + c.lower);
@@ -143,4 +150,9 @@ TEST_F(TemplateDialogTest, LimitsOutOfRangeOrReversedAreRefused) {
             EXPECT_EQ(doc.m_undo.m_undoSteps.size(), steps);
         }
     }
+    port.messages.clear();
+    commitFromInputMethod(dialog->PointsEdit(), QStringLiteral("\uFF11\uFF10"));  // "10"
+    Press("apply");
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(doc.m_nSlopeTemplateSpan, 10);
 }

@@ -1,16 +1,19 @@
 // "数字滤波" with real clicks and typing: the boundary values accepted and
 // refused with the exact captions, live filtering of every shown section,
 // both edges off giving back the waves as read without clearing the
-// modified mark, OK never leaving an invalid value behind, and Cancel
-// leaving the pile exactly as it was.
+// modified mark, OK and leaving a field refusing an invalid value with the
+// one before the typing back, and Cancel leaving the pile exactly as it was.
 #include "dialogs/filter_dialog.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "dialogs/dialog_fixture.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
+#include "support_gui/input_method.h"
 
 namespace {
 
@@ -100,16 +103,76 @@ TEST_F(FilterDialogTest, BothEdgesOffGiveBackTheWavesAsReadAndKeepTheMark) {
     EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(FilterDialogTest, OkFallsBackToTheLastValidValue) {
+// Typed key by key, "1000" filtered at 10 and 100 on its way: OK refuses it
+// naming the range, and the waves are filtered with the value before the
+// typing again, not with the last valid prefix.
+TEST_F(FilterDialogTest, OkRefusesAValueOutOfRangeAndFiltersWithTheOneBefore) {
+    doc.m_bLowPass = true;
+    doc.m_fLowPass = 200.0f;
+    doc.FilterAllSections();
+    const ExactPile at200(doc);
     CDlgFilter dialog(doc);
     dialog.show();
-    QTest::mouseClick(dialog.HighPassCheck(), Qt::LeftButton);
-    Type(dialog.HighPassEdit(), QStringLiteral("12"));
-    QTest::keyClicks(dialog.HighPassEdit(), QStringLiteral("5"));  // 125
-    ASSERT_EQ(dialog.windowTitle(), toQt(msg::kHighPassRange));
+    struct Case {
+        const char* typed;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"1000", msg::kLowPassRange},      {"1", msg::kLowPassRange},
+        {"500.5", msg::kLowPassRange},     {"1e3", msg::kLowPassRange},
+        {"abc", msg::kEnterNumber},        {"1,2,3", msg::kEnterNumber},
+        {"1e999", msg::kNumberOutOfRange},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(dialog.LowPassEdit(), QString::fromLatin1(c.typed));
+        port.messages.clear();
+        QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(c.message)});
+        EXPECT_EQ(dialog.LowPassEdit()->text(), QStringLiteral("200"));
+        EXPECT_FLOAT_EQ(doc.m_fLowPass, 200.0f);
+        EXPECT_EQ(ExactPile(doc).FirstDifference(at200), "none");
+        EXPECT_EQ(dialog.windowTitle(), toQt(msg::kFilterCaption));
+    }
+    // What the user typed, and only that, filters.
+    commitFromInputMethod(dialog.LowPassEdit(), QStringLiteral("\uFF13\uFF10\uFF10"));  // "300"
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_FLOAT_EQ(doc.m_fHighPass, 12.0f);
+    EXPECT_FLOAT_EQ(doc.m_fLowPass, 300.0f);
+}
+
+// Leaving the field reads it whole as OK does: a high-pass above its range
+// or above the low-pass gives its message and the value before the typing
+// back.
+TEST_F(FilterDialogTest, LeavingAFieldRefusesItsTextAndPutsTheValueBack) {
+    doc.m_bHighPass = doc.m_bLowPass = true;
+    doc.m_fHighPass = 5.0f;
+    doc.m_fLowPass = 15.0f;
+    CDlgFilter dialog(doc);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const struct {
+        const char* typed;
+        std::string_view message;
+    } cases[] = {{"25", msg::kHighPassRange}, {"18", msg::kHighPassAboveLowPass}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(dialog.HighPassEdit(), QString::fromLatin1(c.typed));
+        port.messages.clear();
+        QTest::keyClick(dialog.HighPassEdit(), Qt::Key_Tab);
+        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(c.message)});
+        EXPECT_EQ(dialog.HighPassEdit()->text(), QStringLiteral("5.00"));
+        EXPECT_FLOAT_EQ(doc.m_fHighPass, 5.0f);
+        EXPECT_TRUE(dialog.HighPassEdit()->hasFocus());  // to be typed again
+    }
+    Type(dialog.HighPassEdit(), QStringLiteral("7"));
+    port.messages.clear();
+    QTest::keyClick(dialog.HighPassEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_FLOAT_EQ(doc.m_fHighPass, 7.0f);
 }
 
 // "1,2,3" typed key by key filtered at 1.2 on its way: OK does not keep
@@ -123,6 +186,7 @@ TEST_F(FilterDialogTest, OkRefusesAFieldHoldingNoNumber) {
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kEnterNumber)});
+    EXPECT_FLOAT_EQ(doc.m_fHighPass, 20.0f);  // not 1.2
     Type(dialog.HighPassEdit(), QStringLiteral("1,5"));
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -1,6 +1,6 @@
 // "设置声速的有效范围": 0 and 9.999 accepted, 10 refused with the range caption,
-// crossed limits named, OK never leaving an invalid value, Cancel putting
-// back what stood at opening.
+// crossed limits named, OK refusing an invalid value with the one before
+// the typing back, Cancel putting back what stood at opening.
 #include "dialogs/speed_range_dialog.h"
 
 #include <QCheckBox>
@@ -56,14 +56,29 @@ TEST_F(SpeedRangeTest, BoundariesAndCaptions) {
     EXPECT_FLOAT_EQ(doc.m_fSpeedUpper, 4.2f);
 }
 
-TEST_F(SpeedRangeTest, OkFallsBackToTheLastValidLimitsAndCancelPutsBackTheOpeningOnes) {
+TEST_F(SpeedRangeTest, OkRefusesAnInvalidLimitAndCancelPutsBackTheOpeningOnes) {
     {
         CDlgSetSpeedRange dialog(doc);
         dialog.show();
         QTest::mouseClick(dialog.MinimumCheck(), Qt::LeftButton);
+        const struct {
+            const char* typed;
+            std::string_view message;
+        } refused[] = {{"20", msg::kSpeedMinRange},  // "2" on its way: not kept
+                       {"1,2,3", msg::kEnterNumber}};
+        for (const auto& c : refused) {
+            SCOPED_TRACE(c.typed);
+            Type(dialog.MinimumEdit(), QString::fromLatin1(c.typed));
+            port.messages.clear();
+            dialog.accept();
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(port.messages, std::vector<std::string>{std::string(c.message)});
+            EXPECT_EQ(dialog.MinimumEdit()->text(), QStringLiteral("0.000"));
+            EXPECT_FLOAT_EQ(doc.m_fSpeedLower, 0.0f);
+        }
         Type(dialog.MinimumEdit(), QStringLiteral("2"));
-        QTest::keyClicks(dialog.MinimumEdit(), QStringLiteral("0"));  // 20
         dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FLOAT_EQ(doc.m_fSpeedLower, 2.0f);
         EXPECT_TRUE(doc.m_bUseSpeedLower);
     }

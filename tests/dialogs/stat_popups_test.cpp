@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "platform/messages.h"
 #include "support/pile_document.h"
 #include "support/recording_port.h"
+#include "support_gui/input_method.h"
 #include "views/section_map.h"
 
 namespace {
@@ -266,4 +268,70 @@ TEST_F(StatPopups, ParameterDialogOfAFourTubeCtPileShowsItsStraightSections) {
         EXPECT_EQ(dialog.Cell(0, c)->text().isEmpty(), c >= 6) << c;
         EXPECT_EQ(dialog.Cell(8, c)->isEnabled(), c < 6) << c;
     }
+}
+
+// Each Vc(j) applies at every key: "1,2,3" has made the section's Vc 1.2 on
+// its way. 确定 refuses the text, and the value before the typing comes
+// back in the field, the whole-pile Vc, the popup opened again and the
+// result file read again; Esc puts it back without a word.
+TEST_F(StatPopups, ARefusedVcGivesBackTheValueBeforeTheTyping) {
+    Load(3);
+    const CurveRangeEntry entry = doc.m_header.m_velRange[1];
+    std::string computed, whole;
+    {
+        CDialogViewDlgMid dialog(doc);
+        computed = dialog.VcEdit(1)->text().toStdString();
+        whole = dialog.WholePileEdit()->text().toStdString();
+    }
+    const struct {
+        const char* typed;
+        std::string_view message;
+    } texts[] = {{"1,2,3", msg::kEnterNumber},
+                 {"abc", msg::kEnterNumber},
+                 {"1.234,5", msg::kEnterNumber},
+                 {"", msg::kEnterNumber},
+                 {"1e-400", msg::kNumberOutOfRange}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.typed);
+        CDialogViewDlgMid dialog(doc);
+        dialog.show();
+        Type(dialog.VcEdit(1), QString::fromLatin1(t.typed));
+        port.messages.clear();
+        QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(t.message)});
+        EXPECT_EQ(dialog.VcEdit(1)->text().toStdString(), computed);
+        EXPECT_EQ(dialog.WholePileEdit()->text().toStdString(), whole);
+        EXPECT_EQ(doc.m_header.m_velRange[1].m_bManual, entry.m_bManual);
+        EXPECT_EQ(dialog.VcEdit(1)->selectedText(), dialog.VcEdit(1)->text());
+        // Typed again and left with Esc: back without a word.
+        Type(dialog.VcEdit(1), QString::fromLatin1(t.typed));
+        port.messages.clear();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_TRUE(port.messages.empty());
+        EXPECT_EQ(doc.m_header.m_velRange[1].m_bManual, entry.m_bManual);
+        CDialogViewDlgMid again(doc);
+        EXPECT_EQ(again.WholePileEdit()->text().toStdString(), whole);
+    }
+
+    // The result file keeps the value before the typing.
+    QTemporaryDir folder;
+    const std::string result = folder.filePath(QStringLiteral("P.CHP")).toStdString();
+    ASSERT_TRUE(doc.OnSaveDocument(result));
+    RecordingPort quiet;
+    CVeltorDoc reread(DocumentRole::Private);
+    reread.SetPort(quiet);
+    ASSERT_TRUE(reread.OnOpenDocument(result));
+    EXPECT_EQ(reread.m_header.m_velRange[1].m_bManual, entry.m_bManual);
+    EXPECT_EQ(CDialogViewDlgMid(reread).WholePileEdit()->text().toStdString(), whole);
+
+    // Full-width digits are the digits they are.
+    CDialogViewDlgMid dialog(doc);
+    dialog.show();
+    commitFromInputMethod(dialog.VcEdit(1), QStringLiteral("\uFF13\uFF0E\uFF15"));
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(doc.m_header.m_velRange[1].m_bManual);
+    EXPECT_FLOAT_EQ(doc.m_header.m_velRange[1].m_fCritical, 3.5f);
 }

@@ -60,7 +60,8 @@ TEST_F(DocPointTable, TypedTimeSetsTheArrivalWithinTheWaveAsOneUndoStep) {
     const struct {
         const char* typed;
         int arrival;
-    } cases[] = {{"-3", 0}, {"10.99   ", 0}, {"5000", 127}, {"45.7", 35}};
+    } cases[] = {{"10", 0},    {"10.99   ", 0}, {"137", 127},
+                 {"45.7", 35}, {"137.0", 127},  {"\uFF14\uFF15\uFF0E\uFF17", 35}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const int steps = undoSteps();
@@ -73,6 +74,19 @@ TEST_F(DocPointTable, TypedTimeSetsTheArrivalWithinTheWaveAsOneUndoStep) {
     EXPECT_TRUE(doc->IsModified());
     doc->m_undo.Undo(true);
     EXPECT_EQ(section(0).m_nodes[4]->m_nArrival, 127);
+
+    // A time outside the recorded window (the delay, 10 us, to the last of
+    // 128 samples, 137 us) is refused naming it, not put at its edge.
+    for (const char* typed : {"9.9", "-0", "-3", "137.5", "1e3", "99999"}) {
+        SCOPED_TRACE(typed);
+        port.messages.clear();
+        const int steps = undoSteps();
+        ASSERT_TRUE(doc->TableEditTime(4, typed));
+        EXPECT_EQ(node(4).m_nArrival, 127);
+        EXPECT_EQ(undoSteps(), steps);
+        EXPECT_EQ(port.messages, std::vector<std::string>{"请输入一个介于 10 和 137 之间的数字。"});
+    }
+    port.messages.clear();
 
     // A text too long to be a number keeps the time, with the range message.
     const int before = section(0).m_nodes[4]->m_nArrival;

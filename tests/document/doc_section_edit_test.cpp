@@ -89,10 +89,25 @@ TEST_F(SectionEdit, SectionNamesAcceptedAndRefused) {
 TEST_F(SectionEdit, SpacingRefusedAtZeroNegativeAndBelowTheHeightDifference) {
     load(smallSpec());
     section(0).m_fHeightDiff = -0.3f;
-    for (const char* typed : {"0", "-200", "abc"}) {
+    const struct {
+        const char* typed;
+        std::string_view message;
+    } refused[] = {
+        {"0", msg::kSpacingNotPositive},
+        {"-200", msg::kSpacingNotPositive},
+        {"-0", msg::kSpacingNotPositive},
+        {"abc", msg::kSpacingNotPositive},
+        {"1e-400", msg::kSpacingNotPositive},
+        // whole millimetres: a fraction would show as 12 and be saved as 13
+        {"12.5", msg::kEnterInteger},
+        {"350,5", msg::kEnterInteger},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
         port.messages.clear();
-        EXPECT_FALSE(doc->SetSectionSpacing(typed)) << typed;
-        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kSpacingNotPositive)});
+        EXPECT_FALSE(doc->SetSectionSpacing(c.typed));
+        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(c.message)});
+        EXPECT_FLOAT_EQ(section(0).m_fSpacing, 0.2f);
     }
     port.messages.clear();
     EXPECT_FALSE(doc->SetSectionSpacing("299"));
@@ -101,6 +116,8 @@ TEST_F(SectionEdit, SpacingRefusedAtZeroNegativeAndBelowTheHeightDifference) {
 
     EXPECT_TRUE(doc->SetSectionSpacing("300"));  // equal to the height difference
     EXPECT_FLOAT_EQ(section(0).m_fSpacing, 0.3f);
+    EXPECT_TRUE(doc->SetSectionSpacing("\uFF14\uFF10\uFF10"));  // "400" typed full-width
+    EXPECT_FLOAT_EQ(section(0).m_fSpacing, 0.4f);
 }
 
 TEST_F(SectionEdit, SpacingMovesTheAnalysedDistancesAndUndoes) {
@@ -128,7 +145,7 @@ TEST_F(SectionEdit, CtSpacingKeepsTheHorizontalDistanceOfTheTubePair) {
     doc->m_nCurSection = 6;
     port.answers.push_back(PortAnswer::Ok);
     const float slant = std::sqrt(1.2f * 1.2f + 0.25f);
-    ASSERT_TRUE(doc->SetSectionSpacing(std::to_string(slant * 1000.0f)));
+    ASSERT_TRUE(doc->SetSectionSpacing(std::to_string(std::lround(slant * 1000.0f))));
     EXPECT_EQ(port.questions, std::vector<std::string>{std::string(msg::kAskSiblingSpacing)});
     EXPECT_NEAR(section(0).m_fSpacing, 1.2f, 1e-4);
     EXPECT_NEAR(horizontal(section(1)), 1.2f, 1e-4);

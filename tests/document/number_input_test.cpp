@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -63,6 +64,12 @@ TEST(NumberInput, ATypedNumberIsReadAsMeantOrRefusedWithItsMessage) {
         {"1.234,5", false, -99.0f, msg::kEnterNumber},
         {"1,2,3", false, -99.0f, msg::kEnterNumber},
         {"1e39", false, -99.0f, msg::kNumberOutOfRange},  // a double, beyond any float
+        {std::string(40, '9'), false, -99.0f, msg::kNumberOutOfRange},
+        {"1e-400", false, -99.0f, msg::kNumberOutOfRange},  // not 0
+        {"1e-50", false, -99.0f, msg::kNumberOutOfRange},   // a double, 0 as a float
+        {"1e400", false, -99.0f, msg::kNumberOutOfRange},
+        {"-0", true, 0.0f, {}},
+        {"\uFF11\uFF12\uFF0E\uFF15", true, 12.5f, {}},  // full-width, as input methods type
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,9 +77,11 @@ TEST(NumberInput, ATypedNumberIsReadAsMeantOrRefusedWithItsMessage) {
         float value = -99.0f;
         EXPECT_EQ(ReadTypedNumber(value, c.text, port), c.read);
         EXPECT_FLOAT_EQ(value, c.value);
-        if (c.read)
+        if (c.read) {
             EXPECT_TRUE(port.messages.empty());
-        else
+            EXPECT_FALSE(std::signbit(value));  // "-0" is not kept as "-0.00"
+        } else {
             EXPECT_EQ(port.messages, std::vector<std::string>{std::string(c.message)});
+        }
     }
 }

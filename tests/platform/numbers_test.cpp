@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <optional>
 
 using namespace platform;
@@ -82,10 +83,48 @@ TEST(TypedNumbers, ANumberIsReadAsMeantOrNotAtAll) {
         {"inf", std::nullopt},
         {"nan", std::nullopt},
         {"0x10", std::nullopt},
-        {"1e999", std::nullopt},  // beyond any double
+        {"1e999", std::nullopt},   // beyond any double
+        {"1e-400", std::nullopt},  // below the smallest, not 0
+        // what a Chinese input method types: full-width digits, signs,
+        // point, comma, exponent and blank
+        {"\uFF11\uFF12", 12.0},
+        {"\uFF0D\uFF10\uFF0E\uFF15", -0.5},
+        {"\uFF0B\uFF14\uFF18\uFF0C\uFF15", 48.5},
+        {"\uFF11\uFF45\uFF13", 1000.0},
+        {"\uFF11\uFF25\uFF0D\uFF13", 0.001},
+        {"\u3000\uFF17\u3000", 7.0},
+        {"\uFF11\uFF0C\uFF12\uFF0C\uFF13", std::nullopt},  // two marks still
+        {"\uFF41\uFF42\uFF43", std::nullopt},              // full-width letters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(parseTypedNumber(c.typed), c.read);
+    }
+}
+
+TEST(TypedNumbers, ANumberBeyondWhatADoubleHoldsIsOutOfRangeNotNoNumber) {
+    const struct {
+        const char* typed;
+        TypedReading reading;
+    } cases[] = {
+        {"1e999", TypedReading::OutOfRange},  {"-1e999", TypedReading::OutOfRange},
+        {"1e-400", TypedReading::OutOfRange}, {"-0.5e-400", TypedReading::OutOfRange},
+        {"0e-400", TypedReading::Number},     {"0.000", TypedReading::Number},
+        {"abc", TypedReading::NoNumber},      {"1,2,3", TypedReading::NoNumber},
+        {"", TypedReading::NoNumber},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(readTypedNumber(c.typed).reading, c.reading);
+    }
+}
+
+TEST(TypedNumbers, ZeroIsReadWithoutItsSign) {
+    for (const char* typed : {"-0", "-0.00", "-0,0", "-0e5", "\uFF0D\uFF10"}) {
+        SCOPED_TRACE(typed);
+        const std::optional<double> read = parseTypedNumber(typed);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, 0.0);
+        EXPECT_FALSE(std::signbit(*read));  // would be written "-0.00"
     }
 }

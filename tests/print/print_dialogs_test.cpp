@@ -218,11 +218,24 @@ TEST_F(PrintDialogs, InstrumentModelAndAzimuthGoIntoBothPileRecords) {
     QStringList items;
     for (int i = 0; i < models->count(); ++i) items << models->itemText(i);
     EXPECT_EQ(items.join(QLatin1Char(',')).toStdString(), "TKZ-MW6,TKZ-MW5,TKZ-MW7,TKZ-MW8");
-    // The piles keep whole degrees: a fraction is refused, not cut off.
-    for (const QString& typed : {QStringLiteral("30,7"), QStringLiteral("12.5")}) {
+    // The piles keep whole degrees: a fraction is refused, not cut off; a
+    // number beyond any angle is named as out of range, not as no number.
+    const struct {
+        QString typed;
+        std::string_view message;
+    } refused[] = {
+        {QStringLiteral("30,7"), msg::kEnterInteger},
+        {QStringLiteral("12.5"), msg::kEnterInteger},
+        {QString(40, QLatin1Char('9')), msg::kNumberOutOfRange},
+        {QStringLiteral("1e20"), msg::kNumberOutOfRange},
+        {QStringLiteral("abc"), msg::kEnterNumber},
+    };
+    for (const auto& [typed, message] : refused) {
+        SCOPED_TRACE(typed.toStdString());
         type(*content, 1062, typed);
+        port.messages.clear();
         click(*content, "button", 1121);
-        EXPECT_EQ(messages().back(), msg::kEnterInteger);
+        EXPECT_EQ(messages(), std::vector<std::string>{std::string(message)});
         EXPECT_TRUE(content->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>(*content, "edit", 1062));
         EXPECT_EQ(doc.m_header.m_nAzimuth, 0);
@@ -331,10 +344,17 @@ TEST_F(PrintDialogs, PageSetupRefusesWhatIsNoWholeMillimetreInRange) {
         const std::string& message;
         bool byEnter;
     } cases[] = {
-        {1057, "12.5", integer, false}, {1057, "12,5", integer, true},
-        {1059, "7.5", integer, false},  {1060, "abc", integer, true},
-        {1245, "", integer, false},     {1058, "150", range, false},
+        {1057, "12.5", integer, false},
+        {1057, "12,5", integer, true},
+        {1059, "7.5", integer, false},
+        {1060, "abc", integer, true},
+        {1245, "", integer, false},
+        {1058, "150", range, false},
         {1057, "-3", range, true},
+        // numbers beyond the range however written: named by the range
+        {1057, "1e3", range, false},
+        {1059, "1e999", range, true},
+        {1058, "-0.5", range, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " \"" + c.typed + "\"");
@@ -364,7 +384,7 @@ TEST_F(PrintDialogs, PageSetupRefusesWhatIsNoWholeMillimetreInRange) {
         setup->reject();
     }
     auto setup = open<DlgPrintSet0>();
-    type(*setup, 1057, QStringLiteral("12"));
+    type(*setup, 1057, QStringLiteral("\uFF11\uFF12"));  // "12" from an input method
     type(*setup, 1059, QStringLiteral("100"));
     click(*setup, "button", 1121);
     EXPECT_EQ(setup->result(), QDialog::Accepted);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
 #include "shell/window_input.h"
+#include "support_gui/input_method.h"
 #include "views/section_form.h"
 
 namespace {
@@ -211,4 +213,39 @@ TEST_F(TypedNumbersFrameTest, SectionPanelRefusesTextThatIsNoNumber) {
             EXPECT_FLOAT_EQ(doc->m_header.m_fPileLength, length);
             EXPECT_FALSE(doc->IsModified());
         }
+}
+
+// 跨距 holds whole millimetres in the panel, the pile and the file: "12.5"
+// by Enter or by leaving the field is refused as no whole number, the field
+// shows the pile's spacing again, and the file keeps it.
+TEST_F(TypedNumbersFrameTest, SpacingIsOneWholeNumberInTheFieldThePileAndTheFile) {
+    OpenPile();
+    CSectionForm& panel = *frame->SectionForm();
+    QLineEdit* field = panel.SpacingEdit();
+    const CSamList& section = *doc->m_pSections[static_cast<size_t>(doc->m_nCurSection)];
+    const float spacing = section.m_fSpacing;
+    const QString shown = field->text();
+    for (const Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab})
+        for (const QString& typed : {QStringLiteral("12.5"), QStringLiteral("350,5")}) {
+            SCOPED_TRACE(typed.toStdString() + (leave == Qt::Key_Tab ? " Tab" : " Enter"));
+            Retype(field, typed);
+            EXPECT_EQ(ModalTexts([&] { QTest::keyClick(field, leave); }),
+                      std::vector<std::string>{std::string(msg::kEnterInteger)});
+            EXPECT_FLOAT_EQ(section.m_fSpacing, spacing);
+            EXPECT_EQ(field->text(), shown);
+        }
+    // Typed with an input method's full-width digits and left: taken.
+    activate(*frame);
+    commitFromInputMethod(field, QStringLiteral("\uFF11\uFF12\uFF10\uFF10"));
+    EXPECT_TRUE(ModalTexts([&] { QTest::keyClick(field, Qt::Key_Tab); }).empty());
+    EXPECT_FLOAT_EQ(section.m_fSpacing, 1.2f);
+    EXPECT_EQ(field->text(), QStringLiteral("1200"));
+    result = folder / "S.CHP";
+    ASSERT_TRUE(doc->OnSaveDocument(result.string())) << Messages();
+    RecordingPort quiet;
+    CVeltorDoc again(DocumentRole::Private);
+    again.SetPort(quiet);
+    ASSERT_TRUE(again.OnOpenDocument(result.string()));
+    const float reread = again.m_pSections[static_cast<size_t>(doc->m_nCurSection)]->m_fSpacing;
+    EXPECT_EQ(std::lround(reread * 1000.0f), 1200);  // mm
 }

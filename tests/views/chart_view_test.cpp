@@ -294,8 +294,21 @@ TEST_F(ChartViewTest, TypedTimeAndAmplitudeLandThroughTheDocumentAsOneUndoStepEa
     EXPECT_EQ(point.m_nArrival, 363);
     EXPECT_EQ(UndoSteps(), 1);
     EXPECT_EQ(Cell(10, kTime), toQt(platform::formatC("%.1f   ", 363 * 0.4f + 10.0f)));
-    TypeInto(10, kTime, QStringLiteral("99999"));
-    EXPECT_EQ(point.m_nArrival, 1023);  // within the wave
+    // A time outside the recorded window (the 10 us delay to the last of
+    // 1024 samples) is refused naming it: the pick never moves to its edge.
+    const QString cell = Cell(10, kTime);
+    for (const char* typed : {"99999", "1e3", "-0", "9.9"}) {
+        SCOPED_TRACE(typed);
+        port.messages.clear();
+        TypeInto(10, kTime, QString::fromLatin1(typed));
+        EXPECT_EQ(point.m_nArrival, 363);
+        EXPECT_EQ(Cell(10, kTime), cell);
+        EXPECT_EQ(port.messages,
+                  std::vector<std::string>{"请输入一个介于 10 和 419.2 之间的数字。"});
+    }
+    EXPECT_EQ(UndoSteps(), 1);
+    TypeInto(10, kTime, QStringLiteral("419.2"));  // the window's end, as the message says
+    EXPECT_EQ(point.m_nArrival, 1023);
 
     TypeInto(10, kAmplitude, QStringLiteral("500"));
     int largest = 0;
