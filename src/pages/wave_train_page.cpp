@@ -132,8 +132,9 @@ std::vector<int> PageSections(const SectionArray& sections, int group, int perPa
     return out;
 }
 
-int WaveBoxOffset(int outputKind) {
-    return outputKind == kPrinter ? 160 : outputKind == kWordPicture ? -90 : -15;
+int WaveBoxOffset(int outputKind, const gdi::Rect& page) {
+    if (outputKind == kPrinter) return static_cast<int>(160 * TextScaleFor(page, kPrinter));
+    return outputKind == kWordPicture ? -90 : -15;
 }
 
 WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
@@ -148,7 +149,7 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
     r.column.right = Trunc(page.left + (W * (j + 1) * 18 / 20) / c + W / 18 + u * j);
     r.column.top = headerBottom + H / 20;
     r.column.bottom = Trunc(page.bottom + sigma * (h50 + u));
-    const int offset = WaveBoxOffset(outputKind);
+    const int offset = WaveBoxOffset(outputKind, page);
     r.box = {r.column.left, r.column.top + offset, r.column.right, r.column.bottom};
     // The time axis band over the box: its top edge toward the page top, its
     // bottom edge on the box, where the ticks stand.
