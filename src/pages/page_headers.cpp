@@ -116,8 +116,7 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     if (withMap) {
         surface.Line(rowEnd, top, rowEnd, box.bottom);
         const bool labels = !t.label1.empty() || !t.label2.empty();
-        const int f = (u / 9) * (labels ? 3 : 9);
-        ok = DrawMap(surface, kind, map, {left + (8 * u) / 9, top, box.right - f / 30, box.bottom});
+        ok = DrawMap(surface, kind, map, HeadMapRect(0, box, labels));
     }
     SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const int x0 = left + u / 100;
@@ -149,7 +148,7 @@ bool GridColumns18(const PageSurface& surface, int kind, const gdi::Rect& box, i
     if (!map.shown) return true;
     const int c3 = left + (15 * u) / 18;
     surface.Line(c3, box.top, c3, box.bottom);
-    return DrawMap(surface, kind, map, {left + (13 * u) / 15, box.top, box.right, box.bottom});
+    return DrawMap(surface, kind, map, HeadMapRect(1, box, true));
 }
 
 bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, const HeaderTexts& t,
@@ -408,6 +407,13 @@ HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc, bool continuousPrint) {
         }
     }
     return t;
+}
+
+gdi::Rect HeadMapRect(int mode, const gdi::Rect& box, bool directionLabels) {
+    const int u = box.right - box.left;
+    if (mode != 0) return {box.left + (13 * u) / 15, box.top, box.right, box.bottom};
+    const int f = (u / 9) * (directionLabels ? 3 : 9);
+    return {box.left + (8 * u) / 9, box.top, box.right - f / 30, box.bottom};
 }
 
 gdi::Rect HeaderBox(int mode, const gdi::Rect& page, int extra) {
