@@ -1,7 +1,9 @@
 // Wave-train pages and the wave column (trace mode).
 #include "pages/wave_train_page.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -237,6 +239,24 @@ QString SectionCaption(const PageContext& context, const CSamList& section, int 
            QString(QChar(base + section.m_nTube2));
 }
 
+namespace {
+
+// A text's row under its top edge, page units: from the top edge to the
+// ink's top, the ink's height and the line's (ascent and descent).
+struct TextRow {
+    int above = 0;
+    int ink = 0;
+    int line = 0;
+};
+TextRow TextRowOf(const PageSurface& surface, const QString& text) {
+    const QFontMetricsF metrics(surface.Painter().font());
+    const QRectF ink = metrics.tightBoundingRect(text);
+    return {surface.PageLength(qRound(metrics.ascent() + ink.top())),
+            surface.PageLength(qCeil(ink.height())), surface.TextHeight()};
+}
+
+}  // namespace
+
 void DrawColumnCaption(PageSurface& surface, const PageContext& context, const BodyPlace& place,
                        const CSamList& section, int index, int x, bool timeAxisOnTop,
                        int columnTop) {
@@ -245,21 +265,26 @@ void DrawColumnCaption(PageSurface& surface, const PageContext& context, const B
     int y = Trunc(place.headBottom - s * u);
     if (timeAxisOnTop && surface.OutputKind() == kPrinter) y += 50;
     if (place.captionsOnTop) y = context.page.top;
-    // The caption's bottom a quarter line above the column's top, its top
-    // an eighth of a line under the head's bottom line; where the two leave
-    // less than a line between them, the caption is drawn smaller.
-    const int line = surface.TextHeight();
-    const int clear = columnTop + s * (line * 5 / 4);
-    if (s * (y - clear) < 0) y = clear;
+    const QString caption = SectionCaption(context, section, index, QStringLiteral(" ― "));
+    // The caption's line ends a quarter of its ink's height above the
+    // column's top, and its ink starts an eighth under the head's bottom
+    // line; where the two leave less room, the caption is drawn smaller.
     QPainter& painter = surface.Painter();
     const QFont font = painter.font();
-    const int below = place.headBottom - s * (line / 8);
-    if (!place.captionsOnTop && s * (y - below) > 0) {
-        y = below;
-        const int room = s * (below - columnTop) - line / 8;
-        if (room < line) painter.setFont(gdi::ScaledFont(font, std::max(0.6, 1.0 * room / line)));
+    TextRow row = TextRowOf(surface, caption);
+    const int lowest = columnTop + s * (row.line + row.ink / 4);
+    if (s * (y - lowest) < 0) y = lowest;
+    const int highest = place.headBottom - s * (row.ink / 8 - row.above);
+    if (!place.captionsOnTop && s * (y - highest) > 0) {
+        const int room = s * (place.headBottom - columnTop);
+        const int needed = row.ink / 8 - row.above + row.line + row.ink / 4;
+        if (room < needed) {
+            painter.setFont(gdi::ScaledFont(font, std::max(0.6, 1.0 * room / needed)));
+            row = TextRowOf(surface, caption);
+        }
+        y = place.headBottom - s * (row.ink / 8 - row.above);
     }
-    surface.Text(x, y, SectionCaption(context, section, index, QStringLiteral(" ― ")));
+    surface.Text(x, y, caption);
     painter.setFont(font);
 }
 
