@@ -31,7 +31,7 @@ QRectF grown(const QRectF& ink, double by) { return ink.adjusted(-by, -by, by, b
 // What a number keeps clear of lines, the box's edges and the other
 // numbers: the gap, and a quarter of its height at least, so that no line
 // ending beside it seems to run on into it.
-double Clearance(QSizeF size, double gap) { return std::max(gap, size.height() / 4); }
+double clearance(QSizeF size, double gap) { return std::max(gap, size.height() / 4); }
 
 QRectF outlineBounds(const TubeMapShape& map) {
     return map.outline == TubeMapShape::Outline::Polygon ? map.polygon.boundingRect() : map.box;
@@ -81,7 +81,7 @@ std::vector<Candidate> candidatesFor(const TubeMapShape& map, size_t i, double o
                                      double gap) {
     std::vector<Candidate> out;
     const QPointF tube = map.tubes[i];
-    const double clear = Clearance(size, gap);
+    const double clear = clearance(size, gap);
     const QRectF inner = bounds.adjusted(clear, clear, -clear, -clear);
     const double small = std::min(size.width(), size.height());
     const double step = std::max(1.0, small / 6);
@@ -133,7 +133,7 @@ private:
         const size_t tube = m_order[depth];
         for (const Candidate& option : m_options[tube]) {
             if (--m_budget < 0) return false;
-            const QRectF wide = grown(option.ink, Clearance(option.ink.size(), m_gap));
+            const QRectF wide = grown(option.ink, clearance(option.ink.size(), m_gap));
             const bool free = std::none_of(m_order.begin(), m_order.begin() + depth, [&](size_t t) {
                 return m_chosen[t].intersects(wide);
             });
@@ -271,7 +271,7 @@ TubeLabelPlan PlanTubeLabels(const TubeMapAt& mapAt, const std::vector<QString>&
             const std::vector<QSizeF> sizes = sizesAt(pixels);
             // The outline keeps off the box's edges (the head's lines) as the
             // numbers do.
-            const double margin = Clearance(sizes.empty() ? QSizeF() : sizes.front(), gap);
+            const double margin = clearance(sizes.empty() ? QSizeF() : sizes.front(), gap);
             if (!bounds.adjusted(margin, margin, -margin, -margin).contains(outlineBounds(map)))
                 continue;
             const std::vector<double> outward = outwardOf(map);
