@@ -13,17 +13,6 @@ namespace labels {
 
 namespace {
 
-bool segmentMeets(const QLineF& line, const QRectF& box) {
-    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
-    const QLineF edges[] = {{box.topLeft(), box.topRight()},
-                            {box.topRight(), box.bottomRight()},
-                            {box.bottomRight(), box.bottomLeft()},
-                            {box.bottomLeft(), box.topLeft()}};
-    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
-        return line.intersects(edge) == QLineF::BoundedIntersection;
-    });
-}
-
 // Nearest and farthest distance of a box from a point, after stretching y by `yScale`.
 std::pair<double, double> distanceRange(QPointF centre, const QRectF& box, double yScale) {
     const double left = box.left() - centre.x(), right = box.right() - centre.x();
@@ -74,6 +63,17 @@ std::optional<QRectF> placeLabel(QSizeF size, QPointF anchor, double preferred, 
 
 }  // namespace
 
+bool SegmentMeets(const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
+        return line.intersects(edge) == QLineF::BoundedIntersection;
+    });
+}
+
 void Obstacles::AddRect(int left, int top, int right, int bottom) {
     const QPointF a(left, top), b(right - 1, top), c(right - 1, bottom - 1), d(left, bottom - 1);
     lines.insert(lines.end(), {{a, b}, {b, c}, {c, d}, {d, a}});
@@ -82,7 +82,7 @@ void Obstacles::AddRect(int left, int top, int right, int bottom) {
 bool Obstacles::Blocks(const QRectF& ink) const {
     const QRectF wide = ink.adjusted(-gap, -gap, gap, gap);
     for (const QLineF& line : lines)
-        if (segmentMeets(line, wide)) return true;
+        if (SegmentMeets(line, wide)) return true;
     for (const Disc& disc : discs)
         if (distanceRange(disc.centre, wide, 1.0).first <= disc.radius) return true;
     for (const Ring& ring : rings) {

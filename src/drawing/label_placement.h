@@ -14,6 +14,9 @@ class QPainter;
 
 namespace labels {
 
+// Whether the segment runs through the box or ends inside it.
+bool SegmentMeets(const QLineF& line, const QRectF& box);
+
 // What a label keeps clear of, by `gap` px between its ink and anything:
 // straight lines (outlines, section lines, rays, the edges of boxes), solid
 // discs (the tubes) and ring outlines (a round or elliptical pile, which a

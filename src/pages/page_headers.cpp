@@ -1,7 +1,9 @@
 #include "pages/page_headers.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -84,13 +86,20 @@ void DrawArrow(const PageSurface& surface, const gdi::Rect& box, double k, int f
     surface.Line(xa, box.top + h / 4, xc, yb);
 }
 
-bool DrawMap(const PageSurface& surface, int kind, const TubeMapSpec& map, const gdi::Rect& rect) {
+// `lineRoom` is what a row of the head leaves its text's line (page
+// units), under which the head's texts are drawn smaller (HeadCells).
+bool DrawMap(const PageSurface& surface, int kind, const TubeMapSpec& map, const gdi::Rect& rect,
+             int lineRoom) {
     if (map.shape < 0 || map.shape > 4) return true;
     QPainter& painter = surface.Painter();
     const QFont before = painter.font();
     // The tube numbers as large as the head's texts where the map's box
-    // leaves them room (DrawTubeMap draws them smaller where it does not).
+    // leaves them room (DrawTubeMap draws them smaller where it does not),
+    // and no larger than the texts a low head draws smaller to fit its rows.
     SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    const int line = surface.TextHeight();
+    if (line > std::abs(lineRoom) && lineRoom != 0)
+        painter.setFont(gdi::ScaledFont(painter.font(), 1.0 * std::abs(lineRoom) / line));
     const bool ok = DrawTubeMap(surface, static_cast<PileShape>(map.shape), map.tubes, map.first,
                                 map.second, map.azimuth, map.numbering, map.symbols, rect);
     painter.setFont(before);
@@ -116,8 +125,7 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     if (withMap) {
         surface.Line(rowEnd, top, rowEnd, box.bottom);
         const bool labels = !t.label1.empty() || !t.label2.empty();
-        const int f = (u / 9) * (labels ? 3 : 9);
-        ok = DrawMap(surface, kind, map, {left + (8 * u) / 9, top, box.right - f / 30, box.bottom});
+        ok = DrawMap(surface, kind, map, HeadMapRect(0, box, labels), h / 4 - h / 20);
     }
     SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const int x0 = left + u / 100;
@@ -139,7 +147,7 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
 
 // Column lines and tube map shared by modes 1 and 4 (the 18-unit grid).
 bool GridColumns18(const PageSurface& surface, int kind, const gdi::Rect& box, int from,
-                   const TubeMapSpec& map) {
+                   const TubeMapSpec& map, int lineRoom) {
     const int u = box.right - box.left;
     const int left = box.left;
     const int c1 = map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18;
@@ -149,7 +157,7 @@ bool GridColumns18(const PageSurface& surface, int kind, const gdi::Rect& box, i
     if (!map.shown) return true;
     const int c3 = left + (15 * u) / 18;
     surface.Line(c3, box.top, c3, box.bottom);
-    return DrawMap(surface, kind, map, {left + (13 * u) / 15, box.top, box.right, box.bottom});
+    return DrawMap(surface, kind, map, HeadMapRect(1, box, true), lineRoom);
 }
 
 bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, const HeaderTexts& t,
@@ -160,7 +168,7 @@ bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
     for (int k = 1; k <= 3; ++k) surface.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
     surface.Line(left + (9 * u) / 18, top, left + (9 * u) / 18, top + h / 4);
-    const bool ok = GridColumns18(surface, kind, box, top + h / 4, map);
+    const bool ok = GridColumns18(surface, kind, box, top + h / 4, map, h / 4 - h / 20);
     SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const int x0 = left + u / 100;
@@ -192,7 +200,7 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
     TopAndBottom(surface, box);
     const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
     for (int k = 1; k <= 2; ++k) surface.Line(left, top + k * h / 3, rowEnd, top + k * h / 3);
-    const bool ok = GridColumns18(surface, kind, box, top, map);
+    const bool ok = GridColumns18(surface, kind, box, top, map, h / 3 - Trunc(0.25 * h / 3));
     SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
@@ -349,7 +357,8 @@ CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gd
             surface.Line(left + (15 * u) / 18, top, left + (15 * u) / 18, box.bottom);
             TubeMapSpec plain = map;
             plain.first = plain.second = -1;
-            DrawMap(surface, kind, plain, {left + (13 * u) / 15, top, box.right - 13, box.bottom});
+            DrawMap(surface, kind, plain, {left + (13 * u) / 15, top, box.right - 13, box.bottom},
+                    std::abs(h) / std::max(1, n) - (kind == 2 ? 60 : 20));
         }
     }
     SelectFont(surface, kind, kHeadText, kHeadTextWord);
@@ -408,6 +417,13 @@ HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc, bool continuousPrint) {
         }
     }
     return t;
+}
+
+gdi::Rect HeadMapRect(int mode, const gdi::Rect& box, bool directionLabels) {
+    const int u = box.right - box.left;
+    if (mode != 0) return {box.left + (13 * u) / 15, box.top, box.right, box.bottom};
+    const int f = (u / 9) * (directionLabels ? 3 : 9);
+    return {box.left + (8 * u) / 9, box.top, box.right - f / 30, box.bottom};
 }
 
 gdi::Rect HeaderBox(int mode, const gdi::Rect& page, int extra) {

@@ -58,6 +58,10 @@ struct TubeMapSpec {
 // of a quarter of that (modes 2, 3); `extra` is added to its right edge.
 gdi::Rect HeaderBox(int mode, const gdi::Rect& page, int extra);
 
+// The tube map's box in the head of mode 0, 1 or 4 whose box is `box`:
+// in mode 0 a little narrower where direction labels stand beside it.
+gdi::Rect HeadMapRect(int mode, const gdi::Rect& box, bool directionLabels);
+
 // The left edges of the six cells of the mode-2 band and its right end:
 // 4, 6, 4, 6, 4, 6 units of u/30.
 std::array<int, 7> HighwayCellEdges(const gdi::Rect& box);

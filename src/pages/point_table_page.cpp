@@ -163,7 +163,7 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
     // three figures need side by side in the page's figure font.
     const double waves = c >= 6 ? 0.4 : 0.6;
     const int split = Trunc(page.left + W / 18 + (j + waves) * W * 18 / 20 / c + u * j);
-    const int offset = WaveBoxOffset(outputKind);
+    const int offset = WaveBoxOffset(outputKind, page);
     PointColumnRects r;
     r.waves = {x0, top, split, bottom};
     r.values = {split, top, x1, bottom};

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "drawing/label_placement.h"
 #include "pages/page_surface.h"
 
 namespace pages {
@@ -42,77 +41,64 @@ TubeMapLayout RingMap(PileShape shape, int count, int azimuth, int numbering, in
     return map;
 }
 
-// Ink gap between a tube label and anything else: a point on the printer,
-// a pixel and a half on pictures.
-constexpr int kLabelGapTwips = 20;
+// The least ink gap between a tube number and anything else (px); on
+// larger fonts a tenth of the font's size (a point on the printer).
 constexpr double kLabelGapPixels = 1.5;
 
-// Labels never smaller than half the selected font, nor than this on a
+// Numbers never smaller than half the selected font, nor than this on a
 // picture (px), where the map's box is too small for it.
 constexpr int kSmallestLabelPixels = 7;
 
-QPointF DeviceCentre(const PageSurface& surface, const gdi::Rect& rect) {
-    return QRectF(surface.Map(rect)).center();
-}
-
-// The tube numbers in the largest font up to the selected one at which
-// each stands clear of the tubes, the outline, the section line, the
-// map's box and the other numbers; each as near its tube as it can, on the
-// side away from the middle of the pile (of the trench's long axis).
-void DrawTubeLabels(const PageSurface& surface, PileShape shape, const TubeMapLayout& map,
-                    int first, int second, int symbols, const gdi::Rect& rect) {
-    if (map.tubes.empty()) return;
-    labels::Obstacles obstacles;
-    obstacles.gap =
-        surface.OutputKind() == kPrinter ? surface.DeviceLength(kLabelGapTwips) : kLabelGapPixels;
+// The map as its numbers see it, in device pixels: the outline and the
+// tube marks grown by half the pen that draws them.
+labels::TubeMapShape DeviceShape(const PageSurface& surface, PileShape shape,
+                                 const TubeMapLayout& map, int first, int second) {
+    labels::TubeMapShape out;
+    const double pen = surface.Painter().pen().widthF() / 2;
     const auto device = [&](QPoint page) { return QPointF(surface.Map(page.x(), page.y())); };
-    const gdi::Rect box = surface.Device(rect);
-    obstacles.AddRect(box.left, box.top, box.right, box.bottom);
     const gdi::Rect& o = map.outline;
-    QPointF middle = DeviceCentre(surface, o);
+    const QRectF box = QRectF(device({o.left, o.top}), device({o.right, o.bottom})).normalized();
     switch (shape) {
         case PileShape::Round:
-        case PileShape::Ellipse: {
-            const QRect ring = surface.Map(o);
-            obstacles.rings.push_back(
-                {middle, ring.width() / 2.0 - 0.5, ring.height() / 2.0 - 0.5});
+        case PileShape::Ellipse:
+            out.outline = labels::TubeMapShape::Outline::Ellipse;
+            out.box = box.adjusted(-pen, -pen, pen, pen);
             break;
-        }
         case PileShape::Square:
-        case PileShape::Trench: {
-            const QRect outline = surface.Map(o);
-            obstacles.AddRect(outline.left(), outline.top(), outline.right() + 1,
-                              outline.bottom() + 1);
+        case PileShape::Trench:
+            out.outline = labels::TubeMapShape::Outline::Rectangle;
+            out.box = box.adjusted(-pen, -pen, pen, pen);
             break;
-        }
         case PileShape::Corner:
-            for (size_t i = 1; i < map.corner.size(); ++i)
-                obstacles.lines.emplace_back(device(map.corner[i - 1]), device(map.corner[i]));
-            middle = device(map.corner[4]);
+            out.outline = labels::TubeMapShape::Outline::Polygon;
+            for (const QPoint& corner : map.corner) out.polygon << device(corner);
             break;
     }
-    const double radius = surface.DeviceLength(map.radius) + 0.5;
+    out.tubeRadius = surface.DeviceLength(map.radius) + pen + 0.5;
+    for (const TubePlace& tube : map.tubes) {
+        const QPointF centre = device(tube.centre);
+        out.tubes.push_back(centre);
+        // A trench's numbers go across its long side, the corner trench's
+        // away from its inner corner.
+        if (shape == PileShape::Trench)
+            out.outward.push_back(centre.y() < box.center().y() ? -std::numbers::pi / 2
+                                                                : std::numbers::pi / 2);
+        if (shape == PileShape::Corner && map.corner.size() > 4) {
+            const QPointF away = centre - device(map.corner[4]);
+            out.outward.push_back(std::atan2(away.y(), away.x()));
+        }
+    }
     const int tubes = static_cast<int>(map.tubes.size());
     if (first >= 0 && second >= 0 && first < tubes && second < tubes && first != second)
-        obstacles.lines.emplace_back(device(map.tubes[static_cast<size_t>(first)].centre),
-                                     device(map.tubes[static_cast<size_t>(second)].centre));
-    std::vector<labels::LabelSpot> spots;
-    for (int i = 0; i < tubes; ++i) {
-        const QPointF tube = device(map.tubes[static_cast<size_t>(i)].centre);
-        obstacles.discs.push_back({tube, radius});
-        QPointF away = tube - middle;
-        if (shape == PileShape::Trench) away.setX(0);
-        const double preferred =
-            away.isNull() ? -std::numbers::pi / 2 : std::atan2(away.y(), away.x());
-        spots.push_back({TubeLabel(symbols, i), tube, preferred, radius + obstacles.gap});
-    }
-    QFont font = surface.Painter().font();
-    font.setPixelSize(QFontInfo(font).pixelSize());
-    const int smallest = std::max(font.pixelSize() / 2, kSmallestLabelPixels);
-    labels::DrawLabels(surface.Painter(),
-                       labels::PlaceLabels(font, std::min(smallest, font.pixelSize()), spots,
-                                           obstacles, QRectF(surface.Map(rect))),
-                       spots);
+        out.lines.emplace_back(device(map.tubes[static_cast<size_t>(first)].centre),
+                               device(map.tubes[static_cast<size_t>(second)].centre));
+    return out;
+}
+
+std::vector<QString> TubeLabels(int symbols, int count) {
+    std::vector<QString> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(TubeLabel(symbols, i));
+    return texts;
 }
 
 }  // namespace
@@ -173,10 +159,47 @@ QString TubeLabel(int symbols, int index) {
     return QString(QChar(base + index));
 }
 
+gdi::Rect ScaledMapRect(const gdi::Rect& rect, double scale) {
+    if (scale == 1.0) return rect;
+    const double cx = (rect.left + rect.right) / 2.0, cy = (rect.top + rect.bottom) / 2.0;
+    const double halfWidth = (rect.right - rect.left) * scale / 2;
+    const double halfHeight = (rect.bottom - rect.top) * scale / 2;
+    return {static_cast<int>(std::lround(cx - halfWidth)),
+            static_cast<int>(std::lround(cy - halfHeight)),
+            static_cast<int>(std::lround(cx + halfWidth)),
+            static_cast<int>(std::lround(cy + halfHeight))};
+}
+
+labels::TubeLabelPlan PlanTubeMap(const PageSurface& surface, PileShape shape, int count,
+                                  int first, int second, int azimuth, int numbering, int symbols,
+                                  const gdi::Rect& rect) {
+    const int s = surface.Sigma();
+    const auto mapAt = [&](double scale) {
+        return DeviceShape(
+            surface, shape,
+            LayoutTubeMap(shape, count, azimuth, numbering, s, ScaledMapRect(rect, scale)), first,
+            second);
+    };
+    const int tubes =
+        static_cast<int>(LayoutTubeMap(shape, count, azimuth, numbering, s, rect).tubes.size());
+    QFont font = surface.Painter().font();
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    const int smallest = std::max(font.pixelSize() / 2, kSmallestLabelPixels);
+    const double gap = std::max(kLabelGapPixels, font.pixelSize() / 10.0);
+    return labels::PlanTubeLabels(mapAt, TubeLabels(symbols, tubes), font,
+                                  std::min(smallest, font.pixelSize()),
+                                  QRectF(QPointF(surface.Map(rect.left, rect.top)),
+                                         QPointF(surface.Map(rect.right, rect.bottom)))
+                                      .normalized(),
+                                  gap);
+}
+
 bool DrawTubeMap(const PageSurface& surface, PileShape shape, int count, int first, int second,
                  int azimuth, int numbering, int symbols, const gdi::Rect& rect) {
-    const TubeMapLayout map =
-        LayoutTubeMap(shape, count, azimuth, numbering, surface.Sigma(), rect);
+    const labels::TubeLabelPlan plan =
+        PlanTubeMap(surface, shape, count, first, second, azimuth, numbering, symbols, rect);
+    const TubeMapLayout map = LayoutTubeMap(shape, count, azimuth, numbering, surface.Sigma(),
+                                            ScaledMapRect(rect, plan.scale));
     QPainter& painter = surface.Painter();
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
@@ -204,7 +227,7 @@ bool DrawTubeMap(const PageSurface& surface, PileShape shape, int count, int fir
         const QPoint b = map.tubes[static_cast<size_t>(second)].centre;
         surface.Line(a.x(), a.y(), b.x(), b.y());
     }
-    DrawTubeLabels(surface, shape, map, first, second, symbols, rect);
+    labels::DrawTubeLabels(painter, plan, TubeLabels(symbols, tubes));
     painter.restore();
     return !map.directionError;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/gdi_adapter.h"
+#include "drawing/tube_labels.h"
 
 namespace pages {
 
@@ -37,10 +38,22 @@ TubeMapLayout LayoutTubeMap(PileShape shape, int count, int azimuth, int numberi
 // The tube label: base '1', 'A' (symbols 1) or 'a' (symbols 2) plus the index.
 QString TubeLabel(int symbols, int index);
 
-// Draws the map with the surface's current pen and font; the section line
-// joins tubes `first` and `second` when both lie on the map and differ.
-// Returns false when the numbering direction was invalid (the caller tells
-// the user).
+// The rectangle of the map at `scale` of its size, about the same centre.
+gdi::Rect ScaledMapRect(const gdi::Rect& rect, double scale);
+
+// The map's size in `rect` and its tube numbers (device pixels) with the
+// surface's current pen and font: each number outside the outline beside
+// its own tube, the font and the map smaller where the box leaves no room
+// (labels::PlanTubeLabels). The map is LayoutTubeMap of
+// ScaledMapRect(rect, plan.scale).
+labels::TubeLabelPlan PlanTubeMap(const PageSurface& surface, PileShape shape, int count,
+                                  int first, int second, int azimuth, int numbering, int symbols,
+                                  const gdi::Rect& rect);
+
+// Draws the map with the surface's current pen and font, as PlanTubeMap
+// places it; the section line joins tubes `first` and `second` when both
+// lie on the map and differ. Returns false when the numbering direction
+// was invalid (the caller tells the user).
 bool DrawTubeMap(const PageSurface& surface, PileShape shape, int count, int first, int second,
                  int azimuth, int numbering, int symbols, const gdi::Rect& rect);
 

@@ -1,7 +1,9 @@
 // Wave-train pages and the wave column (trace mode).
 #include "pages/wave_train_page.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -132,8 +134,9 @@ std::vector<int> PageSections(const SectionArray& sections, int group, int perPa
     return out;
 }
 
-int WaveBoxOffset(int outputKind) {
-    return outputKind == kPrinter ? 160 : outputKind == kWordPicture ? -90 : -15;
+int WaveBoxOffset(int outputKind, const gdi::Rect& page) {
+    if (outputKind == kPrinter) return static_cast<int>(160 * TextScaleFor(page, kPrinter));
+    return outputKind == kWordPicture ? -90 : -15;
 }
 
 WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
@@ -148,7 +151,7 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
     r.column.right = Trunc(page.left + (W * (j + 1) * 18 / 20) / c + W / 18 + u * j);
     r.column.top = headerBottom + H / 20;
     r.column.bottom = Trunc(page.bottom + sigma * (h50 + u));
-    const int offset = WaveBoxOffset(outputKind);
+    const int offset = WaveBoxOffset(outputKind, page);
     r.box = {r.column.left, r.column.top + offset, r.column.right, r.column.bottom};
     // The time axis band over the box: its top edge toward the page top, its
     // bottom edge on the box, where the ticks stand.
@@ -236,6 +239,24 @@ QString SectionCaption(const PageContext& context, const CSamList& section, int 
            QString(QChar(base + section.m_nTube2));
 }
 
+namespace {
+
+// A text's row under its top edge, page units: from the top edge to the
+// ink's top, the ink's height and the line's (ascent and descent).
+struct TextRow {
+    int above = 0;
+    int ink = 0;
+    int line = 0;
+};
+TextRow TextRowOf(const PageSurface& surface, const QString& text) {
+    const QFontMetricsF metrics(surface.Painter().font());
+    const QRectF ink = metrics.tightBoundingRect(text);
+    return {surface.PageLength(qRound(metrics.ascent() + ink.top())),
+            surface.PageLength(qCeil(ink.height())), surface.TextHeight()};
+}
+
+}  // namespace
+
 void DrawColumnCaption(PageSurface& surface, const PageContext& context, const BodyPlace& place,
                        const CSamList& section, int index, int x, bool timeAxisOnTop,
                        int columnTop) {
@@ -244,21 +265,26 @@ void DrawColumnCaption(PageSurface& surface, const PageContext& context, const B
     int y = Trunc(place.headBottom - s * u);
     if (timeAxisOnTop && surface.OutputKind() == kPrinter) y += 50;
     if (place.captionsOnTop) y = context.page.top;
-    // The caption's bottom a quarter line above the column's top, its top
-    // an eighth of a line under the head's bottom line; where the two leave
-    // less than a line between them, the caption is drawn smaller.
-    const int line = surface.TextHeight();
-    const int clear = columnTop + s * (line * 5 / 4);
-    if (s * (y - clear) < 0) y = clear;
+    const QString caption = SectionCaption(context, section, index, QStringLiteral(" ― "));
+    // The caption's line ends a quarter of its ink's height above the
+    // column's top, and its ink starts an eighth under the head's bottom
+    // line; where the two leave less room, the caption is drawn smaller.
     QPainter& painter = surface.Painter();
     const QFont font = painter.font();
-    const int below = place.headBottom - s * (line / 8);
-    if (!place.captionsOnTop && s * (y - below) > 0) {
-        y = below;
-        const int room = s * (below - columnTop) - line / 8;
-        if (room < line) painter.setFont(gdi::ScaledFont(font, std::max(0.6, 1.0 * room / line)));
+    TextRow row = TextRowOf(surface, caption);
+    const int lowest = columnTop + s * (row.line + row.ink / 4);
+    if (s * (y - lowest) < 0) y = lowest;
+    const int highest = place.headBottom - s * (row.ink / 8 - row.above);
+    if (!place.captionsOnTop && s * (y - highest) > 0) {
+        const int room = s * (place.headBottom - columnTop);
+        const int needed = row.ink / 8 - row.above + row.line + row.ink / 4;
+        if (room < needed) {
+            painter.setFont(gdi::ScaledFont(font, std::max(0.6, 1.0 * room / needed)));
+            row = TextRowOf(surface, caption);
+        }
+        y = place.headBottom - s * (row.ink / 8 - row.above);
     }
-    surface.Text(x, y, SectionCaption(context, section, index, QStringLiteral(" ― ")));
+    surface.Text(x, y, caption);
     painter.setFont(font);
 }
 

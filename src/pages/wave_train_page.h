@@ -73,7 +73,10 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
                                    int outputKind, int printMode);
 // 160 units above the column top on the printer, 90 and 15 below it (toward
 // the top in y-down pictures) in pictures for a Word report and in files.
-int WaveBoxOffset(int outputKind);
+// On a printed page lower or narrower than A4 the 160 shrink with the
+// page's texts (TextScaleFor), so that the caption row between the head
+// and the time axis keeps the room that the caption's line needs.
+int WaveBoxOffset(int outputKind, const gdi::Rect& page);
 // The part of column `r` the traces fill and the depth axis spans, on the
 // wave-train and the grey-scale pages alike (so that a depth stands at one
 // height on both): with the bottom-depth label it ends 3/80 of the page's

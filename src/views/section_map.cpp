@@ -11,6 +11,7 @@
 
 #include "drawing/gdi_adapter.h"
 #include "drawing/label_placement.h"
+#include "drawing/tube_labels.h"
 #include "drawing/window_text_font.h"
 #include "model/section_names.h"
 
@@ -115,65 +116,122 @@ std::vector<PlanPoint> planPoints(const SectionMapState& s, QPoint c, int R, int
     return points;
 }
 
-void drawPlan(QPainter& p, const QRect& rect, const SectionMapState& s, const QFont& font) {
-    const QPoint c((rect.left() + rect.right() + 1) / 2, (rect.top() + rect.bottom() + 1) / 2);
-    const int R = static_cast<int>(0.98 * (std::min(c.x() - rect.left(), c.y() - rect.top()) - 18));
-    if (R <= 0) return;
-    const int rs = static_cast<int>(0.15 * R);
-    Obstacles obstacles;
-    p.setPen(gdi::SolidPen(kRed));
-    p.setBrush(Qt::white);
-    switch (s.layout) {
-        case 1:
-            rectangle(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R);
-            obstacles.AddRect(c.x() - R, c.y() - R, c.x() + R, c.y() + R);
-            break;
-        case 2:
-            ellipse(p, c.x() - R, c.y() - 3 * R / 5, c.x() + R, c.y() + 3 * R / 5);
-            obstacles.rings.push_back({c, R - 0.5, 3 * R / 5 - 0.5});
-            break;
-        case 3:
-            rectangle(p, c.x() - R, c.y() - R / 2, c.x() + R, c.y() + R / 2);
-            obstacles.AddRect(c.x() - R, c.y() - R / 2, c.x() + R, c.y() + R / 2);
-            break;
-        case 4: {
-            const QPoint outline[] = {{c.x() - R, c.y() - R}, {c.x() + R, c.y() - R},
-                                      {c.x() + R, c.y() + R}, {c.x(), c.y() + R},
-                                      {c.x(), c.y()},         {c.x() - R, c.y()},
-                                      {c.x() - R, c.y() - R}};
-            gdi::Polyline(p, outline, static_cast<int>(std::size(outline)));
-            for (std::size_t i = 1; i < std::size(outline); ++i)
-                obstacles.lines.emplace_back(outline[i - 1], outline[i]);
-            break;
-        }
-        default:
-            ellipse(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R);
-            obstacles.rings.push_back({c, R - 0.5, R - 0.5});
-            break;
-    }
+// The plan drawn at `scale` of the size that fills its rectangle less a
+// margin for the labels.
+struct Plan {
+    QPoint c;
+    int R = 0;   // the pile's half width
+    int rs = 0;  // a tube's radius
+    std::vector<PlanPoint> points;
+};
 
-    const std::vector<PlanPoint> points = planPoints(s, c, R, rs);
-    for (const PlanPoint& point : points) {
-        ellipse(p, point.tube.x() - rs, point.tube.y() - rs, point.tube.x() + rs,
-                point.tube.y() + rs);
-        obstacles.discs.push_back({point.tube, rs + 0.5});
-    }
+Plan planAt(const SectionMapState& s, const QRect& rect, double scale) {
+    Plan plan;
+    plan.c = QPoint((rect.left() + rect.right() + 1) / 2, (rect.top() + rect.bottom() + 1) / 2);
+    plan.R = static_cast<int>(
+        0.98 * (std::min(plan.c.x() - rect.left(), plan.c.y() - rect.top()) - 18) * scale);
+    if (plan.R <= 0) return plan;
+    plan.rs = static_cast<int>(0.15 * plan.R);
+    plan.points = planPoints(s, plan.c, plan.R, plan.rs);
+    return plan;
+}
+
+// The corner trench's outline, closed.
+std::vector<QPoint> cornerOutline(QPoint c, int R) {
+    return {{c.x() - R, c.y() - R}, {c.x() + R, c.y() - R}, {c.x() + R, c.y() + R},
+            {c.x(), c.y() + R},     {c.x(), c.y()},         {c.x() - R, c.y()},
+            {c.x() - R, c.y() - R}};
+}
+
+// The lit pairs' lines between the tubes' centres.
+std::vector<QLineF> pairLines(const SectionMapState& s, const std::vector<PlanPoint>& points) {
+    std::vector<QLineF> lines;
     const int n = static_cast<int>(points.size());
     for (int b = 1; b < n; ++b)
         for (int a = 0; a < b; ++a) {
             const auto index = static_cast<std::size_t>(flagIndex(a, b));
             if (index >= s.pairFlags.size() || !s.pairFlags[index]) continue;
-            const QPoint from = points[static_cast<std::size_t>(a)].tube;
-            const QPoint to = points[static_cast<std::size_t>(b)].tube;
-            gdi::LineTo(p, from, to);
-            obstacles.lines.emplace_back(from, to);
+            lines.emplace_back(points[static_cast<std::size_t>(a)].tube,
+                               points[static_cast<std::size_t>(b)].tube);
         }
+    return lines;
+}
 
-    std::vector<LabelSpot> spots;
-    for (int i = 0; i < n; ++i)
-        spots.push_back({label(s, i), points[static_cast<std::size_t>(i)].tube,
-                         points[static_cast<std::size_t>(i)].outward, rs + kLabelGap});
-    drawLabels(p, font, spots, obstacles, rect);
+// The plan as its labels see it: outlines and tube circles in a one-pixel pen.
+labels::TubeMapShape shapeOf(const SectionMapState& s, const Plan& plan) {
+    using Outline = labels::TubeMapShape::Outline;
+    labels::TubeMapShape shape;
+    const QPoint c = plan.c;
+    const int R = plan.R;
+    switch (s.layout) {
+        case 1:
+            shape.outline = Outline::Rectangle;
+            shape.box = QRectF(c.x() - R, c.y() - R, 2 * R, 2 * R);
+            break;
+        case 2:
+            shape.box = QRectF(c.x() - R, c.y() - 3 * R / 5, 2 * R, 2 * (3 * R / 5));
+            break;
+        case 3:
+            shape.outline = Outline::Rectangle;
+            shape.box = QRectF(c.x() - R, c.y() - R / 2, 2 * R, 2 * (R / 2));
+            break;
+        case 4:
+            shape.outline = Outline::Polygon;
+            for (const QPoint& corner : cornerOutline(c, R)) shape.polygon << QPointF(corner);
+            break;
+        default:
+            shape.box = QRectF(c.x() - R, c.y() - R, 2 * R, 2 * R);
+            break;
+    }
+    shape.box.adjust(-0.5, -0.5, 0.5, 0.5);
+    for (const PlanPoint& point : plan.points) {
+        shape.tubes.push_back(point.tube);
+        shape.outward.push_back(point.outward);
+    }
+    shape.tubeRadius = plan.rs + 0.5;
+    shape.lines = pairLines(s, plan.points);
+    return shape;
+}
+
+void drawPlan(QPainter& p, const QRect& rect, const SectionMapState& s, const QFont& font) {
+    const std::size_t tubes = planAt(s, rect, 1.0).points.size();
+    if (tubes == 0) return;
+    std::vector<QString> texts;
+    for (std::size_t i = 0; i < tubes; ++i) texts.push_back(label(s, static_cast<int>(i)));
+    const labels::TubeLabelPlan placed = labels::PlanTubeLabels(
+        [&](double scale) { return shapeOf(s, planAt(s, rect, scale)); }, texts, font,
+        kSmallestLabelPixels, rect, kLabelGap);
+    const Plan plan = planAt(s, rect, placed.scale);
+    const QPoint c = plan.c;
+    const int R = plan.R, rs = plan.rs;
+    p.setPen(gdi::SolidPen(kRed));
+    p.setBrush(Qt::white);
+    switch (s.layout) {
+        case 1:
+            rectangle(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R);
+            break;
+        case 2:
+            ellipse(p, c.x() - R, c.y() - 3 * R / 5, c.x() + R, c.y() + 3 * R / 5);
+            break;
+        case 3:
+            rectangle(p, c.x() - R, c.y() - R / 2, c.x() + R, c.y() + R / 2);
+            break;
+        case 4: {
+            const std::vector<QPoint> outline = cornerOutline(c, R);
+            gdi::Polyline(p, outline.data(), static_cast<int>(outline.size()));
+            break;
+        }
+        default:
+            ellipse(p, c.x() - R, c.y() - R, c.x() + R, c.y() + R);
+            break;
+    }
+    for (const PlanPoint& point : plan.points)
+        ellipse(p, point.tube.x() - rs, point.tube.y() - rs, point.tube.x() + rs,
+                point.tube.y() + rs);
+    for (const QLineF& line : pairLines(s, plan.points))
+        gdi::LineTo(p, line.p1().toPoint(), line.p2().toPoint());
+    p.setPen(Qt::black);
+    labels::DrawTubeLabels(p, placed, texts);
 }
 
 // The two tubes of the side views, each with its transducer boxes, inset by

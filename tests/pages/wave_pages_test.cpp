@@ -57,11 +57,12 @@ TEST(WaveColumnGeometry, ColumnsBoxesAndStripsForOneToSixSections) {
         EXPECT_EQ(r.column.right, c.right);
         EXPECT_EQ(r.box.left, c.left);
         if (c.kind == kPrinter) {
-            // Header bottom -2561, H/20 = -714, h50 = 285, u = 93.
+            // Header bottom -2561, H/20 = -714, h50 = 285, u = 93; the box
+            // 160 above the column at the page's text scale (9355 / 9520).
             EXPECT_EQ(r.column.top, -3275);
             EXPECT_EQ(r.column.bottom, -15042);
-            EXPECT_EQ(r.box.top, -3275 + 160);
-            EXPECT_EQ(r.topStrip, (gdi::Rect{c.left, -2830, c.right, -3115}));  // ticks on the box
+            EXPECT_EQ(r.box.top, -3275 + 157);
+            EXPECT_EQ(r.topStrip, (gdi::Rect{c.left, -2833, c.right, -3118}));  // ticks on the box
             EXPECT_EQ(r.bottomStrip, (gdi::Rect{c.left, -15042, c.right, -15327}));
         } else {
             EXPECT_EQ(r.column.top, 1055);

@@ -25,21 +25,22 @@ using namespace pagelayout;
 struct MapCase {
     pages::PileShape shape;
     int tubes;
-    // The least height of a number on the printed head, per the head's
-    // texts: nine tubes on a round head and eight on the flat elliptical
-    // one leave room only for smaller numbers (down to half the head's font).
-    double printedHeight = 0.75;
+    // The least height of a number on the head, per the head's texts:
+    // eight and nine tubes on a round head, eight on the flat elliptical one
+    // and the corner trench's numbers, all outside the outline, leave room
+    // only for smaller numbers (down to half the head's font).
+    double legibleHeight = 0.75;
 };
 
 const MapCase kMapCases[] = {
     {pages::PileShape::Round, 3},        {pages::PileShape::Round, 4},
     {pages::PileShape::Round, 5},        {pages::PileShape::Round, 6},
-    {pages::PileShape::Round, 7},        {pages::PileShape::Round, 8},
-    {pages::PileShape::Round, 9, 0.65},   {pages::PileShape::Ellipse, 4},
+    {pages::PileShape::Round, 7},        {pages::PileShape::Round, 8, 0.65},
+    {pages::PileShape::Round, 9, 0.65},  {pages::PileShape::Ellipse, 4},
     {pages::PileShape::Ellipse, 7},      {pages::PileShape::Ellipse, 8, 0.4},
     {pages::PileShape::Square, 4},       {pages::PileShape::Square, 7},
     {pages::PileShape::Trench, 4},       {pages::PileShape::Trench, 6},
-    {pages::PileShape::Corner, 5}};
+    {pages::PileShape::Corner, 5, 0.6}};
 
 bool IsTubeNumber(const TextBox& box) { return box.text.size() == 1 && box.text[0].isDigit(); }
 
@@ -160,8 +161,7 @@ TEST(TubeMapLabels, HeadNumbersStandClearAndLegibleOnEveryShape) {
             pages::DrawPageHeader(surface, 0, kind, page, 0, SomeTexts(), map, bad);
             painter.end();
             const double head = FigureHeight(surface.Font(printer ? -200 : 90));
-            ExpectClearAndLegible(device.calls, device.lines(), c.tubes,
-                                  (printer ? c.printedHeight : 0.75) * head);
+            ExpectClearAndLegible(device.calls, device.lines(), c.tubes, c.legibleHeight * head);
         }
 }
 

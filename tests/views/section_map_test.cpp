@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,54 @@ std::vector<std::string> BadMapLabels(const std::vector<RecordedCall>& calls, co
         if (crossed) bad.push_back(box.text.toStdString());
     }
     return bad;
+}
+
+// The tube numbers of a plan that stand inside the pile's outline (the
+// circle or ellipse, the rectangle, the corner trench's polyline) or nearer
+// another tube than their own by less than a quarter of their height, as
+// "1 inside" or "3 by 4".
+std::vector<std::string> NumbersAwayFromTheirTubes(const std::vector<RecordedCall>& calls) {
+    std::vector<QRectF> tubes;
+    std::optional<QRectF> ring, box;
+    QPolygonF corner;
+    for (const RecordedCall& call : calls) {
+        if (call.pen != kRed) continue;
+        if (call.kind == RecordedCall::Kind::Ellipse) tubes.push_back(call.rect);
+        if (call.kind == RecordedCall::Kind::Rect) box = call.rect;
+        if (call.kind == RecordedCall::Kind::Polyline)
+            corner = QPolygonF(QList<QPointF>(call.points.begin(), call.points.end()));
+    }
+    // A round or elliptical pile's outline is its first ellipse.
+    if (!box && corner.isEmpty() && !tubes.empty()) {
+        ring = tubes.front();
+        tubes.erase(tubes.begin());
+    }
+    const auto distance = [](QPointF p, const QRectF& ink) {
+        const double dx = std::max({ink.left() - p.x(), 0.0, p.x() - ink.right()});
+        const double dy = std::max({ink.top() - p.y(), 0.0, p.y() - ink.bottom()});
+        return std::hypot(dx, dy);
+    };
+    std::vector<std::string> out;
+    const auto numbers = pagelayout::TextBoxes(calls);
+    for (size_t i = 0; i < numbers.size() && i < tubes.size(); ++i) {
+        const QRectF& ink = numbers[i].ink;
+        const QPointF c = ink.center();
+        bool inside = false;
+        if (ring) {
+            const QPointF d = c - ring->center();
+            inside = std::pow(d.x() / (ring->width() / 2), 2) +
+                         std::pow(d.y() / (ring->height() / 2), 2) <= 1.0;
+        }
+        if (box) inside = box->contains(c);
+        if (!corner.isEmpty()) inside = corner.containsPoint(c, Qt::OddEvenFill);
+        const std::string name = numbers[i].text.toStdString();
+        if (inside) out.push_back(name + " inside");
+        const double own = distance(tubes[i].center(), ink);
+        for (size_t k = 0; k < tubes.size(); ++k)
+            if (k != i && distance(tubes[k].center(), ink) < own + ink.height() / 4)
+                out.push_back(name + " by " + std::to_string(k + 1));
+    }
+    return out;
 }
 
 }  // namespace
@@ -213,7 +262,9 @@ TEST(SectionMap, SideViewsOfObliqueAndFanSections) {
 }
 
 // Every tube number and every F and S stands beside what it names, whole
-// in the map and clear of every outline, circle, line and other label, as
+// in the map and clear of every outline, circle, line and other label (a
+// tube number outside the pile's outline, nearer its own tube than any
+// other), as
 // tall as the window's texts, in the maps of the section panel and the
 // dialogs (120 to 180 px).
 TEST(SectionMap, LabelsAreClearOfEveryShapeAndAsTallAsTheWindowsTexts) {
@@ -225,6 +276,9 @@ TEST(SectionMap, LabelsAreClearOfEveryShapeAndAsTallAsTheWindowsTexts) {
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(BadMapLabels(calls, QRectF(0, 0, size.width(), size.height())),
                   std::vector<std::string>{});
+        if (map.mode == -1) {
+            EXPECT_EQ(NumbersAwayFromTheirTubes(calls), std::vector<std::string>{});
+        }
         for (const RecordedCall& call : calls) {
             if (call.kind != RecordedCall::Kind::Text) continue;
             EXPECT_GE(QFontMetricsF(call.font).tightBoundingRect(QStringLiteral("5")).height(),
