@@ -11,10 +11,6 @@ namespace pages {
 namespace {
 
 constexpr double kTraceToleranceTwips = 3.6;
-// A text that does not fit its cell is drawn smaller in steps of a tenth,
-// down to about a quarter of its size.
-constexpr int kFitSteps = 13;
-constexpr double kFitShrink = 0.9;
 
 }  // namespace
 

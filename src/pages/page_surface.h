@@ -23,6 +23,11 @@ class QPainter;
 
 namespace pages {
 
+// A text that does not fit its cell is drawn smaller in steps of a tenth,
+// down to about a quarter of its size.
+inline constexpr int kFitSteps = 13;
+inline constexpr double kFitShrink = 0.9;
+
 // Output kinds of the print-layout pages.
 inline constexpr int kPictureFile = 0;
 inline constexpr int kWordPicture = 1;
