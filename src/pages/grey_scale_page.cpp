@@ -58,7 +58,8 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
             if (kind == kWordPicture) surface.SelectTimes(60);
             int columnTop = r.box.top;
             if (context.uniformDelay[static_cast<size_t>(index)])
-                columnTop = DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
+                columnTop = DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip,
+                                         TimeAxisFigures(section, curves::kAxisTop, L, r.topStrip));
             OutlineHollow(surface, r.box);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (j == 0)
@@ -112,8 +113,16 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
         OutlineHollow(surface, r.box);
         surface.SelectTimes(-110);
         const bool axis = context.uniformDelay[static_cast<size_t>(index)];
+        // The figures the wave-train column in this place has room for,
+        // as the page pictures, which draw the wave-train columns, show.
+        const gdi::Rect waveStrip = WaveColumnGeometry(P, context.HeaderBottom(), c,
+                                                       static_cast<int>(j), kPrinter,
+                                                       context.printMode)
+                                        .topStrip;
         const int columnTop =
-            axis ? DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip) : r.box.top;
+            axis ? DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip,
+                                TimeAxisFigures(section, curves::kAxisTop, P, waveStrip))
+                 : r.box.top;
         surface.SelectTimes(-200);
         if (j == 0) DrawColumnDepthAxis(surface, context, depthPage, r.column, P.left + W / 50);
         DrawColumnCaption(surface, context, place, section, index,

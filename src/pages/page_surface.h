@@ -23,6 +23,12 @@ class QPainter;
 
 namespace pages {
 
+// The printable part of A4 on a PDF printer (202.9 x 289.9 mm) less the
+// default margins of 20 and 15 mm, in twips: the page the printed pages'
+// font heights were chosen for.
+inline constexpr double kReferencePageWidth = 9520;
+inline constexpr double kReferencePageHeight = 14455;
+
 // A text that does not fit its cell is drawn smaller in steps of a tenth,
 // down to about a quarter of its size.
 inline constexpr int kFitSteps = 13;

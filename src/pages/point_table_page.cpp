@@ -214,7 +214,9 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
             const bool axis = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axis) {
-                columnTop = DrawTimeAxis(surface, section, curves::kAxisTop, r.strip);
+                columnTop =
+                    DrawTimeAxis(surface, section, curves::kAxisTop, r.strip,
+                                 TimeAxisFigures(section, curves::kAxisTop, context.page, r.strip));
                 surface.Line(r.strip.left, r.strip.bottom, r.strip.right, r.strip.bottom);
             }
             painter.setPen(context.wavePen);

@@ -1,6 +1,7 @@
 // Wave-train pages and the wave column (trace mode).
 #include "pages/wave_train_page.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -95,16 +96,46 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
 
 }  // namespace
 
-int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip) {
+namespace {
+
+curves::ValueAxisSpec TimeAxisSpec(const CSamList& section, int kind) {
     curves::ValueAxisSpec spec;
     spec.kind = kind;
     spec.min = section.m_fDelay;
     spec.max = section.m_fDelay + section.m_nSamples * section.m_fSampleInterval;
     spec.unit = "us";
+    return spec;
+}
+
+}  // namespace
+
+std::vector<QString> TimeAxisFigures(const CSamList& section, int kind, const gdi::Rect& page,
+                                     const gdi::Rect& strip) {
+    const double width = std::abs(page.right - page.left);
+    const double height = std::abs(page.bottom - page.top);
+    if (!(width > 0.0) || !(height > 0.0)) return {};
+    const double sx = kReferencePageWidth / width;
+    const auto x = [&](int at) { return static_cast<int>(std::lround((at - page.left) * sx)); };
+    const gdi::Rect band{
+        x(strip.left), 0, x(strip.right),
+        static_cast<int>(std::lround(std::abs(strip.bottom - strip.top) * kReferencePageHeight /
+                                     height))};
+    // The font in twips as the printer's surface selects it on that page.
+    const QFontMetrics font(gdi::Font(QStringLiteral("Times New Roman"), -110));
+    const curves::ValueLabelMetrics metrics{
+        font.averageCharWidth(), font.height(),
+        [&font](const QString& text) { return font.horizontalAdvance(text); }};
+    const curves::ValueAxisSpec spec = TimeAxisSpec(section, kind);
+    return curves::AxisFigures(curves::ValueAxisGeometry(spec, band, metrics), spec);
+}
+
+int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip,
+                 const std::vector<QString>& figures) {
+    const curves::ValueAxisSpec spec = TimeAxisSpec(section, kind);
     const curves::ValueLabelMetrics labels{
         surface.CharWidth(), surface.TextHeight(),
         [&surface](const QString& text) { return surface.TextWidth(text); }};
-    const curves::AxisDrawing axis = curves::ValueAxisGeometry(spec, strip, labels);
+    const curves::AxisDrawing axis = curves::ValueAxisGeometry(spec, strip, labels, &figures);
     surface.Axis(axis);
     const int s = surface.Sigma();
     int top = strip.top;
@@ -287,8 +318,11 @@ void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int pag
             const bool axes = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axes) {
-                columnTop = DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
-                DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip);
+                columnTop = DrawTimeAxis(
+                    surface, section, curves::kAxisTop, r.topStrip,
+                    TimeAxisFigures(section, curves::kAxisTop, L, r.topStrip));
+                DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip,
+                             TimeAxisFigures(section, curves::kAxisPlain, L, r.bottomStrip));
             }
             const gdi::Rect column = TraceColumn(context, r, surface.Sigma());
             painter.setPen(context.wavePen);
