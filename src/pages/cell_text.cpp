@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace pages {
 
@@ -72,13 +73,22 @@ int ClearTop(const DeviceText& text, const QFont& font) {
     return text.at.y() + static_cast<int>(std::min(down, room));
 }
 
+// Where a text's glyphs reach along its line from where it is drawn: its
+// advance, or its ink where that reaches further (small sizes of some faces).
+std::pair<int, int> Reach(const QString& glyphs, const QFont& font) {
+    const QRectF ink = QFontMetricsF(font).tightBoundingRect(glyphs);
+    return {std::min(0, static_cast<int>(std::floor(ink.left()))),
+            std::max(QFontMetrics(font).horizontalAdvance(glyphs),
+                     static_cast<int>(std::ceil(ink.right())))};
+}
+
 // Whether the text in `font` fits between its cell's side lines with
 // `pad` to spare at each, its ink clear of the top and bottom lines (the
 // box's edges are the lines).
 bool Fits(const DeviceText& text, const QFont& font, int pad) {
     const QFontMetrics metrics(font);
-    if (metrics.horizontalAdvance(text.glyphs) > text.box.right() - text.box.left() - 2 * pad)
-        return false;
+    const auto [from, to] = Reach(text.glyphs, font);
+    if (to - from > text.box.right() - text.box.left() - 2 * pad) return false;
     const QRectF ink = QFontMetricsF(font).tightBoundingRect(text.glyphs);
     const double baseline = ClearTop(text, font) + metrics.ascent();
     return baseline + ink.top() >= text.box.top() + 1 &&
@@ -108,11 +118,11 @@ void DrawFittedCellTexts(PageSurface& surface, const std::vector<PlacedCellText>
         if (text.glyphs.isEmpty()) continue;
         const QFont fitted = gdi::ScaledFont(font, scales[texts[i].kind]);
         const QFontMetrics metrics(fitted);
-        const int width = metrics.horizontalAdvance(text.glyphs);
-        int left = texts[i].centred ? (text.box.left() + text.box.right() - width) / 2
+        const auto [from, to] = Reach(text.glyphs, fitted);
+        int left = texts[i].centred ? (text.box.left() + text.box.right() - from - to) / 2
                                     : text.at.x() + metrics.horizontalAdvance(text.blanks);
-        left = std::min(left, text.box.right() - pad - width);
-        left = std::max(left, text.box.left() + pad);
+        left = std::min(left, text.box.right() - pad - to);
+        left = std::max(left, text.box.left() + pad - from);
         painter.setFont(fitted);
         gdi::TextOut(painter, left, ClearTop(text, fitted), text.glyphs);
     }

@@ -28,6 +28,11 @@ namespace pages {
 // font heights were chosen for.
 inline constexpr double kReferencePageWidth = 9520;
 inline constexpr double kReferencePageHeight = 14455;
+// That page as a printed page's rectangle (twips, y upward), and the
+// bottom of its head.
+inline constexpr gdi::Rect kReferencePage{0, 0, static_cast<int>(kReferencePageWidth),
+                                          -static_cast<int>(kReferencePageHeight)};
+inline constexpr int kReferenceHeadBottom = kReferencePage.bottom / 10;
 
 // A text that does not fit its cell is drawn smaller in steps of a tenth,
 // down to about a quarter of its size.

@@ -109,17 +109,10 @@ curves::ValueAxisSpec TimeAxisSpec(const CSamList& section, int kind) {
 
 }  // namespace
 
-std::vector<QString> TimeAxisFigures(const CSamList& section, int kind, const gdi::Rect& page,
-                                     const gdi::Rect& strip) {
-    const double width = std::abs(page.right - page.left);
-    const double height = std::abs(page.bottom - page.top);
-    if (!(width > 0.0) || !(height > 0.0)) return {};
-    const double sx = kReferencePageWidth / width;
-    const auto x = [&](int at) { return static_cast<int>(std::lround((at - page.left) * sx)); };
-    const gdi::Rect band{
-        x(strip.left), 0, x(strip.right),
-        static_cast<int>(std::lround(std::abs(strip.bottom - strip.top) * kReferencePageHeight /
-                                     height))};
+std::vector<QString> TimeAxisFigures(const CSamList& section, int kind,
+                                     const gdi::Rect& referenceStrip) {
+    const gdi::Rect band{referenceStrip.left, 0, referenceStrip.right,
+                         std::abs(referenceStrip.bottom - referenceStrip.top)};
     // The font in twips as the printer's surface selects it on that page.
     const QFontMetrics font(gdi::Font(QStringLiteral("Times New Roman"), -110));
     const curves::ValueLabelMetrics metrics{
@@ -318,11 +311,14 @@ void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int pag
             const bool axes = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axes) {
+                const WaveColumnRects reference =
+                    WaveColumnGeometry(kReferencePage, kReferenceHeadBottom, context.sectionsPerPage,
+                                       static_cast<int>(j), kPrinter, context.printMode);
                 columnTop = DrawTimeAxis(
                     surface, section, curves::kAxisTop, r.topStrip,
-                    TimeAxisFigures(section, curves::kAxisTop, L, r.topStrip));
+                    TimeAxisFigures(section, curves::kAxisTop, reference.topStrip));
                 DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip,
-                             TimeAxisFigures(section, curves::kAxisPlain, L, r.bottomStrip));
+                             TimeAxisFigures(section, curves::kAxisPlain, reference.bottomStrip));
             }
             const gdi::Rect column = TraceColumn(context, r, surface.Sigma());
             painter.setPen(context.wavePen);

@@ -115,13 +115,14 @@ void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSam
 // one trace pitch short of the column bottom.
 void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int depthPage,
                          const gdi::Rect& column, int axisLeft);
-// The figures of a section's time axis on `strip` of `page`: those the
-// axis has room for where the strip stands on the reference page in the
-// printed pages' Times of character height 110. A page decides on the
-// wave-train page's strips, so that the printer on every paper and the
-// page pictures show the same figures.
-std::vector<QString> TimeAxisFigures(const CSamList& section, int kind, const gdi::Rect& page,
-                                     const gdi::Rect& strip);
+// The figures of a section's time axis: those it has room for on the
+// strip of the reference page (kReferencePage, laid out by the page's own
+// column geometry for the same sections a page and column) in the printed
+// pages' Times of character height 110. Every output decides on that one
+// strip, so that the printer on every paper and the page pictures show the
+// same figures.
+std::vector<QString> TimeAxisFigures(const CSamList& section, int kind,
+                                     const gdi::Rect& referenceStrip);
 // The time axis of a section (common delay over one wave, "us") on a strip,
 // labelled with `figures` (smaller where the page's font would crowd
 // them). Returns the top of what it drew: the strip's top edge, or its
