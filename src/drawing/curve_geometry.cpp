@@ -172,9 +172,10 @@ void CalcDecimatedPsd(const CSamList& section, int step, float* out, int entries
 
 namespace {
 
-// The axis with each label at its offset from its tick.
+// The axis with each label at its offset from its tick; with `figures`,
+// those of its figures and no others, whatever room they have.
 AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
-                            const ValueLabelMetrics& metrics) {
+                            const ValueLabelMetrics& metrics, const std::vector<QString>* figures) {
     AxisDrawing out;
     const double span = static_cast<double>(spec.max) - spec.min;
     if (!(span > 0.0) || spec.divisions <= 0) return out;
@@ -204,6 +205,9 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
     // printer: a label at the band's right end would run into the next
     // column's axis. Each label ends within its band, one character to
     // spare, as the unit's room is.
+    const auto chosen = [&](const QString& text, bool fits) {
+        return figures ? std::ranges::find(*figures, text) != figures->end() : fits;
+    };
     const auto label = [&](double x, double y, const QString& text) {
         if (text.isEmpty()) return;
         x = std::min(x, right - metrics.textWidth(text) - cw);
@@ -225,18 +229,18 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
             const bool underUnit = !spec.reversed && !unit.isEmpty() && x >= unitX - cw / 2;
             tick(x, bottom - (underUnit ? h / 6 : h / 3), bottom);
             const bool fits = left + o - 4.0 / 3.0 * pxMinor + textWidth <= right - u;
-            if (showLabel && (fits || unit.isEmpty()))
+            if (showLabel && chosen(text, fits || unit.isEmpty()))
                 label(spec.reversed ? x - h / 15 - 6 : x - 5, top, text);
         } else if (spec.kind == kAxisBottom) {
             const double x = spec.reversed ? left + o : right - o;
             tick(x, top + h / 3, top);
             const bool fits = right - o - h / 15 >= left + u;
-            if (showLabel && (fits || unit.isEmpty()))
+            if (showLabel && chosen(text, fits || unit.isEmpty()))
                 label(spec.reversed ? x + 35 : x - h / 15 - 30, bottom - h / 2, text);
         } else {
             const double x = left + o;
             tick(x, top + h / 3, top);
-            if (showLabel && x - 1.5 * pxMinor + textWidth <= right - u)
+            if (showLabel && chosen(text, x - 1.5 * pxMinor + textWidth <= right - u))
                 label(x - 1.5 * pxMinor - 10, bottom - h / 2, text);
         }
     }
@@ -255,23 +259,23 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
             const double x = spec.reversed ? right - q : left + q;
             const bool onMajor = spec.reversed && i != 0 && i % spec.divisions == 0;
             if (!onMajor) tick(x, bottom - h / 6, bottom);
-            if (fewMajors && i != 0)
-                label(spec.reversed ? x + h / 20 - 6 : x - pxMinor / 3 - 10, top - 10,
-                      Format("%2.1f", value));
+            const QString text = Format("%2.1f", value);
+            if (fewMajors && i != 0 && chosen(text, true))
+                label(spec.reversed ? x + h / 20 - 6 : x - pxMinor / 3 - 10, top - 10, text);
         } else if (spec.kind == kAxisBottom) {
             const double x = spec.reversed ? left + q : right - q;
             tick(x, top + h / 6, top);
-            if (!atEnd && (fewMajors || spec.minorLabels))
-                label(spec.reversed ? x - pxMinor / 3 + 35 : x + h / 20 - 30, bottom - h / 2,
-                      Format("%3.0f", value));
+            const QString text = Format("%3.0f", value);
+            if (!atEnd && (fewMajors || spec.minorLabels) && chosen(text, true))
+                label(spec.reversed ? x - pxMinor / 3 + 35 : x + h / 20 - 30, bottom - h / 2, text);
         } else {
             tick(left + q, top + h / 6, top);
         }
     }
     if (spec.kind == kAxisTop) {
-        if (!usUnit)
-            label(spec.reversed ? right - pxMajor / 4 : left - pxMinor / 4 + 5, top,
-                  Format("%2.0f", spec.min));
+        const QString start = Format("%2.0f", spec.min);
+        if (!usUnit && chosen(start, true))
+            label(spec.reversed ? right - pxMajor / 4 : left - pxMinor / 4 + 5, top, start);
         label(spec.reversed ? left - pxMajor / 16 + 25 : right - pxMajor / 4 - 10, top, unit);
     } else if (spec.kind == kAxisBottom) {
         label(spec.reversed ? right - pxMajor / 4 + 30 : left - pxMajor / 16 + 25, bottom - h / 2,
@@ -310,9 +314,36 @@ void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, const gdi::Rect& band,
 }  // namespace
 
 AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
-                              const ValueLabelMetrics& metrics) {
-    AxisDrawing out = PlacedValueAxis(spec, band, metrics);
+                              const ValueLabelMetrics& metrics,
+                              const std::vector<QString>* figures) {
+    AxisDrawing out = PlacedValueAxis(spec, band, metrics, figures);
     MoveLabelsIntoBand(out.labels, band, metrics);
+    if (!figures) return out;
+    // The chosen figures in steps of a tenth smaller until none crowds
+    // another or the unit (the step and the quarter of the page texts'):
+    // all of them that the axis has, as labels without width would stand.
+    const ValueLabelMetrics points{0, metrics.textHeight, [](const QString&) { return 0; }};
+    const size_t wanted = AxisFigures(PlacedValueAxis(spec, band, points, figures), spec).size();
+    double scale = 1.0;
+    for (int k = 1; k < 13 && AxisFigures(out, spec).size() < wanted; ++k) {
+        scale *= 0.9;
+        const ValueLabelMetrics smaller{
+            std::max(1, static_cast<int>(metrics.charWidth * scale)), metrics.textHeight,
+            [&metrics, scale](const QString& text) {
+                return static_cast<int>(std::ceil(metrics.textWidth(text) * scale));
+            }};
+        out = PlacedValueAxis(spec, band, smaller, figures);
+        MoveLabelsIntoBand(out.labels, band, smaller);
+        for (AxisLabel& label : out.labels) label.scale = scale;
+    }
+    return out;
+}
+
+std::vector<QString> AxisFigures(const AxisDrawing& axis, const ValueAxisSpec& spec) {
+    const QString unit = QString::fromStdString(spec.unit).trimmed();
+    std::vector<QString> out;
+    for (const AxisLabel& label : axis.labels)
+        if (unit.isEmpty() || label.text != unit) out.push_back(label.text);
     return out;
 }
 

@@ -129,9 +129,15 @@ struct ValueLabelMetrics {
 };
 // The ticks and labels of a value axis in `band`: each label within its
 // band, none overlapping another. Nothing for an empty range or no
-// divisions.
+// divisions. With `figures` (texts of labels, decided for several outputs
+// alike) the axis labels those and no others, in a smaller font (the
+// labels' scale) where they would crowd at their size; it drops one only
+// where even a quarter of the size crowds.
 AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
-                              const ValueLabelMetrics& metrics);
+                              const ValueLabelMetrics& metrics,
+                              const std::vector<QString>* figures = nullptr);
+// The figures (the labels but the unit) of an axis.
+std::vector<QString> AxisFigures(const AxisDrawing& axis, const ValueAxisSpec& spec);
 
 // What the labels of a depth axis know of their font and their room: the
 // height of the text "0", the width of a label, how far left of the axis

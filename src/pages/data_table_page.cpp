@@ -29,28 +29,50 @@ QString TableCaption(const PageContext& context, const CSamList& section, int in
            Format(highway ? "：%.0fmm" : "跨距：%.0fmm", section.m_fSpacing * 1000.0);
 }
 
+// The kinds of text of the table, each set in one size on a page; the
+// figures of the statistics head and of the rows in one size per column, so
+// that a wide PSD leaves the other columns their size.
+enum TextKind { kCaptionText, kRowLabelText, kHeadText, kStatisticText, kFigureText };
+int KindOf(TextKind kind, const gdi::Rect& cell, const DataTableLayout& grid) {
+    if (kind != kStatisticText && kind != kFigureText) return kind;
+    const int column = (cell.left - grid.table.left) / std::max(1, 2 * grid.unitWidth) % 5;
+    return kind * 5 + column;
+}
+
+// One section's band of the table. Its texts stand at the band's own places
+// (`layout`, which four sections or more move a little to the left), in
+// the cells of the ruled grid (`grid`, as drawn).
 class Band {
 public:
     Band(PageSurface& surface, const PageContext& context, const DataTableLayout& layout,
-         const CSamList& section, int index, int k, int tablePage)
+         const DataTableLayout& grid, const CSamList& section, int index, int k, int tablePage)
         : m_surface(surface),
           m_context(context),
           m_layout(layout),
+          m_grid(grid),
           m_section(section),
           m_index(index),
           m_k(k),
           m_tablePage(tablePage),
           m_sigma(surface.Sigma()) {}
 
-    void Draw() {
+    // The texts of the band's cells; the print-mode-2 statistics block is
+    // drawn in its cells here.
+    void Collect(int captionX, std::vector<PlacedCellText>& out) {
+        m_out = &out;
         const bool cells = m_layout.highway && m_layout.stats;
         const int x = m_layout.table.left + (cells ? m_k + 1 : m_k) * m_layout.groupGap +
                       10 * m_k * m_layout.unitWidth;
-        if (cells)
+        if (cells) {
             DrawHighwayHead(x);
-        else
+        } else {
+            Place(captionX, m_layout.table.top - m_sigma * m_layout.rowHeight / 10,
+                  Cell(2, 10, RuleY(0), RuleY(1)),
+                  TableCaption(m_context, m_section, m_index, m_layout.highway), kCaptionText);
             DrawHeads(x);
+        }
         DrawRows(m_layout.table.left + m_k * m_layout.groupGap + 10 * m_k * m_layout.unitWidth);
+        m_out = nullptr;
     }
 
 private:
@@ -59,17 +81,33 @@ private:
     }
     int RuleY(int n) const { return m_layout.table.top - m_sigma * n * m_layout.rowHeight; }
     int At(int x, double units) const { return Trunc(x + units * m_layout.unitWidth); }
-    void Put(int x, double units, int row, const QString& text) const {
-        m_surface.Text(At(x, units), RowY(row), text);
+    // The cell of the grid between the band's column lines `from` and `to`
+    // (in column units) and the rules at `top` and `bottom`.
+    gdi::Rect Cell(int from, int to, int top, int bottom) const {
+        const int left = m_grid.table.left + 10 * m_k * m_grid.unitWidth;
+        return {left + from * m_grid.unitWidth, top, left + to * m_grid.unitWidth, bottom};
+    }
+    // The cell of the two column units from `units` rounded down to even.
+    gdi::Rect ColumnCell(double units, int top, int bottom) const {
+        const int from = static_cast<int>(units) / 2 * 2;
+        return Cell(from, from + 2, top, bottom);
+    }
+    void Place(int x, int y, const gdi::Rect& cell, const QString& text, TextKind kind) const {
+        m_out->push_back({cell, x, y, text, KindOf(kind, cell, m_grid)});
+    }
+    // `text` at `units` in head or statistics row `row`, whose cell ends at
+    // the rule over row `rowEnd`.
+    void Put(int x, double units, int row, int rowEnd, const QString& text, TextKind kind) const {
+        Place(At(x, units), RowY(row), ColumnCell(units, RuleY(row), RuleY(rowEnd)), text, kind);
     }
 
-    // Column heads at head rows `row` and `row` + 1; `once` marks the row
-    // pair that carries the depth and main-frequency heads.
+    // Column heads at head rows `row` and `row` + 1 (one cell); `once` marks
+    // the row pair that carries the depth and main-frequency heads.
     void HeadPair(int x, int row, bool once) const {
         const PrintSettings& settings = m_context.doc.m_printSetup;
         const auto pair = [&](double units, const char* a, const char* b) {
-            Put(x, units, row, toQt(a));
-            Put(x, units, row + 1, toQt(b));
+            Put(x, units, row, row + 2, toQt(a), kHeadText);
+            Put(x, units, row + 1, row + 2, toQt(b), kHeadText);
         };
         if (once) pair(0.5, "深度", "m");
         if (SlotShows(settings, 0)) pair(2.5, "声速", "km/s");
@@ -94,29 +132,34 @@ private:
         stats.columns[3][4].clear();
         const double columns[4] = {2.25, 4.0 + 1.0 / 3.0, 6.5, 7.0 + 4.0 / 3.0};
         for (int r = 0; r < 5; ++r) {
-            Put(x, 0.2, 3 + r, toQt(kLabels[r]));
+            Put(x, 0.2, 3 + r, 4 + r, toQt(kLabels[r]), kRowLabelText);
             for (size_t c = 0; c < stats.columns.size() && c < 4; ++c)
-                Put(x, columns[c], 3 + r, stats.columns[c][static_cast<size_t>(r)]);
+                Put(x, columns[c], 3 + r, 4 + r, stats.columns[c][static_cast<size_t>(r)],
+                    kStatisticText);
         }
     }
 
-    void Cell(int x, int from, int to, int row, int rowEnd, const QString& text) const {
-        DrawCellText(m_surface, text, Qt::AlignHCenter,
-                     {At(x, from), RuleY(row), At(x, to), RuleY(rowEnd)});
+    // `text` centred in the cell between the column lines `from` and `to`
+    // at the row `row`, the cell ending at the rule over row `rowEnd`.
+    void Centred(int from, int to, int row, int rowEnd, const QString& text, TextKind kind) const {
+        const gdi::Rect cell = Cell(from, to, RuleY(row), RuleY(rowEnd));
+        m_out->push_back({cell, 0, RowY(row), text, KindOf(kind, cell, m_grid), true});
     }
 
     void DrawHighwayHead(int x) const {
-        Cell(x, 2, 10, 0, 1, TableCaption(m_context, m_section, m_index, true));
-        Cell(x, 2, 6, 1, 3, toQt("声速\nkm/s"));
-        Cell(x, 6, 10, 1, 3, toQt("幅度\ndB"));
+        Centred(2, 10, 0, 1, TableCaption(m_context, m_section, m_index, true), kCaptionText);
+        Centred(2, 6, 1, 3, toQt("声速"), kHeadText);
+        Centred(2, 6, 2, 3, toQt("km/s"), kHeadText);
+        Centred(6, 10, 1, 3, toQt("幅度"), kHeadText);
+        Centred(6, 10, 2, 3, toQt("dB"), kHeadText);
         static const char* const kLabels[6] = {"最大值", "最小值",   "平均值",
                                                "标准差", "离差系数", "临界值"};
         const TableStatistics stats =
             DataTableStatistics(m_context.doc, m_context.sections, m_index, true);
         for (int r = 0; r < 6; ++r) {
-            Cell(x, 0, 2, 3 + r, 4 + r, toQt(kLabels[r]));
-            Cell(x, 2, 6, 3 + r, 4 + r, stats.columns[0][static_cast<size_t>(r)]);
-            Cell(x, 6, 10, 3 + r, 4 + r, stats.columns[1][static_cast<size_t>(r)]);
+            Centred(0, 2, 3 + r, 4 + r, toQt(kLabels[r]), kRowLabelText);
+            Centred(2, 6, 3 + r, 4 + r, stats.columns[0][static_cast<size_t>(r)], kStatisticText);
+            Centred(6, 10, 3 + r, 4 + r, stats.columns[1][static_cast<size_t>(r)], kStatisticText);
         }
         HeadPair(x, 9, true);
     }
@@ -127,16 +170,22 @@ private:
         const int total = DataTableRowCount(m_section, decimation);
         const std::vector<float> decimated = DecimatedPsdList(m_section, settings);
         const int g = m_layout.groups, b = m_layout.rows, h = m_layout.rowHeight;
+        // The rule over data row r of group i (r = b: under the group's last).
+        const auto rule = [&](int i, int r) {
+            return m_layout.table.top -
+                   m_sigma * (h * (m_layout.headRows + b * i + r) + i * m_layout.groupGap);
+        };
         for (int i = 0; i < g; ++i) {
             for (int r = 0; r < b; ++r) {
                 const int n = b * (i + g * m_tablePage) + r;
                 if (n >= total) return;
                 const DataRow row = DataTableRow(m_section, n, decimation);
-                const int y =
-                    Trunc(m_layout.table.top - m_sigma * (h * (m_layout.headRows + b * i + r) +
-                                                          i * m_layout.groupGap + h / 10.0));
+                const int y = Trunc(m_layout.table.top -
+                                    m_sigma * (h * (m_layout.headRows + b * i + r) +
+                                               i * m_layout.groupGap + h / 10.0));
                 const auto put = [&](double units, const QString& text) {
-                    m_surface.Text(At(x, units), y, text);
+                    Place(At(x, units), y, ColumnCell(units, rule(i, r), rule(i, r + 1)), text,
+                          kFigureText);
                 };
                 put(0.5, row.depth);
                 if (SlotShows(settings, 0))
@@ -155,11 +204,13 @@ private:
     PageSurface& m_surface;
     const PageContext& m_context;
     const DataTableLayout& m_layout;
+    const DataTableLayout& m_grid;
     const CSamList& m_section;
     int m_index;
     int m_k;
     int m_tablePage;
     int m_sigma;
+    std::vector<PlacedCellText>* m_out = nullptr;
 };
 
 void DrawGrid(PageSurface& surface, const DataTableLayout& layout) {
@@ -311,22 +362,22 @@ void PrintDataTablePage(PageSurface& surface, const PageContext& context, int pa
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
     const double factor = c >= 6 ? (kind == kWordPicture ? 0.5 : 0.6) : 0.7;
+    surface.SelectTimes(std::max(1, Trunc(layout.rowHeight * factor)));
+    const DataTableLayout grid = layout;
+    std::vector<PlacedCellText> texts;
     for (size_t k = 0; k < shown.size(); ++k) {
         const int index = shown[k];
         const int band = static_cast<int>(k);
         const CSamList& section = *context.sections[static_cast<size_t>(index)];
-        surface.SelectTimes(std::max(1, Trunc(layout.rowHeight * factor)));
-        if (!(layout.highway && stats)) {
-            const int shift = c >= 6 ? DataCaptionShift(band, kind) : 0;
-            const int x = layout.table.left + band * layout.groupGap +
-                          (9 * band + 5) * layout.unitWidth + shift;
-            surface.Text(x, layout.table.top - surface.Sigma() * layout.rowHeight / 10,
-                         TableCaption(context, section, index, layout.highway));
-        }
+        const int shift = c >= 6 ? DataCaptionShift(band, kind) : 0;
+        const int captionX =
+            layout.table.left + band * layout.groupGap + (9 * band + 5) * layout.unitWidth + shift;
         // Four sections or more: each band moves a little to the left.
         if (c >= 4) layout.table.left -= kind == kPrinter ? 30 : kind == kWordPicture ? 15 : 2;
-        Band(surface, context, layout, section, index, band, q % perGroup).Draw();
+        Band(surface, context, layout, grid, section, index, band, q % perGroup)
+            .Collect(captionX, texts);
     }
+    DrawFittedCellTexts(surface, texts);
     painter.restore();
 }
 

@@ -11,10 +11,6 @@ namespace pages {
 namespace {
 
 constexpr double kTraceToleranceTwips = 3.6;
-// A text that does not fit its cell is drawn smaller in steps of a tenth,
-// down to about a quarter of its size.
-constexpr int kFitSteps = 13;
-constexpr double kFitShrink = 0.9;
 
 }  // namespace
 
@@ -74,14 +70,11 @@ PageSurface::PageSurface(QPainter& painter, const gdi::TwipsMapper& mapper, int 
     : m_painter(painter), m_mapper(mapper), m_kind(outputKind), m_textScale(textScale) {}
 
 double TextScaleFor(const gdi::Rect& page, int outputKind) {
-    // A4's printable area on a PDF printer (202.9 x 289.9 mm) less the
-    // default margins of 20 and 15 mm, in twips.
-    constexpr double kReferenceWidth = 9520, kReferenceHeight = 14455;
     if (outputKind != kPrinter) return 1.0;
     const double width = std::abs(page.right - page.left);
     const double height = std::abs(page.bottom - page.top);
     if (!(width > 0.0) || !(height > 0.0)) return 1.0;
-    return std::min({1.0, width / kReferenceWidth, height / kReferenceHeight});
+    return std::min({1.0, width / kReferencePageWidth, height / kReferencePageHeight});
 }
 
 QPoint PageSurface::Map(int x, int y) const {

@@ -23,6 +23,22 @@ class QPainter;
 
 namespace pages {
 
+// The printable part of A4 on a PDF printer (202.9 x 289.9 mm) less the
+// default margins of 20 and 15 mm, in twips: the page the printed pages'
+// font heights were chosen for.
+inline constexpr double kReferencePageWidth = 9520;
+inline constexpr double kReferencePageHeight = 14455;
+// That page as a printed page's rectangle (twips, y upward), and the
+// bottom of its head.
+inline constexpr gdi::Rect kReferencePage{0, 0, static_cast<int>(kReferencePageWidth),
+                                          -static_cast<int>(kReferencePageHeight)};
+inline constexpr int kReferenceHeadBottom = kReferencePage.bottom / 10;
+
+// A text that does not fit its cell is drawn smaller in steps of a tenth,
+// down to about a quarter of its size.
+inline constexpr int kFitSteps = 13;
+inline constexpr double kFitShrink = 0.9;
+
 // Output kinds of the print-layout pages.
 inline constexpr int kPictureFile = 0;
 inline constexpr int kWordPicture = 1;

@@ -1,6 +1,7 @@
 // Wave-train pages and the wave column (trace mode).
 #include "pages/wave_train_page.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
@@ -97,16 +98,39 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
 
 }  // namespace
 
-int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip) {
+namespace {
+
+curves::ValueAxisSpec TimeAxisSpec(const CSamList& section, int kind) {
     curves::ValueAxisSpec spec;
     spec.kind = kind;
     spec.min = section.m_fDelay;
     spec.max = section.m_fDelay + section.m_nSamples * section.m_fSampleInterval;
     spec.unit = "us";
+    return spec;
+}
+
+}  // namespace
+
+std::vector<QString> TimeAxisFigures(const CSamList& section, int kind,
+                                     const gdi::Rect& referenceStrip) {
+    const gdi::Rect band{referenceStrip.left, 0, referenceStrip.right,
+                         std::abs(referenceStrip.bottom - referenceStrip.top)};
+    // The font in twips as the printer's surface selects it on that page.
+    const QFontMetrics font(gdi::Font(QStringLiteral("Times New Roman"), -110));
+    const curves::ValueLabelMetrics metrics{
+        font.averageCharWidth(), font.height(),
+        [&font](const QString& text) { return font.horizontalAdvance(text); }};
+    const curves::ValueAxisSpec spec = TimeAxisSpec(section, kind);
+    return curves::AxisFigures(curves::ValueAxisGeometry(spec, band, metrics), spec);
+}
+
+int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip,
+                 const std::vector<QString>& figures) {
+    const curves::ValueAxisSpec spec = TimeAxisSpec(section, kind);
     const curves::ValueLabelMetrics labels{
         surface.CharWidth(), surface.TextHeight(),
         [&surface](const QString& text) { return surface.TextWidth(text); }};
-    const curves::AxisDrawing axis = curves::ValueAxisGeometry(spec, strip, labels);
+    const curves::AxisDrawing axis = curves::ValueAxisGeometry(spec, strip, labels, &figures);
     surface.Axis(axis);
     const int s = surface.Sigma();
     int top = strip.top;
@@ -313,8 +337,14 @@ void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int pag
             const bool axes = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axes) {
-                columnTop = DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip);
-                DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip);
+                const WaveColumnRects reference =
+                    WaveColumnGeometry(kReferencePage, kReferenceHeadBottom, context.sectionsPerPage,
+                                       static_cast<int>(j), kPrinter, context.printMode);
+                columnTop = DrawTimeAxis(
+                    surface, section, curves::kAxisTop, r.topStrip,
+                    TimeAxisFigures(section, curves::kAxisTop, reference.topStrip));
+                DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip,
+                             TimeAxisFigures(section, curves::kAxisPlain, reference.bottomStrip));
             }
             const gdi::Rect column = TraceColumn(context, r, surface.Sigma());
             painter.setPen(context.wavePen);

@@ -118,11 +118,28 @@ void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSam
 // one trace pitch short of the column bottom.
 void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int depthPage,
                          const gdi::Rect& column, int axisLeft);
-// The time axis of a section (common delay over one wave, "us") on a strip.
-// Returns the top of what it drew: the strip's top edge, or its labels'
-// top where a label stands higher (the top axis' minor labels stand a
-// little above the strip).
-int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip);
+// The figures of a section's time axis: those it has room for on the
+// strip of the reference page (kReferencePage, laid out by the page's own
+// column geometry for the same sections a page and column) in the printed
+// pages' Times of character height 110. Every output decides on that one
+// strip, so that the printer on every paper and the page pictures show the
+// same figures.
+std::vector<QString> TimeAxisFigures(const CSamList& section, int kind,
+                                     const gdi::Rect& referenceStrip);
+// The time axis of a section (common delay over one wave, "us") on a strip,
+// labelled with `figures` (smaller where the page's font would crowd
+// them). Returns the top of what it drew: the strip's top edge, or its
+// labels' top where a label stands higher (the top axis' minor labels
+// stand a little above the strip).
+int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip,
+                 const std::vector<QString>& figures);
+// The time axis of a section (common delay over one wave, "us") on a strip
+// of `page`, with the figures TimeAxisFigures decides (smaller where the
+// page's font would crowd them). Returns the top of what it drew: the
+// strip's top edge, or its labels' top where a label stands higher (the top
+// axis' minor labels stand a little above the strip).
+int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& page,
+                 const gdi::Rect& strip);
 // The caption of a section column: the tube pair "1 ― 2" (symbols by the
 // tube-symbol setting) or, on a CT pile with a section-name text, the
 // section's alias; `separator` joins the two symbols.

@@ -212,6 +212,23 @@ TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
     EXPECT_EQ(reversed.ticks[1], QLine(20, 883, 20, 880));
 }
 
+// Figures decided elsewhere: the axis labels those and no others, in a
+// smaller font where they would crowd at their size (a narrow band, where
+// the axis by itself keeps only "100").
+TEST(ValueAxis, ChosenFiguresAreDrawnSmallerWhereTheyWouldCrowd) {
+    const ValueAxisSpec spec{kAxisTop, 0, 300, "us", false, 5, false};
+    const gdi::Rect band{0, 0, 100, 20};
+    const std::vector<QString> own = AxisFigures(ValueAxisGeometry(spec, band, kSixWide), spec);
+    EXPECT_EQ(own, std::vector<QString>{QStringLiteral(" 100")});
+    const std::vector<QString> chosen = {QStringLiteral(" 100"), QStringLiteral(" 200")};
+    const AxisDrawing axis = ValueAxisGeometry(spec, band, kSixWide, &chosen);
+    EXPECT_EQ(AxisFigures(axis, spec), chosen);
+    for (const AxisLabel& label : axis.labels) EXPECT_LT(label.scale, 1.0) << label.text.toStdString();
+    const std::vector<QString> none;
+    EXPECT_EQ(AxisFigures(ValueAxisGeometry(spec, {0, 0, 600, 20}, kSixWide, &none), spec),
+              none);
+}
+
 // A time axis from a delay between two minor steps (10..410 us, minor step
 // 20 us) ends its ticks at the band's end, in every kind of band.
 TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
