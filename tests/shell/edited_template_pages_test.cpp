@@ -1,7 +1,8 @@
 // The multi-pile reports from templates a user edited with python-docx (a
 // header and a footer added, with or without the default paragraph style
 // set to 11.5 pt with 1 mm after), each pile with its full Word pages as
-// the output view exports them (curves, wave trains, grey scale, data
+// the output view exports them (curves at four sections a page, the first
+// pile's filling its page under the heading, wave trains, grey scale, data
 // tables), with either answer to the question about fixing table page
 // breaks. LibreOffice prints every page with something of its own besides
 // the user's header and footer: no page holds only them, or them and a
@@ -42,6 +43,22 @@ protected:
         doc->m_header = kept;
         return path;
     }
+
+    // A pile of one tube pair (its first curve page the tallest, filling
+    // the page under the heading down to its foot) as "<number>.CHP"; the
+    // three-tube pile is opened again afterwards.
+    std::string SaveOnePairResult(const std::string& number) {
+        const fs::path path = testpile::FreshFolder("edited-one-pair") / "S1.CHT";
+        testpile::PileSpec spec;
+        spec.tubeCount = 2;
+        spec.pileLength = 6.0f;
+        spec.samples = 512;
+        testpile::WriteKeywordPile(*testpile::BuildPile(spec), path);
+        EXPECT_TRUE(frame->OpenFile(path.string())) << Messages();
+        const std::string result = SaveAsResult(number);
+        OpenPile();
+        return result;
+    }
 };
 
 // The page's lines that show something, the user's header and footer
@@ -75,7 +92,11 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
     settings.printDataTable = 1;
     settings.printGreyScale = 1;
     settings.printPointTable = 0;
-    const std::vector<std::string> files = {SaveAsResult("EA1"), SaveAsResult("EA2")};
+    // Four sections a curve page wrap its narrow cells' texts: the curve
+    // page at its tallest.
+    settings.sectionsPerPage = 4;
+    settings.defectColumn = 1;
+    const std::vector<std::string> files = {SaveOnePairResult("EP1"), SaveAsResult("EA2")};
     const reports::ReportWindow window = ReportWindowOf(*frame);
 
     struct Run {
