@@ -206,6 +206,9 @@ void RegularMultiPileReport::closing(MultiPileRun& run) {
             if (auto* table = std::get_if<docx::Table>(&block))
                 FitColumnsToContent(*table, kTemplateTextWidth);
         doc.insertDocumentAt(kResultTable, m_preliminary.document);
+        // The table may end at the foot of its page: the empty line that
+        // held its place is not left on a page of its own.
+        doc.removeEmptyParagraphsFrom(kResultTable);
     }
     WriteClassCounts(run);
     for (std::string_view total : kTotals)

@@ -8,6 +8,7 @@
 #include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
 #include "office/column_fit.h"
+#include "office/pasted_page_fit.h"
 #include "office/template_report.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
@@ -45,16 +46,8 @@ void fitFirstPictureUnderHeading(docx::Document& report) {
     auto* run = std::get_if<docx::Run>(&first->content.front());
     if (!run || run->kind != docx::Run::Kind::Picture) return;
     docx::PictureRef& picture = run->picture;
-    long long cx = picture.extentCx, cy = picture.extentCy;
-    if (cx <= 0 || cy <= 0) {  // its natural size, narrowed to the text width as written
-        const long long across = static_cast<long long>(page.textWidth()) * docx::kEmuPerTwip;
-        cx = picture.naturalCx;
-        cy = picture.naturalCy;
-        if (cx > across) {
-            cy = std::max(1LL, cy * across / cx);
-            cx = across;
-        }
-    }
+    const auto [cx, cy] = docx::shownExtent(
+        picture, static_cast<long long>(page.textWidth()) * docx::kEmuPerTwip);
     if (cy <= room) return;
     picture.extentCx = std::max(1LL, cx * room / cy);
     picture.extentCy = room;
@@ -75,6 +68,8 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
     }
     if (std::optional<docx::Document> report =
             run.host.pileReport(run.doc, format.pileReportFlags())) {
+        // Its pages show the template's header and footer, and keep whole.
+        FitPagesUnderHeaderAndFooter(*report, run.report.headerFooterRoom(format.pastePlace()));
         // A pile that followed the last page of the one before would start
         // in its middle and have its first page table cut at the page end.
         // The section ended here holds the pile before; its pages keep the

@@ -105,23 +105,31 @@ private:
                  " w:gutter=\"0\"/></w:sectPr>";
     }
 
+    // Every paragraph says its spacing, indents and grid itself: pasted
+    // into a template it would otherwise take the template's default
+    // paragraph style (a taller line, space after, a first-line indent, the
+    // page's line grid) and outgrow the page it was laid out for. A space
+    // counted in lines would override the one in twips: none.
+    void writeSpacing(const ParagraphFormat& format) {
+        const int before = format.hairline ? 0 : std::max(0, format.spaceBeforeTwips);
+        const int after = format.hairline ? 0 : std::max(0, format.spaceAfterTwips);
+        m_out += "<w:snapToGrid w:val=\"0\"/><w:spacing" + attr("w:before", before);
+        if (before == 0) m_out += " w:beforeLines=\"0\"";
+        m_out += attr("w:after", after);
+        if (after == 0) m_out += " w:afterLines=\"0\"";
+        m_out += format.hairline ? " w:line=\"20\" w:lineRule=\"exact\"/>"
+                                 : " w:line=\"240\" w:lineRule=\"auto\"/>";
+        m_out +=
+            "<w:ind w:left=\"0\" w:leftChars=\"0\" w:right=\"0\" w:rightChars=\"0\" "
+            "w:firstLine=\"0\" w:firstLineChars=\"0\"/>";
+    }
+
     // `containerEmu`: the width a picture in this paragraph may take.
     void writeParagraph(const Paragraph& paragraph, long long containerEmu) {
         m_out += "<w:p><w:pPr>";
         if (paragraph.format.keepWithNext) m_out += "<w:keepNext/>";
         if (paragraph.format.pictureLines) m_out += "<w:widowControl w:val=\"0\"/>";
-        if (paragraph.format.hairline) {
-            m_out += "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>";
-        } else if (paragraph.format.pictureLines || paragraph.format.spaceBeforeTwips > 0 ||
-                   paragraph.format.spaceAfterTwips > 0) {
-            m_out += "<w:spacing";
-            if (paragraph.format.spaceBeforeTwips > 0)
-                m_out += attr("w:before", paragraph.format.spaceBeforeTwips);
-            if (paragraph.format.spaceAfterTwips > 0)
-                m_out += attr("w:after", paragraph.format.spaceAfterTwips);
-            if (paragraph.format.pictureLines) m_out += " w:line=\"240\" w:lineRule=\"auto\"";
-            m_out += "/>";
-        }
+        writeSpacing(paragraph.format);
         m_out += "<w:jc w:val=\"";
         m_out += alignmentValue(paragraph.format.alignment);
         m_out += "\"/>";
@@ -173,15 +181,7 @@ private:
 
     void writePicture(const PictureRef& picture, long long containerEmu) {
         if (picture.media < 0 || picture.media >= static_cast<int>(m_document.media.size())) return;
-        long long cx = picture.extentCx, cy = picture.extentCy;
-        if (cx <= 0 || cy <= 0) {
-            cx = picture.naturalCx;
-            cy = picture.naturalCy;
-            if (containerEmu > 0 && cx > containerEmu) {
-                cy = std::max(1LL, cy * containerEmu / cx);
-                cx = containerEmu;
-            }
-        }
+        const auto [cx, cy] = shownExtent(picture, containerEmu);
         const int id = m_numbering.firstDrawingId + m_pictureCount++;
         const std::string rel = m_numbering.relationshipPrefix +
                                 std::to_string(m_numbering.relationshipBase + picture.media + 1);

@@ -1,5 +1,6 @@
 #include "platform/docx_document.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/picture_file.h"
@@ -107,6 +108,16 @@ bool TableCell::holdsTextOnly() const {
                 text = text || (run->kind == Run::Kind::Text && !run->text.empty());
             }
     return text;
+}
+
+std::pair<long long, long long> shownExtent(const PictureRef& picture, long long containerEmu) {
+    if (picture.extentCx > 0 && picture.extentCy > 0) return {picture.extentCx, picture.extentCy};
+    long long cx = picture.naturalCx, cy = picture.naturalCy;
+    if (containerEmu > 0 && cx > containerEmu) {
+        cy = std::max(1LL, cy * containerEmu / cx);
+        cx = containerEmu;
+    }
+    return {cx, cy};
 }
 
 PictureRef Document::addPicture(const Picture& picture) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -54,6 +55,11 @@ struct PictureRef {
     long long extentCy = 0;
 };
 
+// The size (EMU) the picture shows at in a container `containerEmu` wide
+// (0: any width): its extent, or its natural size shrunk (never enlarged)
+// to that width.
+std::pair<long long, long long> shownExtent(const PictureRef& picture, long long containerEmu);
+
 struct Run {
     enum class Kind { Text, Tab, LineBreak, PageBreak, Picture };
     Kind kind = Kind::Text;
@@ -90,10 +96,11 @@ struct ParagraphFormat {
     // On the same page as the next paragraph; in a table, the row stays
     // with the next row.
     bool keepWithNext = false;
-    // Lines each holding a whole-page picture: spaced singly and free of
-    // widow and orphan control, whatever the styles of the document it is
-    // pasted into say, so that its first line may follow a heading on its
-    // page and a line is no taller than its picture.
+    // Lines each holding a whole-page picture: free of widow and orphan
+    // control, whatever the styles of the document it is pasted into say,
+    // so that its first line may follow a heading on its page. (Every
+    // paragraph is spaced as its format says, singly unless it is a
+    // hairline, whatever those styles say.)
     bool pictureLines = false;
     // An empty line 1 pt high (exactly, no space before or after, whatever
     // the styles say): it follows a page table that may fill its page to

@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kMainNamespace =
     "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 
-[[noreturn]] void unreadable() { throw FileError(msg::kTemplateUnreadable); }
+[[noreturn]] void unreadableTemplate() { throw FileError(msg::kTemplateUnreadable); }
 
 std::string_view localName(std::string_view qualified) {
     const size_t colon = qualified.find(':');
@@ -79,7 +79,7 @@ public:
         bool rootSeen = false;
         while (i < m_xml.size()) {
             if (m_xml[i] != '<') {
-                if (m_stack.empty() && !isBlank(m_xml[i])) unreadable();
+                if (m_stack.empty() && !isBlank(m_xml[i])) unreadableTemplate();
                 ++i;
                 continue;
             }
@@ -89,19 +89,19 @@ public:
             } else if (rest.starts_with("<!--")) {
                 i = skipPast(i, "-->");
             } else if (rest.starts_with("<![CDATA[")) {
-                if (m_stack.empty()) unreadable();
+                if (m_stack.empty()) unreadableTemplate();
                 i = skipPast(i, "]]>");
             } else if (rest.starts_with("<!")) {
-                unreadable();  // a DTD: templates have none, and entities are not expanded
+                unreadableTemplate();  // a DTD: templates have none, and entities are not expanded
             } else if (rest.starts_with("</")) {
                 i = endTag(i);
             } else {
-                if (m_stack.empty() && rootSeen) unreadable();
+                if (m_stack.empty() && rootSeen) unreadableTemplate();
                 rootSeen = true;
                 i = startTag(i);
             }
         }
-        if (!rootSeen || !m_stack.empty() || !m_namespaceChecked) unreadable();
+        if (!rootSeen || !m_stack.empty() || !m_namespaceChecked) unreadableTemplate();
         return m_insertAt;
     }
 
@@ -110,14 +110,14 @@ private:
 
     size_t skipPast(size_t from, std::string_view close) const {
         const size_t end = m_xml.find(close, from + 2);
-        if (end == std::string_view::npos) unreadable();
+        if (end == std::string_view::npos) unreadableTemplate();
         return end + close.size();
     }
 
     size_t readName(size_t& i) const {
         const size_t start = i;
         while (i < m_xml.size() && isNameChar(m_xml[i])) ++i;
-        if (i == start) unreadable();
+        if (i == start) unreadableTemplate();
         return start;
     }
 
@@ -130,8 +130,8 @@ private:
         const size_t nameStart = readName(i);
         const std::string_view name = m_xml.substr(nameStart, i - nameStart);
         skipBlanks(i);
-        if (i >= m_xml.size() || m_xml[i] != '>') unreadable();
-        if (m_stack.empty() || m_stack.back().name != name) unreadable();
+        if (i >= m_xml.size() || m_xml[i] != '>') unreadableTemplate();
+        if (m_stack.empty() || m_stack.back().name != name) unreadableTemplate();
         m_stack.pop_back();
         return i + 1;
     }
@@ -144,20 +144,20 @@ private:
         for (;;) {
             const size_t before = i;
             skipBlanks(i);
-            if (i >= m_xml.size()) unreadable();
+            if (i >= m_xml.size()) unreadableTemplate();
             if (m_xml[i] == '>' || m_xml.substr(i).starts_with("/>")) break;
-            if (i == before) unreadable();  // attributes are separated by blanks
+            if (i == before) unreadableTemplate();  // attributes are separated by blanks
             const size_t attrStart = readName(i);
             const std::string_view attrName = m_xml.substr(attrStart, i - attrStart);
             skipBlanks(i);
-            if (i >= m_xml.size() || m_xml[i] != '=') unreadable();
+            if (i >= m_xml.size() || m_xml[i] != '=') unreadableTemplate();
             ++i;
             skipBlanks(i);
-            if (i >= m_xml.size() || (m_xml[i] != '"' && m_xml[i] != '\'')) unreadable();
+            if (i >= m_xml.size() || (m_xml[i] != '"' && m_xml[i] != '\'')) unreadableTemplate();
             const size_t close = m_xml.find(m_xml[i], i + 1);
-            if (close == std::string_view::npos) unreadable();
+            if (close == std::string_view::npos) unreadableTemplate();
             auto value = unescape(m_xml.substr(i + 1, close - i - 1));
-            if (!value) unreadable();
+            if (!value) unreadableTemplate();
             attributes.push_back({attrName, std::move(*value)});
             i = close + 1;
         }
@@ -165,7 +165,7 @@ private:
         if (m_stack.empty()) checkRoot(attributes);
         if (!m_insertAt && localName(name) == "bookmarkStart") lookAtBookmark(at, attributes);
         if (!empty) {
-            if (m_stack.size() >= kMaxXmlDepth) unreadable();
+            if (m_stack.size() >= kMaxXmlDepth) unreadableTemplate();
             m_stack.push_back({name, at});
         }
         return i + (empty ? 2 : 1);
@@ -176,7 +176,7 @@ private:
         for (const Attribute& attribute : attributes)
             if (attribute.name == "xmlns:w" && attribute.value == kMainNamespace)
                 m_namespaceChecked = true;
-        if (!m_namespaceChecked) unreadable();
+        if (!m_namespaceChecked) unreadableTemplate();
     }
 
     void lookAtBookmark(size_t at, const std::vector<Attribute>& attributes) {

@@ -435,6 +435,38 @@ Element& sectionProperties(Element& end) {
     return *end.child("w:pPr")->child("w:sectPr");
 }
 
+// The paragraph is an empty line 1 pt high, whatever the template's styles
+// say: it ends a section after a page the program filled to its foot,
+// where a line of the template's height would spill onto a page of its own.
+void makeHairline(xml::Node& paragraph) {
+    xml::Node& properties = paragraph.ensureChild("w:pPr", true);
+    for (const std::string_view name : {"w:snapToGrid", "w:spacing", "w:ind"})
+        if (const xml::Node* set = properties.child(name)) properties.remove(properties.indexOf(set));
+    // Before what follows the spacing in the schema's order.
+    static constexpr std::string_view kLater[] = {
+        "w:contextualSpacing", "w:mirrorIndents", "w:suppressOverlap", "w:jc",
+        "w:textDirection",     "w:textAlignment", "w:textboxTightWrap", "w:outlineLvl",
+        "w:divId",             "w:cnfStyle",      "w:rPr",              "w:sectPr",
+        "w:pPrChange"};
+    size_t at = properties.children.size();
+    for (size_t i = properties.children.size(); i-- > 0;)
+        if (std::find(std::begin(kLater), std::end(kLater), properties.children[i]->name) !=
+            std::end(kLater))
+            at = i;
+    auto spacing = xml::element("w:spacing");
+    for (const auto& [key, value] : {std::pair{"w:before", "0"},
+                                     {"w:beforeLines", "0"},
+                                     {"w:after", "0"},
+                                     {"w:afterLines", "0"},
+                                     {"w:line", "20"},
+                                     {"w:lineRule", "exact"}})
+        spacing->setAttribute(key, value);
+    auto grid = xml::element("w:snapToGrid");
+    grid->setAttribute("w:val", "0");
+    properties.insert(at, std::move(spacing));
+    properties.insert(at, std::move(grid));
+}
+
 // The paragraph starts a page.
 void breakPageBefore(xml::Node& paragraph) {
     xml::Node& properties = paragraph.ensureChild("w:pPr", true);
@@ -618,6 +650,7 @@ void TemplateDocument::removeEmptyParagraphsFrom(std::string_view bookmark) {
         parts.packedSectionEnds.erase(body.children[first].get());
         body.remove(first);
     }
+    if (keepOne) parts.editBlock(*body.children[first], makeHairline);
     if (section)
         parts.editBlock(*before, [&](xml::Node& paragraph) {
             paragraph.ensureChild("w:pPr", true).append(std::move(section));
@@ -764,8 +797,10 @@ void TemplateDocument::startPageAt(std::string_view bookmark) {
     });
     const size_t at = body.indexOf(&block);
     xml::Node* previous = at > 0 ? body.children[at - 1].get() : nullptr;
-    if (!previous || previous->name != "w:p" || m_parts->endsSection(*previous))
+    if (!previous || previous->name != "w:p" || m_parts->endsSection(*previous)) {
         previous = &body.insert(at, xml::element("w:p"));
+        makeHairline(*previous);
+    }
     m_parts->editBlock(*previous, [&](xml::Node& paragraph) {
         paragraph.ensureChild("w:pPr", true).append(std::move(before));
     });

@@ -43,6 +43,13 @@ struct CellAddress {
     int column = 0;
 };
 
+// The room (twips) a header and a footer take on a page: their distance
+// from the paper's edge not counted.
+struct HeaderFooterRoom {
+    int header = 0;
+    int footer = 0;
+};
+
 class TemplateDocument {
 public:
     // The package from its members (office/template_report.h reads them
@@ -78,13 +85,14 @@ public:
     void insertDocumentAt(std::string_view bookmark, const Document& fragment);
     // Starts a new page at the block holding the bookmark: the section that
     // governs it is split there, the part before keeping its properties.
-    // The paragraph before the block ends that part (a new empty one when
-    // the block follows a table or a section end).
+    // The paragraph before the block ends that part (a new empty one 1 pt
+    // high when the block follows a table or a section end).
     void startPageAt(std::string_view bookmark);
     // Removes the empty paragraph holding the bookmark (one that shows text
     // or a break stays) and the empty ones after it up to the end of its
     // section; the section then ends with the paragraph before them (one
-    // empty paragraph stays where a table would otherwise end the section).
+    // empty paragraph, made 1 pt high, stays where a table would otherwise
+    // end the section).
     // A page filled to its foot is not followed by a page of blank lines.
     void removeEmptyParagraphsFrom(std::string_view bookmark);
     // Copies the page from the block holding the start of `source` to the
@@ -144,6 +152,13 @@ public:
     void setSectionMargins(int section, std::optional<int> bottom, std::optional<int> left,
                            std::optional<int> footer);
     std::array<int, 3> sectionMargins(int section) const;
+
+    // The header and the footer shown on the pages of the section holding
+    // the bookmark (its own, or a section's before it that it follows): the
+    // room their lines (at one and a half times their font size, wrapped
+    // at the text width), spacing, inline pictures and tables take, an
+    // estimate that errs on the side of room; 0 for one that none shows.
+    HeaderFooterRoom headerFooterRoom(std::string_view bookmark) const;
 
     // Sets the rows of the body's tables that hold no bookmark or field
     // aside into the spill file of the pasted blocks: the rows a long run

@@ -126,11 +126,17 @@ constexpr FormatEntry kFormats[] = {
 
 std::string RunMultiPileCommand(CVeltorDoc& doc, MultiPileReport report,
                                 const ReportWindow& window) {
+    return RunMultiPileCommand(doc, report, window, platform::resourceFolder());
+}
+
+std::string RunMultiPileCommand(CVeltorDoc& doc, MultiPileReport report,
+                                const ReportWindow& window,
+                                const std::filesystem::path& templateFolder) {
     for (const FormatEntry& entry : kFormats) {
         if (entry.report != report) continue;
         WindowHost host(window);
         const std::unique_ptr<office::MultiPileFormat> format = entry.make();
-        return entry.run(doc, host, *format, platform::resourceFolder());
+        return entry.run(doc, host, *format, templateFolder);
     }
     return {};
 }

@@ -4,6 +4,7 @@
 // the wait cursor, the switch to analysis output, each pile's Word report
 // as the output view exports it with its tube-position picture, the way
 // back, and the templates shipped beside the program.
+#include <filesystem>
 #include <string>
 
 #include "reports/report_window.h"
@@ -20,5 +21,9 @@ enum class MultiPileReport { Regular, Henan, Chongqing, Rail, Sichuan, Hengwan, 
 // empty.
 std::string RunMultiPileCommand(CVeltorDoc& doc, MultiPileReport report,
                                 const ReportWindow& window);
+// The same from the templates in `templateFolder`.
+std::string RunMultiPileCommand(CVeltorDoc& doc, MultiPileReport report,
+                                const ReportWindow& window,
+                                const std::filesystem::path& templateFolder);
 
 }  // namespace reports

@@ -612,6 +612,69 @@ TEST_F(DocxTemplate, TableFontSizesGoWhereTheSchemaPutsThem) {
     }
 }
 
+// The header and footer a section shows, its own or the one before's, and
+// the room they take at their styles' sizes and spacing.
+TEST_F(DocxTemplate, TheRoomOfTheHeaderAndFooterASectionShows) {
+    const std::string w = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const auto section = [](bool references) {
+        return std::string("<w:sectPr>") +
+               (references ? "<w:headerReference w:type=\"default\" r:id=\"rIdH\"/>"
+                             "<w:footerReference w:type=\"default\" r:id=\"rIdF\"/>"
+                             "<w:headerReference w:type=\"first\" r:id=\"rIdNone\"/>"
+                           : "") +
+               "<w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
+    };
+    const auto main = [&](bool references) {
+        return "<w:document " + w +
+               " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+               "<w:body><w:p><w:pPr>" +
+               section(references) +
+               "</w:pPr></w:p><w:p><w:bookmarkStart w:id=\"0\" w:name=\"此处\"/>"
+               "<w:bookmarkEnd w:id=\"0\"/></w:p>" +
+               section(false) + "</w:body></w:document>";
+    };
+    // 11.5 pt and 1 mm after by the default style; the header's lines, two
+    // in one paragraph and an empty one, the footer a picture 1 inch high.
+    const std::string styles =
+        "<w:styles " + w +
+        "><w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"21\"/></w:rPr></w:rPrDefault>"
+        "</w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">"
+        "<w:pPr><w:spacing w:after=\"57\"/></w:pPr><w:rPr><w:sz w:val=\"23\"/></w:rPr></w:style>"
+        "</w:styles>";
+    const std::string header = "<w:hdr " + w +
+                               "><w:p><w:r><w:t>页眉</w:t><w:br/><w:t>第二行</w:t></w:r></w:p>"
+                               "<w:p/></w:hdr>";
+    const std::string footer =
+        "<w:ftr " + w +
+        " xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">"
+        "<w:p><w:r><w:drawing><wp:inline><wp:extent cx=\"914400\" cy=\"914400\"/>"
+        "</wp:inline></w:drawing></w:r></w:p></w:ftr>";
+    const std::string relationships =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rIdH\" Type=\"header\" Target=\"header1.xml\"/>"
+        "<Relationship Id=\"rIdF\" Type=\"footer\" Target=\"/word/footer1.xml\"/>"
+        "</Relationships>";
+    const auto room = [&](bool references) {
+        return TemplateDocument::fromMembers({{"word/document.xml", main(references)},
+                                              {"word/styles.xml", styles},
+                                              {"word/_rels/document.xml.rels", relationships},
+                                              {"word/header1.xml", header},
+                                              {"word/footer1.xml", footer}})
+            .headerFooterRoom("此处");
+    };
+    const docx::HeaderFooterRoom shown = room(true);
+    // Three lines of 11.5 pt (set at least 1.2 times their size apart, as
+    // the office suites do) and twice the space after; not much more.
+    const int lines = 3 * 23 * 12, after = 2 * 57;
+    EXPECT_GE(shown.header, lines + after);
+    EXPECT_LE(shown.header, lines * 3 / 2 + after);
+    EXPECT_GE(shown.footer, 1440 + 57);
+    EXPECT_LE(shown.footer, 1440 + 57 + 23 * 15);
+    const docx::HeaderFooterRoom none = room(false);
+    EXPECT_EQ(none.header, 0);
+    EXPECT_EQ(none.footer, 0);
+}
+
 TEST_F(DocxTemplate, AMainPartThatIsNoDocumentIsRefused) {
     const std::string bad = (folder / "bad.docx").string();
     const std::string bytes = docx::zipPackage({{"word/document.xml", "<w:document><w:body>"}});

@@ -263,8 +263,8 @@ TEST(WordPageReport, EditableReportOfThreePagesReadsBack) {
     // The two empty lines after each page table are 1 pt high: a page table
     // filling its page pushes no blank page.
     EXPECT_EQ(occurrences(body,
-                          "<w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" "
-                          "w:lineRule=\"exact\"/>"),
+                          "<w:spacing w:before=\"0\" w:beforeLines=\"0\" w:after=\"0\" "
+                          "w:afterLines=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>"),
               6);
     EXPECT_EQ(occurrences(body, "<w:vMerge w:val=\"restart\"/>"), 6);
     EXPECT_EQ(occurrences(body, "w:bottom=\"20\""), 3);

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
+#include "support/pile_files.h"
 #include "support/run_tool.h"
 
 namespace testdocx {
@@ -177,6 +179,30 @@ std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf) {
     for (size_t feed; (feed = text.find('\f', from)) != std::string::npos; from = feed + 1)
         pages.push_back(text.substr(from, feed - from));
     return pages;
+}
+
+std::vector<double> pdfInkHeights(const std::filesystem::path& pdf, double top, double bottom) {
+    const std::filesystem::path folder = testpile::FreshFolder("ink-heights");
+    const std::string from = std::to_string(std::lround(top * 100));
+    const std::string span = std::to_string(std::lround((bottom - top) * 100));
+    // ImageMagick's trim box of the band of each page drawn at 36 dpi, and
+    // the page's height.
+    const std::string boxes = testtools::RunTool(
+        "pdftoppm -gray -r 36 " + quoted(pdf) + " " + quoted(folder / "page") + " && for page in " +
+        quoted(folder) + "/page-*.pgm; do h=$(identify -format %h \"$page\"); convert \"$page\" " +
+        "-crop x$((h * " + span + " / 100))+0+$((h * " + from + " / 100)) +repage " +
+        "-threshold 50% -negate -format \"%@ $h\\n\" info:; done");
+    std::vector<double> heights;
+    std::istringstream lines(boxes);
+    for (std::string line; std::getline(lines, line);) {
+        int width = 0, height = 0, x = 0, y = 0, pageHeight = 0;
+        const bool box =
+            std::sscanf(line.c_str(), "%dx%d+%d+%d %d", &width, &height, &x, &y, &pageHeight) == 5;
+        heights.push_back(box && width > 0 && pageHeight > 0
+                              ? static_cast<double>(height) / pageHeight
+                              : 0.0);
+    }
+    return heights;
 }
 
 std::vector<PdfWord> pdfWords(const std::filesystem::path& pdf, int page) {

@@ -71,6 +71,11 @@ std::vector<std::filesystem::path> convertAll(const std::vector<std::filesystem:
 // compatibility forms. Empty when the tool fails.
 std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf);
 
+// For each page of the PDF, the share of the page's height that its ink
+// takes within the band from `top` to `bottom` (shares of the height from
+// the top): how tall what it shows there is, 0 for nothing.
+std::vector<double> pdfInkHeights(const std::filesystem::path& pdf, double top, double bottom);
+
 // A word of a PDF page as pdftotext -bbox places it, in points from the
 // page's top left.
 struct PdfWord {

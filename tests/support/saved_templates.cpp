@@ -1,5 +1,6 @@
 #include "support/saved_templates.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,21 @@ SavedTemplates saveBack(const fs::path& shipped) {
 }
 
 }  // namespace
+
+std::filesystem::path PythonEditedTemplates(const std::filesystem::path& shipped,
+                                            TemplateEdit edit) {
+    const char* kind = edit == TemplateEdit::HeaderAndFooter ? "header"
+                       : edit == TemplateEdit::DefaultStyle  ? "style"
+                                                             : "header-style";
+    const fs::path out = testpile::FreshFolder(std::string("edited-templates-") + kind);
+    std::string command = std::string("/usr/bin/python3 '") + VELTOR_TEST_TOOLS +
+                          "/edit_template.py' " + kind + " '" + std::string(kUserHeader) + "' '" +
+                          std::string(kUserFooter) + "' '" + out.string() + "'";
+    for (const auto& entry : fs::directory_iterator(shipped))
+        if (entry.path().extension() == ".docx") command += " '" + entry.path().string() + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    return out;
+}
 
 const SavedTemplates& SavedBackTemplates(const std::filesystem::path& shipped) {
     static const SavedTemplates saved = saveBack(shipped);

@@ -23,4 +23,15 @@ struct SavedTemplates {
 // The templates of `shipped` (every .docx there) saved back.
 const SavedTemplates& SavedBackTemplates(const std::filesystem::path& shipped);
 
+// The edits a user makes to a template with python-docx
+// (tests/tools/edit_template.py): a header kUserHeader and a footer
+// kUserFooter on every page, the default paragraph style set to 11.5 pt
+// with 1 mm after each paragraph, or both.
+enum class TemplateEdit { HeaderAndFooter, DefaultStyle, Both };
+
+// The templates of `shipped` so edited, in a fresh folder; empty when the
+// edit failed.
+std::filesystem::path PythonEditedTemplates(const std::filesystem::path& shipped,
+                                            TemplateEdit edit);
+
 }  // namespace testdocx
