@@ -92,7 +92,7 @@ TEST(OutFormLogic, NumberFieldsRefuseAndNameTheField) {
         {"48,5", false, FieldRefusal::None},
         {"1200", true, FieldRefusal::None},
         {"1e3", true, FieldRefusal::None},
-        {"12.0", true, FieldRefusal::None},
+        {"1200.0", true, FieldRefusal::None},
         {"12.5", true, FieldRefusal::NotWhole},
         {"-0.5", true, FieldRefusal::NotWhole},
         // Diameters the data files would read back as metres; 0 is "not known".
