@@ -144,9 +144,13 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
     const std::string name = std::filesystem::path(archivePath).filename().string();
     const std::string textName = replacePathTail(name, "S");
     const std::string wavesName = replacePathTail(name, "R");
-    const std::vector<std::string> names = zip.MemberNamesAs({textName, wavesName});
-    for (const std::string& member : names)
-        if (!IsPlainMemberName(member)) throw FileError(msg::kZipMemberHasPath);
+    // Only the pair is unpacked, under the names derived here; a member
+    // whose own name would reach outside a folder marks a crafted archive.
+    std::vector<std::string> names;
+    for (std::string& member : zip.MemberNamesAs({textName, wavesName})) {
+        if (ReachesOutsideFolder(member)) throw FileError(msg::kZipMemberHasPath);
+        if (!IsFolderEntry(member)) names.push_back(std::move(member));
+    }
     checkPairIsPacked(names, members, textName, wavesName);
     m_folder = makePrivateFolder();
     m_textPath = (m_folder / textName).string();
