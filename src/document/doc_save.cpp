@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "document/document_port.h"
+#include "document/save_reopen_check.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
@@ -150,6 +151,23 @@ std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
     return {};
 }
 
+// The values of the shown sections that a writer stores in them (the
+// statistics written); restore() puts them back after a failed save.
+class SectionFieldsKeep {
+public:
+    explicit SectionFieldsKeep(SectionSlots& sections) : m_sections(sections) {
+        for (int i = 0; i < kSectionCount; ++i) m_fields[i] = *sections[i];
+    }
+    void restore() const {
+        for (int i = 0; i < kSectionCount; ++i)
+            static_cast<CSamListFields&>(*m_sections[i]) = m_fields[i];
+    }
+
+private:
+    SectionSlots& m_sections;
+    std::array<CSamListFields, kSectionCount> m_fields;
+};
+
 // What was written becomes the reference state of every point.
 void takeReferenceState(CSamList& section) {
     for (const auto& node : section.m_nodes) {
@@ -196,30 +214,43 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
 
     VelocityCurvesRebuild curves(m_pSections);
-    try {
+    const bool wholeTrain = road == SaveRoad::RawText && Port().viewKind() == 0 &&
+                            !outputSelection.outputShown() &&
+                            roadOf(m_strFilePath) == SaveRoad::RawText;
+    const PileWriter write = [&](const std::string& target) {
         switch (road) {
             case SaveRoad::RawText: {
-                const bool wholeTrain = Port().viewKind() == 0 && !outputSelection.outputShown() &&
-                                        roadOf(m_strFilePath) == SaveRoad::RawText;
-                CCrsHlFile file(path);
+                CCrsHlFile file(target);
                 file.SaveTextDataFile(sections, header, wholeTrain ? 0 : 1);
                 break;
             }
             case SaveRoad::ResultContainer: {
-                CCrsHlFile file(path);
+                CCrsHlFile file(target);
                 file.SaveResultFile(header, sections, *m_pAlgorithm, m_polylines);
                 file.CloseAndDeleteTemp();
                 break;
             }
             case SaveRoad::Binary:
-                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, path, header, sections, m_polylines,
-                                               true, 0);
+                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, target, header, sections,
+                                               m_polylines, true, 0);
                 break;
             case SaveRoad::Unknown:
                 break;
         }
+    };
+    const SectionFieldsKeep fields(m_pSections);
+    try {
+        if (m_bCheckSavesReopen) {
+            const std::string reopened =
+                road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+            if (const std::optional<std::string> refusal =
+                    SavedFileReopenRefusal(path, reopened, write, sections, !wholeTrain))
+                throw FileError(*refusal);
+        }
+        write(path);
     } catch (const std::exception& error) {  // a writer's FileError carries the text shown
         curves.restore();
+        fields.restore();
         Port().showMessage(error.what());
         return false;
     }

@@ -17,6 +17,7 @@
 #include "model/helpers.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
+#include "support/binary_fixture.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
@@ -365,4 +366,89 @@ TEST_F(DocSave, APileWithoutWavesIsNotSaved) {
     EXPECT_FALSE(std::filesystem::exists(at("p.CHZ")));
     EXPECT_FALSE(std::filesystem::exists(at("p.CHP")));
     EXPECT_TRUE(m_doc->IsModified());
+}
+
+// Points with a wave of each section: what every format keeps.
+std::vector<size_t> waveCounts(const CVeltorDoc& doc) {
+    std::vector<size_t> counts;
+    for (const auto& points : pointsOf(doc)) counts.push_back(points.size());
+    return counts;
+}
+
+// A file that opens only with points dropped (records naming no section)
+// saves every way, and each saved file opens again with the pile's points.
+TEST_F(DocSave, APileOpenedWithPointsDroppedSavesEveryWayAndReopens) {
+    const struct {
+        const char* name;
+        std::vector<size_t> badRecords;  // records whose slot byte names no section
+    } fixtures[] = {
+        {"lost-section", {16, 17, 18, 19, 20, 21, 22, 23}},
+        {"lost-points", {9, 12}},
+        {"lost-first", {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const auto& [name, badRecords] : fixtures) {
+        SCOPED_TRACE(name);
+        binfix::BinaryFixture fixture = binfix::SamplePile({0, 2, 3}, 8, 512);
+        fixture.header.m_nTubeCount = 3;
+        for (size_t record : badRecords) fixture.points[record].slot = 40;
+        const std::string stem = at(name);
+        fixture.writeTo(stem + ".CHZ");
+        ASSERT_TRUE(m_doc->OnOpenDocument(stem + ".CHZ"));
+        m_port.messages.clear();
+        const std::vector<size_t> expected = waveCounts(*m_doc);
+        for (const auto& [saved, reopened] :
+             {std::pair{"-a.CHT", "-a.CHT"}, std::pair{"-b.CHS", "-b.CHP"},
+              std::pair{"-c.CHZ", "-c.CHZ"}, std::pair{"-d.CT", "-d.CT"},
+              std::pair{"-e.CHP", "-e.CHP"}}) {
+            SCOPED_TRACE(saved);
+            ASSERT_TRUE(m_doc->OnSaveDocument(stem + saved))
+                << (m_port.messages.empty() ? "" : m_port.messages.back());
+            auto again = newDocument();
+            ASSERT_TRUE(again->OnOpenDocument(stem + reopened));
+            EXPECT_EQ(waveCounts(*again), expected);
+        }
+    }
+}
+
+// A result text whose section 0 holds a record no raw text can carry: no
+// arrival, peak or amplitude and a wave on the zero line, kept only by the
+// distance of its own row (the section's spacing is 0). The raw text gives
+// its points the section's spacing, so the record would read back as no
+// measurement and the section would lose it.
+TEST_F(DocSave, ASaveThatWouldNotOpenAgainWithThePilesPointsIsRefused) {
+    auto built = testpile::BuildPile(pileSpec());
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, pointers, built->header);
+    CSamList& first = built->sections[0];
+    first.m_fSpacing = 0.0f;
+    CSamNode& blank = *first.GetNode(3);
+    blank.m_nArrival = blank.m_nPeak = blank.m_nPick2 = 0;
+    blank.m_fAmplitude = 0.0f;
+    blank.m_fDelay = 0.0f;
+    blank.m_fDistance = 0.75f;
+    blank.m_pWave = WaveBuffer(std::vector<uint16_t>(blank.m_pWave.size(), 2048));
+    CCrsHlFile file(at("blank.CHS"));
+    file.SaveResultParts(built->header, pointers, *CreateAlgorithm(3), {});
+    file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("blank.CHS")));
+    ASSERT_FALSE(m_port.messages.empty());  // the wave on the zero line is told
+    m_port.messages.clear();
+    const std::vector<size_t> expected = waveCounts(*m_doc);
+
+    EXPECT_FALSE(m_doc->OnSaveDocument(at("a.CHT")));
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{"文件“" + at("a.CHT") + "”保存后再次打开时将少1个测点，未保存！"});
+    EXPECT_FALSE(std::filesystem::exists(at("a.CHT")));
+    EXPECT_FALSE(std::filesystem::exists(at("a.CHD")));
+    m_port.messages.clear();
+    for (const auto& [saved, reopened] : {std::pair{"b.CHS", "b.CHP"}, std::pair{"c.CHZ", "c.CHZ"},
+                                          std::pair{"d.CT", "d.CT"}, std::pair{"e.CHP", "e.CHP"}}) {
+        SCOPED_TRACE(saved);
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(saved)))
+            << (m_port.messages.empty() ? "" : m_port.messages.back());
+        auto again = newDocument();
+        ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
+        EXPECT_EQ(waveCounts(*again), expected);
+    }
 }
