@@ -5,7 +5,10 @@
 // the writers see is a copy, the velocity curves rebuilt for the writer are
 // put back after a failure, and the written state becomes the points'
 // reference state (original waves and picks) only after success.
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 
 #include "document/document_port.h"
 #include "document/save_reopen_check.h"
