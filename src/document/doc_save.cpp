@@ -16,6 +16,7 @@
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "files/result_container.h"
+#include "files/written_geometry.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "platform/file_error.h"
@@ -130,16 +131,16 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
 }
 
 // What a binary *.CHP has no place for, the container of the same name
-// has: marked oblique areas, and an instrument model longer than the binary
-// model text holds. A pile with either goes there when its result text can
-// carry it (every reader of *.CHP takes a container); any other pile keeps
-// the binary form.
+// has: marked oblique areas, an instrument model longer than the binary
+// model text holds, and fan sections. A pile with any of them goes there
+// when its result text can carry it (every reader of *.CHP takes a
+// container); any other pile keeps the binary form.
 SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
                                     const PileHeaderRecord& header, SectionPointers sections,
                                     bool hasAreas) {
     if (road != SaveRoad::Binary || upperExtension(path) != ".CHP") return road;
-    const bool dropped =
-        (hasAreas && CarriesObliqueAreas(sections)) || !CCrsHlFile::BinaryModelTextHolds(header);
+    const bool dropped = (hasAreas && CarriesObliqueAreas(sections)) ||
+                         !CCrsHlFile::BinaryModelTextHolds(header) || holdsFanSection(sections);
     return dropped && ResultTextCarries(header, sections) ? SaveRoad::ResultContainer : road;
 }
 

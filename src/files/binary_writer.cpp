@@ -20,11 +20,13 @@
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
+#include "files/written_geometry.h"
 #include "files/written_pile_checks.h"
 #include "model/instrument_model.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/atomic_write.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 
@@ -402,6 +404,7 @@ bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                     const PileHeaderRecord& header, SectionPointers sections,
                                     const std::vector<Polylinenum>& /*obliqueDefects*/,
                                     bool rangeOnly, int step) {
+    if (holdsFanSection(sections)) throw FileError(FormatMessage(msg::kFanNotBinary, {path}));
     BinaryWriter writer(algorithm, path, header, sections, rangeOnly, step);
     std::string head = writer.head();
     // A file without a wave would open as no pile at all.

@@ -9,6 +9,7 @@
 
 #include "files/crs_hl_file.h"
 #include "files/keyword_text.h"
+#include "files/written_geometry.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/messages.h"
@@ -52,8 +53,9 @@ std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, f
     const float arrival = static_cast<float>(node.m_nArrival) * dt + node.m_fDelay;
     const float peak = static_cast<float>(node.m_nPeak) * dt + node.m_fDelay;
     std::string row = platform::formatC("%-2d", sectionIndex);
-    for (const double value : {double(node.m_fSourDepth - depthOffset),
-                               double(node.m_fDestDepth - depthOffset)})
+    const WrittenGeometry geometry = writtenGeometry(section, node);
+    for (const double value : {double(geometry.sourDepth - depthOffset),
+                               double(geometry.destDepth - depthOffset)})
         row += realCell("%8.2f", value, 8);
     for (const double value : {double(arrival), double(peak), double(node.m_fAmplitude), 0.0, 0.0,
                                double(absMax)})
@@ -62,7 +64,7 @@ std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, f
     row += realCell("%8.0f", double(node.m_fGain), 8);
     row += realCell("%8.0f", double(node.m_fDelay), 8);
     if (result) {
-        row += realCell("%8.3f", double(node.m_fDistance), 8);
+        row += realCell("%8.3f", double(geometry.distance), 8);
         row += platform::formatC("%8d", node.m_bAmpFromWave ? 1 : 0);
         row += realCell("%8.1f", double(section.GetMainFrequency(&node)), 8);
         float psd = 0.0f;

@@ -173,6 +173,8 @@ inline constexpr std::string_view kDuplicateTubePair = "该桩的剖面号有重
 inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
 // No writer writes a pile the readers would refuse.
 inline constexpr std::string_view kNothingToSave = "没有含波形的测点，不能保存数据！";
+inline constexpr std::string_view kFanNotBinary =
+    "扇形测量的剖面不能保存为二进制文件“%s”，请保存为*.CHT或*.CHS文件！";
 // A save checked by opening its copy first: "%s" the target, then why.
 inline constexpr std::string_view kSaveWouldNotReopen =
     "文件“%s”保存后将无法再次打开，未保存！原因：%s";

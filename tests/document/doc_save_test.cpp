@@ -15,6 +15,7 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "model/helpers.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
 #include "support/binary_fixture.h"
@@ -450,5 +451,46 @@ TEST_F(DocSave, ASaveThatWouldNotOpenAgainWithThePilesPointsIsRefused) {
         auto again = newDocument();
         ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
         EXPECT_EQ(waveCounts(*again), expected);
+    }
+}
+
+// A fan section (the transmitter held at the foot, the receiver moving)
+// is turned by opening so that the receiver gives the depth; a file keeps
+// it as measured, so each saved file opens to the same points. The binary
+// format cannot carry a fan: its raw kinds refuse it and *.CHP goes to the
+// container.
+TEST_F(DocSave, AFanSectionOpensAgainAsItWasSaved) {
+    auto built = testpile::BuildPile(pileSpec());
+    for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 4.0f;
+    testpile::WriteKeywordPile(*built, at("fan.CHT"));
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
+    ASSERT_EQ(section(0).m_nMeasureMode, -2);
+    m_port.messages.clear();
+    const auto expected = pointsOf(*m_doc);
+    const auto depths = [](const auto& points) {
+        std::vector<std::vector<float>> out;
+        for (const auto& section : points) {
+            out.emplace_back();
+            for (const SavedPoint& point : section) out.back().push_back(point.depth);
+        }
+        return out;
+    };
+    for (const auto& [saved, reopened] : {std::pair{"a.CHT", "a.CHT"}, std::pair{"b.CHS", "b.CHP"},
+                                          std::pair{"e.CHP", "e.CHP"}}) {
+        SCOPED_TRACE(saved);
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(saved)))
+            << (m_port.messages.empty() ? "" : m_port.messages.back());
+        auto again = newDocument();
+        ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
+        EXPECT_EQ(again->m_pSections[0]->m_nMeasureMode, -2);
+        EXPECT_EQ(depths(pointsOf(*again)), depths(expected));
+        EXPECT_NEAR(again->m_pSections[0]->m_nodes[2]->m_fDistance,
+                    section(0).m_nodes[2]->m_fDistance, 0.002f);
+    }
+    for (const char* raw : {"c.CHZ", "d.CT"}) {
+        m_port.messages.clear();
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(raw)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(msg::kFanNotBinary, {at(raw)})});
+        EXPECT_FALSE(std::filesystem::exists(at(raw)));
     }
 }
