@@ -42,6 +42,16 @@ std::vector<long long> openedCounts(CheckedPile& pile) {
     return counts;
 }
 
+// `text` with every path inside `folder` named inside the target's folder.
+std::string inTargetFolder(std::string text, const std::filesystem::path& folder,
+                           const std::string& target) {
+    const std::string from = folder.string() + "/";
+    const std::string to = std::filesystem::path(target).parent_path().string() + "/";
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 long long total(const std::vector<long long>& counts) {
     long long sum = 0;
     for (long long count : counts) sum += count;
@@ -59,7 +69,13 @@ std::optional<std::string> SavedFileReopenRefusal(const std::string& target,
                                        "veltor-save-check");
     if (error || !folder.made()) throw FileError(msg::kZipTempFailed);
     const std::string name = std::filesystem::path(target).filename().string();
-    write((folder.path() / name).string());
+    try {
+        write((folder.path() / name).string());
+    } catch (const FileError& error) {
+        // The copy is the save's own business: its failure is told of the
+        // target's folder, where the save would have written.
+        throw FileError(inTargetFolder(error.text(), folder.path(), target), error.error());
+    }
 
     auto pile = std::make_unique<CheckedPile>();
     pile->header.m_strModel = "TKZ-MW";  // as opening starts a file's header

@@ -452,6 +452,18 @@ TEST_F(DocSave, ASaveThatWouldNotOpenAgainWithThePilesPointsIsRefused) {
         ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
         EXPECT_EQ(waveCounts(*again), expected);
     }
+
+    // A copy that cannot be written is told of the target, as its save would be.
+    m_port.messages.clear();
+    {
+        testpile::FileSizeLimit limit(2048);
+        EXPECT_FALSE(m_doc->OnSaveDocument(at("f.CHZ")));
+    }
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{testpile::SaidFailure(
+                  std::string(msg::kCreateBinaryFailedBefore) + "CHZ" +
+                      std::string(msg::kCreateBinaryFailedAfter),
+                  at("f.CHZ"), "文件超过了系统允许的大小")});
 }
 
 // A fan section (the transmitter held at the foot, the receiver moving)
