@@ -3,9 +3,11 @@
 //
 // Nothing of the document changes unless the file was written: the header
 // the writers see is a copy, the velocity curves rebuilt for the writer are
-// put back after a failure, and the written state becomes the points'
-// reference state (original waves and picks) only after success.
-#include <algorithm>
+// put back after a failure, as are the statistics a writer stores in the
+// sections, and the written state becomes the points' reference state
+// (original waves and picks) only after success. A pile whose opening
+// passed points over is saved apart and opened first
+// (document/save_reopen_check.h).
 #include <array>
 #include <filesystem>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "document/checked_pile.h"
@@ -71,10 +72,10 @@ std::optional<std::string> SavedFileReopenRefusal(const std::string& target,
     const std::string name = std::filesystem::path(target).filename().string();
     try {
         write((folder.path() / name).string());
-    } catch (const FileError& error) {
+    } catch (const FileError& failure) {
         // The copy is the save's own business: its failure is told of the
         // target's folder, where the save would have written.
-        throw FileError(inTargetFolder(error.text(), folder.path(), target), error.error());
+        throw FileError(inTargetFolder(failure.text(), folder.path(), target), failure.error());
     }
 
     auto pile = std::make_unique<CheckedPile>();
