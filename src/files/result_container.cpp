@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "files/file_kind.h"
 #include "files/keyword_rays.h"
@@ -27,16 +28,12 @@ constexpr std::string_view kTrailerMarker = "SampleDataBinaryFileBegin:";
 // Keyword sections of a result hold sections 0..9.
 constexpr int kObliqueCandidates = 10;
 
-// With the analysed ranges written alone, the pile length becomes the
-// length of the last shown section's range (the last whose range holds a
-// wave, so that its points are kept when the file is opened again).
+// With the analysed ranges written alone, each from its own last point up,
+// the pile length becomes the longest range's length, so that every
+// section's points are kept when the file is opened again.
 void fitPileLengthToRanges(PileHeaderRecord& copy, SectionPointers sections) {
-    for (const CSamList* section : sections) {
-        if (!section || !section->m_bShown || !rangeHoldsWave(*section)) continue;
-        const float length = section->GetNode(section->m_nFirstPoint)->m_fSourDepth -
-                             section->GetNode(section->m_nLastPoint)->m_fSourDepth;
-        if (length != copy.m_fPileLength) copy.m_fPileLength = length;
-    }
+    if (const std::optional<float> length = analysedRangesLength(sections))
+        copy.m_fPileLength = *length;
 }
 
 // A fresh folder only this user can enter, in the system's temporary folder.

@@ -506,3 +506,21 @@ TEST_F(DocSave, AFanSectionOpensAgainAsItWasSaved) {
         EXPECT_FALSE(std::filesystem::exists(at(raw)));
     }
 }
+
+// Each analysed range is written from its own last point up; a pile whose
+// first section's range is the shortest keeps the longer ranges of the
+// others whole when the file is opened again.
+TEST_F(DocSave, RangesOfDifferentLengthsOpenAgainWhole) {
+    openPile();
+    section(0).m_nFirstPoint = 4;  // its deepest points left out of the range
+    std::vector<size_t> expected = waveCounts(*m_doc);
+    expected[0] -= 4;
+    for (const auto& [saved, reopened] : {std::pair{"b.CHS", "b.CHP"}, std::pair{"c.CHZ", "c.CHZ"},
+                                          std::pair{"d.CT", "d.CT"}, std::pair{"e.CHP", "e.CHP"}}) {
+        SCOPED_TRACE(saved);
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(saved)));
+        auto again = newDocument();
+        ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
+        EXPECT_EQ(waveCounts(*again), expected);
+    }
+}
