@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "files/crs_hl_file.h"
+#include "files/file_kind.h"
 #include "files/keyword_text.h"
 #include "files/written_geometry.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -174,6 +176,8 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
             const int clamped = std::clamp(index, 0, count - 1);
             CSamNode* node = section->GetNode(clamped);
             if (!node->HasWave()) continue;
+            if (writtenGeometry(*section, *node).sourDepth - depthOffset < 0.0f)
+                out.aboveSurface = true;
             const float absMax = appendWave(*node, samples, out.waves);
             out.text += rowText(*section, static_cast<int>(i), *node, depthOffset, seek, absMax, result,
                                 clamped == count - 1, clamped);
@@ -190,6 +194,11 @@ void CCrsHlFile::WriteRayData(const PileHeaderRecord& header, SectionPointers se
     RayTableOutput table = rayTable(header, sections, rangeOnly != 0, isResultTextPath(m_strPath));
     // A table without rows would be read back as no pile at all.
     if (table.rows == 0) throw FileError(msg::kNothingToSave);
+    if (table.aboveSurface) {
+        // A container's text part is written under a temporary name.
+        const bool part = extensionKind(m_strPath) == ExtensionKind::Chq;
+        throw FileError(FormatMessage(msg::kDepthAboveSurface, {part ? m_strResultPath : m_strPath}));
+    }
     WriteTextLine(m_file, table.text);
     m_fileCompanion.bytes += table.waves;
 }

@@ -524,3 +524,25 @@ TEST_F(DocSave, RangesOfDifferentLengthsOpenAgainWhole) {
         EXPECT_EQ(waveCounts(*again), expected);
     }
 }
+
+// A fan whose still transmitter lies above the last point of the range
+// saved would be written above 0, where a text's reader ends its table:
+// the text refuses it.
+TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedByText) {
+    auto built = testpile::BuildPile(pileSpec());
+    for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 0.2f;
+    testpile::WriteKeywordPile(*built, at("fan.CHT"));
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
+    ASSERT_EQ(section(0).m_nMeasureMode, -2);
+    section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
+    m_port.messages.clear();
+    m_port.viewKindValue = 1;  // a raw text of the range alone
+    for (const auto& [name, written] : {std::pair{"a.CHS", "a.CHP"}, std::pair{"b.CHT", "b.CHT"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(name)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(msg::kDepthAboveSurface,
+                                                                          {at(written)})});
+        EXPECT_FALSE(std::filesystem::exists(at(written)));
+        m_port.messages.clear();
+    }
+}
