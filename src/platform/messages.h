@@ -175,7 +175,8 @@ inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
 inline constexpr std::string_view kNothingToSave = "没有含波形的测点，不能保存数据！";
 inline constexpr std::string_view kFanNotBinary =
     "扇形测量的剖面不能保存为二进制文件“%s”，请保存为*.CHT或*.CHS文件！";
-// A fan section's still transducer above the analysed range's last point.
+// A point written above 0 m (a fan's still transmitter above the saved
+// range's top, or a depth above the surface): the reader ends its table there.
 inline constexpr std::string_view kDepthAboveSurface =
     "文件“%s”不能保存：有测点的发射深度在所保存范围的顶点以上，再次打开时将读不到这些测点！";
 // A save checked by opening its copy first: "%s" the target, then why.
