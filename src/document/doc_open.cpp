@@ -115,6 +115,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     m_undo.ClearRedo();
     m_undo.ClearUndo();
     m_nFileClass = pile->fileClass;
+    m_bCheckSavesReopen = !pile->warnings.items.empty();
     if (pile->obliqueSections == 2 && header.m_strModel != "TKZ-MWCT") m_bObliqueView = 1;
     m_nDelayNormalized = 0;
     m_strFilePath = path;

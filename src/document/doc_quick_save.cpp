@@ -50,6 +50,7 @@ void CVeltorDoc::EmptyDocument() {
     m_strPathName.clear();
     SetModifiedFlag(false);
     m_bQuickSaveAllowed = 0;
+    m_bCheckSavesReopen = false;
     Port().setTitle(g_strAppTitle);
     if (Port().analysisOutputShown()) {
         Port().refillOutputForm();

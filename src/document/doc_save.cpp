@@ -3,15 +3,22 @@
 //
 // Nothing of the document changes unless the file was written: the header
 // the writers see is a copy, the velocity curves rebuilt for the writer are
-// put back after a failure, and the written state becomes the points'
-// reference state (original waves and picks) only after success.
+// put back after a failure, as are the statistics a writer stores in the
+// sections, and the written state becomes the points' reference state
+// (original waves and picks) only after success. A pile whose opening
+// passed points over is saved apart and opened first
+// (document/save_reopen_check.h).
+#include <array>
 #include <filesystem>
+#include <optional>
 
 #include "document/document_port.h"
+#include "document/save_reopen_check.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "files/result_container.h"
+#include "files/written_geometry.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "platform/file_error.h"
@@ -126,16 +133,16 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
 }
 
 // What a binary *.CHP has no place for, the container of the same name
-// has: marked oblique areas, and an instrument model longer than the binary
-// model text holds. A pile with either goes there when its result text can
-// carry it (every reader of *.CHP takes a container); any other pile keeps
-// the binary form.
+// has: marked oblique areas, an instrument model longer than the binary
+// model text holds, and fan sections. A pile with any of them goes there
+// when its result text can carry it (every reader of *.CHP takes a
+// container); any other pile keeps the binary form.
 SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
                                     const PileHeaderRecord& header, SectionPointers sections,
                                     bool hasAreas) {
     if (road != SaveRoad::Binary || upperExtension(path) != ".CHP") return road;
-    const bool dropped =
-        (hasAreas && CarriesObliqueAreas(sections)) || !CCrsHlFile::BinaryModelTextHolds(header);
+    const bool dropped = (hasAreas && CarriesObliqueAreas(sections)) ||
+                         !CCrsHlFile::BinaryModelTextHolds(header) || holdsFanSection(sections);
     return dropped && ResultTextCarries(header, sections) ? SaveRoad::ResultContainer : road;
 }
 
@@ -149,6 +156,23 @@ std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
     if (road != SaveRoad::ResultContainer) return msg::kObliqueAreasLostBinaryResult;
     return {};
 }
+
+// The values of the shown sections that a writer stores in them (the
+// statistics written); restore() puts them back after a failed save.
+class SectionFieldsKeep {
+public:
+    explicit SectionFieldsKeep(SectionSlots& sections) : m_sections(sections) {
+        for (int i = 0; i < kSectionCount; ++i) m_fields[i] = *sections[i];
+    }
+    void restore() const {
+        for (int i = 0; i < kSectionCount; ++i)
+            static_cast<CSamListFields&>(*m_sections[i]) = m_fields[i];
+    }
+
+private:
+    SectionSlots& m_sections;
+    std::array<CSamListFields, kSectionCount> m_fields;
+};
 
 // What was written becomes the reference state of every point.
 void takeReferenceState(CSamList& section) {
@@ -196,30 +220,43 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
 
     VelocityCurvesRebuild curves(m_pSections);
-    try {
+    const bool wholeTrain = road == SaveRoad::RawText && Port().viewKind() == 0 &&
+                            !outputSelection.outputShown() &&
+                            roadOf(m_strFilePath) == SaveRoad::RawText;
+    const PileWriter write = [&](const std::string& target) {
         switch (road) {
             case SaveRoad::RawText: {
-                const bool wholeTrain = Port().viewKind() == 0 && !outputSelection.outputShown() &&
-                                        roadOf(m_strFilePath) == SaveRoad::RawText;
-                CCrsHlFile file(path);
+                CCrsHlFile file(target);
                 file.SaveTextDataFile(sections, header, wholeTrain ? 0 : 1);
                 break;
             }
             case SaveRoad::ResultContainer: {
-                CCrsHlFile file(path);
+                CCrsHlFile file(target);
                 file.SaveResultFile(header, sections, *m_pAlgorithm, m_polylines);
                 file.CloseAndDeleteTemp();
                 break;
             }
             case SaveRoad::Binary:
-                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, path, header, sections, m_polylines,
-                                               true, 0);
+                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, target, header, sections,
+                                               m_polylines, true, 0);
                 break;
             case SaveRoad::Unknown:
                 break;
         }
+    };
+    const SectionFieldsKeep fields(m_pSections);
+    try {
+        if (m_bCheckSavesReopen) {
+            const std::string reopened =
+                road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+            if (const std::optional<std::string> refusal =
+                    SavedFileReopenRefusal(path, reopened, write, sections, !wholeTrain))
+                throw FileError(*refusal);
+        }
+        write(path);
     } catch (const std::exception& error) {  // a writer's FileError carries the text shown
         curves.restore();
+        fields.restore();
         Port().showMessage(error.what());
         return false;
     }

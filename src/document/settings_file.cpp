@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "platform/archive.h"
 #include "platform/atomic_write.h"

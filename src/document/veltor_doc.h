@@ -598,6 +598,10 @@ public:
     int m_nCurPointY = 0;             // picture y of the current point
     int m_bShowUncorrectedSpeed = 0;  // also the velocity curve before inclination correction
     int m_bQuickSaveAllowed = 0;      // the open pile may be quick-saved (set by opening, saving)
+    // Its opening passed points over or changed them: each save is first
+    // written apart and opened, so that none reports success for a file that
+    // does not open again with the pile's points (document/save_reopen_check.h).
+    bool m_bCheckSavesReopen = false;
 
 private:
     // SaveSettings; the last save, at destruction, has nobody left to tell.

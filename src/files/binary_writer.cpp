@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -20,11 +21,13 @@
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
+#include "files/written_geometry.h"
 #include "files/written_pile_checks.h"
 #include "model/instrument_model.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/atomic_write.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 
@@ -253,19 +256,14 @@ private:
 
     // Range fitting, point spacing, the tube-depth field and the enhance byte.
     void prepareHeaderCopy() {
-        // The span of the first shown section whose range holds a wave, so
-        // that its points are kept when the file is opened again.
-        const auto spanned = std::find_if(m_shown.begin(), m_shown.end(),
-                                          [this](int slot) { return rangeHoldsWave(section(slot)); });
-        if (m_rangeOnly && spanned != m_shown.end()) {
-            const CSamList& first = section(*spanned);
-            const float span = first.GetNode(first.m_nFirstPoint)->m_fSourDepth -
-                               first.GetNode(first.m_nLastPoint)->m_fSourDepth;
-            if (span != m_copy.m_fPileLength) {
-                m_copy.m_fPileLength = span;
-                const int tubes = std::clamp(m_copy.m_nTubeCount, 0, kTubeDepthCount);
-                for (int i = 0; i < tubes; ++i) m_copy.m_fTubeDepth[static_cast<size_t>(i)] = span;
-            }
+        // Every range is written from its own last point up: the longest
+        // gives the pile length, so that no point lies below it when the
+        // file is opened again.
+        const std::optional<float> span = analysedRangesLength(m_sections);
+        if (m_rangeOnly && span && *span != m_copy.m_fPileLength) {
+            m_copy.m_fPileLength = *span;
+            const int tubes = std::clamp(m_copy.m_nTubeCount, 0, kTubeDepthCount);
+            for (int i = 0; i < tubes; ++i) m_copy.m_fTubeDepth[static_cast<size_t>(i)] = *span;
         }
         m_copy.m_fPointSpacing *= static_cast<float>(m_step + 1);
         // The file keeps one tube depth: that of the first shown section's
@@ -405,6 +403,7 @@ bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                     const PileHeaderRecord& header, SectionPointers sections,
                                     const std::vector<Polylinenum>& /*obliqueDefects*/,
                                     bool rangeOnly, int step) {
+    if (holdsFanSection(sections)) throw FileError(FormatMessage(msg::kFanNotBinary, {path}));
     BinaryWriter writer(algorithm, path, header, sections, rangeOnly, step);
     std::string head = writer.head();
     // A file without a wave would open as no pile at all.

@@ -2,6 +2,7 @@
 // wave companion. The sections are found by their keys and header texts, so
 // the reading order need not follow the writing order.
 #include <algorithm>
+#include <optional>
 
 #include "files/crs_hl_file.h"
 #include "files/keyword_header.h"
@@ -13,24 +14,17 @@
 
 namespace {
 
-// With rangeOnly the file describes only the analysed range of the first
-// shown section (the first whose range holds a wave, so that its points are
-// kept when the file is opened again): its length becomes the pile length
-// and every tube depth.
+// With rangeOnly the file describes only the analysed ranges, each from
+// its own last point up: the longest range's length becomes the pile length
+// and every tube depth, so that every section's points are kept when the
+// file is opened again. Without a shown section holding an analysed range
+// the header's own length and depths stand.
 void fitToAnalysedRange(PileHeaderRecord& copy, SectionPointers sections) {
-    const auto shown = std::find_if(sections.begin(), sections.end(), [](const CSamList* section) {
-        return section && section->m_bShown && rangeHoldsWave(*section);
-    });
-    // Without a shown section holding an analysed range the header's own
-    // length and depths stand.
-    if (shown == sections.end()) return;
-    const CSamList& section = **shown;
-    const float length =
-        section.GetNode(section.m_nFirstPoint)->m_fSourDepth - section.GetNode(section.m_nLastPoint)->m_fSourDepth;
-    if (length == copy.m_fPileLength) return;
-    copy.m_fPileLength = length;
+    const std::optional<float> length = analysedRangesLength(sections);
+    if (!length || *length == copy.m_fPileLength) return;
+    copy.m_fPileLength = *length;
     const int tubes = std::clamp(copy.m_nTubeCount, 0, kMaxTubes);
-    for (int i = 0; i < tubes; ++i) copy.m_fTubeDepth[static_cast<size_t>(i)] = length;
+    for (int i = 0; i < tubes; ++i) copy.m_fTubeDepth[static_cast<size_t>(i)] = *length;
 }
 
 }  // namespace

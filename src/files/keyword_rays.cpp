@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "files/crs_hl_file.h"
+#include "files/file_kind.h"
 #include "files/keyword_text.h"
+#include "files/written_geometry.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -52,8 +55,9 @@ std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, f
     const float arrival = static_cast<float>(node.m_nArrival) * dt + node.m_fDelay;
     const float peak = static_cast<float>(node.m_nPeak) * dt + node.m_fDelay;
     std::string row = platform::formatC("%-2d", sectionIndex);
-    for (const double value : {double(node.m_fSourDepth - depthOffset),
-                               double(node.m_fDestDepth - depthOffset)})
+    const WrittenGeometry geometry = writtenGeometry(section, node);
+    for (const double value : {double(geometry.sourDepth - depthOffset),
+                               double(geometry.destDepth - depthOffset)})
         row += realCell("%8.2f", value, 8);
     for (const double value : {double(arrival), double(peak), double(node.m_fAmplitude), 0.0, 0.0,
                                double(absMax)})
@@ -62,7 +66,7 @@ std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, f
     row += realCell("%8.0f", double(node.m_fGain), 8);
     row += realCell("%8.0f", double(node.m_fDelay), 8);
     if (result) {
-        row += realCell("%8.3f", double(node.m_fDistance), 8);
+        row += realCell("%8.3f", double(geometry.distance), 8);
         row += platform::formatC("%8d", node.m_bAmpFromWave ? 1 : 0);
         row += realCell("%8.1f", double(section.GetMainFrequency(&node)), 8);
         float psd = 0.0f;
@@ -172,6 +176,8 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
             const int clamped = std::clamp(index, 0, count - 1);
             CSamNode* node = section->GetNode(clamped);
             if (!node->HasWave()) continue;
+            if (writtenGeometry(*section, *node).sourDepth - depthOffset < 0.0f)
+                out.aboveSurface = true;
             const float absMax = appendWave(*node, samples, out.waves);
             out.text += rowText(*section, static_cast<int>(i), *node, depthOffset, seek, absMax, result,
                                 clamped == count - 1, clamped);
@@ -188,6 +194,11 @@ void CCrsHlFile::WriteRayData(const PileHeaderRecord& header, SectionPointers se
     RayTableOutput table = rayTable(header, sections, rangeOnly != 0, isResultTextPath(m_strPath));
     // A table without rows would be read back as no pile at all.
     if (table.rows == 0) throw FileError(msg::kNothingToSave);
+    if (table.aboveSurface) {
+        // A container's text part is written under a temporary name.
+        const bool part = extensionKind(m_strPath) == ExtensionKind::Chq;
+        throw FileError(FormatMessage(msg::kDepthAboveSurface, {part ? m_strResultPath : m_strPath}));
+    }
     WriteTextLine(m_file, table.text);
     m_fileCompanion.bytes += table.waves;
 }

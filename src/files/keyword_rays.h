@@ -29,6 +29,9 @@ struct RayTableOutput {
     std::string text;
     std::string waves;
     int rows = 0;
+    // A row's transmitter depth as written lies above 0: the reader ends
+    // the table at such a row.
+    bool aboveSurface = false;
 };
 
 // Rows for every shown section 0..17 (the caller refuses sections 10..17

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "files/file_kind.h"
 #include "files/keyword_rays.h"
@@ -27,16 +28,12 @@ constexpr std::string_view kTrailerMarker = "SampleDataBinaryFileBegin:";
 // Keyword sections of a result hold sections 0..9.
 constexpr int kObliqueCandidates = 10;
 
-// With the analysed ranges written alone, the pile length becomes the
-// length of the last shown section's range (the last whose range holds a
-// wave, so that its points are kept when the file is opened again).
+// With the analysed ranges written alone, each from its own last point up,
+// the pile length becomes the longest range's length, so that every
+// section's points are kept when the file is opened again.
 void fitPileLengthToRanges(PileHeaderRecord& copy, SectionPointers sections) {
-    for (const CSamList* section : sections) {
-        if (!section || !section->m_bShown || !rangeHoldsWave(*section)) continue;
-        const float length = section->GetNode(section->m_nFirstPoint)->m_fSourDepth -
-                             section->GetNode(section->m_nLastPoint)->m_fSourDepth;
-        if (length != copy.m_fPileLength) copy.m_fPileLength = length;
-    }
+    if (const std::optional<float> length = analysedRangesLength(sections))
+        copy.m_fPileLength = *length;
 }
 
 // A fresh folder only this user can enter, in the system's temporary folder.
@@ -144,9 +141,13 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
     const std::string name = std::filesystem::path(archivePath).filename().string();
     const std::string textName = replacePathTail(name, "S");
     const std::string wavesName = replacePathTail(name, "R");
-    const std::vector<std::string> names = zip.MemberNamesAs({textName, wavesName});
-    for (const std::string& member : names)
-        if (!IsPlainMemberName(member)) throw FileError(msg::kZipMemberHasPath);
+    // Only the pair is unpacked, under the names derived here; a member
+    // whose own name would reach outside a folder marks a crafted archive.
+    std::vector<std::string> names;
+    for (std::string& member : zip.MemberNamesAs({textName, wavesName})) {
+        if (ReachesOutsideFolder(member)) throw FileError(msg::kZipMemberHasPath);
+        if (!IsFolderEntry(member)) names.push_back(std::move(member));
+    }
     checkPairIsPacked(names, members, textName, wavesName);
     m_folder = makePrivateFolder();
     m_textPath = (m_folder / textName).string();

@@ -10,13 +10,15 @@
 #include "files/crs_hl_file.h"
 
 // The document's opening takes the pair only from an archive of exactly two
-// members; the other readers take it from any archive.
+// files (folder entries aside); the other readers take it from any archive.
 enum class PackedMembers { ExactlyTwo, Any };
 
 // The result pair of an archive, unpacked into a fresh private folder that
-// is removed with the object. A member name with a folder part refuses the
-// whole archive (msg::kZipMemberHasPath); an archive that cannot be read
-// throws its FileError; one that does not hold the pair, or holds more than
+// is removed with the object. The pair's names match with A-Z in either
+// case; folder entries hold no file and are passed over. A member name
+// that would reach outside a folder refuses the whole archive
+// (msg::kZipMemberHasPath); an archive that cannot be read throws its
+// FileError; one that does not hold the pair, or holds more files than
 // the pair with PackedMembers::ExactlyTwo, throws a text naming what is
 // missing and what the archive holds.
 class UnpackedResult {

@@ -13,6 +13,12 @@ class PileHeaderRecord;
 // points then all lie within it when the file is opened again.
 bool rangeHoldsWave(const CSamList& section);
 
+// The pile length a save of the analysed ranges alone writes: each section's
+// range is written from its own last point up, so the longest range among
+// the shown sections whose range holds a wave (m), that no section's points
+// lie below it when the file is opened again; nothing when none has one.
+std::optional<float> analysedRangesLength(std::span<CSamList* const, 18> sections);
+
 // Throws msg::kDepthGridTooLarge when the pile length and point spacing
 // the file will carry make a depth grid the open refuses (more than
 // kMaxGridPoints points, or a length that is no number).

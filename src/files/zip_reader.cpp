@@ -75,11 +75,15 @@ std::string decodedName(std::string_view bytes, bool flaggedUtf8) {
     return platform::gbkToUtf8(bytes);
 }
 
-// The member whose name is stored as `stored` is the one named `name`:
-// whichever way an unflagged name was decoded, its GBK bytes match.
+// The member whose name is stored as `stored` is the one named `name`,
+// whichever way an unflagged name was decoded. Archives come from Windows,
+// where a name's case does not matter: letters A-Z match in either case.
+// Only decoded text is folded, never GBK bytes, whose second byte of a
+// character may be a letter's code.
 bool isNamed(std::string_view stored, bool flaggedUtf8, std::string_view name) {
-    return decodedName(stored, flaggedUtf8) == name ||
-           (!flaggedUtf8 && stored == platform::utf8ToGbk(name));
+    const std::string wanted = platform::asciiLower(name);
+    return platform::asciiLower(decodedName(stored, flaggedUtf8)) == wanted ||
+           (!flaggedUtf8 && platform::asciiLower(platform::gbkToUtf8(stored)) == wanted);
 }
 
 // The current member's name as stored; false when the archive's directory
@@ -170,7 +174,17 @@ std::string ZipArchive::ReadMember(std::string_view name) const {
     return bytes;
 }
 
-bool IsPlainMemberName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("/\\:") == std::string_view::npos;
+bool IsFolderEntry(std::string_view name) {
+    return !name.empty() && (name.back() == '/' || name.back() == '\\');
+}
+
+bool ReachesOutsideFolder(std::string_view name) {
+    if (name.starts_with('/') || name.starts_with('\\') || name.find(':') != std::string_view::npos)
+        return true;
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
 }

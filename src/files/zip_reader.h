@@ -32,12 +32,13 @@ public:
     // UTF-8 or well-formed UTF-8 of name characters, otherwise read as GBK.
     const std::vector<std::string>& MemberNames() const { return m_names; }
     // The same, but a member whose name is one of `expected`, whichever way
-    // it was written, under that name: an unflagged GBK name can also be
-    // well-formed UTF-8 of other Chinese characters ("淇村北" in GBK reads
-    // "俴山"), which only the name looked for tells apart.
+    // it was written and with A-Z in either case, under that name: an
+    // unflagged GBK name can also be well-formed UTF-8 of other Chinese
+    // characters ("淇村北" in GBK reads "俴山"), which only the name looked
+    // for tells apart.
     std::vector<std::string> MemberNamesAs(const std::vector<std::string>& expected) const;
 
-    // Unpacks the member named exactly `name` into a new file at
+    // Unpacks the member named `name` (A-Z in either case) into a new file at
     // `destination`. Inflating stops as soon as a bound is passed: a member
     // larger than kMaxZipMemberBytes throws FileError(msg::kZipMemberTooLarge),
     // one of a packing ratio beyond kMaxZipRatio msg::kZipRatioTooHigh (both
@@ -49,8 +50,9 @@ public:
     std::string ReadMember(std::string_view name) const;
 
 private:
-    // Positions the archive on the member named `name` (in UTF-8; an
-    // unflagged member also when its name is `name` in GBK) and gives its
+    // Positions the archive on the first member named `name` (in UTF-8; an
+    // unflagged member also when its name is `name` in GBK; A-Z in either
+    // case) and gives its
     // packed size; false when there is none. Throws when its sizes pass a bound.
     bool seekMember(std::string_view name, std::uint64_t& packed) const;
 
@@ -64,6 +66,10 @@ private:
     std::vector<StoredName> m_stored;  // in the same order
 };
 
-// True when a member name is a plain file name: not empty, not "." or "..",
-// without '/', '\\' or ':' (no folder, drive or parent part).
-bool IsPlainMemberName(std::string_view name);
+// True for a folder entry (a name ending in '/' or '\\'): it holds no file.
+bool IsFolderEntry(std::string_view name);
+
+// True when unpacking a member under its stored name would write outside
+// the folder it is unpacked into: a name from the root ('/' or '\\' first),
+// with a drive or stream (':'), or with a ".." part.
+bool ReachesOutsideFolder(std::string_view name);

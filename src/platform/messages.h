@@ -186,6 +186,17 @@ inline constexpr std::string_view kDuplicateTubePair = "该桩的剖面号有重
 inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
 // No writer writes a pile the readers would refuse.
 inline constexpr std::string_view kNothingToSave = "没有含波形的测点，不能保存数据！";
+inline constexpr std::string_view kFanNotBinary =
+    "扇形测量的剖面不能保存为二进制文件“%s”，请保存为*.CHT或*.CHS文件！";
+// A point written above 0 m (a fan's still transmitter above the saved
+// range's top, or a depth above the surface): the reader ends its table there.
+inline constexpr std::string_view kDepthAboveSurface =
+    "文件“%s”不能保存：有测点的发射深度在所保存范围的顶点以上，再次打开时将读不到这些测点！";
+// A save checked by opening its copy first: "%s" the target, then why.
+inline constexpr std::string_view kSaveWouldNotReopen =
+    "文件“%s”保存后将无法再次打开，未保存！原因：%s";
+inline constexpr std::string_view kSaveWouldLosePoints =
+    "文件“%s”保存后再次打开时将少%d个测点，未保存！";
 inline constexpr std::string_view kKeywordTextTubeCount =
     "文本格式数据文件需要2至5根声测管，无法保存为此格式！";
 // Saving as x.CHS writes the container x.CHP: "保存为结果文件将写入“" + path + "”...".

@@ -15,8 +15,10 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "model/helpers.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
+#include "support/binary_fixture.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
@@ -365,4 +367,182 @@ TEST_F(DocSave, APileWithoutWavesIsNotSaved) {
     EXPECT_FALSE(std::filesystem::exists(at("p.CHZ")));
     EXPECT_FALSE(std::filesystem::exists(at("p.CHP")));
     EXPECT_TRUE(m_doc->IsModified());
+}
+
+// Points with a wave of each section: what every format keeps.
+std::vector<size_t> waveCounts(const CVeltorDoc& doc) {
+    std::vector<size_t> counts;
+    for (const auto& points : pointsOf(doc)) counts.push_back(points.size());
+    return counts;
+}
+
+// A file that opens only with points dropped (records naming no section)
+// saves every way, and each saved file opens again with the pile's points.
+TEST_F(DocSave, APileOpenedWithPointsDroppedSavesEveryWayAndReopens) {
+    const struct {
+        const char* name;
+        std::vector<size_t> badRecords;  // records whose slot byte names no section
+    } fixtures[] = {
+        {"lost-section", {16, 17, 18, 19, 20, 21, 22, 23}},
+        {"lost-points", {9, 12}},
+        {"lost-first", {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const auto& [name, badRecords] : fixtures) {
+        SCOPED_TRACE(name);
+        binfix::BinaryFixture fixture = binfix::SamplePile({0, 2, 3}, 8, 512);
+        fixture.header.m_nTubeCount = 3;
+        for (size_t record : badRecords) fixture.points[record].slot = 40;
+        const std::string stem = at(name);
+        fixture.writeTo(stem + ".CHZ");
+        ASSERT_TRUE(m_doc->OnOpenDocument(stem + ".CHZ"));
+        m_port.messages.clear();
+        const std::vector<size_t> expected = waveCounts(*m_doc);
+        for (const auto& [saved, reopened] :
+             {std::pair{"-a.CHT", "-a.CHT"}, std::pair{"-b.CHS", "-b.CHP"},
+              std::pair{"-c.CHZ", "-c.CHZ"}, std::pair{"-d.CT", "-d.CT"},
+              std::pair{"-e.CHP", "-e.CHP"}}) {
+            SCOPED_TRACE(saved);
+            ASSERT_TRUE(m_doc->OnSaveDocument(stem + saved))
+                << (m_port.messages.empty() ? "" : m_port.messages.back());
+            auto again = newDocument();
+            ASSERT_TRUE(again->OnOpenDocument(stem + reopened));
+            EXPECT_EQ(waveCounts(*again), expected);
+        }
+    }
+}
+
+// A result text whose section 0 holds a record no raw text can carry: no
+// arrival, peak or amplitude and a wave on the zero line, kept only by the
+// distance of its own row (the section's spacing is 0). The raw text gives
+// its points the section's spacing, so the record would read back as no
+// measurement and the section would lose it.
+TEST_F(DocSave, ASaveThatWouldNotOpenAgainWithThePilesPointsIsRefused) {
+    auto built = testpile::BuildPile(pileSpec());
+    std::array<CSamList*, kSectionCount> pointers{};
+    for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
+    CVeltorDoc::RecomputeSections(nullptr, pointers, built->header);
+    CSamList& first = built->sections[0];
+    first.m_fSpacing = 0.0f;
+    CSamNode& blank = *first.GetNode(3);
+    blank.m_nArrival = blank.m_nPeak = blank.m_nPick2 = 0;
+    blank.m_fAmplitude = 0.0f;
+    blank.m_fDelay = 0.0f;
+    blank.m_fDistance = 0.75f;
+    blank.m_pWave = WaveBuffer(std::vector<uint16_t>(blank.m_pWave.size(), 2048));
+    CCrsHlFile file(at("blank.CHS"));
+    file.SaveResultParts(built->header, pointers, *CreateAlgorithm(3), {});
+    file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("blank.CHS")));
+    ASSERT_FALSE(m_port.messages.empty());  // the wave on the zero line is told
+    m_port.messages.clear();
+    const std::vector<size_t> expected = waveCounts(*m_doc);
+
+    EXPECT_FALSE(m_doc->OnSaveDocument(at("a.CHT")));
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{"文件“" + at("a.CHT") + "”保存后再次打开时将少1个测点，未保存！"});
+    EXPECT_FALSE(std::filesystem::exists(at("a.CHT")));
+    EXPECT_FALSE(std::filesystem::exists(at("a.CHD")));
+    m_port.messages.clear();
+    for (const auto& [saved, reopened] : {std::pair{"b.CHS", "b.CHP"}, std::pair{"c.CHZ", "c.CHZ"},
+                                          std::pair{"d.CT", "d.CT"}, std::pair{"e.CHP", "e.CHP"}}) {
+        SCOPED_TRACE(saved);
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(saved)))
+            << (m_port.messages.empty() ? "" : m_port.messages.back());
+        auto again = newDocument();
+        ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
+        EXPECT_EQ(waveCounts(*again), expected);
+    }
+
+    // A copy that cannot be written is told of the target, as its save would be.
+    m_port.messages.clear();
+    {
+        testpile::FileSizeLimit limit(2048);
+        EXPECT_FALSE(m_doc->OnSaveDocument(at("f.CHZ")));
+    }
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{testpile::SaidFailure(
+                  std::string(msg::kCreateBinaryFailedBefore) + "CHZ" +
+                      std::string(msg::kCreateBinaryFailedAfter),
+                  at("f.CHZ"), "文件超过了系统允许的大小")});
+}
+
+// A fan section (the transmitter held at the foot, the receiver moving)
+// is turned by opening so that the receiver gives the depth; a file keeps
+// it as measured, so each saved file opens to the same points. The binary
+// format cannot carry a fan: its raw kinds refuse it and *.CHP goes to the
+// container.
+TEST_F(DocSave, AFanSectionOpensAgainAsItWasSaved) {
+    auto built = testpile::BuildPile(pileSpec());
+    for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 4.0f;
+    testpile::WriteKeywordPile(*built, at("fan.CHT"));
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
+    ASSERT_EQ(section(0).m_nMeasureMode, -2);
+    m_port.messages.clear();
+    const auto expected = pointsOf(*m_doc);
+    const auto depths = [](const auto& points) {
+        std::vector<std::vector<float>> out;
+        for (const auto& section : points) {
+            out.emplace_back();
+            for (const SavedPoint& point : section) out.back().push_back(point.depth);
+        }
+        return out;
+    };
+    for (const auto& [saved, reopened] : {std::pair{"a.CHT", "a.CHT"}, std::pair{"b.CHS", "b.CHP"},
+                                          std::pair{"e.CHP", "e.CHP"}}) {
+        SCOPED_TRACE(saved);
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(saved)))
+            << (m_port.messages.empty() ? "" : m_port.messages.back());
+        auto again = newDocument();
+        ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
+        EXPECT_EQ(again->m_pSections[0]->m_nMeasureMode, -2);
+        EXPECT_EQ(depths(pointsOf(*again)), depths(expected));
+        EXPECT_NEAR(again->m_pSections[0]->m_nodes[2]->m_fDistance,
+                    section(0).m_nodes[2]->m_fDistance, 0.002f);
+    }
+    for (const char* raw : {"c.CHZ", "d.CT"}) {
+        m_port.messages.clear();
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(raw)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(msg::kFanNotBinary, {at(raw)})});
+        EXPECT_FALSE(std::filesystem::exists(at(raw)));
+    }
+}
+
+// Each analysed range is written from its own last point up; a pile whose
+// first section's range is the shortest keeps the longer ranges of the
+// others whole when the file is opened again.
+TEST_F(DocSave, RangesOfDifferentLengthsOpenAgainWhole) {
+    openPile();
+    section(0).m_nFirstPoint = 4;  // its deepest points left out of the range
+    std::vector<size_t> expected = waveCounts(*m_doc);
+    expected[0] -= 4;
+    for (const auto& [saved, reopened] : {std::pair{"b.CHS", "b.CHP"}, std::pair{"c.CHZ", "c.CHZ"},
+                                          std::pair{"d.CT", "d.CT"}, std::pair{"e.CHP", "e.CHP"}}) {
+        SCOPED_TRACE(saved);
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(saved)));
+        auto again = newDocument();
+        ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
+        EXPECT_EQ(waveCounts(*again), expected);
+    }
+}
+
+// A fan whose still transmitter lies above the last point of the range
+// saved would be written above 0, where a text's reader ends its table:
+// the text refuses it.
+TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedByText) {
+    auto built = testpile::BuildPile(pileSpec());
+    for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 0.2f;
+    testpile::WriteKeywordPile(*built, at("fan.CHT"));
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
+    ASSERT_EQ(section(0).m_nMeasureMode, -2);
+    section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
+    m_port.messages.clear();
+    m_port.viewKindValue = 1;  // a raw text of the range alone
+    for (const auto& [name, written] : {std::pair{"a.CHS", "a.CHP"}, std::pair{"b.CHT", "b.CHT"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(name)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(msg::kDepthAboveSurface,
+                                                                          {at(written)})});
+        EXPECT_FALSE(std::filesystem::exists(at(written)));
+        m_port.messages.clear();
+    }
 }

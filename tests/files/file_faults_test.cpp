@@ -15,6 +15,7 @@
 #include "files/crs_hl_file.h"
 #include "files/keyword_rays.h"
 #include "platform/atomic_write.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/binary_fixture.h"
 #include "support/failing_writes.h"
@@ -278,9 +279,11 @@ TEST(FileFaults, SavesWhoseDepthGridTheOpenRefusesAreNotWritten) {
                                                  pile->header, sections, {}, true, 0);
               }),
               msg::kDepthGridTooLarge);
+    // The whole train keeps the pile's own length, but its points above 0
+    // would end the table where the reader meets them: not written either.
+    EXPECT_EQ(failure([&] { testpile::WriteKeywordPile(*pile, folder / "p.CHT", 0); }),
+              FormatMessage(msg::kDepthAboveSurface, {(folder / "p.CHT").string()}));
     EXPECT_TRUE(fs::is_empty(folder));
-    // The whole train keeps the pile's own length: that file opens.
-    EXPECT_EQ(failure([&] { testpile::WriteKeywordPile(*pile, folder / "p.CHT", 0); }), "saved");
 }
 
 // The ray and section tables are rows of fixed width: a value too long for

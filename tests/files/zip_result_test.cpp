@@ -1,5 +1,6 @@
 // Zip-packed results, made by Python's zipfile: stored and deflated archives
-// read like the plain pair; a member with a path is refused; the user's own
+// read like the plain pair, whatever the case of the members' names; a
+// member whose name reaches outside is refused; the user's own
 // files beside the archive are never touched; temporaries never outlive a
 // read, whether it succeeds or fails.
 #include <gtest/gtest.h>
@@ -184,11 +185,53 @@ TEST_F(ZipResult, AFileThatIsNoArchiveIsRefused) {
     EXPECT_TRUE(tmpIsEmpty());
 }
 
-TEST(ZipMemberName, OnlyPlainFileNamesAreAccepted) {
-    for (const char* name : {"x.CHS", "a b.CHR", "..x.CHS"})
-        EXPECT_TRUE(IsPlainMemberName(name)) << name;
-    for (const char* name : {"", ".", "..", "../x.CHS", "d/x.CHS", "d\\x.CHS", "/x.CHS", "C:x.CHS"})
-        EXPECT_FALSE(IsPlainMemberName(name)) << name;
+// Archives made on Windows, where the case of a name does not matter, hold
+// the pair under names whose letters differ in case from the archive's own;
+// only A-Z fold, so a GBK character whose second byte is a letter's code
+// (癆 is B0 41, 癮 B0 61) stays another name.
+TEST_F(ZipResult, ThePairIsFoundWhateverTheCaseOfItsLetters) {
+    for (const char* name : {"桩13.chp", "zh-14#.CHP"}) {
+        for (PackedMembers members : {PackedMembers::ExactlyTwo, PackedMembers::Any}) {
+            SCOPED_TRACE(name);
+            testpile::LoadedPile read;
+            ASSERT_EQ(readPacked(name, members, read), "");
+            EXPECT_GT(read.sections[2].GetCount(), 10);
+            EXPECT_TRUE(read.sections[1].GetNode(3)->HasWave());
+        }
+    }
+    testpile::LoadedPile other;
+    EXPECT_EQ(readPacked("癮.CHP", PackedMembers::Any, other),
+              "压缩结果文件中没有“癮.CHS”和“癮.CHR”（其中的文件：癆.CHS、癆.CHR）！");
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
+// A folder entry holds no file: beside the pair it is passed over, also by
+// the document's opening, which takes an archive of the pair alone.
+TEST_F(ZipResult, AFolderEntryBesideThePairIsPassedOver) {
+    for (PackedMembers members : {PackedMembers::ExactlyTwo, PackedMembers::Any}) {
+        testpile::LoadedPile read;
+        ASSERT_EQ(readPacked("folder.CHP", members, read), "");
+        EXPECT_GT(read.sections[2].GetCount(), 10);
+    }
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
+TEST(ZipMemberName, NamesReachingOutsideTheFolderAndFolderEntriesAreTold) {
+    const struct {
+        const char* name;
+        bool outside;
+        bool folder;
+    } cases[] = {
+        {"x.CHS", false, false},     {"..x.CHS", false, false},  {"d/x.CHS", false, false},
+        {"d/", false, true},         {"d\\", false, true},       {"d/e/", false, true},
+        {"../x.CHS", true, false},   {"d/../../x", true, false}, {"d\\..\\x", true, false},
+        {"..", true, false},         {"../", true, true},        {"/x.CHS", true, false},
+        {"\\x.CHS", true, false},    {"C:x.CHS", true, false},   {"x.CHS:s", true, false},
+    };
+    for (const auto& [name, outside, folder] : cases) {
+        EXPECT_EQ(ReachesOutsideFolder(name), outside) << name;
+        EXPECT_EQ(IsFolderEntry(name), folder) << name;
+    }
 }
 
 }  // namespace

@@ -105,8 +105,9 @@ TEST(ReportBatch, CancelOrAMissingBlankTemplateReadsNothing) {
 
 // Pile `number` as a zip-packed result: its result text and waves as the
 // members "<stem>.CHS" and "<stem>.CHR", the names' bytes as given, without
-// the UTF-8 flag.
-std::string packedResult(const char* number, const std::string& stem) {
+// the UTF-8 flag, after the folder entry `folder` when one is given.
+std::string packedResult(const char* number, const std::string& stem,
+                         const std::string& folder = {}) {
     const fs::path source = testpile::FreshFolder("batch-zip-source");
     auto built = pile(number, "Ⅲ");
     std::array<CSamList*, kSectionCount> pointers{};
@@ -114,8 +115,11 @@ std::string packedResult(const char* number, const std::string& stem) {
     CCrsHlFile file((source / "pair.CHS").string());
     file.SaveResultParts(built->header, pointers, *CreateAlgorithm(3), {});
     file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
-    return docx::zipPackage({{stem + ".CHS", readBytes(source / "pair.CHS")},
-                             {stem + ".CHR", readBytes(source / "pair.CHR")}});
+    std::vector<docx::PackageMember> members;
+    if (!folder.empty()) members.push_back({folder, ""});
+    members.push_back({stem + ".CHS", readBytes(source / "pair.CHS")});
+    members.push_back({stem + ".CHR", readBytes(source / "pair.CHR")});
+    return docx::zipPackage(members);
 }
 
 TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
@@ -145,44 +149,59 @@ TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
     EXPECT_EQ(listing(), before);
 }
 
-// A zip result from Chinese Windows whose GBK member names are also
-// well-formed UTF-8 of other characters ("淇村北3" in GBK reads "俴山3")
-// takes its place in a multi-pile report and in the ledger.
-TEST(ReportBatch, ZipPackedPairWhoseGbkNamesReadAsUtf8IsTaken) {
-    const testpile::PrivateTempFolder temp("batch-gbk-temp");
-    const fs::path folder = testpile::FreshFolder("batch-gbk");
-    const std::string gbkStem = platform::utf8ToGbk("淇村北3");
-    ASSERT_TRUE(platform::isValidUtf8(gbkStem));
-    SaveResult(*pile("A1", "Ⅰ"), folder / "A1.CHP");
-    writeBytes(folder / "淇村北3.CHP", packedResult("淇村北3", gbkStem));
-    const std::vector<std::string> files = {(folder / "A1.CHP").string(),
-                                            (folder / "淇村北3.CHP").string()};
+// Zip results from Chinese Windows take their place in a multi-pile report
+// and in the ledger: GBK member names that are also well-formed UTF-8 of
+// other characters ("淇村北3" in GBK reads "俴山3"), names whose letters
+// differ in case from the archive's own, a folder entry beside the pair.
+TEST(ReportBatch, ZipPackedPairsFromWindowsAreTaken) {
+    const struct {
+        const char* number;  // the pile's, and the archive's name
+        const char* archive;
+        std::string stem;  // of the members, as stored
+        std::string folder;
+    } cases[] = {
+        {"淇村北3", "淇村北3.CHP", platform::utf8ToGbk("淇村北3"), ""},
+        {"桩13", "桩13.chp", platform::utf8ToGbk("桩13"), ""},
+        {"zh-14#", "zh-14#.CHP", "ZH-14#", ""},
+        {"Z15", "Z15.CHP", "Z15", "Z15/"},
+    };
+    ASSERT_TRUE(platform::isValidUtf8(cases[0].stem));
+    for (const auto& [number, archive, stem, entry] : cases) {
+        SCOPED_TRACE(archive);
+        const testpile::PrivateTempFolder temp("batch-zip-temp");
+        const fs::path folder = testpile::FreshFolder("batch-zip-windows");
+        SaveResult(*pile("A1", "Ⅰ"), folder / "A1.CHP");
+        writeBytes(folder / archive, packedResult(number, stem, entry));
+        const std::vector<std::string> files = {(folder / "A1.CHP").string(),
+                                                (folder / archive).string()};
 
-    RecordingPort port;
-    CVeltorDoc doc(DocumentRole::Private);
-    doc.SetPort(port);
-    port.fileListPrompts.push_back(files);
-    port.answers.push_back(PortAnswer::Yes);  // correct the tables' page breaks
-    testpile::StandInHost host;
-    office::RegularMultiPileReport format;
-    const std::string written = office::RunMultiPileReport(doc, host, format, kReportTemplates);
-    ASSERT_FALSE(written.empty());
-    EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
-    EXPECT_EQ(host.pictures, 2);  // each pile's field record
-    std::vector<std::string> listed;
-    for (const testdocx::TableDump& table : testdocx::readBack(written).tables)
-        for (const auto& row : table.cells)
-            for (const auto& cell : row)
-                if (cell.text == "A1" || cell.text == "淇村北3") listed.push_back(cell.text);
-    EXPECT_NE(std::ranges::count(listed, "淇村北3"), 0);
-    EXPECT_EQ(std::ranges::count(listed, "淇村北3"), std::ranges::count(listed, "A1"));
+        RecordingPort port;
+        CVeltorDoc doc(DocumentRole::Private);
+        doc.SetPort(port);
+        port.fileListPrompts.push_back(files);
+        port.answers.push_back(PortAnswer::Yes);  // correct the tables' page breaks
+        testpile::StandInHost host;
+        office::RegularMultiPileReport format;
+        const std::string written = office::RunMultiPileReport(doc, host, format, kReportTemplates);
+        ASSERT_FALSE(written.empty());
+        EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
+        EXPECT_EQ(host.pictures, 2);  // each pile's field record
+        std::vector<std::string> listed;
+        for (const testdocx::TableDump& table : testdocx::readBack(written).tables)
+            for (const auto& row : table.cells)
+                for (const auto& cell : row)
+                    if (cell.text == "A1" || cell.text == number) listed.push_back(cell.text);
+        EXPECT_NE(std::ranges::count(listed, number), 0);
+        EXPECT_EQ(std::ranges::count(listed, number), std::ranges::count(listed, "A1"));
 
-    const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(3);
-    const std::vector<LedgerRecord> rows = BuildLedgerRecords(files, {standard.get(), 0, 0, {}}, port);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].m_strPileNo, "淇村北3");
-    EXPECT_GT(rows[1].m_nSections, 0);
-    EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
+        const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(3);
+        const std::vector<LedgerRecord> rows =
+            BuildLedgerRecords(files, {standard.get(), 0, 0, {}}, port);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].m_strPileNo, number);
+        EXPECT_GT(rows[1].m_nSections, 0);
+        EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
+    }
 }
 
 TEST(ReportBatch, InclusionMarksFollowTheStoredState) {

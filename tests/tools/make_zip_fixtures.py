@@ -25,6 +25,12 @@ Writes into FOLDER:
   淇村北4.CHP    the member 淇村北4.CHS alone, its name written so
   桩2.CHP        members 桩2.CHS and 桩2.CHR, the names in UTF-8 with the flag
   lone.CHP       the member lone.CHS alone (its waves missing)
+  桩13.chp       members 桩13.CHS and 桩13.CHR in GBK without the flag: the
+                 names differ from the archive's in the case of their letters
+  zh-14#.CHP     members ZH-14#.CHS and ZH-14#.CHR, likewise
+  癮.CHP         members 癆.CHS and 癆.CHR in GBK: the second byte of 癆 (B0 41)
+                 is that of 癮 (B0 61) upper-cased, yet they are other names
+  folder.CHP     a folder entry "folder/" beside folder.CHS and folder.CHR
 """
 import os
 import struct
@@ -91,9 +97,13 @@ def main():
     pack(os.path.join(folder, "large.CHP"),
          [("large.CHS", text), ("large.CHR", waves)], zipfile.ZIP_DEFLATED)
     claim_size(os.path.join(folder, "large.CHP"), "large.CHR", 300 << 20)
-    for stem, members in (("桩1", (".CHS", ".CHR")), ("测试", (".CHS", ".CHR")),
-                          ("淇村北3", (".CHS", ".CHR")), ("淇村北4", (".CHS",))):
-        gbk = os.path.join(folder, stem + ".CHP")
+    for archive, stem, members in (("桩1.CHP", "桩1", (".CHS", ".CHR")),
+                                   ("测试.CHP", "测试", (".CHS", ".CHR")),
+                                   ("淇村北3.CHP", "淇村北3", (".CHS", ".CHR")),
+                                   ("淇村北4.CHP", "淇村北4", (".CHS",)),
+                                   ("桩13.chp", "桩13", (".CHS", ".CHR")),
+                                   ("癮.CHP", "癆", (".CHS", ".CHR"))):
+        gbk = os.path.join(folder, archive)
         placeholder = "X" * len(stem.encode("gbk"))
         data = {".CHS": text, ".CHR": waves}
         pack(gbk, [(placeholder + tail, data[tail]) for tail in members], zipfile.ZIP_DEFLATED)
@@ -102,6 +112,10 @@ def main():
     pack(os.path.join(folder, "桩2.CHP"),
          [("桩2.CHS", text), ("桩2.CHR", waves)], zipfile.ZIP_DEFLATED)
     pack(os.path.join(folder, "lone.CHP"), [("lone.CHS", text)], zipfile.ZIP_DEFLATED)
+    pack(os.path.join(folder, "zh-14#.CHP"),
+         [("ZH-14#.CHS", text), ("ZH-14#.CHR", waves)], zipfile.ZIP_DEFLATED)
+    pack(os.path.join(folder, "folder.CHP"),
+         [("folder/", b""), ("folder.CHS", text), ("folder.CHR", waves)], zipfile.ZIP_DEFLATED)
     for name in ("collide", "three"):
         with open(os.path.join(folder, name + ".CHS"), "wb") as f:
             f.write(b"the user's own result text\r\n")

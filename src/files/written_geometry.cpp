@@ -1,0 +1,27 @@
+#include "files/written_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "model/sam_list.h"
+
+namespace {
+constexpr int kFanMode = -2;
+}
+
+WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node) {
+    WrittenGeometry written{node.m_fSourDepth, node.m_fDestDepth, node.m_fDistance};
+    if (section.m_nMeasureMode != kFanMode) return written;
+    std::swap(written.sourDepth, written.destDepth);
+    const float dz = written.sourDepth - written.destDepth;
+    const float horizontal = written.distance * written.distance - dz * dz;
+    written.distance = horizontal > 0.0f ? std::sqrt(horizontal) : 0.0f;
+    return written;
+}
+
+bool holdsFanSection(std::span<CSamList* const, 18> sections) {
+    return std::any_of(sections.begin(), sections.end(), [](const CSamList* section) {
+        return section && section->m_bShown && section->m_nMeasureMode == kFanMode;
+    });
+}
