@@ -32,16 +32,6 @@ void eachElement(const xml::Node& node, Visit&& visit) {
     }
 }
 
-int number(const xml::Node* node, std::string_view key, int otherwise) {
-    const std::string* value = node ? node->attribute(key) : nullptr;
-    if (!value) return otherwise;
-    try {
-        return std::stoi(*value);
-    } catch (const std::exception&) {
-        return otherwise;
-    }
-}
-
 // What decides a paragraph's height, as far as it is set: unset values are
 // negative (the line rule empty).
 struct Spacing {
@@ -66,16 +56,16 @@ struct Spacing {
 Spacing spacingOf(const xml::Node* paragraph, const xml::Node* run) {
     Spacing spacing;
     if (const xml::Node* set = paragraph ? paragraph->child("w:spacing") : nullptr) {
-        const int beforeLines = number(set, "w:beforeLines", -1);
-        const int afterLines = number(set, "w:afterLines", -1);
+        const int beforeLines = numberAttribute(set, "w:beforeLines", -1);
+        const int afterLines = numberAttribute(set, "w:afterLines", -1);
         spacing.before = beforeLines >= 0 ? static_cast<int>(beforeLines * kTwipsPerHundredthLine)
-                                          : number(set, "w:before", -1);
+                                          : numberAttribute(set, "w:before", -1);
         spacing.after = afterLines >= 0 ? static_cast<int>(afterLines * kTwipsPerHundredthLine)
-                                        : number(set, "w:after", -1);
-        spacing.line = number(set, "w:line", -1);
+                                        : numberAttribute(set, "w:after", -1);
+        spacing.line = numberAttribute(set, "w:line", -1);
         if (const std::string* rule = set->attribute("w:lineRule")) spacing.lineRule = *rule;
     }
-    if (run) spacing.halfPoints = number(run->child("w:sz"), "w:val", -1);
+    if (run) spacing.halfPoints = numberAttribute(run->child("w:sz"), "w:val", -1);
     return spacing;
 }
 
@@ -155,8 +145,8 @@ private:
             for (const xml::Node* cell : row->childElements("w:tc"))
                 tallest = std::max(tallest, blocks(*cell));
             const xml::Node* properties = row->child("w:trPr");
-            const int set = number(properties ? properties->child("w:trHeight") : nullptr,
-                                   "w:val", 0);
+            const int set =
+                numberAttribute(properties ? properties->child("w:trHeight") : nullptr, "w:val", 0);
             height += std::max(tallest, set);
         }
         return height;
@@ -175,13 +165,14 @@ private:
         eachElement(paragraph, [&](const xml::Node& node) {
             if (node.name == "w:sz" && node.parent && node.parent->name == "w:rPr" &&
                 node.parent->parent && node.parent->parent->name == "w:r")
-                halfPoints = std::max(halfPoints, number(&node, "w:val", -1));
+                halfPoints = std::max(halfPoints, numberAttribute(&node, "w:val", -1));
             if (node.name == "w:br" || node.name == "w:cr") {
                 const std::string* type = node.attribute("w:type");
                 if (!type || *type == "textWrapping") ++lines;
             }
             if (node.name == "wp:extent" && node.parent && node.parent->name == "wp:inline")
-                picture = std::max(picture, static_cast<int>(number(&node, "cy", 0) / kEmuPerTwip));
+                picture = std::max(picture,
+                                   static_cast<int>(numberAttribute(&node, "cy", 0) / kEmuPerTwip));
             if (node.name == "w:t") textWidth += textTwips(node.allText());
         });
         if (halfPoints <= 0) halfPoints = kDefaultHalfPoints;
@@ -268,8 +259,9 @@ HeaderFooterRoom TemplateDocument::headerFooterRoom(std::string_view bookmark) c
             if (width == 0) {
                 const xml::Node* size = section.child("w:pgSz");
                 const xml::Node* margins = section.child("w:pgMar");
-                width = number(size, "w:w", 11906) - number(margins, "w:left", 1800) -
-                        number(margins, "w:right", 1800);
+                width = numberAttribute(size, "w:w", 11906) -
+                        numberAttribute(margins, "w:left", 1800) -
+                        numberAttribute(margins, "w:right", 1800);
             }
             for (const auto& child : section.children) {
                 const bool header = child->name == "w:headerReference";

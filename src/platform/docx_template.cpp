@@ -49,6 +49,16 @@ bool mayHoldMarks(std::string_view markup) {
            markup.find("<w:fldChar") != std::string_view::npos;
 }
 
+int numberAttribute(const xml::Node* node, std::string_view key, int otherwise) {
+    const std::string* value = node ? node->attribute(key) : nullptr;
+    if (!value) return otherwise;
+    try {
+        return std::stoi(*value);
+    } catch (const std::exception&) {
+        return otherwise;
+    }
+}
+
 namespace {
 
 std::unique_ptr<xml::Node> parsePart(std::string_view bytes) {
@@ -94,16 +104,6 @@ std::unordered_set<std::string> keptWithNextStyles(const xml::Node& styles) {
         }
     }
     return kept;
-}
-
-int intAttribute(const xml::Node& node, std::string_view key) {
-    const std::string* value = node.attribute(key);
-    if (!value) return 0;
-    try {
-        return std::stoi(*value);
-    } catch (const std::exception&) {
-        return 0;
-    }
 }
 
 bool isBookmarkMark(const xml::Node& node) {
@@ -334,9 +334,11 @@ TemplateDocument TemplateDocument::fromMembers(std::vector<PackageMember> member
     }
     parts->main->forEachElement([&](xml::Node& node) {
         if (node.name == "wp:docPr")
-            parts->nextDrawingId = std::max(parts->nextDrawingId, intAttribute(node, "id") + 1);
+            parts->nextDrawingId =
+                std::max(parts->nextDrawingId, numberAttribute(&node, "id", 0) + 1);
         if (node.name == "w:bookmarkStart" || node.name == "w:bookmarkEnd")
-            parts->nextBookmarkId = std::max(parts->nextBookmarkId, intAttribute(node, "w:id") + 1);
+            parts->nextBookmarkId =
+                std::max(parts->nextBookmarkId, numberAttribute(&node, "w:id", 0) + 1);
     });
     return TemplateDocument(std::move(parts));
 }
@@ -736,8 +738,8 @@ void setMargins(xml::Node& section, std::optional<int> bottom, std::optional<int
 std::array<int, 3> marginsOf(const xml::Node& section) {
     const xml::Node* margins = section.child("w:pgMar");
     if (!margins) return {0, 0, 0};
-    return {intAttribute(*margins, "w:bottom"), intAttribute(*margins, "w:left"),
-            intAttribute(*margins, "w:footer")};
+    return {numberAttribute(margins, "w:bottom", 0), numberAttribute(margins, "w:left", 0),
+            numberAttribute(margins, "w:footer", 0)};
 }
 
 }  // namespace

@@ -78,6 +78,10 @@ std::string blockRootTag();
 // any stays parsed.
 bool mayHoldMarks(std::string_view markup);
 
+// The whole number an attribute of `node` holds; `otherwise` when the node
+// or the attribute is missing or holds no number that fits an int.
+int numberAttribute(const xml::Node* node, std::string_view key, int otherwise);
+
 // The run properties a new run takes after `run` (nullptr: none).
 std::unique_ptr<xml::Node> runWithText(const xml::Node* runProperties, std::string_view text);
 

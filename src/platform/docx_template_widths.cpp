@@ -11,16 +11,6 @@
 namespace docx {
 namespace {
 
-int numberAt(const xml::Node* node, std::string_view key, int otherwise) {
-    const std::string* value = node ? node->attribute(key) : nullptr;
-    if (!value) return otherwise;
-    try {
-        return std::stoi(*value);
-    } catch (const std::exception&) {
-        return otherwise;
-    }
-}
-
 const xml::Node* childAt(const xml::Node* node, std::initializer_list<std::string_view> names) {
     for (std::string_view name : names)
         if (node) node = node->child(name);
@@ -36,15 +26,16 @@ int defaultHalfPoints(const std::vector<PackageMember>& members) {
     if (styles == members.end()) return kWordDefault;
     try {
         const std::unique_ptr<xml::Node> root = xml::parse(styles->bytes);
-        return numberAt(childAt(root.get(), {"w:docDefaults", "w:rPrDefault", "w:rPr", "w:sz"}),
-                        "w:val", kWordDefault);
+        return numberAttribute(
+            childAt(root.get(), {"w:docDefaults", "w:rPrDefault", "w:rPr", "w:sz"}), "w:val",
+            kWordDefault);
     } catch (const std::exception&) {
         return kWordDefault;
     }
 }
 
 int gridSpanOf(const xml::Node& cell) {
-    return std::max(1, numberAt(childAt(&cell, {"w:tcPr", "w:gridSpan"}), "w:val", 1));
+    return std::max(1, numberAttribute(childAt(&cell, {"w:tcPr", "w:gridSpan"}), "w:val", 1));
 }
 
 // The run properties after the size in the order the schema gives them
@@ -89,11 +80,11 @@ void setSize(xml::Node& properties, int halfPoints) {
 
 Paragraph paragraphOf(const xml::Node& p, int halfPoints) {
     Paragraph paragraph;
-    const int mark = numberAt(childAt(&p, {"w:pPr", "w:rPr", "w:sz"}), "w:val", halfPoints);
+    const int mark = numberAttribute(childAt(&p, {"w:pPr", "w:rPr", "w:sz"}), "w:val", halfPoints);
     paragraph.markFormat.halfPoints = mark;
     for (const xml::Node* run : p.childElements("w:r")) {
         RunFormat format;
-        format.halfPoints = numberAt(childAt(run, {"w:rPr", "w:sz"}), "w:val", halfPoints);
+        format.halfPoints = numberAttribute(childAt(run, {"w:rPr", "w:sz"}), "w:val", halfPoints);
         std::string text;
         for (const xml::Node* t : run->childElements("w:t")) text += t->allText();
         if (!text.empty()) paragraph.appendText(text, format);
@@ -107,7 +98,7 @@ std::vector<int> TemplateDocument::columnWidths(int index) const {
     std::vector<int> grid;
     if (const xml::Node* columns = childAt(&m_parts->table(index), {"w:tblGrid"}))
         for (const xml::Node* column : columns->childElements("w:gridCol"))
-            grid.push_back(numberAt(column, "w:w", 0));
+            grid.push_back(numberAttribute(column, "w:w", 0));
     return grid;
 }
 
@@ -115,13 +106,13 @@ Table TemplateDocument::tableOutline(int index) const {
     const xml::Node& table = m_parts->table(index);
     const int halfPoints = defaultHalfPoints(m_parts->members);
     Table outline;
-    outline.cellPaddingTwips =
-        numberAt(childAt(&table, {"w:tblPr", "w:tblCellMar", "w:left"}), "w:w", kCellPaddingTwips);
+    outline.cellPaddingTwips = numberAttribute(
+        childAt(&table, {"w:tblPr", "w:tblCellMar", "w:left"}), "w:w", kCellPaddingTwips);
     const std::vector<int> grid = columnWidths(index);
     for (const xml::Node* tr : m_parts->rows(index)) {
         TableRow& row = outline.rows.emplace_back();
         row.columnsAtCreation = static_cast<int>(grid.size());
-        int column = numberAt(childAt(tr, {"w:trPr", "w:gridBefore"}), "w:val", 0);
+        int column = numberAttribute(childAt(tr, {"w:trPr", "w:gridBefore"}), "w:val", 0);
         for (const xml::Node* tc : tr->childElements("w:tc")) {
             TableCell& cell = row.cells.emplace_back();
             cell.firstColumn = column;
@@ -148,7 +139,7 @@ void TemplateDocument::setColumnWidths(int index, const std::vector<int>& widths
         columns[c]->setAttribute("w:w", std::to_string(widths[c]));
     for (xml::Node* tr : m_parts->rows(index)) {
         size_t column = static_cast<size_t>(
-            std::max(0, numberAt(childAt(tr, {"w:trPr", "w:gridBefore"}), "w:val", 0)));
+            std::max(0, numberAttribute(childAt(tr, {"w:trPr", "w:gridBefore"}), "w:val", 0)));
         for (xml::Node* tc : tr->childElements("w:tc")) {
             int twips = 0;
             const size_t end =
@@ -159,8 +150,8 @@ void TemplateDocument::setColumnWidths(int index, const std::vector<int>& widths
             w.setAttribute("w:type", "dxa");
         }
     }
-    const int current =
-        numberAt(childAt(&table, {"w:tblPr", "w:tblCellMar", "w:left"}), "w:w", kCellPaddingTwips);
+    const int current = numberAttribute(childAt(&table, {"w:tblPr", "w:tblCellMar", "w:left"}),
+                                        "w:w", kCellPaddingTwips);
     if (cellPaddingTwips == current) return;
     xml::Node& margins = table.ensureChild("w:tblPr", true).ensureChild("w:tblCellMar");
     for (std::string_view side : {"w:left", "w:right"}) {

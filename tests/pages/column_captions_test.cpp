@@ -5,9 +5,9 @@
 // clear of every text and line, as tall as the page's texts.
 #include <gtest/gtest.h>
 
-#include <QPageSize>
 #include <memory>
 
+#include "pages/every_paper.h"
 #include "pages/page_surface.h"
 #include "pages/point_table_page.h"
 #include "pages/wave_train_page.h"
@@ -19,29 +19,8 @@ namespace {
 
 using namespace pagelayout;
 
-struct CaptionPaper {
-    std::string name;
-    gdi::Rect page;  // printable part less the margins, twips
-};
-
-// Every paper upright and on its side, printed within a quarter inch of its
-// edges.
-std::vector<CaptionPaper> CaptionPapers(const PrintSettings& settings) {
-    constexpr float kHardwareMargins = 2 * 6.35f;  // mm
-    std::vector<CaptionPaper> out;
-    for (const QPageSize::PageSizeId paper :
-         {QPageSize::A4, QPageSize::A3, QPageSize::B5, QPageSize::Letter, QPageSize::Legal})
-        for (const bool landscape : {false, true}) {
-            QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
-            if (landscape) size.transpose();
-            out.push_back({QPageSize(paper).name().toStdString() +
-                               (landscape ? " landscape" : " portrait"),
-                           PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
-                                           static_cast<float>(size.height()) - kHardwareMargins,
-                                           settings)});
-        }
-    return out;
-}
+using everypaper::EveryPaper;
+using everypaper::NamedPaper;
 
 bool IsColumnCaption(const TextBox& text) { return text.text.contains(QChar(0x2015)); }
 
@@ -70,7 +49,7 @@ TEST(ColumnCaptions, StandOverTheTimeAxisRowOnEveryPaper) {
     } groups[] = {{PageGroup::WaveTrain, &PrintSettings::printWaveTrain},
                   {PageGroup::GreyScale, &PrintSettings::printGreyScale},
                   {PageGroup::PointTable, &PrintSettings::printPointTable}};
-    for (const CaptionPaper& paper : CaptionPapers(settings))
+    for (const NamedPaper& paper : EveryPaper(settings))
         for (const auto& [group, option] : groups)
             for (int choice = 1; choice <= 5; ++choice) {
                 settings.printWaveTrain = settings.printGreyScale = settings.printPointTable = 0;

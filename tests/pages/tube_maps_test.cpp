@@ -6,12 +6,12 @@
 // and on its side; and the head draws them where the plan puts them.
 #include <gtest/gtest.h>
 
-#include <QPageSize>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "pages/every_paper.h"
 #include "pages/page_headers.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
@@ -23,29 +23,8 @@ namespace {
 using pagelayout::kDpi;
 using pages::PileShape;
 
-struct MapPaper {
-    std::string name;
-    gdi::Rect page;
-};
-
-// Every paper upright and on its side, with the default margins.
-std::vector<MapPaper> MapPapers() {
-    constexpr float kHardwareMargins = 2 * 6.35f;  // mm
-    const PrintSettings settings;
-    std::vector<MapPaper> out;
-    for (const QPageSize::PageSizeId paper :
-         {QPageSize::A4, QPageSize::A3, QPageSize::B5, QPageSize::Letter, QPageSize::Legal})
-        for (const bool landscape : {false, true}) {
-            QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
-            if (landscape) size.transpose();
-            out.push_back({QPageSize(paper).name().toStdString() +
-                               (landscape ? " landscape" : " portrait"),
-                           PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
-                                           static_cast<float>(size.height()) - kHardwareMargins,
-                                           settings)});
-        }
-    return out;
-}
+using everypaper::EveryPaper;
+using everypaper::NamedPaper;
 
 double DistanceFrom(QPointF point, const QRectF& box) {
     const double dx = std::max({box.left() - point.x(), 0.0, point.x() - box.right()});
@@ -147,7 +126,7 @@ protected:
 };
 
 TEST_F(TubeMapPlanTest, NumbersStandOutsideByTheirOwnTubesOnEveryPaper) {
-    for (const MapPaper& paper : MapPapers())
+    for (const NamedPaper& paper : EveryPaper(PrintSettings{}))
         for (const HeadCase& head : kHeads)
             for (const ShapeCase& shape : kShapes)
                 for (int tubes = shape.fewest; tubes <= shape.most; ++tubes)
@@ -204,7 +183,7 @@ labels::TubeMapShape DrawnMap(const std::vector<RecordedCall>& calls, const QRec
 // lowest, as on the others, at every number of tubes, the section line
 // drawn.
 TEST_F(TubeMapPlanTest, HeadsDrawTheNumbersOutsideByTheirOwnTubes) {
-    for (const MapPaper& paper : MapPapers())
+    for (const NamedPaper& paper : EveryPaper(PrintSettings{}))
         for (const int mode : {0, 1})
             for (const PileShape shape : {PileShape::Round, PileShape::Ellipse, PileShape::Square})
                 for (int tubes = 3; tubes <= 9; ++tubes) {

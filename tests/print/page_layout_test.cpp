@@ -678,15 +678,8 @@ TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
                               {pages::kWordPicture, {5, 5, 4005, 7005}}};
     for (const float scale : {51.2f, 102.4f, 204.8f, 307.2f, 1024.0f, 2048.0f, 12000.0f})
         for (const float delay : {0.0f, 150.0f}) {
-            testpile::PileSpec spec;
-            spec.tubeCount = 4;
-            spec.pileLength = 2.0f;
-            spec.samples = 512;
-            spec.sampleInterval = scale / 512;
-            spec.delay = delay;
-            const auto pile = testpile::BuildPile(spec);
             CVeltorDoc doc{DocumentRole::Private};
-            testpile::LoadIntoDocument(doc, *pile);
+            const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
             PrintSettings& settings = doc.m_printSetup;
             settings.printCurves = settings.printDataTable = 0;
             for (const PageGroup group :

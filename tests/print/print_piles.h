@@ -1,8 +1,9 @@
 #pragma once
 // Generated piles the output tests draw: the three-tube pile with its slow
-// zone, an oblique pair (two sections measured with a height difference)
-// and a CT pile (four tubes, 18 sections: per tube pair the straight, the
-// forward and the reverse oblique section, named by the CT aliases).
+// zone, a four-tube pile at a chosen time scale, an oblique pair (two
+// sections measured with a height difference) and a CT pile (four tubes, 18
+// sections: per tube pair the straight, the forward and the reverse oblique
+// section, named by the CT aliases).
 #include <array>
 #include <memory>
 
@@ -17,6 +18,21 @@ inline std::unique_ptr<testpile::BuiltPile> LoadThreeTube(CVeltorDoc& doc, int s
     auto pile = testpile::BuildPile(testpile::ZonedPileSpec(20.0f, 0.02f));
     testpile::LoadIntoDocument(doc, *pile, standard);
     doc.m_header.m_fPileLent = 20.0f;
+    return pile;
+}
+
+// A four-tube pile 2 m long whose 512-sample waves span `scale` microseconds
+// from `delay` microseconds: the time axis at that scale.
+inline std::unique_ptr<testpile::BuiltPile> LoadTimeScalePile(CVeltorDoc& doc, float scale,
+                                                              float delay) {
+    testpile::PileSpec spec;
+    spec.tubeCount = 4;
+    spec.pileLength = 2.0f;
+    spec.samples = 512;
+    spec.sampleInterval = scale / 512;
+    spec.delay = delay;
+    auto pile = testpile::BuildPile(spec);
+    testpile::LoadIntoDocument(doc, *pile);
     return pile;
 }
 

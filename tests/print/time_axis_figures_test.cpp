@@ -11,7 +11,7 @@
 #include "page_layout.h"
 #include "pages/wave_train_page.h"
 #include "print/pagination.h"
-#include "support/pile_document.h"
+#include "print_piles.h"
 
 namespace {
 
@@ -127,15 +127,8 @@ AxisTexts RecordAxisTexts(CVeltorDoc& doc, PageGroup group, const Output& output
 TEST(TimeAxisFigures, PicturesShowThePrintedPagesFiguresOnEveryPaper) {
     for (const auto& [scale, delay] : {std::pair{307.2f, 150.0f}, {1024.0f, 0.0f},
                                        {12000.0f, 0.0f}}) {
-        testpile::PileSpec spec;
-        spec.tubeCount = 4;
-        spec.pileLength = 2.0f;
-        spec.samples = 512;
-        spec.sampleInterval = scale / 512;
-        spec.delay = delay;
-        const auto pile = testpile::BuildPile(spec);
         CVeltorDoc doc{DocumentRole::Private};
-        testpile::LoadIntoDocument(doc, *pile);
+        const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
         PrintSettings& settings = doc.m_printSetup;
         settings.printCurves = settings.printDataTable = 0;
         const std::vector<Output> papers = PrintedPapers(settings);

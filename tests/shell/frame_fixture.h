@@ -84,6 +84,11 @@ protected:
     std::string PilePath();
     void OpenPile() { ASSERT_TRUE(frame->OpenFile(PilePath())) << Messages(); }
     std::string Messages() const;
+    // Replaces the text of `field` key by key in the active window.
+    void Retype(QLineEdit* field, const QString& text) {
+        activate(*frame);
+        retype(field, text);
+    }
 
     RecordingPort port;
     std::unique_ptr<CVeltorDoc> doc;
@@ -103,6 +108,15 @@ inline std::string FrameTest::PilePath() {
         testpile::WriteKeywordPile(*pile, folder / "P3.CHT");
     }
     return (folder / "P3.CHT").string();
+}
+
+// The head of a saved pile file as the program reads it again.
+inline PileHeaderRecord ReadBackHead(const std::filesystem::path& file) {
+    RecordingPort quiet;
+    CVeltorDoc again(DocumentRole::Private);
+    again.SetPort(quiet);
+    EXPECT_TRUE(again.OnOpenDocument(file.string()));
+    return again.m_header;
 }
 
 inline std::string FrameTest::Messages() const {

@@ -64,14 +64,6 @@ protected:
         form = FindOutputForm(*frame);
         ASSERT_NE(form, nullptr);
     }
-    // The head of the result file as the program reads it again.
-    PileHeaderRecord SavedHead() {
-        RecordingPort quiet;
-        CVeltorDoc again(DocumentRole::Private);
-        again.SetPort(quiet);
-        EXPECT_TRUE(again.OnOpenDocument(result.string()));
-        return again.m_header;
-    }
 
     std::unique_ptr<GermanDesktop> desktop;
     std::filesystem::path result;
@@ -91,7 +83,7 @@ TEST_F(GermanDesktopTest, FormEditAndQuickSaveKeepTheNumbersAndThePrintedHead) {
     retype(form->m_pileNo, QStringLiteral("P4"));
     pressKey(*frame, Qt::Key_S);
     EXPECT_FALSE(doc->IsModified()) << Messages();
-    PileHeaderRecord head = SavedHead();
+    PileHeaderRecord head = ReadBackHead(result);
     EXPECT_EQ(head.m_strPileNo, "P4");
     EXPECT_FLOAT_EQ(head.m_fPileLent, 48.5f);
     EXPECT_FLOAT_EQ(head.m_fTopElevation, 1.25f);
@@ -108,7 +100,7 @@ TEST_F(GermanDesktopTest, FormEditAndQuickSaveKeepTheNumbersAndThePrintedHead) {
     // number the user means.
     retype(form->m_intervalLength, QStringLiteral("48,75"));
     pressKey(*frame, Qt::Key_S);
-    EXPECT_FLOAT_EQ(SavedHead().m_fPileLent, 48.75f);
+    EXPECT_FLOAT_EQ(ReadBackHead(result).m_fPileLent, 48.75f);
     // So is one typed with the input method's Chinese punctuation on, whose
     // full stop comes as the method's committed text.
     retype(form->m_intervalLength, QStringLiteral("48"));
@@ -118,7 +110,7 @@ TEST_F(GermanDesktopTest, FormEditAndQuickSaveKeepTheNumbersAndThePrintedHead) {
     QTest::keyClicks(form->m_intervalLength, QStringLiteral("25"));
     ASSERT_EQ(form->m_intervalLength->text(), QStringLiteral("48。25"));
     pressKey(*frame, Qt::Key_S);
-    EXPECT_FLOAT_EQ(SavedHead().m_fPileLent, 48.25f);
+    EXPECT_FLOAT_EQ(ReadBackHead(result).m_fPileLent, 48.25f);
 }
 
 TEST_F(GermanDesktopTest, WordReportAndWorkbooksCarryDecimalPoints) {

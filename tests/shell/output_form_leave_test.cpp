@@ -116,18 +116,6 @@ protected:
         }
         ADD_FAILURE() << "no menu holds command " << command;
     }
-    void Retype(QLineEdit* field, const QString& text) {
-        activate(*frame);
-        retype(field, text);
-    }
-    // The head of the result file as the program reads it again.
-    PileHeaderRecord SavedHead() {
-        RecordingPort quiet;
-        CVeltorDoc again(DocumentRole::Private);
-        again.SetPort(quiet);
-        EXPECT_TRUE(again.OnOpenDocument(result.string()));
-        return again.m_header;
-    }
 
     std::filesystem::path result;
 };
@@ -158,7 +146,7 @@ TEST_F(OutputFormLeaveTest, OnlyWhatReadsTheFormIsRefusedAndTheMessageNamesTheFi
         EXPECT_EQ(AnswerBoxes([&] { ClickTool(frame->OutputToolBar(), command); }), refused);
         EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
     }
-    EXPECT_FLOAT_EQ(SavedHead().m_fDiameter, 1200.0f);
+    EXPECT_FLOAT_EQ(ReadBackHead(result).m_fDiameter, 1200.0f);
     EXPECT_EQ(form.m_diameter->text(), QStringLiteral("abc"));
 }
 
@@ -182,7 +170,7 @@ TEST_F(OutputFormLeaveTest, ClosingOffersToDropTheTextThenAsksToSave) {
     EXPECT_EQ(AnswerBoxes([&] { frame->close(); }, {QMessageBox::No}),
               std::vector<std::string>{kAskSave});
     EXPECT_FALSE(frame->isVisible());
-    EXPECT_FLOAT_EQ(SavedHead().m_fDiameter, 1200.0f);
+    EXPECT_FLOAT_EQ(ReadBackHead(result).m_fDiameter, 1200.0f);
 }
 
 TEST_F(OutputFormLeaveTest, NewAndOpenOfferTheSameWayOut) {
@@ -233,7 +221,7 @@ TEST_F(OutputFormLeaveTest, TypedTestedLengthAndDiameterSurviveSaveAndReopen) {
     EXPECT_TRUE(AnswerBoxes([&] { pressKey(*frame, Qt::Key_S); }).empty());
     EXPECT_EQ(form.m_testedLength->text(), QStringLiteral("15.50"));
     EXPECT_EQ(form.m_diameter->text(), QStringLiteral("1250"));
-    const PileHeaderRecord saved = SavedHead();
+    const PileHeaderRecord saved = ReadBackHead(result);
     EXPECT_FLOAT_EQ(saved.m_fTestedLength, 15.5f);
     EXPECT_FLOAT_EQ(saved.m_fDiameter, 1250.0f);
 

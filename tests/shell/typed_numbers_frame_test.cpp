@@ -90,19 +90,6 @@ protected:
         EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
         return *FindOutputForm(*frame);
     }
-    // Replaces the text of `field` key by key in the active window.
-    void Retype(QLineEdit* field, const QString& text) {
-        activate(*frame);
-        retype(field, text);
-    }
-    // The head of the result file as the program reads it again.
-    PileHeaderRecord SavedHead() {
-        RecordingPort quiet;
-        CVeltorDoc again(DocumentRole::Private);
-        again.SetPort(quiet);
-        EXPECT_TRUE(again.OnOpenDocument(result.string()));
-        return again.m_header;
-    }
 
     std::filesystem::path result;
 };
@@ -135,13 +122,13 @@ TEST_F(TypedNumbersFrameTest, CtrlSRefusesAFormFieldHoldingNoNumberAndKeepsThePi
                       std::vector<std::string>{std::string(number.label) + "：" + kEnterNumber});
             EXPECT_EQ(frame->focusWidget(), field);
             EXPECT_EQ(field->text(), typed);  // there to be typed again
-            EXPECT_FLOAT_EQ(SavedHead().*number.stored, before);
+            EXPECT_FLOAT_EQ(ReadBackHead(result).*number.stored, before);
         }
         // Typed again as a number, it saves as meant.
         Retype(field, field == form.m_diameter ? QStringLiteral("1200") : QStringLiteral("4,5"));
         EXPECT_TRUE(ModalTexts([&] { pressKey(*frame, Qt::Key_S); }).empty());
     }
-    const PileHeaderRecord head = SavedHead();
+    const PileHeaderRecord head = ReadBackHead(result);
     EXPECT_FLOAT_EQ(head.m_fDiameter, 1200.0f);
     EXPECT_FLOAT_EQ(head.m_fPileLent, 4.5f);
     EXPECT_FLOAT_EQ(head.m_fTopElevation, 4.5f);
@@ -183,7 +170,7 @@ TEST_F(TypedNumbersFrameTest, EveryRoadThatTakesTheFormsValuesRefusesTheText) {
     }
     Retype(form.m_diameter, QStringLiteral("1500"));
     EXPECT_TRUE(ModalTexts([&] { pressKey(*frame, Qt::Key_S); }).empty());
-    EXPECT_FLOAT_EQ(SavedHead().m_fDiameter, 1500.0f);
+    EXPECT_FLOAT_EQ(ReadBackHead(result).m_fDiameter, 1500.0f);
     frame->Action(cmd::kViewReturnMain)->trigger();
     EXPECT_NE(frame->CurrentMode(), ViewMode::AnalysisOutput);
 }
