@@ -24,6 +24,7 @@
 #include "files/crs_hl_file.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "save_kinds.h"
 
 namespace fs = std::filesystem;
 
@@ -40,12 +41,7 @@ constexpr std::array kRoads = {
 constexpr size_t kSingleWaveRoad = 6;
 constexpr size_t kRtxRoad = 5;
 
-// Every writable kind; a *.CHS save writes the container of its name.
-constexpr std::array<std::pair<const char*, const char*>, 5> kSaves = {{{"s.CHT", "s.CHT"},
-                                                                        {"s.CHZ", "s.CHZ"},
-                                                                        {"s.CT", "s.CT"},
-                                                                        {"s.CHP", "s.CHP"},
-                                                                        {"t.CHS", "t.CHP"}}};
+using fuzzsaves::kSaves;
 
 // Silent, but hands the single-wave read its file and remembers the last
 // message for a report.

@@ -23,6 +23,7 @@
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "model/sam_list.h"
+#include "save_kinds.h"
 
 namespace fs = std::filesystem;
 
@@ -36,12 +37,7 @@ constexpr std::array kRoads = {Road{"f.CHT", "f.CHD"}, Road{"f.CHZ", nullptr},
                                Road{"f.CT", nullptr}, Road{"f.CHP", nullptr},
                                Road{"f.CHS", "f.CHR"}};
 
-// Every writable kind; a *.CHS save writes the container of its name.
-constexpr std::array<std::pair<const char*, const char*>, 5> kSaves = {{{"s.CHT", "s.CHT"},
-                                                                        {"s.CHZ", "s.CHZ"},
-                                                                        {"s.CT", "s.CT"},
-                                                                        {"s.CHP", "s.CHP"},
-                                                                        {"t.CHS", "t.CHP"}}};
+using fuzzsaves::kSaves;
 
 // Silent; remembers the last message for a report and answers every
 // question "yes", so that no save stops at a question.
