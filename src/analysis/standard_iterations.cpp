@@ -49,7 +49,7 @@ float IterateOneSided(std::span<const float> sorted, std::span<const LambdaEntry
                       PassStats* stats) {
     if (sorted.empty()) return kNoData;
     int last = lastUsable(sorted);
-    if (last < 1) return kNoData;
+    if (last + 1 < kFewestStatisticsValues) return kNoData;
     for (;;) {
         const int n = last + 1;
         const float lambda = LookupLambda(table, n);
@@ -72,7 +72,7 @@ TwoSidedResult IterateTwoSided(std::span<const float> sorted, std::span<const La
     result.code = static_cast<int>(kNoData);
     if (sorted.empty()) return result;
     int last = lastUsable(sorted);
-    if (last < 1) return result;
+    if (last + 1 < kFewestStatisticsValues) return result;
     int first = 0;
     result.code = static_cast<int>(kNoConvergence);
     while (last >= 1) {
@@ -109,7 +109,7 @@ TwoSidedResult IterateTwoSided(std::span<const float> sorted, std::span<const La
 float IterateMeanMinusTwoSigma(std::span<const float> sorted, bool tolerance, PassStats* stats) {
     if (sorted.empty()) return kNoData;
     int last = lastUsable(sorted);
-    if (last < 1) return kNoData;
+    if (last + 1 < kFewestStatisticsValues) return kNoData;
     for (;;) {
         const int n = last + 1;
         const PassStats pass = passStats(sorted, 0, last, n - 1);

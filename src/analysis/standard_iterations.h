@@ -12,6 +12,9 @@
 // Failure values of every critical value.
 inline constexpr float kNoData = -998.0f;         // nothing usable
 inline constexpr float kNoConvergence = -999.0f;  // ran out of values
+// Usable values an iteration needs to start; with fewer a section has no
+// statistics (kNoData).
+inline constexpr int kFewestStatisticsValues = 2;
 
 // Mean and standard deviation of the pass an iteration ended with.
 struct PassStats {

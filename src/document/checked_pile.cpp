@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "analysis/algorithm.h"
+#include "analysis/judgeable_section.h"
 #include "analysis/standard_classes.h"
 #include "document/pile_damage.h"
 #include "files/file_kind.h"
@@ -167,33 +168,43 @@ void restateStatistics(CheckedPile& pile) {
                 .storeIn(*sections[static_cast<size_t>(slot)]);
 }
 
-// A result section the outputs include: marked so, or never marked and
-// holding data (as the reports, the ledger and the upload mark them).
-bool inOutput(const CSamList& section) {
+// A section an output judges: of a result file, one in output (marked so,
+// or never marked and holding data, as the reports, the ledger and the
+// upload mark them); of a raw file, every one shown.
+bool judgedByOutputs(const CheckedPile& pile, const CSamList& section) {
+    if (pile.fileClass != 1) return section.m_bShown;
     return section.m_bShown &&
            (section.m_nOutputState == 1 || (section.m_nOutputState == -11 && section.m_bHasData));
 }
 
-// A point gives a velocity only with its arrival picked and its transducer
-// distance entered; a file saved before picking, or with no spacing, has
-// sections where none does, and their statistics would read as sound.
-bool holdsVelocity(const CSamList& section) {
-    return std::any_of(section.m_nodes.begin(), section.m_nodes.end(), [&](const auto& node) {
-        return node->HasWave() && node->m_nArrival > 0 && section.GetVelocity(node.get()) > 0.0f;
-    });
-}
-
-// One line for each section in output of a result pile that holds no
-// velocity; empty when every one holds some.
-std::string sectionsWithoutVelocity(const CheckedPile& pile) {
+// One line for each section an output judges that the standards cannot
+// (no velocity, or too few for statistics): its class would read as sound.
+// Empty when every one can be judged.
+std::string unjudgeableSections(const CheckedPile& pile) {
     std::string lines;
-    if (pile.fileClass != 1) return lines;
     for (const CSamList& section : pile.sections) {
-        if (!inOutput(section) || holdsVelocity(section)) continue;
+        if (!judgedByOutputs(pile, section)) continue;
+        const Judgeability judgeability = JudgeabilityOf(section, 0);
+        if (judgeability == Judgeability::Judgeable) continue;
         const std::string pair =
             std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
         if (!lines.empty()) lines += "\n";
-        lines += FormatMessage(msg::kSectionWithoutVelocity, {pair});
+        lines += FormatMessage(judgeability == Judgeability::NoVelocity
+                                   ? msg::kSectionWithoutVelocity
+                                   : msg::kSectionTooFewVelocities,
+                               {pair});
+    }
+    return lines;
+}
+
+// What opening's rules dropped, one line each: the likely cause of a
+// section left too short to judge (a section recorded top-down keeps one
+// point by the order rule), said where the pile is refused.
+std::string droppedPoints(const CheckedPile& pile) {
+    std::string lines;
+    for (const ReadWarning& warning : pile.warnings.items) {
+        if (warning.kind != ReadWarningKind::Trimmed) continue;
+        lines += warning.text + "\n";
     }
     return lines;
 }
@@ -300,8 +311,9 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile) {
         partRead += warning.text;
     }
     if (!partRead.empty()) return partRead;
-    // A pile nobody could judge gets no class in any output.
-    if (std::string unjudged = sectionsWithoutVelocity(pile); !unjudged.empty()) return unjudged;
+    // A pile the standards cannot judge gets no class in any output.
+    if (std::string unjudged = unjudgeableSections(pile); !unjudged.empty())
+        return droppedPoints(pile) + unjudged;
     return std::nullopt;
 }
 

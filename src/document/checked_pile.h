@@ -60,11 +60,12 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
 // shows it, checked and prepared, the points that opening's rules drop
 // trimmed (below the pile length, out of depth order), unless opening
 // refuses it or read only part of it (cut short, garbled, waves completed
-// with the zero line), or it is a result with a section in output none of
-// whose points has a velocity (not picked, no distance): such a pile was
-// never judged, and its class would read as sound. Nothing when taken, else
-// why not: opening's refusal, what was not read, or the sections without a
-// velocity, one line each.
+// with the zero line), or a section it judges (a result's in output, a raw
+// file's every one) cannot be judged by the standards (JudgeabilityOf: no
+// velocity, not picked or no distance; or too few for statistics, one
+// point left): its class would read as sound. Nothing when taken, else why
+// not: opening's refusal, what was not read, or what opening's rules
+// dropped followed by the sections that cannot be judged, one line each.
 std::optional<std::string> TakeWholePile(CheckedPile& pile);
 
 // Reads `path` as opening does and takes it by TakeWholePile's rule. Never

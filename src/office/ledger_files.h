@@ -15,7 +15,8 @@ class DocumentPort;
 // std::exception) with the text the user is shown when the file is not
 // taken whole (TakeWholePile): opening would refuse it (no test file name, a
 // kind its extension does not take, a damaged file or one without a point
-// to show) or read only part of it (cut short, a header value garbled).
+// to show) or read only part of it (cut short, a header value garbled), or
+// no standard can judge it (a section without a velocity, or with too few).
 void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings);
 
 // One record per file that gives one, in the order of `paths`. A file that

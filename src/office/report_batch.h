@@ -35,7 +35,8 @@ std::vector<std::string> ChooseReportFiles(DocumentPort& port, std::string_view 
 // Reads a result file as opening it does, a zip-packed one taking the pair
 // as `members` says. Throws FileError with the text the user is shown when
 // the path is no result file name, or the file is not taken whole
-// (TakeWholePile: opening would refuse it, or read only part of it).
+// (TakeWholePile: opening would refuse it, or read only part of it, or no
+// standard can judge it).
 void ReadReportFile(const std::string& path, ReportPile& pile,
                     PackedMembers members = PackedMembers::Any);
 

@@ -118,11 +118,17 @@ inline constexpr std::string_view kPointsNearZeroWave =
     "不是测量的波形，波形已损坏。";
 inline constexpr std::string_view kRowsBlanked =
     "文件已损坏：测点表的后一部分是空白（零字节），其中的测点无法读取，只读取了其前面的测点。";
-// A result section in output none of whose points has a velocity (no
-// arrival picked, or no transducer distance): the pile cannot be judged.
-// The section is named by its tubes.
+// A section an output judges (a result's in output, a raw file's every
+// one) none of whose points has a velocity (no arrival picked, or no
+// transducer distance): the pile cannot be judged. Named by its tubes.
 inline constexpr std::string_view kSectionWithoutVelocity =
     "剖面%s没有一个测点有声速（声时未判读或测距为零），无法判定桩身完整性类别。";
+// A section an output judges where the standards' statistics take fewer
+// than two velocities (a tube blocked below the head, a run stopped after a reading):
+// no critical value, so no class. Named by its tubes.
+inline constexpr std::string_view kSectionTooFewVelocities =
+    "剖面%s参与统计的测点（有声速的测点，最浅的一个除外）不足两个，无法计算声速临界值，"
+    "无法判定桩身完整性类别。";
 // Any reader: the file ends before what it lists (its parts, sections or
 // rows): it was cut short, and only its beginning was read.
 inline constexpr std::string_view kFileEndsEarly =

@@ -32,7 +32,7 @@ enum class UploadLoad {
     // Not sent, after its message (also written to the upload log): no
     // regular file, a kind the upload does not read, or a file opening
     // refuses or reads only in part (cut short, garbled, waves completed
-    // with the zero line).
+    // with the zero line), or one no standard can judge (TakeWholePile).
     LeftOut,
     // Not sent: the user said No to sending another serial number.
     Declined,

@@ -40,6 +40,7 @@
 #include "support/report_files.h"
 #include "support/short_sections.h"
 #include "support/stand_in_host.h"
+#include "support/unjudgeable_files.h"
 
 namespace fs = std::filesystem;
 
@@ -148,7 +149,8 @@ protected:
             damaged.push_back(at("locked.CHP"));
         }
         partlyRead = testpile::WritePartlyReadResults(folder);
-        unjudged = testpile::WriteUnjudgedResults(folder);
+        unjudgeable = testpile::WriteUnjudgeableFiles(folder);
+        unjudged = testpile::ResultPaths(unjudgeable);
     }
 
     std::string at(const char* name) const { return (folder / name).string(); }
@@ -176,21 +178,16 @@ protected:
     std::vector<std::string> failures() const {
         std::vector<std::string> texts;
         for (const std::string& path : failingFiles()) {
-            if (std::ranges::count(unjudged, path) == 1) {
-                texts.push_back(office::ReportFileFailure(path, kNoVelocity));
+            const auto judged =
+                std::ranges::find(unjudgeable, path, &testpile::UnjudgeableFile::path);
+            if (judged != unjudgeable.end()) {
+                texts.push_back(office::ReportFileFailure(path, judged->why));
                 continue;
             }
             texts.push_back(expectedFailure(path, std::ranges::count(partlyRead, path) == 1));
         }
         return texts;
     }
-
-    // What a report says of a three-tube result none of whose points has a
-    // velocity.
-    static inline const std::string kNoVelocity =
-        FormatMessage(msg::kSectionWithoutVelocity, {"1-2"}) + "\n" +
-        FormatMessage(msg::kSectionWithoutVelocity, {"1-3"}) + "\n" +
-        FormatMessage(msg::kSectionWithoutVelocity, {"2-3"});
 
     // Runs `command` on `files`; the one file it opened, or empty.
     fs::path run(const ReportCommand& command, const std::vector<std::string>& files) {
@@ -231,7 +228,9 @@ protected:
     std::string twin;                     // deep's pile as opening shows it
     std::vector<std::string> damaged;     // opening refuses them
     std::vector<std::string> partlyRead;  // opening takes them with a warning
-    std::vector<std::string> unjudged;    // opening takes them; no velocity to judge by
+    // Opening takes them; no standard can judge them. The results among them:
+    std::vector<testpile::UnjudgeableFile> unjudgeable;
+    std::vector<std::string> unjudged;
 };
 
 TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) {
@@ -359,16 +358,24 @@ TEST_F(BrokenReportInput, ShortLastSectionsAreReportedLikeAnyOther) {
 }
 
 // The ledger keeps one record of each file read whole, the deep one trimmed
-// as opening trims it: its statistics are its twin's.
+// as opening trims it: its statistics are its twin's. The raw files no
+// standard can judge are named as the results are, a section the reader's
+// depth order cut to one point with the points it dropped.
 TEST_F(BrokenReportInput, TheLedgerRecordsOnlyTheFilesReadWhole) {
     std::vector<std::string> chosen = failingFiles();
+    std::vector<std::string> expected = failures();
+    for (const testpile::UnjudgeableFile& raw : unjudgeable) {
+        if (raw.result) continue;
+        chosen.push_back(raw.path);
+        expected.push_back(office::ReportFileFailure(raw.path, raw.why));
+    }
     chosen.insert(chosen.end(), {good, deep, twin});
     std::unique_ptr<CAlgorithm> standard = office::ReportStandard(doc, doc.m_header);
     const std::vector<LedgerRecord> rows = BuildLedgerRecords(chosen, {standard.get(), 0, 0, {}}, port);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].m_strPileNo, "G1");
     EXPECT_EQ(rows[1].m_strPileNo, "G2");
-    EXPECT_EQ(port.messages, failures());
+    EXPECT_EQ(port.messages, expected);
     const LedgerRecord& trimmed = rows[1];
     const LedgerRecord& measured = rows[2];
     ASSERT_EQ(trimmed.m_nSections, 3);

@@ -175,51 +175,6 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
     return paths;
 }
 
-// Result files of pile "U1" that no one judged, which opening takes as
-// they are: saved before any arrival was picked (every pick 0, a
-// container), and saved with no tube spacing entered (every distance 0, a
-// result text). Their paths, in the order the reports take them.
-inline std::vector<std::string> WriteUnjudgedResults(const std::filesystem::path& folder) {
-    const std::filesystem::path unpicked = folder / "U1-unpicked.CHP";
-    const std::filesystem::path unspaced = folder / "U1-unspaced.CHS";
-    for (const std::filesystem::path& path : {unpicked, unspaced}) {
-        PileSpec spec;
-        spec.tubeCount = 3;
-        spec.pileLength = 2.0f;
-        spec.samples = 512;
-        auto pile = BuildPile(spec);
-        PileHeaderRecord& h = pile->header;
-        h.m_strModel = "TKZ-MW";
-        h.m_strPileNo = "U1";
-        h.m_strIntegrity = "Ⅰ";
-        h.m_fPileLength = h.m_fPileLent = 2.0f;
-        h.m_nStandard = 3;
-        for (CSamList& section : pile->sections) {
-            if (path == unspaced) section.m_fSpacing = 0.0f;
-            for (const auto& node : section.m_nodes) {
-                if (path == unspaced) {
-                    node->m_fDistance = 0.0f;
-                } else {
-                    node->m_nArrival = node->m_nReadArrival = 0;
-                    node->m_nPick2 = node->m_nReadPick2 = 0;
-                    node->m_nPeak = node->m_nReadPeak = 0;
-                }
-            }
-        }
-        PrepareSections(*pile);
-        std::array<CSamList*, kSectionCount> sections{};
-        for (int i = 0; i < kSectionCount; ++i) sections[i] = &pile->sections[i];
-        CCrsHlFile file(path.string());
-        if (path == unpicked) {
-            file.SaveResultFile(h, sections, *CreateAlgorithm(3), {});
-        } else {
-            file.SaveResultParts(h, sections, *CreateAlgorithm(3), {});
-            file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
-        }
-    }
-    return {unpicked.string(), unspaced.string()};
-}
-
 // What opening `path` tells, its messages one per line; whether it opened
 // in `opened`.
 inline std::string OpeningMessages(const std::string& path, bool& opened) {

@@ -29,9 +29,15 @@ std::unique_ptr<BuiltPile> ShortSectionPile(ShortLastSection shape, const std::s
     spec.spacing = 0.7f;
     spec.defects = {{1.4f, 1.8f, 0.8f, 12.0f, {}}};
     auto pile = BuildPile(spec);
-    const float top = shape == ShortLastSection::StartsLower ? 0.25f : 2.95f;
-    std::erase_if(pile->sections[2].m_nodes,
-                  [&](const auto& node) { return node->m_fSourDepth < top; });
+    CSamList& last = pile->sections[2];
+    if (shape == ShortLastSection::TopPointOnly) {
+        std::erase_if(last.m_nodes, [](const auto& node) { return node->m_fSourDepth > 0.15f; });
+    } else {
+        const float top = shape == ShortLastSection::StartsLower ? 0.25f : 2.95f;
+        std::erase_if(last.m_nodes, [&](const auto& node) { return node->m_fSourDepth < top; });
+    }
+    last.m_nFirstPoint = 0;
+    last.m_nLastPoint = last.GetCount() - 1;
     PileHeaderRecord& h = pile->header;
     h.m_strModel = "TKZ-MW";
     h.m_strPileNo = pileNo;
@@ -64,19 +70,26 @@ std::vector<std::string> WriteShortSectionResults(BuiltPile& pile,
     return {container, binary, text};
 }
 
-std::vector<std::string> WriteShortSectionFiles(BuiltPile& pile,
-                                                const std::filesystem::path& folder,
-                                                const std::string& stem) {
-    std::vector<std::string> paths = WriteShortSectionResults(pile, folder, stem);
+std::vector<std::string> WriteRawFiles(BuiltPile& pile, const std::filesystem::path& folder,
+                                       const std::string& stem) {
     const std::string keyword = (folder / (stem + ".CHT")).string();
     WriteKeywordPile(pile, keyword);
-    paths.push_back(keyword);
+    std::vector<std::string> paths{keyword};
     for (const char* extension : {".CHZ", ".CT"}) {
         const std::string path = (folder / (stem + extension)).string();
         CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), path, pile.header, sectionsOf(pile), {},
                                        false, 0);
         paths.push_back(path);
     }
+    return paths;
+}
+
+std::vector<std::string> WriteShortSectionFiles(BuiltPile& pile,
+                                                const std::filesystem::path& folder,
+                                                const std::string& stem) {
+    std::vector<std::string> paths = WriteShortSectionResults(pile, folder, stem);
+    const std::vector<std::string> raw = WriteRawFiles(pile, folder, stem);
+    paths.insert(paths.end(), raw.begin(), raw.end());
     return paths;
 }
 

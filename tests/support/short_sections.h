@@ -1,9 +1,10 @@
 #pragma once
-// Whole piles whose last section is shorter than the others, as tubes
-// give them: cut low at the pile head (the section starts two steps lower)
-// or measured from 3 m down only. Saved in every format the program
-// writes, for the checks that such files open, report, enter the ledger
-// and upload like any other.
+// Piles whose last section is shorter than the others, as tubes give
+// them: cut low at the pile head (the section starts two steps lower) or
+// measured from 3 m down only, whole piles that open, report, enter the
+// ledger and upload like any other; and blocked just below the head (one
+// point left), which opens but which no standard can judge. Saved in every
+// format the program writes.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,7 +16,8 @@ namespace testpile {
 
 enum class ShortLastSection {
     StartsLower,     // points from 0.30 m where the others start at 0.10 m
-    FromThreeMetres  // points from 3.00 m down only
+    FromThreeMetres,  // points from 3.00 m down only
+    TopPointOnly      // its point at 0.10 m alone
 };
 
 // A three-tube pile 4 m long measured every 0.1 m from 0.1 m, pile
@@ -30,8 +32,12 @@ std::vector<std::string> WriteShortSectionResults(BuiltPile& pile,
                                                   const std::filesystem::path& folder,
                                                   const std::string& stem);
 
-// The results above, and the raw files: a keyword text `stem`.CHT with
-// its waves, binary files `stem`.CHZ and `stem`.CT. Their paths.
+// The raw files: a keyword text `stem`.CHT with its waves, binary files
+// `stem`.CHZ and `stem`.CT. Their paths.
+std::vector<std::string> WriteRawFiles(BuiltPile& pile, const std::filesystem::path& folder,
+                                       const std::string& stem);
+
+// The results above, then the raw files. Their paths.
 std::vector<std::string> WriteShortSectionFiles(BuiltPile& pile,
                                                 const std::filesystem::path& folder,
                                                 const std::string& stem);

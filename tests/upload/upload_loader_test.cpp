@@ -16,12 +16,12 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
-#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "support/report_files.h"
 #include "support/short_sections.h"
+#include "support/unjudgeable_files.h"
 #include "support/upload_kit.h"
 
 namespace {
@@ -170,16 +170,16 @@ TEST_F(UploadLoaderTest, APileWithAShortLastSectionGoesInEveryFormat) {
     EXPECT_TRUE(host.Messages().empty()) << testing::PrintToString(host.Messages());
 }
 
-// A result no one judged (no arrival picked, no tube spacing) is left out,
-// naming its sections without a velocity.
-TEST_F(UploadLoaderTest, AResultWithoutVelocitiesIsLeftOut) {
-    std::string why;
-    for (const char* pair : {"1-2", "1-3", "2-3"})
-        why += (why.empty() ? "" : "\n") + FormatMessage(msg::kSectionWithoutVelocity, {pair});
-    for (const std::string& path : testpile::WriteUnjudgedResults(folder)) {
-        SCOPED_TRACE(path);
-        ASSERT_EQ(Load(path), UploadLoad::LeftOut);
-        EXPECT_EQ(host.Messages().back(), "读取文件“" + path + "”错误:" + why);
+// A file no standard can judge (a section without a velocity: never picked,
+// no tube spacing; or with one point left: blocked below the head, cut by
+// the reader's depth order) is left out, naming the file and its sections,
+// and with them the points the reader dropped.
+TEST_F(UploadLoaderTest, AFileThatCannotBeJudgedIsLeftOut) {
+    for (const testpile::UnjudgeableFile& unjudged : testpile::WriteUnjudgeableFiles(folder)) {
+        SCOPED_TRACE(unjudged.path);
+        ASSERT_EQ(Load(unjudged.path), UploadLoad::LeftOut);
+        EXPECT_FALSE(file.m_bUploadSectionsAllocated);
+        EXPECT_EQ(host.Messages().back(), "读取文件“" + unjudged.path + "”错误:" + unjudged.why);
     }
 }
 

@@ -1,0 +1,91 @@
+// Whether a section can be judged: its statistics need two velocities among
+// the points the standards take (the analysed range's points with a wave,
+// the shallowest left out when the range reaches it), and a point without
+// a pick or a distance gives none. Where every point has a velocity, the
+// rule says exactly what each of the ten standards answers.
+#include "analysis/judgeable_section.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "analysis/standard_classes.h"
+#include "support/pile_builder.h"
+
+namespace {
+
+// One section, six points 0.2 m apart from 1.2 m up to 0.2 m, deepest
+// first, every one picked; the deepest dropped until `points` are left.
+std::unique_ptr<testpile::BuiltPile> judgeablePile(int points) {
+    testpile::PileSpec spec;
+    spec.tubeCount = 2;
+    spec.pileLength = 1.2f;
+    spec.samples = 512;
+    spec.velocityScatter = 0.03f;  // equal velocities leave the two-sided iteration unconverged
+    auto pile = testpile::BuildPile(spec);
+    CSamList& section = pile->sections[0];
+    section.m_nodes.erase(section.m_nodes.begin(), section.m_nodes.end() - points);
+    section.m_nFirstPoint = 0;
+    section.m_nLastPoint = points - 1;
+    return pile;
+}
+
+// Clears every pick but those of the points `picked` (indices, deepest first).
+std::function<void(CSamList&)> keepPicks(std::vector<int> picked) {
+    return [picked](CSamList& section) {
+        for (int i = 0; i < section.GetCount(); ++i)
+            if (std::ranges::count(picked, i) == 0)
+                section.m_nodes[static_cast<size_t>(i)]->m_nArrival = 0;
+    };
+}
+
+}  // namespace
+
+TEST(JudgeableSection, TwoVelocitiesTakenByTheStatisticsAreNeeded) {
+    const struct {
+        const char* name;
+        int points;
+        std::function<void(CSamList&)> change;
+        Judgeability expected;
+        // False where the standards take values the rule refuses: distance
+        // over delay from an unpicked point, 0 from one without a distance.
+        bool standardsAgree = true;
+    } cases[] = {
+        {"one point left", 1, {}, Judgeability::TooFewValues},
+        {"two points, the shallowest not taken", 2, {}, Judgeability::TooFewValues},
+        {"three points", 3, {}, Judgeability::Judgeable},
+        {"six points", 6, {}, Judgeability::Judgeable},
+        {"every arrival at the window's start", 6, keepPicks({}), Judgeability::NoVelocity, false},
+        {"no distance", 6,
+         [](CSamList& s) {
+             for (const auto& node : s.m_nodes) node->m_fDistance = 0.0f;
+         },
+         Judgeability::NoVelocity, false},
+        {"only the shallowest picked", 6, keepPicks({5}), Judgeability::TooFewValues, false},
+        {"one deep point picked", 6, keepPicks({0}), Judgeability::TooFewValues, false},
+        {"two deep points picked", 6, keepPicks({0, 1}), Judgeability::Judgeable, false},
+        {"analysed range of the two shallowest", 6, [](CSamList& s) { s.m_nFirstPoint = 4; },
+         Judgeability::TooFewValues},
+        {"analysed range of two deep points", 6, [](CSamList& s) { s.m_nLastPoint = 1; },
+         Judgeability::Judgeable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pile = judgeablePile(c.points);
+        CSamList& section = pile->sections[0];
+        if (c.change) c.change(section);
+        section.BuildPointCurves();
+        EXPECT_EQ(JudgeabilityOf(section, 0), c.expected);
+        if (!c.standardsAgree) continue;
+        const float* speeds = section.m_pSpeedCurve.data() + section.m_nFirstPoint;
+        const int count = section.m_nLastPoint - section.m_nFirstPoint + 1;
+        for (int standard = 1; standard <= 10; ++standard) {
+            SCOPED_TRACE(standard);
+            const float vc = CreateAlgorithm(standard)->CalcSpeedCritical(
+                speeds, count, pile->pointers().data(), 0, 0);
+            // Failures: -998, -999, and 0 from the standards judging the whole pile.
+            EXPECT_EQ(vc > 0.0f, c.expected == Judgeability::Judgeable) << vc;
+        }
+    }
+}
