@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -15,11 +16,15 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "dialogs/combin_curve.h"
 #include "dialogs/dialog_common.h"
 #include "dialogs/dir_tree_ctrl.h"
 #include "document/document_port.h"
+#include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -74,9 +79,30 @@ void showWholeText(QLineEdit* edit, const QString& text) {
     edit->setCursorPosition(0);
 }
 
+// Why a typed diameter (mm) cannot reach the merged file as typed, or
+// empty: the file holds whole millimetres, and its readers take a figure
+// under 20 for metres.
+std::string_view diameterRefusal(float mm) {
+    constexpr float kSmallestMillimetres = 20.0f;
+    if (std::trunc(mm) != mm) return msg::kEnterInteger;
+    if (std::fabs(mm) > static_cast<float>(std::numeric_limits<std::int32_t>::max()))
+        return msg::kNumberOutOfRange;
+    if (mm != 0.0f && mm < kSmallestMillimetres) return msg::kEnterDiameterMillimetres;
+    return {};
+}
+
+// A field that shows a value and takes no typing: read-only, and drawn on
+// the dialog's colour so that it does not look like one to type into.
+void showReadOnly(QLineEdit* edit) {
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+}
+
 QLineEdit* readOnlyEdit(int width) {
     auto* edit = new QLineEdit;
-    edit->setReadOnly(true);
+    showReadOnly(edit);
     edit->setFixedWidth(width);
     return edit;
 }
@@ -129,6 +155,9 @@ void CDlgCombinFile::BuildLayout() {
     m_editPileLength = edit();
     m_editDiameter = edit();
     m_editOffsetAngle = edit();
+    // Shown only: the merged file's pile length is that of its longest
+    // section, as the depths of its points are read from it.
+    showReadOnly(m_editPileLength);
     const std::pair<const char*, QWidget*> fields[] = {
         {"检测单位", m_comboUnit},     {"项目名称", m_comboProject}, {"检测人员", m_comboTester},
         {"日期", m_editDate},          {"仪器", m_editInstrument},   {"桩号", m_editPileNo},
@@ -273,27 +302,48 @@ void CDlgCombinFile::OnClear() {
     ShowPreview(false);
 }
 
-void CDlgCombinFile::OnSaveMerged() {
-    // The merged file keeps the offset angle in whole degrees.
-    if (!ParseWholeNumber(m_editOffsetAngle->text())) {
-        ShowMessage(std::string(msg::kEnterInteger));
-        m_editOffsetAngle->setFocus();
-        m_editOffsetAngle->selectAll();
-        return;
+bool CDlgCombinFile::ReadTypedNumbers(MergedHeaderFields& fields) {
+    // After a refusal's message: the field to be typed again.
+    const auto typeAgain = [](QLineEdit* edit) {
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    };
+    float number = 0.0f;
+    if (m_editDiameter->isModified()) {
+        if (!ReadTypedNumber(number, toUtf8(m_editDiameter->text()), m_doc.Port()))
+            return typeAgain(m_editDiameter);
+        if (const std::string_view refusal = diameterRefusal(number); !refusal.empty()) {
+            ShowMessage(std::string(refusal));
+            return typeAgain(m_editDiameter);
+        }
+        fields.diameter = number;
     }
+    // The merged file keeps the offset angle in whole degrees.
+    const std::optional<int> azimuth = ParseWholeNumber(m_editOffsetAngle->text());
+    if (!azimuth) {
+        ShowMessage(std::string(msg::kEnterInteger));
+        return typeAgain(m_editOffsetAngle);
+    }
+    if (m_editOffsetAngle->isModified()) fields.azimuth = azimuth;
+    return true;
+}
+
+void CDlgCombinFile::OnSaveMerged() {
+    MergedHeaderFields fields;
+    if (!ReadTypedNumbers(fields)) return;
     const std::string path = m_doc.Port().promptSaveFile(m_session.SaveFilter(), "");
     if (path.empty()) return;
-    MergedHeaderTexts texts;
-    texts.instrument = toUtf8(m_editInstrument->text());
-    texts.date = toUtf8(m_editDate->text());
-    texts.pileNo = toUtf8(m_editPileNo->text());
-    texts.unit = toUtf8(m_comboUnit->currentText());
-    texts.project = toUtf8(m_comboProject->currentText());
-    texts.tester = toUtf8(m_comboTester->currentText());
+    fields.instrument = toUtf8(m_editInstrument->text());
+    fields.date = toUtf8(m_editDate->text());
+    fields.pileNo = toUtf8(m_editPileNo->text());
+    fields.unit = toUtf8(m_comboUnit->currentText());
+    fields.project = toUtf8(m_comboProject->currentText());
+    fields.tester = toUtf8(m_comboTester->currentText());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::string failure;
     try {
-        m_session.SaveMerged(path, texts);
+        m_session.SaveMerged(path, fields);
     } catch (const std::exception& error) {
         failure = error.what();
     }

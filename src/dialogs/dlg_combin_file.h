@@ -66,6 +66,10 @@ private:
     void ShowMap();
     void ShowPreview(bool withSections);
     void ShowMessage(const std::string& text);
+    // 桩径(mm) and 偏移角 when typed since the file was loaded (else the
+    // merged header keeps its own); false after the message naming what the
+    // merged file cannot hold, the field focused to be typed again.
+    bool ReadTypedNumbers(MergedHeaderFields& fields);
     // A dialog that grew for a loaded file's texts is moved back within
     // the screen.
     void KeepOnScreen();

@@ -9,6 +9,7 @@
 #include "dialogs/dialog_common.h"
 #include "document/analysed_range.h"
 #include "document/document_port.h"
+#include "document/number_input.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -100,12 +101,11 @@ void DlgTopBottom::Fill() {
     if (m_editBottom) m_editBottom->setText(NumberText(m_fBottom));
 }
 
-void DlgTopBottom::ReadField(QLineEdit* edit, float& value) {
-    if (!edit) return;
-    if (const std::optional<float> number = ParseNumber(edit->text()))
-        value = *number;
-    else
-        tell(m_doc, msg::kEnterNumber);
+bool DlgTopBottom::ReadField(QLineEdit* edit, float& value) {
+    if (!edit || ReadTypedNumber(value, toUtf8(edit->text()), m_doc.Port())) return true;
+    edit->setFocus();
+    edit->selectAll();
+    return false;
 }
 
 void DlgTopBottom::BackToTable() {
@@ -113,6 +113,14 @@ void DlgTopBottom::BackToTable() {
 }
 
 void DlgTopBottom::accept() {
+    // Both ends are read before anything else: a refused field holds back
+    // the whole confirmation, and the dialog stays open on it.
+    float typedTop = m_fTop;
+    float typedBottom = m_fBottom;
+    if (!ReadField(m_editTop, typedTop) || !ReadField(m_editBottom, typedBottom)) return;
+    m_fTop = typedTop;
+    m_fBottom = typedBottom;
+
     if (m_bFromTable && switchToWaveTrain) switchToWaveTrain();
     CSamList* section = currentSection(m_doc);
     if (m_doc.Port().viewKind() != 0 || !section || section->GetCount() == 0) {
@@ -120,8 +128,6 @@ void DlgTopBottom::accept() {
         QDialog::accept();
         return;
     }
-    ReadField(m_editTop, m_fTop);
-    ReadField(m_editBottom, m_fBottom);
     const bool top = m_ends != Ends::Bottom;
     const bool bottom = m_ends != Ends::Top;
     const float t = m_bAbsolute ? m_fTop : m_fTopBase + m_fTop;

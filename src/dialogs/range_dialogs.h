@@ -39,9 +39,10 @@ public:
 
 private:
     void Fill();
-    // Reads a field; a text that is no number is reported and the field's
-    // previous value stands.
-    void ReadField(QLineEdit* edit, float& value);
+    // Reads a field into `value`; false for a text that is no number, after
+    // its message, with the field focused and its text selected to be typed
+    // again.
+    bool ReadField(QLineEdit* edit, float& value);
     void BackToTable();
 
     CVeltorDoc& m_doc;

@@ -203,18 +203,19 @@ bool CheckSectionHasData(const CSamList& section, DocumentPort& port) {
 namespace {
 
 // The test depth, with the header values the panel's Enter sets inside the
-// same step (`span`: the analysed span typed, or none).
-void applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
-    if (doc.m_nCurSection < 0) return;
+// same step (`span`: the analysed span typed, or none). False after the
+// message that refuses the depth.
+bool applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
+    if (doc.m_nCurSection < 0) return true;
     PileHeaderRecord& header = doc.m_header;
     if (!(depth > 0.0f) || depth > kMaxTestDepth) {
         doc.Port().showMessage(msg::kDepthOutOfRange);
-        return;
+        return false;
     }
     const float spacing = header.m_fPointSpacing;
     const float oldLength = header.m_fPileLength;
     const std::vector<int> present = presentSections(doc);
-    if (!(spacing > 0.0f) || present.empty()) return;
+    if (!(spacing > 0.0f) || present.empty()) return true;
     // Points added below the deepest; a grid past the limit is refused.
     int added = 0;
     for (float m = oldLength; depth + spacing / 4.0f > m + spacing && added <= kMaxGridPoints;
@@ -223,7 +224,7 @@ void applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
     for (int i : present) {
         if (doc.m_pSections[at(i)]->GetCount() + added > kMaxGridPoints) {
             doc.Port().showMessage(msg::kDepthGridTooLarge);
-            return;
+            return false;
         }
     }
 
@@ -247,7 +248,7 @@ void applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
             }
         }
         section.m_nFirstPoint = 0;
-        if (!keepsData(doc, section)) return;
+        if (!keepsData(doc, section)) return false;
         respace(section, depth, spacing, offset);
         rebuild(doc, section);
     }
@@ -260,20 +261,21 @@ void applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
         header.m_fBottomElevation = header.m_fTestedLength = header.m_fPileLent = span2;
     header.m_fPileLength = depth;
     followCorrection(doc);
+    return true;
 }
 
 }  // namespace
 
 void CVeltorDoc::SetTestDepth(float depth) { applyTestDepth(*this, depth, nullptr); }
 
-void CVeltorDoc::OnEnterTestDepth(std::string_view text) {
-    if (!isSectionIndex(m_nCurSection)) return;
+bool CVeltorDoc::OnEnterTestDepth(std::string_view text) {
+    if (!isSectionIndex(m_nCurSection)) return true;
     float span = 0.0f;
-    if (!ReadTypedNumber(span, text, Port())) return;
+    if (!ReadTypedNumber(span, text, Port())) return false;
     const CSamList& section = *m_pSections[at(m_nCurSection)];
     const CSamNode* shallowest = section.GetNode(section.m_nLastPoint);
     const float top = shallowest ? shallowest->m_fSourDepth : 0.0f;
-    applyTestDepth(*this, top + span, &span);
+    return applyTestDepth(*this, top + span, &span);
 }
 
 // --- depth correction ---

@@ -46,16 +46,18 @@ void recordCurrentSection(CVeltorDoc& doc) {
 // Whether a sample interval (us) tells the samples' times apart.
 bool usableInterval(float dt) { return dt > 5e-6f; }
 
-// The arrival of a travel time T (us) read after the point's delay:
-// trunc((T - delay) / interval), or none for a time outside the recorded
-// window, which starts at the delay and ends at the last sample. A thousandth
-// of a sample of slack lets the window's ends, typed as shown, read as them.
+// The arrival of a typed travel time T (us) read after the point's delay:
+// the nearest sample to (T - delay) / interval, half-way to the later one, so
+// that a time shown in the table ("%.1f" of a sample's) reads back as that
+// sample, not the one before; none for a time outside the recorded window,
+// which starts at the delay and ends at the last sample. A thousandth of a
+// sample of slack lets the window's ends, typed as shown, read as them.
 std::optional<int> arrivalOfTime(const CSamList& section, const CSamNode& node, float time) {
     constexpr float kSlack = 1e-3f;  // samples
     const float samples = (time - node.m_fDelay) / section.m_fSampleInterval;
     const auto highest = static_cast<float>(std::max(node.m_pWave.size() - 1, 0));
     if (!(samples >= -kSlack && samples <= highest + kSlack)) return std::nullopt;
-    return static_cast<int>(std::clamp(std::trunc(samples), 0.0f, highest));
+    return static_cast<int>(std::clamp(std::round(samples), 0.0f, highest));
 }
 
 void setArrival(CVeltorDoc& doc, CSamNode& node, int arrival) {

@@ -315,15 +315,17 @@ std::string_view CombinFileSession::SaveFilter() const {
                                                   : msg::kFilterMergedCrossHole;
 }
 
-void CombinFileSession::SaveMerged(const std::string& path, const MergedHeaderTexts& texts) {
+void CombinFileSession::SaveMerged(const std::string& path, const MergedHeaderFields& fields) {
     PileHeaderRecord header = m_mergedHeader;
-    header.m_strInstrument = texts.instrument;
-    header.m_strDate = texts.date;
-    header.m_strPileNo = texts.pileNo;
+    header.m_strInstrument = fields.instrument;
+    header.m_strDate = fields.date;
+    header.m_strPileNo = fields.pileNo;
     header.m_nTubeCount = m_srcHeader.m_nTubeCount;
-    header.m_strUnit = texts.unit;
-    header.m_strSite = texts.project;
-    header.m_strPerson = texts.tester;
+    header.m_strUnit = fields.unit;
+    header.m_strSite = fields.project;
+    header.m_strPerson = fields.tester;
+    if (fields.diameter) header.m_fDiameter = *fields.diameter;
+    if (fields.azimuth) header.m_nAzimuth = *fields.azimuth;
     header.m_nCurveSmooth = 0;
 
     // What is set on the slots for writing, put back when the writer fails.

@@ -7,6 +7,7 @@
 // resetting the open pile's time corrections.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,14 @@ struct MergeTargetRow {
     std::string SelectedText() const;
 };
 
-// The fields of the dialog the merged header takes on saving.
-struct MergedHeaderTexts {
+// The fields of the dialog the merged header takes on saving. A number not
+// typed since the file was loaded is none: the header keeps its own value.
+// (The pile length is no field: the file's is the length of its longest
+// merged section, which its depths are read from.)
+struct MergedHeaderFields {
     std::string instrument, date, pileNo, unit, project, tester;
+    std::optional<float> diameter;  // whole mm
+    std::optional<int> azimuth;     // degrees
 };
 
 class CombinFileSession {
@@ -59,7 +65,7 @@ public:
     // Writes the merged slots to `path` (binary instrument format, in one
     // step over the target) and clears. Throws FileError with the writer's
     // text; the merged slots, names and header then stay.
-    void SaveMerged(const std::string& path, const MergedHeaderTexts& texts);
+    void SaveMerged(const std::string& path, const MergedHeaderFields& fields);
 
     // Target slot of a list item for the source header's family; -1 for
     // "不并入", an empty or an unknown text.

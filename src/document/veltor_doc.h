@@ -329,8 +329,9 @@ public:
     // fields it changes; the panel and the views follow.
 
     // "测试深度(m)" + Enter: the analysed span typed; the deepest point moves
-    // to the current section's shallowest analysed depth plus it.
-    void OnEnterTestDepth(std::string_view text);
+    // to the current section's shallowest analysed depth plus it. False after
+    // the message that refuses the text or the depth.
+    bool OnEnterTestDepth(std::string_view text);
     // The deepest point moves to `depth` (0 < depth <= 500 m): points deeper
     // go, empty points fill down to it; every point is spaced anew from it.
     void SetTestDepth(float depth);

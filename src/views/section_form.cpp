@@ -238,10 +238,24 @@ bool CSectionForm::eventFilter(QObject* watched, QEvent* event) {
     }
     // Leaving a number field typed into reads it as Enter does: the pile
     // takes the number, or a message names what is wrong and the pile's value
-    // comes back. The field never shows a number the pile does not hold.
+    // comes back. The field never shows a number the pile does not hold. A
+    // refused field takes the focus back, as it keeps it after Enter, so that
+    // what the user types next goes to it and not into the field they went
+    // to; once the move away has ended, or the field would lose its caret
+    // and selection to its own handling of the leave.
     if (event->type() == QEvent::FocusOut && isLeftWithinWindow(event) && edit &&
         edit->isModified() && isNumberField(edit) && m_doc.m_nCurSection >= 0) {
-        if (OnEnter(watched)) edit->setModified(false);
+        if (OnEnter(watched)) {
+            edit->setModified(false);
+        } else {
+            QMetaObject::invokeMethod(
+                edit,
+                [edit] {
+                    edit->setFocus(Qt::OtherFocusReason);
+                    edit->selectAll();
+                },
+                Qt::QueuedConnection);
+        }
     }
     return QScrollArea::eventFilter(watched, event);
 }
@@ -252,9 +266,9 @@ bool CSectionForm::isNumberField(const QLineEdit* edit) const {
 
 bool CSectionForm::OnEnter(QObject* edit) {
     if (edit == m_testDepth) {
-        m_doc.OnEnterTestDepth(toUtf8(m_testDepth->text()));
+        const bool accepted = m_doc.OnEnterTestDepth(toUtf8(m_testDepth->text()));
         Refresh();
-        return true;
+        return accepted;
     }
     if (edit == m_depthCorr) {
         const bool accepted = m_doc.OnEnterDepthCorrection(toUtf8(m_depthCorr->text()));

@@ -82,8 +82,8 @@ protected:
 private:
     void BuildLayout();
     QLineEdit* DisplayEdit();
-    // Enter in one of the edits that change the pile; false leaves the key
-    // to the edit.
+    // Enter in one of the edits that change the pile; false (after the
+    // message of a refused number field) leaves the key to the edit.
     bool OnEnter(QObject* edit);
     // 跨距, 测试深度 and 深度修正: read as numbers when left, as at Enter.
     bool isNumberField(const QLineEdit* edit) const;

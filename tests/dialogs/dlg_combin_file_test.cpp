@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "support/pile_document.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+#include "support_gui/input_method.h"
 
 namespace {
 
@@ -44,6 +46,14 @@ testpile::PileSpec pileSpec(std::vector<std::pair<int, int>> pairs) {
     spec.pileLength = 3.0f;
     spec.samples = 512;
     return spec;
+}
+
+// Replaces the text of a merge-dialog field key by key, as a user does.
+void retypeMergeField(QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
 }
 
 }  // namespace
@@ -136,6 +146,86 @@ TEST(CombinFileDialog, LoadsMergesAndSavesWithClicks) {
     ASSERT_TRUE(CCrsHlFile::ReadBinaryDataFile(merged, back.header, back.pointers()));
     for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(back.sections[slot].m_bShown) << slot;
     EXPECT_EQ(back.header.m_strPileNo, "P3");
+}
+
+// 桩径(mm) and 偏移角 reach the merged file as typed, also when typed after
+// the first merge; what the file cannot hold as typed is refused before the
+// save prompt, the field focused to be typed again. 桩长(m) is shown only:
+// the file's is its longest section's.
+TEST(CombinFileDialog, TypedDiameterAndAngleReachTheMergedFileThePileLengthIsShownOnly) {
+    const auto folder = testpile::FreshFolder("merge-typed");
+    auto spec = pileSpec({{0, 1}});
+    spec.pileLength = 25.0f;
+    auto pile = testpile::BuildPile(spec);
+    pile->header.m_fDiameter = 1300.0f;
+    pile->header.m_nAzimuth = 10;
+    testpile::WriteKeywordPile(*pile, folder / "a.CHT");
+
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    doc.SetPort(port);
+    CDlgCombinFile dialog(doc, QString());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(dialog.OnTreeDblClk(toQt((folder / "a.CHT").string())));
+    EXPECT_EQ(dialog.m_editPileLength->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(dialog.m_editDiameter->text(), QStringLiteral("1300"));
+    QTest::mouseClick(dialog.m_btnMerge, Qt::LeftButton);
+    EXPECT_TRUE(dialog.m_editPileLength->isReadOnly());
+    retypeMergeField(dialog.m_editPileLength, QStringLiteral("30"));
+    EXPECT_EQ(dialog.m_editPileLength->text(), QStringLiteral("25.00"));
+
+    const struct {
+        QLineEdit* field;
+        const char* typed;
+        std::string_view message;
+    } refused[] = {
+        {dialog.m_editDiameter, "abc", msg::kEnterNumber},
+        {dialog.m_editDiameter, "", msg::kEnterNumber},
+        {dialog.m_editDiameter, "1.234,5", msg::kEnterNumber},
+        {dialog.m_editDiameter, "1e39", msg::kNumberOutOfRange},
+        {dialog.m_editDiameter, "1500.5", msg::kEnterInteger},
+        {dialog.m_editDiameter, "1e10", msg::kNumberOutOfRange},        // beyond the file's field
+        {dialog.m_editDiameter, "15", msg::kEnterDiameterMillimetres},  // a file reads it as m
+        {dialog.m_editDiameter, "-1500", msg::kEnterDiameterMillimetres},
+        {dialog.m_editOffsetAngle, "12.5", msg::kEnterInteger},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.typed);
+        retypeMergeField(dialog.m_editDiameter, QStringLiteral("1500"));
+        retypeMergeField(dialog.m_editOffsetAngle, QStringLiteral("45"));
+        retypeMergeField(r.field, QString::fromUtf8(r.typed));
+        port.messages.clear();
+        QTest::mouseClick(dialog.m_btnSave, Qt::LeftButton);
+        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(r.message)});
+        EXPECT_TRUE(port.savePrompts.empty());
+        EXPECT_EQ(QApplication::focusWidget(), r.field);
+        EXPECT_EQ(r.field->text(), QString::fromUtf8(r.typed));  // there to be typed again
+        EXPECT_EQ(dialog.m_mergedNameEdits[0]->text(), QStringLiteral("1-2"));
+    }
+
+    commitFromInputMethod(dialog.m_editDiameter, QStringLiteral("\uFF11\uFF15\uFF10\uFF10"));
+    retypeMergeField(dialog.m_editOffsetAngle, QStringLiteral("45"));
+    const std::string merged = (folder / "merged.CHZ").string();
+    port.filePrompts.push_back(merged);
+    port.messages.clear();
+    QTest::mouseClick(dialog.m_btnSave, Qt::LeftButton);
+    EXPECT_TRUE(port.messages.empty());
+    testpile::LoadedPile back;
+    ASSERT_TRUE(CCrsHlFile::ReadBinaryDataFile(merged, back.header, back.pointers()));
+    EXPECT_EQ(back.header.m_fPileLength, 25.0f);
+    EXPECT_EQ(back.header.m_fDiameter, 1500.0f);
+    EXPECT_EQ(back.header.m_nAzimuth, 45);
+
+    // Loaded again, the fields show the file's values, saved as they are.
+    ASSERT_TRUE(dialog.OnTreeDblClk(toQt((folder / "a.CHT").string())));
+    QTest::mouseClick(dialog.m_btnMerge, Qt::LeftButton);
+    port.filePrompts.push_back(merged);
+    QTest::mouseClick(dialog.m_btnSave, Qt::LeftButton);
+    ASSERT_TRUE(CCrsHlFile::ReadBinaryDataFile(merged, back.header, back.pointers()));
+    EXPECT_EQ(back.header.m_fDiameter, 1300.0f);
+    EXPECT_EQ(back.header.m_nAzimuth, 10);
 }
 
 // The README's picture: the dialog after loading the zoned three-tube pile

@@ -5,6 +5,7 @@
 // mode of the data table with its switch to the wave train and back.
 #include "dialogs/range_dialogs.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,50 @@ TEST_F(RangeDialogTest, TenPointsAtLeastAndTheUpperEndAbove) {
             ASSERT_EQ(port.messages.size(), 1u);
             EXPECT_EQ(port.messages[0], msg::kRangeTooShortOrUpsideDown);
         }
+    }
+}
+
+// A field holding no number refuses the whole confirmation: nothing is
+// applied (not even the other, valid end), the dialog stays open with the
+// field focused to be typed again, and the data table gets its mode back.
+TEST_F(RangeDialogTest, AFieldHoldingNoNumberRefusesTheWholeConfirmation) {
+    Section().m_nFirstPoint = 10;  // 20 m
+    Section().m_nLastPoint = 100;  // 2 m
+    const struct {
+        const char *top, *bottom;
+        bool topRefused;
+    } cases[] = {{"abc", "15", true}, {"10", "1.234,5", false}, {"", "15", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.top) + " / " + c.bottom);
+        port.viewKindValue = 1;
+        std::vector<std::string> switches;
+        DlgTopBottom dialog(doc);
+        dialog.SetMode(true, true);
+        dialog.switchToWaveTrain = [&] {
+            switches.push_back("wave");
+            port.viewKindValue = 0;
+        };
+        dialog.switchToDataTable = [&] {
+            switches.push_back("table");
+            port.viewKindValue = 1;
+        };
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        Type(dialog.TopEdit(), QString::fromLatin1(c.top));
+        Type(dialog.BottomEdit(), QString::fromLatin1(c.bottom));
+        port.messages.clear();
+        Confirm(dialog);
+        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kEnterNumber)});
+        EXPECT_TRUE(dialog.isVisible());
+        QLineEdit* refused = c.topRefused ? dialog.TopEdit() : dialog.BottomEdit();
+        EXPECT_EQ(QApplication::focusWidget(), refused);
+        EXPECT_EQ(refused->selectedText(), refused->text());
+        EXPECT_EQ(Section().m_nFirstPoint, 10);
+        EXPECT_EQ(Section().m_nLastPoint, 100);
+        EXPECT_FALSE(doc.m_bRangeEdited);
+        EXPECT_EQ(switches.size() % 2, 0u);  // back in the data table
+        EXPECT_EQ(port.viewKindValue, 1);
     }
 }
 

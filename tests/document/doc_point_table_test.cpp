@@ -10,6 +10,7 @@
 
 #include "doc_edit_fixture.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ TEST_F(DocPointTable, TypedTimeSetsTheArrivalWithinTheWaveAsOneUndoStep) {
     const struct {
         const char* typed;
         int arrival;
-    } cases[] = {{"10", 0},    {"10.99   ", 0}, {"137", 127},
-                 {"45.7", 35}, {"137.0", 127},  {"\uFF14\uFF15\uFF0E\uFF17", 35}};
+    } cases[] = {{"10", 0},      {"10.49   ", 0}, {"10.99", 1},   {"137", 127},
+                 {"136.6", 127}, {"45.7", 36},    {"137.0", 127}, {"\uFF14\uFF15\uFF0E\uFF13", 35}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const int steps = undoSteps();
@@ -98,6 +99,34 @@ TEST_F(DocPointTable, TypedTimeSetsTheArrivalWithinTheWaveAsOneUndoStep) {
     const int steps = undoSteps();
     EXPECT_FALSE(doc->TableEditTime(5, "40"));
     EXPECT_EQ(undoSteps(), steps);
+}
+
+// A typed time takes the nearest sample: a time shown in the table ("%.1f"
+// of a sample's time) reads back as that sample, and half-way goes to the
+// later sample.
+TEST_F(DocPointTable, TypedTimeTakesTheNearestSample) {
+    CSamList& list = section(0);
+    list.m_fSampleInterval = 0.5f;
+    const struct {
+        const char* typed;
+        int arrival;
+    } cases[] = {{"50.4", 81}, {"50.2", 80}, {"50.25", 81}, {"50.24", 80}, {"73.5", 127}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(doc->TableEditTime(4, c.typed));
+        EXPECT_EQ(node(4).m_nArrival, c.arrival);
+    }
+    for (const float interval : {0.5f, 0.4f, 0.3f, 0.1f}) {
+        list.m_fSampleInterval = interval;
+        for (int sample = 0; sample < 128; ++sample) {
+            const std::string shown =
+                platform::formatC("%.1f", static_cast<double>(sample * interval + 10.0f));
+            SCOPED_TRACE(shown);
+            ASSERT_TRUE(doc->TableEditTime(4, shown));
+            ASSERT_EQ(node(4).m_nArrival, sample);
+        }
+    }
+    EXPECT_TRUE(port.messages.empty());
 }
 
 TEST_F(DocPointTable, TypedAmplitudeAboveTheWavePutsThePeakAtItsLargestSample) {

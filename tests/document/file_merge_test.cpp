@@ -96,7 +96,8 @@ TEST_F(FileMerge, TwoPilesMergeIntoTheSlotsOfTheirTubePairs) {
     EXPECT_EQ(m_session.SaveFilter(), msg::kFilterMergedCrossHole);
 
     const std::string merged = at("merged.CHZ");
-    m_session.SaveMerged(merged, {"TK-1", "2017-10-10", "P7", "unit", "site", "tester"});
+    m_session.SaveMerged(merged,
+                         {"TK-1", "2017-10-10", "P7", "unit", "site", "tester", {}, {}});
     EXPECT_TRUE(m_session.m_mergedNames[0].empty());  // cleared after saving
     EXPECT_FALSE(m_session.m_bMergeStarted);
 

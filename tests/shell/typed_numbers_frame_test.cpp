@@ -9,12 +9,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -235,4 +237,64 @@ TEST_F(TypedNumbersFrameTest, SpacingIsOneWholeNumberInTheFieldThePileAndTheFile
     ASSERT_TRUE(again.OnOpenDocument(result.string()));
     const float reread = again.m_pSections[static_cast<size_t>(doc->m_nCurSection)]->m_fSpacing;
     EXPECT_EQ(std::lround(reread * 1000.0f), 1200);  // mm
+}
+
+// A panel field refused when left by Tab, Shift+Tab or a click into another
+// field has the focus again once its message is answered, with the pile's
+// value back: keys typed next land in it, and the field the user went to
+// (桩号 among them) keeps its content.
+TEST_F(TypedNumbersFrameTest, RefusedPanelFieldHasTheFocusAgainAfterItsMessage) {
+    OpenPile();
+    CSectionForm& panel = *frame->SectionForm();
+    const struct {
+        const char* label;
+        QLineEdit* edit;
+        QString typed;
+        std::string message;
+    } fields[] = {
+        {"跨距", panel.SpacingEdit(), QStringLiteral("12.5"), std::string(msg::kEnterInteger)},
+        {"测试深度", panel.TestDepthEdit(), QStringLiteral("abc"), kEnterNumber},
+        {"深度修正", panel.DepthCorrectionEdit(), QStringLiteral("1.234,5"), kEnterNumber},
+    };
+    const std::vector<QLineEdit*> edits{panel.SectionCombo()->lineEdit(), panel.SpacingEdit(),
+                                        panel.PileNumberEdit(), panel.TestDepthEdit(),
+                                        panel.DepthCorrectionEdit()};
+    const auto texts = [&] {
+        std::vector<QString> all;
+        for (QLineEdit* edit : edits) all.push_back(edit->text());
+        return all;
+    };
+    enum class Leave { Tab, ShiftTab, Click };
+    for (const auto& field : fields) {
+        const std::size_t own = static_cast<std::size_t>(
+            std::find(edits.begin(), edits.end(), field.edit) - edits.begin());
+        for (const Leave leave : {Leave::Tab, Leave::ShiftTab, Leave::Click}) {
+            SCOPED_TRACE(std::string(field.label) + " by " +
+                         (leave == Leave::Tab        ? "Tab"
+                          : leave == Leave::ShiftTab ? "Shift+Tab"
+                                                     : "click"));
+            const std::vector<QString> before = texts();
+            Retype(field.edit, field.typed);
+            EXPECT_EQ(ModalTexts([&] {
+                          if (leave == Leave::Click)
+                              QTest::mouseClick(panel.PileNumberEdit(), Qt::LeftButton);
+                          else
+                              QTest::keyClick(
+                                  field.edit, Qt::Key_Tab,
+                                  leave == Leave::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
+                      }),
+                      std::vector<std::string>{field.message});
+            activate(*frame);  // the desktop gives the window back its activation
+            ASSERT_EQ(QApplication::focusWidget(), field.edit);
+            EXPECT_EQ(texts(), before);  // the pile's value back, every other field untouched
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+            EXPECT_EQ(field.edit->text(), QStringLiteral("7"));
+            for (std::size_t i = 0; i < edits.size(); ++i) {
+                if (i == own) continue;
+                EXPECT_EQ(edits[i]->text(), before[i]) << i;
+            }
+            field.edit->setText(before[own]);
+        }
+    }
+    EXPECT_FALSE(doc->IsModified());
 }

@@ -290,10 +290,10 @@ TEST_F(ChartViewTest, TypedTimeAndAmplitudeLandThroughTheDocumentAsOneUndoStepEa
     const int last = Section().GetCount() - 1;
     const CSamNode& point = *Section().m_nodes[static_cast<size_t>(last - 10)];
     TypeInto(10, kTime, QStringLiteral("155.5"));
-    // (155.5 - 10 us delay) / 0.4 us = 363.75 samples.
-    EXPECT_EQ(point.m_nArrival, 363);
+    // (155.5 - 10 us delay) / 0.4 us = 363.75 samples: the nearest is 364.
+    EXPECT_EQ(point.m_nArrival, 364);
     EXPECT_EQ(UndoSteps(), 1);
-    EXPECT_EQ(Cell(10, kTime), toQt(platform::formatC("%.1f   ", 363 * 0.4f + 10.0f)));
+    EXPECT_EQ(Cell(10, kTime), toQt(platform::formatC("%.1f   ", 364 * 0.4f + 10.0f)));
     // A time outside the recorded window (the 10 us delay to the last of
     // 1024 samples) is refused naming it: the pick never moves to its edge.
     const QString cell = Cell(10, kTime);
@@ -301,7 +301,7 @@ TEST_F(ChartViewTest, TypedTimeAndAmplitudeLandThroughTheDocumentAsOneUndoStepEa
         SCOPED_TRACE(typed);
         port.messages.clear();
         TypeInto(10, kTime, QString::fromLatin1(typed));
-        EXPECT_EQ(point.m_nArrival, 363);
+        EXPECT_EQ(point.m_nArrival, 364);
         EXPECT_EQ(Cell(10, kTime), cell);
         EXPECT_EQ(port.messages,
                   std::vector<std::string>{"请输入一个介于 10 和 419.2 之间的数字。"});
