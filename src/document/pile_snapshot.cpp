@@ -85,7 +85,8 @@ void PileSnapshot::keepCopy() {
     const std::filesystem::path kept =
         folder.parent_path() /
         (std::string(kKeptPrefix) + name.substr(platform::kPileCopyFolderPrefix.size()));
-    if (m_folder->GiveAway(kept)) m_copy = (kept / std::filesystem::path(m_copy).filename()).string();
+    if (m_folder->GiveAway(kept))
+        m_copy = (kept / std::filesystem::path(m_copy).filename()).string();
 }
 
 void PileSnapshot::restore() {

@@ -69,8 +69,9 @@ std::optional<std::string> SavedFileReopenRefusal(const std::string& target,
     const std::filesystem::path temp = platform::temporaryFolder();
     const platform::OwnedFolder folder(temp, platform::kSaveCheckFolderPrefix);
     if (!folder.made())
-        throw FileError(platform::TemporaryFolderFailureText(msg::kSaveCheckFailed, temp, folder.error()),
-                        folder.error());
+        throw FileError(
+            platform::TemporaryFolderFailureText(msg::kSaveCheckFailed, temp, folder.error()),
+            folder.error());
     const std::string name = std::filesystem::path(target).filename().string();
     try {
         write((folder.path() / name).string());

@@ -145,8 +145,8 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
     const std::filesystem::path temp = platform::temporaryFolder();
     m_folder = std::make_unique<platform::OwnedFolder>(temp, platform::kUnpackFolderPrefix);
     if (!m_folder->made())
-        throw FileError(platform::TemporaryFolderFailureText(msg::kZipUnpackFailed, temp,
-                                                             m_folder->error()));
+        throw FileError(
+            platform::TemporaryFolderFailureText(msg::kZipUnpackFailed, temp, m_folder->error()));
     m_textPath = (m_folder->path() / textName).string();
     try {
         for (const std::string& wanted : {textName, wavesName})

@@ -23,8 +23,8 @@ void removeTemporaryFoldersOfEndedRuns() {
         removeEndedOwnedFolders(folder, prefix);
 }
 
-std::string TemporaryFolderFailureText(std::string_view failText, const std::filesystem::path& folder,
-                                       int error) {
+std::string TemporaryFolderFailureText(std::string_view failText,
+                                       const std::filesystem::path& folder, int error) {
     // The reasons for a file speak of the folder it lies in; here the folder
     // itself is meant.
     std::string reason;
@@ -34,7 +34,8 @@ std::string TemporaryFolderFailureText(std::string_view failText, const std::fil
         reason = msg::kTemporaryFolderNoWriting;
     else
         reason = WriteErrorReason(error);
-    return std::string(failText) + FormatMessage(msg::kTemporaryFolderFailed, {folder.string(), reason});
+    return std::string(failText) +
+           FormatMessage(msg::kTemporaryFolderFailed, {folder.string(), reason});
 }
 
 }  // namespace platform

@@ -27,7 +27,7 @@ void removeTemporaryFoldersOfEndedRuns();
 
 // `failText`, then the temporary folder `folder` and why a working folder
 // cannot be made or written there for the error number `error`.
-std::string TemporaryFolderFailureText(std::string_view failText, const std::filesystem::path& folder,
-                                       int error);
+std::string TemporaryFolderFailureText(std::string_view failText,
+                                       const std::filesystem::path& folder, int error);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // The open pile kept aside by the report and printing commands: its
-// unsaved changes come back bound to its own file, and a copy that cannot be read back stays where
-// the message says instead of being deleted.
+// unsaved changes come back bound to its own file, also after a start in
+// another process-id space; a copy that cannot be read back stays where the
+// message says instead of being deleted; the copy of a killed run goes at
+// the next start.
 #include "document/pile_snapshot.h"
 
 #include <gtest/gtest.h>
