@@ -6,14 +6,12 @@
 #include "model/helpers.h"
 #include "platform/messages.h"
 #include "platform/owned_folder.h"
+#include "platform/temporary_folder.h"
 
 namespace {
 
-// A copy's folder carries the id of the process that made it (an owned
-// folder), so that the copies of runs that ended without removing theirs
-// (killed midway) can be told from those of runs still going.
-constexpr std::string_view kFolderPrefix = "veltor-snapshot-";
-// A copy the user was told about is kept under another name.
+// A copy the user was told about is kept under another name, which no
+// start removes.
 constexpr std::string_view kKeptPrefix = "veltor-pile-copy-";
 
 std::string fileNameOf(const std::string& path) {
@@ -22,16 +20,6 @@ std::string fileNameOf(const std::string& path) {
 }
 
 }  // namespace
-
-void removeStaleSnapshots(const std::filesystem::path& tempFolder) {
-    platform::removeEndedOwnedFolders(tempFolder, kFolderPrefix);
-}
-
-void removeStaleSnapshots() {
-    std::error_code error;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    if (!error) removeStaleSnapshots(temp);
-}
 
 PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc(doc) {
     m_filePath = doc.m_strFilePath;
@@ -46,22 +34,30 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     m_outInstrument = doc.m_outHeader.m_strInstrument;
     if (doc.m_strFilePath == msg::kUntitled) return;
 
-    std::error_code error;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
-    if (!error) m_folder = platform::makeOwnedFolder(temp, kFolderPrefix);
+    // Held by this run until the copy goes, so that no start, here or in
+    // another process-id space sharing the temporary folder, takes it.
+    const std::filesystem::path temp = platform::temporaryFolder();
+    m_folder = std::make_unique<platform::OwnedFolder>(temp, platform::kPileCopyFolderPrefix);
+    if (!m_folder->made()) {
+        m_failed = true;
+        doc.Port().showMessage(
+            platform::TemporaryFolderFailureText(failedText, temp, m_folder->error()));
+        m_folder.reset();
+        return;
+    }
     const std::string name = fileNameOf(doc.m_strFilePath);
     // The copy is written in the file's own kind, which may have no place for
     // marked oblique areas or a long instrument model: the restore puts them
     // back.
-    if (m_folder.empty() || name.empty() ||
-        !doc.OnSaveDocument((m_folder / name).string(), CVeltorDoc::Unkept::KeptByCaller)) {
+    if (name.empty() ||
+        !doc.OnSaveDocument((m_folder->path() / name).string(), CVeltorDoc::Unkept::KeptByCaller)) {
         m_failed = true;
         restorePaths();
         doc.Port().showMessage(failedText);
         return;
     }
     doc.SetFileStanding(m_standing);
-    m_copy = (m_folder / name).string();
+    m_copy = (m_folder->path() / name).string();
     // A pile read from a result text is written as the container.
     if (extensionKind(m_copy) == ExtensionKind::Chs) m_copy = replacePathTail(m_copy, "P");
     // The save bound the pile to the copy; until the restore it keeps
@@ -69,10 +65,7 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     restorePaths();
 }
 
-PileSnapshot::~PileSnapshot() {
-    std::error_code error;
-    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, error);
-}
+PileSnapshot::~PileSnapshot() = default;
 
 void PileSnapshot::restorePaths() {
     m_doc.m_strFilePath = m_filePath;
@@ -87,14 +80,13 @@ void PileSnapshot::restorePaths() {
 }
 
 void PileSnapshot::keepCopy() {
-    const std::filesystem::path folder = m_folder;
-    m_folder.clear();
+    const std::filesystem::path folder = m_folder->path();
     const std::string name = folder.filename().string();
     const std::filesystem::path kept =
-        folder.parent_path() / (std::string(kKeptPrefix) + name.substr(kFolderPrefix.size()));
-    std::error_code error;
-    std::filesystem::rename(folder, kept, error);
-    if (!error) m_copy = (kept / std::filesystem::path(m_copy).filename()).string();
+        folder.parent_path() /
+        (std::string(kKeptPrefix) + name.substr(platform::kPileCopyFolderPrefix.size()));
+    if (m_folder->GiveAway(kept))
+        m_copy = (kept / std::filesystem::path(m_copy).filename()).string();
 }
 
 void PileSnapshot::restore() {

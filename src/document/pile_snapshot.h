@@ -3,14 +3,15 @@
 // document (the multi-pile reports, continuous printing), and put back
 // afterwards. Any open file is kept, whatever its sections show: its header,
 // unsaved changes, marked oblique areas and instrument model must come back.
-// The pile is written into a fresh private temporary folder (never beside a
-// user's file or into the data folder); until the restore it stays bound to
-// its own file. The restore reopens it and binds it again with its modified flag; the folder
-// goes with the object, also when the command ends early or throws, except
-// when the pile could not be read back: then the copy stays where the
-// message says. A copy left by a run that was killed is removed by the next
-// start (removeStaleSnapshots).
-#include <filesystem>
+// The pile is written into a fresh private folder in the temporary folder
+// (never beside a user's file or into the data folder), held by this run
+// (platform/temporary_folder.h); until the restore it stays bound to its
+// own file. The restore reopens it and binds it again with its modified
+// flag; the folder goes with the object, also when the command ends early
+// or throws, except when the pile could not be read back: then the copy
+// stays where the message says. A copy left by a run that was killed is
+// removed by the next start.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,18 +21,15 @@
 #include "document/file_standing.h"
 
 class CVeltorDoc;
-
-// Removes the copies in `tempFolder` whose run has ended (a killed print or
-// report leaves its copy behind); copies of runs still going, and copies the
-// user was told were kept, stay. The second form takes the system's
-// temporary folder.
-void removeStaleSnapshots(const std::filesystem::path& tempFolder);
-void removeStaleSnapshots();
+namespace platform {
+class OwnedFolder;
+}
 
 class PileSnapshot {
 public:
     // Saves the open pile; with no file open restore() empties the
-    // document. When the copy cannot be written `failedText` is shown and
+    // document. When the copy cannot be written `failedText` is shown (with
+    // the temporary folder and why, when no folder can be made there) and
     // failed() is true.
     PileSnapshot(CVeltorDoc& doc, std::string_view failedText);
     ~PileSnapshot();
@@ -46,11 +44,11 @@ public:
 
 private:
     void restorePaths();
-    // Moves the copy out of the way of removeStaleSnapshots.
+    // Leaves the copy to the user, out of the way of every start.
     void keepCopy();
 
     CVeltorDoc& m_doc;
-    std::filesystem::path m_folder;
+    std::unique_ptr<platform::OwnedFolder> m_folder;
     std::string m_copy;  // the path the saved pile reopens from
     std::string m_filePath;
     std::string m_openedPath;

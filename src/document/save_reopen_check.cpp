@@ -10,6 +10,7 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/owned_folder.h"
+#include "platform/temporary_folder.h"
 
 namespace {
 
@@ -65,17 +66,26 @@ std::optional<std::string> SavedFileReopenRefusal(const std::string& target,
                                                   const std::string& reopened,
                                                   const PileWriter& write,
                                                   SectionPointers sections, bool rangeOnly) {
-    std::error_code error;
-    const platform::OwnedFolder folder(std::filesystem::temp_directory_path(error),
-                                       "veltor-save-check");
-    if (error || !folder.made()) throw FileError(msg::kZipTempFailed);
+    const std::filesystem::path temp = platform::temporaryFolder();
+    const platform::OwnedFolder folder(temp, platform::kSaveCheckFolderPrefix);
+    if (!folder.made())
+        throw FileError(
+            platform::TemporaryFolderFailureText(msg::kSaveCheckFailed, temp, folder.error()),
+            folder.error());
     const std::string name = std::filesystem::path(target).filename().string();
     try {
         write((folder.path() / name).string());
     } catch (const FileError& failure) {
-        // The copy is the save's own business: its failure is told of the
-        // target's folder, where the save would have written.
-        throw FileError(inTargetFolder(failure.text(), folder.path(), target), failure.error());
+        // The system's refusal (a full or read-only temporary folder) is the
+        // temporary folder's, never the target's, which was not written.
+        if (failure.error() != 0)
+            throw FileError(
+                platform::TemporaryFolderFailureText(msg::kSaveCheckFailed, temp, failure.error()),
+                failure.error());
+        // What the writer refuses of the pile itself is the save's own
+        // business: it is told of the target's folder, where the save would
+        // have written.
+        throw FileError(inTargetFolder(failure.text(), folder.path(), target));
     }
 
     auto pile = std::make_unique<CheckedPile>();

@@ -2,8 +2,6 @@
 // the text's length) and zip-packed results.
 #include "files/result_container.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -18,6 +16,8 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "platform/owned_folder.h"
+#include "platform/temporary_folder.h"
 
 namespace {
 
@@ -34,15 +34,6 @@ constexpr int kObliqueCandidates = 10;
 void fitPileLengthToRanges(PileHeaderRecord& copy, SectionPointers sections) {
     if (const std::optional<float> length = analysedRangesLength(sections))
         copy.m_fPileLength = *length;
-}
-
-// A fresh folder only this user can enter, in the system's temporary folder.
-std::filesystem::path makePrivateFolder() {
-    std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / "veltor-result-XXXXXX").string();
-    if (error || !mkdtemp(pattern.data())) throw FileError(msg::kZipTempFailed);
-    return pattern;
 }
 
 // The archive's members for a message: "a.CHS、b.CHR", or "无".
@@ -149,22 +140,26 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
         if (!IsFolderEntry(member)) names.push_back(std::move(member));
     }
     checkPairIsPacked(names, members, textName, wavesName);
-    m_folder = makePrivateFolder();
-    m_textPath = (m_folder / textName).string();
+    // A fresh folder only this user can enter, held by this run while the
+    // pair is read.
+    const std::filesystem::path temp = platform::temporaryFolder();
+    m_folder = std::make_unique<platform::OwnedFolder>(temp, platform::kUnpackFolderPrefix);
+    if (!m_folder->made())
+        throw FileError(
+            platform::TemporaryFolderFailureText(msg::kZipUnpackFailed, temp, m_folder->error()));
+    m_textPath = (m_folder->path() / textName).string();
     try {
         for (const std::string& wanted : {textName, wavesName})
-            zip.ExtractMember(wanted, m_folder / wanted);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-        throw;
+            zip.ExtractMember(wanted, m_folder->path() / wanted);
+    } catch (const FileError& failure) {
+        if (failure.text() != msg::kZipUnpackFailed) throw;
+        throw FileError(
+            platform::TemporaryFolderFailureText(msg::kZipUnpackFailed, temp, failure.error()),
+            failure.error());
     }
 }
 
-UnpackedResult::~UnpackedResult() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
-}
+UnpackedResult::~UnpackedResult() = default;
 
 int CountObliqueSections(SectionPointers sections) {
     return static_cast<int>(std::count_if(sections.begin(), sections.end(), [](const CSamList* s) {

@@ -3,7 +3,7 @@
 // and its waves x.CHR. The pair is unpacked only into a private temporary
 // folder, never beside the archive, and the folder goes when the read ends,
 // whether it succeeded or not.
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,10 @@
 // files (folder entries aside); the other readers take it from any archive.
 enum class PackedMembers { ExactlyTwo, Any };
 
+namespace platform {
+class OwnedFolder;
+}
+
 // The result pair of an archive, unpacked into a fresh private folder that
 // is removed with the object. The pair's names match with A-Z in either
 // case; folder entries hold no file and are passed over. A member name
@@ -20,7 +24,9 @@ enum class PackedMembers { ExactlyTwo, Any };
 // (msg::kZipMemberHasPath); an archive that cannot be read throws its
 // FileError; one that does not hold the pair, or holds more files than
 // the pair with PackedMembers::ExactlyTwo, throws a text naming what is
-// missing and what the archive holds.
+// missing and what the archive holds; a temporary folder that takes no
+// folder or file (missing, read-only, full) throws msg::kZipUnpackFailed
+// with the folder and why.
 class UnpackedResult {
 public:
     UnpackedResult(const std::string& archivePath, PackedMembers members);
@@ -33,7 +39,7 @@ public:
     const std::string& TextPath() const { return m_textPath; }
 
 private:
-    std::filesystem::path m_folder;
+    std::unique_ptr<platform::OwnedFolder> m_folder;
     std::string m_textPath;
 };
 

@@ -3,6 +3,7 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <utility>
 
@@ -147,12 +148,12 @@ void ZipArchive::ExtractMember(std::string_view name,
     std::uint64_t packed = 0;
     if (!seekMember(name, packed)) throw FileError(msg::kZipReadFailed);
     std::FILE* out = std::fopen(destination.c_str(), "wbx");
-    if (!out) throw FileError(msg::kZipTempFailed);
+    if (!out) throw FileError(msg::kZipUnpackFailed, errno);
     try {
         inflateCurrentMember(static_cast<unzFile>(m_handle), packed,
                              [out](const char* data, size_t size) {
                                  if (std::fwrite(data, 1, size, out) != size)
-                                     throw FileError(msg::kZipTempFailed);
+                                     throw FileError(msg::kZipUnpackFailed, errno);
                              });
     } catch (...) {
         std::fclose(out);
@@ -160,8 +161,9 @@ void ZipArchive::ExtractMember(std::string_view name,
         throw;
     }
     if (std::fclose(out) != 0) {
+        const int error = errno;
         std::filesystem::remove(destination);
-        throw FileError(msg::kZipTempFailed);
+        throw FileError(msg::kZipUnpackFailed, error);
     }
 }
 

@@ -44,7 +44,8 @@ public:
     // one of a packing ratio beyond kMaxZipRatio msg::kZipRatioTooHigh (both
     // also when the archive's directory says so); a damaged member, a wrong
     // checksum or an absent member msg::kZipReadFailed; a file that cannot
-    // be written msg::kZipTempFailed. A failed member leaves no file.
+    // be written msg::kZipUnpackFailed with the system's error number. A
+    // failed member leaves no file.
     void ExtractMember(std::string_view name, const std::filesystem::path& destination) const;
     // The member's bytes, within the same bounds and with the same errors.
     std::string ReadMember(std::string_view name) const;

@@ -77,6 +77,13 @@ inline constexpr std::string_view kWriteReasonTemporaryRemoved = "写好的临�
 inline constexpr std::string_view kWriteReasonStale = "网络上的文件已失效，请重新连接后再试";
 inline constexpr std::string_view kWriteReasonUnknown = "写入失败";
 inline constexpr std::string_view kWriteReasonOther = "系统错误（错误号%d）";
+// A working folder of the program in the system's temporary folder that
+// cannot be made or written: after the text of what was refused, the
+// temporary folder and why (a kWriteReason text, or one of the two below
+// that speak of the folder itself).
+inline constexpr std::string_view kTemporaryFolderFailed = "\n临时文件夹“%s”：%s。";
+inline constexpr std::string_view kTemporaryFolderMissing = "该文件夹不存在";
+inline constexpr std::string_view kTemporaryFolderNoWriting = "该文件夹不允许写入";
 // Follow the text of a failed write: the file and why, or only why when
 // the text names the file already.
 inline constexpr std::string_view kWriteFailedFile = "\n文件“%s”：%s。";
@@ -156,7 +163,9 @@ inline constexpr std::string_view kCreateChpWavesFailed = "创建CHP/CHD文件�
 inline constexpr std::string_view kZipOpenFailed = "打开压缩结果文件失败！";
 inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件失败！";
 inline constexpr std::string_view kZipMemberHasPath = "压缩结果文件中的文件名含有路径，拒绝读取！";
-inline constexpr std::string_view kZipTempFailed = "创建临时文件夹失败！";
+// The pair could not be unpacked into the temporary folder (followed by
+// kTemporaryFolderFailed).
+inline constexpr std::string_view kZipUnpackFailed = "无法在临时文件夹中解压压缩结果文件！";
 // %s: the missing member(s), then the members the archive holds.
 inline constexpr std::string_view kZipPairMissing = "压缩结果文件中没有“%s”（其中的文件：%s）！";
 // %s %s: the two members opening takes; %d and %s: what the archive holds.
@@ -203,6 +212,9 @@ inline constexpr std::string_view kSaveWouldNotReopen =
     "文件“%s”保存后将无法再次打开，未保存！原因：%s";
 inline constexpr std::string_view kSaveWouldLosePoints =
     "文件“%s”保存后再次打开时将少%d个测点，未保存！";
+// The copy such a save opens first could not be written into the temporary
+// folder (followed by kTemporaryFolderFailed): the target is not at fault.
+inline constexpr std::string_view kSaveCheckFailed = "无法在临时文件夹中写入检查用的副本，未保存！";
 inline constexpr std::string_view kKeywordTextTubeCount =
     "文本格式数据文件需要2至5根声测管，无法保存为此格式！";
 // Saving as x.CHS writes the container x.CHP: "保存为结果文件将写入“" + path + "”...".

@@ -1,13 +1,14 @@
 #include "platform/owned_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "platform/run_lock.h"
 
@@ -21,6 +22,12 @@ constexpr size_t kRandomTail = 6;
 // The file of an owned folder whose lock its run holds; no page or part
 // file is so named.
 constexpr const char* kRunLockFile = "run";
+// A fresh folder that a sweep took for an ended run's before its run held
+// the lock is made again, at most so many times.
+constexpr int kMakeAttempts = 8;
+// How deep a sweep goes into an ended run's folder (the program makes one
+// level of folders in it); what lies deeper stays, and so does the folder.
+constexpr int kMaxSweptDepth = 8;
 
 bool isLetterOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -43,18 +50,17 @@ std::optional<unsigned long long> decimalOf(std::string_view digits) {
     return value;
 }
 
-// The process id of a name "<prefix><pid>-XXXXXX"; none for any other name,
-// so that a user's folder that merely starts with the prefix is never taken
-// for one of ours.
-std::optional<pid_t> ownerOf(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix)) return std::nullopt;
+// A name "<prefix><pid>-XXXXXX", so that a user's folder that merely starts
+// with the prefix is never taken for one of ours. The process id only
+// shapes the name: whether its run has ended is told by its lock.
+bool isOwnedName(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix)) return false;
     const std::string_view rest = name.substr(prefix.size());
     if (rest.size() < kRandomTail + 2 || rest[rest.size() - kRandomTail - 1] != '-' ||
         !isRandomTail(rest.substr(rest.size() - kRandomTail)))
-        return std::nullopt;
+        return false;
     const auto pid = decimalOf(rest.substr(0, rest.size() - kRandomTail - 1));
-    if (!pid || *pid == 0 || *pid > 0x7fffffff) return std::nullopt;
-    return static_cast<pid_t>(*pid);
+    return pid && *pid != 0 && *pid <= 0x7fffffff;
 }
 
 // A link of a listing: "<pid>-XXXXXX-<inode>".
@@ -69,7 +75,7 @@ std::optional<ListedName> parseListedName(std::string_view name) {
     if (dash == std::string_view::npos) return std::nullopt;
     const auto inode = decimalOf(name.substr(dash + 1));
     const std::string_view owned = name.substr(0, dash);
-    if (!inode || !ownerOf(owned, "")) return std::nullopt;
+    if (!inode || !isOwnedName(owned, "")) return std::nullopt;
     return ListedName{std::string(owned), std::string(owned.substr(owned.size() - kRandomTail)),
                       *inode};
 }
@@ -78,28 +84,115 @@ std::string listedName(std::string_view owned, std::uint64_t inode) {
     return std::string(owned) + "-" + std::to_string(inode);
 }
 
-// Only a process that is gone for certain has ended: one we may not signal
-// still runs.
-bool hasEnded(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+// A descriptor closed with the object.
+class ScopedFd {
+public:
+    explicit ScopedFd(int fd = -1) : m_fd(fd) {}
+    ~ScopedFd() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ScopedFd(const ScopedFd&) = delete;
+    ScopedFd& operator=(const ScopedFd&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
 
-// Whether the run that made the owned folder open as `folder` has ended:
-// told by the lock on its file "run", or, for a folder without one, by its
-// process id in this process-id space.
-bool folderRunHasEnded(int folder, pid_t pid) {
-    const int lock = ::openat(folder, kRunLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (lock < 0) return errno == ENOENT && hasEnded(pid);
-    struct stat info {};
-    const bool ended = ::fstat(lock, &info) == 0 && S_ISREG(info.st_mode) &&
-                       lockHolderOf(lock) == LockHolder::Ended;
-    ::close(lock);
-    return ended;
-}
+private:
+    int m_fd;
+};
 
 // The entry `leaf` of the folder open as `parent`, opened without following
 // a link; -1 with errno set (ELOOP for a link).
 int openEntry(int parent, const std::string& leaf, bool folder) {
     const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (folder ? O_DIRECTORY : 0);
     return ::openat(parent, leaf.c_str(), flags);
+}
+
+// The lock file of the owned folder open as `folder`, opened and held
+// shared when the run that made the folder has ended for certain: the
+// file is this user's and no run holds its lock. -1 otherwise (a run
+// holds it, the folder has none, the file system takes no locks), with
+// errno ENOENT when the folder has none.
+int endedRunLockOf(int folder) {
+    const int lock = openEntry(folder, kRunLockFile, false);
+    if (lock < 0) return -1;
+    struct stat info {};
+    if (::fstat(lock, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        holdEndedRunLock(lock))
+        return lock;
+    ::close(lock);
+    errno = EBUSY;
+    return -1;
+}
+
+// Removes everything in the folder open as `folder`, never through a link
+// (a link goes as an entry), but for the lock file of an owned folder
+// (depth 0), which goes last so that a folder that could not be emptied
+// stays a later sweep's; true when nothing else is left.
+bool emptyFolder(int folder, int depth) {
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0) ::close(listed);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && (depth > 0 || name != kRunLockFile))
+            names.emplace_back(name);
+    }
+    ::closedir(entries);
+    bool whole = true;
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            const ScopedFd inner(depth < kMaxSweptDepth ? openEntry(folder, name, true) : -1);
+            whole = inner.valid() && emptyFolder(inner.get(), depth + 1) &&
+                    ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 && whole;
+        } else if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) {
+            whole = false;
+        }
+    }
+    return whole;
+}
+
+// What a sweep made of an entry.
+enum class Swept { Removed, Kept, NotOurs };
+
+// Removes the owned folder `leaf` of the folder open as `parent` (at
+// `path`) when it is this user's, has the inode `inode` when one is given,
+// and its run has ended for certain, settled first by `settle`. A folder
+// without a lock file goes only when it is empty (its run was cut off before
+// it took the lock; a run that is making it makes another).
+Swept sweepOwnedFolder(int parent, const std::string& leaf, const fs::path& path,
+                       std::optional<std::uint64_t> inode, const SettleLeftover& settle) {
+    const ScopedFd folder(openEntry(parent, leaf, true));
+    if (!folder.valid()) {
+        const bool gone = errno == ENOENT || errno == ELOOP || errno == ENOTDIR;
+        return gone ? Swept::NotOurs : Swept::Kept;
+    }
+    struct stat info {};
+    if (::fstat(folder.get(), &info) != 0) return Swept::Kept;
+    if (info.st_uid != ::geteuid() || (inode && static_cast<std::uint64_t>(info.st_ino) != *inode))
+        return Swept::NotOurs;
+    const ScopedFd lock(endedRunLockOf(folder.get()));
+    if (!lock.valid()) {
+        if (errno == ENOENT && ::unlinkat(parent, leaf.c_str(), AT_REMOVEDIR) == 0)
+            return Swept::Removed;
+        return Swept::Kept;
+    }
+    if (settle && !settle(path)) return Swept::Kept;
+    if (!emptyFolder(folder.get(), 0) ||
+        (::unlinkat(folder.get(), kRunLockFile, 0) != 0 && errno != ENOENT))
+        return Swept::Kept;
+    // Only the folder judged: settling may have moved it, and nothing else
+    // of its name is removed in its stead.
+    struct stat now {};
+    if (::fstatat(parent, leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(now.st_mode) &&
+        now.st_ino == info.st_ino && now.st_dev == info.st_dev)
+        ::unlinkat(parent, leaf.c_str(), AT_REMOVEDIR);
+    return Swept::Removed;
 }
 
 // What a listing's link says about the entry it names.
@@ -125,27 +218,23 @@ void forEachListing(const fs::path& listing, Visit visit) {
     }
 }
 
-// Judges the entry a link names, opened as the link records it: the
-// folder holding it followed as the run that made it did, the entry itself
-// not through a link. `ended` judges the opened entry's run.
-template <class Ended>
-Listed judgeListed(const fs::path& path, const ListedName& name, bool folder, Ended ended) {
-    const int parent = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) return errno == ENOENT || errno == ENOTDIR ? Listed::NotOurs : Listed::InDoubt;
-    const std::string leaf = path.filename().string();
-    const int fd = openEntry(parent, leaf, folder);
-    ::close(parent);
-    if (fd < 0) {
+// Judges the temporary a link names, opened as the link records it: the
+// folder holding it followed as the run that made it did, the temporary
+// itself not through a link.
+Listed judgeListedTemporary(const fs::path& path, const ListedName& name) {
+    const ScopedFd parent(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid())
+        return errno == ENOENT || errno == ENOTDIR ? Listed::NotOurs : Listed::InDoubt;
+    const ScopedFd file(openEntry(parent.get(), path.filename().string(), false));
+    if (!file.valid()) {
         const bool gone = errno == ENOENT || errno == ELOOP || errno == ENOTDIR || errno == ENXIO;
         return gone ? Listed::NotOurs : Listed::InDoubt;
     }
     struct stat info {};
-    Listed verdict = Listed::NotOurs;
-    if (::fstat(fd, &info) == 0 && (folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode)) &&
-        static_cast<std::uint64_t>(info.st_ino) == name.inode)
-        verdict = ended(fd) ? Listed::Ours : Listed::Running;
-    ::close(fd);
-    return verdict;
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_ino) != name.inode)
+        return Listed::NotOurs;
+    return lockHolderOf(file.get()) == LockHolder::Ended ? Listed::Ours : Listed::Running;
 }
 
 // The entry still is the one judged (the same inode, not a link).
@@ -172,52 +261,37 @@ bool isTemporaryName(std::string_view leaf, std::string_view tail) {
 
 }  // namespace
 
-fs::path makeOwnedFolder(const fs::path& parent, std::string_view prefix) {
-    std::string pattern =
-        (parent / (std::string(prefix) + std::to_string(getpid()) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 void removeEndedOwnedFolders(const fs::path& parent, std::string_view prefix,
                              const SettleLeftover& settle) {
-    const int parentFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0) return;
+    const ScopedFd parentFd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parentFd.valid()) return;
     std::error_code error;
     for (fs::directory_iterator entry(parent, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string leaf = entry->path().filename().string();
-        const auto owner = ownerOf(leaf, prefix);
-        if (!owner) continue;
-        const int folder = openEntry(parentFd, leaf, true);
-        if (folder < 0) continue;  // a link, a file: not ours
-        const bool ended = folderRunHasEnded(folder, *owner);
-        ::close(folder);
-        if (!ended || (settle && !settle(entry->path()))) continue;
-        std::error_code ignored;
-        fs::remove_all(entry->path(), ignored);
+        if (isOwnedName(leaf, prefix))
+            sweepOwnedFolder(parentFd.get(), leaf, entry->path(), std::nullopt, settle);
     }
-    ::close(parentFd);
 }
 
 void removeEndedListedFolders(const fs::path& listing, const SettleLeftover& settle) {
     forEachListing(listing, [&settle](const fs::path& link, const ListedName& name) {
         const fs::path folder = listedPath(link);
         const std::string leaf = folder.filename().string();
-        const auto owner = ownerOf(name.owned, "");
-        Listed verdict = Listed::NotOurs;
-        // The folder carries the link's own "-<pid>-XXXXXX": anything else it points at stays.
+        Swept swept = Swept::NotOurs;
+        // The folder carries the link's own "-<pid>-XXXXXX": anything else it
+        // points at stays. The folder holding it is followed as its run did.
         if (!folder.empty() && leaf.size() > name.owned.size() + 1 &&
-            leaf.ends_with("-" + name.owned))
-            verdict = judgeListed(folder, name, true,
-                                  [&owner](int fd) { return folderRunHasEnded(fd, *owner); });
-        if (verdict == Listed::Running || verdict == Listed::InDoubt) return;
-        std::error_code ignored;
-        if (verdict == Listed::Ours) {
-            if (settle && !settle(folder)) return;
-            if (stillTheListed(folder, name)) fs::remove_all(folder, ignored);
+            leaf.ends_with("-" + name.owned)) {
+            const ScopedFd parent(
+                ::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (parent.valid())
+                swept = sweepOwnedFolder(parent.get(), leaf, folder, name.inode, settle);
+            else if (errno != ENOENT && errno != ENOTDIR)
+                swept = Swept::Kept;
         }
-        fs::remove(link, ignored);
+        std::error_code ignored;
+        if (swept != Swept::Kept) fs::remove(link, ignored);
     });
 }
 
@@ -244,9 +318,7 @@ void removeEndedListedTemporaries(const fs::path& listing, const SettleLeftover&
         Listed verdict = Listed::NotOurs;
         // ".<name>.XXXXXX" with the link's own tail: anything else it points at stays.
         if (!file.empty() && isTemporaryName(file.filename().string(), name.tail))
-            verdict = judgeListed(file, name, false, [](int fd) {
-                return lockHolderOf(fd) == LockHolder::Ended;
-            });
+            verdict = judgeListedTemporary(file, name);
         if (verdict == Listed::Running || verdict == Listed::InDoubt) return;
         std::error_code ignored;
         if (verdict == Listed::Ours) {
@@ -262,12 +334,9 @@ OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix, const 
                          const SettleLeftover& settle) {
     removeEndedOwnedFolders(parent, prefix, settle);
     if (!listing.empty()) removeEndedListedFolders(listing, settle);
-    m_path = makeOwnedFolder(parent, prefix);
-    if (m_path.empty()) return;
-    m_lock = ::open((m_path / kRunLockFile).c_str(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_lock >= 0) holdRunLock(m_lock);
-    if (listing.empty()) return;
+    for (int attempt = 0; attempt < kMakeAttempts && !made(); ++attempt)
+        if (!makeHeld(parent, prefix)) return;
+    if (!made() || listing.empty()) return;
     struct stat info {};
     if (::lstat(m_path.c_str(), &info) != 0) return;
     const std::string name = m_path.filename().string();
@@ -277,6 +346,48 @@ OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix, const 
     fs::create_directories(listing, error);
     fs::create_directory_symlink(fs::absolute(m_path, error), link, error);
     if (!error) m_link = link;
+}
+
+bool OwnedFolder::makeHeld(const fs::path& parent, std::string_view prefix) {
+    std::string folder =
+        (parent / (std::string(prefix) + std::to_string(getpid()) + "-XXXXXX")).string();
+    if (!mkdtemp(folder.data())) {
+        m_error = errno;
+        return false;
+    }
+    const int lock = ::open((folder + "/" + kRunLockFile).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (lock < 0) {
+        m_error = errno;
+        ::rmdir(folder.c_str());
+        return m_error == ENOENT;  // swept away while still empty
+    }
+    // A sweep that found the fresh lock file free holds it while it removes
+    // the folder: once it lets go, the file is ours or gone. On a file
+    // system that takes no locks the folder simply stays should the run be
+    // killed.
+    waitForRunLock(lock);
+    struct stat info {};
+    if (::fstat(lock, &info) != 0 || info.st_nlink == 0) {
+        ::close(lock);
+        ::rmdir(folder.c_str());
+        return true;
+    }
+    m_path = folder;
+    m_lock = lock;
+    return true;
+}
+
+bool OwnedFolder::GiveAway(const fs::path& to) {
+    if (!made() || m_kept) return false;
+    std::error_code error;
+    fs::rename(m_path, to, error);
+    if (!error) m_path = to;
+    // Without its lock file a folder that holds anything is no sweep's.
+    ::unlink((m_path / kRunLockFile).c_str());
+    if (!m_link.empty()) fs::remove(m_link, error);
+    Keep();
+    return m_path == to;
 }
 
 void OwnedFolder::Keep() {

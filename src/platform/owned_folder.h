@@ -1,12 +1,15 @@
 #pragma once
 // Working folders that say whose they are: a name "<prefix><pid>-XXXXXX"
-// carries the id of the process that made it, and a run that works in the
-// folder holds the lock (run_lock.h) of the file "run" in it, so that the
-// folders a killed run left behind (pile copies, the part files of a PDF,
-// the staged pages of a picture report) can be told from those of runs
-// still going, also from another machine or process-id space sharing the
-// folder, and removed by a later run. A folder without the lock file is
-// judged by its process id.
+// carries the id of the process that made it, and the run that works in
+// the folder holds the lock (run_lock.h) of the file "run" in it for as
+// long as the folder lives; it takes that lock before it puts anything
+// there. A later run tells the folders a killed run left behind (pile
+// copies, the part files of a PDF, the staged pages of a picture report)
+// from those of runs still going by that lock alone, never by the process
+// id, which means nothing from another machine or process-id space sharing
+// the folder (a sandbox, a container sharing /tmp). A folder without the
+// lock file holds nothing of value: one whose run was cut off before it
+// took its lock goes when it is empty, anything else stays.
 //
 // A folder made beside a user's file, where no start would look, is also
 // listed in a folder of the program's own (a link to it named
@@ -15,11 +18,13 @@
 // (see atomic_write.h), whose writer holds the lock of the temporary
 // itself: its link is named "<pid>-XXXXXX-<inode>" after its own tail.
 //
-// A start removes only what a link names when it is the program's own: an
-// entry of the link's own name pattern and tail, with the inode the link
-// records, reached without following a symbolic link, whose run has ended
-// for certain. Anything else stays; its link goes once it names nothing of
-// ours, and stays while the run may still be going.
+// A start removes only what is the program's own: an entry of its name
+// pattern (and, found through a link, of the link's own tail and the inode
+// it records), this user's, reached and emptied without following a
+// symbolic link, whose run has ended for certain (its lock can be taken;
+// the start holds it while it removes the folder). Anything else stays; a
+// link goes once it names nothing of ours, and stays while the run may
+// still be going.
 //
 // What a run was doing in its folder when it was cut off (pages half put in
 // place) can be settled before the folder goes: a folder that cannot be
@@ -35,10 +40,6 @@ namespace platform {
 // Settles what an ended run left at the path (its folder, or its listed
 // temporary) before it goes; false keeps it for a later run.
 using SettleLeftover = std::function<bool(const std::filesystem::path&)>;
-
-// A new folder "<prefix><pid>-XXXXXX" in `parent`, the id that of this
-// process; empty when none can be made.
-std::filesystem::path makeOwnedFolder(const std::filesystem::path& parent, std::string_view prefix);
 
 // Removes the folders of `parent` named "<prefix><pid>-XXXXXX" whose run
 // has ended, each once `settle` (when given) has settled it. Folders of
@@ -69,10 +70,10 @@ void unlistOwnedTemporary(const std::filesystem::path& temporary, std::uint64_t 
 void removeEndedListedTemporaries(const std::filesystem::path& listing,
                                   const SettleLeftover& settle = {});
 
-// An owned folder of this run that goes, with what is left in it, with the
-// object; listed in `listing` while it exists when a listing is given. The
-// folders ended runs left in `parent` and `listing` go first, settled by
-// `settle`.
+// An owned folder "<prefix><pid>-XXXXXX" of this run in `parent`, held by
+// its lock, that goes, with what is left in it, with the object; listed in
+// `listing` while it exists when a listing is given. The folders ended runs
+// left in `parent` and `listing` go first, settled by `settle`.
 class OwnedFolder {
 public:
     OwnedFolder(const std::filesystem::path& parent, std::string_view prefix,
@@ -81,17 +82,28 @@ public:
     OwnedFolder(const OwnedFolder&) = delete;
     OwnedFolder& operator=(const OwnedFolder&) = delete;
 
-    // False when no folder could be made.
+    // False when no folder could be made; error() then says why.
     bool made() const { return !m_path.empty(); }
+    int error() const { return m_error; }
     const std::filesystem::path& path() const { return m_path; }
     // Leaves the folder and its listing to a later run, which settles it.
     void Keep();
+    // Leaves the folder, with what it holds, to the user for good: its lock
+    // file and listing go, so that no sweep takes it, and it is renamed to
+    // `to` beside it; false when it keeps its name.
+    bool GiveAway(const std::filesystem::path& to);
 
 private:
+    // Makes the folder and takes its lock; false, with m_error, when no
+    // folder can be made, true also when a sweep took the fresh folder for
+    // an ended run's before its lock was held (made() is then false).
+    bool makeHeld(const std::filesystem::path& parent, std::string_view prefix);
+
     std::filesystem::path m_path;
     std::filesystem::path m_link;  // its entry in the listing; empty for none
     int m_lock = -1;               // the held lock file "run" in the folder
     bool m_kept = false;
+    int m_error = 0;
 };
 
 }  // namespace platform

@@ -10,6 +10,14 @@ namespace platform {
 
 bool holdRunLock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
 
+bool waitForRunLock(int fd) {
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+bool holdEndedRunLock(int fd) { return ::flock(fd, LOCK_SH | LOCK_NB) == 0; }
+
 LockHolder lockHolderOf(int fd) {
     // A shared lock is enough to meet the holder's exclusive one, and is
     // what a descriptor open for reading may take on every file system.

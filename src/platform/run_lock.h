@@ -15,9 +15,20 @@ enum class LockHolder { Running, Ended, Unknown };
 // false when someone holds it or the file system takes no locks.
 bool holdRunLock(int fd);
 
+// Takes the run's lock as holdRunLock does, but waits while a sweep holds
+// the lock of a file it took for an ended run's (holdEndedRunLock); false
+// when the file system takes no locks.
+bool waitForRunLock(int fd);
+
 // Whether a run holds its lock on the file or folder open as `fd` (opened
 // by the caller for reading). The answer is taken without keeping a lock.
 LockHolder lockHolderOf(int fd);
+
+// Takes a shared lock on the file open as `fd` (for reading) when no run
+// holds its lock, without waiting, and keeps it until the descriptor is
+// closed: while a sweep removes what an ended run left, no run can take
+// the file up. False when a run holds it or the file system takes no locks.
+bool holdEndedRunLock(int fd);
 
 // While it lives, the only placing of a set of files in `folder` among all
 // runs: a second placing there waits for it. Where the folder takes no

@@ -9,11 +9,11 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/atomic_write.h"
 #include "platform/messages.h"
+#include "platform/temporary_folder.h"
 #include "print/pdf_parts.h"
 #include "print/picture_set.h"
 #include "shell/command_line.h"
@@ -90,11 +90,12 @@ int main(int argc, char** argv) {
     VeltorApplication app(argc, argv);
     prepareApplication(app);
     const StartCommand command = parseArguments(QApplication::arguments());
-    // A run that was killed left its copy of the open pile, the part files
-    // of a PDF, the hidden temporary beside a file it wrote (a PDF, a saved
-    // pile, a workbook), or the hidden folder of a picture report's pages,
-    // perhaps half put in place.
-    removeStaleSnapshots();
+    // A run that was killed left its copy of the open pile, a save's copy
+    // being checked or an unpacked result, the part files of a PDF, the
+    // hidden temporary beside a file it wrote (a PDF, a saved pile, a
+    // workbook), or the hidden folder of a picture report's pages, perhaps
+    // half put in place.
+    platform::removeTemporaryFoldersOfEndedRuns();
     PdfParts::RemoveLeftovers();
     removeTemporariesOfEndedWrites();
     PictureSet::RemoveLeftovers();

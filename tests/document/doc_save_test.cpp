@@ -17,6 +17,7 @@
 #include "model/helpers.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "platform/temporary_folder.h"
 #include "settings_sandbox.h"
 #include "support/binary_fixture.h"
 #include "support/failing_writes.h"
@@ -453,17 +454,18 @@ TEST_F(DocSave, ASaveThatWouldNotOpenAgainWithThePilesPointsIsRefused) {
         EXPECT_EQ(waveCounts(*again), expected);
     }
 
-    // A copy that cannot be written is told of the target, as its save would be.
+    // A copy the system refuses is told of the temporary folder it was
+    // written in, and the target is not touched.
     m_port.messages.clear();
     {
         testpile::FileSizeLimit limit(2048);
         EXPECT_FALSE(m_doc->OnSaveDocument(at("f.CHZ")));
     }
     EXPECT_EQ(m_port.messages,
-              std::vector<std::string>{testpile::SaidFailure(
-                  std::string(msg::kCreateBinaryFailedBefore) + "CHZ" +
-                      std::string(msg::kCreateBinaryFailedAfter),
-                  at("f.CHZ"), "文件超过了系统允许的大小")});
+              std::vector<std::string>{std::string(msg::kSaveCheckFailed) + "\n临时文件夹“" +
+                                       platform::temporaryFolder().string() +
+                                       "”：文件超过了系统允许的大小。"});
+    EXPECT_FALSE(std::filesystem::exists(at("f.CHZ")));
 }
 
 // A fan section (the transmitter held at the foot, the receiver moving)

@@ -1,12 +1,11 @@
 // The open pile kept aside by the report and printing commands: its
-// unsaved changes come back bound to its own file, and a copy that cannot be read back stays where
-// the message says instead of being deleted.
+// unsaved changes come back bound to its own file, also after a start in
+// another process-id space; a copy that cannot be read back stays where the
+// message says instead of being deleted; the copy of a killed run goes at
+// the next start.
 #include "document/pile_snapshot.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +13,8 @@
 
 #include "document/veltor_doc.h"
 #include "platform/messages.h"
+#include "platform/temporary_folder.h"
+#include "support/child_run.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
@@ -50,6 +51,15 @@ protected:
         testpile::PrepareSections(*built);
         testpile::SaveResult(*built, folder / "OTHER.CHP");
         ASSERT_TRUE(doc.OnOpenDocument((folder / "OTHER.CHP").string()));
+    }
+
+    // The folders of the copies in the temporary folder.
+    std::vector<fs::path> copyFolders() const {
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(temp.path()))
+            if (entry.path().filename().string().starts_with("veltor-snapshot-"))
+                folders.push_back(entry.path());
+        return folders;
     }
 
     // The copies go to a temporary folder of the test's own.
@@ -142,45 +152,65 @@ TEST_F(PileSnapshotTest, ACopyThatCannotBeReadBackStaysAndIsNamed) {
     EXPECT_EQ(fs::file_size(kept), 7u);  // "damaged"
     // The copy the user was told about outlives the next start's clean-up,
     // also once this run has ended.
-    removeStaleSnapshots(temp.path());
+    platform::removeTemporaryFoldersOfEndedRuns();
     EXPECT_TRUE(fs::exists(kept));
     EXPECT_FALSE(kept.parent_path().filename().string().starts_with("veltor-snapshot-"));
     fs::remove_all(kept.parent_path());
 }
 
-// A killed print or report leaves its copy behind: the next start removes
-// the copies whose run has ended and keeps those of runs still going.
-TEST_F(PileSnapshotTest, CopiesOfEndedRunsGoAtTheNextStart) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a run that has ended
-    const std::string ended = "veltor-snapshot-" + std::to_string(child) + "-Ab12Cd";
-    const std::string running = "veltor-snapshot-" + std::to_string(getppid()) + "-Xy34Zw";
-    const std::vector<std::string> kept = {running, "veltor-snapshot-Qr56St", "unrelated-dir"};
-    for (const std::string& name : kept) fs::create_directory(temp.path() / name);
-    fs::create_directory(temp.path() / ended);
-    std::ofstream(temp.path() / ended / "KEEP.CHP") << "copy";
-    {
-        PileSnapshot snapshot(doc, msg::kReportCopyFailed);
-        ASSERT_TRUE(snapshot.saved());
-        removeStaleSnapshots(temp.path());
-        // This run's own copy is there, named with its process.
-        int own = 0;
-        for (const auto& entry : fs::directory_iterator(temp.path()))
-            own += entry.path().filename().string().starts_with(
-                "veltor-snapshot-" + std::to_string(getpid()) + "-");
-        EXPECT_EQ(own, 1);
-        snapshot.restore();
-    }
-    EXPECT_FALSE(fs::exists(temp.path() / ended));
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(temp.path()))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    std::vector<std::string> expected = kept;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(left, expected);
+// A print or report killed while its copy is aside (its print dialog open)
+// leaves the copy behind, also when it ran as process 1 of a process-id
+// space of its own (whose id names a process that runs here): the next
+// start removes those, and keeps the copies of runs still going.
+TEST_F(PileSnapshotTest, CopiesOfKilledRunsGoAtTheNextStart) {
+    const auto print = [this]() -> int {
+        PileSnapshot snapshot(doc, msg::kBatchCopyFailed);
+        if (!snapshot.saved()) return 1;
+        testpile::HoldHere();
+    };
+    testpile::ChildRun going(print), killed(print);
+    testpile::ChildRun first(print, testpile::PidSpace::OwnAsFirst);
+    ASSERT_TRUE(going.WaitUntilHeld());
+    ASSERT_TRUE(killed.WaitUntilHeld());
+    const bool ownSpace = first.WaitUntilHeld();
+    ASSERT_EQ(copyFolders().size(), ownSpace ? 3u : 2u);
+    platform::removeTemporaryFoldersOfEndedRuns();  // a start while they print
+    EXPECT_EQ(copyFolders().size(), ownSpace ? 3u : 2u);
+
+    const std::string goingPrefix = "veltor-snapshot-" + std::to_string(going.Pid()) + "-";
+    killed.Kill();
+    first.Kill();
+    platform::removeTemporaryFoldersOfEndedRuns();
+    const std::vector<fs::path> left = copyFolders();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.front().filename().string().starts_with(goingPrefix)) << left.front();
+    EXPECT_TRUE(fs::exists(left.front() / "KEEP.CHP"));
+}
+
+// A start in another process-id space sharing the temporary folder (a
+// sandboxed run beside an unsandboxed one), to which this run's process id
+// names nothing, leaves the copy of a print whose dialog is open: the pile
+// comes back with its unsaved changes.
+TEST_F(PileSnapshotTest, AStartInAnotherProcessIdSpaceLeavesTheCopy) {
+    doc.m_header.m_strSite = "UNSAVED";
+    doc.SetModifiedFlag(true);
+    PileSnapshot snapshot(doc, msg::kBatchCopyFailed);
+    ASSERT_TRUE(snapshot.saved());
+    openAnother();
+    testpile::ChildRun start(
+        [] {
+            platform::removeTemporaryFoldersOfEndedRuns();
+            return 0;
+        },
+        testpile::PidSpace::OwnAsFirst);
+    if (!start.Started()) GTEST_SKIP() << "no process-id space of its own here";
+    ASSERT_EQ(start.Wait(), 0);
+    port.messages.clear();
+    snapshot.restore();
+    EXPECT_EQ(port.messages, std::vector<std::string>{});
+    EXPECT_EQ(doc.m_header.m_strPileNo, "KEEP");
+    EXPECT_EQ(doc.m_header.m_strSite, "UNSAVED");
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(PileSnapshotTest, NoFolderForTheCopyRefusesWithTheCallersText) {
@@ -194,7 +224,9 @@ TEST_F(PileSnapshotTest, NoFolderForTheCopyRefusesWithTheCallersText) {
     else
         unsetenv("TMPDIR");
     EXPECT_TRUE(snapshot.failed());
-    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kReportCopyFailed)});
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{std::string(msg::kReportCopyFailed) + "\n临时文件夹“" +
+                                       (folder / "missing").string() + "”：该文件夹不存在。"});
     EXPECT_EQ(doc.m_strFilePath, original);
     EXPECT_TRUE(doc.IsModified());
 }

@@ -2,9 +2,11 @@
 // read like the plain pair, whatever the case of the members' names; a
 // member whose name reaches outside is refused; the user's own
 // files beside the archive are never touched; temporaries never outlive a
-// read, whether it succeeds or fails.
+// read, whether it succeeds or fails, or a killed read past the next start;
+// a temporary folder that takes nothing is named with its reason.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -14,6 +16,9 @@
 #include "files/result_container.h"
 #include "files/zip_reader.h"
 #include "platform/messages.h"
+#include "platform/temporary_folder.h"
+#include "support/child_run.h"
+#include "support/faulty_disks.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
 
@@ -115,6 +120,57 @@ TEST_F(ZipResult, UsersFilesBesideTheArchiveStayAsTheyWere) {
     EXPECT_EQ(readBytes(m_folder / "collide.CHR"), ownWaves);
     EXPECT_EQ(readBytes(m_folder / "three.CHS"), ownText);
     EXPECT_TRUE(tmpIsEmpty());
+}
+
+// A read killed while the pair lies unpacked leaves its folder: a start
+// while it runs keeps it, the next start after it was killed removes it.
+TEST_F(ZipResult, AnUnpackingKilledMidwayLeavesNothingAfterTheNextStart) {
+    testpile::ChildRun read([this]() -> int {
+        const UnpackedResult unpacked((m_folder / "stored.CHP").string(), PackedMembers::Any);
+        testpile::HoldHere();
+    });
+    ASSERT_TRUE(read.WaitUntilHeld());
+    const auto unpacked = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_tmp.path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    ASSERT_EQ(unpacked().size(), 1u);
+    EXPECT_TRUE(unpacked().front().starts_with("veltor-result-")) << unpacked().front();
+    platform::removeTemporaryFoldersOfEndedRuns();
+    EXPECT_EQ(unpacked().size(), 1u);
+
+    read.Kill();
+    platform::removeTemporaryFoldersOfEndedRuns();
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
+// A temporary folder that takes no unpacked pair is named with its reason.
+TEST_F(ZipResult, ATemporaryFolderThatTakesNoPairIsNamedWithItsReason) {
+    testpile::FaultyDisks disks;
+    const struct {
+        const char* name;
+        std::filesystem::path folder;
+        const char* reason;
+        bool onFaultyDisk;
+    } cases[] = {
+        {"missing", m_folder / "missing", "该文件夹不存在", false},
+        {"full disk", disks.Full(), "磁盘空间不足", true},
+    };
+    for (const auto& fault : cases) {
+        SCOPED_TRACE(fault.name);
+        if (fault.onFaultyDisk && !disks.Available()) {
+            std::printf("skipped %s: %s\n", fault.name, disks.Trouble().c_str());
+            continue;
+        }
+        const testpile::TemporaryFolderAt temp(fault.folder);
+        testpile::LoadedPile read;
+        EXPECT_EQ(readPacked("stored.CHP", PackedMembers::ExactlyTwo, read),
+                  std::string(msg::kZipUnpackFailed) + "\n临时文件夹“" + fault.folder.string() +
+                      "”：" + fault.reason + "。");
+        EXPECT_FALSE(read.sections[0].m_bShown);
+    }
 }
 
 // A member inflating beyond what any pile needs, or packed tighter than any

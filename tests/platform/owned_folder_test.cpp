@@ -1,6 +1,6 @@
 // Working folders named with the process that made them: those of ended
-// runs go, those of running ones (told by the lock their run holds, or by
-// the process id) and every other name stay, also when the folder or a
+// runs go, those of running ones (told by the lock their run holds, never
+// by the process id) and every other name stay, also when the folder or a
 // save's temporary is found through a link in a listing; a link names
 // only the entry of its own pattern and inode.
 #include "platform/owned_folder.h"
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <vector>
 
+#include "support/child_run.h"
 #include "support/ended_process.h"
 #include "support/pile_files.h"
 
@@ -58,37 +59,135 @@ private:
 
 }  // namespace
 
-TEST(OwnedFolder, FoldersOfEndedProcessesGoAndEverythingElseStays) {
+// What a killed run leaves: its folder with the lock file nobody holds.
+fs::path LeftByAKilledRun(const fs::path& folder) {
+    fs::create_directory(folder);
+    std::ofstream(folder / "run") << "";
+    std::ofstream(folder / "part-0.pdf") << "part";
+    return folder;
+}
+
+// Only the lock tells a run's end, never the process id in the name: a
+// folder of the pattern goes once its lock is free, whatever process the
+// name gives (this one, process 1, one that ended), or when it is empty and
+// has no lock file yet. The name pattern, this user's ownership and the
+// lock file are each needed; nothing is followed through a link.
+TEST(OwnedFolder, FoldersOfEndedRunsGoAndEverythingElseStays) {
     const fs::path parent = testpile::FreshFolder("owned-folders");
     const std::string ended = testpile::EndedProcessId();
     const std::string running = std::to_string(getpid());
-    const std::string gone = "job-" + ended + "-Ab12Cd";
+    for (const std::string& pid : {ended, running, std::string("1")})
+        LeftByAKilledRun(parent / ("job-" + pid + "-Ab12Cd"));
+    fs::create_directory(parent / ("job-" + running + "-Em12ty"));  // cut off before its lock
     std::vector<std::string> kept = {
-        "job-" + running + "-Xy34Zw",  // this process: still running
         "job-Qr56St",                  // no id
         "job-" + ended + "-Ab12C",     // not a tail of six
         "job-" + ended + "-Ab-2Cd",    // a dash in the tail
         "job-x" + ended + "-Ab12Cd",   // not a number
         "job-" + ended + "-7-Ab12Cd",  // another prefix's folder ("job-<ended>-")
         "other-" + ended + "-Ab12Cd",  // another prefix
-        "job-" + ended + "-Lk12Lk",    // its run's lock is held elsewhere
     };
-    for (const std::string& name : kept) fs::create_directory(parent / name);
-    std::ofstream(parent / ("job-" + ended + "-Lk12Lk") / "run") << "";
-    const HeldLock elsewhere(parent / ("job-" + ended + "-Lk12Lk") / "run");
-    fs::create_directory(parent / gone);
-    std::ofstream(parent / gone / "part-0.pdf") << "part";
+    for (const std::string& name : kept) LeftByAKilledRun(parent / name);
+    // Its run's lock is held elsewhere (a process this one cannot see).
+    const std::string held = "job-" + ended + "-Lk12Lk";
+    const HeldLock elsewhere(LeftByAKilledRun(parent / held) / "run");
+    // Something in it, but no lock file: nothing proves its run has ended.
+    const std::string unlocked = "job-" + ended + "-No1ock";
+    fs::create_directory(parent / unlocked);
+    std::ofstream(parent / unlocked / "KEEP.CHP") << "copy";
+    // A lock file that is a link to one.
+    const std::string linkedLock = "job-" + ended + "-Li1kd0";
+    fs::create_directory(parent / linkedLock);
+    std::ofstream(parent / "free-lock") << "";
+    fs::create_symlink(parent / "free-lock", parent / linkedLock / "run");
     const std::string file = "job-" + ended + "-Fi1e00";  // a file, not a folder
     std::ofstream(parent / file) << "user";
-    kept.push_back(file);
-    fs::create_directory(parent / "photos");
-    const std::string link = "job-" + ended + "-Li1k00";  // a link to the user's folder
+    // A link of the pattern to the user's folder, which looks like a leftover.
+    LeftByAKilledRun(parent / "photos");
+    const std::string link = "job-" + ended + "-Li1k00";
     fs::create_directory_symlink(parent / "photos", parent / link);
-    kept.insert(kept.end(), {"photos", link});
+    kept.insert(kept.end(), {held, unlocked, linkedLock, "free-lock", file, "photos", link});
+    // Another user's, which this one has no business removing.
+    const std::string others = "job-" + ended + "-0ther5";
+    LeftByAKilledRun(parent / others);
+    if (chown((parent / others).c_str(), 65534, 65534) == 0)
+        kept.push_back(others);
+    else
+        fs::remove_all(parent / others);
 
     platform::removeEndedOwnedFolders(parent, "job-");
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(NamesIn(parent), kept);
+    EXPECT_EQ(NamesIn(parent), Sorted(kept));
+    EXPECT_EQ(NamesIn(parent / "photos"), Sorted({"part-0.pdf", "run"}));
+}
+
+// Folders made by runs in other processes: held while they run, also as
+// process 1 of a process-id space of their own (whose id names a process
+// that runs here), and removed by the next sweep once they were killed.
+TEST(OwnedFolder, AFolderGoesOnceTheRunHoldingItIsKilled) {
+    const fs::path parent = testpile::FreshFolder("owned-killed");
+    const auto work = [&parent]() -> int {
+        const platform::OwnedFolder folder(parent, "job-");
+        std::ofstream(folder.path() / "part-0.pdf") << "part";
+        testpile::HoldHere();
+    };
+    testpile::ChildRun going(work), killed(work);
+    testpile::ChildRun first(work, testpile::PidSpace::OwnAsFirst);
+    ASSERT_TRUE(going.WaitUntilHeld());
+    ASSERT_TRUE(killed.WaitUntilHeld());
+    const bool ownSpace = first.WaitUntilHeld();
+    const std::vector<std::string> made = NamesIn(parent);
+    ASSERT_EQ(made.size(), ownSpace ? 3u : 2u);
+    const auto asFirst = [](const std::string& name) { return name.starts_with("job-1-"); };
+    EXPECT_EQ(std::count_if(made.begin(), made.end(), asFirst), ownSpace ? 1 : 0);
+    platform::removeEndedOwnedFolders(parent, "job-");
+    EXPECT_EQ(NamesIn(parent), made);
+
+    const std::string goingPrefix = "job-" + std::to_string(going.Pid()) + "-";
+    killed.Kill();
+    first.Kill();
+    platform::removeEndedOwnedFolders(parent, "job-");
+    const std::vector<std::string> left = NamesIn(parent);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left.front().starts_with(goingPrefix)) << left.front();
+    EXPECT_EQ(NamesIn(parent / left.front()), Sorted({"part-0.pdf", "run"}));
+}
+
+// A fresh folder is held before anything is put in it: sweeps running all
+// the while in another process never take one from its run.
+TEST(OwnedFolder, FreshFoldersOutliveSweepsRunningMeanwhile) {
+    const fs::path parent = testpile::FreshFolder("owned-fresh");
+    testpile::ChildRun sweeping([&parent]() -> int {
+        for (;;) platform::removeEndedOwnedFolders(parent, "job-");
+    });
+    ASSERT_TRUE(sweeping.Started());
+    for (int i = 0; i < 300; ++i) {
+        const platform::OwnedFolder folder(parent, "job-");
+        ASSERT_TRUE(folder.made()) << i;
+        std::ofstream(folder.path() / "page") << i;
+        ASSERT_TRUE(fs::exists(folder.path() / "page")) << i;
+    }
+}
+
+// A folder given to the user keeps what it holds and loses its lock file:
+// no sweep takes it, under its new name or, where it could not be
+// renamed, under its own.
+TEST(OwnedFolder, AFolderGivenAwayIsNoSweepsAnyMore) {
+    const fs::path parent = testpile::FreshFolder("owned-given");
+    fs::create_directory(parent / "taken");
+    std::ofstream(parent / "taken" / "users.txt") << "the user's";
+    fs::path unrenamed;
+    {
+        platform::OwnedFolder renamed(parent, "job-"), stays(parent, "job-");
+        std::ofstream(renamed.path() / "KEEP.CHP") << "copy";
+        std::ofstream(stays.path() / "KEEP.CHP") << "copy";
+        EXPECT_TRUE(renamed.GiveAway(parent / "kept"));
+        EXPECT_FALSE(stays.GiveAway(parent / "taken"));
+        unrenamed = stays.path();
+    }
+    platform::removeEndedOwnedFolders(parent, "job-");
+    EXPECT_EQ(NamesIn(parent), Sorted({"kept", "taken", unrenamed.filename().string()}));
+    for (const fs::path& folder : {parent / "kept", unrenamed})
+        EXPECT_EQ(NamesIn(folder), std::vector<std::string>{"KEEP.CHP"});
 }
 
 // An owned folder of this run, made after those ended runs left, goes with
@@ -139,6 +238,7 @@ TEST(OwnedFolder, ListedFoldersOfEndedRunsGoAtTheNextStart) {
         return owned + "-" + inode;
     };
     const fs::path gone = make(".P.bmp-" + ended + "-Ab12Cd");
+    std::ofstream(gone / "run") << "";  // its killed run's lock, free
     list(gone, ended + "-Ab12Cd", InodeOf(gone));
     const fs::path going = make(".Q.bmp-" + running + "-Xy34Zw");
     const std::string goingLink = list(going, running + "-Xy34Zw", InodeOf(going));

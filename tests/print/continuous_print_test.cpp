@@ -232,7 +232,9 @@ TEST_F(ContinuousPrintTest, NoRunWhenTheCopyCannotBeWritten) {
     setenv("TMPDIR", (folder / "missing").c_str(), 1);  // no folder for the copy
     port.messages.clear();
     EXPECT_FALSE(doc.SaveBeforeBatchPrint());
-    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kBatchCopyFailed)});
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{std::string(msg::kBatchCopyFailed) + "\n临时文件夹“" +
+                                       (folder / "missing").string() + "”：该文件夹不存在。"});
     EXPECT_FALSE(doc.BatchPileKept());
     EXPECT_EQ(doc.m_strFilePath, original);
     EXPECT_TRUE(doc.IsModified());

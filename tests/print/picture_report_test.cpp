@@ -10,6 +10,7 @@
 #include <QImage>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -483,9 +484,17 @@ TEST_F(PictureReportTest, HiddenFoldersOfKilledReportsGoAndThoseOfRunningOnesSta
     doc.m_printSetup.pictureFormat = 0;
     const std::string ended = testpile::EndedProcessId();
     const std::string running = std::to_string(getpid());
+    // A killed report's folder has its lock file, free; a running one's
+    // is held, here by a lock of the test's own.
+    std::vector<int> held;
     const auto leftover = [&](const std::filesystem::path& path) {
         std::filesystem::create_directory(path);
         WriteFile(path / "P12-1.bmp", EarlierPage(1));
+        WriteFile(path / "run", "");
+        if (path.filename().string().find("-" + running + "-") != std::string::npos) {
+            held.push_back(open((path / "run").c_str(), O_RDONLY | O_CLOEXEC));
+            EXPECT_EQ(flock(held.back(), LOCK_EX), 0);
+        }
         return path;
     };
     const std::filesystem::path listing = platform::dataFolder() / "picture-staging";
@@ -515,6 +524,7 @@ TEST_F(PictureReportTest, HiddenFoldersOfKilledReportsGoAndThoseOfRunningOnesSta
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(EntriesOf(folder), expected);
     std::filesystem::remove(runningLink);
+    for (const int fd : held) close(fd);
 }
 
 // What a start (or the next report of the name) finds in the data folder's
@@ -543,6 +553,7 @@ TEST_F(PictureReportTest, AStartLeavesWhatIsNotTheReportsOwn) {
                                "/P12-1.bmp" + '\0' + "P12-1.bmp" + '\0' + "notes.txt" + '\0' +
                                own + "/earlier/notes.txt" + '\0';
     WriteFile(hidden / "placing", record);
+    WriteFile(hidden / "run", "");  // its killed run's lock, free
     ListStaging(hidden);
 
     PictureSet::RemoveLeftovers();  // as the program's start does

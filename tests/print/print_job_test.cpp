@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,19 +218,24 @@ TEST_F(PrintJobTest, AFailedPrintKeepsTheEarlierPdfAndSaysWhichPlaceFilled) {
 }
 
 // A job killed while its parts are drawn or merged leaves their folder in
-// the temporary folder, named with its process: the next start and the next
-// job remove those of ended processes and keep those of running ones.
+// the temporary folder: the next start and the next job remove those whose
+// run's lock is free and keep those of running ones.
 TEST_F(PrintJobTest, PartFoldersOfKilledJobsGoAtStartAndBeforeTheNextJob) {
     const testpile::PrivateTempFolder temp("print-job-parts");
     const std::string ended = testpile::EndedProcessId();
     const std::string running = std::to_string(getpid());
+    // What a killed job leaves: its parts and its lock file, which nobody
+    // holds; a running job holds its lock.
     const auto leftover = [&](const std::string& pid, const std::string& tail) {
         const std::filesystem::path parts = temp.path() / ("veltor-pdf-parts-" + pid + "-" + tail);
         std::filesystem::create_directory(parts);
         std::ofstream(parts / "part-0.pdf") << "%PDF-1.4";
+        std::ofstream(parts / "run") << "";
         return parts;
     };
     const std::filesystem::path going = leftover(running, "Xy34Zw");
+    const int goingLock = open((going / "run").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(goingLock, LOCK_EX), 0);
     std::filesystem::path killed = leftover(ended, "Ab12Cd");
     PdfParts::RemoveLeftovers();  // as the program's start does
     EXPECT_FALSE(std::filesystem::exists(killed));
@@ -243,6 +250,7 @@ TEST_F(PrintJobTest, PartFoldersOfKilledJobsGoAtStartAndBeforeTheNextJob) {
     for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{going.filename().string()});
+    close(goingLock);
 }
 
 // A print killed while it writes leaves its hidden temporary beside the

@@ -19,28 +19,37 @@ namespace testpile {
 // A fresh empty folder under the test run's private VELTOR_HOME.
 std::filesystem::path FreshFolder(std::string_view name);
 
-// TMPDIR pointed at a fresh folder for the object's life, so that the
-// temporary folders a test makes (and looks for) never meet those of the
-// tests running beside it.
-class PrivateTempFolder {
+// TMPDIR pointed at `folder` (which need not exist) for the object's life.
+class TemporaryFolderAt {
 public:
-    explicit PrivateTempFolder(std::string_view name) : m_path(FreshFolder(name)) {
+    explicit TemporaryFolderAt(const std::filesystem::path& folder) {
         if (const char* old = std::getenv("TMPDIR")) m_old = old;
-        setenv("TMPDIR", m_path.c_str(), 1);
+        setenv("TMPDIR", folder.c_str(), 1);
     }
-    ~PrivateTempFolder() {
+    ~TemporaryFolderAt() {
         if (m_old)
             setenv("TMPDIR", m_old->c_str(), 1);
         else
             unsetenv("TMPDIR");
     }
-    PrivateTempFolder(const PrivateTempFolder&) = delete;
-    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
+    TemporaryFolderAt(const TemporaryFolderAt&) = delete;
+    TemporaryFolderAt& operator=(const TemporaryFolderAt&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// TMPDIR pointed at a fresh folder for the object's life, so that the
+// temporary folders a test makes (and looks for) never meet those of the
+// tests running beside it.
+class PrivateTempFolder {
+public:
+    explicit PrivateTempFolder(std::string_view name) : m_path(FreshFolder(name)), m_at(m_path) {}
     const std::filesystem::path& path() const { return m_path; }
 
 private:
     std::filesystem::path m_path;
-    std::optional<std::string> m_old;
+    TemporaryFolderAt m_at;
 };
 
 // HOME pointed at a fresh empty folder named "user" for the object's life,
