@@ -75,7 +75,7 @@ std::vector<std::string> TextsOf(const std::vector<SeenBox>& boxes) {
     return texts;
 }
 
-const std::string kAskSaveModified(msg::kAskSaveModified);
+const std::string kCloseSaveQuestion(msg::kAskSaveModified);
 const std::string kRawTextDrops = "原始数据文件（*.CHT）保存不了分析输出信息栏中的：";
 
 class TypedValuesSaveFrameTest : public FrameTest {
@@ -148,7 +148,7 @@ TEST_F(TypedValuesSaveFrameTest, RawTextNamesTheTypedValuesItCannotHold) {
     EXPECT_EQ(form.m_intervalLength->text(), QStringLiteral("25.00"));
     EXPECT_EQ(form.m_topLevel->text(), QStringLiteral("5.50"));
     EXPECT_EQ(TextsOf(AnswerTypedValueBoxes([&] { frame->close(); }, {QMessageBox::Cancel})),
-              std::vector<std::string>{kAskSaveModified});
+              std::vector<std::string>{kCloseSaveQuestion});
     EXPECT_TRUE(frame->isVisible());
 
     // 是: the result file's prompt, and nothing more.
