@@ -123,6 +123,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     m_strOpenedPath = path;
     m_strDepthCorr.clear();  // a correction belongs to the pile it moved
     m_header = header;
+    m_typedValues.reset();
     m_polylines = std::move(pile->polylines);
     for (int i = 0; i < kSectionCount; ++i) {
         *m_pSections[i] = std::move(pile->sections[i]);

@@ -39,6 +39,7 @@ void CVeltorDoc::EmptyDocument() {
         section->FreeAll();
     }
     m_nCurSection = -1;
+    m_typedValues.reset();
     // Nothing of the old pile may come back: not by undo, nor from the
     // analysis copies when the output is left.
     m_undo.ClearRedo();

@@ -17,12 +17,14 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
+#include "files/keyword_kept_values.h"
 #include "files/result_container.h"
 #include "files/written_geometry.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -157,6 +159,52 @@ std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
     return {};
 }
 
+// The pile values a raw text is checked for: the typed ones, and the
+// diameter always (the program never works it out, so the pile's diameter
+// is always its own, also one read from a file that holds millimetres).
+PileValueSet ownValues(PileValueSet typed) { return typed.set(bitOf(PileValue::Diameter)); }
+
+// "桩长 25.00 m、设计桩径 1255 mm（…）、桩类型“预制”"
+std::string droppedValuesText(const PileHeaderRecord& header, PileValueSet dropped) {
+    std::string text;
+    for (PileValue value : kPileValues) {
+        if (!dropped.test(bitOf(value))) continue;
+        if (!text.empty()) text += msg::kRawTextDropsSeparator;
+        text += msg::kPileValueNames[bitOf(value)];
+        if (value == PileValue::PileType) {
+            text += std::string(msg::kRawTextDropsTextBefore) + header.m_strPileType +
+                    std::string(msg::kRawTextDropsTextAfter);
+        } else if (value == PileValue::Diameter) {
+            text += " " + platform::formatC("%.0f", double(header.m_fDiameter)) +
+                    std::string(msg::kRawTextDropsMillimetres) +
+                    std::string(msg::kRawTextDropsDiameter);
+        } else {
+            text += " " + platform::formatC("%.2f", double(header.*pileValueNumber(value))) +
+                    std::string(msg::kRawTextDropsMetres);
+        }
+    }
+    return text;
+}
+
+enum class RawTextChoice { SaveResult, SaveRaw, Cancel };
+
+// Before a raw text that would not give back `dropped`: the result file,
+// which holds them all, or the raw text without them, or nothing. A
+// diameter the raw text would change is never written: then only the
+// result file or nothing.
+RawTextChoice askRawTextDrops(DocumentPort& port, const PileHeaderRecord& header,
+                              PileValueSet dropped) {
+    const bool diameter = dropped.test(bitOf(PileValue::Diameter));
+    const std::string question =
+        std::string(msg::kRawTextDropsBefore) + droppedValuesText(header, dropped) +
+        std::string(diameter ? msg::kRawTextDropsAskResult : msg::kRawTextDropsAskResultOrRaw);
+    switch (port.ask(question, diameter ? PortButtons::YesNo : PortButtons::YesNoCancel)) {
+        case PortAnswer::Yes: return RawTextChoice::SaveResult;
+        case PortAnswer::No: return diameter ? RawTextChoice::Cancel : RawTextChoice::SaveRaw;
+        default: return RawTextChoice::Cancel;
+    }
+}
+
 // The values of the shown sections that a writer stores in them (the
 // statistics written); restore() puts them back after a failed save.
 class SectionFieldsKeep {
@@ -189,6 +237,19 @@ void takeReferenceState(CSamList& section) {
 }  // namespace
 
 bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
+    // Values of the pile that a raw text would not give back: asked first,
+    // since the result file the question offers is a save of its own.
+    const PileValueSet unwritten =
+        roadOf(path) == SaveRoad::RawText
+            ? keywordTextDrops(m_header, KeywordTextKind::Raw, ownValues(m_typedValues))
+            : PileValueSet{};
+    if (unwritten.any() && unkept == Unkept::Ask) {
+        switch (askRawTextDrops(Port(), m_header, unwritten)) {
+            case RawTextChoice::SaveResult: OnFileSaveResult(); return false;
+            case RawTextChoice::Cancel: return false;
+            case RawTextChoice::SaveRaw: break;
+        }
+    }
     const OutputSelectionLeave outputSelection(*this);
     if (refusedAsDuplicate(*this)) {
         Port().showMessage(msg::kDuplicateTubePair);
@@ -271,6 +332,10 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     if (road != SaveRoad::RawText) m_nFileClass = 1;
     if (outputSelection.outputShown()) Port().refillOutputForm();
     SetModifiedFlag(false);
+    // What the file has no place for is still the pile's alone: the pile
+    // does not count as saved.
+    m_typedValues &= unwritten;
+    if (unwritten.any()) SetModifiedFlag(true);
     m_bQuickSaveAllowed = 1;
     m_strFilePath = path;
     Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
@@ -282,7 +347,8 @@ bool CVeltorDoc::SaveModified() {
     switch (Port().ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
         case PortAnswer::Yes: {
             const std::string path = Port().promptSaveFile(msg::kFilterSaveModified, m_strFilePath);
-            return !path.empty() && OnSaveDocument(path);
+            // A raw text the user turned into the result file saved the pile too.
+            return !path.empty() && (OnSaveDocument(path) || !IsModified());
         }
         case PortAnswer::No:
             SetModifiedFlag(false);

@@ -70,9 +70,13 @@ std::optional<float> TypedNumber(std::string_view text) {
 }
 
 NumberRefusal RefusalOf(std::string_view text) {
-    if (platform::utf8Length(text) >= kMaxNumberTextLength) return NumberRefusal::OutOfRange;
-    if (!platform::parseTypedNumber(text)) return NumberRefusal::NotANumber;
-    return TypedNumber(text) ? NumberRefusal::None : NumberRefusal::OutOfRange;
+    // "1e999" and "1e-400" are numbers, out of range: never "no number".
+    switch (ReadTypedField(text).reading) {
+        case platform::TypedReading::Number: return NumberRefusal::None;
+        case platform::TypedReading::NoNumber: return NumberRefusal::NotANumber;
+        case platform::TypedReading::OutOfRange: break;
+    }
+    return NumberRefusal::OutOfRange;
 }
 
 std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port) {

@@ -32,6 +32,8 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     m_obliqueAreas = doc.m_polylines;
     m_instrument = doc.m_header.m_strInstrument;
     m_outInstrument = doc.m_outHeader.m_strInstrument;
+    m_header = doc.m_header;
+    m_typedValues = doc.m_typedValues;
     if (doc.m_strFilePath == msg::kUntitled) return;
 
     // Held by this run until the copy goes, so that no start, here or in
@@ -97,6 +99,10 @@ void PileSnapshot::restore() {
             m_doc.m_polylines = m_obliqueAreas;
             m_doc.m_header.m_strInstrument = m_instrument;
             m_doc.m_outHeader.m_strInstrument = m_outInstrument;
+            const PileValueSet all = PileValueSet().set();
+            copyPileValues(m_doc.m_header, m_header, all);
+            copyPileValues(m_doc.m_outHeader, m_header, all);
+            m_doc.m_typedValues = m_typedValues;
             restorePaths();
             m_doc.SetModifiedFlag(m_modified);  // the history went with the reopening
             return;

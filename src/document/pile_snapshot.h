@@ -19,6 +19,8 @@
 #include "files/keyword_xiece_area.h"
 
 #include "document/file_standing.h"
+#include "model/pile_header_record.h"
+#include "model/pile_values.h"
 
 class CVeltorDoc;
 namespace platform {
@@ -62,6 +64,10 @@ private:
     // hold a long one.
     std::string m_instrument;
     std::string m_outInstrument;
+    // The header, for the pile values the copy's kind may have no place for
+    // (a raw text holds no elevations), and which of them were typed.
+    PileHeaderRecord m_header;
+    PileValueSet m_typedValues;
     bool m_restored = false;
     bool m_failed = false;
 };

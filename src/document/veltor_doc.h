@@ -21,6 +21,7 @@
 #include "document/undo_stack.h"
 #include "files/keyword_xiece_area.h"
 #include "model/pile_header_record.h"
+#include "model/pile_values.h"
 #include "model/print_settings.h"
 #include "model/sam_list.h"
 #include "model/self_define_head.h"
@@ -603,6 +604,10 @@ public:
     // written apart and opened, so that none reports success for a file that
     // does not open again with the pile's points (document/save_reopen_check.h).
     bool m_bCheckSavesReopen = false;
+    // The pile values typed into the output form that no file holds yet:
+    // set by the form, emptied by opening, kept after a save for the values
+    // the written file has no place for (the pile then stays modified).
+    PileValueSet m_typedValues;
 
 private:
     // SaveSettings; the last save, at destruction, has nobody left to tell.

@@ -1,6 +1,7 @@
 #pragma once
 // Every fixed text the program shows or throws, in one table. The texts are
 // the program's own and are asserted verbatim in the tests.
+#include <array>
 #include <string_view>
 
 namespace msg {
@@ -234,6 +235,24 @@ inline constexpr std::string_view kObliqueAreasLostBinaryResult =
     "此桩只能保存为二进制结果文件，其中不能保存标记的斜测缺陷区，"
     "保存后这些缺陷区将丢失。是否继续保存？";
 // Around the pile's instrument model.
+// Values typed into the output form that a raw text has no place for, named
+// before a save to a *.CHT: "桩长 25.00 m、桩类型“预制”".
+inline constexpr std::array<std::string_view, 6> kPileValueNames = {
+    "桩长", "设计桩径", "桩顶标高", "桩底标高", "检测长度", "桩类型"};
+inline constexpr std::string_view kRawTextDropsBefore =
+    "原始数据文件（*.CHT）保存不了分析输出信息栏中的：";
+inline constexpr std::string_view kRawTextDropsSeparator = "、";
+inline constexpr std::string_view kRawTextDropsMetres = " m";
+inline constexpr std::string_view kRawTextDropsMillimetres = " mm";
+inline constexpr std::string_view kRawTextDropsTextBefore = "“";
+inline constexpr std::string_view kRawTextDropsTextAfter = "”";
+inline constexpr std::string_view kRawTextDropsDiameter =
+    "（原始数据文件中的桩径只记到厘米，会成为另一个桩径）";
+inline constexpr std::string_view kRawTextDropsAskResultOrRaw =
+    "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，"
+    "这些数值不写入文件（关闭时仍会提示保存）；\n选“取消”不保存。";
+inline constexpr std::string_view kRawTextDropsAskResult =
+    "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”不保存。";
 inline constexpr std::string_view kModelLostBefore = "仪器型号“";
 inline constexpr std::string_view kModelLostAfter =
     "”太长，二进制数据文件中记不下，保存后文件中将不含仪器型号，"

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -58,12 +59,11 @@ std::string CVeltorDoc::*const kLockedTexts[5] = {
 // in whole millimetres: a fraction typed there would be shown, printed and
 // saved as different numbers.
 const std::array<CPrintOutForm::NumberField, 5> CPrintOutForm::kNumberFields = {{
-    {&CPrintOutForm::m_intervalLength, &PileHeaderRecord::m_fPileLent, "桩长", "%.2f", false},
-    {&CPrintOutForm::m_diameter, &PileHeaderRecord::m_fDiameter, "设计桩径", "%.0f", true},
-    {&CPrintOutForm::m_topLevel, &PileHeaderRecord::m_fTopElevation, "桩顶标高", "%.2f", false},
-    {&CPrintOutForm::m_bottomLevel, &PileHeaderRecord::m_fBottomElevation, "桩底标高", "%.2f",
-     false},
-    {&CPrintOutForm::m_testedLength, &PileHeaderRecord::m_fTestedLength, "检测长度", "%.2f", false},
+    {&CPrintOutForm::m_intervalLength, PileValue::PileLent, "桩长", "%.2f", false},
+    {&CPrintOutForm::m_diameter, PileValue::Diameter, "设计桩径", "%.0f", true},
+    {&CPrintOutForm::m_topLevel, PileValue::TopElevation, "桩顶标高", "%.2f", false},
+    {&CPrintOutForm::m_bottomLevel, PileValue::BottomElevation, "桩底标高", "%.2f", false},
+    {&CPrintOutForm::m_testedLength, PileValue::TestedLength, "检测长度", "%.2f", false},
 }};
 
 CPrintOutForm::CPrintOutForm(CVeltorDoc& doc, CPrintView* view, QWidget* parent)
@@ -346,7 +346,10 @@ void CPrintOutForm::OnElevationChange() {
     PileHeaderRecord& header = m_doc.m_header;
     for (QLineEdit* line : {m_topLevel, m_bottomLevel, m_testedLength, m_intervalLength})
         TakeNumber(line);
-    header.m_strPileType = toUtf8(m_pileType->text());
+    const std::string pileType = toUtf8(m_pileType->text());
+    if (m_pileType->isModified() && pileType != header.m_strPileType)
+        m_doc.m_typedValues.set(bitOf(PileValue::PileType));
+    header.m_strPileType = pileType;
     Changed();
 }
 
@@ -362,14 +365,19 @@ void CPrintOutForm::TakeNumber(const QLineEdit* line) {
         std::optional<float> number = NumberWhileTyped(text, m_doc.Port());
         if (outform::RefusalOfField(text, field.whole) != outform::FieldRefusal::None)
             number.reset();
-        m_doc.m_header.*field.number = number.value_or(m_keptNumbers[k]);
+        float& value = m_doc.m_header.*pileValueNumber(field.value);
+        // Only the user's typing makes the value the pile's own (the saves
+        // check that the file holds it); the other fields are read again too.
+        if (number && line->isModified() && *number != value)
+            m_doc.m_typedValues.set(bitOf(field.value));
+        value = number.value_or(m_keptNumbers[k]);
     }
 }
 
 void CPrintOutForm::KeepNumbers(const QObject* focused) {
     for (std::size_t k = 0; k < kNumberFields.size(); ++k)
         if (!focused || this->*kNumberFields[k].line == focused)
-            m_keptNumbers[k] = m_doc.m_header.*kNumberFields[k].number;
+            m_keptNumbers[k] = m_doc.m_header.*pileValueNumber(kNumberFields[k].value);
 }
 
 void CPrintOutForm::ShowNumber(std::size_t k) {
@@ -379,7 +387,7 @@ void CPrintOutForm::ShowNumber(std::size_t k) {
         outform::RefusalOfField(toUtf8(line->text()), field.whole) != outform::FieldRefusal::None)
         return;
     const QSignalBlocker blocker(line);
-    line->setText(Fixed(field.format, m_doc.m_header.*field.number));
+    line->setText(Fixed(field.format, m_doc.m_header.*pileValueNumber(field.value)));
 }
 
 std::optional<CPrintOutForm::Refused> CPrintOutForm::FirstRefusedField() const {
@@ -401,6 +409,7 @@ void CPrintOutForm::FocusField(QLineEdit* line) {
 }
 
 bool CPrintOutForm::CheckNumberFields() {
+    if (FileOpen() && !ApplyTypedSpacings()) return false;
     const std::optional<Refused> refused = FirstRefusedField();
     if (!refused) return true;
     const NumberField& field = kNumberFields[refused->field];
@@ -410,6 +419,7 @@ bool CPrintOutForm::CheckNumberFields() {
 }
 
 bool CPrintOutForm::DropRefusedText() {
+    if (FileOpen() && !ApplyTypedSpacings()) return false;
     while (const std::optional<Refused> refused = FirstRefusedField()) {
         const NumberField& field = kNumberFields[refused->field];
         QLineEdit* line = this->*field.line;
@@ -527,7 +537,18 @@ bool CPrintOutForm::eventFilter(QObject* watched, QEvent* event) {
                 return true;  // consumed
             }
             for (int row = 0; row < 18; ++row)
-                if (watched == m_rows[static_cast<size_t>(row)].spacing) OnSpacingEnter(row);
+                if (watched == m_rows[static_cast<size_t>(row)].spacing) ApplySpacing(row);
+        }
+    }
+    // A spacing row typed into applies its number when left, as at Enter;
+    // not when the focus goes to a message box or another window.
+    if (event->type() == QEvent::FocusOut && FileOpen()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool withinWindow =
+            reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        for (int row = 0; row < 18 && withinWindow; ++row) {
+            const QLineEdit* spacing = m_rows[static_cast<size_t>(row)].spacing;
+            if (watched == spacing && spacing->isModified()) ApplySpacing(row);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -18,6 +18,7 @@
 
 #include "model/helpers.h"
 #include "model/pile_header_record.h"
+#include "model/pile_values.h"
 #include "print/out_form_logic.h"
 
 class CVeltorDoc;
@@ -142,7 +143,12 @@ private:
     void ClearRow(int row);
     void LayoutSectionRows();
     void OnSectionCheck(int row);
-    void OnSpacingEnter(int row);
+    // Row `row` applies its typed spacing (Enter, leaving it, before a
+    // command takes the form's values); false after a refusal, the row
+    // showing the section's spacing again and focused.
+    bool ApplySpacing(int row);
+    // Every row typed into applies its spacing; false at the first refusal.
+    bool ApplyTypedSpacings();
     void OnDisplayModeSelected(int index);
     void OnDisplayChoiceSelected(int index);
 
@@ -154,7 +160,7 @@ private:
 
     struct NumberField {
         QLineEdit* CPrintOutForm::*line;
-        float PileHeaderRecord::*number;
+        PileValue value;  // the header number it edits
         const char* caption;  // names the field in its refusals
         const char* format;   // the number as the field shows it
         bool whole;           // whole millimetres: a fraction is refused

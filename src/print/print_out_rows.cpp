@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "document/document_port.h"
 #include "document/number_input.h"
@@ -59,8 +60,9 @@ void CPrintOutForm::ClearRow(int row) {
     const QSignalBlocker blocker(controls.print);
     controls.print->setChecked(false);
     controls.print->setEnabled(false);
-    controls.name->clear();
-    controls.spacing->clear();
+    // Emptied as filled (clear() would mark the spacing typed).
+    controls.name->setText(QString());
+    controls.spacing->setText(QString());
     controls.name->setEnabled(false);
     controls.spacing->setEnabled(false);
 }
@@ -247,27 +249,50 @@ void CPrintOutForm::OnSectionCheck(int row) {
     }
 }
 
-// Only the row Enter was pressed in changes: the other rows show their
-// spacings rounded to whole millimetres and would be rounded by it.
-void CPrintOutForm::OnSpacingEnter(int row) {
+// Only the row typed into changes: the other rows show their spacings
+// rounded to whole millimetres and would be rounded by it. Read as the
+// section panel reads its own: whole millimetres above zero.
+bool CPrintOutForm::ApplySpacing(int row) {
     CSamList* section = m_doc.m_pSections[static_cast<size_t>(row)].get();
-    const QString text = m_rows[static_cast<size_t>(row)].spacing->text();
-    if (!FileOpen() || !section || !section->m_bShown || text.isEmpty()) return;
-    // As in the section panel: what is no number is no spacing above zero.
-    const float spacing = TypedNumber(toUtf8(text)).value_or(0.0f) / 1000.0f;
-    if (!(spacing > 0.0f) || !std::isfinite(spacing)) {
+    QLineEdit* edit = m_rows[static_cast<size_t>(row)].spacing;
+    if (!FileOpen() || !section || !section->m_bShown) return true;
+    const std::string text = toUtf8(edit->text());
+    const std::optional<float> typed = TypedNumber(text);
+    if (RefusalOf(text) == NumberRefusal::OutOfRange) {
+        m_doc.Port().showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+    } else if (typed && std::trunc(*typed) != *typed) {
+        // "707.5" would be shown as one spacing and saved as another.
+        m_doc.Port().showMessage(msg::kEnterInteger);
+    } else if (!(typed.value_or(0.0f) > 0.0f)) {
+        // As in the section panel: what is no number is no spacing above zero.
         m_doc.Port().showMessage(msg::kSpacingNotPositive);
-        return;
+    } else {
+        edit->setModified(false);
+        const float spacing = *typed / 1000.0f;
+        if (spacing == section->m_fSpacing) return true;
+        const int last = std::min(section->m_nLastPoint, section->GetCount() - 1);
+        for (int index = std::max(0, section->m_nFirstPoint); index <= last; ++index)
+            if (CSamNode* node = section->GetNode(index))
+                node->m_fDistance += spacing - section->m_fSpacing;
+        section->m_fSpacing = spacing;
+        section->BuildVelocityCurve();
+        Changed();
+        if (m_view) m_view->viewport()->update();
+        return true;
     }
-    if (spacing == section->m_fSpacing) return;
-    const int last = std::min(section->m_nLastPoint, section->GetCount() - 1);
-    for (int index = std::max(0, section->m_nFirstPoint); index <= last; ++index)
-        if (CSamNode* node = section->GetNode(index))
-            node->m_fDistance += spacing - section->m_fSpacing;
-    section->m_fSpacing = spacing;
-    section->BuildVelocityCurve();
-    Changed();
-    if (m_view) m_view->viewport()->update();
+    // The row never shows a spacing the section does not hold.
+    edit->setText(Millimetres(section->m_fSpacing));
+    edit->setFocus();
+    edit->selectAll();
+    return false;
+}
+
+bool CPrintOutForm::ApplyTypedSpacings() {
+    for (int row = 0; row < 18; ++row) {
+        const QLineEdit* spacing = m_rows[static_cast<size_t>(row)].spacing;
+        if (spacing->isEnabled() && spacing->isModified() && !ApplySpacing(row)) return false;
+    }
+    return true;
 }
 
 void CPrintOutForm::OnDisplayModeSelected(int index) {

@@ -78,7 +78,8 @@ bool CMainFrame::AskSaveModified() {
         m_port->promptSaveFile(msg::kFilterCloseSave, proposedSaveName(m_doc.m_strFilePath));
     if (path.empty()) return false;
     path = withDefaultExtension(path, "CHP");
-    return m_road->SaveDocument(path);
+    // A raw text the user turned into the result file saved the pile too.
+    return m_road->SaveDocument(path) || !m_road->IsModified();
 }
 
 bool CMainFrame::LetTypedValuesGo() { return !typedValuesDropped || typedValuesDropped(); }

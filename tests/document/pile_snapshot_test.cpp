@@ -129,6 +129,41 @@ TEST_F(PileSnapshotTest, ALongInstrumentModelComesBackUnasked) {
     EXPECT_TRUE(port.questions.empty());
 }
 
+// A pile bound to a raw text, whose copy has no place for the values typed
+// into the output form (nor for a diameter in whole millimetres): they come
+// back, still the pile's own, and nobody is asked.
+TEST_F(PileSnapshotTest, TypedValuesARawTextCannotHoldComeBackUnasked) {
+    const std::string raw = (folder / "KEEP.CHT").string();
+    ASSERT_TRUE(doc.OnSaveDocument(raw));
+    doc.m_header.m_fPileLent = 25.0f;
+    doc.m_header.m_fDiameter = 1255.0f;
+    doc.m_header.m_fTopElevation = 5.5f;
+    doc.m_header.m_strPileType = "预制管桩";
+    const PileValueSet typed = PileValueSet()
+                                   .set(bitOf(PileValue::PileLent))
+                                   .set(bitOf(PileValue::Diameter))
+                                   .set(bitOf(PileValue::TopElevation))
+                                   .set(bitOf(PileValue::PileType));
+    doc.m_typedValues = typed;
+    doc.SetModifiedFlag(true);
+    {
+        PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+        ASSERT_TRUE(snapshot.saved());
+        openAnother();
+        snapshot.restore();
+    }
+    EXPECT_EQ(doc.m_strFilePath, raw);
+    for (const PileHeaderRecord* header : {&doc.m_header, &doc.m_outHeader}) {
+        EXPECT_FLOAT_EQ(header->m_fPileLent, 25.0f);
+        EXPECT_FLOAT_EQ(header->m_fDiameter, 1255.0f);
+        EXPECT_FLOAT_EQ(header->m_fTopElevation, 5.5f);
+        EXPECT_EQ(header->m_strPileType, "预制管桩");
+    }
+    EXPECT_EQ(doc.m_typedValues, typed);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(port.questions.empty());
+}
+
 TEST_F(PileSnapshotTest, ACopyThatCannotBeReadBackStaysAndIsNamed) {
     std::string copy;
     {

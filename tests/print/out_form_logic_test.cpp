@@ -106,6 +106,10 @@ TEST(OutFormLogic, NumberFieldsRefuseAndNameTheField) {
         {"", false, FieldRefusal::NotANumber},
         {"1,2,3", false, FieldRefusal::NotANumber},
         {"1e40", false, FieldRefusal::OutOfRange},
+        // Numbers beyond a double, or too small for a float: out of range.
+        {"1e999", false, FieldRefusal::OutOfRange},
+        {"1e999", true, FieldRefusal::OutOfRange},
+        {"1e-400", false, FieldRefusal::OutOfRange},
         {std::string(130, '1'), true, FieldRefusal::OutOfRange},
     };
     for (const Case& c : cases)

@@ -1,0 +1,251 @@
+// What is typed into the output form reaches the file, by keys on the window
+// the program builds: values a raw text (*.CHT) has no place for are named
+// before Ctrl+S writes it, with the result file offered instead; a 跨距 row
+// applies its whole millimetres when left, as the section panel does, and
+// refuses a fraction; numbers beyond any float are refused with the range.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../print/print_piles.h"
+#include "platform/messages.h"
+#include "print/print_out_form.h"
+#include "shell/command_table.h"
+#include "shell/frame_fixture.h"
+#include "shell/output_panes.h"
+#include "shell/window_input.h"
+#include "support_gui/input_method.h"
+
+namespace {
+
+struct SeenBox {
+    std::string text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Runs `call` and answers every modal window meanwhile: a message box with
+// the next of `answers` (OK once they run out), the save prompt with
+// `savePath`. Gives the boxes seen.
+std::vector<SeenBox> AnswerTypedValueBoxes(const std::function<void()>& call,
+                                           std::deque<QMessageBox::StandardButton> answers = {},
+                                           const std::filesystem::path& savePath = {}) {
+    std::vector<SeenBox> seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen.push_back({box->text().toStdString(), box->standardButtons()});
+            QAbstractButton* button = answers.empty() ? nullptr : box->button(answers.front());
+            if (!answers.empty()) answers.pop_front();
+            if (button)
+                button->click();
+            else
+                box->accept();
+        } else if (auto* prompt = qobject_cast<QFileDialog*>(modal)) {
+            seen.push_back({"<save prompt>", {}});
+            if (savePath.empty()) {
+                prompt->reject();
+                return;
+            }
+            prompt->selectFile(QString::fromStdString(savePath.string()));
+            static_cast<QDialog*>(prompt)->accept();  // as its button
+        }
+    });
+    poll.start();
+    call();
+    QApplication::processEvents();
+    return seen;
+}
+
+std::vector<std::string> TextsOf(const std::vector<SeenBox>& boxes) {
+    std::vector<std::string> texts;
+    for (const SeenBox& box : boxes) texts.push_back(box.text);
+    return texts;
+}
+
+const std::string kCloseSaveQuestion(msg::kAskSaveModified);
+const std::string kRawTextDrops = "原始数据文件（*.CHT）保存不了分析输出信息栏中的：";
+
+class TypedValuesSaveFrameTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        MakeFrameOnProgramsPort();
+    }
+    CPrintOutForm& OpenInAnalysisOutput(const std::string& path) {
+        EXPECT_TRUE(frame->OpenFile(path)) << Messages();
+        frame->UpdateCommandStates();
+        QTest::mouseClick(
+            frame->NormalToolBar()->widgetForAction(frame->Action(cmd::kViewAnalysisOutput)),
+            Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
+        return *FindOutputForm(*frame);
+    }
+    // Typed and left with Tab, as a user fills the form.
+    void TypeAndTab(QLineEdit* field, const QString& text) {
+        Retype(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    std::vector<SeenBox> CtrlS(std::deque<QMessageBox::StandardButton> answers = {},
+                               const std::filesystem::path& savePath = {}) {
+        return AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_S); }, std::move(answers),
+                                     savePath);
+    }
+};
+
+}  // namespace
+
+// 桩长 25, 设计桩径 1255, 桩顶标高 5.5, 检测长度 15.5 and 桩类型 typed on a raw
+// text: Ctrl+S names them. The diameter would come back 1250, so only the
+// result file or nothing is offered; with 1250 the raw text may be written
+// without the rest, and the pile then stays unsaved; the result file keeps
+// everything, and the reopened pile shows it.
+TEST_F(TypedValuesSaveFrameTest, RawTextNamesTheTypedValuesItCannotHold) {
+    const std::filesystem::path raw = PilePath();
+    CPrintOutForm& form = OpenInAnalysisOutput(raw.string());
+    const float fileDiameter = ReadBackHead(raw).m_fDiameter;
+    TypeAndTab(form.m_intervalLength, QStringLiteral("25"));
+    TypeAndTab(form.m_diameter, QStringLiteral("1255"));
+    TypeAndTab(form.m_topLevel, QStringLiteral("5.5"));
+    TypeAndTab(form.m_testedLength, QStringLiteral("15.5"));
+    activate(*frame);
+    commitFromInputMethod(form.m_pileType, QStringLiteral("预制管桩"));
+    QTest::keyClick(form.m_pileType, Qt::Key_Tab);
+
+    const std::string others = "桩顶标高 5.50 m、检测长度 15.50 m、桩类型“预制管桩”";
+    std::vector<SeenBox> boxes = CtrlS({QMessageBox::No});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kRawTextDrops +
+                                 "桩长 25.00 m、设计桩径 1255 mm（原始数据文件中的桩径只记到厘米，"
+                                 "会成为另一个桩径）、" +
+                                 others + std::string(msg::kRawTextDropsAskResult));
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FLOAT_EQ(ReadBackHead(raw).m_fDiameter, fileDiameter);  // nothing written
+
+    TypeAndTab(form.m_diameter, QStringLiteral("1250"));
+    boxes = CtrlS({QMessageBox::No});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, kRawTextDrops + "桩长 25.00 m、" + others +
+                                 std::string(msg::kRawTextDropsAskResultOrRaw));
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const PileHeaderRecord written = ReadBackHead(raw);
+    EXPECT_FLOAT_EQ(written.m_fDiameter, 1250.0f);
+    EXPECT_FLOAT_EQ(written.m_fPileLent, written.m_fPileLength);
+    // The form goes on showing what the pile holds, and closing asks.
+    EXPECT_EQ(form.m_intervalLength->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(form.m_topLevel->text(), QStringLiteral("5.50"));
+    EXPECT_EQ(TextsOf(AnswerTypedValueBoxes([&] { frame->close(); }, {QMessageBox::Cancel})),
+              std::vector<std::string>{kCloseSaveQuestion});
+    EXPECT_TRUE(frame->isVisible());
+
+    // 是: the result file's prompt, and nothing more.
+    const std::filesystem::path result = folder / "P3.CHP";
+    const std::string question = boxes[0].text;
+    boxes = CtrlS({QMessageBox::Yes}, result);
+    EXPECT_EQ(TextsOf(boxes), (std::vector<std::string>{question, "<save prompt>"}));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_strFilePath, result.string());
+
+    frame->Action(cmd::kViewReturnMain)->trigger();
+    CPrintOutForm& reopened = OpenInAnalysisOutput(result.string());
+    EXPECT_EQ(reopened.m_intervalLength->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(reopened.m_diameter->text(), QStringLiteral("1250"));
+    EXPECT_EQ(reopened.m_topLevel->text(), QStringLiteral("5.50"));
+    EXPECT_EQ(reopened.m_testedLength->text(), QStringLiteral("15.50"));
+    EXPECT_EQ(reopened.m_pileType->text(), QStringLiteral("预制管桩"));
+    // Saved again over the result file, nothing is asked.
+    TypeAndTab(reopened.m_topLevel, QStringLiteral("6"));
+    EXPECT_TRUE(CtrlS().empty());
+    EXPECT_FLOAT_EQ(ReadBackHead(result).m_fTopElevation, 6.0f);
+}
+
+// A CT pile's 跨距 row takes "900" when left with Tab, as the section panel
+// does, and the file keeps it; "707.5" is refused as no whole number, by Tab
+// and by Ctrl+S with the row still focused, the row showing the spacing
+// again; a number typed and saved without leaving the row is saved.
+TEST_F(TypedValuesSaveFrameTest, SpacingRowAppliesWholeMillimetresWhenLeft) {
+    const std::filesystem::path file = testpile::FreshFolder("ct-spacing") / "CT4.CT";
+    {
+        RecordingPort quiet;
+        CVeltorDoc maker(DocumentRole::Private);
+        maker.SetPort(quiet);
+        auto pile = printpiles::LoadCtPile(maker);
+        maker.m_pSections[0]->m_fSpacing = 0.707f;
+        ASSERT_TRUE(maker.OnSaveDocument(file.string()));
+    }
+    CPrintOutForm& form = OpenInAnalysisOutput(file.string());
+    QLineEdit* row = form.m_rows[0].spacing;
+    ASSERT_TRUE(row->isEnabled());
+    ASSERT_EQ(row->text(), QStringLiteral("707"));
+    const CSamList& section = *doc->m_pSections[0];
+    const auto savedMillimetres = [&] {
+        RecordingPort quiet;
+        CVeltorDoc again(DocumentRole::Private);
+        again.SetPort(quiet);
+        EXPECT_TRUE(again.OnOpenDocument(file.string()));
+        return std::lround(again.m_pSections[0]->m_fSpacing * 1000.0f);
+    };
+
+    EXPECT_TRUE(AnswerTypedValueBoxes([&] { TypeAndTab(row, QStringLiteral("900")); }).empty());
+    EXPECT_FLOAT_EQ(section.m_fSpacing, 0.9f);
+    EXPECT_EQ(TextsOf(CtrlS()), std::vector<std::string>{});
+    EXPECT_EQ(savedMillimetres(), 900);
+
+    const std::vector<std::string> notWhole{std::string(msg::kEnterInteger)};
+    for (const QString& typed : {QStringLiteral("707.5"), QStringLiteral("12.5")}) {
+        SCOPED_TRACE(typed.toStdString());
+        EXPECT_EQ(TextsOf(AnswerTypedValueBoxes([&] { TypeAndTab(row, typed); })), notWhole);
+        EXPECT_EQ(row->text(), QStringLiteral("900"));
+        EXPECT_EQ(frame->focusWidget(), row);
+        Retype(row, typed);
+        EXPECT_EQ(TextsOf(CtrlS()), notWhole);
+        EXPECT_EQ(row->text(), QStringLiteral("900"));
+        EXPECT_FLOAT_EQ(section.m_fSpacing, 0.9f);
+    }
+    EXPECT_EQ(savedMillimetres(), 900);
+    EXPECT_EQ(TextsOf(AnswerTypedValueBoxes([&] { TypeAndTab(row, QStringLiteral("1e999")); })),
+              std::vector<std::string>{std::string(msg::kNumberOutOfRange)});
+    EXPECT_EQ(row->text(), QStringLiteral("900"));
+
+    Retype(row, QStringLiteral("800"));
+    EXPECT_TRUE(CtrlS().empty());
+    EXPECT_EQ(savedMillimetres(), 800);
+}
+
+// "1e999" and "1e-400" are numbers out of range, not "no number": the
+// commands that take the form's values say the range, naming the field.
+TEST_F(TypedValuesSaveFrameTest, NumbersBeyondAFloatAreRefusedWithTheRange) {
+    CPrintOutForm& form = OpenInAnalysisOutput(PilePath());
+    const std::string range(msg::kNumberOutOfRange);
+    const struct {
+        QLineEdit* field;
+        float PileHeaderRecord::*stored;
+        QString typed;
+        std::string caption;
+    } cases[] = {
+        {form.m_diameter, &PileHeaderRecord::m_fDiameter, QStringLiteral("1e999"), "设计桩径"},
+        {form.m_testedLength, &PileHeaderRecord::m_fTestedLength, QStringLiteral("1e-400"),
+         "检测长度"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const float before = doc->m_header.*c.stored;
+        AnswerTypedValueBoxes([&] { Retype(c.field, c.typed); });  // said while typed
+        EXPECT_EQ(TextsOf(CtrlS()), std::vector<std::string>{c.caption + "：" + range});
+        EXPECT_EQ(frame->focusWidget(), c.field);
+        EXPECT_FLOAT_EQ(doc->m_header.*c.stored, before);
+        Retype(c.field, QStringLiteral("1200"));
+    }
+}
