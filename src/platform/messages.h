@@ -148,7 +148,14 @@ inline constexpr std::string_view kCreateChpFailed = "创建CHP文件失败!";
 inline constexpr std::string_view kCreateChpTextFailed = "创建CHP/CHS文件失败!";
 inline constexpr std::string_view kCreateChpWavesFailed = "创建CHP/CHD文件失败!";
 inline constexpr std::string_view kZipOpenFailed = "打开压缩结果文件失败！";
-inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件失败！";
+// %s: the archive.
+inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件“%s”失败！";
+// %s: the archive, the member, then one of the three reasons below.
+inline constexpr std::string_view kZipMemberDamaged = "压缩结果文件“%s”已损坏，无法读取：“%s”%s！";
+// %d: the bytes the member inflates to, then the size the archive states.
+inline constexpr std::string_view kZipDamagedSize = "解压后为%d字节，而文件记录的是%d字节";
+inline constexpr std::string_view kZipDamagedChecksum = "解压后的校验值与文件记录的不符";
+inline constexpr std::string_view kZipDamagedData = "的压缩数据无法解压";
 inline constexpr std::string_view kZipMemberHasPath = "压缩结果文件中的文件名含有路径，拒绝读取！";
 inline constexpr std::string_view kZipTempFailed = "创建临时文件夹失败！";
 // %s: the missing member(s), then the members the archive holds.
