@@ -136,6 +136,13 @@ inline constexpr std::string_view kSectionParaSiBad =
 inline constexpr std::string_view kDefectParaSiBad = "读取PLTKZ_CrsHlDat_DefectPara:段中的SI异常！";
 inline constexpr std::string_view kCreateChtFailed = "创建CHT/CHS文件失败！";
 inline constexpr std::string_view kReadChdFailed = "读取CHD文件异常!";
+// A keyword text whose table names a wave before its companion's start.
+// %s the text, %d the row (counted from 1) whose position is not a wave's.
+inline constexpr std::string_view kRayRowSeekBad =
+    "文件“%s”的测点表第%d行的波形位置不在波形文件之内，无法读取！";
+// %s the text, %d the rows of the table: what follows them is no row.
+inline constexpr std::string_view kRayTableTrailingBytes =
+    "文件“%s”的测点表在第%d行之后有不属于表格的内容（空白或零字节），无法读取！";
 inline constexpr std::string_view kKeywordTextHoldsTen =
     "文本格式数据文件最多保存10个剖面，第11至18剖面中有数据，无法保存为此格式！";
 // Binary instrument format (binary_reader.cpp).
