@@ -229,10 +229,10 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
 
     VelocityCurvesRebuild curves(m_pSections);
-    const bool wholeTrain =
-        copyAside ? road == SaveRoad::RawText || isRawBinary(road, path)
-                  : road == SaveRoad::RawText && Port().viewKind() == 0 &&
-                        !outputSelection.outputShown() && roadOf(m_strFilePath) == SaveRoad::RawText;
+    const bool wholeTrain = copyAside ? road == SaveRoad::RawText || isRawBinary(road, path)
+                                      : road == SaveRoad::RawText && Port().viewKind() == 0 &&
+                                            !outputSelection.outputShown() &&
+                                            roadOf(m_strFilePath) == SaveRoad::RawText;
     const PileWriter write = [&](const std::string& target) {
         switch (road) {
             case SaveRoad::RawText: {
@@ -247,8 +247,8 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
                 break;
             }
             case SaveRoad::Binary:
-                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, target, header, sections,
-                                               m_polylines, !wholeTrain, 0);
+                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, target, header, sections, m_polylines,
+                                               !wholeTrain, 0);
                 break;
             case SaveRoad::Unknown:
                 break;

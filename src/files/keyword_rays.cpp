@@ -143,10 +143,12 @@ TableEnd rayTableEnd(std::u16string_view text, long long headerStart, long long 
 std::string rowWithoutWaveText(std::u16string_view text, long long siPosition, long long row,
                                const std::string& path) {
     const std::string si = cellText(text, siPosition, 4);
-    const bool numbered = std::any_of(si.begin(), si.end(), [](char c) { return c >= '0' && c <= '9'; });
-    const int line = static_cast<int>(std::min<long long>(row + 1, std::numeric_limits<int>::max()));
-    return FormatMessage(numbered ? msg::kRayRowSeekBad : msg::kRayTableTrailingBytes,
-                         {path, numbered ? line : line - 1});
+    const bool numbered =
+        std::any_of(si.begin(), si.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto rows =
+        static_cast<int>(std::min<long long>(row, std::numeric_limits<int>::max() - 1));
+    return numbered ? FormatMessage(msg::kRayRowSeekBad, {path, rows + 1})
+                    : FormatMessage(msg::kRayTableTrailingBytes, {path, rows});
 }
 
 }  // namespace
@@ -306,7 +308,8 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         // is at fault, not its companion. A wave that runs past the
         // companion's end is completed with the zero line.
         const long long offset = static_cast<long long>(m_nWaveBase) + seek - 1;
-        if (offset < 0) throw FileError(rowWithoutWaveText(text, cellPosition(si, row), row, m_strPath));
+        if (offset < 0)
+            throw FileError(rowWithoutWaveText(text, cellPosition(si, row), row, m_strPath));
         auto [known, added] = waves.try_emplace(offset);
         if (added) {
             const size_t start = std::min(static_cast<size_t>(offset), companion.size());

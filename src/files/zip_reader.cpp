@@ -27,14 +27,18 @@ void checkBounds(std::uint64_t inflated, std::uint64_t packed) {
     if (inflated > inflatedBound(packed)) throw FileError(msg::kZipRatioTooHigh);
 }
 
-// Inflates the member the archive is positioned on, chunk by chunk, within
-// the bounds, handing each chunk to `sink`. A member that does not inflate,
-// or not to the size and checksum the archive states for it, is damaged:
-// `damaged` gives the text refusing it for the reason given.
-template <class Sink, class Damaged>
-void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink, Damaged damaged,
-                          const std::string& readFailed) {
-    if (unzOpenCurrentFile(zip) != UNZ_OK) throw FileError(readFailed);
+// Inflates the member `member` of the archive at `archive`, on which the
+// archive is positioned, chunk by chunk, within the bounds, handing each
+// chunk to `sink`. A member that does not inflate, or not to the size and
+// checksum the archive states for it, is damaged.
+template <class Sink>
+void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink,
+                          const std::string& archive, std::string_view member) {
+    const auto damaged = [&](std::string_view reason) {
+        return FileError(FormatMessage(msg::kZipMemberDamaged, {archive, member, reason}));
+    };
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
     std::uint64_t inflated = 0;
     char chunk[65536];
     int got = 0;
@@ -51,15 +55,14 @@ void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink, Dama
     // unzCloseCurrentFile checks the checksum only of a member read to the
     // size the archive states: a member that inflates short is told apart.
     const int closed = unzCloseCurrentFile(zip);
-    if (got == Z_DATA_ERROR) throw FileError(damaged(msg::kZipDamagedData));
-    if (got < 0) throw FileError(readFailed);
+    if (got == Z_DATA_ERROR) throw damaged(msg::kZipDamagedData);
+    if (got < 0) throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
+    // Both sizes lie within kMaxZipMemberBytes (checkBounds).
     if (inflated != sizes.inflated)
-        throw FileError(damaged(FormatMessage(
-            msg::kZipDamagedSize,
-            {static_cast<int>(inflated), static_cast<int>(std::min<std::uint64_t>(
-                                             sizes.inflated, kMaxZipMemberBytes))})));
-    if (closed == UNZ_CRCERROR) throw FileError(damaged(msg::kZipDamagedChecksum));
-    if (closed != UNZ_OK) throw FileError(readFailed);
+        throw damaged(FormatMessage(
+            msg::kZipDamagedSize, {static_cast<int>(inflated), static_cast<int>(sizes.inflated)}));
+    if (closed == UNZ_CRCERROR) throw damaged(msg::kZipDamagedChecksum);
+    if (closed != UNZ_OK) throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
 }
 
 // Bit 11 of a member's flags: its name is stored in UTF-8.
@@ -155,18 +158,10 @@ bool ZipArchive::seekMember(std::string_view name, MemberSizes& sizes) const {
     return false;
 }
 
-std::string ZipArchive::readFailedText() const {
-    return FormatMessage(msg::kZipReadFailed, {m_path});
-}
-
-std::string ZipArchive::damagedText(std::string_view member, std::string_view reason) const {
-    return FormatMessage(msg::kZipMemberDamaged, {m_path, member, reason});
-}
-
 void ZipArchive::ExtractMember(std::string_view name,
                                const std::filesystem::path& destination) const {
     MemberSizes sizes;
-    if (!seekMember(name, sizes)) throw FileError(readFailedText());
+    if (!seekMember(name, sizes)) throw FileError(FormatMessage(msg::kZipReadFailed, {m_path}));
     std::FILE* out = std::fopen(destination.c_str(), "wbx");
     if (!out) throw FileError(msg::kZipTempFailed);
     try {
@@ -175,7 +170,7 @@ void ZipArchive::ExtractMember(std::string_view name,
             [out](const char* data, size_t size) {
                 if (std::fwrite(data, 1, size, out) != size) throw FileError(msg::kZipTempFailed);
             },
-            [&](std::string_view reason) { return damagedText(name, reason); }, readFailedText());
+            m_path, name);
     } catch (...) {
         std::fclose(out);
         std::filesystem::remove(destination);
@@ -189,12 +184,11 @@ void ZipArchive::ExtractMember(std::string_view name,
 
 std::string ZipArchive::ReadMember(std::string_view name) const {
     MemberSizes sizes;
-    if (!seekMember(name, sizes)) throw FileError(readFailedText());
+    if (!seekMember(name, sizes)) throw FileError(FormatMessage(msg::kZipReadFailed, {m_path}));
     std::string bytes;
     inflateCurrentMember(
         static_cast<unzFile>(m_handle), sizes,
-        [&bytes](const char* data, size_t size) { bytes.append(data, size); },
-        [&](std::string_view reason) { return damagedText(name, reason); }, readFailedText());
+        [&bytes](const char* data, size_t size) { bytes.append(data, size); }, m_path, name);
     return bytes;
 }
 

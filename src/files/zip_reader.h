@@ -64,15 +64,13 @@ private:
     // case) and gives its sizes as the archive states them; false when there
     // is none. Throws when its sizes pass a bound.
     bool seekMember(std::string_view name, MemberSizes& sizes) const;
-    std::string readFailedText() const;
-    std::string damagedText(std::string_view member, std::string_view reason) const;
 
     struct StoredName {
         std::string bytes;
         bool flaggedUtf8 = false;
     };
 
-    std::string m_path;
+    std::string m_path;        // as given, for the messages
     void* m_handle = nullptr;  // minizip unzFile
     std::vector<std::string> m_names;
     std::vector<StoredName> m_stored;  // in the same order

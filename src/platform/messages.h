@@ -203,7 +203,8 @@ inline constexpr std::string_view kNothingToSave = "没有含波形的测点，�
 // A binary file of a fan whose held receiver lies above the saved range's
 // top: its reader takes a depth above 0 m for the surface.
 inline constexpr std::string_view kFanHeldAboveTop =
-    "文件“%s”不能保存：扇形测量剖面中不动的换能器在所保存范围的顶点以上，再次打开时其深度将读为0 m，测距随之改变！";
+    "文件“%s”不能保存：扇形测量剖面中不动的换能器在所保存范围的顶点以上，"
+    "再次打开时其深度将读为0 m，测距随之改变！";
 // A point written above 0 m (a fan's still transmitter above the saved
 // range's top, or a depth above the surface): the reader ends its table there.
 inline constexpr std::string_view kDepthAboveSurface =

@@ -509,7 +509,8 @@ TEST_F(DocSave, AFanSectionOpensAgainAsItWasSavedInEveryKind) {
             if (asMeasured) EXPECT_EQ(fan.m_bFanTransmitterHeld, transmitterHeld);
             EXPECT_EQ(depths(pointsOf(*again)), depths(expected));
             for (int i : {2, 12})
-                EXPECT_NEAR(fan.m_nodes[i]->m_fDistance, section(0).m_nodes[i]->m_fDistance, 0.002f);
+                EXPECT_NEAR(fan.m_nodes[i]->m_fDistance, section(0).m_nodes[i]->m_fDistance,
+                            0.002f);
         }
     }
 }
@@ -546,7 +547,8 @@ TEST_F(DocSave, ACtPileOfEighteenSectionsWithAFanIsSavedInEveryBinaryKind) {
     for (const char* saved : {"d.CHT", "e.CHS"}) {
         m_port.messages.clear();
         EXPECT_FALSE(m_doc->OnSaveDocument(at(saved)));
-        EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kKeywordTextHoldsTen)});
+        EXPECT_EQ(m_port.messages,
+                  std::vector<std::string>{std::string(msg::kKeywordTextHoldsTen)});
     }
 }
 
@@ -586,9 +588,10 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
         ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
         ASSERT_EQ(section(0).m_nMeasureMode, -2);
         section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
-        m_port.viewKindValue = 1;                              // a raw text of the range alone
-        const std::vector<std::string> textRefusal =
-            transmitterHeld ? refusal(msg::kDepthAboveSurface, "a.CHP") : std::vector<std::string>{};
+        m_port.viewKindValue = 1;                             // a raw text of the range alone
+        const std::vector<std::string> textRefusal = transmitterHeld
+                                                         ? refusal(msg::kDepthAboveSurface, "a.CHP")
+                                                         : std::vector<std::string>{};
         const std::pair<std::string, std::vector<std::string>> cases[] = {
             {"a.CHS", textRefusal},
             {"c.CT", refusal(msg::kFanHeldAboveTop, "c.CT")},

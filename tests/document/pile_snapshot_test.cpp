@@ -146,7 +146,7 @@ TEST_F(PileSnapshotTest, PilesOfEveryShapeAreKeptWithTheirPoints) {
     const struct {
         const char* name;
         std::vector<std::pair<int, int>> pairs;
-        Held held;     // in section 0: the receiver at the foot, the transmitter near the head
+        Held held;      // in section 0: the receiver at the foot, the transmitter near the head
         bool narrowed;  // section 0's range ends 0.8 m down, shown off the wave train
     } cases[] = {{"FAN.CT", eighteen, Held::Receiver, false},
                  {"FAN.CHT", {{0, 1}, {0, 2}, {1, 2}}, Held::Transmitter, true},
