@@ -564,8 +564,8 @@ TEST_F(DocOpen, AFanWithItsReceiverHeldKeepsItsPoints) {
     writeRaw("held.CHT", *built);
     const struct {
         const char* name;
-        int waves;
-        float held, horizontal;
+        int waves;               // the text's points start 0.2 m down
+        float held, horizontal;  // m
     } cases[] = {{"held.CT", 12, 12.0f, 0.812f}, {"held.CHT", kGridPoints - 1, 4.0f, 0.8f}};
     for (const auto& [name, waves, held, horizontal] : cases) {
         SCOPED_TRACE(name);
