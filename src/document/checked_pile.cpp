@@ -110,9 +110,11 @@ void setMeasureMode(CSamList& section) {
 }
 
 // A fan section holds one transducer still: more than half the points
-// repeat the previous point's transmitter or receiver depth. Its depths are
-// swapped so the moving transducer gives the depth, and the distance becomes
-// the slant path.
+// repeat the previous point's transmitter or receiver depth. The moving
+// transducer gives the point's depth: with the transmitter held the depths
+// are swapped, with the receiver held (the only fan a binary file holds,
+// its reader keeping rising transmitter depths alone) they stay. Either
+// way the distance becomes the slant path.
 void markFanSection(CSamList& section) {
     const int count = section.GetCount();
     int sameSource = 0, sameReceiver = 0;
@@ -122,10 +124,12 @@ void markFanSection(CSamList& section) {
         if (node.m_fSourDepth == previous.m_fSourDepth) ++sameSource;
         if (node.m_fDestDepth == previous.m_fDestDepth) ++sameReceiver;
     }
-    if (sameSource <= count / 2 && sameReceiver <= count / 2) return;
+    const bool transmitterHeld = sameSource > count / 2;
+    section.m_bFanTransmitterHeld = transmitterHeld;
+    if (!transmitterHeld && sameReceiver <= count / 2) return;
     section.m_nMeasureMode = -2;
     for (auto& node : section.m_nodes) {
-        std::swap(node->m_fSourDepth, node->m_fDestDepth);
+        if (transmitterHeld) std::swap(node->m_fSourDepth, node->m_fDestDepth);
         const float dz = node->m_fSourDepth - node->m_fDestDepth;
         node->m_fDistance = std::sqrt(node->m_fDistance * node->m_fDistance + dz * dz);
     }

@@ -78,6 +78,11 @@ bool hasDuplicateTubePair(const SectionSlots& sections) {
     return false;
 }
 
+// A raw instrument file (*.CT, *.CHZ), not a result.
+bool isRawBinary(SaveRoad road, const std::string& path) {
+    return road == SaveRoad::Binary && upperExtension(path) != ".CHP";
+}
+
 bool refusedAsDuplicate(const CVeltorDoc& doc) {
     return doc.m_header.m_strModel == "TKZ-MW" && hasDuplicateTubePair(doc.m_pSections);
 }
@@ -136,7 +141,8 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
 
 // What a binary *.CHP has no place for, the container of the same name
 // has: marked oblique areas, an instrument model longer than the binary
-// model text holds, and fan sections. A pile with any of them goes there
+// model text holds, and a fan as measured (the binary form holds a fan
+// with the transmitter moving only). A pile with any of them goes there
 // when its result text can carry it (every reader of *.CHP takes a
 // container); any other pile keeps the binary form.
 SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
@@ -251,7 +257,10 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
         }
     }
     const OutputSelectionLeave outputSelection(*this);
-    if (refusedAsDuplicate(*this)) {
+    // A copy kept aside goes back into this program alone, in the kind of
+    // file the pile came from.
+    const bool copyAside = unkept == Unkept::KeptByCaller;
+    if (!copyAside && refusedAsDuplicate(*this)) {
         Port().showMessage(msg::kDuplicateTubePair);
         return false;
     }
@@ -281,9 +290,10 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
 
     VelocityCurvesRebuild curves(m_pSections);
-    const bool wholeTrain = road == SaveRoad::RawText && Port().viewKind() == 0 &&
-                            !outputSelection.outputShown() &&
-                            roadOf(m_strFilePath) == SaveRoad::RawText;
+    const bool wholeTrain = copyAside ? road == SaveRoad::RawText || isRawBinary(road, path)
+                                      : road == SaveRoad::RawText && Port().viewKind() == 0 &&
+                                            !outputSelection.outputShown() &&
+                                            roadOf(m_strFilePath) == SaveRoad::RawText;
     const PileWriter write = [&](const std::string& target) {
         switch (road) {
             case SaveRoad::RawText: {
@@ -298,8 +308,8 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
                 break;
             }
             case SaveRoad::Binary:
-                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, target, header, sections,
-                                               m_polylines, true, 0);
+                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, target, header, sections, m_polylines,
+                                               !wholeTrain, 0);
                 break;
             case SaveRoad::Unknown:
                 break;

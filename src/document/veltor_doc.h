@@ -110,16 +110,19 @@ public:
     // Writes the pile to `path`, the writer chosen by the final extension
     // (any case): .CHT a raw text with its companion, .CHS the result
     // container of the same name ending .CHP, .CHP/.CHZ/.CT the binary
-    // format. A .CHP of a pile with marked oblique areas (m_polylines), or
-    // with an instrument model longer than the binary format holds, is
-    // written as the container, whose result text holds them, when that
-    // text can carry the pile (and its two oblique sections). Before a save
-    // that cannot keep marked areas or the model the user is asked
-    // (`unkept`); No saves nothing. On success the written state becomes every point's reference
-    // (original wave and picks), the time corrections return to 0, the
-    // modified flag is cleared and the path and title follow. False after a
-    // message through the port or a No; the document is then exactly as it
-    // was.
+    // format. A .CHP of a pile with marked oblique areas (m_polylines), with
+    // an instrument model longer than the binary format holds, or with a fan
+    // section, is written as the container, whose result text holds them
+    // (the fan as measured), when that text can carry the pile (and its two
+    // oblique sections). Before a save that cannot keep marked areas or the
+    // model the user is asked (`unkept`); No saves nothing. KeptByCaller is
+    // the copy of the pile that reports and printing keep aside and reopen:
+    // nobody is asked, two sections on one tube pair do not refuse it, and a
+    // raw file holds every point, not the analysed ranges alone. On success
+    // the written state becomes every point's reference (original wave and
+    // picks), the time corrections return to 0, the modified flag is cleared
+    // and the path and title follow. False after a message through the port
+    // or a No; the document is then exactly as it was.
     enum class Unkept { Ask, KeptByCaller };
     bool OnSaveDocument(const std::string& path, Unkept unkept = Unkept::Ask);
     // True when the document may be closed or replaced: not modified, or the

@@ -209,15 +209,29 @@ public:
         return count;
     }
 
+    // True when a fan's held receiver would be written above 0 m, where the
+    // reader takes it for the surface: its slant paths would read wrong.
+    bool fanHeldAboveTop() const {
+        bool above = false;
+        for (int slot : m_shown) {
+            const CSamList& list = section(slot);
+            if (list.m_nMeasureMode != -2) continue;
+            const float base = rangeBase(list);
+            forEachWrittenPoint(slot, [&](CSamNode& node, int) {
+                if (writtenGeometry(list, node, FanDepths::TransmitterMoving).destDepth < base)
+                    above = true;
+            });
+        }
+        return above;
+    }
+
     // The point records after `head`, piece by piece.
     void write(std::string head, StreamedFileWrite& file) {
         std::string& out = head;
         out.reserve(kPieceBytes + 2 * static_cast<size_t>(samplesPerWave()) + kPointFixedSize);
         for (int slot : m_shown) {
             CSamList& list = section(slot);
-            const float base = m_rangeOnly && list.GetCount() > 0
-                                   ? list.GetNode(list.m_nLastPoint)->m_fSourDepth
-                                   : 0.0f;
+            const float base = rangeBase(list);
             forEachWrittenPoint(slot, [&](CSamNode& node, int index) {
                 fillPointRecord(list, node, index, slot, base);
                 appendFields(out, pointRecord(), m_point);
@@ -237,6 +251,11 @@ public:
 
 private:
     CSamList& section(int slot) const { return *m_sections[static_cast<size_t>(slot)]; }
+    // The depth written as 0 m: a range is written from its own last point up.
+    float rangeBase(const CSamList& list) const {
+        return m_rangeOnly && list.GetCount() > 0 ? list.GetNode(list.m_nLastPoint)->m_fSourDepth
+                                                  : 0.0f;
+    }
     int samplesPerWave() const { return std::max(m_copy.m_nSamples, 0); }
 
     // Calls f(point, index) for each point of `slot` that the file holds:
@@ -309,8 +328,9 @@ private:
     void fillPointRecord(CSamList& list, CSamNode& node, int index, int slot, float base) {
         PointRecord& record = m_point;
         record.slot = slot;
-        record.sourDepth = node.m_fSourDepth - base;
-        record.destDepth = node.m_fDestDepth - base;
+        const WrittenGeometry geometry = writtenGeometry(list, node, FanDepths::TransmitterMoving);
+        record.sourDepth = geometry.sourDepth - base;
+        record.destDepth = geometry.destDepth - base;
         const float dt = list.m_fSampleInterval;
         record.arrivalTime = static_cast<float>(node.m_nArrival) * dt + node.m_fDelay;
         record.peakTime = static_cast<float>(node.m_nPeak) * dt + node.m_fDelay;
@@ -318,7 +338,7 @@ private:
         record.amplitude = node.m_fAmplitude;
         record.gain = node.m_fGain;
         record.delay = node.m_fDelay;
-        record.distance = node.m_fDistance;
+        record.distance = geometry.distance;
         record.ampFromWave = node.m_bAmpFromWave ? 1 : 0;
 
         // The main frequency of the wave as written, on a probe point so
@@ -403,11 +423,11 @@ bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                     const PileHeaderRecord& header, SectionPointers sections,
                                     const std::vector<Polylinenum>& /*obliqueDefects*/,
                                     bool rangeOnly, int step) {
-    if (holdsFanSection(sections)) throw FileError(FormatMessage(msg::kFanNotBinary, {path}));
     BinaryWriter writer(algorithm, path, header, sections, rangeOnly, step);
     std::string head = writer.head();
     // A file without a wave would open as no pile at all.
     if (writer.pointsToWrite() == 0) throw FileError(msg::kNothingToSave);
+    if (writer.fanHeldAboveTop()) throw FileError(FormatMessage(msg::kFanHeldAboveTop, {path}));
     StreamedFileWrite file(path, createFailedText(path));
     writer.write(std::move(head), file);
     file.place();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -133,6 +134,21 @@ TableEnd rayTableEnd(std::u16string_view text, long long headerStart, long long 
         end.blanked = blank;
     }
     return end;
+}
+
+// Why the row `row` (0-based) of the ray table, its section cell at
+// `siPosition`, names no wave: a row without a section number is no row
+// (blanks or zero bytes after the table, as a copy padded to a block
+// leaves), any other a row whose wave position is not in the companion.
+std::string rowWithoutWaveText(std::u16string_view text, long long siPosition, long long row,
+                               const std::string& path) {
+    const std::string si = cellText(text, siPosition, 4);
+    const bool numbered =
+        std::any_of(si.begin(), si.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const auto rows =
+        static_cast<int>(std::min<long long>(row, std::numeric_limits<int>::max() - 1));
+    return numbered ? FormatMessage(msg::kRayRowSeekBad, {path, rows + 1})
+                    : FormatMessage(msg::kRayTableTrailingBytes, {path, rows});
 }
 
 }  // namespace
@@ -288,10 +304,12 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         if (hasMainFreq) readFloat(mainFreq, row, frequency);
         if (hasPsd) readFloat(psd, row, psdValue);
 
-        // A position before the companion's start cannot be read; a wave
-        // that runs past its end is completed with the zero line.
+        // A position before the companion's start cannot be read: the text
+        // is at fault, not its companion. A wave that runs past the
+        // companion's end is completed with the zero line.
         const long long offset = static_cast<long long>(m_nWaveBase) + seek - 1;
-        if (offset < 0) throw FileError(msg::kReadChdFailed);
+        if (offset < 0)
+            throw FileError(rowWithoutWaveText(text, cellPosition(si, row), row, m_strPath));
         auto [known, added] = waves.try_emplace(offset);
         if (added) {
             const size_t start = std::min(static_cast<size_t>(offset), companion.size());

@@ -10,10 +10,12 @@ namespace {
 constexpr int kFanMode = -2;
 }
 
-WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node) {
+WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node, FanDepths fan) {
     WrittenGeometry written{node.m_fSourDepth, node.m_fDestDepth, node.m_fDistance};
     if (section.m_nMeasureMode != kFanMode) return written;
-    std::swap(written.sourDepth, written.destDepth);
+    // Opened, the moving transducer's depth is the transmitter's.
+    if (fan == FanDepths::AsMeasured && section.m_bFanTransmitterHeld)
+        std::swap(written.sourDepth, written.destDepth);
     const float dz = written.sourDepth - written.destDepth;
     const float horizontal = written.distance * written.distance - dz * dz;
     written.distance = horizontal > 0.0f ? std::sqrt(horizontal) : 0.0f;

@@ -2,9 +2,9 @@
 // A point's geometry as a data file stores it. Opening turns a fan section
 // (one transducer held at a depth, CSamList::m_nMeasureMode -2) so that the
 // moving transducer gives the point's depth and its distance becomes the
-// slant path; a file keeps the depths and the horizontal distance as they
-// were measured, so that the next opening finds the same fan and turns it
-// the same way instead of turning it back.
+// slant path; a file keeps the depths and the horizontal distance, so that
+// the next opening finds the same fan and turns it the same way instead of
+// turning it back.
 #include <span>
 
 class CSamList;
@@ -16,10 +16,16 @@ struct WrittenGeometry {
     float distance;   // m, between the tubes
 };
 
-WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node);
+// How a file holds a fan's depths. A keyword text holds them as measured.
+// The binary format holds a fan only with the transmitter moving and the
+// receiver held: its reader keeps a record only when its transmitter depth
+// rises from the previous one. A fan measured with the transmitter held is
+// written so with the two transducers' parts exchanged, which gives every
+// ray the same path.
+enum class FanDepths { AsMeasured, TransmitterMoving };
 
-// True when a shown section is a fan. The binary format cannot carry one:
-// its reader keeps only points that rise from record to record, so the
-// depths as measured lose every point past the first at the still
-// transducer's depth, and turned ones are turned back by the next opening.
+WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node,
+                                FanDepths fan = FanDepths::AsMeasured);
+
+// True when a shown section is a fan.
 bool holdsFanSection(std::span<CSamList* const, 18> sections);

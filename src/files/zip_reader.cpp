@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/file_error.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 
@@ -27,27 +28,42 @@ void checkBounds(std::uint64_t inflated, std::uint64_t packed) {
     if (inflated > inflatedBound(packed)) throw FileError(msg::kZipRatioTooHigh);
 }
 
-// Inflates the member the archive is positioned on, chunk by chunk, within
-// the bounds, handing each chunk to `sink`.
+// Inflates the member `member` of the archive at `archive`, on which the
+// archive is positioned, chunk by chunk, within the bounds, handing each
+// chunk to `sink`. A member that does not inflate, or not to the size and
+// checksum the archive states for it, is damaged.
 template <class Sink>
-void inflateCurrentMember(unzFile zip, std::uint64_t packed, Sink sink) {
-    if (unzOpenCurrentFile(zip) != UNZ_OK) throw FileError(msg::kZipReadFailed);
+void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink,
+                          const std::string& archive, std::string_view member) {
+    const auto damaged = [&](std::string_view reason) {
+        return FileError(FormatMessage(msg::kZipMemberDamaged, {archive, member, reason}));
+    };
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
     std::uint64_t inflated = 0;
     char chunk[65536];
     int got = 0;
     try {
         while ((got = unzReadCurrentFile(zip, chunk, sizeof chunk)) > 0) {
             inflated += static_cast<std::uint64_t>(got);
-            checkBounds(inflated, packed);
+            checkBounds(inflated, sizes.packed);
             sink(chunk, static_cast<size_t>(got));
         }
     } catch (...) {
         unzCloseCurrentFile(zip);
         throw;
     }
-    // unzCloseCurrentFile reports a CRC mismatch of a fully read member.
+    // unzCloseCurrentFile checks the checksum only of a member read to the
+    // size the archive states: a member that inflates short is told apart.
     const int closed = unzCloseCurrentFile(zip);
-    if (got < 0 || closed != UNZ_OK) throw FileError(msg::kZipReadFailed);
+    if (got == Z_DATA_ERROR) throw damaged(msg::kZipDamagedData);
+    if (got < 0) throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
+    // Both sizes lie within kMaxZipMemberBytes (checkBounds).
+    if (inflated != sizes.inflated)
+        throw damaged(FormatMessage(
+            msg::kZipDamagedSize, {static_cast<int>(inflated), static_cast<int>(sizes.inflated)}));
+    if (closed == UNZ_CRCERROR) throw damaged(msg::kZipDamagedChecksum);
+    if (closed != UNZ_OK) throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
 }
 
 // Bit 11 of a member's flags: its name is stored in UTF-8.
@@ -99,7 +115,7 @@ bool currentMember(unzFile zip, unz_file_info64& info, std::string& stored) {
 
 }  // namespace
 
-ZipArchive::ZipArchive(const std::string& path) {
+ZipArchive::ZipArchive(const std::string& path) : m_path(path) {
     m_handle = unzOpen64(path.c_str());
     if (!m_handle) throw FileError(msg::kZipOpenFailed);
     unzFile zip = static_cast<unzFile>(m_handle);
@@ -129,7 +145,7 @@ ZipArchive::~ZipArchive() {
     if (m_handle) unzClose(static_cast<unzFile>(m_handle));
 }
 
-bool ZipArchive::seekMember(std::string_view name, std::uint64_t& packed) const {
+bool ZipArchive::seekMember(std::string_view name, MemberSizes& sizes) const {
     unzFile zip = static_cast<unzFile>(m_handle);
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
         unz_file_info64 info{};
@@ -137,7 +153,7 @@ bool ZipArchive::seekMember(std::string_view name, std::uint64_t& packed) const 
         if (!currentMember(zip, info, stored)) return false;
         if (!isNamed(stored, info.flag & kUtf8NameFlag, name)) continue;
         checkBounds(info.uncompressed_size, info.compressed_size);
-        packed = info.compressed_size;
+        sizes = {info.compressed_size, info.uncompressed_size};
         return true;
     }
     return false;
@@ -145,16 +161,18 @@ bool ZipArchive::seekMember(std::string_view name, std::uint64_t& packed) const 
 
 void ZipArchive::ExtractMember(std::string_view name,
                                const std::filesystem::path& destination) const {
-    std::uint64_t packed = 0;
-    if (!seekMember(name, packed)) throw FileError(msg::kZipReadFailed);
+    MemberSizes sizes;
+    if (!seekMember(name, sizes)) throw FileError(FormatMessage(msg::kZipReadFailed, {m_path}));
     std::FILE* out = std::fopen(destination.c_str(), "wbx");
     if (!out) throw FileError(msg::kZipUnpackFailed, errno);
     try {
-        inflateCurrentMember(static_cast<unzFile>(m_handle), packed,
-                             [out](const char* data, size_t size) {
-                                 if (std::fwrite(data, 1, size, out) != size)
-                                     throw FileError(msg::kZipUnpackFailed, errno);
-                             });
+        inflateCurrentMember(
+            static_cast<unzFile>(m_handle), sizes,
+            [out](const char* data, size_t size) {
+                if (std::fwrite(data, 1, size, out) != size)
+                    throw FileError(msg::kZipUnpackFailed, errno);
+            },
+            m_path, name);
     } catch (...) {
         std::fclose(out);
         std::filesystem::remove(destination);
@@ -168,11 +186,12 @@ void ZipArchive::ExtractMember(std::string_view name,
 }
 
 std::string ZipArchive::ReadMember(std::string_view name) const {
-    std::uint64_t packed = 0;
-    if (!seekMember(name, packed)) throw FileError(msg::kZipReadFailed);
+    MemberSizes sizes;
+    if (!seekMember(name, sizes)) throw FileError(FormatMessage(msg::kZipReadFailed, {m_path}));
     std::string bytes;
-    inflateCurrentMember(static_cast<unzFile>(m_handle), packed,
-                         [&bytes](const char* data, size_t size) { bytes.append(data, size); });
+    inflateCurrentMember(
+        static_cast<unzFile>(m_handle), sizes,
+        [&bytes](const char* data, size_t size) { bytes.append(data, size); }, m_path, name);
     return bytes;
 }
 

@@ -19,6 +19,12 @@ inline constexpr std::uint64_t kMaxZipMemberBytes = 256ull << 20;
 inline constexpr std::uint64_t kMaxZipRatio = 200;
 inline constexpr std::uint64_t kZipRatioFreeBytes = 1ull << 20;
 
+// A member's sizes as the archive's directory states them, in bytes.
+struct MemberSizes {
+    std::uint64_t packed = 0;
+    std::uint64_t inflated = 0;
+};
+
 class ZipArchive {
 public:
     // Opens the archive; throws FileError(msg::kZipOpenFailed) when the file
@@ -42,8 +48,10 @@ public:
     // `destination`. Inflating stops as soon as a bound is passed: a member
     // larger than kMaxZipMemberBytes throws FileError(msg::kZipMemberTooLarge),
     // one of a packing ratio beyond kMaxZipRatio msg::kZipRatioTooHigh (both
-    // also when the archive's directory says so); a damaged member, a wrong
-    // checksum or an absent member msg::kZipReadFailed; a file that cannot
+    // also when the archive's directory says so); a member that does not
+    // inflate, or not to the size and checksum the archive states,
+    // msg::kZipMemberDamaged naming the archive; an absent member or a read
+    // that fails msg::kZipReadFailed naming the archive; a file that cannot
     // be written msg::kZipUnpackFailed with the system's error number. A
     // failed member leaves no file.
     void ExtractMember(std::string_view name, const std::filesystem::path& destination) const;
@@ -53,15 +61,16 @@ public:
 private:
     // Positions the archive on the first member named `name` (in UTF-8; an
     // unflagged member also when its name is `name` in GBK; A-Z in either
-    // case) and gives its
-    // packed size; false when there is none. Throws when its sizes pass a bound.
-    bool seekMember(std::string_view name, std::uint64_t& packed) const;
+    // case) and gives its sizes as the archive states them; false when there
+    // is none. Throws when its sizes pass a bound.
+    bool seekMember(std::string_view name, MemberSizes& sizes) const;
 
     struct StoredName {
         std::string bytes;
         bool flaggedUtf8 = false;
     };
 
+    std::string m_path;        // as given, for the messages
     void* m_handle = nullptr;  // minizip unzFile
     std::vector<std::string> m_names;
     std::vector<StoredName> m_stored;  // in the same order

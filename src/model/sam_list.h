@@ -29,6 +29,10 @@ inline constexpr float kFallbackPointSpacing = 0.05f;
 // apart so that copying a section copies them in one step.
 struct CSamListFields {
     int32_t m_nMeasureMode = 0;       // 0 receiver deeper, 1 shallower, -1 straight, -2 fan
+    // A fan recorded with the transmitter held: opening swapped its depths so
+    // that the moving receiver gives the point's depth, and a file written as
+    // measured swaps them back.
+    bool m_bFanTransmitterHeld = false;
     bool m_bShown = false;            // in use: shown and judged
     bool m_bHasData = false;          // holds data from the file
     int32_t m_nOutputState = -11;     // -11 never set, 1 in output, 0 excluded ("EnAnaly")

@@ -150,6 +150,13 @@ inline constexpr std::string_view kSectionParaSiBad =
 inline constexpr std::string_view kDefectParaSiBad = "读取PLTKZ_CrsHlDat_DefectPara:段中的SI异常！";
 inline constexpr std::string_view kCreateChtFailed = "创建CHT/CHS文件失败！";
 inline constexpr std::string_view kReadChdFailed = "读取CHD文件异常!";
+// A keyword text whose table names a wave before its companion's start.
+// %s the text, %d the row (counted from 1) whose position is not a wave's.
+inline constexpr std::string_view kRayRowSeekBad =
+    "文件“%s”的测点表第%d行的波形位置不在波形文件之内，无法读取！";
+// %s the text, %d the rows of the table: what follows them is no row.
+inline constexpr std::string_view kRayTableTrailingBytes =
+    "文件“%s”的测点表在第%d行之后有不属于表格的内容（空白或零字节），无法读取！";
 inline constexpr std::string_view kKeywordTextHoldsTen =
     "文本格式数据文件最多保存10个剖面，第11至18剖面中有数据，无法保存为此格式！";
 // Binary instrument format (binary_reader.cpp).
@@ -162,7 +169,14 @@ inline constexpr std::string_view kCreateChpFailed = "创建CHP文件失败!";
 inline constexpr std::string_view kCreateChpTextFailed = "创建CHP/CHS文件失败!";
 inline constexpr std::string_view kCreateChpWavesFailed = "创建CHP/CHD文件失败!";
 inline constexpr std::string_view kZipOpenFailed = "打开压缩结果文件失败！";
-inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件失败！";
+// %s: the archive.
+inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件“%s”失败！";
+// %s: the archive, the member, then one of the three reasons below.
+inline constexpr std::string_view kZipMemberDamaged = "压缩结果文件“%s”已损坏，无法读取：“%s”%s！";
+// %d: the bytes the member inflates to, then the size the archive states.
+inline constexpr std::string_view kZipDamagedSize = "解压后为%d字节，而文件记录的是%d字节";
+inline constexpr std::string_view kZipDamagedChecksum = "解压后的校验值与文件记录的不符";
+inline constexpr std::string_view kZipDamagedData = "的压缩数据无法解压";
 inline constexpr std::string_view kZipMemberHasPath = "压缩结果文件中的文件名含有路径，拒绝读取！";
 // The pair could not be unpacked into the temporary folder (followed by
 // kTemporaryFolderFailed).
@@ -202,8 +216,11 @@ inline constexpr std::string_view kDuplicateTubePair = "该桩的剖面号有重
 inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
 // No writer writes a pile the readers would refuse.
 inline constexpr std::string_view kNothingToSave = "没有含波形的测点，不能保存数据！";
-inline constexpr std::string_view kFanNotBinary =
-    "扇形测量的剖面不能保存为二进制文件“%s”，请保存为*.CHT或*.CHS文件！";
+// A binary file of a fan whose held receiver lies above the saved range's
+// top: its reader takes a depth above 0 m for the surface.
+inline constexpr std::string_view kFanHeldAboveTop =
+    "文件“%s”不能保存：扇形测量剖面中不动的换能器在所保存范围的顶点以上，"
+    "再次打开时其深度将读为0 m，测距随之改变！";
 // A point written above 0 m (a fan's still transmitter above the saved
 // range's top, or a depth above the surface): the reader ends its table there.
 inline constexpr std::string_view kDepthAboveSurface =

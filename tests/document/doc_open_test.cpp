@@ -553,6 +553,39 @@ TEST(RecomputeSections, FanSectionSwapsDepthsAndTakesTheSlantDistance) {
     }
 }
 
+// A fan whose receiver is held (the only fan a binary file holds) keeps
+// every point at its transmitter's depth, its distance the slant path.
+TEST_F(DocOpen, AFanWithItsReceiverHeldKeepsItsPoints) {
+    binfix::BinaryFixture fixture = binfix::SamplePile({0}, 12, 512);
+    for (binary_layout::PointRecord& point : fixture.points) point.destDepth = 12.0f;
+    fixture.writeTo(at("held.CT"));
+    auto built = testpile::BuildPile(pileSpec());
+    for (auto& node : built->sections[0].m_nodes) node->m_fDestDepth = 4.0f;
+    writeRaw("held.CHT", *built);
+    const struct {
+        const char* name;
+        int waves;               // the text's points start 0.2 m down
+        float held, horizontal;  // m
+    } cases[] = {{"held.CT", 12, 12.0f, 0.812f}, {"held.CHT", kGridPoints - 1, 4.0f, 0.8f}};
+    for (const auto& [name, waves, held, horizontal] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(doc().OnOpenDocument(at(name)));
+        const CSamList& fan = *doc().m_pSections[0];
+        EXPECT_EQ(fan.m_nMeasureMode, -2);
+        EXPECT_FALSE(fan.m_bFanTransmitterHeld);
+        int withWave = 0;
+        for (const auto& node : fan.m_nodes) {
+            if (!node->HasWave()) continue;
+            ++withWave;
+            EXPECT_FLOAT_EQ(node->m_fDestDepth, held);
+            const float dz = held - node->m_fSourDepth;
+            EXPECT_NEAR(node->m_fDistance, std::sqrt(horizontal * horizontal + dz * dz), 1e-4f);
+        }
+        EXPECT_EQ(withWave, waves);
+        EXPECT_NE(fan.GetNode(0)->m_fSourDepth, fan.GetNode(1)->m_fSourDepth);
+    }
+}
+
 TEST(RecomputeSections, ResetsTheDocumentsTimeCorrections) {
     CVeltorDoc doc(DocumentRole::Private);
     doc.m_nTimeCorr.fill(4);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "analysis/standard_classes.h"
 #include "document/point_edit.h"
@@ -468,19 +469,12 @@ TEST_F(DocSave, ASaveThatWouldNotOpenAgainWithThePilesPointsIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(at("f.CHZ")));
 }
 
-// A fan section (the transmitter held at the foot, the receiver moving)
-// is turned by opening so that the receiver gives the depth; a file keeps
-// it as measured, so each saved file opens to the same points. The binary
-// format cannot carry a fan: its raw kinds refuse it and *.CHP goes to the
-// container.
-TEST_F(DocSave, AFanSectionOpensAgainAsItWasSaved) {
-    auto built = testpile::BuildPile(pileSpec());
-    for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 4.0f;
-    testpile::WriteKeywordPile(*built, at("fan.CHT"));
-    ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
-    ASSERT_EQ(section(0).m_nMeasureMode, -2);
-    m_port.messages.clear();
-    const auto expected = pointsOf(*m_doc);
+// A fan section holds one transducer at the foot while the other moves;
+// opening gives each point the moving transducer's depth and the slant
+// path. Every kind saved opens again to the same fan: the texts keep it as
+// measured, the binary kinds with the transmitter moving (the one fan their
+// reader keeps), whichever transducer was held.
+TEST_F(DocSave, AFanSectionOpensAgainAsItWasSavedInEveryKind) {
     const auto depths = [](const auto& points) {
         std::vector<std::vector<float>> out;
         for (const auto& section : points) {
@@ -489,23 +483,74 @@ TEST_F(DocSave, AFanSectionOpensAgainAsItWasSaved) {
         }
         return out;
     };
-    for (const auto& [saved, reopened] : {std::pair{"a.CHT", "a.CHT"}, std::pair{"b.CHS", "b.CHP"},
-                                          std::pair{"e.CHP", "e.CHP"}}) {
+    for (const bool transmitterHeld : {true, false}) {
+        SCOPED_TRACE(transmitterHeld ? "transmitter held" : "receiver held");
+        auto built = testpile::BuildPile(pileSpec());
+        for (auto& node : built->sections[0].m_nodes)
+            (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 4.0f;
+        testpile::WriteKeywordPile(*built, at("fan.CHT"));
+        ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
+        ASSERT_EQ(section(0).m_nMeasureMode, -2);
+        ASSERT_EQ(section(0).m_bFanTransmitterHeld, transmitterHeld);
+        m_port.messages.clear();
+        const auto expected = pointsOf(*m_doc);
+        ASSERT_EQ(expected[0].size(), 21u);
+        const std::string held = transmitterHeld ? "t-" : "r-";
+        for (const auto& [saved, reopened, asMeasured] :
+             {std::tuple{"a.CHT", "a.CHT", true}, std::tuple{"b.CHS", "b.CHP", true},
+              std::tuple{"c.CHZ", "c.CHZ", false}, std::tuple{"d.CT", "d.CT", false},
+              std::tuple{"e.CHP", "e.CHP", true}}) {
+            SCOPED_TRACE(saved);
+            ASSERT_TRUE(m_doc->OnSaveDocument(at(held + saved)))
+                << (m_port.messages.empty() ? "" : m_port.messages.back());
+            auto again = newDocument();
+            ASSERT_TRUE(again->OnOpenDocument(at(held + reopened)));
+            const CSamList& fan = *again->m_pSections[0];
+            EXPECT_EQ(fan.m_nMeasureMode, -2);
+            // The texts (a *.CHP of a fan is the container) keep which transducer was held.
+            if (asMeasured) EXPECT_EQ(fan.m_bFanTransmitterHeld, transmitterHeld);
+            EXPECT_EQ(depths(pointsOf(*again)), depths(expected));
+            for (int i : {2, 12})
+                EXPECT_NEAR(fan.m_nodes[i]->m_fDistance, section(0).m_nodes[i]->m_fDistance,
+                            0.002f);
+        }
+    }
+}
+
+// A CT pile of 18 sections with a fan goes into every binary kind (a
+// *.CHP too, whose result text cannot carry 18 sections); the texts refuse
+// it for its sections alone, and point to no other kind.
+TEST_F(DocSave, ACtPileOfEighteenSectionsWithAFanIsSavedInEveryBinaryKind) {
+    testpile::PileSpec spec = pileSpec();
+    spec.tubeCount = 4;
+    for (int i = 0; i < kSectionCount; ++i) spec.pairs.push_back({i % 3, 3});
+    auto built = testpile::BuildPile(spec);
+    built->header.m_strModel = "TKZ-MWCT";
+    for (auto& node : built->sections[0].m_nodes) node->m_fDestDepth = 4.0f;
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = &built->sections[i];
+    CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), at("ct.CT"), built->header, sections, {},
+                                   false, 0);
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("ct.CT")));
+    ASSERT_EQ(section(0).m_nMeasureMode, -2);
+    m_port.messages.clear();
+    const auto expected = pointsOf(*m_doc);
+    ASSERT_EQ(expected[0].size(), 21u);
+    ASSERT_EQ(expected[17].size(), 21u);
+    for (const char* saved : {"a.CT", "b.CHZ", "c.CHP"}) {
         SCOPED_TRACE(saved);
         ASSERT_TRUE(m_doc->OnSaveDocument(at(saved)))
             << (m_port.messages.empty() ? "" : m_port.messages.back());
         auto again = newDocument();
-        ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
+        ASSERT_TRUE(again->OnOpenDocument(at(saved)));
         EXPECT_EQ(again->m_pSections[0]->m_nMeasureMode, -2);
-        EXPECT_EQ(depths(pointsOf(*again)), depths(expected));
-        EXPECT_NEAR(again->m_pSections[0]->m_nodes[2]->m_fDistance,
-                    section(0).m_nodes[2]->m_fDistance, 0.002f);
+        EXPECT_EQ(pointsOf(*again), expected);
     }
-    for (const char* raw : {"c.CHZ", "d.CT"}) {
+    for (const char* saved : {"d.CHT", "e.CHS"}) {
         m_port.messages.clear();
-        EXPECT_FALSE(m_doc->OnSaveDocument(at(raw)));
-        EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(msg::kFanNotBinary, {at(raw)})});
-        EXPECT_FALSE(std::filesystem::exists(at(raw)));
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(saved)));
+        EXPECT_EQ(m_port.messages,
+                  std::vector<std::string>{std::string(msg::kKeywordTextHoldsTen)});
     }
 }
 
@@ -527,24 +572,46 @@ TEST_F(DocSave, RangesOfDifferentLengthsOpenAgainWhole) {
     }
 }
 
-// A fan whose still transmitter lies above the last point of the range
-// saved would be written above 0, where a text's reader ends its table:
-// the text refuses it.
-TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedByText) {
-    auto built = testpile::BuildPile(pileSpec());
-    for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 0.2f;
-    testpile::WriteKeywordPile(*built, at("fan.CHT"));
-    ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
-    ASSERT_EQ(section(0).m_nMeasureMode, -2);
-    section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
-    m_port.messages.clear();
-    m_port.viewKindValue = 1;  // a raw text of the range alone
-    for (const auto& [name, written] : {std::pair{"a.CHS", "a.CHP"}, std::pair{"b.CHT", "b.CHT"}}) {
-        SCOPED_TRACE(name);
-        EXPECT_FALSE(m_doc->OnSaveDocument(at(name)));
-        EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(msg::kDepthAboveSurface,
-                                                                          {at(written)})});
-        EXPECT_FALSE(std::filesystem::exists(at(written)));
+// A fan whose held transducer lies above the last point of the range
+// saved would be written above 0 m: a text's reader ends its table at a
+// transmitter there, and the binary reader reads a receiver there at 0 m,
+// which would change every slant path. Such a save is refused; a text holds
+// a held receiver above 0 m as it stands.
+TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
+    const auto refusal = [&](std::string_view text, const std::string& name) {
+        return std::vector<std::string>{FormatMessage(text, {at(name)})};
+    };
+    for (const bool transmitterHeld : {true, false}) {
+        SCOPED_TRACE(transmitterHeld ? "transmitter held" : "receiver held");
+        auto built = testpile::BuildPile(pileSpec());
+        for (auto& node : built->sections[0].m_nodes)
+            (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 0.2f;
+        testpile::WriteKeywordPile(*built, at("fan.CHT"));
+        ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
+        ASSERT_EQ(section(0).m_nMeasureMode, -2);
+        section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
+        m_port.viewKindValue = 1;                             // a raw text of the range alone
+        const std::vector<std::string> textRefusal = transmitterHeld
+                                                         ? refusal(msg::kDepthAboveSurface, "a.CHP")
+                                                         : std::vector<std::string>{};
+        const std::pair<std::string, std::vector<std::string>> cases[] = {
+            {"a.CHS", textRefusal},
+            {"c.CT", refusal(msg::kFanHeldAboveTop, "c.CT")},
+            {"d.CHZ", refusal(msg::kFanHeldAboveTop, "d.CHZ")}};
+        for (const auto& [name, told] : cases) {
+            SCOPED_TRACE(name);
+            m_port.messages.clear();
+            EXPECT_EQ(m_doc->OnSaveDocument(at(name)), told.empty());
+            EXPECT_EQ(m_port.messages, told);
+        }
         m_port.messages.clear();
+        if (!transmitterHeld) {
+            auto again = newDocument();
+            ASSERT_TRUE(again->OnOpenDocument(at("a.CHP")));
+            EXPECT_EQ(again->m_pSections[0]->m_nMeasureMode, -2);
+            EXPECT_EQ(again->m_pSections[0]->m_nodes[3]->m_fDestDepth, 0.2f - 1.0f);
+        }
+        for (const char* name : {"c.CT", "d.CHZ"}) EXPECT_FALSE(std::filesystem::exists(at(name)));
+        std::filesystem::remove(at("a.CHP"));
     }
 }

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
 #include "platform/messages.h"
 #include "platform/temporary_folder.h"
 #include "support/child_run.h"
@@ -162,6 +165,78 @@ TEST_F(PileSnapshotTest, TypedValuesARawTextCannotHoldComeBackUnasked) {
     EXPECT_EQ(doc.m_typedValues, typed);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(port.questions.empty());
+}
+
+// The depths of the points with a wave, section by section.
+std::vector<std::vector<float>> keptPointDepths(const CVeltorDoc& doc) {
+    std::vector<std::vector<float>> out;
+    for (const auto& section : doc.m_pSections) {
+        out.emplace_back();
+        if (!section->m_bShown) continue;
+        for (const auto& node : section->m_nodes)
+            if (node->HasWave()) out.back().push_back(std::round(node->m_fSourDepth * 1000.0f));
+    }
+    return out;
+}
+
+// Whatever the pile's shape, its copy is written and it comes back with
+// every point: a CT pile of 18 sections with a fan (which the binary kinds
+// hold with the transmitter moving), a raw text whose fan is held above
+// the top of a narrowed range (a copy of a raw file holds every point, not
+// the range alone), and two sections on one tube pair.
+TEST_F(PileSnapshotTest, PilesOfEveryShapeAreKeptWithTheirPoints) {
+    std::vector<std::pair<int, int>> eighteen;
+    for (int i = 0; i < kSectionCount; ++i) eighteen.push_back({i % 3, 3});
+    enum class Held { None, Transmitter, Receiver };
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> pairs;
+        Held held;      // in section 0: the receiver at the foot, the transmitter near the head
+        bool narrowed;  // section 0's range ends 0.8 m down, shown off the wave train
+    } cases[] = {{"FAN.CT", eighteen, Held::Receiver, false},
+                 {"FAN.CHT", {{0, 1}, {0, 2}, {1, 2}}, Held::Transmitter, true},
+                 {"PAIR.CHT", {{0, 1}, {0, 2}, {0, 1}}, Held::None, false}};
+    for (const auto& [name, pairs, held, narrowed] : cases) {
+        SCOPED_TRACE(name);
+        testpile::PileSpec spec;
+        spec.tubeCount = 4;
+        spec.pileLength = 2.0f;
+        spec.topDepth = 0.0f;
+        spec.samples = 128;
+        spec.pairs = pairs;
+        auto built = testpile::BuildPile(spec);
+        for (auto& node : built->sections[0].m_nodes) {
+            if (held == Held::Receiver) node->m_fDestDepth = 2.0f;
+            if (held == Held::Transmitter) node->m_fSourDepth = 0.2f;
+        }
+        const std::string path = (folder / name).string();
+        if (std::string_view(name).ends_with(".CT")) {
+            built->header.m_strModel = "TKZ-MWCT";
+            std::array<CSamList*, kSectionCount> sections{};
+            for (int i = 0; i < kSectionCount; ++i) sections[i] = &built->sections[i];
+            CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), path, built->header, sections, {},
+                                           false, 0);
+        } else {
+            testpile::WriteKeywordPile(*built, path);
+        }
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        CSamList& first = *doc.m_pSections[0];
+        ASSERT_EQ(first.m_nMeasureMode == -2, held != Held::None);
+        port.viewKindValue = narrowed ? 1 : 0;
+        if (narrowed) first.m_nLastPoint = first.GetCount() - 5;
+        const auto expected = keptPointDepths(doc);
+        port.messages.clear();
+        {
+            PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+            ASSERT_TRUE(snapshot.saved()) << (port.messages.empty() ? "" : port.messages.front());
+            openAnother();
+            snapshot.restore();
+        }
+        EXPECT_TRUE(port.messages.empty()) << port.messages.front();
+        EXPECT_EQ(doc.m_strFilePath, path);
+        EXPECT_EQ(doc.m_pSections[0]->m_nMeasureMode == -2, held != Held::None);
+        EXPECT_EQ(keptPointDepths(doc), expected);
+    }
 }
 
 TEST_F(PileSnapshotTest, ACopyThatCannotBeReadBackStaysAndIsNamed) {

@@ -19,6 +19,7 @@
 #include "platform/messages.h"
 #include "support/binary_fixture.h"
 #include "support/failing_writes.h"
+#include "support/file_bytes.h"
 #include "support/pile_files.h"
 
 namespace fs = std::filesystem;
@@ -80,6 +81,25 @@ TEST(FileFaults, TheCompanionIsFoundWhateverTheCaseOfItsName) {
 // A save of a pair killed between its two renames leaves the new waves
 // beside the old text; the next open completes the save instead of reading
 // the old text with other waves.
+// A text copied in whole blocks (padded with zero bytes to 512) holds
+// something after its table that is no row: the text is named at fault,
+// never its whole companion.
+TEST(FileFaults, ATextPaddedWithZeroBytesIsNamedAtFault) {
+    auto pile = testpile::BuildPile(faultsSpec());
+    const fs::path cht = testpile::FreshFolder("padded") / "p.CHT";
+    testpile::WriteKeywordPile(*pile, cht);
+    ASSERT_EQ(faultsReadFailure(cht), "");
+    const fs::path chd = fs::path(cht).replace_extension(".CHD");
+    const auto companion = fs::file_size(chd);
+    const int rows = 3 * testpile::ReadKeywordPile(cht)->sections[0].GetCount();
+    std::string text = testfiles::readBytes(cht);
+    text.resize((text.size() / 512 + 1) * 512, '\0');
+    testfiles::writeBytes(cht, text);
+    EXPECT_EQ(faultsReadFailure(cht),
+              FormatMessage(msg::kRayTableTrailingBytes, {cht.string(), rows}));
+    EXPECT_EQ(fs::file_size(chd), companion);
+}
+
 TEST(FileFaults, APairSaveKilledBetweenItsRenamesOpensAsTheNewPile) {
     const fs::path folder = testpile::FreshFolder("killed-pair");
     auto oldPile = testpile::BuildPile(faultsSpec(3));

@@ -11,6 +11,7 @@
 #include "files/keyword_rays.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/file_bytes.h"
 
@@ -235,7 +236,9 @@ TEST(RayReader, CompletesShortWavesAndRefusesPositionsBeforeTheCompanion) {
     CCrsHlFile damaged("p.CHT");
     damaged.m_file.bytes = text;
     Pile none;
-    EXPECT_EQ(thrownText([&] { readBack(damaged, none, waves); }), msg::kReadChdFailed);
+    // The text is at fault, and named.
+    EXPECT_EQ(thrownText([&] { readBack(damaged, none, waves); }),
+              FormatMessage(msg::kRayRowSeekBad, {"p.CHT", 1}));
 }
 
 }  // namespace

@@ -15,12 +15,14 @@
 #include "files/crs_hl_file.h"
 #include "files/result_container.h"
 #include "files/zip_reader.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/temporary_folder.h"
 #include "support/child_run.h"
 #include "support/faulty_disks.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
+#include "support/recording_port.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ using testfiles::readBytes;
 
 // Writes a result pair of a synthetic pile and packs it with the fixture
 // script into `folder` (see tests/tools/make_zip_fixtures.py).
-void makeZipFixtures(const std::filesystem::path& folder) {
+void makeZipFixtures(const std::filesystem::path& folder, std::uintmax_t& waveBytes) {
     testpile::PileSpec spec;
     spec.tubeCount = 3;
     spec.pileLength = 3.0f;
@@ -41,6 +43,7 @@ void makeZipFixtures(const std::filesystem::path& folder) {
     CCrsHlFile file((source / "pair.CHS").string());
     file.SaveResultParts(pile->header, sections, *CreateAlgorithm(3), {});
     file.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+    waveBytes = std::filesystem::file_size(source / "pair.CHR");
 
     const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
                                 "/make_zip_fixtures.py '" + folder.string() + "' '" +
@@ -55,7 +58,7 @@ class ZipResult : public testing::Test {
 protected:
     void SetUp() override {
         m_folder = testpile::FreshFolder("zip-packs");
-        makeZipFixtures(m_folder);
+        makeZipFixtures(m_folder, m_waveBytes);
     }
     bool tmpIsEmpty() const { return std::filesystem::is_empty(m_tmp.path()); }
 
@@ -73,6 +76,7 @@ protected:
 
     testpile::PrivateTempFolder m_tmp{"zip-tmp"};
     std::filesystem::path m_folder;
+    std::uintmax_t m_waveBytes = 0;  // of the pair's waves, as packed
 };
 
 TEST_F(ZipResult, StoredAndDeflatedArchivesReadLikeThePlainPair) {
@@ -230,6 +234,40 @@ TEST_F(ZipResult, AnArchiveWithoutItsPairNamesWhatIsMissing) {
             testpile::LoadedPile read;
             EXPECT_EQ(readPacked(name, members, read), text);
         }
+    }
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
+// One bit flipped in the packed waves: they inflate short of the size the
+// archive states, to it with another checksum, or not at all. The archive
+// is damaged and refused by name, on the document's open road too, never
+// read as waves completed with the zero line or sections missing.
+TEST_F(ZipResult, AMemberNotInflatingToItsSizeAndChecksumIsDamaged) {
+    const int stated = static_cast<int>(m_waveBytes);
+    const auto damaged = [&](const std::string& stem, std::string_view reason) {
+        return FormatMessage(msg::kZipMemberDamaged,
+                             {(m_folder / (stem + ".CHP")).string(), stem + ".CHR", reason});
+    };
+    // The short member inflates to a few bytes less: any of those counts.
+    std::vector<std::string> shortTexts;
+    for (int inflated = stated - 63; inflated < stated; ++inflated)
+        shortTexts.push_back(
+            damaged("short", FormatMessage(msg::kZipDamagedSize, {inflated, stated})));
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"short", shortTexts},
+        {"checksum", {damaged("checksum", msg::kZipDamagedChecksum)}},
+        {"broken", {damaged("broken", msg::kZipDamagedData)}}};
+    for (const auto& [stem, told] : cases) {
+        SCOPED_TRACE(stem);
+        testpile::LoadedPile read;
+        const std::string text = readPacked(stem + ".CHP", PackedMembers::ExactlyTwo, read);
+        EXPECT_NE(std::find(told.begin(), told.end(), text), told.end()) << text;
+        EXPECT_FALSE(read.sections[0].m_bShown);
+        RecordingPort port;
+        CVeltorDoc doc(DocumentRole::Private);
+        doc.SetPort(port);
+        EXPECT_FALSE(doc.OnOpenDocument((m_folder / (stem + ".CHP")).string()));
+        EXPECT_EQ(port.messages, std::vector<std::string>{text});
     }
     EXPECT_TRUE(tmpIsEmpty());
 }

@@ -31,11 +31,19 @@ Writes into FOLDER:
   癮.CHP         members 癆.CHS and 癆.CHR in GBK: the second byte of 癆 (B0 41)
                  is that of 癮 (B0 61) upper-cased, yet they are other names
   folder.CHP     a folder entry "folder/" beside folder.CHS and folder.CHR
+  short.CHP      members short.CHS and short.CHR, one bit of the waves' packed
+                 data flipped so that they inflate a few bytes short of the
+                 size the archive states
+  checksum.CHP   the same with checksum.CHR, a bit flipped so that the waves
+                 inflate to their size with another checksum
+  broken.CHP     the same with broken.CHR, a bit flipped so that the waves
+                 do not inflate at all
 """
 import os
 import struct
 import sys
 import zipfile
+import zlib
 
 
 def pack(path, members, compression):
@@ -72,6 +80,47 @@ def name_bytes(path, placeholder, stored):
     data = data.replace(placeholder.encode(), stored)
     with open(path, "wb") as f:
         f.write(data)
+
+
+def inflated(packed):
+    """What raw deflate data inflates to: None when the data is invalid,
+    "unended" when it ends before its last block."""
+    inflater = zlib.decompressobj(-zlib.MAX_WBITS)
+    try:
+        data = inflater.decompress(packed)
+    except zlib.error:
+        return None
+    return data if inflater.eof else "unended"
+
+
+def flip_bit(path, name, outcome):
+    """Flips the first bit, from the middle of the packed data of member
+    `name` on, after which the member inflates as `outcome` asks: "short"
+    (fewer bytes than stated), "checksum" (as many, other bytes) or
+    "broken" (not at all)."""
+    with zipfile.ZipFile(path) as archive:
+        info = archive.getinfo(name)
+        original = archive.read(name)
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    name_length, extra_length = struct.unpack_from("<HH", data, info.header_offset + 26)
+    start = info.header_offset + 30 + name_length + extra_length
+    packed = data[start:start + info.compress_size]
+    for at in range(len(packed) // 2, len(packed)):
+        for bit in range(8):
+            packed[at] ^= 1 << bit
+            result = inflated(bytes(packed))
+            whole = isinstance(result, bytes)
+            found = {"short": whole and 0 < len(original) - len(result) < 64,
+                     "checksum": whole and len(result) == len(original) and result != original,
+                     "broken": result is None}[outcome]
+            if found:
+                data[start:start + info.compress_size] = packed
+                with open(path, "wb") as f:
+                    f.write(data)
+                return
+            packed[at] ^= 1 << bit
+    raise SystemExit("no bit gives a member that inflates " + outcome)
 
 
 def main():
@@ -116,6 +165,11 @@ def main():
          [("ZH-14#.CHS", text), ("ZH-14#.CHR", waves)], zipfile.ZIP_DEFLATED)
     pack(os.path.join(folder, "folder.CHP"),
          [("folder/", b""), ("folder.CHS", text), ("folder.CHR", waves)], zipfile.ZIP_DEFLATED)
+    for outcome in ("short", "checksum", "broken"):
+        damaged = os.path.join(folder, outcome + ".CHP")
+        pack(damaged, [(outcome + ".CHS", text), (outcome + ".CHR", waves)],
+             zipfile.ZIP_DEFLATED)
+        flip_bit(damaged, outcome + ".CHR", outcome)
     for name in ("collide", "three"):
         with open(os.path.join(folder, name + ".CHS"), "wb") as f:
             f.write(b"the user's own result text\r\n")
