@@ -224,7 +224,7 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
         if (letterheadRun(i)) expectAsLegibleAsShipped(written[i], shippedLegibility.at(i), run.editable);
         // The docs picture: a pile's curve, wave-train, grey-scale and first
         // data-table pages under the letterhead.
-        if (i == firstLetterhead) savePagesPicture(pdfs[i], "letterhead-report", 12, 4, 9);
+        if (i == firstLetterhead) savePagesPicture(pdfs[i], "letterhead-report", 13, 4, 10);
         const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
         // How tall what shows between the header and the footer is.
         const std::vector<double> ink = testdocx::pdfInkHeights(pdfs[i], 0.1, 0.9);
