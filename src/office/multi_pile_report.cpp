@@ -8,7 +8,6 @@
 #include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
 #include "office/column_fit.h"
-#include "office/pasted_page_fit.h"
 #include "office/template_report.h"
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
@@ -66,10 +65,11 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
         format.firstPile(run, pile);
         firstPile = false;
     }
-    if (std::optional<docx::Document> report =
-            run.host.pileReport(run.doc, format.pileReportFlags())) {
-        // Its pages show the template's header and footer, and keep whole.
-        FitPagesUnderHeaderAndFooter(*report, run.report.headerFooterRoom(format.pastePlace()));
+    // Its pages show the template's header and footer: they are laid out
+    // for the height left between them.
+    WordReportFlags flags = format.pileReportFlags();
+    flags.pageRoom = run.report.headerFooterRoom(format.pastePlace());
+    if (std::optional<docx::Document> report = run.host.pileReport(run.doc, flags)) {
         // A pile that followed the last page of the one before would start
         // in its middle and have its first page table cut at the page end.
         // The section ended here holds the pile before; its pages keep the

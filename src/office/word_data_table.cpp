@@ -42,6 +42,52 @@ double fittingPoints(const std::vector<std::string_view>& texts, int widthTwips,
     return halfPoints / 2.0;
 }
 
+// One line of text of `points` (0: the body's `bodyPoints`), with the
+// leading of the Chinese font.
+int lineTwips(double points, double bodyPoints) {
+    return static_cast<int>(
+        std::ceil((points > 0.0 ? points : bodyPoints) * kLineSpacing * docx::kTwipsPerPoint));
+}
+
+// The heights of a page's rows: the block's height split into w equal
+// rows; the caption and the joined head rows take at least the height of
+// their lines of text, and the body rows share the rest.
+struct BlockHeights {
+    int split = 0;
+    int caption = 0;
+    int body = 0;
+};
+BlockHeights divideBlock(const WordDataPage& page, double captionPoints, double headPoints,
+                         double bodyPoints) {
+    std::vector<double> heads;
+    if (page.highway && page.statistics)
+        heads = {headPoints, 0.0};
+    else if (page.statistics)
+        heads = {headPoints, headPoints};
+    else
+        heads = {page.highway ? 0.0 : headPoints};
+    const int w = WordDataSplitRows(page);
+    BlockHeights heights;
+    heights.split = kBlockHeightTwips / w;
+    heights.caption = std::max(heights.split, lineTwips(captionPoints, bodyPoints));
+    int fixed = heights.caption;
+    for (double points : heads)
+        fixed += std::max(2 * heights.split, 2 * lineTwips(points, bodyPoints));
+    const int bodyRows = w - 1 - 2 * static_cast<int>(heads.size());
+    heights.body = std::max(1, (kBlockHeightTwips - fixed) / std::max(1, bodyRows));
+    return heights;
+}
+
+double largestHeadPoints(const WordDataPage& page) {
+    if (page.highway) return kHighwayPoints;
+    return page.sectionsPerPage >= 6 ? kSixSectionHeadPoints
+                                     : WordDataHeadPoints(page.sectionsPerPage);
+}
+
+double largestCaptionPoints(const WordDataPage& page) {
+    return page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage);
+}
+
 // The heads over the statistics (set A) and over the data rows (set B).
 constexpr std::array<std::string_view, kBandColumns> kStatisticsHeads = {
     " \n ", "声速\nkm/s", "声幅\n dB", "声时\n us", "PSD\nus^2/m"};
@@ -126,10 +172,9 @@ public:
         : m_page(page),
           m_out(out),
           m_sections(std::max(1, page.sectionsPerPage)),
-          m_captionPoints(fittingPoints(
-              captions(), kBandColumns * out.columnWidth(),
-              m_page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage))),
-          m_headPoints(fittingPoints(heads(), out.columnWidth(), largestHeadPoints())),
+          m_captionPoints(fittingPoints(captions(), kBandColumns * out.columnWidth(),
+                                        largestCaptionPoints(page))),
+          m_headPoints(fittingPoints(heads(), out.columnWidth(), largestHeadPoints(page))),
           m_bodyPoints(WordDataBlockPoints(page)) {}
 
     void write() {
@@ -150,43 +195,21 @@ public:
     }
 
 private:
-    // The block's height is split into w equal rows; the caption and the
-    // joined head rows take at least the height of their lines of text, and
-    // the body rows share the rest. The body takes WordDataBlockPoints,
-    // smaller only where its rows or columns would cut a text.
+    // The body takes WordDataBlockPoints, smaller only where its rows or
+    // columns would cut a text.
     void divideHeight() {
-        std::vector<double> heads;
-        if (m_page.highway && m_page.statistics)
-            heads = {m_headPoints, 0.0};
-        else if (m_page.statistics)
-            heads = {m_headPoints, m_headPoints};
-        else
-            heads = {m_page.highway ? 0.0 : m_headPoints};
-        const int w = WordDataSplitRows(m_page);
-        m_splitHeight = kBlockHeightTwips / w;
-        int fixed = m_captionHeight = std::max(m_splitHeight, lineTwips(m_captionPoints));
-        for (double points : heads) fixed += headHeight(points);
-        const int bodyRows = w - 1 - 2 * static_cast<int>(heads.size());
-        m_bodyHeight = std::max(1, (kBlockHeightTwips - fixed) / std::max(1, bodyRows));
+        const BlockHeights heights =
+            divideBlock(m_page, m_captionPoints, m_headPoints, m_bodyPoints);
+        m_splitHeight = heights.split;
+        m_captionHeight = heights.caption;
+        m_bodyHeight = heights.body;
         const double rowPoints = m_bodyHeight / (kLineSpacing * docx::kTwipsPerPoint);
         m_bodyPoints =
             fittingPoints(bodyTexts(), m_out.columnWidth(), std::min(m_bodyPoints, rowPoints));
     }
 
-    // One line of text of `points` (0: the body's size), with the leading
-    // of the Chinese font.
-    int lineTwips(double points) const {
-        return static_cast<int>(std::ceil((points > 0.0 ? points : m_bodyPoints) * kLineSpacing *
-                                          docx::kTwipsPerPoint));
-    }
     int headHeight(double points) const {
-        return std::max(2 * m_splitHeight, 2 * lineTwips(points));
-    }
-
-    double largestHeadPoints() const {
-        if (m_page.highway) return kHighwayPoints;
-        return m_page.sectionsPerPage >= 6 ? kSixSectionHeadPoints
-                                           : WordDataHeadPoints(m_page.sectionsPerPage);
+        return std::max(2 * m_splitHeight, 2 * lineTwips(points, m_bodyPoints));
     }
 
     std::array<std::string_view, kBandColumns> dataHeads() const {
@@ -277,7 +300,8 @@ private:
     }
 
     void dataRows() {
-        const int count = std::max(1, m_page.groups) * std::max(1, m_page.rowsPerGroup);
+        const int full = std::max(1, m_page.groups) * std::max(1, m_page.rowsPerGroup);
+        const int count = m_page.rowsShown > 0 ? std::min(m_page.rowsShown, full) : full;
         for (int i = 0; i < count; ++i) {
             m_out.row(m_bodyHeight);
             for (int k = 0; k < m_sections; ++k) {
@@ -323,6 +347,21 @@ double WordDataBlockPoints(const WordDataPage& page) {
         std::min(points, page.highway ? kHighwayPoints : WordDataHeadPoints(page.sectionsPerPage));
     // Word keeps text sizes in half points (5.8 pt is set as 6).
     return std::round(2.0 * points) / 2.0;
+}
+
+int WordDataRowsUnder(const WordDataPage& shape, int shortfallTwips) {
+    const int full = std::max(1, shape.groups) * std::max(1, shape.rowsPerGroup);
+    if (shortfallTwips <= 0) return full;
+    // The captions and heads at their largest leave the body its lowest rows.
+    int body = kBlockHeightTwips;
+    WordDataPage page = shape;
+    for (const bool statistics : {false, shape.statistics}) {
+        page.statistics = statistics;
+        body = std::min(body, divideBlock(page, largestCaptionPoints(page), largestHeadPoints(page),
+                                          WordDataBlockPoints(page))
+                                  .body);
+    }
+    return std::max(1, full - (shortfallTwips + body - 1) / body);
 }
 
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {

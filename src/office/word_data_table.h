@@ -36,6 +36,10 @@ struct WordDataPage {
     bool highway = false;             // print mode 2
     bool frequency = false;           // the fifth column holds the main frequency, not the PSD
     std::vector<WordDataBand> bands;  // at most c
+    // The data rows the page holds, when fewer than g·b: the page has the
+    // rows, heights and text sizes of g·b rows, cut short after these (a
+    // page under a template's header and footer; see WordDataRowsUnder).
+    int rowsShown = 0;
 };
 
 // Rows of the table before its head rows are joined (w): g·b + 3, or with
@@ -52,12 +56,20 @@ double WordDataHeadPoints(int sectionsPerPage);
 // its columns' width would cut a text, to at least 4 pt.
 double WordDataBlockPoints(const WordDataPage& page);
 
+// The data rows a page of this shape holds (its statistics head or none,
+// as `shape.statistics` says; with it, the pages without it too) when the
+// table has to be `shortfallTwips` lower than its 640 pt: g·b less as many
+// of its rows as that height takes, at least 1. The rows and their texts
+// keep the height and size of a full page's, whatever its captions.
+int WordDataRowsUnder(const WordDataPage& shape, int shortfallTwips);
+
 // Writes the data table into the page table below its first `headRows`
 // rows, replacing every row below them: the table then has headRows +
 // g·b + 2 rows, with the statistics head headRows + g·b + 8 (print mode 2:
-// headRows + g·b + 9). The table is 640 pt high in rows of exact height:
-// w equal rows, but the caption and the head rows (two rows joined) as high
-// as their lines of text need, the other rows sharing what is left.
+// headRows + g·b + 9), less the data rows not shown. The table is 640 pt
+// high in rows of exact height (shorter by the rows not shown): w equal
+// rows, but the caption and the head rows (two rows joined) as high as
+// their lines of text need, the other rows sharing what is left.
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page);
 
 }  // namespace office

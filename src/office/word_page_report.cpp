@@ -72,11 +72,22 @@ docx::Paragraph& lastParagraph(docx::Document& document) {
 
 }  // namespace
 
-void SetReportMargins(docx::PageSetup& page, int leftMarginMm) {
+void SetReportMargins(docx::PageSetup& page, int leftMarginMm, const docx::HeaderFooterRoom& room) {
     page.marginBottom = kTwipsPerPoint;  // 1 pt
+    if (room.header > 0)
+        page.marginTop = std::max(page.marginTop, page.headerDistance + room.header);
+    if (room.footer > 0)
+        page.marginBottom = std::max(page.marginBottom, page.footerDistance + room.footer);
     if (leftMarginMm <= 20) return;
     const float points = (static_cast<float>(leftMarginMm - 20) * 2.0f / 20.0f + 3.17f) * 28.39f;
     page.marginLeft = static_cast<int>(std::lround(points * kTwipsPerPoint));
+}
+
+int ReportBodyShortfall(const docx::HeaderFooterRoom& room) {
+    docx::PageSetup own, under;
+    SetReportMargins(own, 0);
+    SetReportMargins(under, 0, room);
+    return under.marginTop + under.marginBottom - own.marginTop - own.marginBottom;
 }
 
 void AppendPicturePage(WordReport& report, const docx::Picture& page,
@@ -85,6 +96,18 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     if (flags.fixedPictureSize) {
         picture.extentCx = kTemplatePictureCx;
         picture.extentCy = kTemplatePictureCy;
+    }
+    const docx::PageSetup& setup = report.document.lastSection;
+    const int body = setup.heightTwips - setup.marginTop - setup.marginBottom;
+    const int shortfall = ReportBodyShortfall(flags.pageRoom);
+    if (shortfall > 0 && body > 0) {
+        const auto [cx, cy] = docx::shownExtent(
+            picture, static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip);
+        const auto kept = [&](long long extent) {
+            return std::max(1LL, extent * body / (body + shortfall));
+        };
+        picture.extentCx = kept(cx);
+        picture.extentCy = kept(cy);
     }
     // Each page is a line of the paragraph: a template's widow control
     // would carry the first page over to the next page with the second,
@@ -121,6 +144,8 @@ docx::Table& AddPageTable(WordReport& report, int sectionsPerPage) {
 void PlacePagePicture(docx::Table& table, int firstRow, int lastRow,
                       const docx::PictureRef& picture) {
     table.merge(firstRow, 1, lastRow, table.cellCount(lastRow));
+    for (int row = firstRow + 1; row <= lastRow; ++row)
+        for (docx::Paragraph& line : table.cell(row, 1).paragraphs) line.format.hairline = true;
     docx::Paragraph& paragraph = table.cell(firstRow, 1).paragraphs.front();
     docx::Run run;
     run.kind = docx::Run::Kind::Picture;

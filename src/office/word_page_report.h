@@ -7,14 +7,19 @@
 // document from them.
 #include "office/word_page_head.h"
 #include "office/word_report.h"
+#include "platform/docx_template.h"
 
 namespace office {
 
 // Options of the batch callers (the template reports): pictures at the
-// fixed size of the template's page frame and no paragraphs after them.
+// fixed size of the template's page frame and no paragraphs after them,
+// and the header and footer of the template the pages go under.
 struct WordReportFlags {
     bool fixedPictureSize = false;  // 385.25 x 673.5 pt, no trailing paragraphs
     bool noPageParagraph = false;   // editable form: no paragraph after each page
+    // The pages' margins hold them, and the pages are laid out for the
+    // height left between (ReportBodyShortfall).
+    docx::HeaderFooterRoom pageRoom{};
 };
 
 // The fixed picture size of the template reports, in EMU.
@@ -23,10 +28,19 @@ inline constexpr long long kTemplatePictureCy = 8553450;  // 673.5 pt
 
 // Bottom margin 1 pt; a left margin of more than 20 mm in the print settings
 // widens the word processor's 3.17 cm by the excess (at 28.39 pt per cm);
-// 20 mm or less keeps the document's left margin.
-void SetReportMargins(docx::PageSetup& page, int leftMarginMm);
+// 20 mm or less keeps the document's left margin. With a template's header
+// and footer (`room`) the top margin holds the header below the header
+// distance, the bottom margin the footer above the footer distance.
+void SetReportMargins(docx::PageSetup& page, int leftMarginMm,
+                      const docx::HeaderFooterRoom& room = {});
+// What those margins take from the height of the pages' body (twips), set
+// for a template's header and footer rather than for none: the height the
+// pages are laid out without.
+int ReportBodyShortfall(const docx::HeaderFooterRoom& room);
 
-// Picture form: one page picture appended at the end of the document.
+// Picture form: one page picture appended at the end of the document; on a
+// page whose body is shorter than the report's own (under a template's
+// header and footer) it is shown that much smaller, in its proportions.
 void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags);
 // After the last page of a batch call: two empty paragraphs, unless the
 // pictures have the fixed size.
@@ -36,7 +50,8 @@ void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& 
 // padding, borders, cells centred vertically) in Times New Roman of 11 pt
 // (10 pt with four sections per curve page).
 docx::Table& AddPageTable(WordReport& report, int sectionsPerPage);
-// The page picture in one cell merged over rows firstRow..lastRow.
+// The page picture in one cell merged over rows firstRow..lastRow, which
+// take no more height than the picture: their empty lines are hairlines.
 void PlacePagePicture(docx::Table& table, int firstRow, int lastRow,
                       const docx::PictureRef& picture);
 // Closes a page: the page table's cells of text padded by

@@ -86,17 +86,27 @@ void DrawDepthAxisIn(const PageSurface& surface, CDrawAnaCurve& base, const Curv
     painter.restore();
 }
 
+// The height the Word picture's bands are sized by (B - T, or its full
+// height's span with the sign of B - T).
+int WordBandSpan(const CurvePageSpec& spec) {
+    const int span = spec.page.bottom - spec.page.top;
+    if (spec.wordBandHeight <= 0) return span;
+    return span < 0 ? -spec.wordBandHeight : spec.wordBandHeight;
+}
+
 // The column of the Word page picture: no statistics table and no
-// information block, the curve area from T + 2 U down to 5 % above the
-// bottom (3.75 % of the height higher with the bottom-depth figure, whose
-// frame keeps the 5 % line and starts at T + 1.5 U).
-CurveColumn WordColumn(CurveColumn c, const gdi::Rect& page, int s, bool bottomDepth) {
+// information block, the curve area from T + 2 U down to 5 % of the band
+// height above the bottom (3.75 % higher with the bottom-depth figure,
+// whose frame keeps the 5 % line and starts at T + 1.5 U).
+CurveColumn WordColumn(CurveColumn c, const CurvePageSpec& spec, int s, bool bottomDepth) {
+    const gdi::Rect& page = spec.page;
     const int T = page.top, B = page.bottom;
-    const int U = std::abs(B - T) / 50;
+    const int span = WordBandSpan(spec);  // B - T at the full height
+    const int U = std::abs(span) / 50;
     const float X = static_cast<float>((page.right - page.left) / 100);
-    const int y5 = B + (5 * (T - B)) / 100;
+    const int y5 = B - (5 * span) / 100;
     c.curve.top = T - 2 * s * U;
-    c.curve.bottom = bottomDepth ? y5 + (3 * (T - B)) / 80 : y5;
+    c.curve.bottom = bottomDepth ? y5 - (3 * span) / 80 : y5;
     c.line15 = y5;
     c.upperAxis = {c.curve.left, Trunc(c.curve.top + 1.9 * s * U), c.curve.right, c.curve.top};
     c.lowerAxis = {c.curve.left, y5, c.curve.right, y5 - s * U};
@@ -122,7 +132,7 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         CurveColumn c = LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(), classRoom,
                                           bottomDepth, legendRoom);
         if (spec.wordLayout)
-            c = WordColumn(c, page, surface.Sigma(), bottomDepth);
+            c = WordColumn(c, spec, surface.Sigma(), bottomDepth);
         else
             DrawStatistics(surface, doc, pens, sections, j, spec.kind, c.statistics, k == 0, W);
         const float span = curves::DepthSpan(section);
@@ -148,10 +158,10 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         if (!bottomDepth) {
             FrameWith(surface, pens.grid, c.curve);
         } else {
-            const int frameTop = spec.wordLayout
-                                     ? Trunc(page.top - 1.5 * surface.Sigma() *
-                                                            (std::abs(page.bottom - page.top) / 50))
-                                     : c.curve.top;
+            const int frameTop =
+                spec.wordLayout
+                    ? Trunc(page.top - 1.5 * surface.Sigma() * (std::abs(WordBandSpan(spec)) / 50))
+                    : c.curve.top;
             FrameWith(surface, pens.grid, {c.curve.left, frameTop, c.curve.right, c.line15});
             DrawBottomDepthFigure(surface, section, span, c.curve);
         }
@@ -241,11 +251,13 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
     const int W = page.right - L, H = B - T;
     QPainter& painter = surface.Painter();
     SelectFont(surface, ClassFontHeight(spec.kind, setup.sectionsPerPage));
+    // The Word picture's bands keep their full height's size.
+    const int span = spec.wordLayout ? WordBandSpan(spec) : H;
     const int line = spec.wordLayout || result.columns.empty()
-                         ? B + ((spec.wordLayout ? 5 : 15) * (T - B)) / 100
+                         ? B - ((spec.wordLayout ? 5 : 15) * span) / 100
                          : result.columns.front().line15;
-    const int bottom = setup.bottomDepth ? line + (3 * (T - B)) / 80 : line;
-    const int U = std::abs(H) / 50;
+    const int bottom = setup.bottomDepth ? line - (3 * span) / 80 : line;
+    const int U = std::abs(span) / 50;
     const float X = static_cast<float>(W / 100);
     const gdi::Rect rect =
         spec.wordLayout
@@ -257,7 +269,7 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
     // The Word picture's legend row starts at 98 % of the height; the
     // printed page's stands under the labels of the lower value axes, which
     // the row 87 % down the page would cross.
-    const int legendRow = spec.wordLayout ? T + (98 * H) / 100 : result.legendRow;
+    const int legendRow = spec.wordLayout ? B - span + (98 * span) / 100 : result.legendRow;
     result.legend = DrawLegendRow(surface, doc, pens, page, spec.kind, legendRow);
 }
 

@@ -56,6 +56,7 @@ office::WordDataPage WordDataTableContent(const PageContext& context, int page) 
     office::WordDataPage out;
     out.groups = std::max(1, settings.tableGroups);
     out.rowsPerGroup = std::max(1, settings.groupRows);
+    out.rowsShown = context.dataRowsPerPage;
     out.sectionsPerPage = std::max(1, context.sectionsPerPage);
     out.statistics = settings.statisticsHead != 0 && q % perGroup == 0;
     out.highway = context.printMode == kHighwayMode;
@@ -70,7 +71,8 @@ office::WordDataPage WordDataTableContent(const PageContext& context, int page) 
                 std::vector<std::string>& texts = band.statistics.emplace_back();
                 for (const QString& text : column) texts.push_back(toUtf8(text));
             }
-        band.rows = Rows(context, section, q % perGroup, out.groups * out.rowsPerGroup);
+        band.rows = Rows(context, section, q % perGroup,
+                         out.rowsShown > 0 ? out.rowsShown : out.groups * out.rowsPerGroup);
     }
     return out;
 }

@@ -32,6 +32,7 @@ struct PageContext {
     int wavePagesPerSection = 1;   // depth pages of one section group
     int pointPagesPerSection = 1;  // point-table pages of one section group
     int dataPagesPerSection = 1;   // data-table pages of one section group
+    int dataRowsPerPage = 0;       // of a Word data-table page; 0: groups × rows
     int printMode = 0;
     std::array<bool, kSectionCount> uniformDelay{};
     QPen wavePen;

@@ -40,7 +40,7 @@ int PageCounts::Pages(PageGroup group) const {
 }
 
 PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily, int ctMode,
-                      float pointSpacing, const PrintSettings& settings) {
+                      float pointSpacing, const PrintSettings& settings, int dataRowsPerPage) {
     PageCounts counts;
     // "Nothing chosen" prints one section per page; list index 5 means six.
     counts.sectionsPerPage =
@@ -49,7 +49,8 @@ PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily
 
     // Table rows per data page; the dialog keeps them in 30..60, a damaged
     // settings file must not divide by zero.
-    const int tableRows = std::max(1, settings.tableGroups * settings.groupRows);
+    const int tableRows = std::max(
+        1, dataRowsPerPage > 0 ? dataRowsPerPage : settings.tableGroups * settings.groupRows);
     // The sections of a group share their pages side by side, so the
     // longest section of the pile sets how many each group takes: no point
     // of a longer section may fall off its group's last page.
@@ -144,7 +145,7 @@ PenWidths CalcPenWidths(const PrintSettings& settings, int outputKind, PenWidths
 }
 
 void SetWordPageHeight(const PageCounts& counts, const PrintSettings& settings, int index,
-                       gdi::Rect& page) {
+                       gdi::Rect& page, int shorterBy) {
     const PagePlace place = LocatePage(counts, settings, index);
     if (!place.found) return;
     // The picture is as wide as the page's text; these heights let it and
@@ -161,4 +162,6 @@ void SetWordPageHeight(const PageCounts& counts, const PrintSettings& settings, 
             page.bottom = 5600;
             break;
     }
+    if (place.group != PageGroup::DataTable && shorterBy > 0)
+        page.bottom -= std::min(shorterBy, (page.bottom - page.top) * 2 / 3);
 }

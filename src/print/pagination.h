@@ -36,9 +36,11 @@ struct PageCounts {
 // counts none). A pile of the CT family shown as projections (`ctMode` >= 1)
 // counts its curve pages by tube pairs. The wave-train pages window the
 // pile by depth, 20 m / 30 m a page when `pointSpacing` (m, the pile's
-// nominal one) is known. Every count is computed afresh.
+// nominal one) is known. A data-table page holds the settings' groups ×
+// rows, or `dataRowsPerPage` when given (Word pages under a template's
+// header). Every count is computed afresh.
 PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily, int ctMode,
-                      float pointSpacing, const PrintSettings& settings);
+                      float pointSpacing, const PrintSettings& settings, int dataRowsPerPage = 0);
 
 // The group flags of the settings in group order.
 std::array<bool, kPageGroupCount> EnabledGroups(const PrintSettings& settings);
@@ -75,7 +77,8 @@ PenWidths CalcPenWidths(const PrintSettings& settings, int outputKind, PenWidths
 
 // The bottom of the page rectangle of page `index` in the Word layout:
 // curve pages 3900, wave-train, grey-scale and point-table pages 5600, data
-// table pages top + 40 (a page without picture). An index outside the job
-// leaves the rectangle unchanged.
+// table pages top + 40 (a page without picture). Under a template's header
+// and footer the pictures are `shorterBy` lower, down to a third of their
+// height. An index outside the job leaves the rectangle unchanged.
 void SetWordPageHeight(const PageCounts& counts, const PrintSettings& settings, int index,
-                       gdi::Rect& page);
+                       gdi::Rect& page, int shorterBy = 0);

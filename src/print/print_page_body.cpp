@@ -143,6 +143,7 @@ pages::PageContext CPrintView::PageContextOf() {
     context.wavePagesPerSection = m_pages.waveWindows;
     context.pointPagesPerSection = m_pages.pointPagesPerGroup;
     context.dataPagesPerSection = m_pages.dataPagesPerGroup;
+    context.dataRowsPerPage = m_nWordDataRows;
     context.printMode = m_nPrintMode;
     context.uniformDelay = m_bUniformDelay;
     context.wavePen = m_penWave;

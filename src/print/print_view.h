@@ -326,6 +326,15 @@ public:
     // Set around a batch call by the template reports.
     bool m_bFixedPictureSize = false;
     bool m_bNoPageParagraph = false;
+    // The room (twips) of the header and footer of the template the pages
+    // go under.
+    int m_nWordHeaderRoom = 0;
+    int m_nWordFooterRoom = 0;
+    // The Word layout of a report under them: the pixels its page pictures
+    // are drawn lower by, the data rows of its data-table pages (0: the
+    // settings' groups × rows).
+    int m_nWordPictureShortfall = 0;
+    int m_nWordDataRows = 0;
 
     gdi::Rect m_rcPage{0, 0, 11220, -16000};
     gdi::TwipsMapper m_mapper{1440, 1440};  // twips page onto the target

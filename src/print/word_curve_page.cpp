@@ -136,6 +136,9 @@ void CPrintView::WordCurvePage(QPainter& painter, int page) {
         spec.sectionName = m_strSectionCaption;
         spec.wordLayout = true;
         spec.highwayBlock = m_nPrintMode == 2;
+        gdi::Rect full = m_rcPage;
+        SetWordPageHeight(m_pages, setup, m_nPageIndex, full);
+        spec.wordBandHeight = full.bottom - full.top;
         const pages::CurvePens pens{m_penVelocity, m_penAmplitude, m_penPsd, m_penGrid};
         const pages::CurvePageResult result = pages::DrawCurvePage(surface, *this, pens, spec);
         if (oblique) FillMarkedAreas(painter, doc, surface.Device(result.rays));

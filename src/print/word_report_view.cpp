@@ -6,12 +6,15 @@
 // The transport format writes the editable form under heading lines of its
 // own, pile after pile into the document of its command.
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "office/transport_page.h"
 #include "office/word_body_rows.h"
+#include "office/word_data_table.h"
 #include "office/word_page_report.h"
 #include "pages/page_headers.h"
 #include "platform/docx_package.h"
@@ -75,6 +78,8 @@ struct ReportViewState {
         view.m_rcPage = page;
         view.m_mapper = mapper;
         view.m_bWordLayout = word;
+        view.m_nWordPictureShortfall = 0;
+        view.m_nWordDataRows = 0;
         view.Doc().m_nPreviewMark = 0;
         view.viewport()->update();
     }
@@ -84,22 +89,55 @@ struct ReportViewState {
     int word;
 };
 
-// Paginates the open pile for the Word reports; false with no pile open.
-bool PaginateForWord(CPrintView& view) {
-    CVeltorDoc& doc = view.Doc();
-    if (doc.m_nCurSection == -1) return false;
-    view.m_rcPage = kReportPage;
-    view.CalcPages(1);
-    view.m_pages.greyPages = view.m_pages.wavePages;
-    view.m_nTotalPages = TotalPages(view.m_pages, doc.m_printSetup);
-    return true;
-}
-
 // The page pictures are as wide on the paper as the printable area of the
 // A4 page.
 double PagePictureInches(const CVeltorDoc& doc) {
     const gdi::Rect printable = PrinterPageRect(kPageWidthMm, kPageHeightMm, doc.m_printSetup);
     return (printable.right - printable.left) / kTwipsPerInch;
+}
+
+office::WordReportFlags FlagsOf(const CPrintView& view) {
+    return {view.m_bFixedPictureSize,
+            view.m_bNoPageParagraph,
+            {view.m_nWordHeaderRoom, view.m_nWordFooterRoom}};
+}
+
+// Under a template's header and footer the pages keep the sizes of their
+// texts and the proportions of their pictures: the page pictures are drawn
+// as much lower as the page's body is, shown across the page table's width
+// (or their own, when narrower); a data-table page holds fewer rows.
+void LayOutUnderHeaderAndFooter(CPrintView& view) {
+    const office::WordReportFlags flags = FlagsOf(view);
+    const int shortfall = office::ReportBodyShortfall(flags.pageRoom);
+    if (shortfall <= 0) return;
+    const PrintSettings& settings = view.Doc().m_printSetup;
+    docx::PageSetup page;
+    office::SetReportMargins(page, settings.marginLeft, flags.pageRoom);
+    const double shownTwips = std::min(PagePictureInches(view.Doc()) * kTwipsPerInch,
+                                       static_cast<double>(page.textWidth()));
+    const int across = PagePictureSize(kReportPage).width();
+    view.m_nWordPictureShortfall = static_cast<int>(std::ceil(shortfall * across / shownTwips));
+    office::WordDataPage shape;
+    shape.groups = std::max(1, settings.tableGroups);
+    shape.rowsPerGroup = std::max(1, settings.groupRows);
+    shape.sectionsPerPage = view.m_pages.sectionsPerPage;
+    shape.statistics = settings.statisticsHead != 0;
+    shape.highway = view.Doc().m_nPrintMode == 2;
+    view.m_nWordDataRows = office::WordDataRowsUnder(shape, shortfall);
+    view.CalcPages(1);
+}
+
+// Paginates the open pile for the Word reports; false with no pile open.
+// The pages of the picture form are whole pictures, shown smaller instead.
+bool PaginateForWord(CPrintView& view, bool editable) {
+    CVeltorDoc& doc = view.Doc();
+    if (doc.m_nCurSection == -1) return false;
+    view.m_rcPage = kReportPage;
+    view.CalcPages(1);
+    if (editable) LayOutUnderHeaderAndFooter(view);
+    view.m_pages.greyPages = view.m_pages.wavePages;
+    view.m_nTotalPages = TotalPages(view.m_pages, doc.m_printSetup);
+    return true;
 }
 
 bool ColourPage(const CPrintView& view, int page) {
@@ -110,10 +148,6 @@ bool ColourPage(const CPrintView& view, int page) {
 docx::PictureFormat PageFormatOf(const CVeltorDoc& doc) {
     return doc.m_printSetup.pictureFormat == 1 ? docx::PictureFormat::Emf
                                                : docx::PictureFormat::Png;
-}
-
-office::WordReportFlags FlagsOf(const CPrintView& view) {
-    return {view.m_bFixedPictureSize, view.m_bNoPageParagraph};
 }
 
 }  // namespace
@@ -148,10 +182,11 @@ std::unique_ptr<office::WordReport> CPrintView::ExportWordReport() {
 
 std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batch) {
     const ReportViewState restore(*this);
-    if (!PaginateForWord(*this)) return nullptr;
+    if (!PaginateForWord(*this, false)) return nullptr;
     auto report = std::make_unique<office::WordReport>();
     const office::WordReportFlags flags = FlagsOf(*this);
-    office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
+    office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft,
+                             flags.pageRoom);
     const double inches = PagePictureInches(Doc());
     // What reads the view is drawn here page after page; the rest of each
     // page is drawn and encoded on the pictures' threads meanwhile.
@@ -180,10 +215,11 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
 // A batch call builds the same document; only its caller differs.
 std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*batch*/) {
     const ReportViewState restore(*this);
-    if (!PaginateForWord(*this)) return nullptr;
+    if (!PaginateForWord(*this, true)) return nullptr;
     auto report = std::make_unique<office::WordReport>();
     const office::WordReportFlags flags = FlagsOf(*this);
-    office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft);
+    office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft,
+                             flags.pageRoom);
     const std::optional<docx::PictureRef> tubeMap = AddHeadTubeMap(*this, report->document);
     m_pWordDocument = &report->document;
     const double inches = PagePictureInches(Doc());
@@ -234,7 +270,7 @@ void CPrintView::BeginWordPage(int page, docx::Table& table, const docx::Picture
     // The page's share of the full page picture, as the Word layout sizes it
     // (a strip for data-table pages, which write a table instead).
     gdi::Rect pixels = kReportPage;
-    SetWordPageHeight(m_pages, settings, page, pixels);
+    SetWordPageHeight(m_pages, settings, page, pixels, m_nWordPictureShortfall);
     m_rcPage = pixels;
 
     // The Word page function of the print mode: the header rows.
@@ -262,7 +298,7 @@ void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
     doc.m_nPrintMode = office::kTransportPrintMode;
     m_nPrintMode = office::kTransportPrintMode;
     const ReportViewState restore(*this);
-    if (!PaginateForWord(*this)) return;
+    if (!PaginateForWord(*this, true)) return;
     office::BeginTransportPile(report);
     const std::optional<docx::PictureRef> tubeMap = AddHeadTubeMap(*this, report.document);
     m_pWordDocument = &report.document;

@@ -31,10 +31,14 @@ public:
     ExportFlags(CPrintView& view, const office::WordReportFlags& flags) : m_view(view) {
         m_view.m_bFixedPictureSize = flags.fixedPictureSize;
         m_view.m_bNoPageParagraph = flags.noPageParagraph;
+        m_view.m_nWordHeaderRoom = flags.pageRoom.header;
+        m_view.m_nWordFooterRoom = flags.pageRoom.footer;
     }
     ~ExportFlags() {
         m_view.m_bFixedPictureSize = false;
         m_view.m_bNoPageParagraph = false;
+        m_view.m_nWordHeaderRoom = 0;
+        m_view.m_nWordFooterRoom = 0;
     }
     ExportFlags(const ExportFlags&) = delete;
     ExportFlags& operator=(const ExportFlags&) = delete;

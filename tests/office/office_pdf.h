@@ -25,17 +25,18 @@ inline std::filesystem::path convertToPdf(const std::string& workbook) {
     return fs::exists(pdf) ? pdf : fs::path();
 }
 
-// With VELTOR_SHOT_DIR set: the PDF's first pages at 90 dpi as <name>.png in
-// that folder, each page trimmed of its white, `perRow` pages in a row (a
-// wide sheet prints across several).
+// With VELTOR_SHOT_DIR set: the PDF's pages firstPage..lastPage at 90 dpi as
+// <name>.png in that folder, each page trimmed of its white, `perRow` pages
+// in a row (a wide sheet prints across several).
 inline void savePagesPicture(const std::filesystem::path& pdf, const std::string& name,
-                             int lastPage, int perRow) {
+                             int lastPage, int perRow, int firstPage = 1) {
     const char* shots = std::getenv("VELTOR_SHOT_DIR");
     if (!shots || pdf.empty()) return;
     namespace fs = std::filesystem;
     const fs::path pages = testpile::FreshFolder("office-pages");
-    const std::string render = "pdftoppm -png -r 90 -l " + std::to_string(lastPage) + " '" +
-                               pdf.string() + "' '" + (pages / "page").string() + "'";
+    const std::string render = "pdftoppm -png -r 90 -f " + std::to_string(firstPage) + " -l " +
+                               std::to_string(lastPage) + " '" + pdf.string() + "' '" +
+                               (pages / "page").string() + "'";
     ASSERT_EQ(std::system(render.c_str()), 0) << render;
     const std::string trim = "mogrify -trim +repage '" + pages.string() + "'/page-*.png";
     ASSERT_EQ(std::system(trim.c_str()), 0) << trim;

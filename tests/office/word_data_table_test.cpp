@@ -213,4 +213,51 @@ TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
     }
 }
 
+// A page that has to be lower (under a template's header and footer) is
+// the full page cut short: its rows keep their heights and text sizes, and
+// as many data rows are left off as the height it lacks takes, on the
+// pages with the statistics head and without.
+TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
+    const auto height = [](const docx::Table& table) {
+        int twips = 0;
+        for (size_t r = kPageHeadRows; r < table.rows.size(); ++r)
+            twips += table.rows[r].minHeightTwips;
+        return twips;
+    };
+    for (const bool highway : {false, true})
+        for (const int sections : {3, 6})
+            for (const int shortfall : {0, 1900, 2520, 12000}) {
+                SCOPED_TRACE(testing::Message() << sections << " sections, highway " << highway
+                                                << ", " << shortfall << " twips lower");
+                WordDataPage shape = samplePage(sections, true, highway, 10, 5);
+                const int rows = office::WordDataRowsUnder(shape, shortfall);
+                EXPECT_EQ(rows == 50, shortfall == 0);
+                EXPECT_EQ(rows == 1, shortfall == 12000);
+                for (const bool statistics : {true, false}) {
+                    PageTable full, cut;
+                    WordDataPage page = samplePage(sections, statistics, highway, 10, 5);
+                    office::WriteWordDataTable(*full.table, kPageHeadRows, page);
+                    page.rowsShown = rows;
+                    office::WriteWordDataTable(*cut.table, kPageHeadRows, page);
+                    ASSERT_EQ(cut.table->rowCount(), full.table->rowCount() - (50 - rows));
+                    for (int r = 1; r <= cut.table->rowCount(); ++r) {
+                        EXPECT_EQ(cut.table->rows[r - 1].minHeightTwips,
+                                  full.table->rows[r - 1].minHeightTwips);
+                        EXPECT_EQ(halfPoints(cut.table->cell(r, 1)),
+                                  halfPoints(full.table->cell(r, 1)));
+                    }
+                    if (rows > 1) {
+                        EXPECT_LE(height(*cut.table), 640 * 20 - shortfall);
+                    }
+                    // No more rows left off than the height needs.
+                    if (rows > 1 && rows < 50) {
+                        EXPECT_GT(height(*cut.table) +
+                                      full.table->rows.back().minHeightTwips * (statistics ? 2 : 3),
+                                  640 * 20 - shortfall)
+                            << statistics;
+                    }
+                }
+            }
+}
+
 }  // namespace

@@ -184,6 +184,49 @@ TEST(WordPageReport, MarginsFromThePrintSettings) {
     EXPECT_EQ(page.marginLeft, 2084);
 }
 
+// Under a template's header and footer the margins hold them, and a page
+// picture of either size is shown as much smaller, in its proportions, as
+// the page's body is lower.
+TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
+    const struct {
+        docx::HeaderFooterRoom room;
+        int top, bottom;  // the margins that hold them
+    } cases[] = {
+        {{0, 0}, 1440, 20},             // none: the report's own
+        {{400, 500}, 1440, 992 + 500},  // a header within the top margin
+        {{1700, 0}, 851 + 1700, 20},    // a letterhead taller than it
+        {{0, 900}, 1440, 992 + 900},    // a footer alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.room.header) + "/" + std::to_string(c.room.footer));
+        docx::PageSetup page;
+        office::SetReportMargins(page, 25, c.room);
+        EXPECT_EQ(page.marginTop, c.top);
+        EXPECT_EQ(page.marginBottom, c.bottom);
+        EXPECT_EQ(page.marginLeft, 2084);
+        EXPECT_EQ(office::ReportBodyShortfall(c.room), c.top + c.bottom - 1440 - 20);
+
+        for (const bool fixed : {false, true}) {
+            // The picture's height (EMU) on a page of the report under `room`.
+            const auto shown = [&](const docx::HeaderFooterRoom& room) {
+                office::WordReport report;
+                office::SetReportMargins(report.document.lastSection, 20, room);
+                office::AppendPicturePage(report, pagePicture(401, 701), {fixed, false, room});
+                const auto& line = std::get<docx::Paragraph>(report.document.body.front());
+                const docx::PictureRef& picture = std::get<docx::Run>(line.content.front()).picture;
+                const auto [cx, cy] = docx::shownExtent(
+                    picture, static_cast<long long>(report.document.lastSection.textWidth()) *
+                                 docx::kEmuPerTwip);
+                EXPECT_NEAR(static_cast<double>(cx) / cy, 401.0 / 701.0, 0.002);
+                return static_cast<double>(cy);
+            };
+            const int own = 16838 - 1440 - 20;
+            const int body = own - office::ReportBodyShortfall(c.room);
+            EXPECT_NEAR(shown(c.room), shown({}) * body / own, 2.0);
+        }
+    }
+}
+
 std::string member(const std::filesystem::path& docx, const std::string& name) {
     const std::string command = "unzip -p '" + docx.string() + "' " + name;
     std::string out;
@@ -261,11 +304,13 @@ TEST(WordPageReport, EditableReportOfThreePagesReadsBack) {
     const std::string body = member(path, "word/document.xml");
     EXPECT_EQ(occurrences(body, "<w:sectPr>"), 3);  // two section breaks and the last section
     // The two empty lines after each page table are 1 pt high: a page table
-    // filling its page pushes no blank page.
+    // filling its page pushes no blank page. So are those of the rows the
+    // page picture spans below its first (rows 6..41): they take no more
+    // height than the picture.
     EXPECT_EQ(occurrences(body,
                           "<w:spacing w:before=\"0\" w:beforeLines=\"0\" w:after=\"0\" "
                           "w:afterLines=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>"),
-              6);
+              6 + 3 * 36);
     EXPECT_EQ(occurrences(body, "<w:vMerge w:val=\"restart\"/>"), 6);
     EXPECT_EQ(occurrences(body, "w:bottom=\"20\""), 3);
     EXPECT_EQ(occurrences(body, "w:left=\"2084\""), 3);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -258,6 +259,16 @@ TEST(Pagination, WordPageHeightByGroup) {
         gdi::Rect page{5, 5, 4005, 7005};
         SetWordPageHeight(counts, settings, index, page);
         EXPECT_EQ(page.bottom, bottoms[index]) << index;
+        // Under a template's header the pictures are lower, to a third at
+        // least; a data-table page has none.
+        for (const int shorter : {1000, 5000}) {
+            gdi::Rect lower{5, 5, 4005, 7005};
+            SetWordPageHeight(counts, settings, index, lower, shorter);
+            const int full = bottoms[index] - 5;
+            EXPECT_EQ(lower.bottom - 5,
+                      index == 3 ? 40 : std::max(full - shorter, full - full * 2 / 3))
+                << index;
+        }
     }
     gdi::Rect page{5, 5, 4005, 7005};
     SetWordPageHeight(counts, settings, 5, page);

@@ -7,12 +7,20 @@
 // breaks. LibreOffice prints every page with something of its own besides
 // the user's header and footer: no page holds only them, or them and a
 // table row left over from the page before.
+//
+// Under a company letterhead (a logo 2 cm high and two lines over the
+// pages, three lines under them) the pages of a pile of six sections, at
+// six and at three sections a page, are as legible as the shipped
+// template's: python-docx reads no text set smaller than there and every
+// picture shown in its own proportions, and every page LibreOffice prints
+// shows the whole letterhead and something of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <sstream>
 
+#include "../office/office_pdf.h"
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
 #include "platform/data_folder.h"
@@ -44,6 +52,22 @@ protected:
         return path;
     }
 
+    // A pile of four tubes, six sections, with data tables of three pages
+    // as "<number>.CHP"; the three-tube pile is opened again afterwards.
+    std::string SaveSixSectionResult(const std::string& number) {
+        const fs::path path = testpile::FreshFolder("edited-six") / "S6.CHT";
+        testpile::PileSpec spec;
+        spec.tubeCount = 4;
+        spec.pileLength = 12.0f;
+        spec.depthStep = 0.1f;
+        spec.samples = 512;
+        testpile::WriteKeywordPile(*testpile::BuildPile(spec), path);
+        EXPECT_TRUE(frame->OpenFile(path.string())) << Messages();
+        const std::string result = SaveAsResult(number);
+        OpenPile();
+        return result;
+    }
+
     // A pile of one tube pair (its first curve page the tallest, filling
     // the page under the heading down to its foot) as "<number>.CHP"; the
     // three-tube pile is opened again afterwards.
@@ -62,17 +86,51 @@ protected:
 };
 
 // The page's lines that show something, the user's header and footer
-// taken out.
+// (or letterhead) taken out.
 std::vector<std::string> ownLines(const std::string& page) {
+    const auto& letterhead = testdocx::kLetterheadLines;
+    const std::string added[] = {letterhead[1], letterhead[3], letterhead[4], letterhead[0],
+                                 letterhead[2]};  // the longer first
     std::vector<std::string> lines;
     std::istringstream in(page);
     for (std::string line; std::getline(in, line);) {
-        for (const std::string_view added : {testdocx::kUserHeader, testdocx::kUserFooter})
-            if (const size_t at = line.find(added); at != std::string::npos)
-                line.erase(at, added.size());
+        for (const std::string& text : added)
+            if (const size_t at = line.find(text); at != std::string::npos)
+                line.erase(at, text.size());
         if (line.find_first_not_of(" ") != std::string::npos) lines.push_back(line);
     }
     return lines;
+}
+
+// No text of the report set smaller than the same text from the shipped
+// template (the pasted pages' texts too, when `editable`), and every
+// picture shown in its own proportions.
+void expectAsLegibleAsShipped(const fs::path& report, const testdocx::Legibility& shipped,
+                              bool editable) {
+    const testdocx::Legibility read = testdocx::readLegibility(report);
+    ASSERT_TRUE(read.ok && shipped.ok);
+    int compared = 0;
+    std::ostringstream smaller;
+    for (const auto& [text, halfPoints] : read.textSizes) {
+        const auto there = shipped.textSizes.find(text);
+        if (there == shipped.textSizes.end()) continue;
+        ++compared;
+        if (halfPoints < there->second)
+            smaller << "\"" << text << "\" " << halfPoints << " half points, shipped "
+                    << there->second << "\n";
+    }
+    if (editable) {
+        EXPECT_GT(compared, 50);
+    }
+    EXPECT_EQ(smaller.str(), "");
+    for (const testdocx::Legibility::Picture& picture : read.pictures) {
+        SCOPED_TRACE(testing::Message() << picture.cx << " x " << picture.cy << " EMU, "
+                                        << picture.width << " x " << picture.height << " pixels");
+        ASSERT_TRUE(picture.width > 0 && picture.height > 0 && picture.cy > 0);
+        EXPECT_NEAR(static_cast<double>(picture.cx) / picture.cy,
+                    static_cast<double>(picture.width) / picture.height,
+                    0.005 * picture.width / picture.height);
+    }
 }
 
 TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
@@ -80,7 +138,8 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
     const fs::path shipped = platform::resourceFolder();
     std::map<TemplateEdit, fs::path> edited;
     for (const TemplateEdit edit :
-         {TemplateEdit::HeaderAndFooter, TemplateEdit::DefaultStyle, TemplateEdit::Both}) {
+         {TemplateEdit::HeaderAndFooter, TemplateEdit::DefaultStyle, TemplateEdit::Both,
+          TemplateEdit::Letterhead, TemplateEdit::LetterheadAndStyle}) {
         edited[edit] = testdocx::PythonEditedTemplates(shipped, edit);
         ASSERT_FALSE(edited[edit].empty());
     }
@@ -97,13 +156,15 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
     settings.sectionsPerPage = 4;
     settings.defectColumn = 1;
     const std::vector<std::string> files = {SaveOnePairResult("EP1"), SaveAsResult("EA2")};
+    const std::vector<std::string> sixSections = {SaveSixSectionResult("EL6"), files.back()};
     const reports::ReportWindow window = ReportWindowOf(*frame);
 
     struct Run {
         reports::MultiPileReport format;
         TemplateEdit edit;
-        bool fixBreaks;  // the answer to the question about table page breaks
-        bool editable;   // the piles' pages as page tables, or as pictures
+        bool fixBreaks;           // the answer to the question about table page breaks
+        bool editable;            // the piles' pages as page tables, or as pictures
+        int sectionsPerPage = 4;  // the setting: 5 sets six
     };
     std::vector<Run> runs;
     for (const auto format :
@@ -117,18 +178,37 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
         runs.push_back({format, TemplateEdit::DefaultStyle, false, true});
         runs.push_back({format, TemplateEdit::Both, false, false});
     }
-    std::vector<fs::path> written;
-    for (const Run& run : runs) {
-        SCOPED_TRACE(static_cast<int>(run.format));
+    const size_t firstLetterhead = runs.size();
+    for (const auto format : {reports::MultiPileReport::Regular, reports::MultiPileReport::Guizhou})
+        for (const int perPage : {5, 3}) {
+            runs.push_back({format, TemplateEdit::Letterhead, false, true, perPage});
+            runs.push_back({format, TemplateEdit::LetterheadAndStyle, false, true, perPage});
+            runs.push_back({format, TemplateEdit::Letterhead, false, false, perPage});
+        }
+    const auto letterheadRun = [&](size_t i) { return i >= firstLetterhead; };
+
+    // One report of a run: `templates` in place of the run's edit.
+    const auto write = [&](const Run& run, const fs::path& templates) {
         settings.wordEditable = run.editable ? 1 : 0;
+        settings.sectionsPerPage = run.sectionsPerPage;
         port.messages.clear();
         port.answers.clear();
         if (run.fixBreaks) port.answers.push_back(PortAnswer::Yes);
-        port.fileListPrompts.push_back(files);
-        written.push_back(
-            reports::RunMultiPileCommand(*doc, run.format, window, edited.at(run.edit)));
-        ASSERT_FALSE(written.back().empty()) << Messages();
+        port.fileListPrompts.push_back(run.sectionsPerPage == 4 ? files : sixSections);
+        const fs::path path = reports::RunMultiPileCommand(*doc, run.format, window, templates);
+        EXPECT_FALSE(path.empty()) << Messages();
         EXPECT_TRUE(port.messages.empty()) << Messages();
+        return path;
+    };
+    std::vector<fs::path> written;
+    // The letterhead runs' reports from the shipped template.
+    std::map<size_t, testdocx::Legibility> shippedLegibility;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(static_cast<int>(runs[i].format));
+        written.push_back(write(runs[i], edited.at(runs[i].edit)));
+        ASSERT_FALSE(written.back().empty());
+        if (letterheadRun(i))
+            shippedLegibility[i] = testdocx::readLegibility(write(runs[i], shipped));
     }
 
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("edited-pages"));
@@ -138,8 +218,13 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
         SCOPED_TRACE(written[i].filename().string() + " format " +
                      std::to_string(static_cast<int>(run.format)) + " edit " +
                      std::to_string(static_cast<int>(run.edit)) +
-                     (run.fixBreaks ? " breaks fixed" : "") + (run.editable ? "" : " pictures"));
+                     (run.fixBreaks ? " breaks fixed" : "") + (run.editable ? "" : " pictures") +
+                     " setting " + std::to_string(run.sectionsPerPage) + " a page");
         ASSERT_FALSE(pdfs[i].empty());
+        if (letterheadRun(i)) expectAsLegibleAsShipped(written[i], shippedLegibility.at(i), run.editable);
+        // The docs picture: a pile's curve, wave-train, grey-scale and first
+        // data-table pages under the letterhead.
+        if (i == firstLetterhead) savePagesPicture(pdfs[i], "letterhead-report", 13, 4, 10);
         const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
         // How tall what shows between the header and the footer is.
         const std::vector<double> ink = testdocx::pdfInkHeights(pdfs[i], 0.1, 0.9);
@@ -148,6 +233,11 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
             if (run.edit != TemplateEdit::DefaultStyle) {
                 EXPECT_NE(pages[p].find(testdocx::kUserFooter), std::string::npos)
                     << "page " << p + 1;
+            }
+            if (letterheadRun(i)) {
+                for (const std::string& line : testdocx::kLetterheadLines)
+                    EXPECT_NE(pages[p].find(line), std::string::npos)
+                        << line << " on page " << p + 1;
             }
             // A page of the report holds lines of its own or a picture (a
             // quarter of the page high at least): a lone line is a table's

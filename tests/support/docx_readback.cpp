@@ -75,6 +75,33 @@ std::map<std::string, std::string> mediaTypes(const std::filesystem::path& docx)
     return types;
 }
 
+Legibility readLegibility(const std::filesystem::path& docx) {
+    Legibility read;
+    const std::filesystem::path out = docx.string() + ".legibility";
+    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
+                                "/docx_legibility.py " + quoted(docx) + " > " + quoted(out);
+    if (std::system(command.c_str()) != 0) return read;
+    std::ifstream in(out);
+    std::string kind;
+    while (in >> kind) {
+        if (kind == "TEXT") {
+            int halfPoints = 0;
+            std::string text;
+            in >> halfPoints;
+            in.get();
+            std::getline(in, text);
+            read.textSizes[text] = halfPoints;
+        } else if (kind == "PICTURE") {
+            Legibility::Picture picture;
+            in >> picture.cx >> picture.cy >> picture.width >> picture.height;
+            read.pictures.push_back(picture);
+        }
+    }
+    std::filesystem::remove(out);
+    read.ok = true;
+    return read;
+}
+
 DocxDump readBack(const std::filesystem::path& docx) {
     DocxDump dump;
     const std::filesystem::path out = docx.string() + ".dump";

@@ -47,6 +47,21 @@ struct DocxDump {
 // The document as python-docx reads it; ok is false when it cannot.
 DocxDump readBack(const std::filesystem::path& docx);
 
+// What decides how legible a document's body is, as python-docx reads it
+// (tests/tools/docx_legibility.py).
+struct Legibility {
+    bool ok = false;
+    // Each text of the body's runs (line breaks as '|') and the smallest
+    // size it is set in, in half points.
+    std::map<std::string, int> textSizes;
+    struct Picture {
+        long long cx = 0, cy = 0;   // the extent shown, EMU
+        int width = 0, height = 0;  // a PNG's or BMP's pixels, a metafile's frame
+    };
+    std::vector<Picture> pictures;  // the inline pictures of the body
+};
+Legibility readLegibility(const std::filesystem::path& docx);
+
 // The content type of each picture part ("word/media/image1.emf" ->
 // "image/x-emf"), as Python's zipfile reads the package.
 std::map<std::string, std::string> mediaTypes(const std::filesystem::path& docx);

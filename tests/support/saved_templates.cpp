@@ -111,7 +111,9 @@ std::filesystem::path PythonEditedTemplates(const std::filesystem::path& shipped
                                             TemplateEdit edit) {
     const char* kind = edit == TemplateEdit::HeaderAndFooter ? "header"
                        : edit == TemplateEdit::DefaultStyle  ? "style"
-                                                             : "header-style";
+                       : edit == TemplateEdit::Both          ? "header-style"
+                       : edit == TemplateEdit::Letterhead    ? "letterhead"
+                                                             : "letterhead-style";
     const fs::path out = testpile::FreshFolder(std::string("edited-templates-") + kind);
     std::string command = std::string("/usr/bin/python3 '") + VELTOR_TEST_TOOLS +
                           "/edit_template.py' " + kind + " '" + std::string(kUserHeader) + "' '" +

@@ -7,6 +7,7 @@
 // and section properties. Made once per test program, in one LibreOffice
 // run.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace testdocx {
@@ -26,8 +27,14 @@ const SavedTemplates& SavedBackTemplates(const std::filesystem::path& shipped);
 // The edits a user makes to a template with python-docx
 // (tests/tools/edit_template.py): a header kUserHeader and a footer
 // kUserFooter on every page, the default paragraph style set to 11.5 pt
-// with 1 mm after each paragraph, or both.
-enum class TemplateEdit { HeaderAndFooter, DefaultStyle, Both };
+// with 1 mm after each paragraph, or both; or a company letterhead (a
+// header of a logo 2 cm high over the lines kLetterheadLines[0..1], a
+// footer of kLetterheadLines[2..4]), alone or with that style.
+enum class TemplateEdit { HeaderAndFooter, DefaultStyle, Both, Letterhead, LetterheadAndStyle };
+
+inline const std::string kLetterheadLines[] = {
+    std::string(kUserHeader), std::string(kUserHeader) + "二", std::string(kUserFooter),
+    std::string(kUserFooter) + "二", std::string(kUserFooter) + "三"};
 
 // The templates of `shipped` so edited, in a fresh folder; empty when the
 // edit failed.
