@@ -106,6 +106,7 @@ curves::ValueAxisSpec TimeAxisSpec(const CSamList& section, int kind) {
     spec.min = section.m_fDelay;
     spec.max = section.m_fDelay + section.m_nSamples * section.m_fSampleInterval;
     spec.unit = "us";
+    spec.centredFigures = true;
     return spec;
 }
 
