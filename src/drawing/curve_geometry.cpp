@@ -213,6 +213,22 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
         x = std::min(x, right - metrics.textWidth(text) - cw);
         out.labels.push_back({Trunc(x), Trunc(y), text});
     };
+    // A centred figure's glyphs (after the blanks that right-align it) have
+    // their middle on the tick and keep the half character off the band's
+    // ends that a label moved into its band keeps.
+    const double edge = std::max(1.0, cw / 2.0);
+    const auto halfWidth = [&](const QString& text) {
+        return metrics.textWidth(text.trimmed()) / 2.0;
+    };
+    const auto wholeInBand = [&](double tick, const QString& text) {
+        return tick - halfWidth(text) >= left + edge && tick + halfWidth(text) <= right - edge;
+    };
+    const auto centredFigure = [&](double tick, double y, const QString& text) {
+        const QString glyphs = text.trimmed();
+        const qsizetype blanks = text.indexOf(glyphs);
+        const double before = blanks > 0 ? metrics.textWidth(text.left(blanks)) : 0.0;
+        out.labels.push_back({Trunc(tick - halfWidth(text) - before), Trunc(y), text});
+    };
 
     // Where the top band's unit starts (at its right end, within the band):
     // a major tick under it stands only as high as a minor one, clear of
@@ -228,6 +244,11 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
             const double x = spec.reversed ? right - o : left + o;
             const bool underUnit = !spec.reversed && !unit.isEmpty() && x >= unitX - cw / 2;
             tick(x, bottom - (underUnit ? h / 6 : h / 3), bottom);
+            if (spec.centredFigures) {
+                if (showLabel && wholeInBand(x, text) && chosen(text, true))
+                    centredFigure(x, top, text);
+                continue;
+            }
             const bool fits = left + o - 4.0 / 3.0 * pxMinor + textWidth <= right - u;
             if (showLabel && chosen(text, fits || unit.isEmpty()))
                 label(spec.reversed ? x - h / 15 - 6 : x - 5, top, text);
@@ -240,6 +261,11 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
         } else {
             const double x = left + o;
             tick(x, top + h / 3, top);
+            if (spec.centredFigures) {
+                if (showLabel && wholeInBand(x, text) && chosen(text, true))
+                    centredFigure(x, bottom - h / 2, text);
+                continue;
+            }
             if (showLabel && chosen(text, x - 1.5 * pxMinor + textWidth <= right - u))
                 label(x - 1.5 * pxMinor - 10, bottom - h / 2, text);
         }
@@ -260,8 +286,12 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
             const bool onMajor = spec.reversed && i != 0 && i % spec.divisions == 0;
             if (!onMajor) tick(x, bottom - h / 6, bottom);
             const QString text = Format("%2.1f", value);
-            if (fewMajors && i != 0 && chosen(text, true))
+            if (spec.centredFigures) {
+                if (fewMajors && i != 0 && wholeInBand(x, text) && chosen(text, true))
+                    centredFigure(x, top - 10, text);
+            } else if (fewMajors && i != 0 && chosen(text, true)) {
                 label(spec.reversed ? x + h / 20 - 6 : x - pxMinor / 3 - 10, top - 10, text);
+            }
         } else if (spec.kind == kAxisBottom) {
             const double x = spec.reversed ? left + q : right - q;
             tick(x, top + h / 6, top);
@@ -316,8 +346,13 @@ void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, const gdi::Rect& band,
 AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
                               const ValueLabelMetrics& metrics,
                               const std::vector<QString>* figures) {
+    // Centred figures stand whole in the band already; moving the row would
+    // carry them off their ticks.
+    const auto intoBand = [&](std::vector<AxisLabel>& labels, const ValueLabelMetrics& sized) {
+        if (!spec.centredFigures) MoveLabelsIntoBand(labels, band, sized);
+    };
     AxisDrawing out = PlacedValueAxis(spec, band, metrics, figures);
-    MoveLabelsIntoBand(out.labels, band, metrics);
+    intoBand(out.labels, metrics);
     if (!figures) return out;
     // The chosen figures in steps of a tenth smaller until none crowds
     // another or the unit (the step and the quarter of the page texts'):
@@ -333,7 +368,7 @@ AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
                 return static_cast<int>(std::ceil(metrics.textWidth(text) * scale));
             }};
         out = PlacedValueAxis(spec, band, smaller, figures);
-        MoveLabelsIntoBand(out.labels, band, smaller);
+        intoBand(out.labels, smaller);
         for (AxisLabel& label : out.labels) label.scale = scale;
     }
     return out;

@@ -118,6 +118,10 @@ struct ValueAxisSpec {
     bool reversed = false;
     int divisions = 5;         // minor steps per major step
     bool minorLabels = false;  // label the minor ticks instead of the major ones
+    // Top and plain bands: each figure centred on its own tick, and left out
+    // where it would not stand whole in the band there (the time axes,
+    // whose figures are read as times at their ticks).
+    bool centredFigures = false;
 };
 // What the labels of a value axis know of their font, in the band's units:
 // its average character width, the height of a line and the width of a

@@ -3,11 +3,14 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -106,7 +109,19 @@ curves::ValueAxisSpec TimeAxisSpec(const CSamList& section, int kind) {
     spec.min = section.m_fDelay;
     spec.max = section.m_fDelay + section.m_nSamples * section.m_fSampleInterval;
     spec.unit = "us";
+    spec.centredFigures = true;
     return spec;
+}
+
+// A text's width measured once an axis: laying the labels out asks for
+// each one's width many times, and each asking shapes the text anew.
+std::function<int(const QString&)> MeasuredOnce(std::function<int(const QString&)> width) {
+    return [width = std::move(width),
+            known = std::make_shared<QHash<QString, int>>()](const QString& text) {
+        auto found = known->constFind(text);
+        if (found == known->cend()) found = known->insert(text, width(text));
+        return *found;
+    };
 }
 
 }  // namespace
@@ -119,7 +134,7 @@ std::vector<QString> TimeAxisFigures(const CSamList& section, int kind,
     const QFontMetrics font(gdi::Font(QStringLiteral("Times New Roman"), -110));
     const curves::ValueLabelMetrics metrics{
         font.averageCharWidth(), font.height(),
-        [&font](const QString& text) { return font.horizontalAdvance(text); }};
+        MeasuredOnce([&font](const QString& text) { return font.horizontalAdvance(text); })};
     const curves::ValueAxisSpec spec = TimeAxisSpec(section, kind);
     return curves::AxisFigures(curves::ValueAxisGeometry(spec, band, metrics), spec);
 }
@@ -129,7 +144,7 @@ int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const 
     const curves::ValueAxisSpec spec = TimeAxisSpec(section, kind);
     const curves::ValueLabelMetrics labels{
         surface.CharWidth(), surface.TextHeight(),
-        [&surface](const QString& text) { return surface.TextWidth(text); }};
+        MeasuredOnce([&surface](const QString& text) { return surface.TextWidth(text); })};
     const curves::AxisDrawing axis = curves::ValueAxisGeometry(spec, strip, labels, &figures);
     surface.Axis(axis);
     const int s = surface.Sigma();

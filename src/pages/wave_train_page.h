@@ -128,19 +128,12 @@ void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int d
 std::vector<QString> TimeAxisFigures(const CSamList& section, int kind,
                                      const gdi::Rect& referenceStrip);
 // The time axis of a section (common delay over one wave, "us") on a strip,
-// labelled with `figures` (smaller where the page's font would crowd
-// them). Returns the top of what it drew: the strip's top edge, or its
-// labels' top where a label stands higher (the top axis' minor labels
-// stand a little above the strip).
+// labelled with `figures`, each centred on its own tick (smaller where the
+// page's font would crowd them). Returns the top of what it drew: the
+// strip's top edge, or its labels' top where a label stands higher (the
+// top axis' minor labels stand a little above the strip).
 int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip,
                  const std::vector<QString>& figures);
-// The time axis of a section (common delay over one wave, "us") on a strip
-// of `page`, with the figures TimeAxisFigures decides (smaller where the
-// page's font would crowd them). Returns the top of what it drew: the
-// strip's top edge, or its labels' top where a label stands higher (the top
-// axis' minor labels stand a little above the strip).
-int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& page,
-                 const gdi::Rect& strip);
 // The caption of a section column: the tube pair "1 ― 2" (symbols by the
 // tube-symbol setting) or, on a CT pile with a section-name text, the
 // section's alias; `separator` joins the two symbols.

@@ -250,7 +250,9 @@ TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
 // the line at its left end, and no two labels of a row meet, whatever the
 // full scale and delay. A delay just short of a major step (195 us) puts the
 // first label's offset past the band's left end; the row moving right must
-// not carry "us" onto the next column's "200" (read "u2s00").
+// not carry "us" onto the next column's "200" (read "u2s00"). Centred on
+// their ticks (the pages' time axes), the figures' middles stand on the
+// ticks of their values.
 TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
     const auto width = [](const QString& text) {
         int w = 0;
@@ -261,27 +263,36 @@ TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
     const gdi::Rect band{300, 0, 420, 20};  // a narrow column
     for (const int kind : {kAxisTop, kAxisPlain})
         for (const float scale : {51.2f, 102.4f, 204.8f, 307.2f, 1024.0f, 2048.0f, 12000.0f})
-            for (const float delay : {0.0f, 10.0f, 150.0f, 190.0f, 195.0f, 199.0f}) {
-                SCOPED_TRACE(testing::Message() << kind << ": " << scale << " us from " << delay);
-                const AxisDrawing axis = ValueAxisGeometry(
-                    {kind, delay, delay + scale, "us", false, 5, false}, band, wide);
-                ASSERT_FALSE(axis.labels.empty());
-                std::vector<std::pair<double, double>> extents;
-                for (const AxisLabel& label : axis.labels) {
-                    const qsizetype blanks = label.text.indexOf(label.text.trimmed());
-                    const double start = label.x + width(label.text.left(blanks));
-                    const double end = label.x + width(label.text);
-                    EXPECT_GE(start, band.left + 3) << label.text.toStdString();
-                    EXPECT_LE(end, band.right) << label.text.toStdString();
-                    for (size_t k = 0; k < extents.size(); ++k)
-                        if (std::abs(axis.labels[k].y - label.y) < 12) {
-                            EXPECT_TRUE(end <= extents[k].first || start >= extents[k].second)
-                                << label.text.toStdString() << " over "
-                                << axis.labels[k].text.toStdString();
+            for (const float delay : {0.0f, 10.0f, 150.0f, 190.0f, 195.0f, 199.0f})
+                for (const bool centred : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << kind << ": " << scale << " us from " << delay
+                                                    << (centred ? ", centred" : ""));
+                    ValueAxisSpec spec{kind, delay, delay + scale, "us", false, 5, false};
+                    spec.centredFigures = centred;
+                    const AxisDrawing axis = ValueAxisGeometry(spec, band, wide);
+                    ASSERT_FALSE(axis.labels.empty());
+                    std::vector<std::pair<double, double>> extents;
+                    for (const AxisLabel& label : axis.labels) {
+                        const qsizetype blanks = label.text.indexOf(label.text.trimmed());
+                        const double start = label.x + width(label.text.left(blanks));
+                        const double end = label.x + width(label.text);
+                        EXPECT_GE(start, band.left + 3) << label.text.toStdString();
+                        EXPECT_LE(end, band.right) << label.text.toStdString();
+                        bool figure = false;
+                        const double value = label.text.toDouble(&figure);
+                        if (centred && figure) {
+                            const double tick = band.left + (value - delay) / scale * band.Width();
+                            EXPECT_NEAR((start + end) / 2, tick, 1.0) << label.text.toStdString();
                         }
-                    extents.emplace_back(start, end);
+                        for (size_t k = 0; k < extents.size(); ++k)
+                            if (std::abs(axis.labels[k].y - label.y) < 12) {
+                                EXPECT_TRUE(end <= extents[k].first || start >= extents[k].second)
+                                    << label.text.toStdString() << " over "
+                                    << axis.labels[k].text.toStdString();
+                            }
+                        extents.emplace_back(start, end);
+                    }
                 }
-            }
 }
 
 TEST(ValueAxis, ClassAxisAndDegenerateRanges) {

@@ -277,9 +277,8 @@ TEST(GreyPages, PrintedTextsReadOverTheirColumnsAndDepths) {
 
     // Each column's time axis: 100, 200, 300 at their times on the column's
     // width (the section's delay on its left edge, the last sample on its
-    // right), each label starting at its tick after the blank of its
-    // right-aligned figure, "us" at its right end, all above the bands and
-    // under the caption.
+    // right), each figure centred on its tick, "us" at its right end, all
+    // above the bands and under the caption.
     for (const char* text : {"100", "200", "300", "us"}) ASSERT_EQ(words[text].size(), 3u) << all;
     const double timeLabelsBottom = words["200"][0].bottom;
     for (size_t j = 0; j < 3; ++j) {
@@ -290,8 +289,7 @@ TEST(GreyPages, PrintedTextsReadOverTheirColumnsAndDepths) {
         for (const int time : {100, 200, 300}) {
             const testdocx::PdfWord& label = words[std::to_string(time)][j];
             const double tick = left + (time - section.m_fDelay) / span * width;
-            EXPECT_GT(label.left, tick - 1) << time;
-            EXPECT_LT(label.left, tick + 3) << time;
+            EXPECT_NEAR(centre(label), tick, kSlack) << time;
             EXPECT_NEAR(label.bottom, timeLabelsBottom, 0.5);
         }
         EXPECT_GT(words["us"][j].left, words["300"][j].right);

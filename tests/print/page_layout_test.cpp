@@ -731,8 +731,9 @@ TEST(WavePageLabels, StandApartAtEveryTimeScaleAndColumnCount) {
 // PDF file and read back by pdftotext: in the whole-pile, 20 m and 30 m
 // windows every time axis reads its labels and its "us" as words apart,
 // none run into another ("us" over the next column's "200" read "u2s00"),
-// also when the waves start just short of 200 us, where the bottom axis's
-// first label reaches past its column's left end.
+// also when the waves start just short of 200 us, where the tick of 200
+// stands too near its column's left end for the figure centred on it: the
+// axes then begin at 300.
 TEST(WavePageLabels, ReadApartInThePrintedPdfOfAThreeTubePile) {
     testpile::PileSpec spec;
     spec.tubeCount = 3;
@@ -769,7 +770,9 @@ TEST(WavePageLabels, ReadApartInThePrintedPdfOfAThreeTubePile) {
                 std::map<std::string, int> counts;
                 for (const testdocx::PdfWord& word : body) ++counts[word.text];
                 // Over and under each of the three columns.
-                for (const char* text : {"us", "200"}) EXPECT_EQ(counts[text], 6) << text;
+                for (const char* text : {"us", delay < 100.0f ? "200" : "300"})
+                    EXPECT_EQ(counts[text], 6) << text;
+                if (delay > 100.0f) EXPECT_EQ(counts["200"], 0);
                 std::vector<std::string> overlapping;
                 for (size_t i = 0; i < body.size(); ++i)
                     for (size_t k = i + 1; k < body.size(); ++k) {
