@@ -83,21 +83,14 @@ TwoSidedResult IterateTwoSided(std::span<const float> sorted, std::span<const La
             result.code = 0;
             return result;
         }
-        // Values all equal (sorted largest first) have no spread: the limits
-        // close on their mean, which no value lies beyond, so the pass has
-        // converged. The strict comparisons below fail on such a pass, and
-        // the passes would shrink it to one value (an odd count) or none (an
-        // even count, -999), though the section is perfectly uniform.
-        const bool uniform = sorted[first] == sorted[last];
         int divisor = last - first;
         if (rule == TwoSidedRule::kDivisorOne) divisor = std::max(divisor, 1);
-        const PassStats pass =
-            uniform ? PassStats{sorted[first], 0.0f} : passStats(sorted, first, last, divisor);
+        const PassStats pass = passStats(sorted, first, last, divisor);
         result.v01 = pass.mean - lambda * pass.stdDev;
         result.v02 = pass.mean + lambda * pass.stdDev;
         result.vc = result.v01;
         result.stats = pass;
-        if (uniform || (sorted[last] > result.v01 && sorted[first] < result.v02)) {
+        if (sorted[last] > result.v01 && sorted[first] < result.v02) {
             if (rule == TwoSidedRule::kCvLimited) {
                 float cv = pass.mean != 0.0f ? pass.stdDev / pass.mean : 0.0f;
                 cv = std::clamp(cv, 0.015f, 0.045f);
@@ -119,17 +112,12 @@ float IterateMeanMinusTwoSigma(std::span<const float> sorted, bool tolerance, Pa
     if (last + 1 < kFewestStatisticsValues) return kNoData;
     for (;;) {
         const int n = last + 1;
-        // Values all equal have no spread, and none lies below their mean:
-        // the pass has converged, also where rounding the mean to three
-        // decimals lifts vD above them (which would leave no value above it).
-        const bool uniform = sorted[0] == sorted[last];
-        const PassStats pass =
-            uniform ? PassStats{sorted[0], 0.0f} : passStats(sorted, 0, last, n - 1);
+        const PassStats pass = passStats(sorted, 0, last, n - 1);
         const double mean3 = round3(pass.mean);
         const double dev3 = round3(pass.stdDev);
         const float vD = static_cast<float>(mean3 - 2.0 * dev3);
         const bool within = tolerance && std::fabs(static_cast<double>(sorted[last] - vD)) <= 0.001;
-        if (uniform || within || vD <= sorted[last]) {
+        if (within || vD <= sorted[last]) {
             if (stats) *stats = {static_cast<float>(mean3), static_cast<float>(dev3)};
             return vD;
         }

@@ -48,15 +48,13 @@ struct TwoSidedResult {
 // Two-sided lambda iteration: each pass that does not converge drops the
 // lowest value, and the highest too when it reaches V02. lambda is looked up
 // for last + 1 values, counting those already dropped from the top. The
-// limits are those of the last complete pass, also on -999. A pass of two or
-// more values all equal converges with V01 = V02 = their value (no spread).
+// limits are those of the last complete pass, also on -999.
 TwoSidedResult IterateTwoSided(std::span<const float> sorted, std::span<const LambdaEntry> table,
                                TwoSidedRule rule);
 
 // Mean minus two deviations: vD = r3(mean) - 2*r3(s) (r3 rounds half up to
 // three decimals); values below vD are dropped until the smallest is not.
-// `tolerance` also accepts a smallest value within 0.001 of vD, and a pass
-// of values all equal converges whatever the rounding of vD. `stats`
+// `tolerance` also accepts a smallest value within 0.001 of vD. `stats`
 // (may be null) gets r3(mean) and r3(s) of the final pass; left alone on
 // failure.
 float IterateMeanMinusTwoSigma(std::span<const float> sorted, bool tolerance, PassStats* stats);

@@ -53,10 +53,8 @@ TEST(SectionStandards, WorkedVelocityNumbers) {
 }
 
 TEST(SectionStandards, RailwaySlot3HasNoTolerance) {
-    // Four values taken: vD = r3(4.0006) = 4.001 lies above every one, the
-    // smallest within a thousandth of it.
     Pile pile;
-    pile.Set(0, MakeSection(6, {4.0007f, 4.0007f, 4.0007f, 4.0003f, 4.0007f}));
+    pile.Set(0, MakeSection(6, std::vector<float>(5, 4.0005f)));
     const float* v = pile[0].m_pSpeedCurve.data();
     float mean = 9, deviation = 9, cv = 9;
     for (int index : {3, 5}) {

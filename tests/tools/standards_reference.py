@@ -221,12 +221,6 @@ def two_sided(values, table, standard):
         if first == last:
             v = values[last]
             return f32(0), v, v, v
-        if values[first] == values[last]:
-            # No spread: both limits close on the common value, which no
-            # value lies beyond; converged (JGJ 106-2014 with the smallest Cv).
-            v = values[first]
-            vc = f32(float(v) * (1 - float(lam) * float(f32(0.015)))) if standard == 2 else v
-            return f32(1), v, vc, v
         divisor = last - first
         if standard == 8:
             divisor = max(1, divisor)
