@@ -210,12 +210,11 @@ std::vector<float> CAlgorithm::KeptSpeeds(const float* values, int count, const 
     int reduced = count;
     Samlistpro(reduced, copy.data(), section, step);
     m_vSelected.assign(static_cast<std::size_t>(reduced), false);
+    const SpeedLimits limits = Limits();
     int kept = 0;
     for (int k = 0; k < std::min(count, reduced); ++k) {
         const float x = copy[k];
-        const bool inRange =
-            (!m_bUseSpeedUpper || x <= m_fSpeedUpper) && (!m_bUseSpeedLower || x >= m_fSpeedLower);
-        if (!inRange) continue;
+        if (!limits.admits(x)) continue;
         copy[kept++] = x;
         m_vSelected[k] = true;
     }

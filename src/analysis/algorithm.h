@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/speed_limits.h"
+
 class CSamList;
 class CSamNode;
 enum class LambdaKind;    // analysis/lambda_tables.h
@@ -56,6 +58,9 @@ public:
     float m_fVcj[18] = {};         // per section: Vc of the last whole-pile run
     bool m_bUseSpeedUpper = false; // velocities above m_fSpeedUpper are left out
     bool m_bUseSpeedLower = false; // velocities below m_fSpeedLower are left out
+    SpeedLimits Limits() const {
+        return {m_bUseSpeedLower, m_fSpeedLower, m_bUseSpeedUpper, m_fSpeedUpper};
+    }
     // Kept flags of the last velocity evaluation, one per value Samlistpro left.
     std::vector<bool> m_vSelected;
 

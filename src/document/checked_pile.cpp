@@ -181,22 +181,36 @@ bool judgedByOutputs(const CheckedPile& pile, const CSamList& section) {
            (section.m_nOutputState == 1 || (section.m_nOutputState == -11 && section.m_bHasData));
 }
 
-// One line for each section an output judges that the standards cannot
-// (no velocity, or too few for statistics): its class would read as sound.
-// Empty when every one can be judged.
-std::string unjudgeableSections(const CheckedPile& pile) {
+// Why the standards cannot judge a section on `basis`, named by its tubes.
+std::string unjudgeableText(const CSamList& section, Judgeability judgeability,
+                            const StatisticsBasis& basis) {
+    const std::string pair =
+        std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+    switch (judgeability) {
+        case Judgeability::NoVelocity:
+            return FormatMessage(msg::kSectionWithoutVelocity, {pair});
+        case Judgeability::TooFewInSpeedRange:
+            return FormatMessage(msg::kSectionTooFewInSpeedRange, {pair});
+        case Judgeability::TooFewAtStep:
+            return FormatMessage(msg::kSectionTooFewAtStep, {pair, basis.step + 1});
+        case Judgeability::TooFewValues:
+        case Judgeability::Judgeable:
+            break;
+    }
+    return FormatMessage(msg::kSectionTooFewVelocities, {pair});
+}
+
+// One line for each section an output judges that the standards cannot on
+// `basis` (no velocity, or too few for statistics): its class would read as
+// sound. Empty when every one can be judged.
+std::string unjudgeableSections(const CheckedPile& pile, const StatisticsBasis& basis) {
     std::string lines;
     for (const CSamList& section : pile.sections) {
         if (!judgedByOutputs(pile, section)) continue;
-        const Judgeability judgeability = JudgeabilityOf(section, 0);
+        const Judgeability judgeability = JudgeabilityOf(section, basis);
         if (judgeability == Judgeability::Judgeable) continue;
-        const std::string pair =
-            std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
         if (!lines.empty()) lines += "\n";
-        lines += FormatMessage(judgeability == Judgeability::NoVelocity
-                                   ? msg::kSectionWithoutVelocity
-                                   : msg::kSectionTooFewVelocities,
-                               {pair});
+        lines += unjudgeableText(section, judgeability, basis);
     }
     return lines;
 }
@@ -306,7 +320,7 @@ std::optional<PileRefusal> ReadCheckedPile(const std::string& path, CheckedPile&
     return CheckReadPile(pile);
 }
 
-std::optional<std::string> TakeWholePile(CheckedPile& pile) {
+std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis) {
     if (std::optional<PileRefusal> refusal = CheckReadPile(pile)) return std::move(refusal->text);
     std::string partRead;
     for (const ReadWarning& warning : pile.warnings.items) {
@@ -316,13 +330,13 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile) {
     }
     if (!partRead.empty()) return partRead;
     // A pile the standards cannot judge gets no class in any output.
-    if (std::string unjudged = unjudgeableSections(pile); !unjudged.empty())
+    if (std::string unjudged = unjudgeableSections(pile, basis); !unjudged.empty())
         return droppedPoints(pile) + unjudged;
     return std::nullopt;
 }
 
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,
-                                         PackedMembers members) {
+                                         PackedMembers members, const StatisticsBasis& basis) {
     if (std::string refusal = readRefusal(path, pile, members); !refusal.empty()) return refusal;
-    return TakeWholePile(pile);
+    return TakeWholePile(pile, basis);
 }

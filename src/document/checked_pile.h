@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/judgeable_section.h"
 #include "files/crs_hl_file.h"
 #include "files/result_container.h"
 #include "model/pile_header_record.h"
@@ -61,17 +62,20 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
 // trimmed (below the pile length, out of depth order), unless opening
 // refuses it or read only part of it (cut short, garbled, waves completed
 // with the zero line), or a section it judges (a result's in output, a raw
-// file's every one) cannot be judged by the standards (JudgeabilityOf: no
-// velocity, not picked or no distance; or too few for statistics, one
-// point left): its class would read as sound. Nothing when taken, else why
-// not: opening's refusal, what was not read, or what opening's rules
-// dropped followed by the sections that cannot be judged, one line each.
-std::optional<std::string> TakeWholePile(CheckedPile& pile);
+// file's every one) cannot be judged by the standards on `basis`, the point
+// decimation and the valid-velocity range the output's statistics take
+// (JudgeabilityOf: no velocity, not picked or no distance; or too few for
+// statistics: one point left, the rest outside the range or between the
+// points the decimation takes): its class would read as sound. Nothing when
+// taken, else why not: opening's refusal, what was not read, or what
+// opening's rules dropped followed by the sections that cannot be judged,
+// one line each.
+std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis);
 
 // Reads `path` as opening does and takes it by TakeWholePile's rule. Never
 // throws for a damaged file.
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,
-                                         PackedMembers members);
+                                         PackedMembers members, const StatisticsBasis& basis);
 
 // Prepares one section as opening does; false when the header's depth grid
 // is beyond the limit (the section keeps its points without it). Adds the

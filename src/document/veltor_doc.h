@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/speed_limits.h"
 #include "document/file_standing.h"
 #include "document/point_table_edit.h"
 #include "document/undo_stack.h"
@@ -496,6 +497,10 @@ public:
     float m_fSpeedLowerInit = 0.0f;
     bool m_bUseSpeedUpper = false;
     bool m_bUseSpeedLower = false;
+    // The valid-velocity range above, as the standards apply it.
+    SpeedLimits SpeedRange() const {
+        return {m_bUseSpeedLower, m_fSpeedLower, m_bUseSpeedUpper, m_fSpeedUpper};
+    }
 
     // Current position and copy slots.
     int m_nCurSection = -1;                   // 0..17; -1 means that no file is open

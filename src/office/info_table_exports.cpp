@@ -45,8 +45,11 @@ void runTable(CVeltorDoc& doc, const TableRun& run) {
     report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
     run.before(report);
+    // The tables print the statistics the files store, saved over every
+    // point with the user's valid-velocity range; the summary table's mean
+    // is the standard's over every point with that range.
     const int piles = ForEachReportPile(
-        paths, port,
+        paths, port, {0, doc.SpeedRange()},
         [&](const std::string&, int number, ReportPile& pile) { run.each(report, number, pile); });
     // A table without a pile is no report.
     if (piles == 0) {

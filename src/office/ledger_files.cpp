@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "analysis/algorithm.h"
 #include "document/checked_pile.h"
 #include "document/document_port.h"
 #include "platform/file_error.h"
@@ -24,7 +25,10 @@ void setInclusionMarks(CheckedPile& pile) {
 void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings) {
     auto pile = std::make_unique<CheckedPile>();
     pile->header.m_strModel = "TKZ-MW";  // as opening starts a file's header
-    if (const std::optional<std::string> refusal = ReadWholePile(path, *pile, PackedMembers::Any))
+    // Judgeable as the ledger's own statistics take the sections.
+    const StatisticsBasis basis{settings.step, settings.algorithm->Limits()};
+    if (const std::optional<std::string> refusal =
+            ReadWholePile(path, *pile, PackedMembers::Any, basis))
         throw FileError(*refusal);
     if (pile->fileClass == 1) setInclusionMarks(*pile);
     FillLedgerRecord(record, pile->header, pile->pointers(), settings);

@@ -16,7 +16,9 @@ class DocumentPort;
 // taken whole (TakeWholePile): opening would refuse it (no test file name, a
 // kind its extension does not take, a damaged file or one without a point
 // to show) or read only part of it (cut short, a header value garbled), or
-// no standard can judge it (a section without a velocity, or with too few).
+// no standard can judge it as the ledger's statistics take it (a section
+// without a velocity, or with too few at the settings' decimation and
+// inside their standard's valid-velocity range).
 void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings);
 
 // One record per file that gives one, in the order of `paths`. A file that

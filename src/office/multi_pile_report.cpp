@@ -213,9 +213,10 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
             throw docx::TemplateMismatch(
                 FormatMessage(msg::kTemplateBookmarkMissing, {format.pastePlace()}));
         std::vector<bool> reported(paths.size(), false);
-        // Read as the document opens them, so a refused file is named here.
+        // Read as the document opens them, so a refused file is named here;
+        // the pages judge each pile with the print settings' decimation.
         ForEachReportPile(
-            paths, port,
+            paths, port, {doc.m_printSetup.decimation, doc.SpeedRange()},
             [&](const std::string& path, int number, ReportPile& pile) {
                 run.filesTaken = number;
                 const int exported = run.pilesExported;

@@ -19,13 +19,14 @@ std::vector<std::string> ChooseReportFiles(DocumentPort& port, std::string_view 
     return paths;
 }
 
-void ReadReportFile(const std::string& path, ReportPile& pile, PackedMembers members) {
+void ReadReportFile(const std::string& path, ReportPile& pile, const StatisticsBasis& basis,
+                    PackedMembers members) {
     const OpenRoad road = RoadOf(path);
     if (road != OpenRoad::Container && road != OpenRoad::ResultText)
         throw FileError(msg::kReportNotResultFile);
     pile.header.m_strModel = "TKZ-MW";  // as opening starts a file's header
     // A report is signed: a file read only in part gives no row.
-    if (const std::optional<std::string> refusal = ReadWholePile(path, pile, members))
+    if (const std::optional<std::string> refusal = ReadWholePile(path, pile, members, basis))
         throw FileError(*refusal);
 }
 
@@ -42,7 +43,8 @@ std::string ReportFileFailure(const std::string& path, std::string_view text) {
 }
 
 int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
-                      const ReportPileStep& step, PackedMembers members) {
+                      const StatisticsBasis& basis, const ReportPileStep& step,
+                      PackedMembers members) {
     int number = 0, taken = 0;
     for (const std::string& path : paths) {
         ++number;
@@ -50,7 +52,7 @@ int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
             // Made and freed per file: one pile's data at a time, and no
             // field of an earlier file shows in a later one.
             auto pile = std::make_unique<ReportPile>();
-            ReadReportFile(path, *pile, members);
+            ReadReportFile(path, *pile, basis, members);
             SetInclusionMarks(*pile);
             step(path, number, *pile);
             ++taken;
@@ -88,14 +90,15 @@ std::filesystem::path FindTemplate(const std::filesystem::path& templateFolder,
 }
 
 bool RunReportBatch(DocumentPort& port, const std::filesystem::path& templateFolder,
-                    ReportBatchSteps& steps) {
+                    const StatisticsBasis& basis, ReportBatchSteps& steps) {
     const std::vector<std::string> paths = ChooseReportFiles(port, msg::kFilterReportFiles);
     if (paths.empty()) return false;
     if (FindTemplate(templateFolder, msg::kBlankTemplateName, port).empty()) return false;
     steps.beforeFirstFile();
-    ForEachReportPile(paths, port, [&](const std::string& path, int number, ReportPile& pile) {
-        steps.eachFile(path, number, pile);
-    });
+    ForEachReportPile(paths, port, basis,
+                      [&](const std::string& path, int number, ReportPile& pile) {
+                          steps.eachFile(path, number, pile);
+                      });
     steps.afterLastFile();
     return true;
 }

@@ -36,8 +36,8 @@ std::vector<std::string> ChooseReportFiles(DocumentPort& port, std::string_view 
 // as `members` says. Throws FileError with the text the user is shown when
 // the path is no result file name, or the file is not taken whole
 // (TakeWholePile: opening would refuse it, or read only part of it, or no
-// standard can judge it).
-void ReadReportFile(const std::string& path, ReportPile& pile,
+// standard can judge it on `basis`, what the report's statistics take).
+void ReadReportFile(const std::string& path, ReportPile& pile, const StatisticsBasis& basis,
                     PackedMembers members = PackedMembers::Any);
 
 // A read file's sections for output: a section never marked that holds
@@ -48,7 +48,10 @@ void SetInclusionMarks(ReportPile& pile);
 std::string ReportFileFailure(const std::string& path, std::string_view text);
 
 // Runs `step` for every path, in the order given, with the path's 1-based
-// place in the list and the pile read from it (inclusion marks set). A
+// place in the list and the pile read from it (inclusion marks set), each
+// file taken on `basis`: the decimation and the valid-velocity range of the
+// statistics the report prints (the stored ones were saved over every
+// point, with the user's range). A
 // failure of the reader or of `step` gives ReportFileFailure's message and
 // the next path follows; a template that lacks what `step` fills
 // (docx::TemplateMismatch) is no fault of the file and ends the run,
@@ -56,7 +59,8 @@ std::string ReportFileFailure(const std::string& path, std::string_view text);
 // number of piles `step` took without failing.
 using ReportPileStep = std::function<void(const std::string& path, int number, ReportPile& pile)>;
 int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
-                      const ReportPileStep& step, PackedMembers members = PackedMembers::Any);
+                      const StatisticsBasis& basis, const ReportPileStep& step,
+                      PackedMembers members = PackedMembers::Any);
 
 // While it lives, opening a file into `doc` tells nothing of what its
 // readers dropped: ForEachReportPile has taken the file whole before a
@@ -97,8 +101,8 @@ std::filesystem::path FindTemplate(const std::filesystem::path& templateFolder,
 // Asks for the files through `port`; with none chosen nothing happens and
 // false is returned. The blank template must be present in
 // `templateFolder` (else its message, false). Then the steps run over the
-// ordered files; true.
+// ordered files, taken on `basis`; true.
 bool RunReportBatch(DocumentPort& port, const std::filesystem::path& templateFolder,
-                    ReportBatchSteps& steps);
+                    const StatisticsBasis& basis, ReportBatchSteps& steps);
 
 }  // namespace office

@@ -32,8 +32,8 @@ void OnSinglePileReport(CVeltorDoc& doc, int format, const TubeLayoutDrawer& dra
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
     report.instrumentModel = doc.m_printSetup.instrumentModel;
     const std::string picturePath = TubeLayoutPicturePath(doc.m_printSetup.pictureFormat);
-    const int piles =
-        ForEachReportPile(paths, port, [&](const std::string&, int, ReportPile& pile) {
+    const int piles = ForEachReportPile(
+        paths, port, {0, doc.SpeedRange()}, [&](const std::string&, int, ReportPile& pile) {
             drawTubeLayout(picturePath, doc.m_nPileShape, pile.header);
             const docx::Picture picture = docx::loadPictureFile(picturePath);
             // Judged as opening the file would, the mean matches the stored one.

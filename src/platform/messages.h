@@ -137,6 +137,16 @@ inline constexpr std::string_view kSectionWithoutVelocity =
 inline constexpr std::string_view kSectionTooFewVelocities =
     "剖面%s参与统计的测点（有声速的测点，最浅的一个除外）不足两个，无法计算声速临界值，"
     "无法判定桩身完整性类别。";
+// The same where enough points have a velocity but the user's valid-velocity
+// range leaves the statistics fewer than two.
+inline constexpr std::string_view kSectionTooFewInSpeedRange =
+    "剖面%s参与统计的测点中，声速在“设置声速的有效范围”之内的不足两个，无法计算声速临界值，"
+    "无法判定桩身完整性类别。";
+// The same where the print settings' point decimation (报告移距) leaves the
+// statistics fewer than two: the section, every how many points one is taken.
+inline constexpr std::string_view kSectionTooFewAtStep =
+    "剖面%s按“打印内容设置”的报告移距每%d个测点取一个，参与统计的测点不足两个，"
+    "无法计算声速临界值，无法判定桩身完整性类别。";
 // Any reader: the file ends before what it lists (its parts, sections or
 // rows): it was cut short, and only its beginning was read.
 inline constexpr std::string_view kFileEndsEarly =

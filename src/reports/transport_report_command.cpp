@@ -69,7 +69,7 @@ std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window) {
     int pilesWritten = 0;
     bool switched = false;
     office::ForEachReportPile(
-        paths, port,
+        paths, port, {doc.m_printSetup.decimation, doc.SpeedRange()},
         [&](const std::string& path, int, office::ReportPile&) {
             // A file the document cannot open has said why; it gets no pages
             // rather than those of the pile opened before it.

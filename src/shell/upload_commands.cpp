@@ -202,7 +202,9 @@ void UploadCommands::OnUploadStart() {
             return;
         }
     }
-    m_control.Start(theApp.m_upload, std::move(serial));
+    UploadSettings settings = theApp.m_upload;
+    settings.m_speedRange = m_frame.Doc().SpeedRange();
+    m_control.Start(std::move(settings), std::move(serial));
     try {
         m_worker->Launch();
     } catch (const std::system_error&) {

@@ -119,14 +119,15 @@ std::string ReadByRoad(const std::string& path, UploadRoad road, CheckedPile& pi
 }
 
 // Reads and takes the file whole; the message leaving it out, empty when taken.
-std::string TakeUploadFile(const std::string& path, CheckedPile& pile) {
+std::string TakeUploadFile(const std::string& path, const SpeedLimits& speedRange,
+                           CheckedPile& pile) {
     try {
         if (std::string refusal = ReadByRoad(path, UploadRoadOf(path), pile); !refusal.empty())
             return refusal;
     } catch (const std::exception& error) {
         return ReadFailureText(path, error.what());
     }
-    if (const std::optional<std::string> refusal = TakeWholePile(pile))
+    if (const std::optional<std::string> refusal = TakeWholePile(pile, {0, speedRange}))
         return ReadFailureText(path, *refusal);
     if (pile.fileClass == 1) MarkResultSections(pile.pointers());
     return {};
@@ -140,8 +141,8 @@ std::array<const CSamList*, kSectionCount> UploadFile::Pointers() const {
     return out;
 }
 
-UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo, UploadHost& host,
-                          UploadFile& file) {
+UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo,
+                          const SpeedLimits& speedRange, UploadHost& host, UploadFile& file) {
     // Nothing of the previous file is carried over: a field this file lacks
     // must not send the last pile's value.
     file.header = PileHeaderRecord();
@@ -151,7 +152,7 @@ UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo, 
     file.fileName = FileNameOf(path);
     auto pile = std::make_unique<CheckedPile>();
     const std::string refusal =
-        IsPlainFile(path) ? TakeUploadFile(path, *pile) : NotPlainText(path);
+        IsPlainFile(path) ? TakeUploadFile(path, speedRange, *pile) : NotPlainText(path);
     if (!refusal.empty()) {
         host.ShowMessage(refusal);
         host.Log(refusal);

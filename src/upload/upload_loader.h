@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/speed_limits.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "upload/upload_host.h"
@@ -42,13 +43,14 @@ enum class UploadLoad {
 // reader is chosen by the final extension (any case) and the probed kind;
 // the pile is checked and prepared as opening does and taken only whole
 // (TakeWholePile: points below the pile length are trimmed and the file
-// goes); a result file's sections take part exactly when their output
-// state is 1; a raw file's manual critical values other than the travel
-// time's are dropped. Anything that is not a regular file is left out
-// unopened. A file whose serial number differs from `serialNo` is sent only
-// when the user says so.
-UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo, UploadHost& host,
-                          UploadFile& file);
+// goes), judged as the statistics it sends were computed when it was saved:
+// over every point, velocities inside `speedRange`; a result file's
+// sections take part exactly when their output state is 1; a raw file's
+// manual critical values other than the travel time's are dropped.
+// Anything that is not a regular file is left out unopened. A file whose
+// serial number differs from `serialNo` is sent only when the user says so.
+UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo,
+                          const SpeedLimits& speedRange, UploadHost& host, UploadFile& file);
 
 // The first file of `files` whose header reads (keyword texts and binary
 // instrument files; other kinds are passed over), its header in `header`;

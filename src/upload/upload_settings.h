@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/speed_limits.h"
 #include "upload/tcp_link.h"
 
 struct UploadSettings {
@@ -18,4 +19,7 @@ struct UploadSettings {
     std::string m_strServerAddress = "127.0.0.1";  // IPv4 of the collection server
     int m_nServerPort = kDefaultUploadPort;
     std::vector<std::string> m_uploadFiles;  // paths, in the order chosen
+    // The user's valid-velocity range at the start: the statistics a file
+    // sends were saved with it, so a file is judged within it.
+    SpeedLimits m_speedRange;
 };

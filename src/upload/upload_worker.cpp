@@ -74,8 +74,9 @@ bool UploadWorker::LoadStep() {
                 m_filesLeftOut.clear();
                 m_filesSent = 0;
             }
-            const UploadLoad loaded = LoadUploadFile(files[static_cast<size_t>(index)],
-                                                     m_settings.m_strSerialNo, m_host, m_file);
+            const UploadLoad loaded =
+                LoadUploadFile(files[static_cast<size_t>(index)], m_settings.m_strSerialNo,
+                               m_settings.m_speedRange, m_host, m_file);
             m_control.Update([index](UploadFlags& f) { f.m_nCurFile = index + 1; });
             if (loaded == UploadLoad::LeftOut) m_filesLeftOut.push_back(m_file.fileName);
             if (loaded != UploadLoad::Loaded) return false;

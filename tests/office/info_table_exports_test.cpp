@@ -217,7 +217,7 @@ TEST_F(InfoTableExports, InterimReportTakesHeadAndSignaturesFromTheOpenPile) {
 TEST_F(InfoTableExports, ANameThatIsNoResultFileIsRefused) {
     office::ReportPile pile;
     try {
-        office::ReadReportFile(path("notes.txt"), pile);
+        office::ReadReportFile(path("notes.txt"), pile, {});
         ADD_FAILURE() << "read";
     } catch (const std::exception& error) {
         EXPECT_EQ(error.what(), msg::kReportNotResultFile);

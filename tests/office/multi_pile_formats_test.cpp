@@ -56,14 +56,14 @@ std::vector<std::string> writeFiles(const fs::path& folder, const std::string& s
 // The design strength as the result file gives it back.
 std::string strengthRead(const std::string& path) {
     office::ReportPile read;
-    EXPECT_NO_THROW(office::ReadReportFile(path, read));
+    EXPECT_NO_THROW(office::ReadReportFile(path, read, {}));
     return read.header.m_strStrength;
 }
 
 // The sections a read file shows.
 int shownSections(const std::string& path) {
     office::ReportPile read;
-    EXPECT_NO_THROW(office::ReadReportFile(path, read));
+    EXPECT_NO_THROW(office::ReadReportFile(path, read, {}));
     office::SetInclusionMarks(read);
     int n = 0;
     for (const CSamList& section : read.sections) n += section.m_bShown;

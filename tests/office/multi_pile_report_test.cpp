@@ -78,7 +78,7 @@ TEST(ReportBatch, AFailingFileGivesOneMessageAndKeepsItsNumber) {
     port.fileListPrompts.push_back({(folder / "c.chp").string(), (folder / "D.txt").string(),
                                     (folder / "B.CHP").string(), (folder / "A.CHP").string()});
     RecordingSteps steps;
-    ASSERT_TRUE(office::RunReportBatch(port, kReportTemplates, steps));
+    ASSERT_TRUE(office::RunReportBatch(port, kReportTemplates, {}, steps));
     EXPECT_EQ(steps.numbers, (std::vector<int>{1, 4}));
     EXPECT_EQ(steps.piles, (std::vector<std::string>{"A", "C"}));
     EXPECT_EQ(steps.before, 1);
@@ -94,11 +94,11 @@ TEST(ReportBatch, AFailingFileGivesOneMessageAndKeepsItsNumber) {
 TEST(ReportBatch, CancelOrAMissingBlankTemplateReadsNothing) {
     RecordingPort port;
     RecordingSteps steps;
-    EXPECT_FALSE(office::RunReportBatch(port, kReportTemplates, steps));  // cancelled
+    EXPECT_FALSE(office::RunReportBatch(port, kReportTemplates, {}, steps));  // cancelled
     EXPECT_TRUE(port.messages.empty());
 
     port.fileListPrompts.push_back({"/nowhere/A.CHP"});
-    EXPECT_FALSE(office::RunReportBatch(port, testpile::FreshFolder("no-templates"), steps));
+    EXPECT_FALSE(office::RunReportBatch(port, testpile::FreshFolder("no-templates"), {}, steps));
     EXPECT_EQ(port.messages, std::vector<std::string>{"没找到WORD文档模板（NULL_WORD.docx）！"});
     EXPECT_EQ(steps.before, 0);
 }
@@ -138,14 +138,14 @@ TEST(ReportBatch, ZipPackedFilesLeaveTheirFolderAsItWas) {
     writeBytes(folder / "P7.CHP", archive);
     auto before = listing();
     auto set = std::make_unique<office::ReportPile>();
-    ASSERT_NO_THROW(office::ReadReportFile((folder / "P7.CHP").string(), *set));
+    ASSERT_NO_THROW(office::ReadReportFile((folder / "P7.CHP").string(), *set, {}));
     EXPECT_EQ(set->header.m_strPileNo, "P7");
     EXPECT_EQ(listing(), before);
 
     writeBytes(folder / "P7.CHP", archive.substr(0, archive.size() / 2));  // damaged
     before = listing();
     set = std::make_unique<office::ReportPile>();
-    EXPECT_ANY_THROW(office::ReadReportFile((folder / "P7.CHP").string(), *set));
+    EXPECT_ANY_THROW(office::ReadReportFile((folder / "P7.CHP").string(), *set, {}));
     EXPECT_EQ(listing(), before);
 }
 

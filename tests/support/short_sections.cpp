@@ -30,8 +30,9 @@ std::unique_ptr<BuiltPile> ShortSectionPile(ShortLastSection shape, const std::s
     spec.defects = {{1.4f, 1.8f, 0.8f, 12.0f, {}}};
     auto pile = BuildPile(spec);
     CSamList& last = pile->sections[2];
-    if (shape == ShortLastSection::TopPointOnly) {
-        std::erase_if(last.m_nodes, [](const auto& node) { return node->m_fSourDepth > 0.15f; });
+    if (shape == ShortLastSection::TopPointOnly || shape == ShortLastSection::HeadPointsOnly) {
+        const float bottom = shape == ShortLastSection::TopPointOnly ? 0.15f : 0.35f;
+        std::erase_if(last.m_nodes, [&](const auto& node) { return node->m_fSourDepth > bottom; });
     } else {
         const float top = shape == ShortLastSection::StartsLower ? 0.25f : 2.95f;
         std::erase_if(last.m_nodes, [&](const auto& node) { return node->m_fSourDepth < top; });

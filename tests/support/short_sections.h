@@ -2,9 +2,10 @@
 // Piles whose last section is shorter than the others, as tubes give
 // them: cut low at the pile head (the section starts two steps lower) or
 // measured from 3 m down only, whole piles that open, report, enter the
-// ledger and upload like any other; and blocked just below the head (one
-// point left), which opens but which no standard can judge. Saved in every
-// format the program writes.
+// ledger and upload like any other; blocked just below the head (one point
+// left), which opens but which no standard can judge; and blocked three
+// steps below it, which the standards judge over every point but not over
+// every second one. Saved in every format the program writes.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,7 +18,8 @@ namespace testpile {
 enum class ShortLastSection {
     StartsLower,     // points from 0.30 m where the others start at 0.10 m
     FromThreeMetres,  // points from 3.00 m down only
-    TopPointOnly      // its point at 0.10 m alone
+    TopPointOnly,     // its point at 0.10 m alone
+    HeadPointsOnly    // its points at 0.10 to 0.30 m alone
 };
 
 // A three-tube pile 4 m long measured every 0.1 m from 0.1 m, pile

@@ -111,7 +111,28 @@ void writeUnpickedRaw(const std::filesystem::path& folder, std::vector<Unjudgeab
         files.push_back({path, noVelocityInAnySection(), false});
 }
 
+std::string saveContainer(BuiltPile& pile, const std::filesystem::path& folder,
+                          const std::string& stem) {
+    const std::string path = (folder / (stem + ".CHP")).string();
+    CCrsHlFile file(path);
+    file.SaveResultFile(pile.header, pointersOfPile(pile), *CreateAlgorithm(3), {});
+    return path;
+}
+
 }  // namespace
+
+OutputShortFiles WriteOutputShortFiles(const std::filesystem::path& folder) {
+    auto slow = ShortSectionPile(ShortLastSection::StartsLower, "L1");
+    CSamList& section = slow->sections[2];
+    section.m_fSpacing *= 0.6f;
+    for (const auto& node : section.m_nodes) node->m_fDistance *= 0.6f;
+    CVeltorDoc::RecomputeSections(nullptr, pointersOfPile(*slow), slow->header);
+    auto blocked = ShortSectionPile(ShortLastSection::HeadPointsOnly, "T1");
+    return {{saveContainer(*slow, folder, "L1"),
+             FormatMessage(msg::kSectionTooFewInSpeedRange, {"2-3"}), true},
+            {saveContainer(*blocked, folder, "T1"),
+             FormatMessage(msg::kSectionTooFewAtStep, {"2-3", 2}), true}};
+}
 
 std::vector<UnjudgeableFile> WriteUnjudgeableFiles(const std::filesystem::path& folder) {
     std::vector<UnjudgeableFile> files;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/speed_limits.h"
+
 namespace testpile {
 
 struct UnjudgeableFile {
@@ -30,5 +32,22 @@ std::vector<UnjudgeableFile> WriteUnjudgeableFiles(const std::filesystem::path& 
 
 // The paths of the result files among `files`.
 std::vector<std::string> ResultPaths(const std::vector<UnjudgeableFile>& files);
+
+// The valid-velocity range a user sets for sound concrete: 3 to 5 km/s.
+inline constexpr SpeedLimits kSoundConcreteRange{true, 3.0f, true, 5.0f};
+
+// Piles every standard judges over every point and velocity, but not as an
+// output whose statistics leave some out, as result containers (`why`: what
+// such an output says in place of a row):
+// - "L1", section 2-3 with its spacing entered 40 % short: every velocity
+//   lies below kSoundConcreteRange, which leaves that section none;
+// - "T1", section 2-3 blocked three steps below the head: of its three
+//   points the statistics take two, over every second point (decimation
+//   step 1) one.
+struct OutputShortFiles {
+    UnjudgeableFile outOfRange;
+    UnjudgeableFile thinnedOut;
+};
+OutputShortFiles WriteOutputShortFiles(const std::filesystem::path& folder);
 
 }  // namespace testpile

@@ -35,7 +35,9 @@ protected:
         files = uploadkit::WriteThreePiles(folder, kSerial);
     }
     std::string At(const std::string& name) const { return (folder / name).string(); }
-    UploadLoad Load(const std::string& path) { return LoadUploadFile(path, kSerial, host, file); }
+    UploadLoad Load(const std::string& path) {
+        return LoadUploadFile(path, kSerial, {}, host, file);
+    }
 
     std::filesystem::path folder;
     std::vector<std::string> files;
@@ -183,11 +185,28 @@ TEST_F(UploadLoaderTest, AFileThatCannotBeJudgedIsLeftOut) {
     }
 }
 
+// The statistics a file sends were saved over every point, with the user's
+// valid-velocity range: a section that range leaves short is left out,
+// naming it; the print settings' decimation plays no part.
+TEST_F(UploadLoaderTest, AFileIsJudgedWithinTheUsersRangeOverEveryPoint) {
+    const testpile::OutputShortFiles shortFiles = testpile::WriteOutputShortFiles(folder);
+    const testpile::UnjudgeableFile& slow = shortFiles.outOfRange;
+    const auto load = [&](const std::string& path, const SpeedLimits& range) {
+        host.answers = {true};  // another serial number: sent
+        return LoadUploadFile(path, kSerial, range, host, file);
+    };
+    EXPECT_EQ(load(slow.path, testpile::kSoundConcreteRange), UploadLoad::LeftOut);
+    EXPECT_EQ(host.Messages().back(), "读取文件“" + slow.path + "”错误:" + slow.why);
+    EXPECT_EQ(load(slow.path, {}), UploadLoad::Loaded);
+    EXPECT_EQ(load(shortFiles.thinnedOut.path, testpile::kSoundConcreteRange), UploadLoad::Loaded);
+    EXPECT_EQ(host.Messages().size(), 1u);
+}
+
 TEST_F(UploadLoaderTest, AnotherSerialNumberIsSentOnlyWhenTheUserSaysYes) {
     host.answers = {false, true};
-    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", host, file), UploadLoad::Declined);
+    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", {}, host, file), UploadLoad::Declined);
     EXPECT_FALSE(file.m_bUploadSectionsAllocated);
-    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", host, file), UploadLoad::Loaded);
+    EXPECT_EQ(LoadUploadFile(files[0], "000000000000", {}, host, file), UploadLoad::Loaded);
     const std::string question = "文件“" + files[0] + "”的流水号与您输入的不一致，是否上传该文件？";
     EXPECT_EQ(host.Questions(), (std::vector<std::string>{question, question}));
 }

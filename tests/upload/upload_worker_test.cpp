@@ -54,7 +54,7 @@ UploadTimings FastTimings() {
 std::vector<std::string> ExpectedPackets(const std::string& path, bool tables, bool waves) {
     uploadkit::RecordingHost host;
     UploadFile file;
-    EXPECT_EQ(LoadUploadFile(path, kSerial, host, file), UploadLoad::Loaded);
+    EXPECT_EQ(LoadUploadFile(path, kSerial, {}, host, file), UploadLoad::Loaded);
     const UploadPackets packets(
         UploadPacketSource{"TKZ-MW7L", kSerial, path, &file.header, file.Pointers()});
     const std::string pile = file.header.m_strPileNo;
