@@ -33,19 +33,35 @@ using uploadkit::WaitUntil;
 
 using uploadkit::kSerial;
 
-UploadTimings FastTimings() {
+// Waits short enough that a server's misbehaviour shows within a second or
+// two, yet far enough from the stand-in's late answers that a loaded machine
+// does not move one across: a serial answer is given up after 2 x 200 ms of
+// reads and the packet resent 1 s later; a TCP answer is given up after
+// 5 x 200 ms.
+UploadTimings FaultTimings() {
     UploadTimings t;
     t.worker.phaseWait = 1ms;
     t.worker.packetWait = 0ms;
     t.worker.pausePoll = 20ms;
     t.tcp.connectTimeout = 3000ms;
     t.tcp.sendRetryWait = 20ms;
-    t.tcp.receiveTimeout = 100ms;  // five receives: 500 ms
+    t.tcp.receiveTimeout = 200ms;
     t.serial.pieceWait = 1ms;
     t.serial.replyWait = 1ms;
-    t.serial.readTimeout = 100ms;
+    t.serial.readTimeout = 200ms;
     t.serial.shortReplyPause = 20ms;
-    t.serial.retryWait = 300ms;
+    t.serial.retryWait = 1000ms;
+    return t;
+}
+
+// For runs whose server answers every packet: answers are waited for as long
+// as the program itself waits (a read ends as soon as the answer is there),
+// so a stand-in that a loaded machine holds up is never taken for a silent
+// one, which would resend the packet or fail the run.
+UploadTimings PatientTimings() {
+    UploadTimings t = FaultTimings();
+    t.tcp.receiveTimeout = TcpTimings{}.receiveTimeout;
+    t.serial.readTimeout = SerialTimings{}.readTimeout;
     return t;
 }
 
@@ -108,7 +124,6 @@ protected:
         settings.m_uploadFiles = std::move(list);
         settings.m_bUseSerial = serial;
         settings.m_nServerPort = server->Port();
-        const UploadTimings timings = FastTimings();
         worker = std::make_unique<UploadWorker>(*control, *host, timings);
         std::unique_ptr<CSerialLink> link;
         if (serial) {
@@ -134,6 +149,7 @@ protected:
 
     std::filesystem::path folder;
     std::vector<std::string> files;
+    UploadTimings timings = PatientTimings();
     std::unique_ptr<uploadkit::RecordingHost> host = std::make_unique<uploadkit::RecordingHost>();
     std::unique_ptr<UploadControl> control = std::make_unique<UploadControl>();
     std::unique_ptr<UploadWorker> worker;
@@ -147,6 +163,31 @@ std::vector<std::string> Concatenated(const std::vector<std::string>& files, boo
         all.insert(all.end(), one.begin(), one.end());
     }
     return all;
+}
+
+// Compares two packet logs and, when they differ, says where: the first
+// differing index with both packets around it, and both lengths.
+testing::AssertionResult SamePackets(const char* actualText, const char* expectedText,
+                                     const std::vector<std::string>& actual,
+                                     const std::vector<std::string>& expected) {
+    if (actual == expected) return testing::AssertionSuccess();
+    const auto [a, e] =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const size_t at = static_cast<size_t>(a - actual.begin());
+    auto around = [at](const std::vector<std::string>& log) {
+        std::string text;
+        const size_t from = at >= 3 ? at - 3 : 0;
+        for (size_t i = from; i < std::min(log.size(), at + 4); ++i)
+            text += (i == at ? "\n  > " : "\n    ") + std::to_string(i) + ": " + log[i];
+        return text;
+    };
+    return testing::AssertionFailure()
+           << actualText << " (" << actual.size() << " packets) and " << expectedText << " ("
+           << expected.size() << " packets) first differ at index " << at << ": "
+           << (a == actual.end() ? "(none)" : *a) << " against "
+           << (e == expected.end() ? "(none)" : *e) << "\n"
+           << actualText << ":" << around(actual) << "\n"
+           << expectedText << ":" << around(expected);
 }
 
 bool Contains(const std::vector<std::string>& texts, const std::string& part) {
@@ -223,7 +264,7 @@ TEST_F(UploadWorkerTest, StopBreaksOffAnExchangeAndStartSendsThePacketAgain) {
     UploadSettings settings;
     settings.m_uploadFiles = {files[0]};
     settings.m_nServerPort = peer.Port();
-    UploadTimings timings = FastTimings();
+    UploadTimings timings = FaultTimings();
     timings.tcp.receiveTimeout = 10s;  // the answer would be waited for 50 s
     worker = std::make_unique<UploadWorker>(*control, *host, timings);
     control->Start(settings, nullptr);
@@ -255,7 +296,7 @@ TEST_F(UploadWorkerTest, ThreeFilesGoOutInOrderOverTcpAndSerial) {
         worker.reset();
         ASSERT_EQ(server->Finish(), 0) << testing::PrintToString(server->Log());
         const auto expected = Concatenated(files);
-        EXPECT_EQ(server->Packets(), expected);
+        EXPECT_PRED_FORMAT2(SamePackets, server->Packets(), expected);
         EXPECT_GT(expected.size(), 3u * 40);
         const auto log = server->Log();
         EXPECT_EQ(std::count(log.begin(), log.end(), "PNG 1-2 562x1090"), 3);
@@ -287,8 +328,10 @@ TEST_F(UploadWorkerTest, MisbehavingServersGiveTheLinksOutcome) {
          "发送数据表数据包失败！",
          "数据包发送失败",
          0},
+        // Late answers: well inside the TCP link's 1 s, well past it; over
+        // serial, between the link giving up (440 ms) and its resend (1440 ms).
         {{"--tcp", "--fault", "late", "--fault-at", "3", "--late-ms", "250"}, "", "", 0},
-        {{"--tcp", "--fault", "late", "--fault-at", "3", "--late-ms", "1500"},
+        {{"--tcp", "--fault", "late", "--fault-at", "3", "--late-ms", "2000"},
          "发送数据表数据包失败！",
          "",
          0},
@@ -305,9 +348,10 @@ TEST_F(UploadWorkerTest, MisbehavingServersGiveTheLinksOutcome) {
          "发送文件头包2失败，上传中止！",
          1},
         {{"--serial", "--fault", "short", "--fault-at", "4"}, "发送数据表数据包失败！", "", 1},
-        {{"--serial", "--fault", "late", "--fault-at", "3", "--late-ms", "400"}, "", "", 1},
+        {{"--serial", "--fault", "late", "--fault-at", "3", "--late-ms", "800"}, "", "", 1},
         {{"--serial", "--fault", "close", "--fault-at", "3"}, "发送数据表数据包失败！", "", 0},
     };
+    timings = FaultTimings();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.server));
         Fresh();
@@ -324,7 +368,7 @@ TEST_F(UploadWorkerTest, MisbehavingServersGiveTheLinksOutcome) {
             std::vector<std::string> taken;
             std::copy_if(packets.begin(), packets.end(), std::back_inserter(taken),
                          [](const std::string& p) { return p != "RESEND"; });
-            EXPECT_EQ(taken, expected);
+            EXPECT_PRED_FORMAT2(SamePackets, taken, expected);
             EXPECT_EQ(messages.size(), 1u);
         } else {
             ASSERT_EQ(messages.size(), 2u);
@@ -353,7 +397,8 @@ TEST_F(UploadWorkerTest, SendChoicesLeaveOutTablesOrWaves) {
         ASSERT_TRUE(WaitForEnd());
         worker.reset();
         EXPECT_EQ(server->Finish(), 0);
-        EXPECT_EQ(server->Packets(), ExpectedPackets(files[1], tables, waves));
+        EXPECT_PRED_FORMAT2(SamePackets, server->Packets(),
+                            ExpectedPackets(files[1], tables, waves));
     }
 }
 
@@ -370,7 +415,7 @@ TEST_F(UploadWorkerTest, APauseInAPhaseWaitsAndResumeGoesOnWithTheNextPacket) {
     ASSERT_TRUE(WaitForEnd());
     worker.reset();
     EXPECT_EQ(server->Finish(), 0);
-    EXPECT_EQ(server->Packets(), ExpectedPackets(files[0], true, true));
+    EXPECT_PRED_FORMAT2(SamePackets, server->Packets(), ExpectedPackets(files[0], true, true));
     EXPECT_EQ(host->Messages().size(), 1u);  // no failure box
 }
 
@@ -387,7 +432,7 @@ TEST_F(UploadWorkerTest, RestartWhilePausedSendsTheFirstFileFromItsHead) {
     const auto restart = std::find(packets.begin(), packets.end(), "RESTART");
     ASSERT_NE(restart, packets.end());
     const std::vector<std::string> after(restart + 1, packets.end());
-    EXPECT_EQ(after, Concatenated({files[0], files[1]}));
+    EXPECT_PRED_FORMAT2(SamePackets, after, Concatenated({files[0], files[1]}));
 }
 
 TEST_F(UploadWorkerTest, StopHaltsAtThePacketAndStartGoesOn) {
@@ -408,7 +453,7 @@ TEST_F(UploadWorkerTest, StopHaltsAtThePacketAndStartGoesOn) {
     // goes once more.
     auto packets = server->Packets();
     EXPECT_LE(std::erase(packets, "RESEND"), 1u);
-    EXPECT_EQ(packets, ExpectedPackets(files[0], true, true));
+    EXPECT_PRED_FORMAT2(SamePackets, packets, ExpectedPackets(files[0], true, true));
 }
 
 // A section picture that cannot be drawn is left out, named in the status
@@ -439,7 +484,7 @@ TEST_F(UploadWorkerTest, APictureThatCannotBeDrawnIsLeftOutAndTheUploadGoesOn) {
     std::erase_if(expected, [](const std::string& p) { return p.starts_with("PIC 1-3"); });
     const std::vector<std::string> whole = Concatenated({files[0], files[1]});
     expected.insert(expected.end(), whole.begin(), whole.end());
-    EXPECT_EQ(server->Packets(), expected);
+    EXPECT_PRED_FORMAT2(SamePackets, server->Packets(), expected);
 }
 
 // The reports' rule: a file cut short and one whose last wave the zero line
@@ -454,7 +499,7 @@ TEST_F(UploadWorkerTest, FilesReadInPartAreLeftOutNamedAndTheOthersGo) {
     worker.reset();
     EXPECT_EQ(server->Finish(), 0);
     const auto packets = server->Packets();
-    EXPECT_EQ(packets, Concatenated({files[0], rule.deep}));
+    EXPECT_PRED_FORMAT2(SamePackets, packets, Concatenated({files[0], rule.deep}));
     const auto rows = [](const std::vector<std::string>& lines) {
         return std::count_if(lines.begin(), lines.end(),
                              [](const std::string& line) { return line.starts_with("DT "); });
@@ -497,7 +542,7 @@ TEST_F(UploadWorkerTest, SkippedFilesNeverStopTheUpload) {
     ASSERT_TRUE(WaitForEnd());
     worker.reset();
     EXPECT_EQ(server->Finish(), 0);
-    EXPECT_EQ(server->Packets(), ExpectedPackets(files[2], true, true));
+    EXPECT_PRED_FORMAT2(SamePackets, server->Packets(), ExpectedPackets(files[2], true, true));
     const auto messages = host->Messages();
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[1], "文件“" + text + "”为无法识别的文件类型！");
