@@ -16,8 +16,8 @@
 #include "document/save_reopen_check.h"
 #include "document/unkept_values.h"
 #include "document/veltor_doc.h"
-#include "files/crs_hl_file.h"
 #include "files/binary_kept_values.h"
+#include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "files/keyword_kept_values.h"
 #include "files/result_container.h"
@@ -163,7 +163,7 @@ SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
     const bool dropped = (hasAreas && CarriesObliqueAreas(sections)) ||
                          !CCrsHlFile::BinaryModelTextHolds(header) || holdsFanSection(sections) ||
                          (binaryFileDrops(header, values).any() &&
-                          keywordTextDrops(header, KeywordTextKind::Result, values).none());
+                          resultTextKeeps(header, sections, values));
     return dropped && ResultTextCarries(header, sections) ? SaveRoad::ResultContainer : road;
 }
 

@@ -14,7 +14,7 @@ namespace {
 bool dropsDiameter(PileValueSet dropped) { return dropped.test(bitOf(PileValue::Diameter)); }
 
 // "原始数据文件": the kind the user knows the file as.
-std::string_view kindOf(const UnkeptTarget& target) {
+std::string_view kindNameOf(const UnkeptTarget& target) {
     switch (target.road) {
         case SaveRoad::ResultContainer: return msg::kUnkeptKindResultText;
         case SaveRoad::Binary:
@@ -53,9 +53,8 @@ std::string droppedValuesText(const PileHeaderRecord& header, PileValueSet dropp
         } else if (value == PileValue::Diameter) {
             // A diameter read with a fraction of a millimetre shows it.
             text += " " + platform::formatC("%.7g", double(header.m_fDiameter)) +
-                    std::string(msg::kUnkeptMillimetres) +
-                    std::string(msg::kUnkeptDiameterBefore) + std::string(kindOf(target)) +
-                    std::string(msg::kUnkeptDiameterIn) +
+                    std::string(msg::kUnkeptMillimetres) + std::string(msg::kUnkeptDiameterBefore) +
+                    std::string(kindNameOf(target)) + std::string(msg::kUnkeptDiameterIn) +
                     std::string(diameterUnitOf(target.road)) +
                     std::string(msg::kUnkeptDiameterAfter);
         } else {
@@ -69,7 +68,7 @@ std::string droppedValuesText(const PileHeaderRecord& header, PileValueSet dropp
 // The choices after the values, by what is offered and whether the file
 // may be written without them.
 std::string choicesText(const UnkeptTarget& target, UnkeptOffer offer, bool writable) {
-    const std::string kind(kindOf(target));
+    const std::string kind(kindNameOf(target));
     std::string text;
     switch (offer) {
         case UnkeptOffer::ResultFile: text = msg::kUnkeptOfferResult; break;
@@ -107,21 +106,21 @@ UnkeptChoice askUnkeptValues(DocumentPort& port, const PileHeaderRecord& header,
     if (!target.containerReasons.empty())
         question = std::string(msg::kUnkeptLeadBefore) + target.containerReasons +
                    std::string(msg::kUnkeptLeadAfter);
-    question += std::string(kindOf(target)) + std::string(msg::kUnkeptFormatBefore) +
-                target.extension +
-                std::string(msg::kUnkeptFormatAfter) + std::string(msg::kUnkeptDropsBefore) +
-                droppedValuesText(header, dropped, target) + choicesText(target, offer, writable);
-    if (offer == UnkeptOffer::None) {
-        if (!writable) {
-            port.showMessage(question);
-            return UnkeptChoice::Cancel;
-        }
-        return port.ask(question, PortButtons::YesNo) == PortAnswer::Yes ? UnkeptChoice::WriteWithout
-                                                                         : UnkeptChoice::Cancel;
+    question += std::string(kindNameOf(target)) + std::string(msg::kUnkeptFormatBefore) +
+                target.extension + std::string(msg::kUnkeptFormatAfter) +
+                std::string(msg::kUnkeptDropsBefore) + droppedValuesText(header, dropped, target) +
+                choicesText(target, offer, writable);
+    if (offer == UnkeptOffer::None && !writable) {
+        port.showMessage(question);
+        return UnkeptChoice::Cancel;
     }
-    switch (port.ask(question, writable ? PortButtons::YesNoCancel : PortButtons::YesNo)) {
-        case PortAnswer::Yes: return UnkeptChoice::Instead;
-        case PortAnswer::No: return writable ? UnkeptChoice::WriteWithout : UnkeptChoice::Cancel;
+    // Without an offer 是 writes the file without the values.
+    const UnkeptChoice yes =
+        offer == UnkeptOffer::None ? UnkeptChoice::WriteWithout : UnkeptChoice::Instead;
+    const bool threeWays = offer != UnkeptOffer::None && writable;
+    switch (port.ask(question, threeWays ? PortButtons::YesNoCancel : PortButtons::YesNo)) {
+        case PortAnswer::Yes: return yes;
+        case PortAnswer::No: return threeWays ? UnkeptChoice::WriteWithout : UnkeptChoice::Cancel;
         default: return UnkeptChoice::Cancel;
     }
 }

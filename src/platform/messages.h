@@ -276,10 +276,10 @@ inline constexpr std::string_view kUnkeptOfferBinaryAfter = "；";
 inline constexpr std::string_view kUnkeptNoElseNothing = "\n选“否”不保存。";
 inline constexpr std::string_view kUnkeptNoWritesBefore = "\n选“否”仍保存";
 inline constexpr std::string_view kUnkeptNoWritesAfter =
-    "，这些数值不写入文件（关闭时仍会提示保存）；\n选“取消”不保存。";
+    "，文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。";
 inline constexpr std::string_view kUnkeptYesWritesBefore = "。\n选“是”仍保存";
 inline constexpr std::string_view kUnkeptYesWritesAfter =
-    "，这些数值不写入文件（关闭时仍会提示保存）；\n选“否”不保存。";
+    "，文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“否”不保存。";
 inline constexpr std::string_view kUnkeptNotSaved = "。\n文件未保存。";
 // Around the pile's instrument model.
 inline constexpr std::string_view kModelLostBefore = "仪器型号“";

@@ -30,18 +30,20 @@ const std::string kLongPileType = "预应力高强混凝土管桩（甲）";
 
 const std::string kDiameterInText =
     "设计桩径 1255 mm（文本格式的结果文件中的桩径只记到厘米，会成为另一个桩径）";
-const std::string kResultOrNothing = "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”不保存。";
-const std::string kWithoutStaysUnsaved = "这些数值不写入文件（关闭时仍会提示保存）；";
+const std::string kResultOrNothing =
+    "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”不保存。";
+const std::string kWithoutStaysUnsaved =
+    "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；";
 
 // The values a row types, as the output form takes them.
-struct Typed {
+struct UnkeptTyped {
     float diameter = 1200.0f;
     float topElevation = 0.0f;
     std::string pileType = "灌注桩";
 };
 
 // What a file holds once opened again.
-struct Held {
+struct UnkeptHeld {
     int kind;  // GetDataFileKind: 1 a result text (a container), 3 binary
     float diameter;
     float topElevation;
@@ -54,7 +56,7 @@ protected:
 
     // The oblique pair opened from a raw text, `typed` typed, and the two
     // areas marked when `areas`.
-    void openAndType(const Typed& typed, bool areas) {
+    void openAndType(const UnkeptTyped& typed, bool areas) {
         if (!std::filesystem::exists(at("pile.CHT"))) {
             auto pile = testpile::BuildObliquePair();
             testpile::WriteKeywordPile(*pile, at("pile.CHT"));
@@ -70,7 +72,7 @@ protected:
         m_doc->SetModifiedFlag(true);
         m_port = RecordingPort{};
     }
-    std::optional<Held> held(const std::string& name) {
+    std::optional<UnkeptHeld> held(const std::string& name) {
         std::error_code error;
         if (!std::filesystem::exists(at(name), error)) return std::nullopt;
         RecordingPort silent;
@@ -78,7 +80,8 @@ protected:
         reopened.SetPort(silent);
         EXPECT_TRUE(reopened.OnOpenDocument(at(name))) << name;
         const PileHeaderRecord& h = reopened.m_header;
-        return Held{GetDataFileKind(at(name)), h.m_fDiameter, h.m_fTopElevation, h.m_strPileType};
+        return UnkeptHeld{GetDataFileKind(at(name)), h.m_fDiameter, h.m_fTopElevation,
+                          h.m_strPileType};
     }
 };
 
@@ -91,9 +94,15 @@ TEST_F(UnkeptValuesSave, EveryFormatNamesWhatItWouldNotGiveBackBeforeWriting) {
     const Road closing = [](CVeltorDoc& doc) { doc.SaveModified(); };
     const std::string longType = "桩类型“" + kLongPileType + "”";
     const std::string areasLead = "要保留标记的斜测缺陷区，结果文件（*.CHP）只能存为文本格式；";
+    const std::string namedText = "文本格式的结果文件（*.CHS）保存不了分析输出信息栏中的：" +
+                                  kDiameterInText + kResultOrNothing;
+    const std::string areasText =
+        areasLead + "文本格式的结果文件（*.CHP）保存不了分析输出信息栏中的：" + kDiameterInText +
+        "。\n选“是”改为保存二进制结果文件（*.CHP），保留这些数值，但不保存标记的斜测缺陷区；"
+        "\n选“否”不保存。";
     const struct {
         const char* name;
-        Typed typed;
+        UnkeptTyped typed;
         bool areas;
         const char* bound;  // the file 快存 writes over, written first; else the prompt's
         Road road;
@@ -101,37 +110,28 @@ TEST_F(UnkeptValuesSave, EveryFormatNamesWhatItWouldNotGiveBackBeforeWriting) {
         std::vector<std::string> prompts;
         std::string question;  // the one about the values; a message when no answer is offered
         const char* written;   // the file the pile went to, or none
-        std::optional<Held> holds;
+        std::optional<UnkeptHeld> holds;
         bool modified;
     } rows[] = {
         {"a result text named in 快存's prompt rounds 1255: only the result file",
          {1255.0f}, false, nullptr, quickSave, {PortAnswer::Yes}, {"named.CHS", "r1.CHP"},
-         "文本格式的结果文件（*.CHS）保存不了分析输出信息栏中的：" + kDiameterInText +
-             kResultOrNothing,
-         "r1.CHP", Held{3, 1255.0f, 0.0f, "灌注桩"}, false},
+         namedText,
+         "r1.CHP", UnkeptHeld{3, 1255.0f, 0.0f, "灌注桩"}, false},
         {"…and 否 writes nothing", {1255.0f}, false, nullptr, quickSave, {PortAnswer::No},
-         {"named2.CHS"},
-         "文本格式的结果文件（*.CHS）保存不了分析输出信息栏中的：" + kDiameterInText +
-             kResultOrNothing,
+         {"named2.CHS"}, namedText,
          nullptr, std::nullopt, true},
         {"保存结果文件 kept as text for the areas rounds 1255: 是 takes the binary *.CHP",
-         {1255.0f}, true, nullptr, saveResult, {PortAnswer::Yes}, {"r3.CHP"},
-         areasLead + "文本格式的结果文件（*.CHP）保存不了分析输出信息栏中的：" + kDiameterInText +
-             "。\n选“是”改为保存二进制结果文件（*.CHP），保留这些数值，但不保存标记的斜测缺陷区；"
-             "\n选“否”不保存。",
-         "r3.CHP", Held{3, 1255.0f, 0.0f, "灌注桩"}, false},
+         {1255.0f}, true, nullptr, saveResult, {PortAnswer::Yes}, {"r3.CHP"}, areasText,
+         "r3.CHP", UnkeptHeld{3, 1255.0f, 0.0f, "灌注桩"}, false},
         {"…and 否 writes nothing", {1255.0f}, true, nullptr, saveResult, {PortAnswer::No},
-         {"r4.CHP"},
-         areasLead + "文本格式的结果文件（*.CHP）保存不了分析输出信息栏中的：" + kDiameterInText +
-             "。\n选“是”改为保存二进制结果文件（*.CHP），保留这些数值，但不保存标记的斜测缺陷区；"
-             "\n选“否”不保存。",
+         {"r4.CHP"}, areasText,
          nullptr, std::nullopt, true},
         {"快存 over a *.CHP kept as text: a third decimal of an elevation, 否 writes without it",
          {1250.0f, 5.555f}, true, "r5.CHP", quickSave, {PortAnswer::No}, {},
          areasLead + "文本格式的结果文件（*.CHP）保存不了分析输出信息栏中的：桩顶标高 5.555 m"
              "。\n选“是”改为保存二进制结果文件（*.CHP），保留这些数值，但不保存标记的斜测缺陷区；"
              "\n选“否”仍保存文本格式的结果文件，" + kWithoutStaysUnsaved + "\n选“取消”不保存。",
-         "r5.CHP", Held{1, 1250.0f, 5.55f, "灌注桩"}, true},
+         "r5.CHP", UnkeptHeld{1, 1250.0f, 5.55f, "灌注桩"}, true},
         {"closing's prompt to a raw binary *.CHZ, which cuts a long pile type: 是 leads to the "
          "result file, kept as text since that keeps it whole",
          {1250.0f, 0.0f, kLongPileType}, false, nullptr, closing,
@@ -139,12 +139,12 @@ TEST_F(UnkeptValuesSave, EveryFormatNamesWhatItWouldNotGiveBackBeforeWriting) {
          "原始数据文件（*.CHZ）保存不了分析输出信息栏中的：" + longType +
              "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，" +
              kWithoutStaysUnsaved + "\n选“取消”不保存。",
-         "r6.CHP", Held{1, 1250.0f, 0.0f, kLongPileType}, false},
+         "r6.CHP", UnkeptHeld{1, 1250.0f, 0.0f, kLongPileType}, false},
         {"a binary *.CHP cuts the long type and the text would round 1255: 是 writes without it",
          {1255.0f, 0.0f, kLongPileType}, false, nullptr, saveResult, {PortAnswer::Yes}, {"r7.CHP"},
          "二进制结果文件（*.CHP）保存不了分析输出信息栏中的：" + longType +
              "。\n选“是”仍保存二进制结果文件，" + kWithoutStaysUnsaved + "\n选“否”不保存。",
-         "r7.CHP", Held{3, 1255.0f, 0.0f, "预应力高强混凝土管桩"}, true},
+         "r7.CHP", UnkeptHeld{3, 1255.0f, 0.0f, "预应力高强混凝土管桩"}, true},
         {"a diameter no format keeps (a fraction of a millimetre read from a text): nothing",
          {1255.5f}, false, nullptr, saveResult, {}, {"r8.CHP"},
          "二进制结果文件（*.CHP）保存不了分析输出信息栏中的：设计桩径 1255.5 mm"
@@ -154,7 +154,7 @@ TEST_F(UnkeptValuesSave, EveryFormatNamesWhatItWouldNotGiveBackBeforeWriting) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.bound) {
-            openAndType(Typed{}, row.areas);
+            openAndType(UnkeptTyped{}, row.areas);
             ASSERT_TRUE(m_doc->OnSaveDocument(at(row.bound)));
         }
         openAndType(row.typed, row.areas);
@@ -174,8 +174,9 @@ TEST_F(UnkeptValuesSave, EveryFormatNamesWhatItWouldNotGiveBackBeforeWriting) {
         EXPECT_EQ(m_port.questions.size(), row.answers.size());
         EXPECT_EQ(m_port.messages.size(), offered ? 0u : 1u);
         if (row.written) {
-            const std::optional<Held> got = held(row.written);
-            ASSERT_TRUE(got);
+            const std::optional<UnkeptHeld> got = held(row.written);
+            EXPECT_TRUE(got) << row.written << " not written";
+            if (!got) continue;
             EXPECT_EQ(got->kind, row.holds->kind);
             EXPECT_FLOAT_EQ(got->diameter, row.holds->diameter);
             EXPECT_FLOAT_EQ(got->topElevation, row.holds->topElevation);

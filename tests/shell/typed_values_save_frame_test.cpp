@@ -146,7 +146,7 @@ TEST_F(TypedValuesSaveFrameTest, RawTextNamesTheTypedValuesItCannotHold) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kRawTextDrops + "桩长 25.00 m、" + others +
                                  "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，"
-                                 "这些数值不写入文件（关闭时仍会提示保存）；\n选“取消”不保存。");
+                                 "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。");
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const PileHeaderRecord written = ReadBackHead(raw);
     EXPECT_FLOAT_EQ(written.m_fDiameter, 1250.0f);
