@@ -14,7 +14,9 @@
 
 #include "document/document_port.h"
 #include "document/save_reopen_check.h"
+#include "document/unkept_values.h"
 #include "document/veltor_doc.h"
+#include "files/binary_kept_values.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "files/keyword_kept_values.h"
@@ -24,12 +26,9 @@
 #include "model/instrument_model.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
-#include "platform/numbers.h"
 #include "platform/text_codec.h"
 
 namespace {
-
-enum class SaveRoad { RawText, ResultContainer, Binary, Unknown };
 
 std::string upperExtension(const std::string& path) {
     return platform::asciiUpper(std::filesystem::path(path).filename().extension().string());
@@ -139,19 +138,74 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
     return port.ask(question, PortButtons::YesNo) == PortAnswer::Yes;
 }
 
+// The pile values a save is checked for: the typed ones, and the diameter
+// always (the program never works it out, so the pile's diameter is always
+// its own, also one read from a file).
+PileValueSet ownValues(PileValueSet typed) { return typed.set(bitOf(PileValue::Diameter)); }
+
+// The result text keeps `values` and can be written at all.
+bool resultTextKeeps(const PileHeaderRecord& header, SectionPointers sections,
+                     PileValueSet values) {
+    return ResultTextCarries(header, sections) &&
+           keywordTextDrops(header, KeywordTextKind::Result, values).none();
+}
+
+// The binary format keeps `values` and can be written at all.
+bool binaryKeeps(const PileHeaderRecord& header, SectionPointers sections, PileValueSet values) {
+    return !holdsFanSection(sections) && binaryFileDrops(header, values).none();
+}
+
 // What a binary *.CHP has no place for, the container of the same name
 // has: marked oblique areas, an instrument model longer than the binary
-// model text holds, and a fan as measured (the binary form holds a fan
-// with the transmitter moving only). A pile with any of them goes there
-// when its result text can carry it (every reader of *.CHP takes a
+// model text holds, a fan as measured (the binary form holds a fan with the
+// transmitter moving only), and pile values such as a long pile type (when
+// the container keeps every value). A pile with any of them goes there when
+// its result text can carry it (every reader of *.CHP takes a
 // container); any other pile keeps the binary form.
 SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
                                     const PileHeaderRecord& header, SectionPointers sections,
-                                    bool hasAreas) {
+                                    bool hasAreas, PileValueSet values) {
     if (road != SaveRoad::Binary || upperExtension(path) != ".CHP") return road;
     const bool dropped = (hasAreas && CarriesObliqueAreas(sections)) ||
-                         !CCrsHlFile::BinaryModelTextHolds(header) || holdsFanSection(sections);
+                         !CCrsHlFile::BinaryModelTextHolds(header) || holdsFanSection(sections) ||
+                         (binaryFileDrops(header, values).any() &&
+                          resultTextKeeps(header, sections, values));
     return dropped && ResultTextCarries(header, sections) ? SaveRoad::ResultContainer : road;
+}
+
+// The file a save on `road` writes, as a question names it; for a *.CHP
+// written as the result text, what it is written so for.
+UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
+                            const PileHeaderRecord& header, SectionPointers sections,
+                            bool hasAreas) {
+    UnkeptTarget target{road, upperExtension(path), {}};
+    if (road != SaveRoad::ResultContainer || target.extension != ".CHP") return target;
+    std::string& reasons = target.containerReasons;
+    const auto add = [&reasons](const std::string& reason) {
+        if (!reasons.empty()) reasons += msg::kUnkeptSeparator;
+        reasons += reason;
+    };
+    if (hasAreas && CarriesObliqueAreas(sections)) add(std::string(msg::kUnkeptReasonAreas));
+    if (holdsFanSection(sections)) add(std::string(msg::kUnkeptReasonFan));
+    if (!CCrsHlFile::BinaryModelTextHolds(header))
+        add(std::string(msg::kUnkeptReasonModelBefore) +
+            PrintedInstrumentModel(header.m_strInstrument) +
+            std::string(msg::kUnkeptReasonModelAfter));
+    return target;
+}
+
+// What a save that would drop `values` offers instead: from a raw file or
+// a result text named *.CHS, the result file when some *.CHP keeps them
+// all; from a *.CHP written as the result text, the binary *.CHP when it
+// keeps them (it drops what the text was chosen for, as the question says).
+UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const PileHeaderRecord& header,
+                          SectionPointers sections, PileValueSet values) {
+    const bool binary = binaryKeeps(header, sections, values);
+    if (road == SaveRoad::RawText || upperExtension(path) != ".CHP")
+        return binary || resultTextKeeps(header, sections, values) ? UnkeptOffer::ResultFile
+                                                                   : UnkeptOffer::None;
+    return road == SaveRoad::ResultContainer && binary ? UnkeptOffer::BinaryResult
+                                                       : UnkeptOffer::None;
 }
 
 // The question asked before a save that loses the marked areas; empty when
@@ -163,52 +217,6 @@ std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
     if (!CarriesObliqueAreas(sections)) return msg::kObliqueAreasLostNotTwoSections;
     if (road != SaveRoad::ResultContainer) return msg::kObliqueAreasLostBinaryResult;
     return {};
-}
-
-// The pile values a raw text is checked for: the typed ones, and the
-// diameter always (the program never works it out, so the pile's diameter
-// is always its own, also one read from a file that holds millimetres).
-PileValueSet ownValues(PileValueSet typed) { return typed.set(bitOf(PileValue::Diameter)); }
-
-// "桩长 25.00 m、设计桩径 1255 mm（…）、桩类型“预制”"
-std::string droppedValuesText(const PileHeaderRecord& header, PileValueSet dropped) {
-    std::string text;
-    for (PileValue value : kPileValues) {
-        if (!dropped.test(bitOf(value))) continue;
-        if (!text.empty()) text += msg::kRawTextDropsSeparator;
-        text += msg::kPileValueNames[bitOf(value)];
-        if (value == PileValue::PileType) {
-            text += std::string(msg::kRawTextDropsTextBefore) + header.m_strPileType +
-                    std::string(msg::kRawTextDropsTextAfter);
-        } else if (value == PileValue::Diameter) {
-            text += " " + platform::formatC("%.0f", double(header.m_fDiameter)) +
-                    std::string(msg::kRawTextDropsMillimetres) +
-                    std::string(msg::kRawTextDropsDiameter);
-        } else {
-            text += " " + platform::formatC("%.2f", double(header.*pileValueNumber(value))) +
-                    std::string(msg::kRawTextDropsMetres);
-        }
-    }
-    return text;
-}
-
-enum class RawTextChoice { SaveResult, SaveRaw, Cancel };
-
-// Before a raw text that would not give back `dropped`: the result file,
-// which holds them all, or the raw text without them, or nothing. A
-// diameter the raw text would change is never written: then only the
-// result file or nothing.
-RawTextChoice askRawTextDrops(DocumentPort& port, const PileHeaderRecord& header,
-                              PileValueSet dropped) {
-    const bool diameter = dropped.test(bitOf(PileValue::Diameter));
-    const std::string question =
-        std::string(msg::kRawTextDropsBefore) + droppedValuesText(header, dropped) +
-        std::string(diameter ? msg::kRawTextDropsAskResult : msg::kRawTextDropsAskResultOrRaw);
-    switch (port.ask(question, diameter ? PortButtons::YesNo : PortButtons::YesNoCancel)) {
-        case PortAnswer::Yes: return RawTextChoice::SaveResult;
-        case PortAnswer::No: return diameter ? RawTextChoice::Cancel : RawTextChoice::SaveRaw;
-        default: return RawTextChoice::Cancel;
-    }
 }
 
 // The values of the shown sections that a writer stores in them (the
@@ -240,60 +248,76 @@ void takeReferenceState(CSamList& section) {
     }
 }
 
-}  // namespace
+enum class SaveOutcome { Written, NotWritten, ResultFileInstead, BinaryInstead };
 
-bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
-    // Values of the pile that a raw text would not give back: asked first,
-    // since the result file the question offers is a save of its own.
-    const PileValueSet unwritten =
-        roadOf(path) == SaveRoad::RawText
-            ? keywordTextDrops(m_header, KeywordTextKind::Raw, ownValues(m_typedValues))
-            : PileValueSet{};
-    if (unwritten.any() && unkept == Unkept::Ask) {
-        switch (askRawTextDrops(Port(), m_header, unwritten)) {
-            case RawTextChoice::SaveResult: OnFileSaveResult(); return false;
-            case RawTextChoice::Cancel: return false;
-            case RawTextChoice::SaveRaw: break;
-        }
-    }
-    const OutputSelectionLeave outputSelection(*this);
+// Who chose the writer: the path (and the pile, for a *.CHP), or the user,
+// taking the binary *.CHP instead of the result text with what it drops.
+enum class RoadChoice { ByPath, BinaryChosen };
+
+// The save itself; a save the user chose instead is left to the caller, to
+// run once this one has put the output selection back.
+SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkept unkept,
+                     RoadChoice choice) {
+    const bool ask = unkept == CVeltorDoc::Unkept::Ask;
+    DocumentPort& port = doc.Port();
+    const OutputSelectionLeave outputSelection(doc);
     // A copy kept aside goes back into this program alone, in the kind of
     // file the pile came from.
-    const bool copyAside = unkept == Unkept::KeptByCaller;
-    if (!copyAside && refusedAsDuplicate(*this)) {
-        Port().showMessage(msg::kDuplicateTubePair);
-        return false;
+    const bool copyAside = unkept == CVeltorDoc::Unkept::KeptByCaller;
+    if (!copyAside && refusedAsDuplicate(doc)) {
+        port.showMessage(msg::kDuplicateTubePair);
+        return SaveOutcome::NotWritten;
     }
     SaveRoad road = roadOf(path);
     if (road == SaveRoad::Unknown) {
-        Port().showMessage(std::string(msg::kOpenUnknownPathBefore) + path +
-                           std::string(msg::kOpenUnknownPathAfter));
-        return false;
+        port.showMessage(std::string(msg::kOpenUnknownPathBefore) + path +
+                         std::string(msg::kOpenUnknownPathAfter));
+        return SaveOutcome::NotWritten;
     }
-    PileHeaderRecord header = m_header;
-    header.m_nCurveSmooth = m_bCurveSmooth;
-    const auto sections = pointersOf(m_pSections);
-    road = roadKeepingWhatBinaryDrops(road, path, header, sections, !m_polylines.empty());
-    if (!m_polylines.empty()) {
+    PileHeaderRecord header = doc.m_header;
+    header.m_nCurveSmooth = doc.m_bCurveSmooth;
+    const auto sections = pointersOf(doc.m_pSections);
+    const bool hasAreas = !doc.m_polylines.empty();
+    const PileValueSet own = ownValues(doc.m_typedValues);
+    road = choice == RoadChoice::BinaryChosen
+               ? SaveRoad::Binary
+               : roadKeepingWhatBinaryDrops(road, path, header, sections, hasAreas, own);
+    // Values of the pile the file would not give back: asked first, since
+    // what the question offers is a save of its own.
+    const PileValueSet unwritten = valuesDroppedOn(road, header, own);
+    if (unwritten.any() && ask) {
+        const UnkeptOffer offer = unkeptOfferOf(road, path, header, sections, own);
+        switch (askUnkeptValues(port, header, unwritten,
+                                unkeptTargetOf(road, path, header, sections, hasAreas), offer)) {
+            case UnkeptChoice::Instead:
+                return offer == UnkeptOffer::ResultFile ? SaveOutcome::ResultFileInstead
+                                                        : SaveOutcome::BinaryInstead;
+            case UnkeptChoice::Cancel: return SaveOutcome::NotWritten;
+            case UnkeptChoice::WriteWithout: break;
+        }
+    }
+    // The binary chosen over the result text: its question named the
+    // marked areas and the model it drops.
+    const bool askLosses = ask && choice == RoadChoice::ByPath;
+    if (hasAreas && askLosses) {
         const std::string_view lost = areasLostQuestion(road, path, sections);
-        if (!lost.empty() && unkept == Unkept::Ask &&
-            Port().ask(lost, PortButtons::YesNo) != PortAnswer::Yes)
-            return false;
+        if (!lost.empty() && port.ask(lost, PortButtons::YesNo) != PortAnswer::Yes)
+            return SaveOutcome::NotWritten;
     }
-    if (road == SaveRoad::Binary && !CCrsHlFile::BinaryModelTextHolds(header) &&
-        unkept == Unkept::Ask &&
-        Port().ask(std::string(msg::kModelLostBefore) +
-                       PrintedInstrumentModel(header.m_strInstrument) +
-                       std::string(msg::kModelLostAfter),
-                   PortButtons::YesNo) != PortAnswer::Yes)
-        return false;
-    if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
+    if (road == SaveRoad::Binary && !CCrsHlFile::BinaryModelTextHolds(header) && askLosses &&
+        port.ask(std::string(msg::kModelLostBefore) +
+                     PrintedInstrumentModel(header.m_strInstrument) +
+                     std::string(msg::kModelLostAfter),
+                 PortButtons::YesNo) != PortAnswer::Yes)
+        return SaveOutcome::NotWritten;
+    if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(port, path))
+        return SaveOutcome::NotWritten;
 
-    VelocityCurvesRebuild curves(m_pSections);
+    VelocityCurvesRebuild curves(doc.m_pSections);
     const bool wholeTrain = copyAside ? road == SaveRoad::RawText || isRawBinary(road, path)
-                                      : road == SaveRoad::RawText && Port().viewKind() == 0 &&
+                                      : road == SaveRoad::RawText && port.viewKind() == 0 &&
                                             !outputSelection.outputShown() &&
-                                            roadOf(m_strFilePath) == SaveRoad::RawText;
+                                            roadOf(doc.m_strFilePath) == SaveRoad::RawText;
     const PileWriter write = [&](const std::string& target) {
         switch (road) {
             case SaveRoad::RawText: {
@@ -303,21 +327,21 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
             }
             case SaveRoad::ResultContainer: {
                 CCrsHlFile file(target);
-                file.SaveResultFile(header, sections, *m_pAlgorithm, m_polylines);
+                file.SaveResultFile(header, sections, *doc.m_pAlgorithm, doc.m_polylines);
                 file.CloseAndDeleteTemp();
                 break;
             }
             case SaveRoad::Binary:
-                CCrsHlFile::SaveBinaryDataFile(*m_pAlgorithm, target, header, sections, m_polylines,
-                                               !wholeTrain, 0);
+                CCrsHlFile::SaveBinaryDataFile(*doc.m_pAlgorithm, target, header, sections,
+                                               doc.m_polylines, !wholeTrain, 0);
                 break;
             case SaveRoad::Unknown:
                 break;
         }
     };
-    const SectionFieldsKeep fields(m_pSections);
+    const SectionFieldsKeep fields(doc.m_pSections);
     try {
-        if (m_bCheckSavesReopen) {
+        if (doc.m_bCheckSavesReopen) {
             const std::string reopened =
                 road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
             if (const std::optional<std::string> refusal =
@@ -328,28 +352,41 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     } catch (const std::exception& error) {  // a writer's FileError carries the text shown
         curves.restore();
         fields.restore();
-        Port().showMessage(error.what());
-        return false;
+        port.showMessage(error.what());
+        return SaveOutcome::NotWritten;
     }
 
-    m_header.m_nCurveSmooth = header.m_nCurveSmooth;
+    doc.m_header.m_nCurveSmooth = header.m_nCurveSmooth;
     for (int i = 0; i < kSectionCount; ++i) {
-        if (!m_pSections[i]->m_bShown) continue;
-        takeReferenceState(*m_pSections[i]);
-        m_nTimeCorr[i] = 0;
+        if (!doc.m_pSections[i]->m_bShown) continue;
+        takeReferenceState(*doc.m_pSections[i]);
+        doc.m_nTimeCorr[i] = 0;
     }
-    if (road == SaveRoad::Binary && upperExtension(path) == ".CHP") m_header.m_bWaveEnhance = 0;
-    if (road != SaveRoad::RawText) m_nFileClass = 1;
-    if (outputSelection.outputShown()) Port().refillOutputForm();
-    SetModifiedFlag(false);
+    if (road == SaveRoad::Binary && upperExtension(path) == ".CHP") doc.m_header.m_bWaveEnhance = 0;
+    if (road != SaveRoad::RawText) doc.m_nFileClass = 1;
+    if (outputSelection.outputShown()) port.refillOutputForm();
+    doc.SetModifiedFlag(false);
     // What the file has no place for is still the pile's alone: the pile
     // does not count as saved.
-    m_typedValues &= unwritten;
-    if (unwritten.any()) SetModifiedFlag(true);
-    m_bQuickSaveAllowed = 1;
-    m_strFilePath = path;
-    Port().setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
-    return true;
+    doc.m_typedValues &= unwritten;
+    if (unwritten.any()) doc.SetModifiedFlag(true);
+    doc.m_bQuickSaveAllowed = 1;
+    doc.m_strFilePath = path;
+    port.setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
+    return SaveOutcome::Written;
+}
+
+}  // namespace
+
+bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
+    switch (savePile(*this, path, unkept, RoadChoice::ByPath)) {
+        case SaveOutcome::Written: return true;
+        case SaveOutcome::NotWritten: return false;
+        case SaveOutcome::ResultFileInstead: OnFileSaveResult(); return false;
+        case SaveOutcome::BinaryInstead:
+            return savePile(*this, path, unkept, RoadChoice::BinaryChosen) == SaveOutcome::Written;
+    }
+    return false;
 }
 
 bool CVeltorDoc::SaveModified() {
@@ -393,7 +430,8 @@ void CVeltorDoc::OnFileSaveResult() {
         SetPathName(path);
         UpdateActiveViews();
         m_nFileClass = 1;
-        SetModifiedFlag(false);
+        // Values the user let the file go without keep the pile unsaved.
+        if (m_typedValues.none()) SetModifiedFlag(false);
     } catch (const std::exception& error) {
         Port().showMessage(std::string(msg::kSaveResultError) + error.what());
     }

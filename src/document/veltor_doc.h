@@ -115,15 +115,23 @@ public:
     // an instrument model longer than the binary format holds, or with a fan
     // section, is written as the container, whose result text holds them
     // (the fan as measured), when that text can carry the pile (and its two
-    // oblique sections). Before a save that cannot keep marked areas or the
-    // model the user is asked (`unkept`); No saves nothing. KeptByCaller is
-    // the copy of the pile that reports and printing keep aside and reopen:
-    // nobody is asked, two sections on one tube pair do not refuse it, and a
-    // raw file holds every point, not the analysed ranges alone. On success
-    // the written state becomes every point's reference (original wave and
-    // picks), the time corrections return to 0, the modified flag is cleared
-    // and the path and title follow. False after a message through the port
-    // or a No; the document is then exactly as it was.
+    // oblique sections), as is one whose pile values (a long pile type) only
+    // that text keeps. Before a save that cannot keep marked areas or the
+    // model the user is asked (`unkept`); No saves nothing. Pile values typed
+    // into the output form, and the diameter always, that the file would not
+    // give back (its format's writer and reader tell) are named first
+    // (document/unkept_values.h): the result file, or the binary *.CHP
+    // instead of the text, may be chosen, or the file without them (the pile
+    // then stays modified); a changed diameter is never written. KeptByCaller
+    // is the copy of the pile that reports and printing keep aside and
+    // reopen: nobody is asked, two sections on one tube pair do not refuse
+    // it, and a raw file holds every point, not the analysed ranges alone. On
+    // success (also of the binary *.CHP chosen instead) the written state
+    // becomes every point's reference (original wave and picks), the time
+    // corrections return to 0, the modified flag is cleared and the path and
+    // title follow. False after a message through the port, a No or the
+    // result file chosen instead (its own save); the document is then exactly
+    // as that left it.
     enum class Unkept { Ask, KeptByCaller };
     bool OnSaveDocument(const std::string& path, Unkept unkept = Unkept::Ask);
     // True when the document may be closed or replaced: not modified, or the

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "analysis/algorithm.h"
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
@@ -417,6 +418,15 @@ void CCrsHlFile::WriteFixedField(std::string& bytes, std::string_view text, int 
     const size_t used = std::min(ansi.size(), static_cast<size_t>(std::max(width, 0)));
     bytes.append(ansi, 0, used);
     bytes.append(static_cast<size_t>(std::max(width, 0)) - used, '\0');
+}
+
+std::string CCrsHlFile::BinaryHeadBytes(const PileHeaderRecord& header) {
+    // Without sections no statistics are computed: any standard serves.
+    CAlgorithm unused;
+    CSamList none;
+    std::array<CSamList*, kSectionCount> sections{};
+    sections.fill(&none);
+    return BinaryWriter(unused, "pile.CHP", header, sections, true, 0).head();
 }
 
 bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,

@@ -217,6 +217,11 @@ public:
                                    const PileHeaderRecord& header, SectionPointers sections,
                                    const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly,
                                    int step);
+    // The bytes a binary file written now from `header` holds before its
+    // points, for a pile without sections: every field the reader takes the
+    // header from. Throws what the writer throws for the header (a depth
+    // grid too large).
+    static std::string BinaryHeadBytes(const PileHeaderRecord& header);
     // Whether the binary format's model text keeps the pile's own instrument
     // model (true for a pile that names none): the 40-byte field holds the
     // family and its version, then a model of the room left before a

@@ -1,5 +1,7 @@
 #include "model/pile_values.h"
 
+#include <limits>
+
 float PileHeaderRecord::*pileValueNumber(PileValue value) {
     switch (value) {
         case PileValue::PileLent: return &PileHeaderRecord::m_fPileLent;
@@ -15,6 +17,23 @@ float PileHeaderRecord::*pileValueNumber(PileValue value) {
 bool samePileValue(const PileHeaderRecord& a, const PileHeaderRecord& b, PileValue value) {
     if (float PileHeaderRecord::*number = pileValueNumber(value)) return a.*number == b.*number;
     return a.m_strPileType == b.m_strPileType;
+}
+
+PileHeaderRecord withUnreadablePileValues(const PileHeaderRecord& header) {
+    PileHeaderRecord marked = header;
+    for (PileValue value : kPileValues)
+        if (float PileHeaderRecord::*number = pileValueNumber(value))
+            marked.*number = std::numeric_limits<float>::quiet_NaN();
+    marked.m_strPileType = "\r\n";
+    return marked;
+}
+
+PileValueSet differingPileValues(const PileHeaderRecord& a, const PileHeaderRecord& b,
+                                 PileValueSet values) {
+    PileValueSet differing;
+    for (PileValue value : kPileValues)
+        if (values.test(bitOf(value)) && !samePileValue(a, b, value)) differing.set(bitOf(value));
+    return differing;
 }
 
 void copyPileValues(PileHeaderRecord& to, const PileHeaderRecord& from, PileValueSet values) {

@@ -30,5 +30,13 @@ inline std::size_t bitOf(PileValue value) { return static_cast<std::size_t>(valu
 float PileHeaderRecord::*pileValueNumber(PileValue value);
 // Both headers hold `value` alike (numbers compared exactly).
 bool samePileValue(const PileHeaderRecord& a, const PileHeaderRecord& b, PileValue value);
+// `header` with every pile value set to what no reader gives back: numbers
+// NaN, the pile type a line end (a keyword value runs to its line's end, a
+// binary text is trimmed), so that a value a file does not give back stays
+// apart from the pile's own.
+PileHeaderRecord withUnreadablePileValues(const PileHeaderRecord& header);
+// Of `values`, those the two headers hold differently.
+PileValueSet differingPileValues(const PileHeaderRecord& a, const PileHeaderRecord& b,
+                                 PileValueSet values);
 // `to` takes `values` from `from`.
 void copyPileValues(PileHeaderRecord& to, const PileHeaderRecord& from, PileValueSet values);

@@ -261,25 +261,54 @@ inline constexpr std::string_view kObliqueAreasLostNotTwoSections =
 inline constexpr std::string_view kObliqueAreasLostBinaryResult =
     "此桩只能保存为二进制结果文件，其中不能保存标记的斜测缺陷区，"
     "保存后这些缺陷区将丢失。是否继续保存？";
-// Around the pile's instrument model.
-// Values typed into the output form that a raw text has no place for, named
-// before a save to a *.CHT: "桩长 25.00 m、桩类型“预制”".
+// Pile values (those typed into the output form, and the diameter, always
+// the pile's own) that the file about to be written would not give back,
+// named before it is written: "[要保留标记的斜测缺陷区，结果文件（*.CHP）只能存为
+// 文本格式；]原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩长 25.00 m、
+// 设计桩径 1255 mm（原始数据文件中的桩径只记到厘米，会成为另一个桩径）、
+// 桩类型“预制”" and the choices.
 inline constexpr std::array<std::string_view, 6> kPileValueNames = {
     "桩长", "设计桩径", "桩顶标高", "桩底标高", "检测长度", "桩类型"};
-inline constexpr std::string_view kRawTextDropsBefore =
-    "原始数据文件（*.CHT）保存不了分析输出信息栏中的：";
-inline constexpr std::string_view kRawTextDropsSeparator = "、";
-inline constexpr std::string_view kRawTextDropsMetres = " m";
-inline constexpr std::string_view kRawTextDropsMillimetres = " mm";
-inline constexpr std::string_view kRawTextDropsTextBefore = "“";
-inline constexpr std::string_view kRawTextDropsTextAfter = "”";
-inline constexpr std::string_view kRawTextDropsDiameter =
-    "（原始数据文件中的桩径只记到厘米，会成为另一个桩径）";
-inline constexpr std::string_view kRawTextDropsAskResultOrRaw =
-    "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，"
-    "这些数值不写入文件（关闭时仍会提示保存）；\n选“取消”不保存。";
-inline constexpr std::string_view kRawTextDropsAskResult =
-    "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”不保存。";
+inline constexpr std::string_view kUnkeptKindRaw = "原始数据文件";
+inline constexpr std::string_view kUnkeptKindResultText = "文本格式的结果文件";
+inline constexpr std::string_view kUnkeptKindBinaryResult = "二进制结果文件";
+inline constexpr std::string_view kUnkeptFormatBefore = "（*";
+inline constexpr std::string_view kUnkeptFormatAfter = "）";
+// Why a *.CHP the user named is written as the result text.
+inline constexpr std::string_view kUnkeptLeadBefore = "要保留";
+inline constexpr std::string_view kUnkeptLeadAfter = "，结果文件（*.CHP）只能存为文本格式；";
+inline constexpr std::string_view kUnkeptReasonAreas = "标记的斜测缺陷区";
+inline constexpr std::string_view kUnkeptReasonFan = "扇形测量的剖面";
+inline constexpr std::string_view kUnkeptReasonModelBefore = "仪器型号“";
+inline constexpr std::string_view kUnkeptReasonModelAfter = "”";
+inline constexpr std::string_view kUnkeptDropsBefore = "保存不了分析输出信息栏中的：";
+inline constexpr std::string_view kUnkeptSeparator = "、";
+inline constexpr std::string_view kUnkeptMetres = " m";
+inline constexpr std::string_view kUnkeptMillimetres = " mm";
+inline constexpr std::string_view kUnkeptTextBefore = "“";
+inline constexpr std::string_view kUnkeptTextAfter = "”";
+// "（文本格式的结果文件中的桩径只记到厘米，会成为另一个桩径）"
+inline constexpr std::string_view kUnkeptDiameterBefore = "（";
+inline constexpr std::string_view kUnkeptDiameterIn = "中的桩径只记到";
+inline constexpr std::string_view kUnkeptCentimetres = "厘米";
+inline constexpr std::string_view kUnkeptWholeMillimetres = "毫米";
+inline constexpr std::string_view kUnkeptDiameterAfter = "，会成为另一个桩径）";
+// The choices. A diameter the file would change is never written: then
+// only what is offered instead, or nothing.
+inline constexpr std::string_view kUnkeptOfferResult =
+    "。\n选“是”改为保存结果文件（*.CHP），全部保留；";
+inline constexpr std::string_view kUnkeptOfferBinaryBefore =
+    "。\n选“是”改为保存二进制结果文件（*.CHP），保留这些数值，但不保存";
+inline constexpr std::string_view kUnkeptOfferBinaryAfter = "；";
+inline constexpr std::string_view kUnkeptNoElseNothing = "\n选“否”不保存。";
+inline constexpr std::string_view kUnkeptNoWritesBefore = "\n选“否”仍保存";
+inline constexpr std::string_view kUnkeptNoWritesAfter =
+    "，文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。";
+inline constexpr std::string_view kUnkeptYesWritesBefore = "。\n选“是”仍保存";
+inline constexpr std::string_view kUnkeptYesWritesAfter =
+    "，文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“否”不保存。";
+inline constexpr std::string_view kUnkeptNotSaved = "。\n文件未保存。";
+// Around the pile's instrument model.
 inline constexpr std::string_view kModelLostBefore = "仪器型号“";
 inline constexpr std::string_view kModelLostAfter =
     "”太长，二进制数据文件中记不下，保存后文件中将不含仪器型号，"

@@ -21,7 +21,7 @@ namespace {
 const std::string kDropsStart = "原始数据文件（*.CHT）保存不了分析输出信息栏中的：";
 const std::string kResultOrRaw =
     "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，"
-    "这些数值不写入文件（关闭时仍会提示保存）；\n选“取消”不保存。";
+    "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。";
 const std::string kResultOnly = "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”不保存。";
 
 std::string typedFileBytes(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
+#include "files/binary_kept_values.h"
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "platform/messages.h"
@@ -379,4 +380,48 @@ TEST(BinaryWriter, FailedWriteLeavesTheOldFileAndTheSections) {
                                                   "路径中有一级是文件，不是文件夹"));
     }
     for (const CSamList& section : pile->sections) EXPECT_EQ(section.m_fAc, -5.0f);
+}
+
+// The check a save makes before a binary file: numbers come back as the
+// pile holds them, the diameter in whole millimetres, the pile type in its
+// 20 bytes; a header the writer refuses is left to the save to report.
+TEST(BinaryKeptValues, OnlyAFractionOfAMillimetreAndALongPileTypeDoNotComeBack) {
+    PileHeaderRecord typed;
+    typed.m_fPileLength = 20.0f;
+    typed.m_fPointSpacing = 0.25f;
+    typed.m_fPileLent = 25.0f;
+    typed.m_fDiameter = 1255.0f;
+    typed.m_fTopElevation = 5.555f;
+    typed.m_fBottomElevation = -9.5f;
+    typed.m_fTestedLength = 15.5f;
+    typed.m_strPileType = "预制管桩PHC";
+    const PileValueSet all = PileValueSet().set();
+    const struct {
+        const char* name;
+        void (*change)(PileHeaderRecord&);
+        const char* dropped;  // bits from 桩类型 down to 桩长
+    } cases[] = {
+        {"as typed", [](PileHeaderRecord&) {}, "000000"},
+        {"a fraction of a millimetre", [](PileHeaderRecord& h) { h.m_fDiameter = 1255.5f; },
+         "000010"},
+        {"20 bytes of pile type",
+         [](PileHeaderRecord& h) { h.m_strPileType = "预应力高强混凝土管桩"; }, "000000"},
+        {"26 bytes of pile type",
+         [](PileHeaderRecord& h) { h.m_strPileType = "预应力高强混凝土管桩（甲）"; }, "100000"},
+        {"a depth grid the writer refuses",
+         [](PileHeaderRecord& h) {
+             h.m_fPileLength = 1e9f;
+             h.m_strPileType = "预应力高强混凝土管桩（甲）";
+         },
+         "000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PileHeaderRecord header = typed;
+        c.change(header);
+        EXPECT_EQ(binaryFileDrops(header, all).to_string(), c.dropped);
+    }
+    // Only the values asked about are answered.
+    typed.m_strPileType = "预应力高强混凝土管桩（甲）";
+    EXPECT_TRUE(binaryFileDrops(typed, PileValueSet(all).reset(bitOf(PileValue::PileType))).none());
 }

@@ -276,6 +276,9 @@ TEST(HeaderKeptValues, RawTextGivesBackOnlyTheDiameterInCentimetresAndThePileLen
     typed.m_fPileLent = 20.0f;
     typed.m_fDiameter = 0.0f;
     EXPECT_EQ(drops(KeywordTextKind::Raw), "111100");
+    // A pile type's Latin letters come back in lower case.
+    typed.m_strPileType = "PHC管桩";
+    EXPECT_EQ(drops(KeywordTextKind::Result), "100000");
 }
 
 }  // namespace

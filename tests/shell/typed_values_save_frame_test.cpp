@@ -1,6 +1,8 @@
 // What is typed into the output form reaches the file, by keys on the window
 // the program builds: values a raw text (*.CHT) has no place for are named
-// before Ctrl+S writes it, with the result file offered instead; a 跨距 row
+// before Ctrl+S writes it, with the result file offered instead; a diameter
+// the result file kept as text for marked oblique areas would round is
+// named before Alt+P writes it, with the binary result file offered; a 跨距 row
 // applies its whole millimetres when left, as the section panel does, and
 // refuses a fraction; numbers beyond any float are refused with the range.
 #include <QAbstractButton>
@@ -19,12 +21,15 @@
 #include <vector>
 
 #include "../print/print_piles.h"
+#include "files/file_kind.h"
 #include "platform/messages.h"
 #include "print/print_out_form.h"
+#include "print/print_view.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
 #include "shell/window_input.h"
+#include "support/oblique_pair.h"
 #include "support_gui/input_method.h"
 
 namespace {
@@ -77,6 +82,7 @@ std::vector<std::string> TextsOf(const std::vector<SeenBox>& boxes) {
 
 const std::string kCloseSaveQuestion(msg::kAskSaveModified);
 const std::string kRawTextDrops = "原始数据文件（*.CHT）保存不了分析输出信息栏中的：";
+const std::string kResultOrNothing = "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”不保存。";
 
 class TypedValuesSaveFrameTest : public FrameTest {
 protected:
@@ -131,7 +137,7 @@ TEST_F(TypedValuesSaveFrameTest, RawTextNamesTheTypedValuesItCannotHold) {
     EXPECT_EQ(boxes[0].text, kRawTextDrops +
                                  "桩长 25.00 m、设计桩径 1255 mm（原始数据文件中的桩径只记到厘米，"
                                  "会成为另一个桩径）、" +
-                                 others + std::string(msg::kRawTextDropsAskResult));
+                                 others + kResultOrNothing);
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_FLOAT_EQ(ReadBackHead(raw).m_fDiameter, fileDiameter);  // nothing written
 
@@ -139,7 +145,8 @@ TEST_F(TypedValuesSaveFrameTest, RawTextNamesTheTypedValuesItCannotHold) {
     boxes = CtrlS({QMessageBox::No});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kRawTextDrops + "桩长 25.00 m、" + others +
-                                 std::string(msg::kRawTextDropsAskResultOrRaw));
+                                 "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，"
+                                 "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。");
     EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     const PileHeaderRecord written = ReadBackHead(raw);
     EXPECT_FLOAT_EQ(written.m_fDiameter, 1250.0f);
@@ -170,6 +177,52 @@ TEST_F(TypedValuesSaveFrameTest, RawTextNamesTheTypedValuesItCannotHold) {
     TypeAndTab(reopened.m_topLevel, QStringLiteral("6"));
     EXPECT_TRUE(CtrlS().empty());
     EXPECT_FLOAT_EQ(ReadBackHead(result).m_fTopElevation, 6.0f);
+}
+
+// Two oblique areas marked by clicks on an oblique pair's output page keep
+// its result file (Alt+P) as text, which holds the diameter to the
+// centimetre: the 1255 typed is named before anything is written, with the
+// binary result file offered, which keeps it and drops the areas. 否 writes
+// nothing; 是 writes the binary file, whose pile shows 1255 again.
+TEST_F(TypedValuesSaveFrameTest, AResultFileKeptAsTextForTheAreasOffersTheBinaryForTheDiameter) {
+    folder = testpile::FreshFolder("typed-values-areas");
+    auto pair = testpile::BuildObliquePair();
+    testpile::WriteKeywordPile(*pair, folder / "pair.CHT");
+    CPrintOutForm& form = OpenInAnalysisOutput((folder / "pair.CHT").string());
+    CPrintView& view = *FindPrintView(*frame);
+    view.viewport()->repaint();
+    const gdi::Rect rays = view.m_rcObliqueArea;
+    const int w = rays.Width(), h = rays.Height();
+    for (const QPoint at : {QPoint(rays.left + w / 3, rays.top + h / 3),
+                            QPoint(rays.left + 2 * w / 3, rays.top + 2 * h / 3)})
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(doc->m_polylines.size(), 2u);
+    TypeAndTab(form.m_diameter, QStringLiteral("1255"));
+
+    const std::filesystem::path result = folder / "pair.CHP";
+    const auto altP = [&](QMessageBox::StandardButton answer) {
+        return AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_P, Qt::AltModifier); },
+                                     {answer}, result);
+    };
+    const std::string question =
+        "要保留标记的斜测缺陷区，结果文件（*.CHP）只能存为文本格式；文本格式的结果文件（*.CHP）"
+        "保存不了分析输出信息栏中的：设计桩径 1255 mm（文本格式的结果文件中的桩径只记到厘米，"
+        "会成为另一个桩径）。\n选“是”改为保存二进制结果文件（*.CHP），保留这些数值，"
+        "但不保存标记的斜测缺陷区；\n选“否”不保存。";
+    std::vector<SeenBox> boxes = altP(QMessageBox::No);
+    EXPECT_EQ(TextsOf(boxes), (std::vector<std::string>{"<save prompt>", question}));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(std::filesystem::exists(result));
+    EXPECT_TRUE(doc->IsModified());
+
+    boxes = altP(QMessageBox::Yes);
+    EXPECT_EQ(TextsOf(boxes), (std::vector<std::string>{"<save prompt>", question}));
+    EXPECT_EQ(GetDataFileKind(result.string()), 3);  // binary
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->m_strFilePath, result.string());
+    frame->Action(cmd::kViewReturnMain)->trigger();
+    EXPECT_EQ(OpenInAnalysisOutput(result.string()).m_diameter->text(), QStringLiteral("1255"));
 }
 
 // A CT pile's 跨距 row takes "900" when left with Tab, as the section panel
