@@ -227,13 +227,18 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
         const QString glyphs = text.trimmed();
         const qsizetype blanks = text.indexOf(glyphs);
         const double before = blanks > 0 ? metrics.textWidth(text.left(blanks)) : 0.0;
-        out.labels.push_back({Trunc(tick - halfWidth(text) - before), Trunc(y), text});
+        out.labels.push_back({Trunc(tick - halfWidth(text) - before), Trunc(y), text, 1.0, Trunc(tick)});
     };
 
     // Where the top band's unit starts (at its right end, within the band):
     // a major tick under it stands only as high as a minor one, clear of
-    // its letters.
-    const double unitX = std::min(right - pxMajor / 4 - 10, right - u);
+    // its letters. Beside centred figures it keeps to lengths that grow
+    // with the band or the font, never a fixed number of page units (ten
+    // pixels of a picture's column are a width of a figure, ten twips of a
+    // printed one nothing): a figure the column's layout keeps then finds
+    // the same room on every output.
+    const double unitGap = spec.centredFigures ? 0.0 : 10.0;
+    const double unitX = std::min(right - pxMajor / 4 - unitGap, right - u);
     const double majorCount = span / major - 1.0;
     for (int b = 0; majorCount > 0.0 && b < majorCount; ++b) {
         const QString text = Format(format, firstMajor + b * major);
@@ -306,12 +311,12 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
         const QString start = Format("%2.0f", spec.min);
         if (!usUnit && chosen(start, true))
             label(spec.reversed ? right - pxMajor / 4 : left - pxMinor / 4 + 5, top, start);
-        label(spec.reversed ? left - pxMajor / 16 + 25 : right - pxMajor / 4 - 10, top, unit);
+        label(spec.reversed ? left - pxMajor / 16 + 25 : right - pxMajor / 4 - unitGap, top, unit);
     } else if (spec.kind == kAxisBottom) {
         label(spec.reversed ? right - pxMajor / 4 + 30 : left - pxMajor / 16 + 25, bottom - h / 2,
               unit);
     } else {
-        label(right - u - 10, bottom - h / 2, unit);
+        label(right - u - unitGap, bottom - h / 2, unit);
     }
     KeepLabelsApart(out.labels, metrics);
     return out;

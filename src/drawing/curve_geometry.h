@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -96,6 +97,9 @@ struct AxisLabel {
     int y = 0;
     QString text;
     double scale = 1.0;  // of the font: below 1 for a label squeezed into its room
+    // A centred figure's tick: the device draws its glyphs with their ink's
+    // middle there, in the font it draws them in (x stands for its room).
+    std::optional<int> centredOn;
     bool operator==(const AxisLabel&) const = default;
 };
 struct AxisDrawing {

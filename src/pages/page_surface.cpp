@@ -1,6 +1,7 @@
 #include "pages/page_surface.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,19 @@ void PageSurface::Text(int x, int y, const QString& text) const {
     gdi::TextOut(m_painter, at.x(), at.y(), text);
 }
 
+void PageSurface::CentredText(int x, int y, const QString& text) const {
+    // The font drawn in is the device's, a whole number of pixels high:
+    // its glyphs are narrower or wider than the page units' measure says,
+    // and their ink need not sit in the middle of their advance.
+    const QFontMetricsF metrics(m_painter.font());
+    const QString glyphs = text.trimmed();
+    const qsizetype blanks = text.indexOf(glyphs);
+    const double before = blanks > 0 ? metrics.horizontalAdvance(text.left(blanks)) : 0.0;
+    const QPoint at = Map(x, y);
+    const double middle = metrics.tightBoundingRect(glyphs).center().x();
+    gdi::TextOut(m_painter, static_cast<int>(std::lround(at.x() - before - middle)), at.y(), text);
+}
+
 void PageSurface::FittedText(const gdi::Rect& cell, int x, int y, const QString& text) const {
     const QFont font = m_painter.font();
     const QRect box = Map(cell);
@@ -229,7 +243,10 @@ void PageSurface::Axis(const curves::AxisDrawing& axis) const {
     const QFont font = m_painter.font();
     for (const curves::AxisLabel& label : axis.labels) {
         m_painter.setFont(label.scale < 1.0 ? gdi::ScaledFont(font, label.scale) : font);
-        Text(label.x, label.y, label.text);
+        if (label.centredOn)
+            CentredText(*label.centredOn, label.y, label.text);
+        else
+            Text(label.x, label.y, label.text);
     }
     m_painter.restore();
 }

@@ -112,6 +112,9 @@ public:
     // cell's lines; left-aligned or, with `centred`, centred horizontally.
     // A text the cell cannot hold is drawn smaller until it fits whole.
     void CellText(const gdi::Rect& cell, const QString& text, bool centred) const;
+    // Text with its top edge at y whose glyphs (after the blanks that
+    // right-align a number) have their ink's middle at x.
+    void CentredText(int x, int y, const QString& text) const;
     // Text whose top edge lies at (x, y) inside `cell`, in a smaller font
     // where the selected one would reach past the cell's right or bottom;
     // one too long even at a quarter of its size is cut short.
