@@ -78,11 +78,6 @@ bool hasDuplicateTubePair(const SectionSlots& sections) {
     return false;
 }
 
-// A raw instrument file (*.CT, *.CHZ), not a result.
-bool isRawBinary(SaveRoad road, const std::string& path) {
-    return road == SaveRoad::Binary && upperExtension(path) != ".CHP";
-}
-
 bool refusedAsDuplicate(const CVeltorDoc& doc) {
     return doc.m_header.m_strModel == "TKZ-MW" && hasDuplicateTubePair(doc.m_pSections);
 }
@@ -272,6 +267,8 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     }
     PileHeaderRecord header = m_header;
     header.m_nCurveSmooth = m_bCurveSmooth;
+    // A copy holds the working waves as they are; the pile keeps its switch.
+    if (copyAside) header.m_bWaveEnhance = 0;
     const auto sections = pointersOf(m_pSections);
     road = roadKeepingWhatBinaryDrops(road, path, header, sections, !m_polylines.empty());
     if (!m_polylines.empty()) {
@@ -290,10 +287,12 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(Port(), path)) return false;
 
     VelocityCurvesRebuild curves(m_pSections);
-    const bool wholeTrain = copyAside ? road == SaveRoad::RawText || isRawBinary(road, path)
-                                      : road == SaveRoad::RawText && Port().viewKind() == 0 &&
-                                            !outputSelection.outputShown() &&
-                                            roadOf(m_strFilePath) == SaveRoad::RawText;
+    // A copy kept aside holds every point: a range written alone could be
+    // refused for where a fan's held transducer lies, and would come back
+    // at other depths.
+    const bool wholeTrain = copyAside || (road == SaveRoad::RawText && Port().viewKind() == 0 &&
+                                          !outputSelection.outputShown() &&
+                                          roadOf(m_strFilePath) == SaveRoad::RawText);
     const PileWriter write = [&](const std::string& target) {
         switch (road) {
             case SaveRoad::RawText: {
@@ -303,7 +302,7 @@ bool CVeltorDoc::OnSaveDocument(const std::string& path, Unkept unkept) {
             }
             case SaveRoad::ResultContainer: {
                 CCrsHlFile file(target);
-                file.SaveResultFile(header, sections, *m_pAlgorithm, m_polylines);
+                file.SaveResultFile(header, sections, *m_pAlgorithm, m_polylines, !wholeTrain);
                 file.CloseAndDeleteTemp();
                 break;
             }

@@ -117,8 +117,9 @@ public:
     // oblique sections). Before a save that cannot keep marked areas or the
     // model the user is asked (`unkept`); No saves nothing. KeptByCaller is
     // the copy of the pile that reports and printing keep aside and reopen:
-    // nobody is asked, two sections on one tube pair do not refuse it, and a
-    // raw file holds every point, not the analysed ranges alone. On success
+    // nobody is asked, two sections on one tube pair do not refuse it, and
+    // every kind holds every point at its own depth, not the analysed ranges
+    // alone (document/pile_snapshot.h puts back what it cannot carry). On success
     // the written state becomes every point's reference (original wave and
     // picks), the time corrections return to 0, the modified flag is cleared
     // and the path and title follow. False after a message through the port
