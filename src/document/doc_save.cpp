@@ -77,11 +77,6 @@ bool hasDuplicateTubePair(const SectionSlots& sections) {
     return false;
 }
 
-// A raw instrument file (*.CT, *.CHZ), not a result.
-bool isRawBinary(SaveRoad road, const std::string& path) {
-    return road == SaveRoad::Binary && upperExtension(path) != ".CHP";
-}
-
 bool refusedAsDuplicate(const CVeltorDoc& doc) {
     return doc.m_header.m_strModel == "TKZ-MW" && hasDuplicateTubePair(doc.m_pSections);
 }
@@ -276,6 +271,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     }
     PileHeaderRecord header = doc.m_header;
     header.m_nCurveSmooth = doc.m_bCurveSmooth;
+    // A copy holds the working waves as they are; the pile keeps its switch.
+    if (copyAside) header.m_bWaveEnhance = 0;
     const auto sections = pointersOf(doc.m_pSections);
     const bool hasAreas = !doc.m_polylines.empty();
     const PileValueSet own = ownValues(doc.m_typedValues);
@@ -314,10 +311,12 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         return SaveOutcome::NotWritten;
 
     VelocityCurvesRebuild curves(doc.m_pSections);
-    const bool wholeTrain = copyAside ? road == SaveRoad::RawText || isRawBinary(road, path)
-                                      : road == SaveRoad::RawText && port.viewKind() == 0 &&
-                                            !outputSelection.outputShown() &&
-                                            roadOf(doc.m_strFilePath) == SaveRoad::RawText;
+    // A copy kept aside holds every point: a range written alone could be
+    // refused for where a fan's held transducer lies, and would come back
+    // at other depths.
+    const bool wholeTrain = copyAside || (road == SaveRoad::RawText && port.viewKind() == 0 &&
+                                          !outputSelection.outputShown() &&
+                                          roadOf(doc.m_strFilePath) == SaveRoad::RawText);
     const PileWriter write = [&](const std::string& target) {
         switch (road) {
             case SaveRoad::RawText: {
@@ -327,7 +326,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
             }
             case SaveRoad::ResultContainer: {
                 CCrsHlFile file(target);
-                file.SaveResultFile(header, sections, *doc.m_pAlgorithm, doc.m_polylines);
+                file.SaveResultFile(header, sections, *doc.m_pAlgorithm, doc.m_polylines,
+                                    !wholeTrain);
                 file.CloseAndDeleteTemp();
                 break;
             }

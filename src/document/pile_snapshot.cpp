@@ -1,6 +1,7 @@
 #include "document/pile_snapshot.h"
 
 #include "document/document_port.h"
+#include "document/open_pile_state.h"
 #include "document/veltor_doc.h"
 #include "files/file_kind.h"
 #include "model/helpers.h"
@@ -29,11 +30,6 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     m_modified = doc.IsModified();
     m_standing = doc.GetFileStanding();
     m_quickSaveAllowed = doc.m_bQuickSaveAllowed;
-    m_obliqueAreas = doc.m_polylines;
-    m_instrument = doc.m_header.m_strInstrument;
-    m_outInstrument = doc.m_outHeader.m_strInstrument;
-    m_header = doc.m_header;
-    m_typedValues = doc.m_typedValues;
     if (doc.m_strFilePath == msg::kUntitled) return;
 
     // Held by this run until the copy goes, so that no start, here or in
@@ -47,10 +43,11 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
         m_folder.reset();
         return;
     }
+    m_state = std::make_unique<OpenPileState>(doc);
     const std::string name = fileNameOf(doc.m_strFilePath);
-    // The copy is written in the file's own kind, which may have no place for
-    // marked oblique areas or a long instrument model: the restore puts them
-    // back.
+    // The copy is written whole in the file's own kind, which may have no
+    // place for some of the pile (a narrowed range, marked oblique areas, a
+    // long instrument model): the restore puts it all back.
     if (name.empty() ||
         !doc.OnSaveDocument((m_folder->path() / name).string(), CVeltorDoc::Unkept::KeptByCaller)) {
         m_failed = true;
@@ -58,6 +55,9 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
         doc.Port().showMessage(failedText);
         return;
     }
+    // The save took what it wrote for the points' reference state and the
+    // pile's own: the pile stays as the user left it.
+    m_state->PutBack(doc);
     doc.SetFileStanding(m_standing);
     m_copy = (m_folder->path() / name).string();
     // A pile read from a result text is written as the container.
@@ -81,6 +81,22 @@ void PileSnapshot::restorePaths() {
                                     fileNameOf(m_filePath));
 }
 
+void PileSnapshot::showRestoredPile() {
+    DocumentPort& port = m_doc.Port();
+    const int current = m_doc.m_nCurSection;
+    port.enableDepthEdits(m_doc.m_bObliqueView != 1);
+    m_doc.UpdateSectionPanel();
+    m_doc.m_bTrainDirty = 1;
+    if (port.analysisOutputShown()) {
+        port.refillOutputForm();
+    } else if (port.viewKind() == 0 && current >= 0 && current < kSectionCount) {
+        if (const CSamNode* point = m_doc.m_pSections[current]->NodeAt(m_doc.m_nCurPoint))
+            port.showTrainSection(current, m_doc.m_nCurPoint, point->m_fSourDepth);
+    }
+    m_doc.RedrawActiveViews();
+    port.refreshViews();
+}
+
 void PileSnapshot::keepCopy() {
     const std::filesystem::path folder = m_folder->path();
     const std::string name = folder.filename().string();
@@ -96,15 +112,10 @@ void PileSnapshot::restore() {
     m_restored = true;
     if (saved()) {
         if (m_doc.OnOpenDocument(m_copy)) {
-            m_doc.m_polylines = m_obliqueAreas;
-            m_doc.m_header.m_strInstrument = m_instrument;
-            m_doc.m_outHeader.m_strInstrument = m_outInstrument;
-            const PileValueSet all = PileValueSet().set();
-            copyPileValues(m_doc.m_header, m_header, all);
-            copyPileValues(m_doc.m_outHeader, m_header, all);
-            m_doc.m_typedValues = m_typedValues;
+            m_state->PutBack(m_doc);
             restorePaths();
             m_doc.SetModifiedFlag(m_modified);  // the history went with the reopening
+            showRestoredPile();
             return;
         }
         // The unsaved state lives only in the copy now: it stays, under a

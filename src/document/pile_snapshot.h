@@ -1,28 +1,27 @@
 #pragma once
 // The open pile kept aside while a command opens other files into the
 // document (the multi-pile reports, continuous printing), and put back
-// afterwards. Any open file is kept, whatever its sections show: its header,
-// unsaved changes, marked oblique areas and instrument model must come back.
-// The pile is written into a fresh private folder in the temporary folder
-// (never beside a user's file or into the data folder), held by this run
-// (platform/temporary_folder.h); until the restore it stays bound to its
-// own file. The restore reopens it and binds it again with its modified
-// flag; the folder goes with the object, also when the command ends early
-// or throws, except when the pile could not be read back: then the copy
-// stays where the message says. A copy left by a run that was killed is
-// removed by the next start.
+// afterwards. Any open file is kept, whatever its sections show and in
+// whatever shape: it comes back as the user left it, with its unsaved
+// changes and everything its file cannot carry (document/open_pile_state.h).
+// The pile is written whole (every point of every section, not the analysed
+// ranges alone) in its file's kind into a fresh private folder in the
+// temporary folder (never beside a user's file or into the data folder),
+// held by this run (platform/temporary_folder.h); writing it changes
+// nothing of the pile, which until the restore stays bound to its own file.
+// The restore reopens the copy, puts the pile's state back over it and
+// binds it again with its modified flag; the folder goes with the object,
+// also when the command ends early or throws, except when the pile could
+// not be read back: then the copy stays where the message says. A copy
+// left by a run that was killed is removed by the next start.
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "files/keyword_xiece_area.h"
 
 #include "document/file_standing.h"
-#include "model/pile_header_record.h"
-#include "model/pile_values.h"
 
 class CVeltorDoc;
+class OpenPileState;
 namespace platform {
 class OwnedFolder;
 }
@@ -46,6 +45,8 @@ public:
 
 private:
     void restorePaths();
+    // The views follow the pile put back over its reopened copy.
+    void showRestoredPile();
     // Leaves the copy to the user, out of the way of every start.
     void keepCopy();
 
@@ -59,15 +60,7 @@ private:
     bool m_modified = false;
     FileStanding m_standing;  // what the copy's save changes
     int m_quickSaveAllowed = 0;
-    std::vector<Polylinenum> m_obliqueAreas;
-    // The working and the analysis record's: a binary copy may be unable to
-    // hold a long one.
-    std::string m_instrument;
-    std::string m_outInstrument;
-    // The header, for the pile values the copy's kind may have no place for
-    // (a raw text holds no elevations), and which of them were typed.
-    PileHeaderRecord m_header;
-    PileValueSet m_typedValues;
+    std::unique_ptr<OpenPileState> m_state;  // with a file open
     bool m_restored = false;
     bool m_failed = false;
 };

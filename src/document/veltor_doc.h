@@ -125,8 +125,9 @@ public:
     // then stays modified); a changed diameter is never written. KeptByCaller
     // is the copy of the pile that reports and printing keep aside and
     // reopen: nobody is asked, two sections on one tube pair do not refuse
-    // it, and a raw file holds every point, not the analysed ranges alone. On
-    // success (also of the binary *.CHP chosen instead) the written state
+    // it, and every kind holds every point at its own depth, not the analysed
+    // ranges alone (document/pile_snapshot.h puts back what it cannot carry).
+    // On success (also of the binary *.CHP chosen instead) the written state
     // becomes every point's reference (original wave and picks), the time
     // corrections return to 0, the modified flag is cleared and the path and
     // title follow. False after a message through the port, a No or the

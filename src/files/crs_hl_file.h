@@ -191,13 +191,19 @@ public:
     void ReadResultFile(PileHeaderRecord& header, SectionPointers sections);
     // Writes the *.CHP container (text part, waves, trailer) of the pile, in
     // one step over the target. The object is made from the pile's result
-    // text path (x.CHS gives x.CHP) or from the container's path.
+    // text path (x.CHS gives x.CHP) or from the container's path. A result
+    // holds the analysed ranges, each from its own last point up, the pile
+    // length that of the longest; without rangeOnly it holds every point at
+    // its own depth under the pile's own length (the copy of a pile kept
+    // aside, which no range may make unwritable).
     void SaveResultFile(const PileHeaderRecord& header, SectionPointers sections,
-                        CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects);
+                        CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects,
+                        bool rangeOnly = true);
     // The container's text part (main file) and waves (companion) in memory;
     // committed as they are, they make a result text pair x.CHS and x.CHR.
     void SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
-                         CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects);
+                         CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects,
+                         bool rangeOnly = true);
     // ==== end of result texts and containers ====
 
     // ==== binary writer, CT analysis file, RTX/RDA pair (binary_writer.cpp,

@@ -63,9 +63,9 @@ void checkPairIsPacked(const std::vector<std::string>& names, PackedMembers memb
 
 void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
                                  CAlgorithm& algorithm,
-                                 const std::vector<Polylinenum>& obliqueDefects) {
+                                 const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly) {
     PileHeaderRecord copy = header;
-    fitPileLengthToRanges(copy, sections);
+    if (rangeOnly) fitPileLengthToRanges(copy, sections);
     checkKeywordTextCarries(copy, sections);
     fitSamplesToKeywordText(copy);
     m_strCompanionPath = replacePathTail(m_strCompanionPath, "R");
@@ -91,14 +91,14 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
     WriteAnalysis(sections, algorithm, copy);
     if (CarriesObliqueAreas(sections))
         WriteXieceDefectPara(std::vector<Polylinenum>(obliqueDefects));
-    WriteRayData(copy, sections, 1);
+    WriteRayData(copy, sections, rangeOnly ? 1 : 0);
 }
 
 void CCrsHlFile::SaveResultFile(const PileHeaderRecord& header, SectionPointers sections,
                                 CAlgorithm& algorithm,
-                                const std::vector<Polylinenum>& obliqueDefects) {
+                                const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly) {
     if (m_strResultPath.size() < 4) m_strResultPath = replacePathTail(m_strPath, "P");
-    SaveResultParts(header, sections, algorithm, obliqueDefects);
+    SaveResultParts(header, sections, algorithm, obliqueDefects, rangeOnly);
 
     const std::string& text = m_file.bytes;
     std::string container;

@@ -73,15 +73,61 @@ protected:
     CVeltorDoc doc{DocumentRole::Private};
 };
 
+// Every section as the document holds it: its own values and every point
+// (waves, reference waves, picks and references included).
+struct SnapshotHeldSections {
+    explicit SnapshotHeldSections(const CVeltorDoc& doc) {
+        for (const auto& section : doc.m_pSections) {
+            fields.push_back(*section);
+            points.emplace_back();
+            for (const auto& node : section->m_nodes) {
+                CSamNode& copy = points.back().emplace_back(*node);
+                copy.m_pWaveCopy = node->m_pWaveCopy;
+                copy.m_pWaveOrig = node->m_pWaveOrig;
+            }
+        }
+    }
+    // Where `other` differs first, or nothing.
+    std::string differenceFrom(const SnapshotHeldSections& other) const {
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (!(fields[i] == other.fields[i])) return "section " + std::to_string(i);
+            if (points[i].size() != other.points[i].size())
+                return "points of section " + std::to_string(i);
+            for (size_t p = 0; p < points[i].size(); ++p)
+                if (!(points[i][p] == other.points[i][p]))
+                    return "section " + std::to_string(i) + " point " + std::to_string(p);
+        }
+        return {};
+    }
+    std::vector<CSamListFields> fields;
+    std::vector<std::vector<CSamNode>> points;
+};
+
+// The pile comes back as the user left it, also in what its file does not
+// hold and what reopening resets: the current section and point, a time
+// correction applied over the waves as read, a depth correction, the filter
+// switched on, the checked saves of a pile whose opening passed points
+// over. Writing the copy changes none of it meanwhile.
 TEST_F(PileSnapshotTest, ThePileComesBackWithItsUnsavedChanges) {
     doc.m_header.m_strSite = "UNSAVED";
+    doc.m_nCurSection = 2;
+    doc.m_nCurPoint = 4;
+    doc.m_nSpanZoom = 7;
+    doc.m_nTimeCorr[2] = 3;
+    doc.ApplyTimeCorrection();
+    doc.m_strDepthCorr = "0.20";
+    doc.m_bHighPass = true;
+    doc.m_bCheckSavesReopen = true;
     doc.SetModifiedFlag(true);
+    const SnapshotHeldSections before(doc);
     {
         PileSnapshot snapshot(doc, msg::kReportCopyFailed);
         ASSERT_TRUE(snapshot.saved());
-        // Until the restore the pile answers to its own file.
+        // Until the restore the pile answers to its own file, unchanged.
         EXPECT_EQ(doc.m_strFilePath, original);
         EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(SnapshotHeldSections(doc).differenceFrom(before), "");
+        EXPECT_EQ(doc.m_nTimeCorr[2], 3);
         openAnother();
         snapshot.restore();
     }
@@ -89,6 +135,14 @@ TEST_F(PileSnapshotTest, ThePileComesBackWithItsUnsavedChanges) {
     EXPECT_EQ(doc.m_header.m_strSite, "UNSAVED");
     EXPECT_EQ(doc.m_strFilePath, original);
     EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(SnapshotHeldSections(doc).differenceFrom(before), "");
+    EXPECT_EQ(doc.m_nCurSection, 2);
+    EXPECT_EQ(doc.m_nCurPoint, 4);
+    EXPECT_EQ(doc.m_nSpanZoom, 7);
+    EXPECT_EQ(doc.m_nTimeCorr[2], 3);
+    EXPECT_EQ(doc.m_strDepthCorr, "0.20");
+    EXPECT_TRUE(doc.m_bHighPass);
+    EXPECT_TRUE(doc.m_bCheckSavesReopen);
     for (const std::string& message : port.messages)
         EXPECT_EQ(message.find("副本"), std::string::npos) << message;
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing beside the piles";
@@ -156,12 +210,10 @@ TEST_F(PileSnapshotTest, TypedValuesARawTextCannotHoldComeBackUnasked) {
         snapshot.restore();
     }
     EXPECT_EQ(doc.m_strFilePath, raw);
-    for (const PileHeaderRecord* header : {&doc.m_header, &doc.m_outHeader}) {
-        EXPECT_FLOAT_EQ(header->m_fPileLent, 25.0f);
-        EXPECT_FLOAT_EQ(header->m_fDiameter, 1255.0f);
-        EXPECT_FLOAT_EQ(header->m_fTopElevation, 5.5f);
-        EXPECT_EQ(header->m_strPileType, "预制管桩");
-    }
+    EXPECT_FLOAT_EQ(doc.m_header.m_fPileLent, 25.0f);
+    EXPECT_FLOAT_EQ(doc.m_header.m_fDiameter, 1255.0f);
+    EXPECT_FLOAT_EQ(doc.m_header.m_fTopElevation, 5.5f);
+    EXPECT_EQ(doc.m_header.m_strPileType, "预制管桩");
     EXPECT_EQ(doc.m_typedValues, typed);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(port.questions.empty());
@@ -179,11 +231,13 @@ std::vector<std::vector<float>> keptPointDepths(const CVeltorDoc& doc) {
     return out;
 }
 
-// Whatever the pile's shape, its copy is written and it comes back with
-// every point: a CT pile of 18 sections with a fan (which the binary kinds
-// hold with the transmitter moving), a raw text whose fan is held above
-// the top of a narrowed range (a copy of a raw file holds every point, not
-// the range alone), and two sections on one tube pair.
+// Whatever the pile's shape, its copy is written, holds every point and
+// reopens with them, and the pile comes back as it was: a CT pile of 18
+// sections with a fan (which the binary kinds hold with the transmitter
+// moving), a raw text and a result whose fan is held above the top of a
+// narrowed range (a copy holds every point, not the ranges alone), and two
+// sections on one tube pair. Each comes back with its narrowed range, a
+// pick moved and not yet saved, and its current section and point.
 TEST_F(PileSnapshotTest, PilesOfEveryShapeAreKeptWithTheirPoints) {
     std::vector<std::pair<int, int>> eighteen;
     for (int i = 0; i < kSectionCount; ++i) eighteen.push_back({i % 3, 3});
@@ -195,6 +249,7 @@ TEST_F(PileSnapshotTest, PilesOfEveryShapeAreKeptWithTheirPoints) {
         bool narrowed;  // section 0's range ends 0.8 m down, shown off the wave train
     } cases[] = {{"FAN.CT", eighteen, Held::Receiver, false},
                  {"FAN.CHT", {{0, 1}, {0, 2}, {1, 2}}, Held::Transmitter, true},
+                 {"FAN.CHP", {{0, 1}, {0, 2}, {1, 2}}, Held::Transmitter, true},
                  {"PAIR.CHT", {{0, 1}, {0, 2}, {0, 1}}, Held::None, false}};
     for (const auto& [name, pairs, held, narrowed] : cases) {
         SCOPED_TRACE(name);
@@ -216,6 +271,9 @@ TEST_F(PileSnapshotTest, PilesOfEveryShapeAreKeptWithTheirPoints) {
             for (int i = 0; i < kSectionCount; ++i) sections[i] = &built->sections[i];
             CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), path, built->header, sections, {},
                                            false, 0);
+        } else if (std::string_view(name).ends_with(".CHP")) {
+            testpile::PrepareSections(*built);
+            testpile::SaveResult(*built, path);
         } else {
             testpile::WriteKeywordPile(*built, path);
         }
@@ -224,18 +282,33 @@ TEST_F(PileSnapshotTest, PilesOfEveryShapeAreKeptWithTheirPoints) {
         ASSERT_EQ(first.m_nMeasureMode == -2, held != Held::None);
         port.viewKindValue = narrowed ? 1 : 0;
         if (narrowed) first.m_nLastPoint = first.GetCount() - 5;
+        first.m_nodes[3]->m_nArrival += 2;
+        doc.m_nCurSection = 1;
+        doc.m_nCurPoint = 6;
         const auto expected = keptPointDepths(doc);
+        const SnapshotHeldSections before(doc);
         port.messages.clear();
         {
             PileSnapshot snapshot(doc, msg::kReportCopyFailed);
             ASSERT_TRUE(snapshot.saved()) << (port.messages.empty() ? "" : port.messages.front());
             openAnother();
+            // The copy itself holds every point.
+            const std::vector<fs::path> copies = copyFolders();
+            ASSERT_EQ(copies.size(), 1u);
+            RecordingPort readerPort;
+            CVeltorDoc reader{DocumentRole::Private};
+            reader.SetPort(readerPort);
+            ASSERT_TRUE(reader.OnOpenDocument((copies.front() / name).string()));
+            EXPECT_EQ(keptPointDepths(reader), expected);
             snapshot.restore();
         }
         EXPECT_TRUE(port.messages.empty()) << port.messages.front();
         EXPECT_EQ(doc.m_strFilePath, path);
         EXPECT_EQ(doc.m_pSections[0]->m_nMeasureMode == -2, held != Held::None);
         EXPECT_EQ(keptPointDepths(doc), expected);
+        EXPECT_EQ(SnapshotHeldSections(doc).differenceFrom(before), "");
+        EXPECT_EQ(doc.m_nCurSection, 1);
+        EXPECT_EQ(doc.m_nCurPoint, 6);
     }
 }
 
