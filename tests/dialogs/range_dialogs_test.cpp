@@ -9,6 +9,8 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <string>
+#include <vector>
 
 #include "dialogs/dialog_fixture.h"
 #include "drawing/qt_text.h"
@@ -26,6 +28,18 @@ protected:
         QTest::mouseClick(dialog.findChild<QDialogButtonBox*>()->buttons().front(), Qt::LeftButton);
     }
     CSamList& Section(int i = 0) { return *doc.m_pSections[i]; }
+    // Records in `switches` each switch the dialog asks of the window, the
+    // port's view kind following it as the window's does.
+    void FollowViewSwitches(DlgTopBottom& dialog, std::vector<std::string>& switches) {
+        dialog.switchToWaveTrain = [&switches, this] {
+            switches.push_back("wave");
+            port.viewKindValue = 0;
+        };
+        dialog.switchToDataTable = [&switches, this] {
+            switches.push_back("table");
+            port.viewKindValue = 1;
+        };
+    }
 };
 
 }  // namespace
@@ -116,14 +130,7 @@ TEST_F(RangeDialogTest, AFieldHoldingNoNumberRefusesTheWholeConfirmation) {
         std::vector<std::string> switches;
         DlgTopBottom dialog(doc);
         dialog.SetMode(true, true);
-        dialog.switchToWaveTrain = [&] {
-            switches.push_back("wave");
-            port.viewKindValue = 0;
-        };
-        dialog.switchToDataTable = [&] {
-            switches.push_back("table");
-            port.viewKindValue = 1;
-        };
+        FollowViewSwitches(dialog, switches);
         dialog.show();
         dialog.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -176,14 +183,7 @@ TEST_F(RangeDialogTest, FromTheDataTableOffsetsFromTheShallowEnd) {
     std::vector<std::string> switches;
     DlgTopBottom dialog(doc);
     dialog.SetMode(false, true);
-    dialog.switchToWaveTrain = [&] {
-        switches.push_back("wave");
-        port.viewKindValue = 0;
-    };
-    dialog.switchToDataTable = [&] {
-        switches.push_back("table");
-        port.viewKindValue = 1;
-    };
+    FollowViewSwitches(dialog, switches);
     dialog.show();
     EXPECT_EQ(dialog.TopEdit()->text(), QStringLiteral("0"));
     EXPECT_EQ(dialog.BottomEdit()->text(), QStringLiteral("18"));  // the range's length

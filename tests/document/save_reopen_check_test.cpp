@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "support/binary_fixture.h"
 #include "support/child_run.h"
 #include "support/faulty_disks.h"
+#include "support/temporary_folder_faults.h"
 
 namespace {
 
@@ -58,31 +58,18 @@ TEST_F(SaveReopenCheck, ATemporaryFolderThatTakesNoCopyIsNamedWithItsReason) {
     openPileWithPointsPassedOver();
     testpile::FaultyDisks disks;
     std::ofstream(at("a-file")) << "";
-    const struct {
-        const char* name;
-        fs::path folder;
-        const char* reason;
-        bool onFaultyDisk;
-    } cases[] = {
+    const testpile::TemporaryFolderFault cases[] = {
         {"missing", m_folder / "missing", "该文件夹不存在", false},
         {"a file", at("a-file"), "路径中有一级是文件，不是文件夹", false},
         {"read-only medium", disks.ReadOnly(), "所在的磁盘或分区为只读", true},
         {"full disk", disks.Full(), "磁盘空间不足", true},
     };
-    for (const auto& fault : cases) {
-        SCOPED_TRACE(fault.name);
-        if (fault.onFaultyDisk && !disks.Available()) {
-            std::printf("skipped %s: %s\n", fault.name, disks.Trouble().c_str());
-            continue;
-        }
-        const testpile::TemporaryFolderAt temp(fault.folder);
+    testpile::ForEachTemporaryFolderFault(cases, disks, [&](const auto& fault) {
         m_port.messages.clear();
         EXPECT_FALSE(m_doc->OnSaveDocument(at("saved.CHT")));
-        EXPECT_EQ(m_port.messages,
-                  std::vector<std::string>{std::string(msg::kSaveCheckFailed) + "\n临时文件夹“" +
-                                           fault.folder.string() + "”：" + fault.reason + "。"});
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{fault.Said(msg::kSaveCheckFailed)});
         EXPECT_FALSE(fs::exists(at("saved.CHT")));
-    }
+    });
     if (disks.Available()) {
         EXPECT_TRUE(checkFoldersIn(disks.Full()).empty());
     }

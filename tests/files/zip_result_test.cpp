@@ -6,7 +6,6 @@
 // a temporary folder that takes nothing is named with its reason.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -23,6 +22,7 @@
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
+#include "support/temporary_folder_faults.h"
 
 namespace {
 
@@ -153,28 +153,16 @@ TEST_F(ZipResult, AnUnpackingKilledMidwayLeavesNothingAfterTheNextStart) {
 // A temporary folder that takes no unpacked pair is named with its reason.
 TEST_F(ZipResult, ATemporaryFolderThatTakesNoPairIsNamedWithItsReason) {
     testpile::FaultyDisks disks;
-    const struct {
-        const char* name;
-        std::filesystem::path folder;
-        const char* reason;
-        bool onFaultyDisk;
-    } cases[] = {
+    const testpile::TemporaryFolderFault cases[] = {
         {"missing", m_folder / "missing", "该文件夹不存在", false},
         {"full disk", disks.Full(), "磁盘空间不足", true},
     };
-    for (const auto& fault : cases) {
-        SCOPED_TRACE(fault.name);
-        if (fault.onFaultyDisk && !disks.Available()) {
-            std::printf("skipped %s: %s\n", fault.name, disks.Trouble().c_str());
-            continue;
-        }
-        const testpile::TemporaryFolderAt temp(fault.folder);
+    testpile::ForEachTemporaryFolderFault(cases, disks, [&](const auto& fault) {
         testpile::LoadedPile read;
         EXPECT_EQ(readPacked("stored.CHP", PackedMembers::ExactlyTwo, read),
-                  std::string(msg::kZipUnpackFailed) + "\n临时文件夹“" + fault.folder.string() +
-                      "”：" + fault.reason + "。");
+                  fault.Said(msg::kZipUnpackFailed));
         EXPECT_FALSE(read.sections[0].m_bShown);
-    }
+    });
 }
 
 // A member inflating beyond what any pile needs, or packed tighter than any

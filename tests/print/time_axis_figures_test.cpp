@@ -7,6 +7,8 @@
 #include <QPageSize>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <tuple>
@@ -80,6 +82,28 @@ std::vector<Output> PrintedPapers(const PrintSettings& settings) {
     return out;
 }
 
+// The page pictures: the picture file's and the Word report's.
+std::vector<Output> PagePictures() {
+    return {{pages::kPictureFile, {5, 5, 805, 1405}, "picture file"},
+            {pages::kWordPicture, {5, 5, 4005, 7005}, "Word picture"}};
+}
+
+// Sets `settings` to print each page group with time axes alone, at every
+// number of sections a page (by its index), and calls `check` on each.
+void ForEachTimeAxisPage(PrintSettings& settings,
+                         const std::function<void(PageGroup group, int perPage)>& check) {
+    for (const PageGroup group :
+         {PageGroup::WaveTrain, PageGroup::GreyScale, PageGroup::PointTable}) {
+        settings.printWaveTrain = group == PageGroup::WaveTrain;
+        settings.printGreyScale = group == PageGroup::GreyScale;
+        settings.printPointTable = group == PageGroup::PointTable;
+        for (int perPage = 0; perPage <= 5; ++perPage) {
+            settings.sectionsPerPage = perPage;
+            check(group, perPage);
+        }
+    }
+}
+
 // The first page of `group` as drawn on `output`, with the sections a page
 // of the pagination.
 struct RecordedPage {
@@ -148,35 +172,27 @@ TEST(TimeAxisFigures, PicturesShowThePrintedPagesFiguresOnEveryPaper) {
         PrintSettings& settings = doc.m_printSetup;
         settings.printCurves = settings.printDataTable = 0;
         const std::vector<Output> papers = PrintedPapers(settings);
-        const Output pictures[] = {{pages::kPictureFile, {5, 5, 805, 1405}, "picture file"},
-                                   {pages::kWordPicture, {5, 5, 4005, 7005}, "Word picture"}};
-        for (const PageGroup group :
-             {PageGroup::WaveTrain, PageGroup::GreyScale, PageGroup::PointTable}) {
-            settings.printWaveTrain = group == PageGroup::WaveTrain;
-            settings.printGreyScale = group == PageGroup::GreyScale;
-            settings.printPointTable = group == PageGroup::PointTable;
-            for (int perPage = 0; perPage <= 5; ++perPage) {
-                settings.sectionsPerPage = perPage;
-                const AxisTexts printed = RecordAxisTexts(doc, group, papers[0]);
-                for (const Output& output : pictures) {
-                    SCOPED_TRACE(testing::Message()
-                                 << scale << " us, group " << static_cast<int>(group)
-                                 << ", per page index " << perPage << ", " << output.name);
-                    const AxisTexts drawn = RecordAxisTexts(doc, group, output);
-                    EXPECT_EQ(Describe(drawn.figures), Describe(printed.figures));
-                    EXPECT_EQ(OverlappingTexts(drawn.boxes), std::vector<std::string>{});
-                    EXPECT_EQ(CrowdedFigures(drawn.boxes), std::vector<std::string>{});
-                }
-                for (const Output& paper : papers) {
-                    SCOPED_TRACE(testing::Message()
-                                 << scale << " us, group " << static_cast<int>(group)
-                                 << ", per page index " << perPage << ", " << paper.name);
-                    const AxisTexts drawn = RecordAxisTexts(doc, group, paper);
-                    EXPECT_EQ(Describe(drawn.figures), Describe(printed.figures));
-                    EXPECT_EQ(OverlappingTexts(drawn.boxes), std::vector<std::string>{});
-                }
+        const std::vector<Output> pictures = PagePictures();
+        ForEachTimeAxisPage(settings, [&](PageGroup group, int perPage) {
+            const AxisTexts printed = RecordAxisTexts(doc, group, papers[0]);
+            for (const Output& output : pictures) {
+                SCOPED_TRACE(testing::Message()
+                             << scale << " us, group " << static_cast<int>(group)
+                             << ", per page index " << perPage << ", " << output.name);
+                const AxisTexts drawn = RecordAxisTexts(doc, group, output);
+                EXPECT_EQ(Describe(drawn.figures), Describe(printed.figures));
+                EXPECT_EQ(OverlappingTexts(drawn.boxes), std::vector<std::string>{});
+                EXPECT_EQ(CrowdedFigures(drawn.boxes), std::vector<std::string>{});
             }
-        }
+            for (const Output& paper : papers) {
+                SCOPED_TRACE(testing::Message()
+                             << scale << " us, group " << static_cast<int>(group)
+                             << ", per page index " << perPage << ", " << paper.name);
+                const AxisTexts drawn = RecordAxisTexts(doc, group, paper);
+                EXPECT_EQ(Describe(drawn.figures), Describe(printed.figures));
+                EXPECT_EQ(OverlappingTexts(drawn.boxes), std::vector<std::string>{});
+            }
+        });
     }
 }
 
@@ -264,34 +280,25 @@ TEST(TimeAxisFigures, EachFigureStandsAtItsOwnTick) {
         PrintSettings& settings = doc.m_printSetup;
         settings.printCurves = settings.printDataTable = 0;
         std::vector<Output> outputs = PrintedPapers(settings);
-        outputs.push_back({pages::kPictureFile, {5, 5, 805, 1405}, "picture file"});
-        outputs.push_back({pages::kWordPicture, {5, 5, 4005, 7005}, "Word picture"});
-        for (const PageGroup group :
-             {PageGroup::WaveTrain, PageGroup::GreyScale, PageGroup::PointTable}) {
-            settings.printWaveTrain = group == PageGroup::WaveTrain;
-            settings.printGreyScale = group == PageGroup::GreyScale;
-            settings.printPointTable = group == PageGroup::PointTable;
-            for (int perPage = 0; perPage <= 5; ++perPage) {
-                settings.sectionsPerPage = perPage;
-                for (const Output& output : outputs) {
-                    SCOPED_TRACE(testing::Message()
-                                 << scale << " us from " << delay << ", group "
-                                 << static_cast<int>(group) << ", per page index " << perPage
-                                 << ", " << output.name);
-                    const RecordedPage page = RecordFirstPage(doc, group, output);
-                    const std::vector<DrawnAxis> axes = DrawnTimeAxes(page.calls);
-                    // An axis over each column and, on the wave-train pages, one under it.
-                    const int columns = std::min(page.sectionsPerPage, 6);
-                    EXPECT_EQ(axes.size(), static_cast<size_t>(
-                                               columns * (group == PageGroup::WaveTrain ? 2 : 1)));
-                    int figures = 0;
-                    for (const DrawnAxis& axis : axes)
-                        EXPECT_EQ(FiguresOffTheirTicks(axis, delay, scale, figures),
-                                  std::vector<std::string>{});
-                    EXPECT_GT(figures, 0);
-                }
+        std::ranges::copy(PagePictures(), std::back_inserter(outputs));
+        ForEachTimeAxisPage(settings, [&](PageGroup group, int perPage) {
+            for (const Output& output : outputs) {
+                SCOPED_TRACE(testing::Message() << scale << " us from " << delay << ", group "
+                                                << static_cast<int>(group) << ", per page index "
+                                                << perPage << ", " << output.name);
+                const RecordedPage page = RecordFirstPage(doc, group, output);
+                const std::vector<DrawnAxis> axes = DrawnTimeAxes(page.calls);
+                // An axis over each column and, on the wave-train pages, one under it.
+                const int columns = std::min(page.sectionsPerPage, 6);
+                EXPECT_EQ(axes.size(),
+                          static_cast<size_t>(columns * (group == PageGroup::WaveTrain ? 2 : 1)));
+                int figures = 0;
+                for (const DrawnAxis& axis : axes)
+                    EXPECT_EQ(FiguresOffTheirTicks(axis, delay, scale, figures),
+                              std::vector<std::string>{});
+                EXPECT_GT(figures, 0);
             }
-        }
+        });
     }
 }
 

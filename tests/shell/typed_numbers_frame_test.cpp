@@ -15,7 +15,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -25,9 +24,9 @@
 
 #include "platform/messages.h"
 #include "print/print_out_form.h"
+#include "shell/analysis_output_click.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
-#include "shell/output_panes.h"
 #include "shell/window_input.h"
 #include "support_gui/input_method.h"
 #include "views/section_form.h"
@@ -84,13 +83,7 @@ protected:
         result = folder / "P3.CHP";
         EXPECT_TRUE(doc->OnSaveDocument(result.string())) << Messages();
         EXPECT_TRUE(frame->OpenFile(result.string())) << Messages();
-        frame->UpdateCommandStates();
-        QTest::mouseClick(
-            frame->NormalToolBar()->widgetForAction(frame->Action(cmd::kViewAnalysisOutput)),
-            Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
-        return *FindOutputForm(*frame);
+        return ClickIntoAnalysisOutput(*frame);
     }
 
     std::filesystem::path result;

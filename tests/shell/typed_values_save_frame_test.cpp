@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 #include <cmath>
 #include <deque>
 #include <filesystem>
@@ -25,6 +24,7 @@
 #include "platform/messages.h"
 #include "print/print_out_form.h"
 #include "print/print_view.h"
+#include "shell/analysis_output_click.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
@@ -92,13 +92,7 @@ protected:
     }
     CPrintOutForm& OpenInAnalysisOutput(const std::string& path) {
         EXPECT_TRUE(frame->OpenFile(path)) << Messages();
-        frame->UpdateCommandStates();
-        QTest::mouseClick(
-            frame->NormalToolBar()->widgetForAction(frame->Action(cmd::kViewAnalysisOutput)),
-            Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_EQ(frame->CurrentMode(), ViewMode::AnalysisOutput);
-        return *FindOutputForm(*frame);
+        return ClickIntoAnalysisOutput(*frame);
     }
     // Typed and left with Tab, as a user fills the form.
     void TypeAndTab(QLineEdit* field, const QString& text) {
