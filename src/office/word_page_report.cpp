@@ -96,18 +96,23 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     if (flags.fixedPictureSize) {
         picture.extentCx = kTemplatePictureCx;
         picture.extentCy = kTemplatePictureCy;
+        // A page drawn lower for a template's header and footer keeps the
+        // frame's width and its own proportions.
+        if (ReportBodyShortfall(flags.pageRoom) > 0 && picture.naturalCx > 0)
+            picture.extentCy =
+                std::max(1LL, kTemplatePictureCx * picture.naturalCy / picture.naturalCx);
     }
+    // Nor does it reach past the page's body (under a header and footer
+    // that leave less than the page it was drawn for): it is shown smaller.
     const docx::PageSetup& setup = report.document.lastSection;
-    const int body = setup.heightTwips - setup.marginTop - setup.marginBottom;
-    const int shortfall = ReportBodyShortfall(flags.pageRoom);
-    if (shortfall > 0 && body > 0) {
-        const auto [cx, cy] = docx::shownExtent(
-            picture, static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip);
-        const auto kept = [&](long long extent) {
-            return std::max(1LL, extent * body / (body + shortfall));
-        };
-        picture.extentCx = kept(cx);
-        picture.extentCy = kept(cy);
+    const long long body =
+        static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
+        docx::kEmuPerTwip;
+    const auto [cx, cy] = docx::shownExtent(
+        picture, static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip);
+    if (body > 0 && cy > body) {
+        picture.extentCx = std::max(1LL, cx * body / cy);
+        picture.extentCy = body;
     }
     // Each page is a line of the paragraph: a template's widow control
     // would carry the first page over to the next page with the second,

@@ -38,9 +38,11 @@ void SetReportMargins(docx::PageSetup& page, int leftMarginMm,
 // pages are laid out without.
 int ReportBodyShortfall(const docx::HeaderFooterRoom& room);
 
-// Picture form: one page picture appended at the end of the document; on a
-// page whose body is shorter than the report's own (under a template's
-// header and footer) it is shown that much smaller, in its proportions.
+// Picture form: one page picture appended at the end of the document, at
+// its own size (at most the text's width) or the template's frame size;
+// under a template's header and footer (`flags.pageRoom`) the page is drawn
+// lower and keeps the frame's width in its own proportions. A picture
+// taller than the page's body is shown smaller, in its proportions.
 void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags);
 // After the last page of a batch call: two empty paragraphs, unless the
 // pictures have the fixed size.

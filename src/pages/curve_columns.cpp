@@ -28,30 +28,30 @@ void WithPen(const PageSurface& surface, const QPen& pagePen, F draw) {
 
 }  // namespace
 
-int CurveBottomLine(const gdi::Rect& page, int s, int legendRoom) {
-    const int T = page.top, B = page.bottom, H = B - T;
+int CurveBottomLine(const gdi::Rect& page, int s, int legendRoom, int bandHeight) {
+    const int B = page.bottom, H = BandSpan(page, bandHeight);
     const float X = static_cast<float>((page.right - page.left) / 100);
-    const int line = B + (15 * (T - B)) / 100;
+    const int line = B - (15 * H) / 100;
     const int statisticsTop = Trunc(B - H / 10 + s * X);
     return s * (line - statisticsTop) >= legendRoom ? line : statisticsTop + s * legendRoom;
 }
 
 CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool classRoom,
-                              bool bottomDepth, int legendRoom) {
+                              bool bottomDepth, int legendRoom, int bandHeight) {
     n = std::max(1, n);
     const int L = page.left, T = page.top, R = page.right, B = page.bottom;
-    const int W = R - L, H = B - T;
+    const int W = R - L, H = BandSpan(page, bandHeight);
     const int U = std::abs(H) / 50;
     const float X = static_cast<float>(W / 100);
     const int m = classRoom ? 1 : 0;
     const double A = W * 18.0 / 20.0 - m * (W / 25);
     const double base = L + W / 18 + m * (W / 25);
     CurveColumn c;
-    c.line15 = CurveBottomLine(page, s, legendRoom);
+    c.line15 = CurveBottomLine(page, s, legendRoom, bandHeight);
     c.curve.left = Trunc(base + k * A / n + k * X);
     c.curve.right = Trunc(base + (k + 1) * A / n + k * X - 1.5 * X);
     c.curve.top = T + (2 * H) / 10;
-    c.curve.bottom = bottomDepth ? c.line15 + (3 * (T - B)) / 80 : c.line15;
+    c.curve.bottom = bottomDepth ? c.line15 - (3 * H) / 80 : c.line15;
     c.upperAxis = {c.curve.left, c.curve.top + s * U, c.curve.right, c.curve.top};
     c.lowerAxis = {c.curve.left, c.line15, c.curve.right, c.line15 - s * U};
     const int xs = Trunc(L + W / 18 + ((18 * W * k) / 20) / n + k * X);

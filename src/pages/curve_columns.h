@@ -34,15 +34,18 @@ struct CurveColumn {
 // The curve area's bottom line, the "15 % line": 15 % of the page's
 // height above its bottom, or higher where the lower value axis and the
 // legend row under it need `legendRoom` (page units; LegendRoom) above the
-// statistics table, which takes the lowest tenth.
-int CurveBottomLine(const gdi::Rect& page, int s, int legendRoom);
+// statistics table, which takes the lowest tenth. The height is the one
+// the page's bands are sized by (BandSpan with `bandHeight`).
+int CurveBottomLine(const gdi::Rect& page, int s, int legendRoom, int bandHeight = 0);
 
 // Column k of n on a plain curve page. `s` is +1 on a y-up page; with
 // `classRoom` the curve areas leave room for the class column at the left;
 // with `bottomDepth` the curve area ends 3.75 % of the height higher;
-// `legendRoom` as for CurveBottomLine (0: the 15 % line).
+// `legendRoom` as for CurveBottomLine (0: the 15 % line). The bands above
+// and below the curves take their shares of BandSpan(page, bandHeight), the
+// curves what is left.
 CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool classRoom,
-                              bool bottomDepth, int legendRoom = 0);
+                              bool bottomDepth, int legendRoom = 0, int bandHeight = 0);
 
 // The curve kinds 0 velocity, 1 amplitude, 2 PSD, 3 main frequency: true
 // when a shown slot holds it.

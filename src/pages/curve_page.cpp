@@ -29,7 +29,9 @@ QFont LegendFont(const PageSurface& surface, int kind) {
 // The room the lower axis' labels and the legend row take under the
 // curves; none on the Word picture, whose legend row has its own place.
 int PrintedLegendRoom(const PageSurface& surface, const CurvePageSpec& spec) {
-    return spec.wordLayout ? 0 : LegendRoom(surface, spec.page, LegendFont(surface, spec.kind));
+    return spec.wordLayout ? 0
+                           : LegendRoom(surface, BandPage(spec.page, spec.bandHeight),
+                                        LegendFont(surface, spec.kind));
 }
 
 int ClassFontHeight(int kind, int i) {
@@ -86,13 +88,9 @@ void DrawDepthAxisIn(const PageSurface& surface, CDrawAnaCurve& base, const Curv
     painter.restore();
 }
 
-// The height the Word picture's bands are sized by (B - T, or its full
-// height's span with the sign of B - T).
-int WordBandSpan(const CurvePageSpec& spec) {
-    const int span = spec.page.bottom - spec.page.top;
-    if (spec.wordBandHeight <= 0) return span;
-    return span < 0 ? -spec.wordBandHeight : spec.wordBandHeight;
-}
+// The height the page's bands are sized by (B - T, or its full height's
+// span with the sign of B - T).
+int BandSpanOf(const CurvePageSpec& spec) { return BandSpan(spec.page, spec.bandHeight); }
 
 // The column of the Word page picture: no statistics table and no
 // information block, the curve area from T + 2 U down to 5 % of the band
@@ -101,7 +99,7 @@ int WordBandSpan(const CurvePageSpec& spec) {
 CurveColumn WordColumn(CurveColumn c, const CurvePageSpec& spec, int s, bool bottomDepth) {
     const gdi::Rect& page = spec.page;
     const int T = page.top, B = page.bottom;
-    const int span = WordBandSpan(spec);  // B - T at the full height
+    const int span = BandSpanOf(spec);  // B - T at the full height
     const int U = std::abs(span) / 50;
     const float X = static_cast<float>((page.right - page.left) / 100);
     const int y5 = B - (5 * span) / 100;
@@ -130,7 +128,7 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         const int j = shown[k];
         CSamList& section = *sections[static_cast<size_t>(j)];
         CurveColumn c = LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(), classRoom,
-                                          bottomDepth, legendRoom);
+                                          bottomDepth, legendRoom, spec.bandHeight);
         if (spec.wordLayout)
             c = WordColumn(c, spec, surface.Sigma(), bottomDepth);
         else
@@ -160,7 +158,7 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         } else {
             const int frameTop =
                 spec.wordLayout
-                    ? Trunc(page.top - 1.5 * surface.Sigma() * (std::abs(WordBandSpan(spec)) / 50))
+                    ? Trunc(page.top - 1.5 * surface.Sigma() * (std::abs(BandSpanOf(spec)) / 50))
                     : c.curve.top;
             FrameWith(surface, pens.grid, {c.curve.left, frameTop, c.curve.right, c.line15});
             DrawBottomDepthFigure(surface, section, span, c.curve);
@@ -182,12 +180,20 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
     const gdi::Rect& page = spec.page;
     const int n = std::max(1, spec.sectionsPerPage);
     const int L = page.left, T = page.top, B = page.bottom;
-    const int W = page.right - L, H = B - T;
+    const int W = page.right - L;
+    // The bands hold texts of a fixed size: those over the curves (the
+    // information blocks) and under them (the lower axes' labels, the
+    // statistics tables, the legend row) take their shares of the height
+    // they are sized by. The Word picture draws no information blocks: the
+    // space over its curves keeps its share of the picture's own height.
+    const int H = BandSpanOf(spec);
     const int U = std::abs(H) / 50;
     const float X = static_cast<float>(W / 100);
     const int s = surface.Sigma();
-    const int bottomLine = CurveBottomLine(page, s, PrintedLegendRoom(surface, spec));
-    result.rays = {Trunc(L + W / 18 + ((18 * W) / 20) / n + X), T + (2 * H) / 10,
+    const int curveTop = T + (2 * (spec.wordLayout ? B - T : H)) / 10;
+    const int bottomLine =
+        CurveBottomLine(page, s, PrintedLegendRoom(surface, spec), spec.bandHeight);
+    result.rays = {Trunc(L + W / 18 + ((18 * W) / 20) / n + X), curveTop,
                    Trunc(L + W / 18 + ((36 * W) / 20) / n + X), bottomLine};
     for (int j = 0; j < 2; ++j) {
         CSamList* section = sections[static_cast<size_t>(j)];
@@ -207,7 +213,7 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
                          Qt::white);
         }
         CurveColumn col;
-        col.curve = {Trunc(L + W / 18 + ((18 * W * c) / 20) / n + c * X), T + (2 * H) / 10,
+        col.curve = {Trunc(L + W / 18 + ((18 * W * c) / 20) / n + c * X), curveTop,
                      Trunc(L + W / 18 + ((18 * W * (c + 1)) / 20) / n + c * X), bottomLine};
         col.line15 = col.curve.bottom;
         col.upperAxis = {col.curve.left, col.curve.top + s * U, col.curve.right, col.curve.top};
@@ -248,11 +254,11 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
     const PrintSettings& setup = doc.m_printSetup;
     const gdi::Rect& page = spec.page;
     const int L = page.left, T = page.top, B = page.bottom;
-    const int W = page.right - L, H = B - T;
+    const int W = page.right - L;
     QPainter& painter = surface.Painter();
     SelectFont(surface, ClassFontHeight(spec.kind, setup.sectionsPerPage));
-    // The Word picture's bands keep their full height's size.
-    const int span = spec.wordLayout ? WordBandSpan(spec) : H;
+    // The bands keep the size of the height they are sized by.
+    const int span = BandSpanOf(spec);
     const int line = spec.wordLayout || result.columns.empty()
                          ? B - ((spec.wordLayout ? 5 : 15) * span) / 100
                          : result.columns.front().line15;
@@ -262,7 +268,7 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
     const gdi::Rect rect =
         spec.wordLayout
             ? gdi::Rect{Trunc(L + X), Trunc(T - 1.5 * surface.Sigma() * U), L + W / 20, bottom}
-            : gdi::Rect{Trunc(L + X), T + (2 * H) / 10 + surface.Sigma() * U, L + W / 25 + W / 50,
+            : gdi::Rect{Trunc(L + X), T + (2 * span) / 10 + surface.Sigma() * U, L + W / 25 + W / 50,
                         bottom};
     DrawPileClassColumn(surface, base, pens.grid, sections, rect, U);
     painter.setFont(LegendFont(surface, spec.kind));

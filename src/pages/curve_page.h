@@ -25,11 +25,11 @@ struct CurvePageSpec {
     // the information and statistics texts, so the curves take the page
     // from 2 U below its top to 5 % above its bottom.
     bool wordLayout = false;
-    // The height (page units) whose fiftieths U are the Word picture's bands
-    // above and below the curves, which hold texts of a fixed size: a
-    // picture drawn lower than its page's full height (under a template's
-    // header and footer) keeps them and gives its curves less. 0: the page's.
-    int wordBandHeight = 0;
+    // The height (page units) the bands above and below the curves are
+    // sized by, which hold texts of a fixed size (BandSpan): a page drawn
+    // lower than its full height (under a template's header and footer)
+    // keeps them and gives its curves less. 0: the page's.
+    int bandHeight = 0;
     // Print mode 2's Word picture, under the statistics block of the page
     // table: its depth axis and curves keep the columns' font.
     bool highwayBlock = false;

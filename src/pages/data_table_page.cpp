@@ -257,6 +257,25 @@ DataTableLayout DataTableGeometry(const gdi::Rect& page, int headerBottom, int o
     return l;
 }
 
+int DataTableRowsOnLowerPage(const gdi::Rect& page, int bandHeight, int outputKind, int groups,
+                             int rows, int perPage, bool statistics, int printMode) {
+    groups = std::max(1, groups);
+    rows = std::max(1, rows);
+    const gdi::Rect full = BandPage(page, bandHeight);
+    const int headerBottom = page.top + BandSpan(page, bandHeight) / 10;
+    const auto rowHeight = [&](const gdi::Rect& on, int held, bool stats) {
+        return DataTableGeometry(on, headerBottom, outputKind, false, held, rows, perPage, stats,
+                                 printMode)
+            .rowHeight;
+    };
+    int held = groups;
+    for (const bool stats : {false, statistics}) {
+        const int wanted = rowHeight(full, groups, stats);
+        while (held > 1 && rowHeight(page, held, stats) < wanted) --held;
+    }
+    return held * rows;
+}
+
 std::vector<int> DataTableRuleLines(const DataTableLayout& layout, int sigma) {
     const int top = layout.table.top, h = layout.rowHeight;
     const auto down = [&](int units) { return top - sigma * units; };
@@ -352,8 +371,13 @@ void PrintDataTablePage(PageSurface& surface, const PageContext& context, int pa
     const std::vector<int> shown = PageSections(context.sections, q / perGroup, c);
     if (shown.empty()) return;
     const int kind = surface.OutputKind();
+    // A page lower than the settings' rows were chosen for holds fewer
+    // groups of them (DataTableRowsOnLowerPage).
+    const int groups = context.dataRowsPerPage > 0
+                           ? std::max(1, context.dataRowsPerPage / std::max(1, settings.groupRows))
+                           : settings.tableGroups;
     DataTableLayout layout =
-        DataTableGeometry(context.page, context.HeaderBottom(), kind, false, settings.tableGroups,
+        DataTableGeometry(context.page, context.HeaderBottom(), kind, false, groups,
                           settings.groupRows, c, stats, context.printMode);
     QPainter& painter = surface.Painter();
     painter.save();
@@ -361,8 +385,19 @@ void PrintDataTablePage(PageSurface& surface, const PageContext& context, int pa
     DrawGrid(surface, layout);
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
+    // On a page drawn lower than its full height the texts take the size
+    // the settings' rows give them on the full page: its fewer rows are as
+    // high, and a larger start would end no larger where the texts are
+    // fitted to their columns.
+    int textRow = layout.rowHeight;
+    if (context.bandHeight > 0)
+        textRow = std::min(textRow, DataTableGeometry(BandPage(context.page, context.bandHeight),
+                                                      context.HeaderBottom(), kind, false,
+                                                      settings.tableGroups, settings.groupRows, c,
+                                                      stats, context.printMode)
+                                        .rowHeight);
     const double factor = c >= 6 ? (kind == kWordPicture ? 0.5 : 0.6) : 0.7;
-    surface.SelectTimes(std::max(1, Trunc(layout.rowHeight * factor)));
+    surface.SelectTimes(std::max(1, Trunc(textRow * factor)));
     const DataTableLayout grid = layout;
     std::vector<PlacedCellText> texts;
     for (size_t k = 0; k < shown.size(); ++k) {

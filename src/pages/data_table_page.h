@@ -31,6 +31,14 @@ DataTableLayout DataTableGeometry(const gdi::Rect& page, int headerBottom, int o
                                   bool wordLayout, int groups, int rows, int perPage, bool stats,
                                   int printMode);
 
+// The data rows a data-table page `page` drawn lower than its full height
+// `bandHeight` (its head keeping the full page's size, BandSpan) holds:
+// whole groups of `rows`, as many of the `groups` as keep the rows as high
+// as on the full page (so that their texts keep their size), at least one;
+// on pages without the statistics head, and with it too when `statistics`.
+int DataTableRowsOnLowerPage(const gdi::Rect& page, int bandHeight, int outputKind, int groups,
+                             int rows, int perPage, bool statistics, int printMode);
+
 // The y of the horizontal rule lines of the grid, top to bottom (the table's
 // own top and bottom edges excluded).
 std::vector<int> DataTableRuleLines(const DataTableLayout& layout, int sigma);

@@ -110,16 +110,18 @@ std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, i
 
 namespace {
 
-// The page's edges and units: U a fiftieth of the height, X a hundredth of
-// the width, s +1 on a y-up page.
+// The page's edges and units: H the height its bands are sized by
+// (BandSpan), U a fiftieth of it, X a hundredth of the width, s +1 on a
+// y-up page.
 struct PageGrid {
     int L, T, B, W, H, U;
     float X;
     int s;
 };
 
-PageGrid GridOf(const PageSurface& surface, const gdi::Rect& page) {
-    const int W = page.right - page.left, H = page.bottom - page.top;
+PageGrid GridOf(const PageSurface& surface, const CurvePageSpec& spec) {
+    const gdi::Rect& page = spec.page;
+    const int W = page.right - page.left, H = BandSpan(page, spec.bandHeight);
     return {
         page.left,      page.top, page.bottom, W, H, std::abs(H) / 50, static_cast<float>(W / 100),
         surface.Sigma()};
@@ -135,7 +137,7 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
     QPainter& painter = surface.Painter();
     DrawHighwayBlockCaptions(surface, headerBox);
 
-    const auto [L, T, B, W, H, U, X, s] = GridOf(surface, spec.page);
+    const auto [L, T, B, W, H, U, X, s] = GridOf(surface, spec);
     const int n = std::max(1, spec.sectionsPerPage);
     const bool classRoom = doc.m_header.m_nStandard == 7 || doc.m_header.m_nStandard == 10;
     const int m = classRoom ? 1 : 0;
@@ -152,7 +154,7 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
         // With the bottom-depth figure the curves end 3.75 % of the height
         // higher, the frame keeps its place and the figure stands between.
         const int frameBottom = c.curve.bottom;
-        if (setup.bottomDepth != 0) c.curve.bottom += (3 * (T - B)) / 80;
+        if (setup.bottomDepth != 0) c.curve.bottom -= (3 * H) / 80;
         c.upperAxis = {c.curve.left, c.curve.top + s * U, c.curve.right, c.curve.top};
         c.lowerAxis = {c.curve.left, frameBottom, c.curve.right, Trunc(B + s * X + U * s)};
         c.defect = {c.curve.right, c.curve.top, Trunc(c.curve.right + 1.5 * X), c.curve.bottom};
@@ -193,7 +195,7 @@ void HighwayClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const C
                         CurvePageResult& result) {
     CVeltorDoc& doc = base.Doc();
     QPainter& painter = surface.Painter();
-    const auto [L, T, B, W, H, U, X, s] = GridOf(surface, spec.page);
+    const auto [L, T, B, W, H, U, X, s] = GridOf(surface, spec);
     const int i = doc.m_printSetup.sectionsPerPage;
     const int classFont = spec.kind == 2   ? (i >= 5   ? -110
                                               : i == 4 ? -150

@@ -34,6 +34,23 @@ inline constexpr gdi::Rect kReferencePage{0, 0, static_cast<int>(kReferencePageW
                                           -static_cast<int>(kReferencePageHeight)};
 inline constexpr int kReferenceHeadBottom = kReferencePage.bottom / 10;
 
+// The height (page units, signed as the page's bottom - top) that the bands
+// of a page holding texts (its head, captions, axes, information and
+// statistics blocks, legend) are sized by: `bandHeight` where given, else
+// the page's own. A page picture drawn lower than its full page (under a
+// template's header and footer) is given its full page's height: its texts
+// keep their room, and its curves, waves and rows take less.
+inline int BandSpan(const gdi::Rect& page, int bandHeight) {
+    const int span = page.bottom - page.top;
+    if (bandHeight <= 0) return span;
+    return span < 0 ? -bandHeight : bandHeight;
+}
+// The page from its top as high as its bands are sized for (BandSpan): what
+// lays out only bands from the top (a head) or sizes them by the height.
+inline gdi::Rect BandPage(const gdi::Rect& page, int bandHeight) {
+    return {page.left, page.top, page.right, page.top + BandSpan(page, bandHeight)};
+}
+
 // A text that does not fit its cell is drawn smaller in steps of a tenth,
 // down to about a quarter of its size.
 inline constexpr int kFitSteps = 13;

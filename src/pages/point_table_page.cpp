@@ -149,10 +149,10 @@ std::vector<int> PointTableRows(const CSamList& section, int depthPage, int deci
 }
 
 PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
-                                     int outputKind, int printMode) {
+                                     int outputKind, int printMode, int bandHeight) {
     const int sigma = outputKind == kPrinter ? 1 : -1;
     const int c = std::max(1, perPage);
-    const int W = page.right - page.left, H = page.bottom - page.top;
+    const int W = page.right - page.left, H = BandSpan(page, bandHeight);
     const float u = static_cast<float>(W / 100);
     const int h50 = std::abs(H) / 50;
     const int x0 = Trunc(page.left + (W * j * 18 / 20) / c + W / 18 + u * j);

@@ -16,7 +16,9 @@ std::vector<int> PointTableRows(const CSamList& section, int depthPage, int deci
 // first analysed one.
 int PointTableRowCount(const CSamList& section, int decimation);
 
-// The rectangles of column j of c on a print-layout point-table page.
+// The rectangles of column j of c on a print-layout point-table page; the
+// bands over and under the column take their shares of BandSpan(page,
+// bandHeight).
 struct PointColumnRects {
     gdi::Rect waves;       // the left 60 % (two fifths at six a page): the small waves
     gdi::Rect values;      // the rest: depth, time, velocity
@@ -25,7 +27,7 @@ struct PointColumnRects {
     int headerBottom = 0;  // y_h, the lower edge of the value heads
 };
 PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
-                                     int outputKind, int printMode);
+                                     int outputKind, int printMode, int bandHeight = 0);
 
 // The three texts of a row: depth below the shallowest analysed point, travel
 // time and velocity; "0.00", "0.0", "0.000" for a point without wave or

@@ -25,7 +25,7 @@ inline ColumnPage ColumnPageOf(const PageContext& context, int page, int pagesPe
 
 // For column j of the shown sections: the rectangles `geometry` gives for
 // its place (the page, the head's bottom of `place`, the sections per page,
-// j, the output kind, the print mode), its box outlined on white in a thin black
+// j, the output kind, the print mode, the height its bands are sized by), its box outlined on white in a thin black
 // pen, then `draw(j, index, section, rects)`; the painter's state is restored
 // after each column.
 template <class Geometry, class Draw>
@@ -36,8 +36,9 @@ void ForEachSectionColumn(PageSurface& surface, const PageContext& context,
     for (size_t j = 0; j < shown.size(); ++j) {
         const int index = shown[j];
         const CSamList& section = *context.sections[static_cast<size_t>(index)];
-        const auto rects = geometry(context.page, place.headBottom, context.sectionsPerPage,
-                                    static_cast<int>(j), surface.OutputKind(), context.printMode);
+        const auto rects =
+            geometry(context.page, place.headBottom, context.sectionsPerPage, static_cast<int>(j),
+                     surface.OutputKind(), context.printMode, context.bandHeight);
         painter.save();
         painter.setPen(gdi::SolidPen(Qt::black, 1));
         surface.Outline(rects.box, true);

@@ -179,10 +179,10 @@ int WaveBoxOffset(int outputKind, const gdi::Rect& page) {
 }
 
 WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
-                                   int outputKind, int printMode) {
+                                   int outputKind, int printMode, int bandHeight) {
     const int sigma = outputKind == kPrinter ? 1 : -1;
     const int c = std::max(1, perPage);
-    const int W = page.right - page.left, H = page.bottom - page.top;
+    const int W = page.right - page.left, H = BandSpan(page, bandHeight);
     const float u = static_cast<float>(W / 100);
     const int h50 = std::abs(H) / 50;
     WaveColumnRects r;
@@ -329,7 +329,7 @@ void DrawColumnCaption(PageSurface& surface, const PageContext& context, const B
 
 gdi::Rect TraceColumn(const PageContext& context, const WaveColumnRects& r, int s) {
     gdi::Rect column = r.column;
-    const int room = std::abs(context.page.bottom - context.page.top) * 3 / 80;
+    const int room = std::abs(BandSpan(context.page, context.bandHeight)) * 3 / 80;
     if (context.doc.m_printSetup.bottomDepth && s * (column.bottom - r.box.bottom) < room)
         column.bottom = r.box.bottom + s * room;
     return column;

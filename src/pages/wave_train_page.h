@@ -32,7 +32,12 @@ struct PageContext {
     int wavePagesPerSection = 1;   // depth pages of one section group
     int pointPagesPerSection = 1;  // point-table pages of one section group
     int dataPagesPerSection = 1;   // data-table pages of one section group
-    int dataRowsPerPage = 0;       // of a Word data-table page; 0: groups × rows
+    // The data rows of a data-table page of a Word report under a template's
+    // header and footer (whole groups on a page picture); 0: groups × rows.
+    int dataRowsPerPage = 0;
+    // The height the page's bands holding texts are sized by (BandSpan);
+    // 0: the page's own.
+    int bandHeight = 0;
     int printMode = 0;
     std::array<bool, kSectionCount> uniformDelay{};
     QPen wavePen;
@@ -41,7 +46,7 @@ struct PageContext {
     float pointSpacing = 0.0f;   // nominal point spacing of the pile, m
 
     // The y at which the body begins below the page head.
-    int HeaderBottom() const { return page.top + (page.bottom - page.top) / 10; }
+    int HeaderBottom() const { return page.top + BandSpan(page, bandHeight) / 10; }
 };
 
 // Where the columns of a wave or table page sit. The printed page puts them
@@ -63,7 +68,9 @@ bool HasPageData(const CSamList* section);
 // group*c .. group*c + c - 1, stopping at the first ordinal without one.
 std::vector<int> PageSections(const SectionArray& sections, int group, int perPage);
 
-// The rectangles of column j (0-based) of c on a print-layout wave page.
+// The rectangles of column j (0-based) of c on a print-layout wave page;
+// the bands over and under the column (caption, time axes) take their
+// shares of BandSpan(page, bandHeight).
 struct WaveColumnRects {
     gdi::Rect column;  // handed to the column drawer and the depth axis
     gdi::Rect box;     // outlined wave box
@@ -71,7 +78,7 @@ struct WaveColumnRects {
     gdi::Rect bottomStrip;
 };
 WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
-                                   int outputKind, int printMode);
+                                   int outputKind, int printMode, int bandHeight = 0);
 // 160 units above the column top on the printer, 90 and 15 below it (toward
 // the top in y-down pictures) in pictures for a Word report and in files.
 // On a printed page lower or narrower than A4 the 160 shrink with the

@@ -97,12 +97,14 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
         head.values = pages::CustomHeadValues(pile, doc.m_headCaptions, doc.m_headValues,
                                               doc.m_printSetup.instrumentModel);
         head.layout = doc.m_headLayout;
-        const pages::CustomHeadProblems problems =
-            pages::DrawCustomHead(surface, outputKind, m_rcPage, head, texts, map, m_rcHeader);
+        const pages::CustomHeadProblems problems = pages::DrawCustomHead(
+            surface, outputKind, pages::BandPage(m_rcPage, m_nPictureBandHeight), head, texts,
+            map, m_rcHeader);
         if (problems.countsDiffer) doc.Port().showMessage(msg::kHeadCountsDiffer);
         if (problems.badRow) doc.Port().showMessage(msg::kHeadRowCountBad);
     } else {
-        m_rcHeader = pages::DrawPageHeader(surface, m_nPrintMode, outputKind, m_rcPage, extra,
+        m_rcHeader = pages::DrawPageHeader(surface, m_nPrintMode, outputKind,
+                                           pages::BandPage(m_rcPage, m_nPictureBandHeight), extra,
                                            texts, map, badNumbering);
     }
     const QFont headerFont = painter.font();
@@ -139,6 +141,7 @@ void CPrintView::PrintCurvePage(QPainter& painter, int outputKind, int page) {
     spec.obliquePair = IsObliquePair(doc, sections);
     spec.map = TubeMapOf(doc, m_nPileType);
     spec.sectionName = m_strSectionCaption;
+    spec.bandHeight = m_nPictureBandHeight;
     const pages::CurvePageResult result =
         m_nPrintMode == 2 ? pages::DrawCurvePageHighway(surface, *this, pens, spec, m_rcHeader)
                           : pages::DrawCurvePage(surface, *this, pens, spec);
@@ -162,7 +165,7 @@ void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageSurface& s
         painter.restore();
     }
     const int L = m_rcPage.left, T = m_rcPage.top, B = m_rcPage.bottom;
-    const int W = m_rcPage.right - L, H = B - T;
+    const int W = m_rcPage.right - L, H = pages::BandSpan(m_rcPage, m_nPictureBandHeight);
     const float X = static_cast<float>(W / 100);
     const int s = surface.Sigma();
     const int perPage = doc.m_printSetup.sectionsPerPage;

@@ -275,6 +275,11 @@ public:
     // head prepared as for any output; empty when no pile is open or the
     // head preparation refused (after its message).
     std::unique_ptr<office::WordReport> ExportWordReport();
+    // Paginates the open pile for the Word reports, the editable form or
+    // the picture form (m_rcPage, m_pages, m_nTotalPages), under the
+    // template's header and footer (m_nWordHeaderRoom, m_nWordFooterRoom)
+    // for the height they leave; false with no pile open.
+    bool PaginateForWord(bool editable);
     std::unique_ptr<office::WordReport> WriteWordPictureReport(bool batch);
     std::unique_ptr<office::WordReport> WriteWordEditableReport(bool batch);
     // "岚汐交通格式": the open pile's pages appended to `report` in print
@@ -335,6 +340,10 @@ public:
     // settings' groups × rows).
     int m_nWordPictureShortfall = 0;
     int m_nWordDataRows = 0;
+    // The height the bands of the picture form's pages are sized by, when
+    // the pages are drawn lower than their full height (BandSpan); 0: the
+    // page's own.
+    int m_nPictureBandHeight = 0;
 
     gdi::Rect m_rcPage{0, 0, 11220, -16000};
     gdi::TwipsMapper m_mapper{1440, 1440};  // twips page onto the target

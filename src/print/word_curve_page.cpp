@@ -38,6 +38,17 @@ std::string SignatureLine() {
     return "试验：" + std::string(46, ' ') + "复核：" + std::string(15, ' ');
 }
 
+// The height of page `page`'s picture on a page of the report's own: one
+// drawn lower (under a template's header and footer) keeps the bands above
+// and below its curves, which hold texts of a fixed size, at that height's
+// fiftieths.
+int FullPictureHeight(const PageCounts& counts, const PrintSettings& setup, int page,
+                      const gdi::Rect& drawn) {
+    gdi::Rect full = drawn;
+    SetWordPageHeight(counts, setup, page, full);
+    return full.bottom - full.top;
+}
+
 int InfoRows(const PrintSettings& setup, bool ct) {
     if (ct) return setup.psdMaximum ? 3 : 2;
     return 2 + (setup.psdMaximum ? 1 : 0) + (setup.systemDelay ? 1 : 0);
@@ -136,9 +147,7 @@ void CPrintView::WordCurvePage(QPainter& painter, int page) {
         spec.sectionName = m_strSectionCaption;
         spec.wordLayout = true;
         spec.highwayBlock = m_nPrintMode == 2;
-        gdi::Rect full = m_rcPage;
-        SetWordPageHeight(m_pages, setup, m_nPageIndex, full);
-        spec.wordBandHeight = full.bottom - full.top;
+        spec.bandHeight = FullPictureHeight(m_pages, setup, m_nPageIndex, m_rcPage);
         const pages::CurvePens pens{m_penVelocity, m_penAmplitude, m_penPsd, m_penGrid};
         const pages::CurvePageResult result = pages::DrawCurvePage(surface, *this, pens, spec);
         if (oblique) FillMarkedAreas(painter, doc, surface.Device(result.rays));
@@ -190,10 +199,11 @@ void CPrintView::WordCtPicture(QPainter& painter, const std::vector<CtPair>& pai
                                int n) {
     const SectionArray sections = WorkingSections(Doc());
     const int L = m_rcPage.left, T = m_rcPage.top, B = m_rcPage.bottom;
-    const int W = m_rcPage.right - L, H = B - T;
-    const int U = std::abs(H) / 50;
+    const int W = m_rcPage.right - L;
+    const PrintSettings& setup = Doc().m_printSetup;
+    const int U = std::abs(FullPictureHeight(m_pages, setup, m_nPageIndex, m_rcPage)) / 50;
     const float X = static_cast<float>(W / 100);
-    const int perPage = Doc().m_printSetup.sectionsPerPage;
+    const int perPage = setup.sectionsPerPage;
     painter.setFont(gdi::Font(m_font.family(), perPage >= 5 ? 45 : perPage == 4 ? 70 : 90));
     painter.setPen(m_penGrid);
     for (int k = 0; k < n; ++k) {

@@ -16,7 +16,9 @@
 #include "office/word_body_rows.h"
 #include "office/word_data_table.h"
 #include "office/word_page_report.h"
+#include "pages/data_table_page.h"
 #include "pages/page_headers.h"
+#include "pages/page_surface.h"
 #include "platform/docx_package.h"
 #include "platform/file_error.h"
 #include "platform/message_format.h"
@@ -80,6 +82,7 @@ struct ReportViewState {
         view.m_bWordLayout = word;
         view.m_nWordPictureShortfall = 0;
         view.m_nWordDataRows = 0;
+        view.m_nPictureBandHeight = 0;
         view.Doc().m_nPreviewMark = 0;
         view.viewport()->update();
     }
@@ -102,21 +105,40 @@ office::WordReportFlags FlagsOf(const CPrintView& view) {
             {view.m_nWordHeaderRoom, view.m_nWordFooterRoom}};
 }
 
-// Under a template's header and footer the pages keep the sizes of their
-// texts and the proportions of their pictures: the page pictures are drawn
-// as much lower as the page's body is, shown across the page table's width
-// (or their own, when narrower); a data-table page holds fewer rows.
-void LayOutUnderHeaderAndFooter(CPrintView& view) {
+// The width (twips) a page picture is shown at on a page of the report:
+// a whole page at the template's frame width, when the flags fix it; else
+// across the page's text (or its own width, when narrower).
+double ShownPictureTwips(const CPrintView& view, const office::WordReportFlags& flags,
+                         bool wholePage) {
+    if (wholePage && flags.fixedPictureSize)
+        return static_cast<double>(office::kTemplatePictureCx) / docx::kEmuPerTwip;
+    docx::PageSetup page;
+    office::SetReportMargins(page, view.Doc().m_printSetup.marginLeft, flags.pageRoom);
+    return std::min(PagePictureInches(view.Doc()) * kTwipsPerInch,
+                    static_cast<double>(page.textWidth()));
+}
+
+// The pixels the page pictures are drawn lower by under a template's header
+// and footer: the height they take from the page's body, as the pictures
+// are shown.
+int PictureShortfall(const CPrintView& view, const office::WordReportFlags& flags,
+                     bool wholePage) {
+    const int shortfall = office::ReportBodyShortfall(flags.pageRoom);
+    if (shortfall <= 0) return 0;
+    const int across = PagePictureSize(kReportPage).width();
+    return static_cast<int>(std::ceil(shortfall * across / ShownPictureTwips(view, flags, wholePage)));
+}
+
+// Under a template's header and footer the editable pages keep the sizes of
+// their texts and the proportions of their pictures: the page pictures are
+// drawn as much lower as the page's body is; a data-table page holds fewer
+// rows.
+void LayOutEditableUnderHeaderAndFooter(CPrintView& view) {
     const office::WordReportFlags flags = FlagsOf(view);
     const int shortfall = office::ReportBodyShortfall(flags.pageRoom);
     if (shortfall <= 0) return;
     const PrintSettings& settings = view.Doc().m_printSetup;
-    docx::PageSetup page;
-    office::SetReportMargins(page, settings.marginLeft, flags.pageRoom);
-    const double shownTwips = std::min(PagePictureInches(view.Doc()) * kTwipsPerInch,
-                                       static_cast<double>(page.textWidth()));
-    const int across = PagePictureSize(kReportPage).width();
-    view.m_nWordPictureShortfall = static_cast<int>(std::ceil(shortfall * across / shownTwips));
+    view.m_nWordPictureShortfall = PictureShortfall(view, flags, false);
     office::WordDataPage shape;
     shape.groups = std::max(1, settings.tableGroups);
     shape.rowsPerGroup = std::max(1, settings.groupRows);
@@ -127,17 +149,26 @@ void LayOutUnderHeaderAndFooter(CPrintView& view) {
     view.CalcPages(1);
 }
 
-// Paginates the open pile for the Word reports; false with no pile open.
-// The pages of the picture form are whole pictures, shown smaller instead.
-bool PaginateForWord(CPrintView& view, bool editable) {
-    CVeltorDoc& doc = view.Doc();
-    if (doc.m_nCurSection == -1) return false;
-    view.m_rcPage = kReportPage;
+// The picture form's pages are printed pages laid out for the height left
+// between the header and footer, shown as wide as without them: the bands
+// holding their texts keep the full page's size (m_nPictureBandHeight), the
+// curves, waves and rows take less, and a data-table page holds fewer
+// groups of rows. Three fifths of the height is the least: below it the
+// bands would leave the curves too little room for their depth labels
+// (AppendPicturePage shows such a page smaller).
+void LayOutPicturesUnderHeaderAndFooter(CPrintView& view) {
+    const int lower = PictureShortfall(view, FlagsOf(view), true);
+    if (lower <= 0) return;
+    const PrintSettings& settings = view.Doc().m_printSetup;
+    gdi::Rect page = kReportPage;
+    page.bottom -= std::min(lower, (page.bottom - page.top) * 2 / 5);
+    view.m_rcPage = page;
+    view.m_nPictureBandHeight = kReportPage.bottom - kReportPage.top;
+    view.m_nWordDataRows = pages::DataTableRowsOnLowerPage(
+        page, view.m_nPictureBandHeight, pages::kWordPicture, settings.tableGroups,
+        settings.groupRows, view.m_pages.sectionsPerPage, settings.statisticsHead != 0,
+        view.Doc().m_nPrintMode);
     view.CalcPages(1);
-    if (editable) LayOutUnderHeaderAndFooter(view);
-    view.m_pages.greyPages = view.m_pages.wavePages;
-    view.m_nTotalPages = TotalPages(view.m_pages, doc.m_printSetup);
-    return true;
 }
 
 bool ColourPage(const CPrintView& view, int page) {
@@ -151,6 +182,23 @@ docx::PictureFormat PageFormatOf(const CVeltorDoc& doc) {
 }
 
 }  // namespace
+
+bool CPrintView::PaginateForWord(bool editable) {
+    CVeltorDoc& doc = Doc();
+    if (doc.m_nCurSection == -1) return false;
+    m_rcPage = kReportPage;
+    m_nWordPictureShortfall = 0;
+    m_nWordDataRows = 0;
+    m_nPictureBandHeight = 0;
+    CalcPages(1);
+    if (editable)
+        LayOutEditableUnderHeaderAndFooter(*this);
+    else
+        LayOutPicturesUnderHeaderAndFooter(*this);
+    m_pages.greyPages = m_pages.wavePages;
+    m_nTotalPages = TotalPages(m_pages, doc.m_printSetup);
+    return true;
+}
 
 void CPrintView::OnReportToWord() {
     CVeltorDoc& doc = Doc();
@@ -182,7 +230,7 @@ std::unique_ptr<office::WordReport> CPrintView::ExportWordReport() {
 
 std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batch) {
     const ReportViewState restore(*this);
-    if (!PaginateForWord(*this, false)) return nullptr;
+    if (!PaginateForWord(false)) return nullptr;
     auto report = std::make_unique<office::WordReport>();
     const office::WordReportFlags flags = FlagsOf(*this);
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft,
@@ -215,7 +263,7 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
 // A batch call builds the same document; only its caller differs.
 std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*batch*/) {
     const ReportViewState restore(*this);
-    if (!PaginateForWord(*this, true)) return nullptr;
+    if (!PaginateForWord(true)) return nullptr;
     auto report = std::make_unique<office::WordReport>();
     const office::WordReportFlags flags = FlagsOf(*this);
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft,
@@ -298,7 +346,7 @@ void CPrintView::WriteTransportFormatReport(office::WordReport& report) {
     doc.m_nPrintMode = office::kTransportPrintMode;
     m_nPrintMode = office::kTransportPrintMode;
     const ReportViewState restore(*this);
-    if (!PaginateForWord(*this, true)) return;
+    if (!PaginateForWord(true)) return;
     office::BeginTransportPile(report);
     const std::optional<docx::PictureRef> tubeMap = AddHeadTubeMap(*this, report.document);
     m_pWordDocument = &report.document;

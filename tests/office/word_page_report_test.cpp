@@ -184,9 +184,10 @@ TEST(WordPageReport, MarginsFromThePrintSettings) {
     EXPECT_EQ(page.marginLeft, 2084);
 }
 
-// Under a template's header and footer the margins hold them, and a page
-// picture of either size is shown as much smaller, in its proportions, as
-// the page's body is lower.
+// Under a template's header and footer the margins hold them. A page
+// picture, drawn lower for them, is shown as wide as the full page's, at
+// its own or the template's frame width, in its proportions; one taller
+// than the page's body is shown as high as the body.
 TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
     const struct {
         docx::HeaderFooterRoom room;
@@ -204,25 +205,32 @@ TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
         EXPECT_EQ(page.marginTop, c.top);
         EXPECT_EQ(page.marginBottom, c.bottom);
         EXPECT_EQ(page.marginLeft, 2084);
-        EXPECT_EQ(office::ReportBodyShortfall(c.room), c.top + c.bottom - 1440 - 20);
+        const int shortfall = office::ReportBodyShortfall(c.room);
+        EXPECT_EQ(shortfall, c.top + c.bottom - 1440 - 20);
 
         for (const bool fixed : {false, true}) {
-            // The picture's height (EMU) on a page of the report under `room`.
-            const auto shown = [&](const docx::HeaderFooterRoom& room) {
+            SCOPED_TRACE(fixed ? "frame size" : "own size");
+            // The extent (EMU) of a page picture `height` pixels high on a
+            // page of the report under `room`.
+            const auto shown = [&](const docx::HeaderFooterRoom& room, int height) {
                 office::WordReport report;
                 office::SetReportMargins(report.document.lastSection, 20, room);
-                office::AppendPicturePage(report, pagePicture(401, 701), {fixed, false, room});
+                office::AppendPicturePage(report, pagePicture(401, height), {fixed, false, room});
                 const auto& line = std::get<docx::Paragraph>(report.document.body.front());
                 const docx::PictureRef& picture = std::get<docx::Run>(line.content.front()).picture;
-                const auto [cx, cy] = docx::shownExtent(
+                return docx::shownExtent(
                     picture, static_cast<long long>(report.document.lastSection.textWidth()) *
                                  docx::kEmuPerTwip);
-                EXPECT_NEAR(static_cast<double>(cx) / cy, 401.0 / 701.0, 0.002);
-                return static_cast<double>(cy);
             };
-            const int own = 16838 - 1440 - 20;
-            const int body = own - office::ReportBodyShortfall(c.room);
-            EXPECT_NEAR(shown(c.room), shown({}) * body / own, 2.0);
+            const auto [fullCx, fullCy] = shown({}, 701);
+            const auto [cx, cy] = shown(c.room, shortfall > 0 ? 501 : 701);
+            EXPECT_EQ(cx, fullCx);
+            EXPECT_NEAR(static_cast<double>(cx) / cy, shortfall > 0 ? 401.0 / 501 : 401.0 / 701,
+                        0.002);
+            if (fixed && shortfall == 0) continue;  // the frame's size, whatever the pixels
+            const auto [tallCx, tallCy] = shown(c.room, 4000);
+            EXPECT_EQ(tallCy, static_cast<long long>(16838 - c.top - c.bottom) * docx::kEmuPerTwip);
+            EXPECT_NEAR(static_cast<double>(tallCx) / tallCy, 401.0 / 4000, 0.002);
         }
     }
 }

@@ -12,8 +12,9 @@
 // pages, three lines under them) the pages of a pile of six sections, at
 // six and at three sections a page, are as legible as the shipped
 // template's: python-docx reads no text set smaller than there and every
-// picture shown in its own proportions, and every page LibreOffice prints
-// shows the whole letterhead and something of its own.
+// picture shown in its own proportions at the shipped report's scale (the
+// picture form's whole pages too), and every page LibreOffice prints shows
+// the whole letterhead and something of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,8 +104,11 @@ std::vector<std::string> ownLines(const std::string& page) {
 }
 
 // No text of the report set smaller than the same text from the shipped
-// template (the pasted pages' texts too, when `editable`), and every
-// picture shown in its own proportions.
+// template (the pasted pages' texts too, when `editable`), every picture
+// shown in its own proportions, and none at a smaller scale than the
+// shipped report's pictures as wide (pixels, or a metafile's frame): the
+// texts drawn in the page pictures, whole pages in the picture form, keep
+// their size as shown (their pixels times the scale).
 void expectAsLegibleAsShipped(const fs::path& report, const testdocx::Legibility& shipped,
                               bool editable) {
     const testdocx::Legibility read = testdocx::readLegibility(report);
@@ -123,6 +127,16 @@ void expectAsLegibleAsShipped(const fs::path& report, const testdocx::Legibility
         EXPECT_GT(compared, 50);
     }
     EXPECT_EQ(smaller.str(), "");
+    const auto scale = [](const testdocx::Legibility::Picture& picture) {
+        return static_cast<double>(picture.cx) / picture.width;
+    };
+    std::map<int, double> shippedScale;  // the smallest of each width
+    for (const testdocx::Legibility::Picture& picture : shipped.pictures)
+        if (picture.width > 0) {
+            const auto [entry, added] = shippedScale.emplace(picture.width, scale(picture));
+            entry->second = std::min(entry->second, scale(picture));
+        }
+    int scaled = 0;
     for (const testdocx::Legibility::Picture& picture : read.pictures) {
         SCOPED_TRACE(testing::Message() << picture.cx << " x " << picture.cy << " EMU, "
                                         << picture.width << " x " << picture.height << " pixels");
@@ -130,7 +144,15 @@ void expectAsLegibleAsShipped(const fs::path& report, const testdocx::Legibility
         EXPECT_NEAR(static_cast<double>(picture.cx) / picture.cy,
                     static_cast<double>(picture.width) / picture.height,
                     0.005 * picture.width / picture.height);
+        const auto there = shippedScale.find(picture.width);
+        if (there == shippedScale.end()) continue;
+        ++scaled;
+        // The first picture under the report's section heading is shrunk
+        // to the room left under it, in both reports by the same height: a
+        // little more of a lower picture.
+        EXPECT_GE(scale(picture), there->second * 0.98) << "shown smaller than shipped";
     }
+    EXPECT_GT(scaled, 0);
 }
 
 TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {

@@ -1,0 +1,182 @@
+// The report pages drawn lower for a template's header and footer: the
+// picture form's whole pages keep every text in the font it has on the full
+// page (their bands keep the full page's size, the curves, waves and rows
+// take less, a data-table page holds fewer groups of rows), and the
+// editable form's curve pictures keep the bands above and below their
+// curves, pixel for pixel, on the plain, the oblique-pair and the CT page.
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+#include <map>
+#include <memory>
+
+#include "office/word_report.h"
+#include "platform/docx_document.h"
+#include "print/page_picture.h"
+#include "print/print_view.h"
+#include "print_piles.h"
+#include "support/recording_port.h"
+#include "support_gui/recording_paint_device.h"
+
+namespace {
+
+enum class LowerPile { ThreeTube, ObliquePair, Ct };
+
+// A pile open in a document of its own.
+struct LowerPagesPile {
+    explicit LowerPagesPile(LowerPile kind) {
+        switch (kind) {
+            case LowerPile::ThreeTube:
+                pile = printpiles::LoadThreeTube(doc);
+                break;
+            case LowerPile::ObliquePair:
+                pile = printpiles::LoadObliquePair(doc);
+                break;
+            case LowerPile::Ct:
+                pile = printpiles::LoadCtPile(doc);
+                doc.m_header.m_nCtDisplayMode = 1;  // the tube pairs' projections
+                break;
+        }
+        doc.SetPort(port);
+    }
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+};
+
+// The smallest font (pixels) each text of each page group is drawn in on
+// the picture form's pages, as the view paginates them under the header
+// and footer room set on it.
+using GroupTextSizes = std::map<std::pair<PageGroup, QString>, int>;
+GroupTextSizes PictureFormTextSizes(CPrintView& view) {
+    GroupTextSizes sizes;
+    EXPECT_TRUE(view.PaginateForWord(false));
+    for (int page = 0; page < view.m_nTotalPages; ++page) {
+        const PageGroup group = LocatePage(view.m_pages, view.Doc().m_printSetup, page).group;
+        const QSize size = PagePictureSize(view.m_rcPage);
+        RecordingPaintDevice device(size.width(), size.height());
+        view.RenderPrintPage(device, page, 1);
+        for (const RecordedCall& call : device.calls) {
+            if (call.kind != RecordedCall::Kind::Text) continue;
+            const int pixels = QFontInfo(call.font).pixelSize();
+            const auto [entry, added] = sizes.emplace(std::pair{group, call.text}, pixels);
+            entry->second = std::min(entry->second, pixels);
+        }
+    }
+    return sizes;
+}
+
+TEST(LowerReportPages, PictureFormPagesKeepTheirTextSizes) {
+    struct Case {
+        LowerPile pile;
+        int printMode;
+        int sectionsPerPage;  // the settings' index: 5 sets six
+    };
+    for (const Case& c : {Case{LowerPile::ThreeTube, 0, 3}, Case{LowerPile::ThreeTube, 2, 5},
+                          Case{LowerPile::ObliquePair, 3, 3}, Case{LowerPile::Ct, 4, 4}}) {
+        SCOPED_TRACE(testing::Message() << "pile " << static_cast<int>(c.pile) << ", mode "
+                                        << c.printMode << ", per page " << c.sectionsPerPage);
+        LowerPagesPile open(c.pile);
+        open.doc.m_nPrintMode = c.printMode;
+        PrintSettings& settings = open.doc.m_printSetup;
+        settings.printCurves = settings.printWaveTrain = settings.printGreyScale = 1;
+        settings.printDataTable = settings.printPointTable = 1;
+        settings.sectionsPerPage = c.sectionsPerPage;
+        settings.statisticsHead = settings.defectColumn = settings.bottomDepth = 1;
+        settings.tubeMap = 1;
+        CPrintView view(open.doc);
+        const GroupTextSizes full = PictureFormTextSizes(view);
+        const int fullPages = view.m_nTotalPages;
+        ASSERT_EQ(view.m_rcPage.bottom - view.m_rcPage.top, 7000);
+
+        // A letterhead, and a header and footer that leave less than three
+        // fifths of the page: no page is drawn lower than that.
+        for (const auto& [header, footer] : {std::pair{2600, 1500}, std::pair{9000, 3000}}) {
+            SCOPED_TRACE(testing::Message() << header << " / " << footer << " twips");
+            view.m_nWordHeaderRoom = header;
+            view.m_nWordFooterRoom = footer;
+            const GroupTextSizes lower = PictureFormTextSizes(view);
+            const int height = view.m_rcPage.bottom - view.m_rcPage.top;
+            EXPECT_LT(height, 7000 * 3 / 4);
+            EXPECT_GE(height, 7000 * 3 / 5);
+            EXPECT_GT(view.m_nTotalPages, fullPages) << "the data tables take more pages";
+            int compared = 0;
+            for (const auto& [text, pixels] : lower) {
+                const auto there = full.find(text);
+                if (there == full.end()) continue;
+                ++compared;
+                EXPECT_GE(pixels, there->second)
+                    << "\"" << text.second.toStdString() << "\" of group "
+                    << static_cast<int>(text.first);
+            }
+            EXPECT_GT(compared, 200);
+        }
+    }
+}
+
+QImage LowerPagesDecoded(const std::string& png) {
+    return QImage::fromData(reinterpret_cast<const uchar*>(png.data()),
+                            static_cast<int>(png.size()), "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The editable form's curve picture drawn lower under a header and footer
+// keeps, pixel for pixel, what stands in the bands above and below its
+// curves: the plain page its upper and lower axes and legend row (the top
+// 2 U, the bottom 5 % of the full height), the oblique pair its lower axes,
+// statistics tables and legend row (the bottom 15 %), the CT page the band
+// over its plots (U and the plots' axis band).
+TEST(LowerReportPages, CurvePicturesKeepTheBandsAboveAndBelowTheirCurves) {
+    struct Case {
+        LowerPile pile;
+        int topFiftieths;   // the rows kept at the top: fiftieths of the full height
+        int bottomPercent;  // and at the bottom: hundredths of it
+    };
+    for (const Case& c : {Case{LowerPile::ThreeTube, 2, 5}, Case{LowerPile::ObliquePair, 0, 15},
+                          Case{LowerPile::Ct, 1, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.pile));
+        LowerPagesPile open(c.pile);
+        PrintSettings& settings = open.doc.m_printSetup;
+        settings.printCurves = 1;
+        settings.printWaveTrain = settings.printGreyScale = 0;
+        settings.printDataTable = settings.printPointTable = 0;
+        settings.sectionsPerPage = 3;
+        settings.tubeMap = 0;
+        settings.pictureFormat = 0;  // raster pages, read back pixel by pixel
+        CPrintView view(open.doc);
+        const auto firstPicture = [&](int header, int footer) {
+            view.m_nWordHeaderRoom = header;
+            view.m_nWordFooterRoom = footer;
+            const auto report = view.WriteWordEditableReport(false);
+            EXPECT_TRUE(report && !report->document.media.empty());
+            return report && !report->document.media.empty()
+                       ? LowerPagesDecoded(docx::mediaBytes(report->document.media.front()))
+                       : QImage();
+        };
+        const QImage full = firstPicture(0, 0);
+        const QImage lower = firstPicture(1700, 900);
+        ASSERT_EQ(full.height(), 3905);
+        ASSERT_EQ(lower.width(), full.width());
+        ASSERT_LT(lower.height(), full.height() * 3 / 4);
+
+        const int height = full.height() - 10;  // the picture's page, inside its border
+        const int top = c.topFiftieths * (height / 50) +
+                        (c.pile == LowerPile::Ct ? view.m_nAxisSize : 0);
+        const int bottom = c.bottomPercent * height / 100;
+        const auto sameRows = [&](int fullFrom, int lowerFrom, int rows) {
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < full.width(); ++x)
+                    if (full.pixel(x, fullFrom + y) != lower.pixel(x, lowerFrom + y))
+                        return testing::AssertionFailure()
+                               << "row " << y << " of " << rows << " differs at x " << x;
+            return testing::AssertionSuccess();
+        };
+        EXPECT_TRUE(sameRows(0, 0, top)) << "the band above the curves";
+        // The rows under the curves' bottom line, with the picture's border.
+        EXPECT_TRUE(sameRows(full.height() - bottom + 1, lower.height() - bottom + 1, bottom - 1))
+            << "the band below the curves";
+    }
+}
+
+}  // namespace
