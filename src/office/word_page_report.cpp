@@ -108,8 +108,8 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     const long long body =
         static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
         docx::kEmuPerTwip;
-    const auto [cx, cy] = docx::shownExtent(
-        picture, static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip);
+    const auto [cx, cy] =
+        docx::shownExtent(picture, static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip);
     if (body > 0 && cy > body) {
         picture.extentCx = std::max(1LL, cx * body / cy);
         picture.extentCy = body;

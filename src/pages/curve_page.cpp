@@ -268,8 +268,8 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
     const gdi::Rect rect =
         spec.wordLayout
             ? gdi::Rect{Trunc(L + X), Trunc(T - 1.5 * surface.Sigma() * U), L + W / 20, bottom}
-            : gdi::Rect{Trunc(L + X), T + (2 * span) / 10 + surface.Sigma() * U, L + W / 25 + W / 50,
-                        bottom};
+            : gdi::Rect{Trunc(L + X), T + (2 * span) / 10 + surface.Sigma() * U,
+                        L + W / 25 + W / 50, bottom};
     DrawPileClassColumn(surface, base, pens.grid, sections, rect, U);
     painter.setFont(LegendFont(surface, spec.kind));
     // The Word picture's legend row starts at 98 % of the height; the

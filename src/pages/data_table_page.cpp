@@ -390,12 +390,12 @@ void PrintDataTablePage(PageSurface& surface, const PageContext& context, int pa
     // high, and a larger start would end no larger where the texts are
     // fitted to their columns.
     int textRow = layout.rowHeight;
-    if (context.bandHeight > 0)
-        textRow = std::min(textRow, DataTableGeometry(BandPage(context.page, context.bandHeight),
-                                                      context.HeaderBottom(), kind, false,
-                                                      settings.tableGroups, settings.groupRows, c,
-                                                      stats, context.printMode)
-                                        .rowHeight);
+    if (context.bandHeight > 0) {
+        const DataTableLayout full = DataTableGeometry(
+            BandPage(context.page, context.bandHeight), context.HeaderBottom(), kind, false,
+            settings.tableGroups, settings.groupRows, c, stats, context.printMode);
+        textRow = std::min(textRow, full.rowHeight);
+    }
     const double factor = c >= 6 ? (kind == kWordPicture ? 0.5 : 0.6) : 0.7;
     surface.SelectTimes(std::max(1, Trunc(textRow * factor)));
     const DataTableLayout grid = layout;

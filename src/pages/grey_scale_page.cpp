@@ -86,9 +86,8 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
                          const std::vector<int>& shown, int depthPage) {
     const gdi::Rect& P = context.page;
     const int c = context.sectionsPerPage;
-    const WaveColumnRects wave =
-        WaveColumnGeometry(P, context.HeaderBottom(), c, 0, kPrinter, context.printMode,
-                           context.bandHeight);
+    const WaveColumnRects wave = WaveColumnGeometry(P, context.HeaderBottom(), c, 0, kPrinter,
+                                                    context.printMode, context.bandHeight);
     const gdi::Rect area = GreyImageArea(P, TraceColumn(context, wave, 1));
     const gdi::Rect pixels = GreyImagePixels(area, area);
     if (pixels.Width() <= 0 || pixels.Height() <= 0 || pixels.Width() > kMaxBitmapSide ||

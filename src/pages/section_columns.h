@@ -25,9 +25,9 @@ inline ColumnPage ColumnPageOf(const PageContext& context, int page, int pagesPe
 
 // For column j of the shown sections: the rectangles `geometry` gives for
 // its place (the page, the head's bottom of `place`, the sections per page,
-// j, the output kind, the print mode, the height its bands are sized by), its box outlined on white in a thin black
-// pen, then `draw(j, index, section, rects)`; the painter's state is restored
-// after each column.
+// j, the output kind, the print mode, the height its bands are sized by),
+// its box outlined on white in a thin black pen, then `draw(j, index,
+// section, rects)`; the painter's state is restored after each column.
 template <class Geometry, class Draw>
 void ForEachSectionColumn(PageSurface& surface, const PageContext& context,
                           const std::vector<int>& shown, const BodyPlace& place, Geometry geometry,

@@ -98,8 +98,8 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
                                               doc.m_printSetup.instrumentModel);
         head.layout = doc.m_headLayout;
         const pages::CustomHeadProblems problems = pages::DrawCustomHead(
-            surface, outputKind, pages::BandPage(m_rcPage, m_nPictureBandHeight), head, texts,
-            map, m_rcHeader);
+            surface, outputKind, pages::BandPage(m_rcPage, m_nPictureBandHeight), head, texts, map,
+            m_rcHeader);
         if (problems.countsDiffer) doc.Port().showMessage(msg::kHeadCountsDiffer);
         if (problems.badRow) doc.Port().showMessage(msg::kHeadRowCountBad);
     } else {

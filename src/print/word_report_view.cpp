@@ -121,12 +121,12 @@ double ShownPictureTwips(const CPrintView& view, const office::WordReportFlags& 
 // The pixels the page pictures are drawn lower by under a template's header
 // and footer: the height they take from the page's body, as the pictures
 // are shown.
-int PictureShortfall(const CPrintView& view, const office::WordReportFlags& flags,
-                     bool wholePage) {
+int PictureShortfall(const CPrintView& view, const office::WordReportFlags& flags, bool wholePage) {
     const int shortfall = office::ReportBodyShortfall(flags.pageRoom);
     if (shortfall <= 0) return 0;
     const int across = PagePictureSize(kReportPage).width();
-    return static_cast<int>(std::ceil(shortfall * across / ShownPictureTwips(view, flags, wholePage)));
+    return static_cast<int>(
+        std::ceil(shortfall * across / ShownPictureTwips(view, flags, wholePage)));
 }
 
 // Under a template's header and footer the editable pages keep the sizes of

@@ -106,9 +106,8 @@ TEST(LowerReportPages, PictureFormPagesKeepTheirTextSizes) {
                 const auto there = full.find(text);
                 if (there == full.end()) continue;
                 ++compared;
-                EXPECT_GE(pixels, there->second)
-                    << "\"" << text.second.toStdString() << "\" of group "
-                    << static_cast<int>(text.first);
+                EXPECT_GE(pixels, there->second) << "\"" << text.second.toStdString()
+                                                 << "\" of group " << static_cast<int>(text.first);
             }
             EXPECT_GT(compared, 200);
         }
@@ -161,8 +160,8 @@ TEST(LowerReportPages, CurvePicturesKeepTheBandsAboveAndBelowTheirCurves) {
         ASSERT_LT(lower.height(), full.height() * 3 / 4);
 
         const int height = full.height() - 10;  // the picture's page, inside its border
-        const int top = c.topFiftieths * (height / 50) +
-                        (c.pile == LowerPile::Ct ? view.m_nAxisSize : 0);
+        const int top =
+            c.topFiftieths * (height / 50) + (c.pile == LowerPile::Ct ? view.m_nAxisSize : 0);
         const int bottom = c.bottomPercent * height / 100;
         const auto sameRows = [&](int fullFrom, int lowerFrom, int rows) {
             for (int y = 0; y < rows; ++y)
