@@ -347,15 +347,17 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
                                                       std::string(msg::kPointsWaveCompleted));
 
     // A text cut short ends inside a row, or before the rows of a section
-    // its section table lists, or before the rows naming the waves at the
-    // end of its wave file (a container's binary part runs into its trailer).
+    // its section table lists, or (its table running to its end) before
+    // the rows naming the waves at the end of its wave file (a container's
+    // binary part runs into its trailer).
     const TableEnd end = rayTableEnd(text, siBase, stride, row);
     bool rowsMissing = false;
     if (end.ranToEnd || end.blanked)
         for (int i = 0; i < kFirstOtherSection; ++i)
             if ((m_nListedSections >> i & 1u) && sections[static_cast<size_t>(i)]->GetCount() == 0)
                 rowsMissing = true;
-    if (extensionKind(m_strPath) != ExtensionKind::Chp && companion.size() >= wavesNamedEnd + waveBytes)
+    if (end.ranToEnd && extensionKind(m_strPath) != ExtensionKind::Chp &&
+        companion.size() >= wavesNamedEnd + waveBytes)
         rowsMissing = true;
     if (end.cut || rowsMissing)
         m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kFileEndsEarly));

@@ -41,9 +41,12 @@ bool warnsEndsEarly(const ReadWarnings& warnings) {
     });
 }
 
+// Points read with a wave.
 int pointsOf(testpile::LoadedPile& read) {
     int points = 0;
-    for (const CSamList& section : read.sections) points += section.GetCount();
+    for (const CSamList& section : read.sections)
+        points += static_cast<int>(std::ranges::count_if(
+            section.m_nodes, [](const auto& node) { return node->HasWave(); }));
     return points;
 }
 

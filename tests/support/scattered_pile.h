@@ -24,7 +24,9 @@ inline std::unique_ptr<BuiltPile> ScatteredPile(int shortened = 0) {
     spec.velocityScatter = 0.1f;
     auto pile = BuildPile(spec);
     pile->header.m_fPileLength = 2.2f;
-    pile->sections[2].m_nodes.resize(static_cast<size_t>(kScatteredPoints - shortened));
+    CSamList& last = pile->sections[2];
+    last.m_nodes.resize(static_cast<size_t>(kScatteredPoints - shortened));
+    last.m_nLastPoint = last.GetCount() - 1;
     for (int i = 0; i < kScatteredSections; ++i) pile->sections[i].BuildPointCurves();
     return pile;
 }
