@@ -388,6 +388,7 @@ private:
             // The file ended inside the record's fields (a cut wave is counted apart).
             if (!waveCut && reader.fileEndsWithin(record.length - record.used)) m_endsEarly = true;
             if (!rows[waveRow]) continue;
+            ++m_recordsRead;
             if (!validSlot(point.slot)) {
                 ++m_badSlot;
                 continue;
@@ -405,28 +406,28 @@ private:
 
     // The section table lists the sections the file holds data of, and
     // their points follow in the table's (ascending) order: a listed section
-    // without a point record after the last section holding some lost them
-    // with the end of the file. A result file lists only sections it holds
-    // points of.
+    // without a point record after the last section holding some, where the
+    // points part gives its longest section points (P), lost them with the
+    // end of the file. A result file lists only sections it holds points of.
     void checkListedSections() {
         const bool result = extensionKind(m_path) == ExtensionKind::Chp;
         const int lastWithRecords = m_lastRecord ? m_lastRecord->slot : -1;
         for (int slot = 0; slot < kSectionCount; ++slot) {
             const CSamList& section = *m_sections[static_cast<size_t>(slot)];
             if (section.m_bShown && m_recordsOf[static_cast<size_t>(slot)] == 0 &&
-                (result || slot > lastWithRecords))
+                (result || (slot > lastWithRecords && m_pointsPerSection > 0)))
                 m_endsEarly = true;
         }
     }
 
     // Writers store a PSD of 0 with the last point a section's records hold
     // (the PSD joins a point to the next one with a wave): a file whose last
-    // record carries another, in a section shorter than the part's P (the
-    // points of its longest section), ended before the points after it.
+    // record carries another, and which holds fewer records than P for each
+    // section it holds points of, ended before the points after it.
     void checkLastSection() {
         if (!m_lastRecord || m_lastRecord->psd == 0.0f) return;
-        if (m_recordsOf[static_cast<size_t>(m_lastRecord->slot)] < m_pointsPerSection)
-            m_endsEarly = true;
+        const auto sections = std::ranges::count_if(m_recordsOf, [](long long n) { return n > 0; });
+        if (m_recordsRead < m_pointsPerSection * sections) m_endsEarly = true;
     }
 
     // A record cut off by the end of the file inside its wave, every field
@@ -535,7 +536,9 @@ private:
     ReadWarnings* m_warnings;
     long long m_outOfOrder = 0, m_badSlot = 0, m_completed = 0, m_withoutWave = 0;
     bool m_endsEarly = false;  // the file ends inside a part or record it lists
-    // Point records read of each slot, the part's P, and the file's last record.
+    // Point records read (of a valid slot or not) and of each slot, the
+    // part's P, and the file's last record of a valid slot.
+    long long m_recordsRead = 0;
     std::array<long long, kSectionCount> m_recordsOf{};
     long long m_pointsPerSection = 0;
     struct LastRecord {
