@@ -115,9 +115,9 @@ struct BinaryFile {
     // Where the point records begin, each one 2 n + 58 bytes.
     size_t firstRecord() const {
         std::int32_t points = 0;
-        std::memcpy(&points,
-                    bytes.data() + binary_layout::kOffsetTableStart + 4 * binary_layout::kPointsPart,
-                    4);
+        std::memcpy(
+            &points,
+            bytes.data() + binary_layout::kOffsetTableStart + 4 * binary_layout::kPointsPart, 4);
         return static_cast<size_t>(points) + binary_layout::kPointsHeadSize;
     }
 };
