@@ -5,8 +5,8 @@
 // stands for the whole file takes the file. Only what the file itself
 // shows counts: a section that starts lower or stops higher than the
 // others (a tube cut low at the pile head, a blocked tube) is a shape
-// measurements have, and a file cut exactly where a point record ends
-// leaves no trace to tell it by.
+// measurements have; a file cut exactly where a point record ends is told
+// by its reader from what the file lists (sections, points, waves).
 #include <array>
 
 #include "files/crs_hl_file.h"

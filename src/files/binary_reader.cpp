@@ -17,8 +17,9 @@
 // record can be cut, so points cost no more memory than the file holds); a
 // record that reads nothing ends the part; a section of more points than
 // any depth grid holds refuses the file. Points dropped or completed are
-// counted for the caller, and a file that ends inside a part or a record
-// (cut short) is told as such.
+// counted for the caller, and a file that ends inside a part or a record,
+// or where a record ends but before what the file lists (cut short), is
+// told as such.
 #include <algorithm>
 #include <bit>
 #include <bitset>
@@ -193,6 +194,7 @@ public:
         if (partPresent(6)) readStatistics();
         if (m_offsets[kPointsPart] != -1) readPoints();
         checkListedSections();
+        checkLastSection();
         repairSecondPicks();
         swapChzSlots();
         reportPoints();
@@ -357,6 +359,7 @@ private:
         RecordTableHead head;
         readFields(reader, pointsHead(), head);
         const long long perSection = std::max<std::int32_t>(head.count, 0);
+        m_pointsPerSection = perSection;
         const long long maxRecords = perSection * m_recordCount;
         const long long samples = m_header.m_nSamples;
         // The wave is followed by distance, amplitude flag, frequency and PSD.
@@ -385,6 +388,7 @@ private:
             // The file ended inside the record's fields (a cut wave is counted apart).
             if (!waveCut && reader.fileEndsWithin(record.length - record.used)) m_endsEarly = true;
             if (!rows[waveRow]) continue;
+            ++m_recordsRead;
             if (!validSlot(point.slot)) {
                 ++m_badSlot;
                 continue;
@@ -394,17 +398,36 @@ private:
             if (!rows[waveRow + 2]) point.ampFromWave = 1;
             if (!rows[waveRow + 3]) point.mainFrequency = 0.0f;
             if (!rows[waveRow + 4]) point.psd = 0.0f;
+            ++m_recordsOf[static_cast<size_t>(point.slot)];
+            m_lastRecord = {point.slot, point.psd};
             addPoint(section, point, r, perSection, lastDepth[point.slot], wave);
         }
     }
 
-    // A result file lists the sections it holds points of, in the order of
-    // its points: a listed section without a point lost them with the end of
-    // the file.
+    // The section table lists the sections the file holds data of, and
+    // their points follow in the table's (ascending) order: a listed section
+    // without a point record after the last section holding some, where the
+    // points part gives its longest section points (P), lost them with the
+    // end of the file. A result file lists only sections it holds points of.
     void checkListedSections() {
-        if (extensionKind(m_path) != ExtensionKind::Chp) return;
-        for (const CSamList* section : m_sections)
-            if (section->m_bShown && section->GetCount() == 0) m_endsEarly = true;
+        const bool result = extensionKind(m_path) == ExtensionKind::Chp;
+        const int lastWithRecords = m_lastRecord ? m_lastRecord->slot : -1;
+        for (int slot = 0; slot < kSectionCount; ++slot) {
+            const CSamList& section = *m_sections[static_cast<size_t>(slot)];
+            if (section.m_bShown && m_recordsOf[static_cast<size_t>(slot)] == 0 &&
+                (result || (slot > lastWithRecords && m_pointsPerSection > 0)))
+                m_endsEarly = true;
+        }
+    }
+
+    // Writers store a PSD of 0 with the last point a section's records hold
+    // (the PSD joins a point to the next one with a wave): a file whose last
+    // record carries another, and which holds fewer records than P for each
+    // section it holds points of, ended before the points after it.
+    void checkLastSection() {
+        if (!m_lastRecord || m_lastRecord->psd == 0.0f) return;
+        const auto sections = std::ranges::count_if(m_recordsOf, [](long long n) { return n > 0; });
+        if (m_recordsRead < m_pointsPerSection * sections) m_endsEarly = true;
     }
 
     // A record cut off by the end of the file inside its wave, every field
@@ -513,6 +536,16 @@ private:
     ReadWarnings* m_warnings;
     long long m_outOfOrder = 0, m_badSlot = 0, m_completed = 0, m_withoutWave = 0;
     bool m_endsEarly = false;  // the file ends inside a part or record it lists
+    // Point records read (of a valid slot or not) and of each slot, the
+    // part's P, and the file's last record of a valid slot.
+    long long m_recordsRead = 0;
+    std::array<long long, kSectionCount> m_recordsOf{};
+    long long m_pointsPerSection = 0;
+    struct LastRecord {
+        int slot;
+        float psd;
+    };
+    std::optional<LastRecord> m_lastRecord;
     std::array<std::int32_t, kMaxOffsetEntries> m_offsets{};
     int m_recordCount = kSectionCount;  // K: records of parts 4, 6 and points per P
 };

@@ -270,6 +270,7 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
     // Rows that name the same wave share its samples.
     std::unordered_map<long long, WaveBuffer> waves;
     long long completed = 0;
+    size_t wavesNamedEnd = 0;  // one past the furthest wave a row names
     long long previousSeekPosition = 0;
     long long row = 0;
     for (;; ++row) {
@@ -310,6 +311,7 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         const long long offset = static_cast<long long>(m_nWaveBase) + seek - 1;
         if (offset < 0)
             throw FileError(rowWithoutWaveText(text, cellPosition(si, row), row, m_strPath));
+        wavesNamedEnd = std::max(wavesNamedEnd, static_cast<size_t>(offset) + waveBytes);
         auto [known, added] = waves.try_emplace(offset);
         if (added) {
             const size_t start = std::min(static_cast<size_t>(offset), companion.size());
@@ -344,14 +346,19 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
                                                       std::to_string(completed) +
                                                       std::string(msg::kPointsWaveCompleted));
 
-    // A text cut short ends inside a row, or (a result text, whose rows run
-    // section by section) before the rows of a section it lists.
+    // A text cut short ends inside a row, or before the rows of a section
+    // its section table lists, or (its table running to its end) before
+    // the rows naming the waves at the end of its wave file (a container's
+    // binary part runs into its trailer).
     const TableEnd end = rayTableEnd(text, siBase, stride, row);
     bool rowsMissing = false;
-    if ((end.ranToEnd || end.blanked) && isResultTextPath(m_strPath))
+    if (end.ranToEnd || end.blanked)
         for (int i = 0; i < kFirstOtherSection; ++i)
             if ((m_nListedSections >> i & 1u) && sections[static_cast<size_t>(i)]->GetCount() == 0)
                 rowsMissing = true;
+    if (end.ranToEnd && extensionKind(m_strPath) != ExtensionKind::Chp &&
+        companion.size() >= wavesNamedEnd + waveBytes)
+        rowsMissing = true;
     if (end.cut || rowsMissing)
         m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kFileEndsEarly));
     if (end.blanked) m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kRowsBlanked));

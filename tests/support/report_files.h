@@ -15,6 +15,7 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "files/keyword_rays.h"
 #include "model/helpers.h"
 #include "platform/messages.h"
 #include "support/file_bytes.h"
@@ -89,16 +90,16 @@ inline void WriteReportResult(const std::filesystem::path& path, const char* pil
 // Result files of pile "P9" that opening takes only with a warning, the
 // reader having read them in part or had to pass over a header value: the
 // binary result (*.CHP, as the program saves it) cut to 1 % and to 50 % of
-// its length, a result text cut at 30 % (its waves whole), and a result
-// text whose header is garbled (a value run on into the lines after it);
+// its length, a result text cut at 30 % and one cut where its last ray
+// row begins (their waves whole), and a result text whose header is
+// garbled (a value run on into the lines after it);
 // and files whose bytes were damaged where no reader sees it: the binary
 // result with its last 10 % zero bytes, with its last section's point
 // records zeroed (its length whole), and with them zeroed from the seventh
 // sample of each wave on (the fields before the wave, picks among them,
 // kept); the result text with its last 10 % zero bytes, and with the last
 // 10 % of its wave file zero bytes. Their paths, in the order the reports
-// take them. (A file cut exactly where a point record ends is not among
-// them: nothing in it tells it from a whole file.)
+// take them.
 inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::path& folder) {
     PileSpec spec;
     spec.tubeCount = 3;
@@ -137,6 +138,7 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
     std::memcpy(&pointsPart, bytes.data() + 88, 4);
     const size_t lastSection = static_cast<size_t>(pointsPart) + 8 + 2 * kPerSection * kRecord;
     EXPECT_EQ(bytes.size(), lastSection + kPerSection * kRecord);
+    const size_t lastRow = text.find(kResultRayHeader) + 3 * kPerSection * kRayRowStride;
     std::string zeroedLast = bytes;
     std::fill(zeroedLast.begin() + static_cast<long>(lastSection), zeroedLast.end(), '\0');
     // Each record: 45 bytes of fields, the wave, the other 13 bytes.
@@ -155,6 +157,7 @@ inline std::vector<std::string> WritePartlyReadResults(const std::filesystem::pa
     const std::vector<Damaged> files = {
         {"P9-cut1.CHP", bytes.substr(0, bytes.size() / 100), {}},
         {"P9-cut30.CHS", text.substr(0, text.size() * 3 / 10), waves},
+        {"P9-cut-row.CHS", text.substr(0, lastRow), waves},
         {"P9-cut50.CHP", bytes.substr(0, bytes.size() / 2), {}},
         {"P9-near-zero.CHP", nearZero, {}},
         {"P9-garbled.CHS", garbled, waves},

@@ -16,7 +16,9 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "files/keyword_rays.h"
 #include "platform/messages.h"
+#include "support/file_bytes.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "support/report_files.h"
@@ -116,15 +118,21 @@ TEST_F(UploadLoaderTest, RefusedFilesAreSkippedWithTheirMessage) {
 }
 
 // The rule of the reports: a file opening reads only in part (cut short,
-// its last wave completed with the zero line, zero bytes over its records
-// or its waves) is left out with what opening warns of; one whose points run below its
-// pile length goes, trimmed as opening trims it: as its twin measured only
-// to that length.
+// inside a record or where one ends, its last wave completed with the zero
+// line, zero bytes over its records or its waves) is left out with what
+// opening warns of; one whose points run below its pile length goes,
+// trimmed as opening trims it: as its twin measured only to that length.
 TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) {
     const uploadkit::RuleFiles rule = uploadkit::WriteRuleFiles(folder, files[0], kSerial);
+    // P2.CHT without its last ray row (of fifteen), its waves whole.
+    const std::string text = testfiles::readBytes(files[1]);
+    const std::string cutAtRow = At("C2.CHT");
+    testfiles::writeBytes(cutAtRow, text.substr(0, text.find(kRawRayHeader) + 15 * kRayRowStride));
+    std::filesystem::copy_file(At("P2.CHD"), At("C2.CHD"));
     const std::string zeroed(msg::kPointsZeroed);
     const std::pair<std::string, std::string> leftOut[] = {
         {rule.cutShort, std::string(msg::kFileEndsEarly)},
+        {cutAtRow, std::string(msg::kFileEndsEarly)},
         {rule.zeroFilled, "文件中有1" + std::string(msg::kPointsWaveCompleted)},
         {rule.zeroTail, "文件中有1" + zeroed},
         {rule.zeroedLast, std::string(msg::kFileEndsEarly) + "\n文件中有5" + zeroed},
