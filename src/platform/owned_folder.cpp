@@ -367,7 +367,8 @@ TemporaryReservation::~TemporaryReservation() {
 
 void TemporaryReservation::confirm(std::uint64_t inode) {
     if (m_link.empty()) return;
-    // Not rename(): a test holds a save at its first rename of a file.
+    // One step, so that the listing names the temporary unmade or made,
+    // never neither; renameat, as rename() is where saves place their files.
     const fs::path made = linkOfTemporary(m_temporary, inode, m_listing);
     if (::renameat(AT_FDCWD, m_link.c_str(), AT_FDCWD, made.c_str()) == 0) m_link.clear();
 }
