@@ -136,7 +136,8 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
     // whose own name would reach outside a folder marks a crafted archive.
     std::vector<std::string> names;
     for (std::string& member : zip.MemberNamesAs({textName, wavesName})) {
-        if (ReachesOutsideFolder(member)) throw FileError(msg::kZipMemberHasPath);
+        if (ReachesOutsideFolder(member))
+            throw FileError(FormatMessage(msg::kZipMemberHasPath, {archivePath, member}));
         if (!IsFolderEntry(member)) names.push_back(std::move(member));
     }
     checkPairIsPacked(names, members, textName, wavesName);

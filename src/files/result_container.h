@@ -21,12 +21,12 @@ class OwnedFolder;
 // is removed with the object. The pair's names match with A-Z in either
 // case; folder entries hold no file and are passed over. A member name
 // that would reach outside a folder refuses the whole archive
-// (msg::kZipMemberHasPath); an archive that cannot be read throws its
-// FileError; one that does not hold the pair, or holds more files than
-// the pair with PackedMembers::ExactlyTwo, throws a text naming what is
-// missing and what the archive holds; a temporary folder that takes no
-// folder or file (missing, read-only, full) throws msg::kZipUnpackFailed
-// with the folder and why.
+// (msg::kZipMemberHasPath, naming the archive and the member); an archive
+// that cannot be read throws its FileError; one that does not hold the
+// pair, or holds more files than the pair with PackedMembers::ExactlyTwo,
+// throws a text naming what is missing and what the archive holds; a
+// temporary folder that takes no folder or file (missing, read-only, full)
+// throws msg::kZipUnpackFailed with the folder and why.
 class UnpackedResult {
 public:
     UnpackedResult(const std::string& archivePath, PackedMembers members);

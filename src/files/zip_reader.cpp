@@ -1,6 +1,8 @@
 #include "files/zip_reader.h"
 
 #include <minizip/unzip.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include "platform/file_error.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "platform/read_failure.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -21,11 +24,14 @@ std::uint64_t inflatedBound(std::uint64_t packed) {
     return std::max(byRatio, kZipRatioFreeBytes);
 }
 
-// Throws the text of the bound that `inflated` bytes of a member of `packed`
-// bytes pass.
-void checkBounds(std::uint64_t inflated, std::uint64_t packed) {
-    if (inflated > kMaxZipMemberBytes) throw FileError(msg::kZipMemberTooLarge);
-    if (inflated > inflatedBound(packed)) throw FileError(msg::kZipRatioTooHigh);
+// Throws the text of the bound that `inflated` bytes of the member `member`
+// of `packed` bytes pass, naming it and the archive.
+void checkBounds(std::uint64_t inflated, std::uint64_t packed, const std::string& archive,
+                 std::string_view member) {
+    if (inflated > kMaxZipMemberBytes)
+        throw FileError(FormatMessage(msg::kZipMemberTooLarge, {archive, member}));
+    if (inflated > inflatedBound(packed))
+        throw FileError(FormatMessage(msg::kZipRatioTooHigh, {archive, member}));
 }
 
 // Inflates the member `member` of the archive at `archive`, on which the
@@ -38,15 +44,17 @@ void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink,
     const auto damaged = [&](std::string_view reason) {
         return FileError(FormatMessage(msg::kZipMemberDamaged, {archive, member, reason}));
     };
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
+    if (const int opened = unzOpenCurrentFile(zip); opened != UNZ_OK) {
+        if (opened == UNZ_BADZIPFILE) throw damaged(msg::kZipDamagedHeader);
         throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
+    }
     std::uint64_t inflated = 0;
     char chunk[65536];
     int got = 0;
     try {
         while ((got = unzReadCurrentFile(zip, chunk, sizeof chunk)) > 0) {
             inflated += static_cast<std::uint64_t>(got);
-            checkBounds(inflated, sizes.packed);
+            checkBounds(inflated, sizes.packed, archive, member);
             sink(chunk, static_cast<size_t>(got));
         }
     } catch (...) {
@@ -113,20 +121,94 @@ bool currentMember(unzFile zip, unz_file_info64& info, std::string& stored) {
     return true;
 }
 
+// The end record closes every zip archive: a signature, fixed fields up to
+// the comment's length, then the comment itself to the end of the file.
+constexpr std::string_view kEndRecordSignature = "PK\x05\x06";
+constexpr std::string_view kLocalHeaderSignature = "PK\x03\x04";
+constexpr size_t kEndRecordBytes = 22;
+constexpr size_t kMaxCommentBytes = 65535;
+
+// Up to `size` bytes of the file open as `fd` from `offset`; false with
+// errno set when they cannot be read.
+bool readAt(int fd, std::uint64_t offset, size_t size, std::string& bytes) {
+    bytes.assign(size, '\0');
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got =
+            ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
+    return true;
+}
+
+// Whether `tail`, the last bytes of a file, holds an end record reaching
+// exactly to the file's end (its comment's length is the rest).
+bool holdsEndRecord(std::string_view tail) {
+    for (size_t at = tail.rfind(kEndRecordSignature); at != std::string_view::npos;
+         at = at == 0 ? std::string_view::npos : tail.rfind(kEndRecordSignature, at - 1)) {
+        if (tail.size() - at < kEndRecordBytes) continue;
+        const auto comment = static_cast<size_t>(static_cast<unsigned char>(tail[at + 20]) |
+                                                 static_cast<unsigned char>(tail[at + 21]) << 8);
+        if (at + kEndRecordBytes + comment == tail.size()) return true;
+    }
+    return false;
+}
+
+// Why the zip reader could not read the file at `path` as an archive,
+// naming it: it cannot be read, holds no archive, or ends before its end
+// record is whole (cut short by an interrupted copy or download); else
+// `damage`, what the reader found wrong beyond the end record.
+std::string failureText(const std::string& path, std::string_view damage) {
+    int error = 0;
+    const int fd = platform::OpenRegularFile(path, error);
+    const auto unreadable = [&path](int why) {
+        return FormatMessage(msg::kZipUnreadable, {path, platform::ReadErrorReason(why)});
+    };
+    if (fd < 0) return unreadable(error);
+    struct stat info {};
+    std::string head, tail;
+    const std::uint64_t size =
+        ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const size_t tailBytes =
+        static_cast<size_t>(std::min<std::uint64_t>(size, kEndRecordBytes + kMaxCommentBytes));
+    const bool read = readAt(fd, 0, kLocalHeaderSignature.size(), head) &&
+                      readAt(fd, size - tailBytes, tailBytes, tail);
+    error = errno;
+    ::close(fd);
+    if (!read) return unreadable(error);
+    const auto damaged = [&path](std::string_view reason) {
+        return FormatMessage(msg::kZipArchiveDamaged, {path, reason});
+    };
+    if (holdsEndRecord(tail)) return damaged(damage);
+    if (head == kLocalHeaderSignature) return damaged(msg::kZipCutShort);
+    return FormatMessage(msg::kZipNotAnArchive, {path});
+}
+
 }  // namespace
 
 ZipArchive::ZipArchive(const std::string& path) : m_path(path) {
     m_handle = unzOpen64(path.c_str());
-    if (!m_handle) throw FileError(msg::kZipOpenFailed);
+    if (!m_handle) throw FileError(failureText(path, msg::kZipEndRecordDamaged));
     unzFile zip = static_cast<unzFile>(m_handle);
-    for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {
+    const auto damaged = [&] {
+        unzClose(zip);
+        m_handle = nullptr;
+        return FileError(failureText(path, msg::kZipDirectoryDamaged));
+    };
+    // Exactly the members the end record counts: one that cannot be read
+    // is damage, not the end of the list.
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) throw damaged();
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
         unz_file_info64 info{};
         std::string stored;
-        if (!currentMember(zip, info, stored)) {
-            unzClose(zip);
-            m_handle = nullptr;
-            throw FileError(msg::kZipOpenFailed);
-        }
+        if ((i == 0 ? unzGoToFirstFile(zip) : unzGoToNextFile(zip)) != UNZ_OK ||
+            !currentMember(zip, info, stored))
+            throw damaged();
         const bool flagged = info.flag & kUtf8NameFlag;
         m_names.push_back(decodedName(stored, flagged));
         m_stored.push_back({std::move(stored), flagged});
@@ -152,7 +234,7 @@ bool ZipArchive::seekMember(std::string_view name, MemberSizes& sizes) const {
         std::string stored;
         if (!currentMember(zip, info, stored)) return false;
         if (!isNamed(stored, info.flag & kUtf8NameFlag, name)) continue;
-        checkBounds(info.uncompressed_size, info.compressed_size);
+        checkBounds(info.uncompressed_size, info.compressed_size, m_path, name);
         sizes = {info.compressed_size, info.uncompressed_size};
         return true;
     }

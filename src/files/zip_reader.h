@@ -27,8 +27,11 @@ struct MemberSizes {
 
 class ZipArchive {
 public:
-    // Opens the archive; throws FileError(msg::kZipOpenFailed) when the file
-    // is not a readable zip archive.
+    // Opens the archive. A file that is not a readable zip archive throws
+    // FileError naming it and why: it cannot be read (msg::kZipUnreadable),
+    // holds no archive (msg::kZipNotAnArchive), or is damaged
+    // (msg::kZipArchiveDamaged): cut short before its end record, with an
+    // end record that does not describe it, or a directory entry unreadable.
     explicit ZipArchive(const std::string& path);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
@@ -48,8 +51,9 @@ public:
     // `destination`. Inflating stops as soon as a bound is passed: a member
     // larger than kMaxZipMemberBytes throws FileError(msg::kZipMemberTooLarge),
     // one of a packing ratio beyond kMaxZipRatio msg::kZipRatioTooHigh (both
-    // also when the archive's directory says so); a member that does not
-    // inflate, or not to the size and checksum the archive states,
+    // naming the archive and the member, also when the archive's directory
+    // says so); a member whose header is damaged, or that does not inflate,
+    // or not to the size and checksum the archive states,
     // msg::kZipMemberDamaged naming the archive; an absent member or a read
     // that fails msg::kZipReadFailed naming the archive; a file that cannot
     // be written msg::kZipUnpackFailed with the system's error number. A

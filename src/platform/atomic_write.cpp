@@ -73,19 +73,20 @@ std::map<std::string, HeldTemporary>& heldTemporaries() {
     return held;
 }
 
-// Marks the new temporary open as `fd` as this run's: locked, listed for
-// the next start, and its inode kept for the record of a set.
-std::uint64_t holdTemporary(const std::string& temporary, int fd) {
+// Marks the new temporary open as `fd` as this run's: locked, listed made
+// for the next start, and its inode kept for the record of a set; false
+// with errno set when its inode cannot be learnt.
+bool holdTemporary(const std::string& temporary, int fd, platform::TemporaryReservation& listing,
+                   std::uint64_t& inode) {
     struct stat info{};
-    if (::fstat(fd, &info) != 0) return 0;
-    const auto inode = static_cast<std::uint64_t>(info.st_ino);
+    if (::fstat(fd, &info) != 0) return false;
+    inode = static_cast<std::uint64_t>(info.st_ino);
     HeldTemporary held{-1, inode};
     if (platform::holdRunLock(fd)) held.lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (const fs::path listing = temporaryListing(); !listing.empty())
-        platform::listOwnedTemporary(temporary, inode, listing);
+    listing.confirm(inode);
     const std::lock_guard guard(heldMutex());
     heldTemporaries()[temporary] = held;
-    return inode;
+    return true;
 }
 
 // The temporary, placed or removed, is no longer this run's; `unlist` false
@@ -121,12 +122,14 @@ int placingFailure(const std::string& temporary) {
     return error;
 }
 
-bool placedTemporary(const std::string& temporary, const std::string& target) {
+// Renames the temporary over its target. `unlist` false keeps it listed, so
+// that the start after a kill still finds the set it was placed with.
+bool placedTemporary(const std::string& temporary, const std::string& target, bool unlist = true) {
     if (std::rename(temporary.c_str(), target.c_str()) != 0) {
         errno = placingFailure(temporary);
         return false;
     }
-    letGo(temporary);
+    letGo(temporary, unlist);
     return true;
 }
 
@@ -182,12 +185,21 @@ int createTemporary(const std::string& target, std::string& name, std::uint64_t*
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = stem;
         for (size_t i = 0; i < kTemporaryTail; ++i) name += kLetters[random() % kLetters.size()];
+        // Listed before it exists, locked and listed made, so that the next
+        // start removes it should the run be killed at any moment before it
+        // is placed, and no other run meanwhile.
+        platform::TemporaryReservation listing(name, temporaryListing());
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return fd;  // errno says why
-        // Locked and listed, so that the next start removes it should the
-        // run be killed before it is placed, and no other run meanwhile.
-        const std::uint64_t held = holdTemporary(name, fd);
+        std::uint64_t held = 0;
+        if (!holdTemporary(name, fd, listing, held)) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.c_str());
+            errno = error;
+            return -1;
+        }
         if (inode) *inode = held;
         return fd;
     }
@@ -462,9 +474,10 @@ FileSetWrite::~FileSetWrite() {
 
 bool FileSetWrite::placeNext() {
     if (m_placed >= m_entries.size()) return false;
-    // The last file first: the main file of a pair is replaced last.
+    // The last file first: the main file of a pair is replaced last. Each
+    // stays listed while the record is there.
     const Entry& entry = m_entries[m_entries.size() - 1 - m_placed];
-    if (!placedTemporary(entry.temporary, entry.target))
+    if (!placedTemporary(entry.temporary, entry.target, m_record.empty()))
         throwWriteFailure(entry.failText, entry.target, errno);
     ++m_placed;
     return true;
@@ -481,6 +494,9 @@ void FileSetWrite::finish() {
     if (!m_record.empty()) {
         ::unlink(m_record.c_str());
         syncFolder(folderOf(m_record));
+        if (const fs::path listing = temporaryListing(); !listing.empty())
+            for (const Entry& entry : m_entries)
+                platform::unlistOwnedTemporary(entry.temporary, entry.inode, listing);
     }
     m_finished = true;
     m_lock.reset();

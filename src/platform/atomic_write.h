@@ -19,11 +19,13 @@
 // and group of the file it replaces.
 //
 // Every temporary is held by its run (a lock on it, run_lock.h) and listed
-// in the data folder ("temporaries") with its inode while it exists, so
-// that the temporaries a killed run left beside any file go at the next
-// start or save, and no run takes away a temporary another is still
-// writing. A temporary no listing shows to be a killed run's stays: it may
-// be another program's, or the user's.
+// in the data folder ("temporaries"), from before it is made, with its
+// inode once it is, so that the temporaries a killed run left beside any
+// file go at the next start or save, and no run takes away a temporary
+// another is still writing. The temporaries of a set stay listed until its
+// record goes, so that a start completes a set cut off after its last
+// rename too. A temporary no listing shows to be a killed run's stays: it
+// may be another program's, or the user's.
 #include <cstdint>
 #include <memory>
 #include <span>

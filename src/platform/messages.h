@@ -178,16 +178,27 @@ inline constexpr std::string_view kAnalysisSiBad = "读取文件PLTKZ_CrsHlDat_A
 inline constexpr std::string_view kCreateChpFailed = "创建CHP文件失败!";
 inline constexpr std::string_view kCreateChpTextFailed = "创建CHP/CHS文件失败!";
 inline constexpr std::string_view kCreateChpWavesFailed = "创建CHP/CHD文件失败!";
-inline constexpr std::string_view kZipOpenFailed = "打开压缩结果文件失败！";
+// %s: the archive, then why it cannot be opened (a kReason sentence).
+inline constexpr std::string_view kZipUnreadable = "无法读取压缩结果文件“%s”：%s";
+// %s: the file, which holds no zip archive at all.
+inline constexpr std::string_view kZipNotAnArchive = "文件“%s”不是压缩结果文件，无法读取！";
+// %s: the archive, then one of the three reasons below.
+inline constexpr std::string_view kZipArchiveDamaged = "压缩结果文件“%s”已损坏，无法读取：%s！";
+inline constexpr std::string_view kZipCutShort = "文件不完整，末尾缺失（复制或下载可能中断了）";
+inline constexpr std::string_view kZipEndRecordDamaged = "文件末尾的目录记录已损坏";
+inline constexpr std::string_view kZipDirectoryDamaged = "文件中的目录已损坏";
 // %s: the archive.
 inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件“%s”失败！";
-// %s: the archive, the member, then one of the three reasons below.
+// %s: the archive, the member, then one of the four reasons below.
 inline constexpr std::string_view kZipMemberDamaged = "压缩结果文件“%s”已损坏，无法读取：“%s”%s！";
 // %d: the bytes the member inflates to, then the size the archive states.
 inline constexpr std::string_view kZipDamagedSize = "解压后为%d字节，而文件记录的是%d字节";
 inline constexpr std::string_view kZipDamagedChecksum = "解压后的校验值与文件记录的不符";
 inline constexpr std::string_view kZipDamagedData = "的压缩数据无法解压";
-inline constexpr std::string_view kZipMemberHasPath = "压缩结果文件中的文件名含有路径，拒绝读取！";
+inline constexpr std::string_view kZipDamagedHeader = "的文件头已损坏";
+// %s: the archive, then the member's name.
+inline constexpr std::string_view kZipMemberHasPath =
+    "压缩结果文件“%s”中的文件名“%s”含有路径，拒绝读取！";
 // The pair could not be unpacked into the temporary folder (followed by
 // kTemporaryFolderFailed).
 inline constexpr std::string_view kZipUnpackFailed = "无法在临时文件夹中解压压缩结果文件！";
@@ -197,10 +208,11 @@ inline constexpr std::string_view kZipPairMissing = "压缩结果文件中没有
 inline constexpr std::string_view kZipNotTwoMembers =
     "压缩结果文件应只含“%s”和“%s”两个文件，其中却有%d个文件（%s）！";
 inline constexpr std::string_view kZipNoMembers = "无";
+// %s: the archive, then the member.
 inline constexpr std::string_view kZipMemberTooLarge =
-    "压缩结果文件中的文件解压后超过256MB，超出任何桩的数据量，拒绝读取！";
+    "压缩结果文件“%s”中的“%s”解压后超过256MB，超出任何桩的数据量，拒绝读取！";
 inline constexpr std::string_view kZipRatioTooHigh =
-    "压缩结果文件的压缩比超过200:1，不是正常的结果文件，拒绝读取！";
+    "压缩结果文件“%s”中“%s”的压缩比超过200:1，不是正常的结果文件，拒绝读取！";
 // Word documents and their pictures (platform/docx_package.cpp, picture_file.cpp).
 inline constexpr std::string_view kDocxWriteFailed = "保存Word文档失败！";
 inline constexpr std::string_view kPictureUnreadable = "图片文件无法读取或已损坏！";

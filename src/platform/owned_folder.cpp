@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,8 +196,12 @@ Swept sweepOwnedFolder(int parent, const std::string& leaf, const fs::path& path
     return Swept::Removed;
 }
 
-// What a listing's link says about the entry it names.
-enum class Listed { Ours, Running, NotOurs, InDoubt };
+// What a listing's link says about the entry it names. Gone: a temporary
+// no longer there (placed, or removed), its folder still is.
+enum class Listed { Ours, Running, Gone, NotOurs, InDoubt };
+
+// The inode a temporary is listed with until it is made: no file has it.
+constexpr std::uint64_t kNotYetMade = 0;
 
 // The path a link of a listing names: absolute, or empty for none.
 fs::path listedPath(const fs::path& link) {
@@ -227,8 +232,9 @@ Listed judgeListedTemporary(const fs::path& path, const ListedName& name) {
         return errno == ENOENT || errno == ENOTDIR ? Listed::NotOurs : Listed::InDoubt;
     const ScopedFd file(openEntry(parent.get(), path.filename().string(), false));
     if (!file.valid()) {
-        const bool gone = errno == ENOENT || errno == ELOOP || errno == ENOTDIR || errno == ENXIO;
-        return gone ? Listed::NotOurs : Listed::InDoubt;
+        if (errno == ENOENT) return Listed::Gone;
+        const bool other = errno == ELOOP || errno == ENOTDIR || errno == ENXIO;
+        return other ? Listed::NotOurs : Listed::InDoubt;
     }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -257,6 +263,48 @@ fs::path linkOfTemporary(const fs::path& temporary, std::uint64_t inode, const f
 bool isTemporaryName(std::string_view leaf, std::string_view tail) {
     return leaf.size() > tail.size() + 2 && leaf[0] == '.' && leaf.ends_with(tail) &&
            leaf[leaf.size() - tail.size() - 1] == '.';
+}
+
+// Settles the temporary `file` listed as not yet made, once no run is
+// making one: removed when it is made but empty, this user's, a file itself
+// and held by no run (its run was killed before it listed it made; a run
+// locks its temporary before it writes a byte). True when its listing may
+// go: the file is not there, or is nothing of ours (and stays).
+bool settledUnmadeTemporary(const fs::path& file) {
+    const ScopedFd parent(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.valid()) return errno == ENOENT || errno == ENOTDIR;
+    const std::string leaf = file.filename().string();
+    const ScopedFd entry(openEntry(parent.get(), leaf, false));
+    if (!entry.valid()) return errno == ENOENT || errno == ELOOP || errno == ENXIO;
+    struct stat info {};
+    if (::fstat(entry.get(), &info) != 0) return false;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_size != 0) return true;
+    if (!holdEndedRunLock(entry.get())) return false;
+    struct stat now {};
+    if (::fstatat(parent.get(), leaf.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        now.st_ino == info.st_ino && now.st_dev == info.st_dev)
+        ::unlinkat(parent.get(), leaf.c_str(), 0);
+    return true;
+}
+
+// Settles the temporaries listed as not yet made whose run ended before it
+// made or held them: only while no run is making one (the listing's
+// exclusive lock, taken without waiting; a start that cannot have it leaves
+// them to a later one).
+void removeUnmadeTemporaries(const fs::path& listing) {
+    const ScopedFd folder(::open(listing.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid() || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) return;
+    forEachListing(listing, [](const fs::path& link, const ListedName& name) {
+        if (name.inode != kNotYetMade) return;
+        const fs::path file = listedPath(link);
+        // A run that made its temporary meanwhile has renamed the link.
+        struct stat info {};
+        if (::lstat(link.c_str(), &info) != 0) return;
+        std::error_code ignored;
+        if (file.empty() || !isTemporaryName(file.filename().string(), name.tail) ||
+            settledUnmadeTemporary(file))
+            fs::remove(link, ignored);
+    });
 }
 
 }  // namespace
@@ -295,13 +343,34 @@ void removeEndedListedFolders(const fs::path& listing, const SettleLeftover& set
     });
 }
 
-fs::path listOwnedTemporary(const fs::path& temporary, std::uint64_t inode, const fs::path& listing) {
-    const fs::path link = linkOfTemporary(temporary, inode, listing);
-    if (link.empty()) return {};
+TemporaryReservation::TemporaryReservation(const fs::path& temporary, const fs::path& listing)
+    : m_temporary(temporary), m_listing(listing) {
+    const fs::path link =
+        listing.empty() ? fs::path() : linkOfTemporary(temporary, kNotYetMade, listing);
+    if (link.empty()) return;
     std::error_code error;
     fs::create_directories(listing, error);
+    // Where the listing takes no lock, no start can take its exclusive one
+    // either, and so none judges what is listed as not yet made.
+    m_lock = ::open(listing.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (m_lock >= 0 && ::flock(m_lock, LOCK_SH) != 0 && errno == EINTR) {
+    }
     fs::create_symlink(fs::absolute(temporary, error), link, error);
-    return error ? fs::path() : link;
+    if (!error) m_link = link;
+}
+
+TemporaryReservation::~TemporaryReservation() {
+    std::error_code ignored;
+    if (!m_link.empty()) fs::remove(m_link, ignored);
+    if (m_lock >= 0) ::close(m_lock);
+}
+
+void TemporaryReservation::confirm(std::uint64_t inode) {
+    if (m_link.empty()) return;
+    // One step, so that the listing names the temporary unmade or made,
+    // never neither; renameat, as rename() is where saves place their files.
+    const fs::path made = linkOfTemporary(m_temporary, inode, m_listing);
+    if (::renameat(AT_FDCWD, m_link.c_str(), AT_FDCWD, made.c_str()) == 0) m_link.clear();
 }
 
 void unlistOwnedTemporary(const fs::path& temporary, std::uint64_t inode, const fs::path& listing) {
@@ -314,12 +383,16 @@ void unlistOwnedTemporary(const fs::path& temporary, std::uint64_t inode, const 
 
 void removeEndedListedTemporaries(const fs::path& listing, const SettleLeftover& settle) {
     forEachListing(listing, [&settle](const fs::path& link, const ListedName& name) {
+        if (name.inode == kNotYetMade) return;
         const fs::path file = listedPath(link);
         Listed verdict = Listed::NotOurs;
         // ".<name>.XXXXXX" with the link's own tail: anything else it points at stays.
         if (!file.empty() && isTemporaryName(file.filename().string(), name.tail))
             verdict = judgeListedTemporary(file, name);
         if (verdict == Listed::Running || verdict == Listed::InDoubt) return;
+        // A temporary placed or removed may leave its run's work unfinished
+        // (a record of the set it was placed with).
+        if (verdict == Listed::Gone && settle && !settle(file)) return;
         std::error_code ignored;
         if (verdict == Listed::Ours) {
             if (settle && !settle(file)) return;
@@ -328,6 +401,7 @@ void removeEndedListedTemporaries(const fs::path& listing, const SettleLeftover&
         }
         fs::remove(link, ignored);
     });
+    removeUnmadeTemporaries(listing);
 }
 
 OwnedFolder::OwnedFolder(const fs::path& parent, std::string_view prefix, const fs::path& listing,

@@ -17,6 +17,9 @@
 // hidden temporary ".<name>.XXXXXX" a save fills beside the user's file
 // (see atomic_write.h), whose writer holds the lock of the temporary
 // itself: its link is named "<pid>-XXXXXX-<inode>" after its own tail.
+// That link is there before the temporary is: named "<pid>-XXXXXX-0" (no
+// file has inode 0) until the file is made and held, so that a run killed
+// in between leaves nothing the next start does not find.
 //
 // A start removes only what is the program's own: an entry of its name
 // pattern (and, found through a link, of the link's own tail and the inode
@@ -52,21 +55,44 @@ void removeEndedOwnedFolders(const std::filesystem::path& parent, std::string_vi
 void removeEndedListedFolders(const std::filesystem::path& listing,
                               const SettleLeftover& settle = {});
 
-// Lists `temporary`, a hidden file ".<name>.XXXXXX" of this run whose inode
-// is `inode`, in `listing`. Returns the link; empty when it could not be
-// made (the temporary then stays should the run be killed).
-std::filesystem::path listOwnedTemporary(const std::filesystem::path& temporary,
-                                         std::uint64_t inode,
-                                         const std::filesystem::path& listing);
+// The listing in `listing` of `temporary`, a hidden file ".<name>.XXXXXX"
+// this run is about to make, made before the file. While the object lives
+// it holds the listing's shared lock: a start judges what is listed as not
+// yet made only under the listing's exclusive lock, so never a temporary
+// still being made. Where the listing cannot be made the temporary goes
+// unlisted, and stays should the run be killed.
+class TemporaryReservation {
+public:
+    TemporaryReservation(const std::filesystem::path& temporary,
+                         const std::filesystem::path& listing);
+    // A listing never confirmed goes: its temporary was not made.
+    ~TemporaryReservation();
+    TemporaryReservation(const TemporaryReservation&) = delete;
+    TemporaryReservation& operator=(const TemporaryReservation&) = delete;
 
-// Removes the link of `temporary` that listOwnedTemporary made in
+    // The temporary is made, as `inode`, and held by this run's lock: the
+    // listing names its inode from now on.
+    void confirm(std::uint64_t inode);
+
+private:
+    std::filesystem::path m_temporary;
+    std::filesystem::path m_listing;
+    std::filesystem::path m_link;  // the listing as not yet made; empty for none
+    int m_lock = -1;               // the listing folder, locked shared
+};
+
+// Removes the link of `temporary` that a TemporaryReservation made in
 // `listing`, once the temporary is placed or removed.
 void unlistOwnedTemporary(const std::filesystem::path& temporary, std::uint64_t inode,
                           const std::filesystem::path& listing);
 
 // Removes the listed temporaries of `listing` whose run has ended, with
-// their links, each once `settle` (when given) has settled it; links that
-// name a temporary no longer there go too.
+// their links, each once `settle` (when given) has settled it. A link that
+// names a temporary no longer there (placed, or removed) goes once
+// `settle` has settled what its run may have left unfinished. A temporary
+// listed as not yet made goes when it is empty, this user's and held by no
+// run, and no run is making a temporary then; its link goes when the file
+// is not there, or is not such a file (which stays).
 void removeEndedListedTemporaries(const std::filesystem::path& listing,
                                   const SettleLeftover& settle = {});
 

@@ -10,32 +10,30 @@
 
 #include "platform/file_error.h"
 #include "platform/messages.h"
-#include "platform/write_failure.h"
+#include "platform/temporary_folder.h"
 
 namespace docx {
 namespace {
 
 constexpr size_t kPieceBytes = size_t{1} << 20;
 
-std::filesystem::path SpillFolder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
-    return error ? std::filesystem::path() : folder;
-}
-
 // The document waits in the temporary folder, not beside the report: the
-// message names that folder and the system's reason.
+// message names that folder and why it takes nothing.
 [[noreturn]] void spillFailed(int error = errno) {
-    throw FileError(
-        platform::WriteFailureText(msg::kDocxWriteFailed, SpillFolder().string(), error), error);
+    throw FileError(platform::TemporaryFolderFailureText(msg::kDocxWriteFailed,
+                                                         platform::temporaryFolder(), error),
+                    error);
 }
 
-// A file nobody else can open: unlinked as soon as it is made.
+// A file nobody else can open: one without a name where the file system
+// makes such files, so that even a kill leaves nothing behind; elsewhere
+// unlinked as soon as it is made.
 int PrivateTemporary() {
-    const std::filesystem::path folder = SpillFolder();
-    if (folder.empty()) return -1;
+    const std::filesystem::path folder = platform::temporaryFolder();
+    const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return unnamed;
     std::string path = (folder / "veltor-spill-XXXXXX").string();
-    const int descriptor = ::mkstemp(path.data());
+    const int descriptor = ::mkostemp(path.data(), O_CLOEXEC);
     if (descriptor >= 0) ::unlink(path.c_str());
     return descriptor;
 }

@@ -17,7 +17,8 @@ public:
         std::uint64_t size = 0;
     };
 
-    // Throws FileError(msg::kDocxWriteFailed) when no temporary can be made.
+    // Throws FileError(msg::kDocxWriteFailed), followed by the temporary
+    // folder and why, when no temporary can be made there.
     SpillFile();
     ~SpillFile();
     SpillFile(const SpillFile&) = delete;

@@ -11,6 +11,7 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "model/helpers.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
 #include "support/binary_fixture.h"
@@ -365,7 +366,9 @@ TEST_F(DocOpen, ZipPackedResultsOpenWithoutTouchingNeighbours) {
 
     m_port = RecordingPort{};
     EXPECT_FALSE(doc().OnOpenDocument(at("traversal.CHP")));
-    EXPECT_EQ(m_port.messages, std::vector<std::string>{std::string(msg::kZipMemberHasPath)});
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{FormatMessage(msg::kZipMemberHasPath,
+                                                     {at("traversal.CHP"), "../traversal.CHS"})});
     EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
 
     // An archive without its pair says what it lacks.

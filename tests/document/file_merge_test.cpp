@@ -13,6 +13,7 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
@@ -228,7 +229,8 @@ TEST_F(FileMerge, PackedResultsAreReadWithoutTouchingTheirNeighbours) {
     EXPECT_EQ(readBytes(m_folder / "collide.CHS"), ownText);
     EXPECT_EQ(readBytes(m_folder / "collide.CHR"), ownWaves);
 
-    EXPECT_EQ(load(at("traversal.CHP")), msg::kZipMemberHasPath);
+    EXPECT_EQ(load(at("traversal.CHP")),
+              FormatMessage(msg::kZipMemberHasPath, {at("traversal.CHP"), "../traversal.CHS"}));
     EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
     EXPECT_EQ(m_session.m_srcNames[2], "2-3");
 }

@@ -1,6 +1,7 @@
 // Zip-packed results, made by Python's zipfile: stored and deflated archives
 // read like the plain pair, whatever the case of the members' names; a
-// member whose name reaches outside is refused; the user's own
+// member whose name reaches outside is refused, and so is an archive cut
+// short or damaged, naming it and what is wrong; the user's own
 // files beside the archive are never touched; temporaries never outlive a
 // read, whether it succeeds or fails, or a killed read past the next start;
 // a temporary folder that takes nothing is named with its reason.
@@ -97,7 +98,9 @@ TEST_F(ZipResult, StoredAndDeflatedArchivesReadLikeThePlainPair) {
 
 TEST_F(ZipResult, MemberWithAPathIsRefusedAndNothingIsWritten) {
     testpile::LoadedPile read;
-    EXPECT_EQ(readPacked("traversal.CHP", PackedMembers::Any, read), msg::kZipMemberHasPath);
+    EXPECT_EQ(readPacked("traversal.CHP", PackedMembers::Any, read),
+              FormatMessage(msg::kZipMemberHasPath,
+                            {(m_folder / "traversal.CHP").string(), "../traversal.CHS"}));
     EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
     EXPECT_FALSE(std::filesystem::exists(m_folder / "traversal.CHR"));
     EXPECT_TRUE(tmpIsEmpty());
@@ -166,13 +169,16 @@ TEST_F(ZipResult, ATemporaryFolderThatTakesNoPairIsNamedWithItsReason) {
 }
 
 // A member inflating beyond what any pile needs, or packed tighter than any
-// real file packs, is refused before it is inflated, with its reason.
+// real file packs, is refused before it is inflated, with its reason, the
+// archive and the member.
 TEST_F(ZipResult, MembersBeyondTheBoundsAreRefusedWithTheirReason) {
-    for (const auto& [name, text] : {std::pair{"ratio.CHP", msg::kZipRatioTooHigh},
-                                     std::pair{"large.CHP", msg::kZipMemberTooLarge}}) {
-        SCOPED_TRACE(name);
+    for (const auto& [stem, text] :
+         {std::pair{"ratio", msg::kZipRatioTooHigh}, std::pair{"large", msg::kZipMemberTooLarge}}) {
+        SCOPED_TRACE(stem);
+        const std::string name = std::string(stem) + ".CHP";
         testpile::LoadedPile read;
-        EXPECT_EQ(readPacked(name, PackedMembers::ExactlyTwo, read), text);
+        EXPECT_EQ(readPacked(name, PackedMembers::ExactlyTwo, read),
+                  FormatMessage(text, {(m_folder / name).string(), std::string(stem) + ".CHR"}));
         EXPECT_FALSE(read.sections[0].m_bShown);
         EXPECT_TRUE(tmpIsEmpty());
     }
@@ -260,10 +266,35 @@ TEST_F(ZipResult, AMemberNotInflatingToItsSizeAndChecksumIsDamaged) {
     EXPECT_TRUE(tmpIsEmpty());
 }
 
-TEST_F(ZipResult, AFileThatIsNoArchiveIsRefused) {
+// An archive whose structure is damaged, or that an interrupted copy or
+// download cut short, is refused naming it and what is wrong with it, on
+// the document's open road too; so is a file that is no archive at all.
+TEST_F(ZipResult, ADamagedOrCutShortArchiveIsNamedWithWhatIsWrong) {
     std::ofstream(m_folder / "junk.CHP") << "neither keyword text nor zip";
-    testpile::LoadedPile read;
-    EXPECT_EQ(readPacked("junk.CHP", PackedMembers::Any, read), msg::kZipOpenFailed);
+    const auto damaged = [this](const char* name, std::string_view reason) {
+        return FormatMessage(msg::kZipArchiveDamaged, {(m_folder / name).string(), reason});
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"cut.CHP", damaged("cut.CHP", msg::kZipCutShort)},
+        {"cutend.CHP", damaged("cutend.CHP", msg::kZipCutShort)},
+        {"endrecord.CHP", damaged("endrecord.CHP", msg::kZipEndRecordDamaged)},
+        {"directory.CHP", damaged("directory.CHP", msg::kZipDirectoryDamaged)},
+        {"header.CHP",
+         FormatMessage(msg::kZipMemberDamaged,
+                       {(m_folder / "header.CHP").string(), "header.CHR", msg::kZipDamagedHeader})},
+        {"junk.CHP", FormatMessage(msg::kZipNotAnArchive, {(m_folder / "junk.CHP").string()})},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        testpile::LoadedPile read;
+        EXPECT_EQ(readPacked(name, PackedMembers::Any, read), text);
+        EXPECT_FALSE(read.sections[0].m_bShown);
+        RecordingPort port;
+        CVeltorDoc doc(DocumentRole::Private);
+        doc.SetPort(port);
+        EXPECT_FALSE(doc.OnOpenDocument((m_folder / name).string()));
+        EXPECT_EQ(port.messages, std::vector<std::string>{text});
+    }
     EXPECT_TRUE(tmpIsEmpty());
 }
 

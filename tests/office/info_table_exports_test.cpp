@@ -14,6 +14,7 @@
 
 #include "document/veltor_doc.h"
 #include "office/report_batch.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/docx_readback.h"
 #include "support/pile_files.h"
@@ -42,7 +43,7 @@ protected:
 
     std::string failure(const char* name) const {
         return std::string(msg::kReportReadFile) + path(name) + std::string(msg::kReportReadError) +
-               std::string(msg::kZipOpenFailed);
+               FormatMessage(msg::kZipNotAnArchive, {path(name)});
     }
 
     // Runs the command on the files (given out of order) and reads back the

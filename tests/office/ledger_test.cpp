@@ -21,6 +21,7 @@
 #include "office/office_excel.h"
 #include "office/office_pdf.h"
 #include "platform/file_error.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/docx_readback.h"
 #include "support/file_bytes.h"
@@ -323,7 +324,7 @@ TEST_F(Ledger, AFailingFileGivesOneMessageAndTheOthersGoOn) {
     ASSERT_EQ(port.messages.size(), 2u);
     EXPECT_EQ(port.messages[0], std::string(msg::kReportReadFile) + damaged +
                                     std::string(msg::kReportReadError) +
-                                    std::string(msg::kZipOpenFailed));
+                                    FormatMessage(msg::kZipNotAnArchive, {damaged}));
     EXPECT_EQ(port.messages[1],
               std::string(msg::kReportReadFile) + (folder / "missing.CHP").string() +
                   std::string(msg::kReportReadError) + std::string(msg::kProbeOpenFailed) +

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +28,10 @@
 
 #include "platform/data_folder.h"
 #include "platform/file_error.h"
+#include "platform/owned_folder.h"
 #include "platform/write_failure.h"
 #include "platform/xlsx_workbook.h"
+#include "support/child_run.h"
 #include "support/ended_process.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
@@ -50,6 +53,26 @@ extern "C" int rename(const char* from, const char* to) noexcept {
         }
     }
     return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+// Run locks pass through here too, so that a test can kill a run in the
+// instant it has made a temporary, before it holds it: while
+// `killAtRunLockIn` names a folder, a lock taken on a file in it kills the
+// process taking it.
+namespace {
+std::string killAtRunLockIn;
+}  // namespace
+
+extern "C" int flock(int fd, int operation) noexcept {
+    if (!killAtRunLockIn.empty()) {
+        char path[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t size = ::readlink(link.c_str(), path, sizeof path - 1);
+        if (size > 0 && fs::path(std::string(path, static_cast<size_t>(size))).parent_path() ==
+                            fs::path(killAtRunLockIn))
+            raise(SIGKILL);
+    }
+    return static_cast<int>(syscall(SYS_flock, fd, operation));
 }
 
 namespace {
@@ -364,47 +387,115 @@ TEST(AtomicWrite, ATemporaryHeldByARunElsewhereStaysUntilItEnds) {
 }
 
 // A pair cut off by a kill at each moment of its placing opens as the old
-// pair or the new one, and the next open completes what the record lists.
+// pair or the new one: the next open completes what the record lists, and
+// so does the next start, which leaves nothing of the save behind.
 TEST(AtomicWrite, APairKilledAtAnyMomentIsCompletedNeverMixed) {
     enum Moment { BeforeTheRecord, BeforeTheFirstRename, BetweenTheRenames, BeforeTheRecordGoes };
+    enum class Next { Open, Start };
     for (const Moment moment :
          {BeforeTheRecord, BeforeTheFirstRename, BetweenTheRenames, BeforeTheRecordGoes}) {
-        SCOPED_TRACE(moment);
-        const fs::path folder = testpile::FreshFolder("killed");
-        const fs::path main = folder / "p.CHT", companion = folder / "p.CHD";
-        testpile::WriteWholeFile(main, "old text");
-        testpile::WriteWholeFile(companion, "old waves");
-        const std::vector<PendingWrite> pair{{main.string(), "new text", kMainFailed},
-                                             {companion.string(), "new waves", kCompanionFailed}};
-        const int status = inChild([&] {
-            if (moment == BeforeTheRecord) {
-                // A temporary is being written, the record is not there yet.
-                int error = 0;
-                testpile::WriteWholeFile(createTemporaryBeside(main.string(), error), "new te");
-                raise(SIGKILL);
-            }
-            FileSetWrite set(pair);
-            if (moment == BetweenTheRenames) set.placeNext();
-            if (moment == BeforeTheRecordGoes) {
-                while (set.placeNext()) {
+        for (const Next next : {Next::Open, Next::Start}) {
+            SCOPED_TRACE(std::to_string(moment) + (next == Next::Open ? " open" : " start"));
+            const fs::path folder = testpile::FreshFolder("killed");
+            const fs::path main = folder / "p.CHT", companion = folder / "p.CHD";
+            testpile::WriteWholeFile(main, "old text");
+            testpile::WriteWholeFile(companion, "old waves");
+            const std::vector<PendingWrite> pair{
+                {main.string(), "new text", kMainFailed},
+                {companion.string(), "new waves", kCompanionFailed}};
+            const int status = inChild([&] {
+                if (moment == BeforeTheRecord) {
+                    // A temporary is being written, the record is not there yet.
+                    int error = 0;
+                    testpile::WriteWholeFile(createTemporaryBeside(main.string(), error), "new te");
+                    raise(SIGKILL);
                 }
-            }
-            raise(SIGKILL);
-        });
-        ASSERT_EQ(status, -SIGKILL);
+                FileSetWrite set(pair);
+                if (moment == BetweenTheRenames) set.placeNext();
+                if (moment == BeforeTheRecordGoes) {
+                    while (set.placeNext()) {
+                    }
+                }
+                raise(SIGKILL);
+            });
+            ASSERT_EQ(status, -SIGKILL);
 
-        const bool completed = completePendingWrites(main.string());
-        EXPECT_EQ(completed, moment != BeforeTheRecord);
-        const std::string text = read(main), waves = read(companion);
-        if (moment == BeforeTheRecord) {
-            EXPECT_EQ(text + "|" + waves, "old text|old waves");
-        } else {
-            EXPECT_EQ(text + "|" + waves, "new text|new waves");
+            if (next == Next::Open) {
+                EXPECT_EQ(completePendingWrites(main.string()), moment != BeforeTheRecord);
+            } else {
+                removeTemporariesOfEndedWrites();  // as the program's start does
+                EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
+                EXPECT_TRUE(listedIn(folder).empty());
+            }
+            const std::string text = read(main), waves = read(companion);
+            if (moment == BeforeTheRecord) {
+                EXPECT_EQ(text + "|" + waves, "old text|old waves");
+            } else {
+                EXPECT_EQ(text + "|" + waves, "new text|new waves");
+            }
+            // The next save clears whatever the kill left behind.
+            writeFilesAtomically(pair);
+            EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
         }
-        // The next save clears whatever the kill left behind.
-        writeFilesAtomically(pair);
-        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"p.CHD", "p.CHT"}));
     }
+}
+
+// A run killed in the instant between making a temporary and holding it
+// (before the file could be listed by its inode) leaves an empty hidden
+// file: on every road that makes one, the next start removes it, as it
+// was listed before it was made. One still being made stays, whatever
+// starts meanwhile.
+TEST(AtomicWrite, ATemporaryKilledAsItIsMadeGoesAtTheNextStart) {
+    const fs::path folder = testpile::FreshFolder("killed-as-made");
+    const struct {
+        const char* road;
+        const char* target;
+        std::function<void(const std::string&)> write;
+    } roads[] = {
+        {"a save written whole", "p.CHP",
+         [](const std::string& target) {
+             const PendingWrite write{target, "new", kMainFailed};
+             writeFilesAtomically(std::span(&write, 1));
+         }},
+        {"a save written piece by piece", "p.CHZ",
+         [](const std::string& target) { StreamedFileWrite file(target, kMainFailed); }},
+        {"a workbook written by name", "p.xlsx",
+         [](const std::string& target) {
+             int error = 0;
+             createTemporaryBeside(target, error);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        const fs::path target = folder / road.target;
+        testpile::WriteWholeFile(target, "old");
+        ASSERT_EQ(inChild([&] {
+                      killAtRunLockIn = folder.string();
+                      road.write(target.string());
+                  }),
+                  -SIGKILL);
+        ASSERT_EQ(hiddenIn(folder), 1u);
+        removeTemporariesOfEndedWrites();  // as the program's start does
+        EXPECT_EQ(hiddenIn(folder), 0u);
+        EXPECT_TRUE(listedIn(folder).empty());
+        EXPECT_EQ(read(target), "old");
+    }
+
+    const fs::path making = folder / ".q.CHT.Ab12Cd";
+    testpile::ChildRun run([&]() -> int {
+        const platform::TemporaryReservation listing(making,
+                                                     platform::dataFolder() / "temporaries");
+        testpile::WriteWholeFile(making, "");
+        testpile::HoldHere();
+    });
+    ASSERT_TRUE(run.WaitUntilHeld());
+    removeTemporariesOfEndedWrites();
+    EXPECT_TRUE(fs::exists(making));
+    EXPECT_EQ(listedIn(folder).size(), 1u);
+    run.Kill();
+    removeTemporariesOfEndedWrites();
+    EXPECT_FALSE(fs::exists(making));
+    EXPECT_TRUE(listedIn(folder).empty());
 }
 
 // Every road of the writer lists its temporary, held by its run: a run

@@ -1,7 +1,12 @@
-// The .docx layer: the table model's cell numbering and merges, and whole
-// documents read back by python-docx and converted by LibreOffice.
+// The .docx layer: the table model's cell numbering and merges, whole
+// documents read back by python-docx and converted by LibreOffice, and the
+// temporary folder its spill file needs named when it takes nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -11,11 +16,13 @@
 #include "platform/file_error.h"
 #include "platform/messages.h"
 #include "platform/picture_file.h"
+#include "platform/spill_file.h"
 #include "support/bmp_bytes.h"
 #include "support/failing_writes.h"
 #include "support/docx_readback.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
+#include "support/temporary_folder_faults.h"
 
 namespace {
 
@@ -153,6 +160,54 @@ TEST_F(DocxFile, AFailedWriteThrowsAndLeavesNoFile) {
         EXPECT_EQ(error.text(), testpile::SaidFailure(msg::kDocxWriteFailed, path, "所在的文件夹不存在"));
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// The Word writer sets pictures aside in the temporary folder the
+// environment names: one that takes no file is named with its own reason,
+// never left unnamed nor called a file; so is one this user may not write,
+// which only another user shows where the test is the superuser.
+TEST(SpillFile, ATemporaryFolderThatTakesNoFileIsNamedWithItsReason) {
+    const auto spilled = [] {
+        try {
+            docx::SpillFile spill;
+            spill.put(std::string(1 << 16, 'x'));
+        } catch (const FileError& error) {
+            return error.text();
+        }
+        return std::string();
+    };
+    const std::filesystem::path folder = testpile::FreshFolder("spill-temp");
+    std::ofstream(folder / "a-file").close();
+    testpile::FaultyDisks disks;
+    const testpile::TemporaryFolderFault cases[] = {
+        {"missing", folder / "missing", "该文件夹不存在", false},
+        {"a file", folder / "a-file", "路径中有一级是文件，不是文件夹", false},
+        {"read-only medium", disks.ReadOnly(), "所在的磁盘或分区为只读", true},
+        {"full disk", disks.Full(), "磁盘空间不足", true},
+    };
+    testpile::ForEachTemporaryFolderFault(cases, disks, [&](const auto& fault) {
+        EXPECT_EQ(spilled(), fault.Said(msg::kDocxWriteFailed));
+    });
+
+    std::string locked = (std::filesystem::temp_directory_path() / "veltor-spill-XXXXXX").string();
+    ASSERT_NE(mkdtemp(locked.data()), nullptr);
+    const testpile::TemporaryFolderFault fault{"not writable", locked, "该文件夹不允许写入", false};
+    const testpile::TemporaryFolderAt temp(fault.folder);
+    if (geteuid() == 0) {
+        ::chmod(locked.c_str(), 0755);
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+            _exit(spilled() == fault.Said(msg::kDocxWriteFailed) ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    } else {
+        ::chmod(locked.c_str(), 0555);
+        EXPECT_EQ(spilled(), fault.Said(msg::kDocxWriteFailed));
+    }
+    std::filesystem::remove_all(locked);
 }
 
 TEST(PictureFile, BmpBecomesPngAndDamagedPicturesAreRefused) {

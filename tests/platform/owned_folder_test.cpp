@@ -294,10 +294,16 @@ TEST(OwnedFolder, ListedTemporariesOfEndedRunsGoAtTheNextStart) {
     fs::create_symlink(beside / "P12.pdf", beside / ".P14.pdf.Kl12Mn");  // a link of the pattern
     list(beside / ".P14.pdf.Kl12Mn", "Kl12Mn", InodeOf(beside / ".P14.pdf.Kl12Mn"));
     list(beside / ".P13.pdf.Gh90Ij", "Gh90Ij", "12345");  // gone
+    // Listed before they were made (inode 0): one made and never written
+    // goes, one that holds anything is not ours, one never made is not there.
+    std::ofstream(beside / ".P16.pdf.St56Uv").close();
+    list(beside / ".P16.pdf.St56Uv", "St56Uv", "0");
+    list(file(".P15.pdf.Op34Qr"), "Op34Qr", "0");
+    list(beside / ".P17.pdf.Wx78Yz", "Wx78Yz", "0");
 
     platform::removeEndedListedTemporaries(listing);
-    EXPECT_EQ(NamesIn(beside), (std::vector<std::string>{".P12.pdf.Xy34Zw", ".P14.pdf.Kl12Mn",
-                                                         ".photos.Ef78Gh", ".profile.backup",
-                                                         "P12.pdf"}));
+    EXPECT_EQ(NamesIn(beside),
+              (std::vector<std::string>{".P12.pdf.Xy34Zw", ".P14.pdf.Kl12Mn", ".P15.pdf.Op34Qr",
+                                        ".photos.Ef78Gh", ".profile.backup", "P12.pdf"}));
     EXPECT_EQ(NamesIn(listing), Sorted({ended + "-backup", mineLink}));
 }

@@ -16,6 +16,7 @@
 #include "office/info_table_exports.h"
 #include "office/office_pdf.h"
 #include "office/single_pile_reports.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "reports/tube_layout_picture.h"
 #include "support/docx_readback.h"
@@ -49,10 +50,11 @@ protected:
         port.openedFiles.clear();
         port.messages.clear();
         command();
-        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kReportReadFile) +
-                                                          (folder / "P2.CHP").string() +
-                                                          std::string(msg::kReportReadError) +
-                                                          std::string(msg::kZipOpenFailed)});
+        EXPECT_EQ(port.messages,
+                  std::vector<std::string>{
+                      std::string(msg::kReportReadFile) + (folder / "P2.CHP").string() +
+                      std::string(msg::kReportReadError) +
+                      FormatMessage(msg::kZipNotAnArchive, {(folder / "P2.CHP").string()})});
         EXPECT_EQ(port.openedFiles.size(), 1u);
         return port.openedFiles.empty() ? fs::path() : fs::path(port.openedFiles[0]);
     }

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "../office/office_pdf.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
@@ -113,10 +114,11 @@ TEST_F(TransportReportTest, PilesFollowEachOtherAndTheOpenPileComesBack) {
     const fs::path report = Run(
         {(files / "T3.CHP").string(), (files / "T2.CHP").string(), (files / "T1.CHP").string()});
     ASSERT_FALSE(report.empty()) << Messages();
-    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kReportReadFile) +
-                                                      (files / "T2.CHP").string() +
-                                                      std::string(msg::kReportReadError) +
-                                                      std::string(msg::kZipOpenFailed)});
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{
+                  std::string(msg::kReportReadFile) + (files / "T2.CHP").string() +
+                  std::string(msg::kReportReadError) +
+                  FormatMessage(msg::kZipNotAnArchive, {(files / "T2.CHP").string()})});
     EXPECT_EQ(frame->ShownSet(), PaneSet::WaveTrain);
     EXPECT_EQ(doc->m_strFilePath, PilePath());
     EXPECT_TRUE(doc->IsModified());

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <cstdio>
+#include <fstream>
 
 #include "../office/office_pdf.h"
 #include "../print/pdf_read_back.h"
@@ -23,6 +24,7 @@
 #include "support/docx_readback.h"
 #include "support/failing_writes.h"
 #include "support/run_tool.h"
+#include "support/temporary_folder_faults.h"
 
 namespace {
 
@@ -295,6 +297,29 @@ TEST_F(WordReportCommandTest, UnwritableTargetIsReportedAndNotOpened) {
     EXPECT_EQ(port.messages[0],
               testpile::SaidFailure(msg::kDocxWriteFailed, path, "所在的文件夹不存在"));
     EXPECT_TRUE(port.openedFiles.empty());
+}
+
+// Both forms set their pictures aside in the temporary folder: one that
+// takes nothing is named with its reason, and no report is written.
+TEST_F(WordReportCommandTest, ATemporaryFolderThatTakesNoPicturesIsNamedWithItsReason) {
+    testpile::FaultyDisks disks;
+    std::ofstream(folder / "a-file").close();
+    const testpile::TemporaryFolderFault cases[] = {
+        {"missing", folder / "missing", "该文件夹不存在", false},
+        {"a file", folder / "a-file", "路径中有一级是文件，不是文件夹", false},
+        {"read-only medium", disks.ReadOnly(), "所在的磁盘或分区为只读", true},
+        {"full disk", disks.Full(), "磁盘空间不足", true},
+    };
+    testpile::ForEachTemporaryFolderFault(cases, disks, [&](const auto& fault) {
+        for (const bool editable : {true, false}) {
+            SCOPED_TRACE(editable ? "editable" : "pictures");
+            port.messages.clear();
+            const auto path = Report("P3.docx", editable);
+            EXPECT_EQ(port.messages, std::vector<std::string>{fault.Said(msg::kDocxWriteFailed)});
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_TRUE(port.openedFiles.empty());
+        }
+    });
 }
 
 }  // namespace

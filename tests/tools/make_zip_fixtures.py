@@ -38,6 +38,15 @@ Writes into FOLDER:
                  inflate to their size with another checksum
   broken.CHP     the same with broken.CHR, a bit flipped so that the waves
                  do not inflate at all
+  header.CHP     members header.CHS and header.CHR, the local header of the
+                 waves overwritten so that it is no header
+  cut.CHP        the archive of cut.CHS and cut.CHR cut off halfway through
+                 the waves, as an interrupted copy or download leaves it
+  cutend.CHP     the same cut off within its end record
+  endrecord.CHP  members endrecord.CHS and endrecord.CHR, the end record
+                 placing the directory beyond the file's end
+  directory.CHP  members directory.CHS and directory.CHR, the directory's
+                 entry of the waves overwritten so that it is no entry
 """
 import os
 import struct
@@ -123,6 +132,39 @@ def flip_bit(path, name, outcome):
     raise SystemExit("no bit gives a member that inflates " + outcome)
 
 
+def damage_structure(folder, text, waves):
+    """The archives whose structure, not a member's data, is damaged."""
+    def packed(name):
+        path = os.path.join(folder, name + ".CHP")
+        pack(path, [(name + ".CHS", text), (name + ".CHR", waves)], zipfile.ZIP_DEFLATED)
+        with open(path, "rb") as f:
+            return path, bytearray(f.read())
+
+    def overwrite(path, data, signature, name):
+        at = data.find(signature)
+        while data[at + (30 if signature == b"PK\x03\x04" else 46):].find(name.encode()) != 0:
+            at = data.find(signature, at + 1)
+        data[at:at + 4] = b"XXXX"
+        with open(path, "wb") as f:
+            f.write(data)
+
+    path, data = packed("header")
+    overwrite(path, data, b"PK\x03\x04", "header.CHR")
+    path, data = packed("directory")
+    overwrite(path, data, b"PK\x01\x02", "directory.CHR")
+    path, data = packed("cut")
+    waves_at = data.find(b"PK\x03\x04", 1)
+    with open(path, "wb") as f:
+        f.write(data[:waves_at + (len(data) - waves_at) // 3])
+    path, data = packed("cutend")
+    with open(path, "wb") as f:
+        f.write(data[:-10])
+    path, data = packed("endrecord")
+    struct.pack_into("<I", data, len(data) - 6, len(data) * 2)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     folder, text_path, waves_path = sys.argv[1:4]
     with open(text_path, "rb") as f:
@@ -170,6 +212,7 @@ def main():
         pack(damaged, [(outcome + ".CHS", text), (outcome + ".CHR", waves)],
              zipfile.ZIP_DEFLATED)
         flip_bit(damaged, outcome + ".CHR", outcome)
+    damage_structure(folder, text, waves)
     for name in ("collide", "three"):
         with open(os.path.join(folder, name + ".CHS"), "wb") as f:
             f.write(b"the user's own result text\r\n")
