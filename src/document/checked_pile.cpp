@@ -4,11 +4,13 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "analysis/algorithm.h"
 #include "analysis/judgeable_section.h"
 #include "analysis/standard_classes.h"
+#include "analysis/standard_iterations.h"
 #include "document/pile_damage.h"
 #include "files/file_kind.h"
 #include "files/section_statistics.h"
@@ -181,11 +183,15 @@ bool judgedByOutputs(const CheckedPile& pile, const CSamList& section) {
            (section.m_nOutputState == 1 || (section.m_nOutputState == -11 && section.m_bHasData));
 }
 
+// A section's name in the messages: its tubes, "1-2".
+std::string tubePair(const CSamList& section) {
+    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+}
+
 // Why the standards cannot judge a section on `basis`, named by its tubes.
 std::string unjudgeableText(const CSamList& section, Judgeability judgeability,
                             const StatisticsBasis& basis) {
-    const std::string pair =
-        std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+    const std::string pair = tubePair(section);
     switch (judgeability) {
         case Judgeability::NoVelocity:
             return FormatMessage(msg::kSectionWithoutVelocity, {pair});
@@ -200,17 +206,42 @@ std::string unjudgeableText(const CSamList& section, Judgeability judgeability,
     return FormatMessage(msg::kSectionTooFewVelocities, {pair});
 }
 
-// One line for each section an output judges that the standards cannot on
-// `basis` (no velocity, or too few for statistics): its class would read as
-// sound. Empty when every one can be judged.
+// A result's section whose stored statistics hold the standards' failure
+// values: no mean velocity, or a value at -998 (no data) or -999 (no
+// convergence). The file's class was decided without statistics, under
+// whatever valid-velocity range stood at saving, so no range set today
+// makes it judged.
+bool storesFailedStatistics(const CSamList& section) {
+    const float stored[] = {section.m_fVc,   section.m_fVsd, section.m_fVdis, section.m_fVmin,
+                            section.m_fAavg, section.m_fAc,  section.m_fAmin};
+    return !(section.m_fVavg > 0.0f) || std::any_of(std::begin(stored), std::end(stored),
+                                                    [](float value) { return value <= kNoData; });
+}
+
+// Why a section an output judges cannot be judged on `basis`: its points
+// (no velocity, or too few for statistics), then a result's stored
+// statistics. Empty when it can be.
+std::string unjudgeableReason(const CheckedPile& pile, const CSamList& section,
+                              const StatisticsBasis& basis) {
+    const Judgeability judgeability = JudgeabilityOf(section, basis);
+    if (judgeability != Judgeability::Judgeable)
+        return unjudgeableText(section, judgeability, basis);
+    if (pile.fileClass == 1 && storesFailedStatistics(section))
+        return FormatMessage(msg::kSectionStoredWithoutStatistics, {tubePair(section)});
+    return {};
+}
+
+// One line for each section an output judges that cannot be judged (no
+// velocity, too few for statistics on `basis`, or a result's failed stored
+// statistics): its class would read as sound. Empty when every one can be.
 std::string unjudgeableSections(const CheckedPile& pile, const StatisticsBasis& basis) {
     std::string lines;
     for (const CSamList& section : pile.sections) {
         if (!judgedByOutputs(pile, section)) continue;
-        const Judgeability judgeability = JudgeabilityOf(section, basis);
-        if (judgeability == Judgeability::Judgeable) continue;
+        const std::string reason = unjudgeableReason(pile, section, basis);
+        if (reason.empty()) continue;
         if (!lines.empty()) lines += "\n";
-        lines += unjudgeableText(section, judgeability, basis);
+        lines += reason;
     }
     return lines;
 }

@@ -66,10 +66,15 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
 // decimation and the valid-velocity range the output's statistics take
 // (JudgeabilityOf: no velocity, not picked or no distance; or too few for
 // statistics: one point left, the rest outside the range or between the
-// points the decimation takes): its class would read as sound. Nothing when
-// taken, else why not: opening's refusal, what was not read, or what
-// opening's rules dropped followed by the sections that cannot be judged,
-// one line each.
+// points the decimation takes), or a result's section stores the
+// standards' failure values as its statistics (no mean velocity, -998 or
+// -999: saved with too few velocities, whatever range stood then): its
+// class would read as sound. An output printing a result's stored
+// statistics alone passes a `basis` without a range, so whole stored
+// statistics are taken whatever range is set today. Nothing when taken,
+// else why not: opening's refusal, what was not read, or what opening's
+// rules dropped followed by the sections that cannot be judged, one line
+// each.
 std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis);
 
 // Reads `path` as opening does and takes it by TakeWholePile's rule. Never

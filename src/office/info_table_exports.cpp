@@ -33,6 +33,10 @@ struct TableRun {
     std::function<void(WordReport&)> before = [](WordReport&) {};
     PileStep each;
     std::function<void(WordReport&)> after = [](WordReport&) {};
+    // The table computes a statistic of its own within the user's
+    // valid-velocity range (the summary's mean); the others print only what
+    // the files store.
+    bool ownStatistics = false;
 };
 
 // Every file's pile is read afresh, so a field a file lacks is empty rather
@@ -46,10 +50,11 @@ void runTable(CVeltorDoc& doc, const TableRun& run) {
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
     run.before(report);
     // The tables print the statistics the files store, saved over every
-    // point with the user's valid-velocity range; the summary table's mean
-    // is the standard's over every point with that range.
+    // point with the range that stood then: a file is judged by them, not
+    // by today's range, unless the table computes its own within it.
+    const StatisticsBasis basis{0, run.ownStatistics ? doc.SpeedRange() : SpeedLimits{}};
     const int piles = ForEachReportPile(
-        paths, port, {0, doc.SpeedRange()},
+        paths, port, basis,
         [&](const std::string&, int number, ReportPile& pile) { run.each(report, number, pile); });
     // A table without a pile is no report.
     if (piles == 0) {
@@ -119,7 +124,8 @@ void OnExportSummaryTable(CVeltorDoc& doc) {
                            writeSummaryRow(report, number, pile.header, pile.pointers(),
                                            *ReportStandard(doc, pile.header));
                        },
-                   .after = [](WordReport& report) { writeSignatureLine(report); }});
+                   .after = [](WordReport& report) { writeSignatureLine(report); },
+                   .ownStatistics = true});
 }
 
 void OnExportPreliminaryTable(CVeltorDoc& doc) {

@@ -75,7 +75,7 @@ void ChongqingMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
     // The pile list: every pile after the first takes a new row 2.
     if (run.pilesExported > 1) doc.insertRowsAbove(kPileListTable, 2, 1);
     const std::string listCells[kPileListColumns] = {
-        platform::formatC("%d", run.filesChosen + 1 - run.filesTaken),
+        platform::formatC("%d", run.pilesToReport + 1 - run.pilesExported),
         h.m_strPileNo,
         platform::formatC("%.f", h.m_fDiameter),
         length,
@@ -121,7 +121,7 @@ void ChongqingMultiPileReport::closing(MultiPileRun& run) {
     docx::TemplateDocument& doc = run.report;
     WriteClassCounts(run);
     for (std::string_view count : kPileCounts)
-        doc.setBookmarkText(count, platform::formatC("%d", run.filesTaken));
+        doc.setBookmarkText(count, platform::formatC("%d", run.pilesExported));
     // The project's table with the test date, the pile list and the results.
     FitTableColumnsAt(run, "检测日期1");
     FitTableColumns(run, kPileListTable);

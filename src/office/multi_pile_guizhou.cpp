@@ -116,22 +116,22 @@ void GuizhouPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"ProjectNameTitle", h.m_strSite},
              {"ProjectName1", h.m_strSite},
              {"WeiTuoDanWei1", h.m_strClient},
-             {"JianCheShuLiang1", number(run.filesChosen)},
+             {"JianCheShuLiang1", number(run.pilesToReport)},
              {"JianCheShiJian1", h.m_strDate},
              {"YiqiXingHao1", PrintedInstrumentModel(h, run.doc.m_printSetup.instrumentModel)},
              {"SheBeiBianHao1", h.m_strDeviceNo},
-             {"PileCount1", number(run.filesChosen)}})
+             {"PileCount1", number(run.pilesToReport)}})
         run.report.setBookmarkText(bookmark, text);
 }
 
 void GuizhouPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
     docx::TemplateDocument& doc = run.report;
     const SectionSet sections = set.pointers();
-    // The conclusion row: the last chosen file writes into the bookmark's
+    // The conclusion row: the last file to report writes into the bookmark's
     // row, every earlier one into a new row right below it.
     if (const std::optional<docx::CellAddress> at = doc.bookmarkCell(kConclusionPlace)) {
         int row = at->row;
-        if (run.filesTaken < run.filesChosen) {
+        if (run.filesTaken < run.pilesToReport) {
             doc.insertRowsBelow(at->table, row, 1);
             ++row;
         }
@@ -142,7 +142,7 @@ void GuizhouPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
     // The result row: always the new row 2, numbered N - piles done before.
     if (const std::optional<docx::CellAddress> at = doc.bookmarkCell(kResultPlace)) {
         doc.insertRowsBelow(at->table, at->row, 1);
-        const int sequence = run.filesChosen - (run.pilesExported - 1);
+        const int sequence = run.pilesToReport - (run.pilesExported - 1);
         const std::array<std::string, 8> texts =
             GuizhouResultRow(set.header, sections, run.doc.m_printSetup.decimation);
         doc.setCellText(at->table, at->row + 1, 1, number(sequence));
@@ -153,7 +153,7 @@ void GuizhouPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
 
 void GuizhouPilesReport::failedFile(MultiPileRun& run) {
     // The row kept for the last pile stays empty: it goes.
-    if (run.filesTaken != run.filesChosen) return;
+    if (run.filesTaken != run.pilesToReport) return;
     if (const std::optional<docx::CellAddress> at = run.report.bookmarkCell(kConclusionPlace))
         run.report.deleteRow(at->table, at->row);
 }

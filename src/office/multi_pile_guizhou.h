@@ -1,7 +1,7 @@
 #pragma once
 // The Guizhou template report ("贵州报告格式"): the cover fields from the
 // first pile, the class counts, a conclusion table that gets one row per
-// pile at the bookmark "JieLunTable1" (the last chosen file in the
+// pile at the bookmark "JieLunTable1" (the last pile reported in the
 // bookmark's own row, the earlier ones below it in reverse order), a result
 // table whose newest pile always goes into row 2, and each pile's report
 // pasted at "ResultPicture".

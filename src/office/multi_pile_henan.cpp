@@ -24,8 +24,8 @@ std::string reportDate() {
 
 }  // namespace
 
-int HenanListPages(int chosen) {
-    return (chosen + HenanMultiPileReport::kPilesPerPage - 1) / HenanMultiPileReport::kPilesPerPage;
+int HenanListPages(int piles) {
+    return (piles + HenanMultiPileReport::kPilesPerPage - 1) / HenanMultiPileReport::kPilesPerPage;
 }
 
 std::string_view HenanMultiPileReport::templateName() const { return msg::kHenanTemplateName; }
@@ -53,7 +53,7 @@ void HenanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"检测单位1", h.m_strUnit},
              {"检测标准", GetStandardCode(h)}})
         doc.setBookmarkText(bookmark, text);
-    const int pages = HenanListPages(run.filesChosen);
+    const int pages = HenanListPages(run.pilesToReport);
     doc.copyBookmarkedPage(kCopiedPage, kAddedPages, pages - 1);
     for (int k = 0; k < pages && k < doc.tableCount(); ++k)
         for (int r = 1; r <= kPilesPerPage; ++r)
@@ -63,7 +63,7 @@ void HenanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
 
 void HenanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;
-    const int i = run.filesTaken - 1;
+    const int i = run.pilesExported - 1;
     const int table = i / kPilesPerPage + 1;
     const int row = i % kPilesPerPage + kFirstPileRow;
     const std::string length = platform::formatC("%.2f", h.m_fPileLength);
@@ -80,10 +80,10 @@ void HenanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& set) {
 }
 
 void HenanMultiPileReport::closing(MultiPileRun& run) {
-    for (int table = 1; table <= HenanListPages(run.filesChosen); ++table)
+    for (int table = 1; table <= HenanListPages(run.pilesToReport); ++table)
         FitTableColumns(run, table);
     // From the first table after the list pages to the last one.
-    CorrectTablePageBreaks(run, HenanListPages(run.filesChosen) + 1,
+    CorrectTablePageBreaks(run, HenanListPages(run.pilesToReport) + 1,
                            [](int count) { return count; });
 }
 

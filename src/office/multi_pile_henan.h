@@ -1,8 +1,8 @@
 #pragma once
 // The Henan multi-pile report ("河南格式"): the cover fields from the first
-// pile, as many pile-list pages of ten rows as the chosen files need (the
+// pile, as many pile-list pages of ten rows as the piles reported need (the
 // template's list page copied), every row numbered, and each pile's row at
-// its place among the chosen files.
+// its place among them.
 #include <string_view>
 #include <vector>
 
@@ -28,7 +28,7 @@ public:
     static constexpr int kListColumns = 9;
 };
 
-// The list pages N chosen files need: N / 10 rounded up.
-int HenanListPages(int chosen);
+// The list pages N piles need: N / 10 rounded up.
+int HenanListPages(int piles);
 
 }  // namespace office

@@ -106,7 +106,7 @@ std::string_view HengwanPilesReport::pastePlace() const { return kReportPlace; }
 
 void HengwanPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;
-    const std::string chosen = number(run.filesChosen);
+    const std::string piles = number(run.pilesToReport);
     for (const auto& [bookmark, text] :
          std::initializer_list<std::pair<std::string_view, std::string>>{
              {"ProNameBigTitle", h.m_strSite},
@@ -116,13 +116,13 @@ void HengwanPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"JianLiDanWei", h.m_strSupervisor},
              {"ZhuangXing", h.m_strPileType},
              {"QiangDuDengJi", h.m_strStrength},
-             {"JianCheZhuangShu", chosen},
+             {"JianCheZhuangShu", piles},
              {"SheBeiMingCheng", PrintedInstrumentModel(h, run.doc.m_printSetup.instrumentModel)},
              {"SheBeiBianHao", h.m_strDeviceNo},
              {"ShenChanChangeJia", std::string(kMaker)},
              {"ProNameResult", h.m_strSite},
-             {"PileNum", chosen},
-             {"PileNum2", chosen}})
+             {"PileNum", piles},
+             {"PileNum2", piles}})
         run.report.setBookmarkText(bookmark, text);
 }
 
@@ -176,7 +176,7 @@ void HengwanPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
         for (int c = 0; c < 3; ++c)
             doc.setCellText(at->table, top + static_cast<int>(j), kFirstSectionColumn + c,
                             texts.sections[j][static_cast<size_t>(c)]);
-    const int sequence = run.filesChosen - (run.pilesExported - 1);
+    const int sequence = run.pilesToReport - (run.pilesExported - 1);
     for (size_t q = 0; q < kPileColumns.size(); ++q) {
         const int column = kPileColumns[q];
         if (bottom > top) doc.merge(at->table, top, column, bottom, column);

@@ -95,7 +95,7 @@ void RailMultiPileReport::closing(MultiPileRun& run) {
     for (int row = 2; row <= doc.rowCount(kResultTable); ++row)
         doc.setCellText(kResultTable, row, 1, platform::formatC("%d", row - 1));
     const int values[kClosingFields.size()] = {run.classCounts[0], run.classCounts[1], m_sections,
-                                               run.filesTaken, run.filesTaken};
+                                               run.pilesExported, run.pilesExported};
     for (size_t i = 0; i < kClosingFields.size(); ++i)
         doc.setBookmarkText(kClosingFields[i], platform::formatC("%d", values[i]));
     // The project's table with the test date, and the results.

@@ -212,7 +212,7 @@ void RegularMultiPileReport::closing(MultiPileRun& run) {
     }
     WriteClassCounts(run);
     for (std::string_view total : kTotals)
-        doc.setBookmarkText(total, platform::formatC("%d", run.filesTaken));
+        doc.setBookmarkText(total, platform::formatC("%d", run.pilesExported));
     // The pile list loses the row that carried its bookmark.
     const int tables = doc.tableCount();
     doc.deleteRow(tables - 1, doc.rowCount(tables - 1));

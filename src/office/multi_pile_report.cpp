@@ -125,7 +125,7 @@ void FitTableColumnsAt(MultiPileRun& run, std::string_view bookmark) {
 }
 
 void WriteClassCounts(MultiPileRun& run) {
-    const int taken = std::max(1, run.filesTaken);
+    const int taken = std::max(1, run.pilesExported);
     for (size_t i = 0; i < kClassCountPlaces.size(); ++i) {
         run.report.setBookmarkText(kClassCountPlaces[i],
                                    platform::formatC("%d", run.classCounts[i]));
@@ -202,7 +202,6 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
     if (snapshot.failed()) return {};
     MultiPileRun run{doc, port, host, *report};
     const QuietReportOpens quiet(doc);
-    run.filesChosen = static_cast<int>(paths.size());
     bool firstPile = true;
     bool switched = false;
     std::string written;
@@ -212,11 +211,16 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
         if (!report->hasBookmark(format.pastePlace()))
             throw docx::TemplateMismatch(
                 FormatMessage(msg::kTemplateBookmarkMissing, {format.pastePlace()}));
-        std::vector<bool> reported(paths.size(), false);
-        // Read as the document opens them, so a refused file is named here;
-        // the pages judge each pile with the print settings' decimation.
+        // Read as the document opens them, so a refused file is named here,
+        // before the first pile lays out the lists for the files left; the
+        // pages judge each pile with the print settings' decimation.
+        const StatisticsBasis basis{doc.m_printSetup.decimation, doc.SpeedRange()};
+        const std::vector<std::string> whole =
+            WholeReportFiles(paths, port, basis, PackedMembers::ExactlyTwo);
+        run.pilesToReport = static_cast<int>(whole.size());
+        std::vector<bool> reported(whole.size(), false);
         ForEachReportPile(
-            paths, port, {doc.m_printSetup.decimation, doc.SpeedRange()},
+            whole, port, basis,
             [&](const std::string& path, int number, ReportPile& pile) {
                 run.filesTaken = number;
                 const int exported = run.pilesExported;
@@ -235,7 +239,7 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
                     run.filesTaken = static_cast<int>(i) + 1;
                     format.failedFile(run);
                 }
-            run.filesTaken = run.filesChosen;
+            run.filesTaken = run.pilesToReport;
             closePastePlace(run, format);
             format.closing(run);
             written = NewReportPath(format.reportStem());

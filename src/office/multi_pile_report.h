@@ -56,8 +56,11 @@ struct MultiPileRun {
     DocumentPort& port;
     MultiPileHost& host;
     docx::TemplateDocument& report;
-    int filesChosen = 0;    // N, the number of chosen paths
-    int filesTaken = 0;     // every path taken, skipped and failed ones too
+    // N, the chosen files read whole, known before the first is laid out:
+    // the report's totals, shares, list pages and row numbers count the
+    // piles it holds, never a file it leaves out.
+    int pilesToReport = 0;
+    int filesTaken = 0;     // of those N, every one taken, failed ones too
     int pilesExported = 0;  // after the increment: the pile's sequence number
     int pilesPasted = 0;    // the piles whose reports stand in the document
     // The page setup of the report pasted last: its page tables are sized to it.
@@ -101,8 +104,8 @@ inline constexpr std::array<std::string_view, 4> kClassCountPlaces = {"Ⅰ类桩
                                                                       "Ⅲ类桩数", "Ⅳ类桩数"};
 inline constexpr std::array<std::string_view, 4> kClassPercentPlaces = {
     "Ⅰ类桩百分比", "Ⅱ类桩百分比", "Ⅲ类桩百分比", "Ⅳ类桩百分比"};
-// Writes the class counts there and each class's share of the files taken
-// ("%.2f" per cent).
+// Writes the class counts there and each class's share of the piles
+// reported ("%.2f" per cent).
 void WriteClassCounts(MultiPileRun& run);
 
 // Sizes the columns of template table `table` to their widest number, date

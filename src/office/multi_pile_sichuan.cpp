@@ -26,8 +26,8 @@ std::string dottedToday() {
 
 }  // namespace
 
-int SichuanSummaryPages(int chosen) {
-    return (chosen + SichuanMultiPileReport::kPilesPerPage - 1) /
+int SichuanSummaryPages(int piles) {
+    return (piles + SichuanMultiPileReport::kPilesPerPage - 1) /
            SichuanMultiPileReport::kPilesPerPage;
 }
 
@@ -52,7 +52,7 @@ void SichuanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& pile) {
         dottedToday(),    h.m_strPerson, QuotedStandardTitle(h.m_nStandard),
         h.m_strSupervisor};
     for (size_t i = 0; i < kTitleFields.size(); ++i) doc.setBookmarkText(kTitleFields[i], texts[i]);
-    const int pages = SichuanSummaryPages(run.filesChosen);
+    const int pages = SichuanSummaryPages(run.pilesToReport);
     doc.copyBookmarkedPage(kCopiedPage, kAddedPages, pages - 1);
     const int tables = doc.tableCount();
     for (int p = 0; p < pages && p + kFirstSummaryTable <= tables; ++p)
@@ -63,7 +63,7 @@ void SichuanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& pile) {
 
 void SichuanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
     const PileHeaderRecord& h = pile.header;
-    const int f = run.filesTaken;
+    const int f = run.pilesExported;
     const int table = (f + kPilesPerPage - 1) / kPilesPerPage + kFirstSummaryTable - 1;
     const int row = (f - 1) % kPilesPerPage + kFirstPileRow;
     const std::string length = platform::formatC("%.2f", h.m_fPileLength);
@@ -81,7 +81,7 @@ void SichuanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
 }
 
 void SichuanMultiPileReport::closing(MultiPileRun& run) {
-    for (int page = 0; page < SichuanSummaryPages(run.filesChosen); ++page)
+    for (int page = 0; page < SichuanSummaryPages(run.pilesToReport); ++page)
         FitTableColumns(run, kFirstSummaryTable + page);
     CorrectSectionPageBreaks(run, kFirstCorrectedSection);
 }

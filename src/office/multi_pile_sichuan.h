@@ -1,8 +1,8 @@
 #pragma once
 // The Sichuan highway multi-pile report ("四川公路格式"): the title fields
 // from the first pile, a results summary of eight piles a page (the
-// template's summary page copied as the chosen files need, every row
-// numbered), each pile's row at its place among the chosen files, and the
+// template's summary page copied as the piles reported need, every row
+// numbered), each pile's row at its place among them, and the
 // page setup of the report's sections from the fourth on.
 #include <string_view>
 #include <vector>
@@ -30,7 +30,7 @@ public:
     static constexpr int kFirstCorrectedSection = 4;
 };
 
-// The summary pages N chosen files need: N / 8 rounded up.
-int SichuanSummaryPages(int chosen);
+// The summary pages N piles need: N / 8 rounded up.
+int SichuanSummaryPages(int piles);
 
 }  // namespace office

@@ -65,6 +65,21 @@ int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
     return taken;
 }
 
+std::vector<std::string> WholeReportFiles(const std::vector<std::string>& paths, DocumentPort& port,
+                                          const StatisticsBasis& basis, PackedMembers members) {
+    std::vector<std::string> whole;
+    for (const std::string& path : paths) {
+        try {
+            auto pile = std::make_unique<ReportPile>();
+            ReadReportFile(path, *pile, basis, members);
+            whole.push_back(path);
+        } catch (const std::exception& error) {
+            port.showMessage(ReportFileFailure(path, error.what()));
+        }
+    }
+    return whole;
+}
+
 QuietReportOpens::QuietReportOpens(CVeltorDoc& doc) : m_doc(doc) {
     m_doc.m_bTellOpenWarnings = false;
 }

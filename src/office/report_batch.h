@@ -50,8 +50,9 @@ std::string ReportFileFailure(const std::string& path, std::string_view text);
 // Runs `step` for every path, in the order given, with the path's 1-based
 // place in the list and the pile read from it (inclusion marks set), each
 // file taken on `basis`: the decimation and the valid-velocity range of the
-// statistics the report prints (the stored ones were saved over every
-// point, with the user's range). A
+// statistics the report computes (none for a report printing only the
+// statistics the files store, saved over every point with the range that
+// stood then). A
 // failure of the reader or of `step` gives ReportFileFailure's message and
 // the next path follows; a template that lacks what `step` fills
 // (docx::TemplateMismatch) is no fault of the file and ends the run,
@@ -61,6 +62,14 @@ using ReportPileStep = std::function<void(const std::string& path, int number, R
 int ForEachReportPile(const std::vector<std::string>& paths, DocumentPort& port,
                       const StatisticsBasis& basis, const ReportPileStep& step,
                       PackedMembers members = PackedMembers::Any);
+
+// The paths among `paths` that ReadReportFile takes whole on `basis`, in
+// their order; each other one gives ReportFileFailure's message. For a
+// report that counts its piles before the first is laid out: one file's
+// pile exists at a time, and none is kept.
+std::vector<std::string> WholeReportFiles(const std::vector<std::string>& paths, DocumentPort& port,
+                                          const StatisticsBasis& basis,
+                                          PackedMembers members = PackedMembers::Any);
 
 // While it lives, opening a file into `doc` tells nothing of what its
 // readers dropped: ForEachReportPile has taken the file whole before a

@@ -127,7 +127,10 @@ std::string TakeUploadFile(const std::string& path, const SpeedLimits& speedRang
     } catch (const std::exception& error) {
         return ReadFailureText(path, error.what());
     }
-    if (const std::optional<std::string> refusal = TakeWholePile(pile, {0, speedRange}))
+    // A result sends the statistics it stores and is judged by them, not by
+    // today's range; a raw file's are computed within it.
+    const StatisticsBasis basis{0, pile.fileClass == 1 ? SpeedLimits{} : speedRange};
+    if (const std::optional<std::string> refusal = TakeWholePile(pile, basis))
         return ReadFailureText(path, *refusal);
     if (pile.fileClass == 1) MarkResultSections(pile.pointers());
     return {};

@@ -43,10 +43,11 @@ enum class UploadLoad {
 // reader is chosen by the final extension (any case) and the probed kind;
 // the pile is checked and prepared as opening does and taken only whole
 // (TakeWholePile: points below the pile length are trimmed and the file
-// goes), judged as the statistics it sends were computed when it was saved:
-// over every point, velocities inside `speedRange`; a result file's
-// sections take part exactly when their output state is 1; a raw file's
-// manual critical values other than the travel time's are dropped.
+// goes), judged as the statistics it sends: a result file's as it stores
+// them (whatever range stands today), a raw file's over every point with
+// velocities inside `speedRange`; a result file's sections take part
+// exactly when their output state is 1; a raw file's manual critical
+// values other than the travel time's are dropped.
 // Anything that is not a regular file is left out unopened. A file whose
 // serial number differs from `serialNo` is sent only when the user says so.
 UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo,

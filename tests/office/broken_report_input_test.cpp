@@ -76,29 +76,53 @@ const struct {
     const char* name;
     ReportCommand run;
     bool word;  // a Word document whose tables can be compared
+    // Computes statistics of its own within the user's valid-velocity range
+    // (the others print what a result stores).
+    bool ownStatistics;
 } kBrokenInputCommands[] = {
-    {"汇总表", office::OnExportSummaryTable, true},
-    {"广东格式", office::OnExportPreliminaryTable, true},
-    {"澜轨格式", office::OnExportInterimReport, true},
-    {"格式1", office::OnExportInfoTable1, true},
-    {"格式2", office::OnExportInfoTable2, true},
-    {"格式3", office::OnExportInfoTable3, true},
-    {"格式4", office::OnExportInfoTable4, true},
-    {"深圳格式", office::OnExportInfoTableShenzhen, true},
-    {"贵州格式", office::OnExportInfoTableGuizhou, true},
-    {"单桩报告格式1", singlePileReport(0), true},
-    {"单桩报告格式2", singlePileReport(1), true},
-    {"单桩报告格式3", singlePileReport(2), true},
-    {"单桩报告格式4", singlePileReport(3), true},
-    {"台账", OnExportLedger, false},
-    {"常规格式", multiPileCommand<office::RegularMultiPileReport>(false), true},
-    {"河南格式", multiPileCommand<office::HenanMultiPileReport>(false), true},
-    {"重庆格式", multiPileCommand<office::ChongqingMultiPileReport>(false), true},
-    {"汐湾轨道格式", multiPileCommand<office::RailMultiPileReport>(false), true},
-    {"四川公路格式", multiPileCommand<office::SichuanMultiPileReport>(false), true},
-    {"衡湾高速格式", multiPileCommand<office::HengwanPilesReport>(true), true},
-    {"贵州报告格式", multiPileCommand<office::GuizhouPilesReport>(true), true},
+    {"汇总表", office::OnExportSummaryTable, true, true},
+    {"广东格式", office::OnExportPreliminaryTable, true, false},
+    {"澜轨格式", office::OnExportInterimReport, true, false},
+    {"格式1", office::OnExportInfoTable1, true, false},
+    {"格式2", office::OnExportInfoTable2, true, false},
+    {"格式3", office::OnExportInfoTable3, true, false},
+    {"格式4", office::OnExportInfoTable4, true, false},
+    {"深圳格式", office::OnExportInfoTableShenzhen, true, false},
+    {"贵州格式", office::OnExportInfoTableGuizhou, true, false},
+    {"单桩报告格式1", singlePileReport(0), true, true},
+    {"单桩报告格式2", singlePileReport(1), true, true},
+    {"单桩报告格式3", singlePileReport(2), true, true},
+    {"单桩报告格式4", singlePileReport(3), true, true},
+    {"台账", OnExportLedger, false, true},
+    {"常规格式", multiPileCommand<office::RegularMultiPileReport>(false), true, true},
+    {"河南格式", multiPileCommand<office::HenanMultiPileReport>(false), true, true},
+    {"重庆格式", multiPileCommand<office::ChongqingMultiPileReport>(false), true, true},
+    {"汐湾轨道格式", multiPileCommand<office::RailMultiPileReport>(false), true, true},
+    {"四川公路格式", multiPileCommand<office::SichuanMultiPileReport>(false), true, true},
+    {"衡湾高速格式", multiPileCommand<office::HengwanPilesReport>(true), true, true},
+    {"贵州报告格式", multiPileCommand<office::GuizhouPilesReport>(true), true, true},
 };
+
+void setSpeedRange(CVeltorDoc& doc, const SpeedLimits& range) {
+    doc.m_bUseSpeedLower = range.useLower;
+    doc.m_fSpeedLower = range.lower;
+    doc.m_bUseSpeedUpper = range.useUpper;
+    doc.m_fSpeedUpper = range.upper;
+}
+
+// Whether the document prints a standard's failure value (-998 no data,
+// -999 no convergence) in a paragraph or a table cell.
+bool printsFailureValue(const fs::path& document) {
+    const testdocx::DocxDump dump = testdocx::readBack(document);
+    EXPECT_TRUE(dump.ok) << document;
+    std::vector<std::string> texts = dump.paragraphs;
+    for (const testdocx::TableDump& table : dump.tables)
+        for (const auto& row : table.cells)
+            for (const testdocx::Cell& cell : row) texts.push_back(cell.text);
+    return std::ranges::any_of(texts, [](const std::string& text) {
+        return text.find("-998") != std::string::npos || text.find("-999") != std::string::npos;
+    });
+}
 
 class BrokenReportInput : public testing::Test {
 protected:
@@ -310,6 +334,41 @@ TEST_F(BrokenReportInput, TheMessagesSayWhyAFileIsRefused) {
     EXPECT_EQ(testpile::OpeningMessages(deep, opened),
               "文件中有6" + std::string(msg::kPointsBelowPile));
     EXPECT_TRUE(opened);
+}
+
+// A result is judged by the statistics it stores. One saved while the
+// valid-velocity range left a section no velocity (N1: its mean 0, its
+// critical value -998) is named by every report and the ledger whatever
+// range is set today, and no report prints its failure values. One saved
+// without a range (L1) is printed by the tables of stored statistics under
+// today's narrower range, and named only by the outputs that compute
+// statistics of their own within it.
+TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsItStores) {
+    const testpile::UnjudgeableFile narrowed = testpile::WriteNarrowedRangeResult(folder);
+    const std::string slow = testpile::WriteOutputShortFiles(folder).outOfRange.path;
+    const std::vector<std::string> chosen{good, slow, narrowed.path};
+    const std::string storedShort = office::ReportFileFailure(narrowed.path, narrowed.why);
+    const auto outOfRange = [](const std::string& path) {
+        return office::ReportFileFailure(path,
+                                         FormatMessage(msg::kSectionTooFewInSpeedRange, {"2-3"}));
+    };
+    for (const bool narrowedToday : {false, true}) {
+        setSpeedRange(doc, narrowedToday ? testpile::kSoundConcreteRange : SpeedLimits{});
+        for (const auto& command : kBrokenInputCommands) {
+            SCOPED_TRACE(testing::Message()
+                         << command.name << (narrowedToday ? ", range set" : ", no range"));
+            const fs::path report = run(command.run, chosen);
+            ASSERT_FALSE(report.empty()) << testing::PrintToString(port.messages);
+            const std::vector<std::string> expected =
+                narrowedToday && command.ownStatistics
+                    ? std::vector<std::string>{outOfRange(slow), outOfRange(narrowed.path)}
+                    : std::vector<std::string>{storedShort};
+            EXPECT_EQ(port.messages, expected);
+            if (command.word) {
+                EXPECT_FALSE(printsFailureValue(report));
+            }
+        }
+    }
 }
 
 // A pile whose last section starts lower than the others (its tube cut

@@ -210,8 +210,8 @@ void checkChongqing(std::string& written) {
     }
 }
 
-// Five piles, the second damaged: four rows numbered from the top, the
-// class Ⅰ and Ⅱ counts, the sections and the pile count, and the sections
+// Five files, the second damaged: four rows numbered from the top, the
+// class Ⅰ and Ⅱ counts, the sections and the four piles, and the sections
 // from the fourth on narrowed.
 void checkRail(std::string& written) {
     FormatRun r;
@@ -231,7 +231,7 @@ void checkRail(std::string& written) {
     EXPECT_EQ(cell(dump.tables[0], 2, 1), "1200");
     EXPECT_EQ(cell(dump.tables[1], 0, 0), "《建筑基桩检测技术规范》(JGJ106-2014)");
     const auto& conclusion = dump.tables[2];
-    EXPECT_EQ(cell(conclusion, 1, 0), "5");
+    EXPECT_EQ(cell(conclusion, 1, 0), "4");
     EXPECT_EQ(cell(conclusion, 1, 1), "2");
     EXPECT_EQ(cell(conclusion, 1, 2), "1");
     EXPECT_EQ(cell(conclusion, 1, 3), std::to_string(4 * n));
@@ -283,8 +283,8 @@ TEST(MultiPileFormats, RailTotalsTheSectionsTheOutputScreenShows) {
     }
 }
 
-// Nine files, the third damaged: a second summary page, every row
-// numbered, each pile at its place among the chosen files.
+// Nine files, the third damaged: the eight piles reported fill one summary
+// page, every row numbered, in their order.
 void checkSichuan(std::string& written) {
     FormatRun r;
     const fs::path folder = testpile::FreshFolder("sichuan-user");
@@ -297,25 +297,21 @@ void checkSichuan(std::string& written) {
     ASSERT_TRUE(dump.ok);
     ASSERT_GE(dump.tables.size(), 4u);
     EXPECT_EQ(cell(dump.tables[1], 3, 1), "张工");
-    for (int page = 0; page < 2; ++page) {
-        const auto& summary = dump.tables[2 + page];
-        ASSERT_EQ(summary.rows, 14);
-        for (int r = 0; r < 8; ++r)
-            EXPECT_EQ(cell(summary, 6 + r, 0), std::to_string(page * 8 + r + 1));
-    }
     const auto& first = dump.tables[2];
+    ASSERT_EQ(first.rows, 14);
+    const char* piles[] = {"S1", "S2", "S4", "S5", "S6", "S7", "S8", "S9"};
+    for (int r = 0; r < 8; ++r) {
+        EXPECT_EQ(cell(first, 6 + r, 0), std::to_string(r + 1));
+        EXPECT_EQ(cell(first, 6 + r, 1), piles[r]);
+    }
+    EXPECT_FALSE(dump.tables[3].rows == 14 && cell(dump.tables[3], 6, 0) == "9");
     const std::vector<std::string> row = {
         "1",        "S1",         "1.200", "2.00",     strengthRead(paths[0]),
         "2017-9-1", "2017-10-09", "2.00",  "桩身完整", "Ⅰ类"};
     for (int c = 0; c < 10; ++c) EXPECT_EQ(cell(first, 6, c), row[c]) << c;
     EXPECT_EQ(cell(first, 7, 8), "桩身有轻微缺陷");
     EXPECT_EQ(cell(first, 7, 9), "Ⅱ类");
-    EXPECT_EQ(cell(first, 8, 1), "");  // the damaged file keeps only its number
-    EXPECT_EQ(cell(first, 9, 1), "S4");
-    const auto& second = dump.tables[3];
-    EXPECT_EQ(cell(second, 6, 1), "S9");
-    EXPECT_EQ(cell(second, 6, 9), "Ⅲ类");
-    EXPECT_EQ(cell(second, 7, 1), "");
+    EXPECT_EQ(cell(first, 13, 9), "Ⅲ类");
 }
 
 // Each format on its piles, then one LibreOffice run over the three reports.

@@ -72,7 +72,7 @@ TEST(MultiPileListPages, OnePageForEveryTenOrEightPiles) {
             docx::TemplateDocument report =
                 office::openTemplate((kListTemplates / std::string(format.templateName)).string());
             office::MultiPileRun run{doc, port, host, report};
-            run.filesChosen = chosen;
+            run.pilesToReport = chosen;
             office::ReportPile pile;
             format.make()->firstPile(run, pile);
             const int pages = pagesFor(chosen, format.piles);

@@ -1,11 +1,12 @@
 // The regular multi-pile report end to end: six chosen files of which the
 // third is damaged, the open pile kept aside and restored, the template's
-// fields, lists, field record and class counts as python-docx reads them,
-// and LibreOffice's conversion.
+// fields, lists, field record and the counts of the five piles reported as
+// python-docx reads them, and LibreOffice's conversion.
 #include "office/multi_pile_regular.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -144,16 +145,16 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
     EXPECT_EQ(paragraph("检测日期："), "检测日期：2017年10月09日");
     EXPECT_EQ(
         paragraph("本工程"),
-        "本工程滨江大道桥梁工程共检测6根桩，依据建筑基桩检测技术规范(JGJ106-2014)判定，结果如下：");
+        "本工程滨江大道桥梁工程共检测5根桩，依据建筑基桩检测技术规范(JGJ106-2014)判定，结果如下：");
 
     const auto& overview = dump.tables.at(0);
     EXPECT_EQ(overview.cells[2][1].text, "2.00");
     EXPECT_EQ(overview.cells[2][3].text, "1200");
     EXPECT_EQ(overview.cells[3][3].text, "3.50");
-    EXPECT_EQ(overview.cells[4][1].text, "6");
+    EXPECT_EQ(overview.cells[4][1].text, "5");
     const auto& classesTable = dump.tables.at(1);
     const std::vector<std::string> counts = {"2", "1", "1", "1"};
-    const std::vector<std::string> percents = {"33.33", "16.67", "16.67", "16.67"};
+    const std::vector<std::string> percents = {"40.00", "20.00", "20.00", "20.00"};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(classesTable.cells[1][c + 1].text, counts[c]);
         EXPECT_EQ(classesTable.cells[2][c + 1].text, percents[c]);
@@ -199,7 +200,9 @@ TEST(RegularReport, SixFilesWithADamagedOneIntoTheTemplate) {
     EXPECT_FALSE(pdf.empty());
 }
 
-TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
+// Of eleven chosen files the damaged one takes no row: the ten piles
+// reported fill the one list page, in their order.
+TEST(HenanReport, ElevenFilesWithADamagedOneFillOneListPage) {
     const fs::path user = testpile::FreshFolder("henan-user");
     RecordingPort port;
     CVeltorDoc doc(DocumentRole::Private);
@@ -225,23 +228,21 @@ TEST(HenanReport, ElevenFilesFillTwoListPagesAndADamagedRowKeepsItsNumber) {
     const auto dump = testdocx::readBack(written);
     ASSERT_TRUE(dump.ok);
     EXPECT_EQ(dump.paragraphs.front(), "滨江大道桥梁工程");
-    ASSERT_GE(dump.tables.size(), 2u);
-    for (int k = 0; k < 2; ++k) {
-        const auto& list = dump.tables[k];
-        ASSERT_EQ(list.rows, 14);
-        EXPECT_EQ(list.cells[1][1].text, "建设公司");
-        for (int r = 0; r < 10; ++r)
-            EXPECT_EQ(list.cells[4 + r][0].text, std::to_string(k * 10 + r + 1));
+    const auto listPage = [](const testdocx::TableDump& table) {
+        return table.rows == 14 && table.cells[1][1].text == "建设公司";
+    };
+    ASSERT_EQ(std::ranges::count_if(dump.tables, listPage), 1);
+    const auto& list = dump.tables[0];
+    ASSERT_TRUE(listPage(list));
+    const char* piles[] = {"H01", "H02", "H04", "H05", "H06", "H07", "H08", "H09", "H10", "H11"};
+    for (int r = 0; r < 10; ++r) {
+        EXPECT_EQ(list.cells[4 + r][0].text, std::to_string(r + 1));
+        EXPECT_EQ(list.cells[4 + r][1].text, piles[r]);
     }
-    const auto& first = dump.tables[0];
-    EXPECT_EQ(first.cells[4][1].text, "H01");
-    EXPECT_EQ(first.cells[4][4].text, "1200");
-    EXPECT_EQ(first.cells[4][5].text, "2.00");
-    EXPECT_EQ(first.cells[4][8].text, "/");
-    EXPECT_EQ(first.cells[6][1].text, "");  // the damaged file's row keeps its number only
-    EXPECT_EQ(first.cells[7][7].text, "Ⅲ类");
-    EXPECT_EQ(dump.tables[1].cells[4][1].text, "H11");
-    EXPECT_EQ(dump.tables[1].cells[5][1].text, "");
+    EXPECT_EQ(list.cells[4][4].text, "1200");
+    EXPECT_EQ(list.cells[4][5].text, "2.00");
+    EXPECT_EQ(list.cells[4][8].text, "/");
+    EXPECT_EQ(list.cells[6][7].text, "Ⅲ类");
     EXPECT_FALSE(convertToPdf(written).empty());
 }
 

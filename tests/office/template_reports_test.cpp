@@ -191,7 +191,9 @@ TEST_F(TemplateReports, GuizhouFillsCoverCountsAndBothTables) {
     EXPECT_GE(g.dump.tables.size(), 3u);  // the piles' reports follow
 }
 
-TEST_F(TemplateReports, GuizhouLastFileFailingDeletesTheConclusionRow) {
+// A last file left out takes no row: the pile reported fills the
+// conclusion's bookmarked row, numbered 1 of 1.
+TEST_F(TemplateReports, GuizhouLastFileLeftOutLeavesNoEmptyRow) {
     const fs::path user = testpile::FreshFolder("guizhou-last-fails");
     const std::vector<std::string> paths = {(user / "A1.CHP").string(), (user / "A2.CHP").string()};
     writePile(paths[0], {"A1", "Ⅲ"});
@@ -204,8 +206,9 @@ TEST_F(TemplateReports, GuizhouLastFileFailingDeletesTheConclusionRow) {
     ASSERT_EQ(conclusions.rows, 2);
     EXPECT_EQ(conclusions.cells[1][0].text, "A1");
     EXPECT_EQ(conclusions.cells[1][5].text, "Ⅲ");
-    // The pile numbered by N - piles done: 2 of 2.
-    EXPECT_EQ(out.dump.tables.at(1).cells[1][0].text, "2");
+    EXPECT_EQ(paragraphStarting(out.dump, "本次共检测"),
+              "本次共检测1根桩，其中Ⅰ类桩0根，Ⅱ类桩0根，Ⅲ类桩1根，Ⅳ类桩0根。");
+    EXPECT_EQ(out.dump.tables.at(1).cells[1][0].text, "1");
 }
 
 TEST_F(TemplateReports, HengwanRangesSharesAndMergedPileRows) {
@@ -218,7 +221,7 @@ TEST_F(TemplateReports, HengwanRangesSharesAndMergedPileRows) {
     EXPECT_EQ(project.cells[0][1].text, "滨江大道桥梁工程");
     EXPECT_EQ(project.cells[2][1].text, "监理公司");
     EXPECT_EQ(project.cells[3][1].text, "1.00,1.50");
-    EXPECT_EQ(project.cells[5][1].text, "4");  // the chosen files
+    EXPECT_EQ(project.cells[5][1].text, "3");  // the piles reported
     EXPECT_EQ(project.cells[5][3].text, "22.00-30.00");
     EXPECT_EQ(project.cells[6][1].text, "2017-3-5-2017-4-1");
     EXPECT_EQ(project.cells[6][3].text, "2017-10-9-2017-10-9");
@@ -231,16 +234,16 @@ TEST_F(TemplateReports, HengwanRangesSharesAndMergedPileRows) {
         EXPECT_EQ(classes.cells[2][c + 1].text, shares[c]);
     }
 
-    // Table 5: S rows per pile, the last pile read on top numbered 2 of 4
-    // (the damaged fourth path counts in N), its own columns merged.
+    // Table 5: S rows per pile, the last pile read on top numbered 1 of 3
+    // (the damaged path counts nowhere), its own columns merged.
     const auto& piles = h.dump.tables.at(4);
     const int s = h.shown;
     ASSERT_GT(s, 1);
     ASSERT_EQ(piles.rows, 1 + 3 * s);
-    EXPECT_EQ(piles.cells[1][0].text, "2");
+    EXPECT_EQ(piles.cells[1][0].text, "1");
     EXPECT_EQ(piles.cells[1][1].text, "H4");
     EXPECT_EQ(piles.cells[1 + s][1].text, "H2");
-    EXPECT_EQ(piles.cells[1 + 2 * s][0].text, "4");
+    EXPECT_EQ(piles.cells[1 + 2 * s][0].text, "3");
     EXPECT_EQ(piles.cells[1][2].text, "1.00");
     EXPECT_EQ(piles.cells[1][3].text, "钻孔灌注桩");
     EXPECT_EQ(piles.cells[1][4].text, "25.50");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
@@ -111,22 +112,41 @@ void writeUnpickedRaw(const std::filesystem::path& folder, std::vector<Unjudgeab
         files.push_back({path, noVelocityInAnySection(), false});
 }
 
+// Saved with the standard's statistics taken within `range`.
 std::string saveContainer(BuiltPile& pile, const std::filesystem::path& folder,
-                          const std::string& stem) {
+                          const std::string& stem, const SpeedLimits& range = {}) {
     const std::string path = (folder / (stem + ".CHP")).string();
+    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(3);
+    standard->m_bUseSpeedLower = range.useLower;
+    standard->m_fSpeedLower = range.lower;
+    standard->m_bUseSpeedUpper = range.useUpper;
+    standard->m_fSpeedUpper = range.upper;
     CCrsHlFile file(path);
-    file.SaveResultFile(pile.header, pointersOfPile(pile), *CreateAlgorithm(3), {});
+    file.SaveResultFile(pile.header, pointersOfPile(pile), *standard, {});
     return path;
 }
 
-}  // namespace
-
-OutputShortFiles WriteOutputShortFiles(const std::filesystem::path& folder) {
-    auto slow = ShortSectionPile(ShortLastSection::StartsLower, "L1");
+// Section 2-3 with its spacing entered 40 % short: every velocity lies
+// below kSoundConcreteRange.
+std::unique_ptr<BuiltPile> slowLastSectionPile(const std::string& pileNo) {
+    auto slow = ShortSectionPile(ShortLastSection::StartsLower, pileNo);
     CSamList& section = slow->sections[2];
     section.m_fSpacing *= 0.6f;
     for (const auto& node : section.m_nodes) node->m_fDistance *= 0.6f;
     CVeltorDoc::RecomputeSections(nullptr, pointersOfPile(*slow), slow->header);
+    return slow;
+}
+
+}  // namespace
+
+UnjudgeableFile WriteNarrowedRangeResult(const std::filesystem::path& folder) {
+    auto slow = slowLastSectionPile("N1");
+    return {saveContainer(*slow, folder, "N1", kSoundConcreteRange),
+            FormatMessage(msg::kSectionStoredWithoutStatistics, {"2-3"}), true};
+}
+
+OutputShortFiles WriteOutputShortFiles(const std::filesystem::path& folder) {
+    auto slow = slowLastSectionPile("L1");
     auto blocked = ShortSectionPile(ShortLastSection::HeadPointsOnly, "T1");
     return {{saveContainer(*slow, folder, "L1"),
              FormatMessage(msg::kSectionTooFewInSpeedRange, {"2-3"}), true},
@@ -140,6 +160,7 @@ std::vector<UnjudgeableFile> WriteUnjudgeableFiles(const std::filesystem::path& 
     writeBlockedBelowHead(folder, files);
     writeRecordedTopDown(folder, files);
     writeUnpickedRaw(folder, files);
+    files.push_back(WriteNarrowedRangeResult(folder));
     std::vector<std::string> paths;
     for (const UnjudgeableFile& file : files) paths.push_back(file.path);
     SortStrings(paths);

@@ -259,6 +259,9 @@ std::vector<std::string> WriteThreePiles(const std::filesystem::path& folder,
         for (int s = 0; s < kSectionCount; ++s) sections[s] = &pile->sections[s];
         const std::string path = (folder / names[i]).string();
         if (i == 0) {
+            // Saved as the program saves a binary file: its statistics
+            // taken over the pile's curves.
+            CVeltorDoc::RecomputeSections(nullptr, sections, pile->header);
             CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), path, pile->header, sections, {},
                                            false, 0);
         } else if (i == 1) {

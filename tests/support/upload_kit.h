@@ -87,7 +87,7 @@ private:
 };
 
 // Three generated piles (3 tubes, sections 1-2, 1-3, 2-3, 5 points of 512
-// samples): P1.CHP a binary instrument file, P2.CHT a raw keyword text with
+// samples): P1.CHP a binary file with its statistics, P2.CHT a raw keyword text with
 // its waves, P3.CHP a result container; each with the serial number `serial`.
 std::vector<std::string> WriteThreePiles(const std::filesystem::path& folder,
                                          const std::string& serial);

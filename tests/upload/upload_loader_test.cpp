@@ -193,21 +193,42 @@ TEST_F(UploadLoaderTest, AFileThatCannotBeJudgedIsLeftOut) {
     }
 }
 
-// The statistics a file sends were saved over every point, with the user's
-// valid-velocity range: a section that range leaves short is left out,
-// naming it; the print settings' decimation plays no part.
-TEST_F(UploadLoaderTest, AFileIsJudgedWithinTheUsersRangeOverEveryPoint) {
+// A result sends the statistics it stores and is judged by them, whatever
+// valid-velocity range is set today: one saved while the range left a
+// section none is left out under any range, one saved without a range goes
+// under a narrower one with what it stores. A raw file's statistics are
+// judged within the user's range over every point; the print settings'
+// decimation plays no part.
+TEST_F(UploadLoaderTest, AResultIsJudgedByWhatItStoresARawFileWithinTheUsersRange) {
     const testpile::OutputShortFiles shortFiles = testpile::WriteOutputShortFiles(folder);
     const testpile::UnjudgeableFile& slow = shortFiles.outOfRange;
+    const testpile::UnjudgeableFile narrowed = testpile::WriteNarrowedRangeResult(folder);
+    auto slowPile = testpile::ShortSectionPile(testpile::ShortLastSection::StartsLower, "L1");
+    CSamList& slowSection = slowPile->sections[2];
+    slowSection.m_fSpacing *= 0.6f;
+    for (const auto& node : slowSection.m_nodes) node->m_fDistance *= 0.6f;
+    const std::string slowRaw = testpile::WriteRawFiles(*slowPile, folder, "L1-raw").front();
     const auto load = [&](const std::string& path, const SpeedLimits& range) {
         host.answers = {true};  // another serial number: sent
         return LoadUploadFile(path, kSerial, range, host, file);
     };
-    EXPECT_EQ(load(slow.path, testpile::kSoundConcreteRange), UploadLoad::LeftOut);
-    EXPECT_EQ(host.Messages().back(), "读取文件“" + slow.path + "”错误:" + slow.why);
-    EXPECT_EQ(load(slow.path, {}), UploadLoad::Loaded);
-    EXPECT_EQ(load(shortFiles.thinnedOut.path, testpile::kSoundConcreteRange), UploadLoad::Loaded);
-    EXPECT_EQ(host.Messages().size(), 1u);
+    const auto leftOut = [&](const std::string& path, const std::string& why) {
+        return "读取文件“" + path + "”错误:" + why;
+    };
+    for (const SpeedLimits& range : {SpeedLimits{}, testpile::kSoundConcreteRange}) {
+        SCOPED_TRACE(range.useLower);
+        const size_t before = host.Messages().size();
+        EXPECT_EQ(load(narrowed.path, range), UploadLoad::LeftOut);
+        EXPECT_EQ(host.Messages().back(), leftOut(narrowed.path, narrowed.why));
+        ASSERT_EQ(load(slow.path, range), UploadLoad::Loaded);
+        EXPECT_GT(file.sections[2]->m_fVavg, 0.0f);
+        EXPECT_GT(file.sections[2]->m_fVc, 0.0f);
+        EXPECT_EQ(load(shortFiles.thinnedOut.path, range), UploadLoad::Loaded);
+        EXPECT_EQ(host.Messages().size(), before + 1);
+    }
+    EXPECT_EQ(load(slowRaw, {}), UploadLoad::Loaded);
+    EXPECT_EQ(load(slowRaw, testpile::kSoundConcreteRange), UploadLoad::LeftOut);
+    EXPECT_EQ(host.Messages().back(), leftOut(slowRaw, slow.why));
 }
 
 TEST_F(UploadLoaderTest, AnotherSerialNumberIsSentOnlyWhenTheUserSaysYes) {
