@@ -1,13 +1,14 @@
 // The fitted texts of a ruled table stand where each would stand alone,
 // however many other texts the same call measures: a data-table page holds
 // hundreds of distinct right-aligned figures.
+#include "pages/cell_text.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 #include <vector>
 
 #include "drawing/twips_mapper.h"
-#include "pages/cell_text.h"
 #include "pages/page_surface.h"
 #include "support_gui/recording_paint_device.h"
 
