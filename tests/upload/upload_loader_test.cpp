@@ -196,6 +196,7 @@ TEST_F(UploadLoaderTest, AFileIsJudgedWithinTheUsersRangeOverEveryPoint) {
         return LoadUploadFile(path, kSerial, range, host, file);
     };
     EXPECT_EQ(load(slow.path, testpile::kSoundConcreteRange), UploadLoad::LeftOut);
+    ASSERT_FALSE(host.Messages().empty());
     EXPECT_EQ(host.Messages().back(), "读取文件“" + slow.path + "”错误:" + slow.why);
     EXPECT_EQ(load(slow.path, {}), UploadLoad::Loaded);
     EXPECT_EQ(load(shortFiles.thinnedOut.path, testpile::kSoundConcreteRange), UploadLoad::Loaded);
