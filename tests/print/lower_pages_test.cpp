@@ -99,7 +99,7 @@ TEST(LowerReportPages, PictureFormPagesKeepTheirTextSizes) {
         // A letterhead, a tall one (a logo 55 mm high and ten lines over
         // the pages, three lines under them) that leaves less than three
         // fifths of the page, and a header and footer that leave less than
-        // half: no page is drawn lower than that.
+        // eleven twentieths: no page is drawn lower than that.
         for (const auto& [header, footer] :
              {std::pair{2600, 1500}, kTallLetterhead, std::pair{9000, 3000}}) {
             SCOPED_TRACE(testing::Message() << header << " / " << footer << " twips");
