@@ -43,11 +43,14 @@ void KeepLabelsApart(std::vector<AxisLabel>& labels, const ValueLabelMetrics& me
     std::vector<AxisLabel> kept;
     for (const AxisLabel& label : labels) {
         const auto [start, end] = LabelExtent(label, metrics);
-        const bool crowded = std::any_of(kept.begin(), kept.end(), [&](const AxisLabel& other) {
-            if (std::abs(other.y - label.y) >= metrics.textHeight) return false;
-            const auto [otherStart, otherEnd] = LabelExtent(other, metrics);
-            return start < otherEnd + gap && otherStart < end + gap;
-        });
+        // Bindings captured by copy: clang 14 (the sanitizer build) captures
+        // no structured binding by reference.
+        const bool crowded = std::any_of(
+            kept.begin(), kept.end(), [&, start = start, end = end](const AxisLabel& other) {
+                if (std::abs(other.y - label.y) >= metrics.textHeight) return false;
+                const auto [otherStart, otherEnd] = LabelExtent(other, metrics);
+                return start < otherEnd + gap && otherStart < end + gap;
+            });
         if (!crowded) kept.push_back(label);
     }
     std::rotate(kept.begin(), kept.begin() + 1, kept.end());

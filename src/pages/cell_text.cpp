@@ -77,7 +77,8 @@ public:
 
     const QFont& Font() const { return m_font; }
     int Ascent() const { return m_metrics.ascent(); }
-    const GlyphsMeasure& Measure(const QString& glyphs) {
+    // A copy: measuring another text may grow the table and move its entries.
+    GlyphsMeasure Measure(const QString& glyphs) {
         auto found = m_measures.find(glyphs);
         if (found == m_measures.end())
             found = m_measures.insert(glyphs, {m_metricsF.tightBoundingRect(glyphs),
@@ -137,7 +138,7 @@ std::pair<int, int> Reach(const GlyphsMeasure& glyphs) {
 // at each, its ink clear of the top and bottom lines (the box's edges are
 // the lines).
 bool Fits(const DeviceText& text, SizedFont& font, int pad) {
-    const GlyphsMeasure& glyphs = font.Measure(text.glyphs);
+    const GlyphsMeasure glyphs = font.Measure(text.glyphs);
     const auto [from, to] = Reach(glyphs);
     if (to - from > text.box.right() - text.box.left() - 2 * pad) return false;
     const double baseline = ClearTop(text, glyphs, font.Ascent()) + font.Ascent();
@@ -170,7 +171,7 @@ void DrawFittedCellTexts(PageSurface& surface, const std::vector<PlacedCellText>
         if (text.glyphs.isEmpty()) continue;
         const int step = steps[texts[i].kind];
         SizedFont& fitted = sizes.At(step);
-        const GlyphsMeasure& glyphs = fitted.Measure(text.glyphs);
+        const GlyphsMeasure glyphs = fitted.Measure(text.glyphs);
         const auto [from, to] = Reach(glyphs);
         int left = texts[i].centred ? (text.box.left() + text.box.right() - from - to) / 2
                                     : text.at.x() + fitted.Measure(text.blanks).advance;

@@ -249,7 +249,7 @@ void DrawStatisticsCaptions(const PageSurface& surface, const CVeltorDoc& doc, c
 }
 
 StatisticsTexts FillStatisticsTexts(CVeltorDoc& doc, const SectionArray& sections, int index) {
-    StatisticsTexts texts{};
+    StatisticsTexts texts;
     const PrintSettings& setup = doc.m_printSetup;
     texts[0] = {"平均值", "标准差", "临界值", "离差值"};
     if (setup.showMinimum) {

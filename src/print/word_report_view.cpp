@@ -153,15 +153,16 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view) {
 // between the header and footer, shown as wide as without them: the bands
 // holding their texts keep the full page's size (m_nPictureBandHeight), the
 // curves, waves and rows take less, and a data-table page holds fewer
-// groups of rows. Three fifths of the height is the least: below it the
-// bands would leave the curves too little room for their depth labels
-// (AppendPicturePage shows such a page smaller).
+// groups of rows. Eleven twentieths of the height is the least: a curve
+// page's bands take more than a third of the full page, and below that they
+// would leave its curves (an oblique pair's labels among them) too little
+// room (AppendPicturePage shows such a page smaller).
 void LayOutPicturesUnderHeaderAndFooter(CPrintView& view) {
     const int lower = PictureShortfall(view, FlagsOf(view), true);
     if (lower <= 0) return;
     const PrintSettings& settings = view.Doc().m_printSetup;
     gdi::Rect page = kReportPage;
-    page.bottom -= std::min(lower, (page.bottom - page.top) * 2 / 5);
+    page.bottom -= std::min(lower, (page.bottom - page.top) * 9 / 20);
     view.m_rcPage = page;
     view.m_nPictureBandHeight = kReportPage.bottom - kReportPage.top;
     view.m_nWordDataRows = pages::DataTableRowsOnLowerPage(

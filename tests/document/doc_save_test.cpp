@@ -609,6 +609,7 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
             auto again = newDocument();
             ASSERT_TRUE(again->OnOpenDocument(at("a.CHP")));
             EXPECT_EQ(again->m_pSections[0]->m_nMeasureMode, -2);
+            ASSERT_GT(again->m_pSections[0]->m_nodes.size(), 3u);
             EXPECT_EQ(again->m_pSections[0]->m_nodes[3]->m_fDestDepth, 0.2f - 1.0f);
         }
         for (const char* name : {"c.CT", "d.CHZ"}) EXPECT_FALSE(std::filesystem::exists(at(name)));

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <map>
 #include <memory>
+#include <variant>
+#include <vector>
 
 #include "office/word_report.h"
 #include "platform/docx_document.h"
@@ -67,6 +69,10 @@ GroupTextSizes PictureFormTextSizes(CPrintView& view) {
     return sizes;
 }
 
+// The room (twips) of a letterhead of a logo 55 mm high and ten lines over
+// the pages and three lines under them.
+constexpr std::pair<int, int> kTallLetterhead{3118 + 10 * 280, 3 * 280};
+
 TEST(LowerReportPages, PictureFormPagesKeepTheirTextSizes) {
     struct Case {
         LowerPile pile;
@@ -90,16 +96,19 @@ TEST(LowerReportPages, PictureFormPagesKeepTheirTextSizes) {
         const int fullPages = view.m_nTotalPages;
         ASSERT_EQ(view.m_rcPage.bottom - view.m_rcPage.top, 7000);
 
-        // A letterhead, and a header and footer that leave less than three
-        // fifths of the page: no page is drawn lower than that.
-        for (const auto& [header, footer] : {std::pair{2600, 1500}, std::pair{9000, 3000}}) {
+        // A letterhead, a tall one (a logo 55 mm high and ten lines over
+        // the pages, three lines under them) that leaves less than three
+        // fifths of the page, and a header and footer that leave less than
+        // eleven twentieths: no page is drawn lower than that.
+        for (const auto& [header, footer] :
+             {std::pair{2600, 1500}, kTallLetterhead, std::pair{9000, 3000}}) {
             SCOPED_TRACE(testing::Message() << header << " / " << footer << " twips");
             view.m_nWordHeaderRoom = header;
             view.m_nWordFooterRoom = footer;
             const GroupTextSizes lower = PictureFormTextSizes(view);
             const int height = view.m_rcPage.bottom - view.m_rcPage.top;
             EXPECT_LT(height, 7000 * 3 / 4);
-            EXPECT_GE(height, 7000 * 3 / 5);
+            EXPECT_GE(height, 7000 * 11 / 20);
             EXPECT_GT(view.m_nTotalPages, fullPages) << "the data tables take more pages";
             int compared = 0;
             for (const auto& [text, pixels] : lower) {
@@ -112,6 +121,46 @@ TEST(LowerReportPages, PictureFormPagesKeepTheirTextSizes) {
             EXPECT_GT(compared, 200);
         }
     }
+}
+
+// The width (EMU) each picture of the picture-form report is shown at.
+std::vector<long long> ShownPictureWidths(CPrintView& view) {
+    const auto report = view.WriteWordPictureReport(false);
+    std::vector<long long> widths;
+    if (!report) return widths;
+    const long long across =
+        static_cast<long long>(report->document.lastSection.textWidth()) * docx::kEmuPerTwip;
+    for (const docx::Block& block : report->document.body) {
+        const auto* paragraph = std::get_if<docx::Paragraph>(&block);
+        if (!paragraph) continue;
+        for (const docx::Inline& piece : paragraph->content) {
+            const auto* run = std::get_if<docx::Run>(&piece);
+            if (run && run->kind == docx::Run::Kind::Picture)
+                widths.push_back(docx::shownExtent(run->picture, across).first);
+        }
+    }
+    return widths;
+}
+
+// Under the tall letterhead every page of the picture form is drawn for
+// the height left and shown as wide as under the shipped template, at six
+// sections a page: more pages, none shown smaller.
+TEST(LowerReportPages, PictureFormPagesKeepTheirWidthUnderATallLetterhead) {
+    LowerPagesPile open(LowerPile::ThreeTube);
+    PrintSettings& settings = open.doc.m_printSetup;
+    settings.printCurves = settings.printWaveTrain = settings.printGreyScale = 1;
+    settings.printDataTable = settings.printPointTable = 1;
+    settings.sectionsPerPage = 5;  // six
+    settings.statisticsHead = settings.bottomDepth = settings.tubeMap = 1;
+    CPrintView view(open.doc);
+    const std::vector<long long> shipped = ShownPictureWidths(view);
+    ASSERT_FALSE(shipped.empty());
+    view.m_nWordHeaderRoom = kTallLetterhead.first;
+    view.m_nWordFooterRoom = kTallLetterhead.second;
+    const std::vector<long long> lower = ShownPictureWidths(view);
+    EXPECT_GT(lower.size(), shipped.size());
+    for (size_t i = 0; i < lower.size(); ++i)
+        EXPECT_EQ(lower[i], shipped.back()) << "page picture " << i << " of " << lower.size();
 }
 
 QImage LowerPagesDecoded(const std::string& png) {

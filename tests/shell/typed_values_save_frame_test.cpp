@@ -7,9 +7,11 @@
 // refuses a fraction; numbers beyond any float are refused with the range.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -80,6 +82,41 @@ std::vector<std::string> TextsOf(const std::vector<SeenBox>& boxes) {
     return texts;
 }
 
+// Fails the test on a modal window that no scripted answer met within a
+// few seconds, and closes it: after one failed expectation the test goes on
+// to calls whose boxes nobody answers, and would wait for them for ever.
+class UnansweredBoxes {
+public:
+    UnansweredBoxes() {
+        m_poll.setInterval(100);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { Check(); });
+        m_poll.start();
+    }
+
+private:
+    void Check() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != m_open) {
+            m_open = modal;
+            m_since.start();
+            return;
+        }
+        if (!modal || m_since.elapsed() < 3000) return;
+        const auto* box = qobject_cast<QMessageBox*>(modal);
+        ADD_FAILURE() << "nobody answered "
+                      << (box ? box->text().toStdString() : modal->metaObject()->className());
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        m_open = nullptr;
+    }
+
+    QTimer m_poll;
+    QPointer<QWidget> m_open;
+    QElapsedTimer m_since;
+};
+
 const std::string kCloseSaveQuestion(msg::kAskSaveModified);
 const std::string kRawTextDrops = "原始数据文件（*.CHT）保存不了分析输出信息栏中的：";
 const std::string kResultOrNothing = "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”不保存。";
@@ -104,6 +141,7 @@ protected:
         return AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_S); }, std::move(answers),
                                      savePath);
     }
+    UnansweredBoxes unanswered;
 };
 
 }  // namespace

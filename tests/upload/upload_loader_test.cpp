@@ -219,6 +219,7 @@ TEST_F(UploadLoaderTest, AResultIsJudgedByWhatItStoresARawFileWithinTheUsersRang
         SCOPED_TRACE(range.useLower);
         const size_t before = host.Messages().size();
         EXPECT_EQ(load(narrowed.path, range), UploadLoad::LeftOut);
+        ASSERT_GT(host.Messages().size(), before);
         EXPECT_EQ(host.Messages().back(), leftOut(narrowed.path, narrowed.why));
         ASSERT_EQ(load(slow.path, range), UploadLoad::Loaded);
         EXPECT_GT(file.sections[2]->m_fVavg, 0.0f);
@@ -228,6 +229,7 @@ TEST_F(UploadLoaderTest, AResultIsJudgedByWhatItStoresARawFileWithinTheUsersRang
     }
     EXPECT_EQ(load(slowRaw, {}), UploadLoad::Loaded);
     EXPECT_EQ(load(slowRaw, testpile::kSoundConcreteRange), UploadLoad::LeftOut);
+    ASSERT_FALSE(host.Messages().empty());
     EXPECT_EQ(host.Messages().back(), leftOut(slowRaw, slow.why));
 }
 
