@@ -141,6 +141,7 @@ TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) 
         SCOPED_TRACE(path);
         ASSERT_EQ(Load(path), UploadLoad::LeftOut);
         EXPECT_FALSE(file.m_bUploadSectionsAllocated);
+        ASSERT_FALSE(host.Messages().empty());
         EXPECT_EQ(host.Messages().back(), "读取文件“" + path + "”错误:" + why);
     }
 
@@ -189,6 +190,7 @@ TEST_F(UploadLoaderTest, AFileThatCannotBeJudgedIsLeftOut) {
         SCOPED_TRACE(unjudged.path);
         ASSERT_EQ(Load(unjudged.path), UploadLoad::LeftOut);
         EXPECT_FALSE(file.m_bUploadSectionsAllocated);
+        ASSERT_FALSE(host.Messages().empty());
         EXPECT_EQ(host.Messages().back(), "读取文件“" + unjudged.path + "”错误:" + unjudged.why);
     }
 }
