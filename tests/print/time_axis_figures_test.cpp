@@ -241,6 +241,10 @@ std::vector<std::string> AxisProblems(const DrawnAxis& axis, double delay, doubl
 
     if (values.size() < 2) return out;
     const double step = values[1] - values[0];
+    if (!(step > 0.0)) {
+        out.push_back("figures out of order");
+        return out;
+    }
     const TickScale ticks(axis, delay, scale);
     const QFontMetricsF metrics(axis.figureFont);
     const double zero = metrics.horizontalAdvance(QLatin1Char('0'));
