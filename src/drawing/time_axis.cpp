@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 
 #include "platform/numbers.h"
 
@@ -18,6 +20,7 @@ constexpr double kSlack = 1e-6;
 constexpr int kShrinkSteps = 13;
 constexpr double kShrink = 0.9;
 constexpr double kMinScale = 0.25;
+constexpr double kRoundScale = 0.5;
 
 // Over the column, the room between the band's top edge and the labels'
 // row, and between their ink and the ticks, for a row `line` high.
@@ -127,12 +130,21 @@ TimeAxisFigures DecideTimeAxisFigures(float min, float max, const gdi::Rect& ban
     const int ascent = metrics.ascent > 0 ? metrics.ascent : line;
     const double rowRoom = std::abs(band.Height()) * 3 / 4 - Pad(line) - Gap(line);
     const double largest = std::clamp(rowRoom / ascent, kMinScale, 1.0);
-    double scale = largest;
-    for (int k = 0; k < kShrinkSteps && scale >= kMinScale; ++k, scale *= kShrink)
-        for (const double step : steps) {
-            std::vector<double> values = FittingFigures(axis, metrics, step, scale);
-            if (values.size() >= 2) return {std::move(values), step, scale};
-        }
+    // Round figures of the major ticks are worth a font down to half its
+    // size before the minor ticks are labelled.
+    const auto firstFitting = [&](std::span<const double> tried,
+                                  double smallest) -> std::optional<TimeAxisFigures> {
+        double scale = largest;
+        for (int k = 0; k < kShrinkSteps && scale >= smallest; ++k, scale *= kShrink)
+            for (const double step : tried) {
+                std::vector<double> values = FittingFigures(axis, metrics, step, scale);
+                if (values.size() >= 2) return TimeAxisFigures{std::move(values), step, scale};
+            }
+        return std::nullopt;
+    };
+    if (majorsInside >= 2)
+        if (auto figures = firstFitting(std::span(steps).first(3), kRoundScale)) return *figures;
+    if (auto figures = firstFitting(steps, kMinScale)) return *figures;
     return {FittingFigures(axis, metrics, steps.front(), largest), steps.front(), largest};
 }
 

@@ -29,9 +29,10 @@ struct TimeAxisFigures {
 // from the left each one whose figure stands whole half a character inside
 // the axis' ends, half a character clear of the figure before it and of the
 // unit. Where fewer than two stand so, a coarser step (twice, five times
-// the major one), else a finer one on the minor ticks; where none has two,
-// the same in a font smaller in tenths, down to a quarter of its size. A
-// column too narrow even then shows what its full size holds.
+// the major one), in a font smaller in tenths down to half its size; then
+// also a finer step on the minor ticks, down to a quarter of the size.
+// Where fewer than two major ticks stand inside, the minor steps come
+// first. A column too narrow even then shows what its largest font holds.
 TimeAxisFigures DecideTimeAxisFigures(float min, float max, const gdi::Rect& band,
                                       const ValueLabelMetrics& metrics);
 

@@ -111,11 +111,12 @@ TEST(TimeAxis, LeavesOutNoFigureThatWouldStandWholeAndApart) {
 }
 
 // A narrow column that holds one figure of the major step in the full font
-// shows two: in a coarser step where that holds them, else smaller.
+// shows two: in a coarser step where that holds them, else smaller, the
+// round figures of the major ticks rather than those of the minor ones.
 TEST(TimeAxis, ANarrowColumnShowsTwoFiguresRatherThanOne) {
     // 150..457 us over 48 units: "300" alone stands whole in the full font.
     const TimeAxisFigures figures = DecideTimeAxisFigures(150.0f, 457.2f, {0, 0, 48, 30}, kTimes);
-    ASSERT_EQ(figures.values.size(), 2u);
+    EXPECT_EQ(figures.values, (std::vector<double>{200, 300}));
     EXPECT_LT(figures.scale, 1.0);
     // 0..1024 us: the minor step (200) labels what the one major tick cannot
     // (1000 stands where the unit does).
