@@ -82,8 +82,8 @@ double FigureWidth(const ValueLabelMetrics& metrics, const QString& text, double
 
 // From the left, the multiples of `step` whose figures stand whole inside
 // the axis, apart from the one kept before them and from the unit.
-std::vector<double> FittingFigures(const Scale& axis, const ValueLabelMetrics& metrics,
-                                   double step, double scale) {
+std::vector<double> FittingFigures(const Scale& axis, const ValueLabelMetrics& metrics, double step,
+                                   double scale) {
     const Room room(axis, metrics, scale);
     std::vector<double> kept;
     double lastEnd = -std::numeric_limits<double>::infinity();
@@ -165,8 +165,8 @@ AxisDrawing TimeAxisGeometry(float min, float max, TimeAxisSide side, const gdi:
     const int h = band.Height();
     const int down = h < 0 ? -1 : 1;
     const int line = static_cast<int>(std::ceil(metrics.textHeight * scale));
-    const int rowTop = side == TimeAxisSide::Head ? band.top + down * Pad(line)
-                                                  : band.bottom - h / 2;
+    const int rowTop =
+        side == TimeAxisSide::Head ? band.top + down * Pad(line) : band.bottom - h / 2;
     // Figures and the unit have no descent: their ink ends on the baseline.
     const int ascent =
         metrics.ascent > 0 ? static_cast<int>(std::ceil(metrics.ascent * scale)) : line;
@@ -193,8 +193,8 @@ AxisDrawing TimeAxisGeometry(float min, float max, TimeAxisSide side, const gdi:
     for (const double value : figures.values) {
         const QString text = TimeFigure(value, figures.step);
         const double x = axis.X(value);
-        out.labels.push_back({Trunc(x - FigureWidth(metrics, text, scale) / 2.0), rowTop, text,
-                              scale, Trunc(x)});
+        out.labels.push_back(
+            {Trunc(x - FigureWidth(metrics, text, scale) / 2.0), rowTop, text, scale, Trunc(x)});
     }
     out.labels.push_back({Trunc(room.unitLeft), rowTop, Unit(), scale});
     return out;

@@ -113,7 +113,8 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
         surface.SelectTimes(-110);
         const bool axis = context.uniformDelay[static_cast<size_t>(index)];
         const int columnTop =
-            axis ? DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.topStrip) : r.box.top;
+            axis ? DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.topStrip)
+                 : r.box.top;
         surface.SelectTimes(-200);
         if (j == 0) DrawColumnDepthAxis(surface, context, depthPage, r.column, P.left + W / 50);
         DrawColumnCaption(surface, context, place, section, index,

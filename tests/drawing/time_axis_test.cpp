@@ -30,9 +30,9 @@ struct Case {
     float scale;
     float delay;
 };
-constexpr Case kCases[] = {{51.2f, 0.0f},    {102.4f, 10.0f}, {204.8f, 195.0f}, {307.2f, 150.0f},
-                           {512.0f, 0.0f},   {1024.0f, 0.0f}, {2048.0f, 190.0f},
-                           {12000.0f, 0.0f}, {307.2f, 0.0f}};
+constexpr Case kCases[] = {{51.2f, 0.0f},     {102.4f, 10.0f},  {204.8f, 195.0f},
+                           {307.2f, 150.0f},  {512.0f, 0.0f},   {1024.0f, 0.0f},
+                           {2048.0f, 190.0f}, {12000.0f, 0.0f}, {307.2f, 0.0f}};
 // From a six-a-page point table's wave area to a whole page's column.
 constexpr int kWidths[] = {48, 60, 90, 120, 240, 600};
 
@@ -83,16 +83,16 @@ TEST(TimeAxis, HeadAndFootShowTheSameFiguresAtLeastTwoAndTheUnitLast) {
 TEST(TimeAxis, LeavesOutNoFigureThatWouldStandWholeAndApart) {
     for (const Case& c : kCases)
         for (const int width : kWidths) {
-            SCOPED_TRACE(testing::Message() << c.scale << " us from " << c.delay << ", " << width
-                                            << " wide");
+            SCOPED_TRACE(testing::Message()
+                         << c.scale << " us from " << c.delay << ", " << width << " wide");
             const gdi::Rect band{100, 0, 100 + width, 30};
             const TimeAxisFigures figures =
                 DecideTimeAxisFigures(c.delay, c.delay + c.scale, band, kTimes);
-            const AxisDrawing axis = TimeAxisGeometry(c.delay, c.delay + c.scale,
-                                                      TimeAxisSide::Head, band, kTimes);
+            const AxisDrawing axis =
+                TimeAxisGeometry(c.delay, c.delay + c.scale, TimeAxisSide::Head, band, kTimes);
             const double scale = figures.scale;
-            for (double k = std::ceil(c.delay / figures.step); k * figures.step <= c.delay + c.scale;
-                 ++k) {
+            for (double k = std::ceil(c.delay / figures.step);
+                 k * figures.step <= c.delay + c.scale; ++k) {
                 const QString text = TimeFigure(k * figures.step, figures.step);
                 if (std::ranges::any_of(axis.labels,
                                         [&](const AxisLabel& l) { return l.text == text; }))
@@ -125,8 +125,7 @@ TEST(TimeAxis, ANarrowColumnShowsTwoFiguresRatherThanOne) {
     EXPECT_EQ(wide.values, (std::vector<double>{200, 400, 600, 800}));
     EXPECT_EQ(wide.scale, 1.0);
     // Where the figures of the step crowd each other, every other one.
-    const TimeAxisFigures crowded =
-        DecideTimeAxisFigures(0.0f, 1024.0f, {0, 0, 120, 30}, kTimes);
+    const TimeAxisFigures crowded = DecideTimeAxisFigures(0.0f, 1024.0f, {0, 0, 120, 30}, kTimes);
     EXPECT_GE(crowded.values.size(), 2u);
     EXPECT_EQ(crowded.scale, 1.0);
 }

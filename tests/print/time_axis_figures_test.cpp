@@ -46,11 +46,11 @@ std::vector<Output> PrintedPapers(const PrintSettings& settings) {
         for (const bool landscape : {false, true}) {
             QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
             if (landscape) size.transpose();
-            out.push_back({pages::kPrinter,
-                           PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
-                                           static_cast<float>(size.height()) - kHardwareMargins,
-                                           settings),
-                           QPageSize(paper).name().toStdString() + (landscape ? " landscape" : "")});
+            out.push_back(
+                {pages::kPrinter,
+                 PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
+                                 static_cast<float>(size.height()) - kHardwareMargins, settings),
+                 QPageSize(paper).name().toStdString() + (landscape ? " landscape" : "")});
         }
     return out;
 }
@@ -100,7 +100,6 @@ RecordedPage RecordFirstPage(CVeltorDoc& doc, PageGroup group, const Output& out
     }
     return out;
 }
-
 
 // A time axis as the page surface draws it, its ticks and then its labels:
 // its ticks (device), their x (left to right, ticks within a pixel of each
@@ -233,8 +232,7 @@ std::vector<std::string> AxisProblems(const DrawnAxis& axis, double delay, doubl
             const double top = std::min(tick.y1(), tick.y2());
             const double bottom = std::max(tick.y1(), tick.y2());
             const double into = std::min(bottom, box.ink.bottom()) - std::max(top, box.ink.top());
-            if (tick.x1() > box.ink.left() + 0.5 && tick.x1() < box.ink.right() - 0.5 &&
-                into > 0.5)
+            if (tick.x1() > box.ink.left() + 0.5 && tick.x1() < box.ink.right() - 0.5 && into > 0.5)
                 out.push_back("tick at " + std::to_string(tick.x1()) + " into " +
                               box.text.toStdString());
         }
@@ -293,7 +291,7 @@ std::vector<std::string> FiguresUnderARule(const DrawnAxis& axis,
 }
 
 // Waves of a twentieth of a millisecond to twelve, some after a delay.
-constexpr std::pair<float, float> kWaves[] = {{307.2f, 150.0f}, {1024.0f, 0.0f}, {12000.0f, 0.0f},
+constexpr std::pair<float, float> kWaves[] = {{307.2f, 150.0f}, {1024.0f, 0.0f},  {12000.0f, 0.0f},
                                               {51.2f, 0.0f},    {204.8f, 195.0f}, {512.0f, 10.0f},
                                               {2048.0f, 0.0f}};
 
