@@ -175,10 +175,9 @@ void CalcDecimatedPsd(const CSamList& section, int step, float* out, int entries
 
 namespace {
 
-// The axis with each label at its offset from its tick; with `figures`,
-// those of its figures and no others, whatever room they have.
+// The axis with each label at its offset from its tick.
 AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
-                            const ValueLabelMetrics& metrics, const std::vector<QString>* figures) {
+                            const ValueLabelMetrics& metrics) {
     AxisDrawing out;
     const double span = static_cast<double>(spec.max) - spec.min;
     if (!(span > 0.0) || spec.divisions <= 0) return out;
@@ -208,40 +207,16 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
     // printer: a label at the band's right end would run into the next
     // column's axis. Each label ends within its band, one character to
     // spare, as the unit's room is.
-    const auto chosen = [&](const QString& text, bool fits) {
-        return figures ? std::ranges::find(*figures, text) != figures->end() : fits;
-    };
     const auto label = [&](double x, double y, const QString& text) {
         if (text.isEmpty()) return;
         x = std::min(x, right - metrics.textWidth(text) - cw);
         out.labels.push_back({Trunc(x), Trunc(y), text});
     };
-    // A centred figure's glyphs (after the blanks that right-align it) have
-    // their middle on the tick and keep the half character off the band's
-    // ends that a label moved into its band keeps.
-    const double edge = std::max(1.0, cw / 2.0);
-    const auto halfWidth = [&](const QString& text) {
-        return metrics.textWidth(text.trimmed()) / 2.0;
-    };
-    const auto wholeInBand = [&](double tick, const QString& text) {
-        return tick - halfWidth(text) >= left + edge && tick + halfWidth(text) <= right - edge;
-    };
-    const auto centredFigure = [&](double tick, double y, const QString& text) {
-        const QString glyphs = text.trimmed();
-        const qsizetype blanks = text.indexOf(glyphs);
-        const double before = blanks > 0 ? metrics.textWidth(text.left(blanks)) : 0.0;
-        out.labels.push_back({Trunc(tick - halfWidth(text) - before), Trunc(y), text, 1.0, Trunc(tick)});
-    };
 
     // Where the top band's unit starts (at its right end, within the band):
     // a major tick under it stands only as high as a minor one, clear of
-    // its letters. Beside centred figures it keeps to lengths that grow
-    // with the band or the font, never a fixed number of page units (ten
-    // pixels of a picture's column are a width of a figure, ten twips of a
-    // printed one nothing): a figure the column's layout keeps then finds
-    // the same room on every output.
-    const double unitGap = spec.centredFigures ? 0.0 : 10.0;
-    const double unitX = std::min(right - pxMajor / 4 - unitGap, right - u);
+    // its letters.
+    const double unitX = std::min(right - pxMajor / 4 - 10, right - u);
     const double majorCount = span / major - 1.0;
     for (int b = 0; majorCount > 0.0 && b < majorCount; ++b) {
         const QString text = Format(format, firstMajor + b * major);
@@ -252,29 +227,19 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
             const double x = spec.reversed ? right - o : left + o;
             const bool underUnit = !spec.reversed && !unit.isEmpty() && x >= unitX - cw / 2;
             tick(x, bottom - (underUnit ? h / 6 : h / 3), bottom);
-            if (spec.centredFigures) {
-                if (showLabel && wholeInBand(x, text) && chosen(text, true))
-                    centredFigure(x, top, text);
-                continue;
-            }
             const bool fits = left + o - 4.0 / 3.0 * pxMinor + textWidth <= right - u;
-            if (showLabel && chosen(text, fits || unit.isEmpty()))
+            if (showLabel && (fits || unit.isEmpty()))
                 label(spec.reversed ? x - h / 15 - 6 : x - 5, top, text);
         } else if (spec.kind == kAxisBottom) {
             const double x = spec.reversed ? left + o : right - o;
             tick(x, top + h / 3, top);
             const bool fits = right - o - h / 15 >= left + u;
-            if (showLabel && chosen(text, fits || unit.isEmpty()))
+            if (showLabel && (fits || unit.isEmpty()))
                 label(spec.reversed ? x + 35 : x - h / 15 - 30, bottom - h / 2, text);
         } else {
             const double x = left + o;
             tick(x, top + h / 3, top);
-            if (spec.centredFigures) {
-                if (showLabel && wholeInBand(x, text) && chosen(text, true))
-                    centredFigure(x, bottom - h / 2, text);
-                continue;
-            }
-            if (showLabel && chosen(text, x - 1.5 * pxMinor + textWidth <= right - u))
+            if (showLabel && x - 1.5 * pxMinor + textWidth <= right - u)
                 label(x - 1.5 * pxMinor - 10, bottom - h / 2, text);
         }
     }
@@ -293,33 +258,29 @@ AxisDrawing PlacedValueAxis(const ValueAxisSpec& spec, const gdi::Rect& band,
             const double x = spec.reversed ? right - q : left + q;
             const bool onMajor = spec.reversed && i != 0 && i % spec.divisions == 0;
             if (!onMajor) tick(x, bottom - h / 6, bottom);
-            const QString text = Format("%2.1f", value);
-            if (spec.centredFigures) {
-                if (fewMajors && i != 0 && wholeInBand(x, text) && chosen(text, true))
-                    centredFigure(x, top - 10, text);
-            } else if (fewMajors && i != 0 && chosen(text, true)) {
-                label(spec.reversed ? x + h / 20 - 6 : x - pxMinor / 3 - 10, top - 10, text);
-            }
+            if (fewMajors && i != 0)
+                label(spec.reversed ? x + h / 20 - 6 : x - pxMinor / 3 - 10, top - 10,
+                      Format("%2.1f", value));
         } else if (spec.kind == kAxisBottom) {
             const double x = spec.reversed ? left + q : right - q;
             tick(x, top + h / 6, top);
-            const QString text = Format("%3.0f", value);
-            if (!atEnd && (fewMajors || spec.minorLabels) && chosen(text, true))
-                label(spec.reversed ? x - pxMinor / 3 + 35 : x + h / 20 - 30, bottom - h / 2, text);
+            if (!atEnd && (fewMajors || spec.minorLabels))
+                label(spec.reversed ? x - pxMinor / 3 + 35 : x + h / 20 - 30, bottom - h / 2,
+                      Format("%3.0f", value));
         } else {
             tick(left + q, top + h / 6, top);
         }
     }
     if (spec.kind == kAxisTop) {
-        const QString start = Format("%2.0f", spec.min);
-        if (!usUnit && chosen(start, true))
-            label(spec.reversed ? right - pxMajor / 4 : left - pxMinor / 4 + 5, top, start);
-        label(spec.reversed ? left - pxMajor / 16 + 25 : right - pxMajor / 4 - unitGap, top, unit);
+        if (!usUnit)
+            label(spec.reversed ? right - pxMajor / 4 : left - pxMinor / 4 + 5, top,
+                  Format("%2.0f", spec.min));
+        label(spec.reversed ? left - pxMajor / 16 + 25 : right - pxMajor / 4 - 10, top, unit);
     } else if (spec.kind == kAxisBottom) {
         label(spec.reversed ? right - pxMajor / 4 + 30 : left - pxMajor / 16 + 25, bottom - h / 2,
               unit);
     } else {
-        label(right - u - unitGap, bottom - h / 2, unit);
+        label(right - u - 10, bottom - h / 2, unit);
     }
     KeepLabelsApart(out.labels, metrics);
     return out;
@@ -352,41 +313,9 @@ void MoveLabelsIntoBand(std::vector<AxisLabel>& labels, const gdi::Rect& band,
 }  // namespace
 
 AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
-                              const ValueLabelMetrics& metrics,
-                              const std::vector<QString>* figures) {
-    // Centred figures stand whole in the band already; moving the row would
-    // carry them off their ticks.
-    const auto intoBand = [&](std::vector<AxisLabel>& labels, const ValueLabelMetrics& sized) {
-        if (!spec.centredFigures) MoveLabelsIntoBand(labels, band, sized);
-    };
-    AxisDrawing out = PlacedValueAxis(spec, band, metrics, figures);
-    intoBand(out.labels, metrics);
-    if (!figures) return out;
-    // The chosen figures in steps of a tenth smaller until none crowds
-    // another or the unit (the step and the quarter of the page texts'):
-    // all of them that the axis has, as labels without width would stand.
-    const ValueLabelMetrics points{0, metrics.textHeight, [](const QString&) { return 0; }};
-    const size_t wanted = AxisFigures(PlacedValueAxis(spec, band, points, figures), spec).size();
-    double scale = 1.0;
-    for (int k = 1; k < 13 && AxisFigures(out, spec).size() < wanted; ++k) {
-        scale *= 0.9;
-        const ValueLabelMetrics smaller{
-            std::max(1, static_cast<int>(metrics.charWidth * scale)), metrics.textHeight,
-            [&metrics, scale](const QString& text) {
-                return static_cast<int>(std::ceil(metrics.textWidth(text) * scale));
-            }};
-        out = PlacedValueAxis(spec, band, smaller, figures);
-        intoBand(out.labels, smaller);
-        for (AxisLabel& label : out.labels) label.scale = scale;
-    }
-    return out;
-}
-
-std::vector<QString> AxisFigures(const AxisDrawing& axis, const ValueAxisSpec& spec) {
-    const QString unit = QString::fromStdString(spec.unit).trimmed();
-    std::vector<QString> out;
-    for (const AxisLabel& label : axis.labels)
-        if (unit.isEmpty() || label.text != unit) out.push_back(label.text);
+                              const ValueLabelMetrics& metrics) {
+    AxisDrawing out = PlacedValueAxis(spec, band, metrics);
+    MoveLabelsIntoBand(out.labels, band, metrics);
     return out;
 }
 

@@ -99,7 +99,7 @@ struct AxisLabel {
     double scale = 1.0;  // of the font: below 1 for a label squeezed into its room
     // A centred figure's tick: the device draws its glyphs with their ink's
     // middle there, in the font it draws them in (x stands for its room).
-    std::optional<int> centredOn;
+    std::optional<int> centredOn{};
     bool operator==(const AxisLabel&) const = default;
 };
 struct AxisDrawing {
@@ -122,30 +122,22 @@ struct ValueAxisSpec {
     bool reversed = false;
     int divisions = 5;         // minor steps per major step
     bool minorLabels = false;  // label the minor ticks instead of the major ones
-    // Top and plain bands: each figure centred on its own tick, and left out
-    // where it would not stand whole in the band there (the time axes,
-    // whose figures are read as times at their ticks).
-    bool centredFigures = false;
 };
 // What the labels of a value axis know of their font, in the band's units:
-// its average character width, the height of a line and the width of a
-// text as drawn.
+// its average character width, the height of a line, the width of a text
+// as drawn and the line's height above the baseline (0: not known, the
+// whole line's).
 struct ValueLabelMetrics {
     int charWidth = 0;
     int textHeight = 0;
     std::function<int(const QString&)> textWidth;
+    int ascent = 0;
 };
 // The ticks and labels of a value axis in `band`: each label within its
 // band, none overlapping another. Nothing for an empty range or no
-// divisions. With `figures` (texts of labels, decided for several outputs
-// alike) the axis labels those and no others, in a smaller font (the
-// labels' scale) where they would crowd at their size; it drops one only
-// where even a quarter of the size crowds.
+// divisions.
 AxisDrawing ValueAxisGeometry(const ValueAxisSpec& spec, const gdi::Rect& band,
-                              const ValueLabelMetrics& metrics,
-                              const std::vector<QString>* figures = nullptr);
-// The figures (the labels but the unit) of an axis.
-std::vector<QString> AxisFigures(const AxisDrawing& axis, const ValueAxisSpec& spec);
+                              const ValueLabelMetrics& metrics);
 
 // What the labels of a depth axis know of their font and their room: the
 // height of the text "0", the width of a label, how far left of the axis

@@ -41,15 +41,6 @@ void FillBand(PageSurface& surface, const std::vector<int>& greys, int left, int
 
 void OutlineHollow(PageSurface& surface, const gdi::Rect& box) { surface.Outline(box, false); }
 
-// The time-axis strip of column j on the reference page where the figures
-// are decided: the wave-train column's, which the page pictures draw (the
-// printed columns share the image's width a little differently).
-gdi::Rect ReferenceStrip(const PageContext& context, size_t j) {
-    return WaveColumnGeometry(kReferencePage, kReferenceHeadBottom, context.sectionsPerPage,
-                              static_cast<int>(j), kPrinter, context.printMode)
-        .topStrip;
-}
-
 // Kinds 0 and 1: the columns straight onto the picture.
 void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
                          const ColumnPage& columns, const BodyPlace& place) {
@@ -67,9 +58,7 @@ void DrawGreyPicturePage(PageSurface& surface, const PageContext& context,
             if (kind == kWordPicture) surface.SelectTimes(60);
             int columnTop = r.box.top;
             if (context.uniformDelay[static_cast<size_t>(index)])
-                columnTop = DrawTimeAxis(
-                    surface, section, curves::kAxisTop, r.topStrip,
-                    TimeAxisFigures(section, curves::kAxisTop, ReferenceStrip(context, j)));
+                columnTop = DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.topStrip);
             OutlineHollow(surface, r.box);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (j == 0)
@@ -124,8 +113,7 @@ void DrawGreyPrinterPage(PageSurface& surface, const PageContext& context,
         surface.SelectTimes(-110);
         const bool axis = context.uniformDelay[static_cast<size_t>(index)];
         const int columnTop =
-            axis ? DrawTimeAxis(surface, section, curves::kAxisTop, r.topStrip,
-                                TimeAxisFigures(section, curves::kAxisTop, ReferenceStrip(context, j)))
+            axis ? DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.topStrip)
                  : r.box.top;
         surface.SelectTimes(-200);
         if (j == 0) DrawColumnDepthAxis(surface, context, depthPage, r.column, P.left + W / 50);

@@ -28,11 +28,6 @@ namespace pages {
 // font heights were chosen for.
 inline constexpr double kReferencePageWidth = 9520;
 inline constexpr double kReferencePageHeight = 14455;
-// That page as a printed page's rectangle (twips, y upward), and the
-// bottom of its head.
-inline constexpr gdi::Rect kReferencePage{0, 0, static_cast<int>(kReferencePageWidth),
-                                          -static_cast<int>(kReferencePageHeight)};
-inline constexpr int kReferenceHeadBottom = kReferencePage.bottom / 10;
 
 // The height (page units, signed as the page's bottom - top) that the bands
 // of a page holding texts (its head, captions, axes, information and

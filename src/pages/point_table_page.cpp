@@ -201,7 +201,7 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
     QPainter& painter = surface.Painter();
     ForEachSectionColumn(
         surface, context, columns.shown, place, PointColumnGeometry,
-        [&](size_t j, int index, const CSamList& section, const PointColumnRects& r) {
+        [&](size_t, int index, const CSamList& section, const PointColumnRects& r) {
             const std::vector<int> rows =
                 PointTableRows(section, columns.depthPage, decimation, kRows);
             const std::vector<std::vector<QString>> values = PointRowTexts(section, rows);
@@ -214,14 +214,7 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
             const bool axis = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axis) {
-                const gdi::Rect reference =
-                    PointColumnGeometry(kReferencePage, kReferenceHeadBottom,
-                                        context.sectionsPerPage, static_cast<int>(j), kPrinter,
-                                        context.printMode)
-                        .strip;
-                columnTop =
-                    DrawTimeAxis(surface, section, curves::kAxisTop, r.strip,
-                                 TimeAxisFigures(section, curves::kAxisTop, reference));
+                columnTop = DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.strip);
                 surface.Line(r.strip.left, r.strip.bottom, r.strip.right, r.strip.bottom);
             }
             painter.setPen(context.wavePen);

@@ -103,16 +103,6 @@ void DrawTraces(PageSurface& surface, const PageContext& context, const CSamList
 
 namespace {
 
-curves::ValueAxisSpec TimeAxisSpec(const CSamList& section, int kind) {
-    curves::ValueAxisSpec spec;
-    spec.kind = kind;
-    spec.min = section.m_fDelay;
-    spec.max = section.m_fDelay + section.m_nSamples * section.m_fSampleInterval;
-    spec.unit = "us";
-    spec.centredFigures = true;
-    return spec;
-}
-
 // A text's width measured once an axis: laying the labels out asks for
 // each one's width many times, and each asking shapes the text anew.
 std::function<int(const QString&)> MeasuredOnce(std::function<int(const QString&)> width) {
@@ -126,26 +116,15 @@ std::function<int(const QString&)> MeasuredOnce(std::function<int(const QString&
 
 }  // namespace
 
-std::vector<QString> TimeAxisFigures(const CSamList& section, int kind,
-                                     const gdi::Rect& referenceStrip) {
-    const gdi::Rect band{referenceStrip.left, 0, referenceStrip.right,
-                         std::abs(referenceStrip.bottom - referenceStrip.top)};
-    // The font in twips as the printer's surface selects it on that page.
-    const QFontMetrics font(gdi::Font(QStringLiteral("Times New Roman"), -110));
-    const curves::ValueLabelMetrics metrics{
-        font.averageCharWidth(), font.height(),
-        MeasuredOnce([&font](const QString& text) { return font.horizontalAdvance(text); })};
-    const curves::ValueAxisSpec spec = TimeAxisSpec(section, kind);
-    return curves::AxisFigures(curves::ValueAxisGeometry(spec, band, metrics), spec);
-}
-
-int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip,
-                 const std::vector<QString>& figures) {
-    const curves::ValueAxisSpec spec = TimeAxisSpec(section, kind);
+int DrawTimeAxis(PageSurface& surface, const CSamList& section, curves::TimeAxisSide side,
+                 const gdi::Rect& strip) {
     const curves::ValueLabelMetrics labels{
         surface.CharWidth(), surface.TextHeight(),
-        MeasuredOnce([&surface](const QString& text) { return surface.TextWidth(text); })};
-    const curves::AxisDrawing axis = curves::ValueAxisGeometry(spec, strip, labels, &figures);
+        MeasuredOnce([&surface](const QString& text) { return surface.TextWidth(text); }),
+        surface.PageLength(QFontMetrics(surface.Painter().font()).ascent())};
+    const float delay = section.m_fDelay;
+    const curves::AxisDrawing axis = curves::TimeAxisGeometry(
+        delay, delay + section.m_nSamples * section.m_fSampleInterval, side, strip, labels);
     surface.Axis(axis);
     const int s = surface.Sigma();
     int top = strip.top;
@@ -352,14 +331,8 @@ void DrawWaveTrainPage(PageSurface& surface, const PageContext& context, int pag
             const bool axes = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axes) {
-                const WaveColumnRects reference =
-                    WaveColumnGeometry(kReferencePage, kReferenceHeadBottom, context.sectionsPerPage,
-                                       static_cast<int>(j), kPrinter, context.printMode);
-                columnTop = DrawTimeAxis(
-                    surface, section, curves::kAxisTop, r.topStrip,
-                    TimeAxisFigures(section, curves::kAxisTop, reference.topStrip));
-                DrawTimeAxis(surface, section, curves::kAxisPlain, r.bottomStrip,
-                             TimeAxisFigures(section, curves::kAxisPlain, reference.bottomStrip));
+                columnTop = DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.topStrip);
+                DrawTimeAxis(surface, section, curves::TimeAxisSide::Foot, r.bottomStrip);
             }
             const gdi::Rect column = TraceColumn(context, r, surface.Sigma());
             painter.setPen(context.wavePen);

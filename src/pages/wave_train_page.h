@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "drawing/draw_ana_curve.h"
+#include "drawing/time_axis.h"
 #include "pages/page_surface.h"
 
 class CVeltorDoc;
@@ -126,21 +127,14 @@ void DrawWaveColumn(PageSurface& surface, const PageContext& context, const CSam
 // one trace pitch short of the column bottom.
 void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int depthPage,
                          const gdi::Rect& column, int axisLeft);
-// The figures of a section's time axis: those it has room for on the
-// strip of the reference page (kReferencePage, laid out by the page's own
-// column geometry for the same sections a page and column) in the printed
-// pages' Times of character height 110. Every output decides on that one
-// strip, so that the printer on every paper and the page pictures show the
-// same figures.
-std::vector<QString> TimeAxisFigures(const CSamList& section, int kind,
-                                     const gdi::Rect& referenceStrip);
-// The time axis of a section (common delay over one wave, "us") on a strip,
-// labelled with `figures`, each centred on its own tick (smaller where the
-// page's font would crowd them). Returns the top of what it drew: the
-// strip's top edge, or its labels' top where a label stands higher (the
-// top axis' minor labels stand a little above the strip).
-int DrawTimeAxis(PageSurface& surface, const CSamList& section, int kind, const gdi::Rect& strip,
-                 const std::vector<QString>& figures);
+// The time axis of a section (common delay over one wave, "us") on a strip
+// over or under its column, in the painter's font: the figures are decided
+// for the strip's own width in that font (curves::DecideTimeAxisFigures),
+// so that the axes over and under a column show the same ones. Returns the
+// top of what it drew: the strip's top edge, or its labels' top where a
+// label stands higher.
+int DrawTimeAxis(PageSurface& surface, const CSamList& section, curves::TimeAxisSide side,
+                 const gdi::Rect& strip);
 // The caption of a section column: the tube pair "1 ― 2" (symbols by the
 // tube-symbol setting) or, on a CT pile with a section-name text, the
 // section's alias; `separator` joins the two symbols.

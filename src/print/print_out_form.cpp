@@ -362,15 +362,16 @@ void CPrintOutForm::TakeNumber(const QLineEdit* line) {
         const NumberField& field = kNumberFields[k];
         if (this->*field.line != line) continue;
         const std::string text = toUtf8(line->text());
-        std::optional<float> number = NumberWhileTyped(text, m_doc.Port());
-        if (outform::RefusalOfField(text, field.whole) != outform::FieldRefusal::None)
-            number.reset();
+        const std::optional<float> typed = NumberWhileTyped(text, m_doc.Port());
+        const bool taken =
+            typed && outform::RefusalOfField(text, field.whole) == outform::FieldRefusal::None;
         float& value = m_doc.m_header.*pileValueNumber(field.value);
+        const float number = taken ? *typed : m_keptNumbers[k];
         // Only the user's typing makes the value the pile's own (the saves
         // check that the file holds it); the other fields are read again too.
-        if (number && line->isModified() && *number != value)
+        if (taken && line->isModified() && number != value)
             m_doc.m_typedValues.set(bitOf(field.value));
-        value = number.value_or(m_keptNumbers[k]);
+        value = number;
     }
 }
 

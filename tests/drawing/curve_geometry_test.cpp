@@ -212,23 +212,6 @@ TEST(ValueAxis, AmplitudeAxisOfTheBottomBandLabelsItsMinorTicks) {
     EXPECT_EQ(reversed.ticks[1], QLine(20, 883, 20, 880));
 }
 
-// Figures decided elsewhere: the axis labels those and no others, in a
-// smaller font where they would crowd at their size (a narrow band, where
-// the axis by itself keeps only "100").
-TEST(ValueAxis, ChosenFiguresAreDrawnSmallerWhereTheyWouldCrowd) {
-    const ValueAxisSpec spec{kAxisTop, 0, 300, "us", false, 5, false};
-    const gdi::Rect band{0, 0, 100, 20};
-    const std::vector<QString> own = AxisFigures(ValueAxisGeometry(spec, band, kSixWide), spec);
-    EXPECT_EQ(own, std::vector<QString>{QStringLiteral(" 100")});
-    const std::vector<QString> chosen = {QStringLiteral(" 100"), QStringLiteral(" 200")};
-    const AxisDrawing axis = ValueAxisGeometry(spec, band, kSixWide, &chosen);
-    EXPECT_EQ(AxisFigures(axis, spec), chosen);
-    for (const AxisLabel& label : axis.labels) EXPECT_LT(label.scale, 1.0) << label.text.toStdString();
-    const std::vector<QString> none;
-    EXPECT_EQ(AxisFigures(ValueAxisGeometry(spec, {0, 0, 600, 20}, kSixWide, &none), spec),
-              none);
-}
-
 // A time axis from a delay between two minor steps (10..410 us, minor step
 // 20 us) ends its ticks at the band's end, in every kind of band.
 TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
@@ -250,9 +233,7 @@ TEST(ValueAxis, TicksOfAnAxisStartingBetweenStepsStayInTheBand) {
 // the line at its left end, and no two labels of a row meet, whatever the
 // full scale and delay. A delay just short of a major step (195 us) puts the
 // first label's offset past the band's left end; the row moving right must
-// not carry "us" onto the next column's "200" (read "u2s00"). Centred on
-// their ticks (the pages' time axes), the figures' middles stand on the
-// ticks of their values.
+// not carry "us" onto the next column's "200" (read "u2s00").
 TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
     const auto width = [](const QString& text) {
         int w = 0;
@@ -263,36 +244,27 @@ TEST(ValueAxis, LabelsOfTheirOwnWidthStayInTheirBandAndApart) {
     const gdi::Rect band{300, 0, 420, 20};  // a narrow column
     for (const int kind : {kAxisTop, kAxisPlain})
         for (const float scale : {51.2f, 102.4f, 204.8f, 307.2f, 1024.0f, 2048.0f, 12000.0f})
-            for (const float delay : {0.0f, 10.0f, 150.0f, 190.0f, 195.0f, 199.0f})
-                for (const bool centred : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << kind << ": " << scale << " us from " << delay
-                                                    << (centred ? ", centred" : ""));
-                    ValueAxisSpec spec{kind, delay, delay + scale, "us", false, 5, false};
-                    spec.centredFigures = centred;
-                    const AxisDrawing axis = ValueAxisGeometry(spec, band, wide);
-                    ASSERT_FALSE(axis.labels.empty());
-                    std::vector<std::pair<double, double>> extents;
-                    for (const AxisLabel& label : axis.labels) {
-                        const qsizetype blanks = label.text.indexOf(label.text.trimmed());
-                        const double start = label.x + width(label.text.left(blanks));
-                        const double end = label.x + width(label.text);
-                        EXPECT_GE(start, band.left + 3) << label.text.toStdString();
-                        EXPECT_LE(end, band.right) << label.text.toStdString();
-                        bool figure = false;
-                        const double value = label.text.toDouble(&figure);
-                        if (centred && figure) {
-                            const double tick = band.left + (value - delay) / scale * band.Width();
-                            EXPECT_NEAR((start + end) / 2, tick, 1.0) << label.text.toStdString();
+            for (const float delay : {0.0f, 10.0f, 150.0f, 190.0f, 195.0f, 199.0f}) {
+                SCOPED_TRACE(testing::Message() << kind << ": " << scale << " us from " << delay);
+                const AxisDrawing axis = ValueAxisGeometry(
+                    {kind, delay, delay + scale, "us", false, 5, false}, band, wide);
+                ASSERT_FALSE(axis.labels.empty());
+                std::vector<std::pair<double, double>> extents;
+                for (const AxisLabel& label : axis.labels) {
+                    const qsizetype blanks = label.text.indexOf(label.text.trimmed());
+                    const double start = label.x + width(label.text.left(blanks));
+                    const double end = label.x + width(label.text);
+                    EXPECT_GE(start, band.left + 3) << label.text.toStdString();
+                    EXPECT_LE(end, band.right) << label.text.toStdString();
+                    for (size_t k = 0; k < extents.size(); ++k)
+                        if (std::abs(axis.labels[k].y - label.y) < 12) {
+                            EXPECT_TRUE(end <= extents[k].first || start >= extents[k].second)
+                                << label.text.toStdString() << " over "
+                                << axis.labels[k].text.toStdString();
                         }
-                        for (size_t k = 0; k < extents.size(); ++k)
-                            if (std::abs(axis.labels[k].y - label.y) < 12) {
-                                EXPECT_TRUE(end <= extents[k].first || start >= extents[k].second)
-                                    << label.text.toStdString() << " over "
-                                    << axis.labels[k].text.toStdString();
-                            }
-                        extents.emplace_back(start, end);
-                    }
+                    extents.emplace_back(start, end);
                 }
+            }
 }
 
 TEST(ValueAxis, ClassAxisAndDegenerateRanges) {

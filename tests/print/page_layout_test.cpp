@@ -772,7 +772,9 @@ TEST(WavePageLabels, ReadApartInThePrintedPdfOfAThreeTubePile) {
                 // Over and under each of the three columns.
                 for (const char* text : {"us", delay < 100.0f ? "200" : "300"})
                     EXPECT_EQ(counts[text], 6) << text;
-                if (delay > 100.0f) EXPECT_EQ(counts["200"], 0);
+                if (delay > 100.0f) {
+                    EXPECT_EQ(counts["200"], 0);
+                }
                 std::vector<std::string> overlapping;
                 for (size_t i = 0; i < body.size(); ++i)
                     for (size_t k = i + 1; k < body.size(); ++k) {

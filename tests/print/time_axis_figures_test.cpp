@@ -1,61 +1,34 @@
-// The time axes of the wave-train, grey-scale and point-table pages show
-// the same figures in the page pictures (BMP and EMF pages, the Word
-// report's pictures) as on the printed page, on every paper upright and on
-// its side, at every number of sections a page, each at its own tick.
+// The time axes of the wave-train, grey-scale and point-table pages as
+// drawn, printed on every paper upright and on its side and in the page
+// pictures (BMP and EMF pages, the Word report's pictures), at every number
+// of sections a page: each shows at least two figures, each at its own
+// tick, the unit after the last; the axes over and under a column show the
+// same figures in one size; no figure is left out where it would stand
+// whole and apart, and no tick or rule reaches into a figure. A printed
+// PDF reads back with the same figures over and under a column.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QPageSize>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
-#include <set>
+#include <map>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "page_layout.h"
 #include "pages/wave_train_page.h"
+#include "pdf_read_back.h"
 #include "print/pagination.h"
 #include "print_piles.h"
+#include "support/docx_readback.h"
 
 namespace {
 
 using namespace pagelayout;
-
-// A figure of a time axis: its column, whether it stands over the column
-// (the top axis) and its text.
-using AxisFigure = std::tuple<int, bool, QString>;
-
-// The whole numbers drawn over `columns` (device) under the head's bottom
-// `headBottom`: the time axes' figures (the depth axis stands left of the
-// first column, the other figures of the columns carry a decimal point).
-std::set<AxisFigure> AxisFiguresOver(const std::vector<TextBox>& texts,
-                                     const std::vector<QRectF>& columns, double headBottom) {
-    std::set<AxisFigure> out;
-    for (const TextBox& box : texts) {
-        bool whole = false;
-        box.text.trimmed().toInt(&whole);
-        const QPointF c = box.ink.center();
-        if (!whole || c.y() < headBottom) continue;
-        if (columns.empty() || c.x() < columns.front().left()) continue;
-        // The printed grey page's columns share the image's width a little
-        // differently: the nearest wave-train column.
-        const auto distance = [&](const QRectF& column) {
-            return std::max({0.0, column.left() - c.x(), c.x() - column.right()});
-        };
-        const auto nearest = std::ranges::min_element(columns, {}, distance);
-        out.emplace(static_cast<int>(nearest - columns.begin()), c.y() < nearest->center().y(),
-                    box.text.trimmed());
-    }
-    return out;
-}
-
-std::string Describe(const std::set<AxisFigure>& figures) {
-    std::string out;
-    for (const auto& [column, top, text] : figures)
-        out += std::to_string(column) + (top ? " over: " : " under: ") + text.toStdString() + "; ";
-    return out;
-}
 
 struct Output {
     int kind;
@@ -73,11 +46,11 @@ std::vector<Output> PrintedPapers(const PrintSettings& settings) {
         for (const bool landscape : {false, true}) {
             QSizeF size = QPageSize(paper).size(QPageSize::Millimeter);
             if (landscape) size.transpose();
-            out.push_back({pages::kPrinter,
-                           PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
-                                           static_cast<float>(size.height()) - kHardwareMargins,
-                                           settings),
-                           QPageSize(paper).name().toStdString() + (landscape ? " landscape" : "")});
+            out.push_back(
+                {pages::kPrinter,
+                 PrinterPageRect(static_cast<float>(size.width()) - kHardwareMargins,
+                                 static_cast<float>(size.height()) - kHardwareMargins, settings),
+                 QPageSize(paper).name().toStdString() + (landscape ? " landscape" : "")});
         }
     return out;
 }
@@ -128,81 +101,21 @@ RecordedPage RecordFirstPage(CVeltorDoc& doc, PageGroup group, const Output& out
     return out;
 }
 
-// The time-axis figures of the first page of `group` and the boxes of
-// those figures and of the units "us".
-struct AxisTexts {
-    std::set<AxisFigure> figures;
-    std::vector<TextBox> boxes;
-};
-AxisTexts RecordAxisTexts(CVeltorDoc& doc, PageGroup group, const Output& output) {
-    const RecordedPage recorded = RecordFirstPage(doc, group, output);
-    const std::vector<RecordedCall>& calls = recorded.calls;
-    const gdi::Rect& page = output.page;
-    const int headBottom = page.top + (page.bottom - page.top) / 10;
-    const gdi::TwipsMapper mapper(kDpi, kDpi);
-    const int c = recorded.sectionsPerPage;
-    std::vector<QRectF> columns;
-    for (int j = 0; j < c; ++j) {
-        const gdi::Rect r =
-            pages::WaveColumnGeometry(page, headBottom, c, j, output.kind, 0).column;
-        columns.push_back(output.kind == pages::kPrinter
-                              ? QRectF(mapper.Box(r))
-                              : QRectF(r.left, r.top, r.Width(), r.Height()).normalized());
-    }
-    const double head =
-        output.kind == pages::kPrinter ? mapper.Point(0, headBottom).y() : headBottom;
-    AxisTexts out;
-    const std::vector<TextBox> texts = TextBoxes(calls);
-    out.figures = AxisFiguresOver(texts, columns, head);
-    for (const TextBox& box : texts)
-        if (box.text.trimmed() == QStringLiteral("us") ||
-            std::ranges::any_of(out.figures, [&](const AxisFigure& figure) {
-                return std::get<2>(figure) == box.text.trimmed();
-            }))
-            out.boxes.push_back(box);
-    return out;
-}
-
-// Waves of a quarter, one and twelve milliseconds, the first after a delay.
-TEST(TimeAxisFigures, PicturesShowThePrintedPagesFiguresOnEveryPaper) {
-    for (const auto& [scale, delay] : {std::pair{307.2f, 150.0f}, {1024.0f, 0.0f},
-                                       {12000.0f, 0.0f}}) {
-        CVeltorDoc doc{DocumentRole::Private};
-        const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
-        PrintSettings& settings = doc.m_printSetup;
-        settings.printCurves = settings.printDataTable = 0;
-        const std::vector<Output> papers = PrintedPapers(settings);
-        const std::vector<Output> pictures = PagePictures();
-        ForEachTimeAxisPage(settings, [&](PageGroup group, int perPage) {
-            const AxisTexts printed = RecordAxisTexts(doc, group, papers[0]);
-            for (const Output& output : pictures) {
-                SCOPED_TRACE(testing::Message()
-                             << scale << " us, group " << static_cast<int>(group)
-                             << ", per page index " << perPage << ", " << output.name);
-                const AxisTexts drawn = RecordAxisTexts(doc, group, output);
-                EXPECT_EQ(Describe(drawn.figures), Describe(printed.figures));
-                EXPECT_EQ(OverlappingTexts(drawn.boxes), std::vector<std::string>{});
-                EXPECT_EQ(CrowdedFigures(drawn.boxes), std::vector<std::string>{});
-            }
-            for (const Output& paper : papers) {
-                SCOPED_TRACE(testing::Message()
-                             << scale << " us, group " << static_cast<int>(group)
-                             << ", per page index " << perPage << ", " << paper.name);
-                const AxisTexts drawn = RecordAxisTexts(doc, group, paper);
-                EXPECT_EQ(Describe(drawn.figures), Describe(printed.figures));
-                EXPECT_EQ(OverlappingTexts(drawn.boxes), std::vector<std::string>{});
-            }
-        });
-    }
-}
-
 // A time axis as the page surface draws it, its ticks and then its labels:
-// the x of its ticks (device, left to right, ticks within a pixel of each
-// other as one) and the boxes of its labels, the unit "us" among them.
+// its ticks (device), their x (left to right, ticks within a pixel of each
+// other as one), the boxes of its labels, the unit "us" among them, and
+// the font of its figures.
 struct DrawnAxis {
-    std::vector<double> ticks;
+    std::vector<QLineF> ticks;
+    std::vector<double> tickX;
     std::vector<TextBox> labels;
+    QFont figureFont;
 };
+bool IsFigure(const QString& text) {
+    bool number = false;
+    text.trimmed().toDouble(&number);
+    return number;
+}
 std::vector<DrawnAxis> DrawnTimeAxes(const std::vector<RecordedCall>& calls) {
     const auto isTick = [](const RecordedCall& call) {
         return call.kind == RecordedCall::Kind::Line && call.points.size() == 2 &&
@@ -216,12 +129,17 @@ std::vector<DrawnAxis> DrawnTimeAxes(const std::vector<RecordedCall>& calls) {
         const auto ticksEnd = std::find_if_not(at, calls.end(), isTick);
         const auto textsEnd = std::find_if_not(ticksEnd, calls.end(), isText);
         DrawnAxis axis;
-        for (auto tick = at; tick != ticksEnd; ++tick) axis.ticks.push_back(tick->points[0].x());
-        std::ranges::sort(axis.ticks);
+        for (auto tick = at; tick != ticksEnd; ++tick) {
+            axis.ticks.emplace_back(tick->points[0], tick->points[1]);
+            axis.tickX.push_back(tick->points[0].x());
+        }
+        std::ranges::sort(axis.tickX);
         const auto [last, end] =
-            std::ranges::unique(axis.ticks, [](double a, double b) { return b - a <= 1.0; });
-        axis.ticks.erase(last, end);
+            std::ranges::unique(axis.tickX, [](double a, double b) { return b - a <= 1.0; });
+        axis.tickX.erase(last, end);
         axis.labels = TextBoxes({ticksEnd, textsEnd});
+        for (auto text = ticksEnd; text != textsEnd; ++text)
+            if (IsFigure(text->text)) axis.figureFont = text->font;
         if (std::ranges::any_of(axis.labels, [](const TextBox& box) {
                 return box.text.trimmed() == QStringLiteral("us");
             }))
@@ -231,36 +149,56 @@ std::vector<DrawnAxis> DrawnTimeAxes(const std::vector<RecordedCall>& calls) {
     return out;
 }
 
+// The ticks of an axis from `delay` over `scale` us: the minor steps, a
+// fifth of the largest power of ten within the scale (the major ones, that
+// power, where the minor ones would crowd), from the first multiple of a
+// step on; and the device x of a time, from the ticks drawn.
+struct TickScale {
+    double step = 0.0;
+    double first = 0.0;
+    size_t steps = 0;
+    double delayX = 0.0;
+    double perUs = 0.0;
+
+    TickScale(const DrawnAxis& axis, double delay, double scale) {
+        double major = 1.0;
+        while (major * 10.0 <= scale) major *= 10.0;
+        const auto count = [&](double every) {
+            const double from = std::ceil(delay / every - 1e-6) * every;
+            return static_cast<size_t>(std::floor((delay + scale - from) / every + 1e-6)) + 1;
+        };
+        step = count(major / 5.0) == axis.tickX.size() ? major / 5.0 : major;
+        first = std::ceil(delay / step - 1e-6) * step;
+        steps = count(step);
+        if (axis.tickX.size() < 2) return;
+        perUs = (axis.tickX.back() - axis.tickX.front()) /
+                (static_cast<double>(axis.tickX.size() - 1) * step);
+        delayX = axis.tickX.front() - (first - delay) * perUs;
+    }
+    double X(double delay, double value) const { return delayX + (value - delay) * perUs; }
+};
+
 // The figures of `axis` (a time axis from `delay` over `scale` us) whose
 // ink's middle stands off the tick of their own value, as "text: off by x
-// px"; and how many figures it has. Off means further than the whole pixels
-// the page units round to and the glyphs' bearings explain: 2 pixels, or a
-// tenth of the ink's height on a fine device. The ticks are those of the
-// minor steps, a fifth of the largest power of ten within the scale, from
-// the first multiple of a step on.
-std::vector<std::string> FiguresOffTheirTicks(const DrawnAxis& axis, double delay, double scale,
-                                              int& figures) {
-    double major = 1.0;
-    while (major * 10.0 <= scale) major *= 10.0;
-    const double minor = major / 5.0;
-    const double first = std::ceil(delay / minor - 1e-6) * minor;
-    const auto steps = static_cast<size_t>(std::floor((delay + scale - first) / minor + 1e-6)) + 1;
-    std::vector<std::string> out;
-    if (axis.ticks.size() != steps)
-        return {std::to_string(axis.ticks.size()) + " ticks for " + std::to_string(steps) +
+// px". Off means further than the whole pixels the page units round to and
+// the glyphs' bearings explain: 2 pixels, or a tenth of the ink's height on
+// a fine device.
+std::vector<std::string> FiguresOffTheirTicks(const DrawnAxis& axis, double delay, double scale) {
+    const TickScale ticks(axis, delay, scale);
+    if (axis.tickX.size() != ticks.steps)
+        return {std::to_string(axis.tickX.size()) + " ticks for " + std::to_string(ticks.steps) +
                 " steps"};
+    std::vector<std::string> out;
     for (const TextBox& box : axis.labels) {
-        bool number = false;
-        const double value = box.text.trimmed().toDouble(&number);
-        if (!number) continue;
-        ++figures;
-        const long step = std::lround((value - first) / minor);
-        if (step < 0 || step >= static_cast<long>(steps) ||
-            std::abs(first + step * minor - value) > 1e-6) {
+        if (!IsFigure(box.text)) continue;
+        const double value = box.text.trimmed().toDouble();
+        const long step = std::lround((value - ticks.first) / ticks.step);
+        if (step < 0 || step >= static_cast<long>(ticks.steps) ||
+            std::abs(ticks.first + step * ticks.step - value) > 1e-6) {
             out.push_back(box.text.trimmed().toStdString() + ": no tick of its value");
             continue;
         }
-        const double off = box.ink.center().x() - axis.ticks[static_cast<size_t>(step)];
+        const double off = box.ink.center().x() - axis.tickX[static_cast<size_t>(step)];
         if (std::abs(off) > std::max(2.0, box.ink.height() / 10))
             out.push_back(box.text.trimmed().toStdString() + ": off by " + std::to_string(off) +
                           " px");
@@ -268,13 +206,97 @@ std::vector<std::string> FiguresOffTheirTicks(const DrawnAxis& axis, double dela
     return out;
 }
 
-// Every figure of a time axis stands at its own tick, its ink's middle on
-// the tick: over the columns (wave-train, grey-scale and point-table pages)
-// and under them (wave-train pages), printed on every paper upright and on
-// its side and in the page pictures, at every number of sections a page.
+// What reads wrong on a time axis from `delay` over `scale` us, as text for
+// the failure message: fewer than two figures; the unit "us" anywhere but
+// after the last figure; a figure of the axis' step (the time between its
+// first two) left out where its ink would stand a "0" inside the axis' ends
+// and a "0" clear of every label; a tick reaching into a label's ink.
+std::vector<std::string> AxisProblems(const DrawnAxis& axis, double delay, double scale) {
+    std::vector<std::string> out;
+    std::vector<double> values;
+    double figuresEnd = -1e9;
+    const TextBox* unit = nullptr;
+    for (const TextBox& box : axis.labels) {
+        if (IsFigure(box.text)) {
+            values.push_back(box.text.trimmed().toDouble());
+            figuresEnd = std::max(figuresEnd, box.ink.right());
+        } else if (box.text.trimmed() == QStringLiteral("us")) {
+            unit = &box;
+        }
+    }
+    if (values.size() < 2) out.push_back(std::to_string(values.size()) + " figures");
+    if (unit && unit->ink.left() <= figuresEnd) out.push_back("us before a figure");
+
+    for (const QLineF& tick : axis.ticks)
+        for (const TextBox& box : axis.labels) {
+            const double top = std::min(tick.y1(), tick.y2());
+            const double bottom = std::max(tick.y1(), tick.y2());
+            const double into = std::min(bottom, box.ink.bottom()) - std::max(top, box.ink.top());
+            if (tick.x1() > box.ink.left() + 0.5 && tick.x1() < box.ink.right() - 0.5 && into > 0.5)
+                out.push_back("tick at " + std::to_string(tick.x1()) + " into " +
+                              box.text.toStdString());
+        }
+
+    if (values.size() < 2) return out;
+    const double step = values[1] - values[0];
+    if (!(step > 0.0)) {
+        out.push_back("figures out of order");
+        return out;
+    }
+    const TickScale ticks(axis, delay, scale);
+    const QFontMetricsF metrics(axis.figureFont);
+    const double zero = metrics.horizontalAdvance(QLatin1Char('0'));
+    const double left = ticks.X(delay, delay), right = ticks.X(delay, delay + scale);
+    for (double k = std::ceil(delay / step - 1e-6); k * step <= delay + scale + 1e-6; ++k) {
+        const double value = k * step;
+        if (std::ranges::any_of(values, [&](double v) { return std::abs(v - value) < 1e-6; }))
+            continue;
+        const QString text = QString::number(value, 'f', 0);
+        const double width = metrics.tightBoundingRect(text).width();
+        const double start = ticks.X(delay, value) - width / 2, end = start + width;
+        const bool whole = start >= left + zero && end <= right - zero;
+        const bool apart = std::ranges::none_of(axis.labels, [&](const TextBox& box) {
+            return start < box.ink.right() + zero && box.ink.left() < end + zero;
+        });
+        if (whole && apart) out.push_back(text.toStdString() + " left out");
+    }
+    return out;
+}
+
+// The figures of an axis in order.
+std::string FiguresOf(const DrawnAxis& axis) {
+    std::string out;
+    for (const TextBox& box : axis.labels)
+        if (IsFigure(box.text)) out += box.text.trimmed().toStdString() + " ";
+    return out;
+}
+
+// The figures of a point table's axis whose ink a rule over them (the
+// table's top) comes closer to than a quarter of the ink's height.
+std::vector<std::string> FiguresUnderARule(const DrawnAxis& axis,
+                                           const std::vector<QLineF>& lines) {
+    std::vector<std::string> out;
+    for (const TextBox& box : axis.labels) {
+        const QRectF& ink = box.ink;
+        const auto rule = std::ranges::find_if(lines, [&](const QLineF& line) {
+            return line.dy() == 0 && std::min(line.x1(), line.x2()) < ink.right() &&
+                   std::max(line.x1(), line.x2()) > ink.left() && line.y1() <= ink.top() &&
+                   line.y1() > ink.top() - ink.height() / 4;
+        });
+        if (rule != lines.end())
+            out.push_back(box.text.toStdString() + " " + std::to_string(ink.top() - rule->y1()) +
+                          " under a rule, " + std::to_string(ink.height()) + " high");
+    }
+    return out;
+}
+
+// Waves of a twentieth of a millisecond to twelve, some after a delay.
+constexpr std::pair<float, float> kWaves[] = {{307.2f, 150.0f}, {1024.0f, 0.0f},  {12000.0f, 0.0f},
+                                              {51.2f, 0.0f},    {204.8f, 195.0f}, {512.0f, 10.0f},
+                                              {2048.0f, 0.0f}};
+
 TEST(TimeAxisFigures, EachFigureStandsAtItsOwnTick) {
-    for (const auto& [scale, delay] :
-         {std::pair{307.2f, 150.0f}, {1024.0f, 0.0f}, {12000.0f, 0.0f}}) {
+    for (const auto& [scale, delay] : kWaves) {
         CVeltorDoc doc{DocumentRole::Private};
         const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
         PrintSettings& settings = doc.m_printSetup;
@@ -288,17 +310,70 @@ TEST(TimeAxisFigures, EachFigureStandsAtItsOwnTick) {
                                                 << perPage << ", " << output.name);
                 const RecordedPage page = RecordFirstPage(doc, group, output);
                 const std::vector<DrawnAxis> axes = DrawnTimeAxes(page.calls);
-                // An axis over each column and, on the wave-train pages, one under it.
+                // An axis over each column, its unit among its labels, and on
+                // the wave-train pages one under it.
+                const bool twoAxes = group == PageGroup::WaveTrain;
                 const int columns = std::min(page.sectionsPerPage, 6);
-                EXPECT_EQ(axes.size(),
-                          static_cast<size_t>(columns * (group == PageGroup::WaveTrain ? 2 : 1)));
-                int figures = 0;
-                for (const DrawnAxis& axis : axes)
-                    EXPECT_EQ(FiguresOffTheirTicks(axis, delay, scale, figures),
+                ASSERT_EQ(axes.size(), static_cast<size_t>(columns * (twoAxes ? 2 : 1)));
+                const std::vector<QLineF> lines = StraightLines(page.calls);
+                for (size_t a = 0; a < axes.size(); ++a) {
+                    SCOPED_TRACE(testing::Message() << "axis " << a << ": " << FiguresOf(axes[a]));
+                    EXPECT_EQ(FiguresOffTheirTicks(axes[a], delay, scale),
                               std::vector<std::string>{});
-                EXPECT_GT(figures, 0);
+                    EXPECT_EQ(AxisProblems(axes[a], delay, scale), std::vector<std::string>{});
+                    EXPECT_EQ(OverlappingTexts(axes[a].labels), std::vector<std::string>{});
+                    EXPECT_EQ(CrowdedFigures(axes[a].labels), std::vector<std::string>{});
+                    if (group == PageGroup::PointTable) {
+                        EXPECT_EQ(FiguresUnderARule(axes[a], lines), std::vector<std::string>{});
+                    }
+                }
+                // The axis under a column (drawn right after the one over
+                // it) shows the same figures in the same size.
+                for (size_t a = 0; twoAxes && a + 1 < axes.size(); a += 2) {
+                    EXPECT_EQ(FiguresOf(axes[a + 1]), FiguresOf(axes[a])) << "column " << a / 2;
+                    EXPECT_NEAR(FigureHeight(axes[a + 1].figureFont),
+                                FigureHeight(axes[a].figureFont), 0.01)
+                        << "column " << a / 2;
+                }
             }
         });
+    }
+}
+
+// A printed wave-train page read back from its PDF: each "us" ends a row of
+// figures, over the column and under it, and the two rows hold the same
+// figures.
+TEST(TimeAxisFigures, PrintedPdfReadsTheSameFiguresOverAndUnderAColumn) {
+    QTemporaryDir folder;
+    for (const auto& [scale, delay] : {std::pair{307.2f, 150.0f}, {1024.0f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << scale << " us from " << delay);
+        CVeltorDoc doc{DocumentRole::Private};
+        const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = settings.printDataTable = 0;
+        settings.printWaveTrain = 1;
+        settings.printGreyScale = settings.printPointTable = 0;
+        settings.sectionsPerPage = 1;
+        CPrintView view(doc);
+        ASSERT_TRUE(view.PrepareHeadForOutput());
+        const QString path = folder.filePath(QStringLiteral("waves%1.pdf").arg(scale));
+        pdfread::PrintToPdf(view, path);
+        const std::vector<testdocx::PdfWord> words = testdocx::pdfWords(path.toStdString(), 1);
+        std::vector<std::string> rows;
+        for (const testdocx::PdfWord& unit : words) {
+            if (unit.text != "us") continue;
+            std::map<double, std::string> row;
+            for (const testdocx::PdfWord& word : words)
+                if (std::abs(word.top - unit.top) < 1.0 && word.left < unit.left &&
+                    IsFigure(QString::fromStdString(word.text)))
+                    row.emplace(word.left, word.text);
+            std::string text;
+            for (const auto& [x, figure] : row) text += figure + " ";
+            rows.push_back(text + "us");
+        }
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], rows[1]);
+        EXPECT_GE(std::ranges::count(rows[0], ' '), 2) << rows[0];
     }
 }
 
