@@ -13,6 +13,11 @@ inline constexpr std::string_view kUntitled = "\\无标题";
 inline constexpr std::string_view kNumberOutOfRange =
     "您所输入的数据严重超出范围！程序将记录上次有效的数据";
 inline constexpr std::string_view kErrorCaption = "ERROR";
+// A typed number no float holds as typed, with the range of those that fit
+// (number_input.cpp keeps to it).
+inline constexpr std::string_view kTypedNumberOutOfRange =
+    "您所输入的数据严重超出范围（可输入0，或绝对值在1.18e-38至3.40e38之间的数）！"
+    "程序将记录上次有效的数据";
 inline constexpr std::string_view kLogCreateFailed = "创建TXT日志文件失败!";
 inline constexpr std::string_view kDepthGridTooLarge =
     "桩长或测点间距异常：每个剖面的测点数不能超过100000！";
