@@ -6,7 +6,9 @@
 // the companion's. What opens is saved to every writable kind; a save either
 // says why it refuses or writes a file that opens again with the pile's
 // points: as many points with a wave in each section as the pile held
-// (sections compared by their counts, as a *.CHZ reader may move one).
+// (sections compared by their counts, as a *.CHZ reader may move one). A
+// save that offers the result file instead is answered with a name in the
+// work folder, and that file must open again the same way.
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/document_port.h"
@@ -39,13 +42,21 @@ constexpr std::array kRoads = {Road{"f.CHT", "f.CHD"}, Road{"f.CHZ", nullptr},
 
 using fuzzsaves::kSaves;
 
-// Silent; remembers the last message for a report and answers every
-// question "yes", so that no save stops at a question.
+// Silent; remembers the last message for a report, answers every question
+// "yes", so that no save stops at a question, and names `resultFile` when a
+// save prompts for a file (the result file offered instead).
 class FuzzPort : public DocumentPort {
 public:
+    explicit FuzzPort(std::string resultFile = {}) : resultFile(std::move(resultFile)) {}
     std::string lastMessage;
+    const std::string resultFile;
+    bool prompted = false;
     void showMessage(std::string_view text) override { lastMessage = text; }
     PortAnswer ask(std::string_view, PortButtons) override { return PortAnswer::Yes; }
+    std::string promptSaveFile(std::string_view, std::string_view) override {
+        prompted = true;
+        return resultFile;
+    }
 };
 
 const fs::path& workFolder() {
@@ -94,6 +105,20 @@ std::string listed(const std::vector<long long>& counts) {
     std::abort();
 }
 
+// The file `name`'s save wrote opens again with the `expected` points.
+void checkReopens(const fs::path& written, const std::string& name,
+                  const std::vector<long long>& expected) {
+    FuzzPort port;
+    CVeltorDoc reopened(DocumentRole::Private);
+    reopened.SetPort(port);
+    if (!reopened.OnOpenDocument(written.string()))
+        fail("a saved " + name + " does not open again", port);
+    if (const std::vector<long long> read = waveCounts(reopened); read != expected)
+        fail("a saved " + name + " opens with " + listed(read) + " points with a wave instead of " +
+                 listed(expected),
+             port);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -108,26 +133,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFile(work / road.main, input.substr(0, mainLength));
     if (road.companion) writeFile(work / road.companion, input.substr(mainLength));
 
-    FuzzPort port;
+    const fs::path resultFile = work / "r.CHP";
+    FuzzPort port(resultFile.string());
     CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
     if (!doc.OnOpenDocument((work / road.main).string())) return 0;
     const std::vector<long long> expected = waveCounts(doc);
     for (const auto& [name, written] : kSaves) {
         port.lastMessage.clear();
-        if (!doc.OnSaveDocument((work / name).string())) {
-            if (port.lastMessage.empty()) fail(std::string("a save of ") + name + " says nothing", port);
+        port.prompted = false;
+        fs::remove(resultFile);
+        if (doc.OnSaveDocument((work / name).string())) {
+            checkReopens(work / written, name, expected);
             continue;
         }
-        FuzzPort reopenPort;
-        CVeltorDoc reopened(DocumentRole::Private);
-        reopened.SetPort(reopenPort);
-        if (!reopened.OnOpenDocument((work / written).string()))
-            fail(std::string("a saved ") + name + " does not open again", reopenPort);
-        if (const std::vector<long long> read = waveCounts(reopened); read != expected)
-            fail(std::string("a saved ") + name + " opens with " + listed(read) +
-                     " points with a wave instead of " + listed(expected),
-                 reopenPort);
+        // Offered the result file instead: the name given must hold it.
+        if (port.prompted && fs::exists(resultFile)) {
+            checkReopens(resultFile, std::string("result file offered for ") + name, expected);
+            continue;
+        }
+        if (port.lastMessage.empty()) fail(std::string("a save of ") + name + " says nothing", port);
     }
     return 0;
 }

@@ -103,9 +103,13 @@ void DlgTopBottom::Fill() {
 
 bool DlgTopBottom::ReadField(QLineEdit* edit, float& value) {
     if (!edit || ReadTypedNumber(value, toUtf8(edit->text()), m_doc.Port())) return true;
+    FocusField(edit);
+    return false;
+}
+
+void DlgTopBottom::FocusField(QLineEdit* edit) {
     edit->setFocus();
     edit->selectAll();
-    return false;
 }
 
 void DlgTopBottom::BackToTable() {
@@ -138,6 +142,7 @@ void DlgTopBottom::accept() {
     if ((top && outside(t)) || (bottom && outside(b))) {
         tell(m_doc, m_bAbsolute ? beyondPileText(length) : std::string(msg::kRangeBeyondBounds));
         BackToTable();
+        FocusField(top && outside(t) ? m_editTop : m_editBottom);
         return;
     }
     // Ten points at least, the upper end above the lower one; an end not
@@ -150,6 +155,8 @@ void DlgTopBottom::accept() {
     if (deepIndex - shallowIndex < kMinRangeSteps) {
         tell(m_doc, msg::kRangeTooShortOrUpsideDown);
         BackToTable();
+        // The end typed here; with both, the upper one, typed first.
+        FocusField(top ? m_editTop : m_editBottom);
         return;
     }
     ApplyRangeDepths(m_doc, bottom ? std::optional<float>(b) : std::nullopt,

@@ -6,7 +6,7 @@
 // relative mode (from the data table) they are offsets from the depth of
 // the current range's shallow end. A depth outside the pile or a range of
 // fewer than ten points is refused with a message and the dialog stays
-// open. Esc cancels; the caption has no close button.
+// open on the field at fault. Esc cancels; the caption has no close button.
 #include <QDialog>
 #include <functional>
 
@@ -43,6 +43,8 @@ private:
     // its message, with the field focused and its text selected to be typed
     // again.
     bool ReadField(QLineEdit* edit, float& value);
+    // After a refusal: the field to type again, its text selected.
+    void FocusField(QLineEdit* edit);
     void BackToTable();
 
     CVeltorDoc& m_doc;

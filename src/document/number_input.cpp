@@ -42,16 +42,16 @@ struct TypedFloat {
 };
 
 // The number of `text` as a float: out of range beyond the float range, and
-// for digits that would read as 0 in single precision ("1e-50").
+// below its smallest normal magnitude, where single precision keeps fewer
+// digits or reads 0 ("1e-40", "1e-50"); the range message names these ends.
 TypedFloat ReadTypedFloat(std::string_view text) {
     const platform::TypedNumberReading number = platform::readTypedNumber(text);
     if (number.reading != platform::TypedReading::Number) return {number.reading};
-    const double value = number.value;
-    if (std::fabs(value) > std::numeric_limits<float>::max())
+    const double magnitude = std::fabs(number.value);
+    if (magnitude > std::numeric_limits<float>::max() ||
+        (magnitude != 0.0 && magnitude < std::numeric_limits<float>::min()))
         return {platform::TypedReading::OutOfRange};
-    const auto narrowed = static_cast<float>(value);
-    if (narrowed == 0.0f && value != 0.0) return {platform::TypedReading::OutOfRange};
-    return {platform::TypedReading::Number, narrowed};
+    return {platform::TypedReading::Number, static_cast<float>(number.value)};
 }
 
 // As ReadTypedFloat, with a text too long to be a number out of range too.
@@ -82,7 +82,7 @@ NumberRefusal RefusalOf(std::string_view text) {
 std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port) {
     const TypedFloat number = ReadTypedField(text);
     if (number.reading == platform::TypedReading::OutOfRange)
-        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+        port.showMessage(msg::kTypedNumberOutOfRange);
     if (number.reading != platform::TypedReading::Number) return std::nullopt;
     return number.value;
 }
@@ -91,7 +91,7 @@ bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port) {
     const TypedFloat number = ReadTypedField(text);
     if (number.reading == platform::TypedReading::NoNumber) port.showMessage(msg::kEnterNumber);
     if (number.reading == platform::TypedReading::OutOfRange)
-        port.showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+        port.showMessage(msg::kTypedNumberOutOfRange);
     if (number.reading != platform::TypedReading::Number) return false;
     value = number.value;
     return true;

@@ -16,19 +16,21 @@ int StrToFloatChecked(float& value, std::string_view text, DocumentPort& port);
 
 // A number typed into an edit field, as the user means it
 // (platform::readTypedNumber); none for a text that is no number, lies
-// beyond the float range or is too small for a float to hold ("1e-50").
+// beyond the float range or below the smallest magnitude a float holds with
+// all its digits ("1e-40").
 std::optional<float> TypedNumber(std::string_view text);
 // Why a typed text gives no number, said nowhere: None when it gives one
 // (TypedNumber), NotANumber for a text that is no number ("请输入一个数字。"),
-// OutOfRange for one too long or too large (the range message).
+// OutOfRange for one too long or out of that range (the range message).
 enum class NumberRefusal { None, NotANumber, OutOfRange };
 NumberRefusal RefusalOf(std::string_view text);
 // A field read at every key: its number when it holds one. A text too long
-// or too large to be a number shows the range message; one that is no
+// or out of range shows the range message (kTypedNumberOutOfRange, naming
+// the range, under the program's title); one that is no
 // number (yet: "", "-", "1,2,3") says nothing. None for both: the caller's
 // value stays, and its OK or command refuses the text (ReadTypedNumber).
 std::optional<float> NumberWhileTyped(std::string_view text, DocumentPort& port);
 // The same into `value`, with a message for every refusal: "请输入一个数字。"
-// for a text that is no number, the range message for one too long or too
-// large; `value` keeps its content and the result is false.
+// for a text that is no number, the range message for one too long or out
+// of range; `value` keeps its content and the result is false.
 bool ReadTypedNumber(float& value, std::string_view text, DocumentPort& port);

@@ -86,7 +86,12 @@ OpenPileState::OpenPileState(const CVeltorDoc& doc)
       m_polylines(doc.m_polylines),
       m_nFileClass(doc.m_nFileClass),
       m_bCheckSavesReopen(doc.m_bCheckSavesReopen),
-      m_bObliqueView(doc.m_bObliqueView) {
+      m_bObliqueView(doc.m_bObliqueView),
+      m_fDepthScale(doc.m_fDepthScale),
+      m_nZoomLevel(doc.m_nZoomLevel),
+      m_bZoomedByFit(doc.m_bZoomedByFit),
+      m_nTrainScroll(doc.m_nTrainScroll),
+      m_bTrainPending(doc.m_bTrainPending) {
     m_sections.reserve(doc.m_pSections.size());
     for (std::size_t i = 0; i < doc.m_pSections.size(); ++i) {
         m_sections.emplace_back(*doc.m_pSections[i]);
@@ -118,4 +123,13 @@ void OpenPileState::PutBack(CVeltorDoc& doc) const {
     doc.m_nFileClass = m_nFileClass;
     doc.m_bCheckSavesReopen = m_bCheckSavesReopen;
     doc.m_bObliqueView = m_bObliqueView;
+    PutBackTrainZoom(doc);
+}
+
+void OpenPileState::PutBackTrainZoom(CVeltorDoc& doc) const {
+    doc.m_fDepthScale = m_fDepthScale;
+    doc.m_nZoomLevel = m_nZoomLevel;
+    doc.m_bZoomedByFit = m_bZoomedByFit;
+    doc.m_nTrainScroll = m_nTrainScroll;
+    doc.m_bTrainPending = m_bTrainPending;
 }

@@ -10,7 +10,8 @@
 // current section and point, the time and depth corrections, the filter
 // switches, the delay normalisation, marked oblique areas, and what opening
 // the pile's own file told the document (its class, whether its saves are
-// checked by reopening, the oblique view). The undo history and the copied
+// checked by reopening, the oblique view), and how the wave train showed it
+// (its zoomed depth scale, "区域放大"). The undo history and the copied
 // points are not the pile's: they go with the reopening as with any
 // opening.
 //
@@ -35,6 +36,9 @@ public:
     explicit OpenPileState(const CVeltorDoc& doc);
     // Puts it all back into `doc`; the views are not told.
     void PutBack(CVeltorDoc& doc) const;
+    // The wave train's zoom alone, again after the train was fitted to the
+    // reopened pile.
+    void PutBackTrainZoom(CVeltorDoc& doc) const;
 
 private:
     // A working section without its working waves.
@@ -75,4 +79,9 @@ private:
     int m_nFileClass;
     bool m_bCheckSavesReopen;
     int m_bObliqueView;
+    float m_fDepthScale;
+    int m_nZoomLevel;
+    int m_bZoomedByFit;
+    int m_nTrainScroll;
+    bool m_bTrainPending;  // not drawn yet: the train fits it as an opened pile
 };

@@ -90,8 +90,11 @@ void PileSnapshot::showRestoredPile() {
     if (port.analysisOutputShown()) {
         port.refillOutputForm();
     } else if (port.viewKind() == 0 && current >= 0 && current < kSectionCount) {
-        if (const CSamNode* point = m_doc.m_pSections[current]->NodeAt(m_doc.m_nCurPoint))
+        if (const CSamNode* point = m_doc.m_pSections[current]->NodeAt(m_doc.m_nCurPoint)) {
+            // Fitted to the pile as an opening does, then zoomed as the user had it.
             port.showTrainSection(current, m_doc.m_nCurPoint, point->m_fSourDepth);
+            m_state->PutBackTrainZoom(m_doc);
+        }
     }
     m_doc.RedrawActiveViews();
     port.refreshViews();

@@ -210,20 +210,21 @@ public:
         return count;
     }
 
-    // True when a fan's held receiver would be written above 0 m, where the
-    // reader takes it for the surface: its slant paths would read wrong.
-    bool fanHeldAboveTop() const {
-        bool above = false;
+    // The shallowest depth of a fan's held receiver that would be written
+    // above 0 m, where the reader takes it for the surface and its slant
+    // paths would read wrong; none when every one lies within the range.
+    std::optional<float> fanHeldAboveTop() const {
+        std::optional<float> shallowest;
         for (int slot : m_shown) {
             const CSamList& list = section(slot);
             if (list.m_nMeasureMode != -2) continue;
             const float base = rangeBase(list);
             forEachWrittenPoint(slot, [&](CSamNode& node, int) {
-                if (writtenGeometry(list, node, FanDepths::TransmitterMoving).destDepth < base)
-                    above = true;
+                const float held = writtenGeometry(list, node, FanDepths::TransmitterMoving).destDepth;
+                if (held < base && (!shallowest || held < *shallowest)) shallowest = held;
             });
         }
-        return above;
+        return shallowest;
     }
 
     // The point records after `head`, piece by piece.
@@ -403,6 +404,16 @@ std::string createFailedText(const std::string& path) {
            std::string(msg::kCreateBinaryFailedAfter);
 }
 
+// The refusal of a fan held at `held` m above the saved range, with what
+// would save: a range reaching up to it (no range reaches above 0 m), or
+// the result file.
+std::string fanHeldAboveTopText(const std::string& path, float held) {
+    std::string text = FormatMessage(msg::kFanHeldAboveTop, {path, double{held}});
+    if (held >= 0.0f)
+        return text + FormatMessage(msg::kFanHeldSavesWithRangeTop, {double{held}});
+    return text + std::string(msg::kFanHeldSavesAsResult);
+}
+
 }  // namespace
 
 bool CCrsHlFile::BinaryModelTextHolds(const PileHeaderRecord& header) {
@@ -437,7 +448,8 @@ bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
     std::string head = writer.head();
     // A file without a wave would open as no pile at all.
     if (writer.pointsToWrite() == 0) throw FileError(msg::kNothingToSave);
-    if (writer.fanHeldAboveTop()) throw FileError(FormatMessage(msg::kFanHeldAboveTop, {path}));
+    if (const std::optional<float> held = writer.fanHeldAboveTop())
+        throw FileError(fanHeldAboveTopText(path, *held));
     StreamedFileWrite file(path, createFailedText(path));
     writer.write(std::move(head), file);
     file.place();

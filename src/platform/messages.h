@@ -13,6 +13,11 @@ inline constexpr std::string_view kUntitled = "\\无标题";
 inline constexpr std::string_view kNumberOutOfRange =
     "您所输入的数据严重超出范围！程序将记录上次有效的数据";
 inline constexpr std::string_view kErrorCaption = "ERROR";
+// A typed number no float holds as typed, with the range of those that fit
+// (number_input.cpp keeps to it).
+inline constexpr std::string_view kTypedNumberOutOfRange =
+    "您所输入的数据严重超出范围（可输入0，或绝对值在1.18e-38至3.40e38之间的数）！"
+    "程序将记录上次有效的数据";
 inline constexpr std::string_view kLogCreateFailed = "创建TXT日志文件失败!";
 inline constexpr std::string_view kDepthGridTooLarge =
     "桩长或测点间距异常：每个剖面的测点数不能超过100000！";
@@ -239,10 +244,16 @@ inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
 // No writer writes a pile the readers would refuse.
 inline constexpr std::string_view kNothingToSave = "没有含波形的测点，不能保存数据！";
 // A binary file of a fan whose held receiver lies above the saved range's
-// top: its reader takes a depth above 0 m for the surface.
+// top: its reader takes a depth above 0 m for the surface. Then what would
+// save: a range whose top reaches the held depth (when one can), or the
+// result file, whose container keeps every ray.
 inline constexpr std::string_view kFanHeldAboveTop =
-    "文件“%s”不能保存：扇形测量剖面中不动的换能器在所保存范围的顶点以上，"
+    "文件“%s”不能保存：扇形测量剖面中不动的换能器（深度%.2f m）在所保存范围的顶点以上，"
     "再次打开时其深度将读为0 m，测距随之改变！";
+inline constexpr std::string_view kFanHeldSavesWithRangeTop =
+    "\n截取范围的顶点在%.2f m或更浅处时可以保存；也可改为保存结果文件（*.CHP），保留全部测点。";
+inline constexpr std::string_view kFanHeldSavesAsResult =
+    "\n可改为保存结果文件（*.CHP），保留全部测点。";
 // A point written above 0 m (a fan's still transmitter above the saved
 // range's top, or a depth above the surface): the reader ends its table there.
 inline constexpr std::string_view kDepthAboveSurface =

@@ -108,7 +108,7 @@ std::string RefusalMessage(std::string_view caption, FieldRefusal why) {
     const std::string_view refusal = why == FieldRefusal::NotWhole ? msg::kEnterInteger
                                      : why == FieldRefusal::UnderMetreRange
                                          ? msg::kEnterDiameterMillimetres
-                                     : why == FieldRefusal::OutOfRange ? msg::kNumberOutOfRange
+                                     : why == FieldRefusal::OutOfRange ? msg::kTypedNumberOutOfRange
                                                                        : msg::kEnterNumber;
     return std::string(caption) + std::string(msg::kFieldRefusalSeparator) + std::string(refusal);
 }

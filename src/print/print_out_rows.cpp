@@ -259,7 +259,7 @@ bool CPrintOutForm::ApplySpacing(int row) {
     const std::string text = toUtf8(edit->text());
     const std::optional<float> typed = TypedNumber(text);
     if (RefusalOf(text) == NumberRefusal::OutOfRange) {
-        m_doc.Port().showCaptionedMessage(msg::kNumberOutOfRange, msg::kErrorCaption);
+        m_doc.Port().showMessage(msg::kTypedNumberOutOfRange);
     } else if (typed && std::trunc(*typed) != *typed) {
         // "707.5" would be shown as one spacing and saved as another.
         m_doc.Port().showMessage(msg::kEnterInteger);

@@ -188,7 +188,7 @@ TEST_F(AdjustTest, ReverseAndOverlongTexts) {
     QTest::keyClick(end, Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(end->text().size(), 130);
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_EQ(port.messages[0], msg::kNumberOutOfRange);
+    EXPECT_EQ(port.messages[0], msg::kTypedNumberOutOfRange);
     EXPECT_FLOAT_EQ(doc.m_header.m_velRange[0].m_fMax, 5.0f);  // kept its value
 }
 
@@ -218,7 +218,7 @@ TEST_F(AdjustTest, ATextThatIsNoNumberGivesBackTheValueBeforeTheTyping) {
     } texts[] = {{"1,2,3", msg::kEnterNumber},
                  {"1.234,5", msg::kEnterNumber},
                  {"abc", msg::kEnterNumber},
-                 {"1e-400", msg::kNumberOutOfRange}};
+                 {"1e-400", msg::kTypedNumberOutOfRange}};
     for (const Field& f : fields)
         for (const auto& t : texts)
             for (const bool byOk : {true, false}) {

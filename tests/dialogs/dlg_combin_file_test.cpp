@@ -184,7 +184,7 @@ TEST(CombinFileDialog, TypedDiameterAndAngleReachTheMergedFileThePileLengthIsSho
         {dialog.m_editDiameter, "abc", msg::kEnterNumber},
         {dialog.m_editDiameter, "", msg::kEnterNumber},
         {dialog.m_editDiameter, "1.234,5", msg::kEnterNumber},
-        {dialog.m_editDiameter, "1e39", msg::kNumberOutOfRange},
+        {dialog.m_editDiameter, "1e39", msg::kTypedNumberOutOfRange},
         {dialog.m_editDiameter, "1500.5", msg::kEnterInteger},
         {dialog.m_editDiameter, "1e10", msg::kNumberOutOfRange},        // beyond the file's field
         {dialog.m_editDiameter, "15", msg::kEnterDiameterMillimetres},  // a file reads it as m

@@ -121,7 +121,7 @@ TEST_F(FilterDialogTest, OkRefusesAValueOutOfRangeAndFiltersWithTheOneBefore) {
         {"1000", msg::kLowPassRange},      {"1", msg::kLowPassRange},
         {"500.5", msg::kLowPassRange},     {"1e3", msg::kLowPassRange},
         {"abc", msg::kEnterNumber},        {"1,2,3", msg::kEnterNumber},
-        {"1e999", msg::kNumberOutOfRange},
+        {"1e999", msg::kTypedNumberOutOfRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,19 @@
 #include "platform/messages.h"
 
 namespace {
+
+// Shows each message in a real box, as the window does, and closes it by
+// its key: the focus afterwards is the dialog's own doing.
+class BoxPort : public RecordingPort {
+public:
+    void showCaptionedMessage(std::string_view text, std::string_view caption) override {
+        RecordingPort::showCaptionedMessage(text, caption);
+        QMessageBox box(QMessageBox::NoIcon, toQt(caption), toQt(text), QMessageBox::Ok,
+                        QApplication::activeWindow());
+        QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+        box.exec();
+    }
+};
 
 class RangeDialogTest : public DialogTest {
 protected:
@@ -198,4 +213,45 @@ TEST_F(RangeDialogTest, FromTheDataTableOffsetsFromTheShallowEnd) {
     EXPECT_EQ(Section().m_nLastPoint, 95);
     EXPECT_EQ(Section().m_nFirstPoint, 50);
     EXPECT_EQ(switches, (std::vector<std::string>{"wave", "table", "wave", "table"}));
+}
+
+// After any refusal the field at fault has the focus with its text
+// selected, to be typed again: the end outside the pile, or for an upside
+// down or too short range the end typed (the upper one of the two).
+TEST_F(RangeDialogTest, AfterARefusalTheFieldAtFaultIsFocused) {
+    BoxPort boxes;
+    doc.SetPort(boxes);
+    enum Field { TopField, BottomField };
+    const struct {
+        DlgTopBottom::Ends ends;
+        const char *top, *bottom;
+        Field fault;
+    } cases[] = {
+        {DlgTopBottom::Ends::Both, "2", "22.5", BottomField},
+        {DlgTopBottom::Ends::Both, "-0.1", "20", TopField},
+        {DlgTopBottom::Ends::Both, "12", "10", TopField},    // upside down
+        {DlgTopBottom::Ends::Both, "10", "11.6", TopField},  // eight spacings
+        {DlgTopBottom::Ends::Bottom, "", "0.4", BottomField},
+        {DlgTopBottom::Ends::Top, "21.8", "", TopField},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.top) + " / " + c.bottom);
+        DlgTopBottom dialog(doc, nullptr, c.ends);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        if (dialog.TopEdit()) Type(dialog.TopEdit(), QString::fromLatin1(c.top));
+        if (dialog.BottomEdit()) Type(dialog.BottomEdit(), QString::fromLatin1(c.bottom));
+        boxes.messages.clear();
+        boxes.captions.clear();
+        Confirm(dialog);
+        EXPECT_EQ(boxes.captions.size(), 1u);
+        ASSERT_TRUE(dialog.isVisible());
+        dialog.activateWindow();  // as the desktop gives it back after the box
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QLineEdit* fault = c.fault == TopField ? dialog.TopEdit() : dialog.BottomEdit();
+        EXPECT_EQ(QApplication::focusWidget(), fault);
+        EXPECT_EQ(fault->selectedText(), fault->text());
+    }
+    doc.SetPort(port);
 }

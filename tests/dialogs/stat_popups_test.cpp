@@ -290,7 +290,7 @@ TEST_F(StatPopups, ARefusedVcGivesBackTheValueBeforeTheTyping) {
                  {"abc", msg::kEnterNumber},
                  {"1.234,5", msg::kEnterNumber},
                  {"", msg::kEnterNumber},
-                 {"1e-400", msg::kNumberOutOfRange}};
+                 {"1e-400", msg::kTypedNumberOutOfRange}};
     for (const auto& t : texts) {
         SCOPED_TRACE(t.typed);
         CDialogViewDlgMid dialog(doc);

@@ -93,7 +93,7 @@ TEST_F(DocPointTable, TypedTimeSetsTheArrivalWithinTheWaveAsOneUndoStep) {
     const int before = section(0).m_nodes[4]->m_nArrival;
     ASSERT_TRUE(doc->TableEditTime(4, std::string(130, '7')));
     EXPECT_EQ(section(0).m_nodes[4]->m_nArrival, before);
-    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kNumberOutOfRange)});
+    EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kTypedNumberOutOfRange)});
 
     section(0).m_nodes[5]->Clear();
     const int steps = undoSteps();

@@ -577,8 +577,9 @@ TEST_F(DocSave, RangesOfDifferentLengthsOpenAgainWhole) {
 // A fan whose held transducer lies above the last point of the range
 // saved would be written above 0 m: a text's reader ends its table at a
 // transmitter there, and the binary reader reads a receiver there at 0 m,
-// which would change every slant path. Such a save is refused; a text holds
-// a held receiver above 0 m as it stands.
+// which would change every slant path. Such a save is refused, naming the
+// held depth and what would save (a range reaching up to it, or the result
+// file); a text holds a held receiver above 0 m as it stands.
 TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
     const auto refusal = [&](std::string_view text, const std::string& name) {
         return std::vector<std::string>{FormatMessage(text, {at(name)})};
@@ -596,10 +597,16 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
         const std::vector<std::string> textRefusal = transmitterHeld
                                                          ? refusal(msg::kDepthAboveSurface, "a.CHP")
                                                          : std::vector<std::string>{};
+        // Said with the held depth and what would save.
+        const auto fanRefusal = [&](const std::string& name) {
+            return std::vector<std::string>{
+                "文件“" + at(name) +
+                "”不能保存：扇形测量剖面中不动的换能器（深度0.20 m）在所保存范围的顶点以上，"
+                "再次打开时其深度将读为0 m，测距随之改变！\n截取范围的顶点在0.20 m或更浅处时"
+                "可以保存；也可改为保存结果文件（*.CHP），保留全部测点。"};
+        };
         const std::pair<std::string, std::vector<std::string>> cases[] = {
-            {"a.CHS", textRefusal},
-            {"c.CT", refusal(msg::kFanHeldAboveTop, "c.CT")},
-            {"d.CHZ", refusal(msg::kFanHeldAboveTop, "d.CHZ")}};
+            {"a.CHS", textRefusal}, {"c.CT", fanRefusal("c.CT")}, {"d.CHZ", fanRefusal("d.CHZ")}};
         for (const auto& [name, told] : cases) {
             SCOPED_TRACE(name);
             m_port.messages.clear();
@@ -616,5 +623,14 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
         }
         for (const char* name : {"c.CT", "d.CHZ"}) EXPECT_FALSE(std::filesystem::exists(at(name)));
         std::filesystem::remove(at("a.CHP"));
+
+        // As the refusal says: a range whose top reaches the held depth saves.
+        section(0).m_nLastPoint = section(0).GetCount() - 2;  // 0.2 m
+        for (const char* name : {"c.CT", "d.CHZ"}) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(m_doc->OnSaveDocument(at(name)));
+            EXPECT_TRUE(m_port.messages.empty());
+            std::filesystem::remove(at(name));
+        }
     }
 }

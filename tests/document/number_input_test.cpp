@@ -63,11 +63,15 @@ TEST(NumberInput, ATypedNumberIsReadAsMeantOrRefusedWithItsMessage) {
         {"", false, -99.0f, msg::kEnterNumber},
         {"1.234,5", false, -99.0f, msg::kEnterNumber},
         {"1,2,3", false, -99.0f, msg::kEnterNumber},
-        {"1e39", false, -99.0f, msg::kNumberOutOfRange},  // a double, beyond any float
-        {std::string(40, '9'), false, -99.0f, msg::kNumberOutOfRange},
-        {"1e-400", false, -99.0f, msg::kNumberOutOfRange},  // not 0
-        {"1e-50", false, -99.0f, msg::kNumberOutOfRange},   // a double, 0 as a float
-        {"1e400", false, -99.0f, msg::kNumberOutOfRange},
+        {"1e39", false, -99.0f, msg::kTypedNumberOutOfRange},  // a double, beyond any float
+        {std::string(40, '9'), false, -99.0f, msg::kTypedNumberOutOfRange},
+        {"1e-400", false, -99.0f, msg::kTypedNumberOutOfRange},  // not 0
+        {"1e-50", false, -99.0f, msg::kTypedNumberOutOfRange},   // a double, 0 as a float
+        {"-1e-40", false, -99.0f, msg::kTypedNumberOutOfRange},  // a float, with fewer digits
+        {"1e400", false, -99.0f, msg::kTypedNumberOutOfRange},
+        // The ends the range message names.
+        {"1.18e-38", true, 1.18e-38f, {}},
+        {"-3.40e38", true, -3.40e38f, {}},
         {"-0", true, 0.0f, {}},
         {"\uFF11\uFF12\uFF0E\uFF15", true, 12.5f, {}},  // full-width, as input methods type
     };
@@ -79,9 +83,12 @@ TEST(NumberInput, ATypedNumberIsReadAsMeantOrRefusedWithItsMessage) {
         EXPECT_FLOAT_EQ(value, c.value);
         if (c.read) {
             EXPECT_TRUE(port.messages.empty());
-            EXPECT_FALSE(std::signbit(value));  // "-0" is not kept as "-0.00"
+            if (value == 0.0f) {
+                EXPECT_FALSE(std::signbit(value));  // "-0" is not kept as "-0.00"
+            }
         } else {
             EXPECT_EQ(port.messages, std::vector<std::string>{std::string(c.message)});
+            EXPECT_TRUE(port.captions.empty());  // under the program's own title
         }
     }
 }

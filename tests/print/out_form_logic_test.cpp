@@ -121,7 +121,8 @@ TEST(OutFormLogic, NumberFieldsRefuseAndNameTheField) {
     EXPECT_EQ(outform::RefusalMessage("设计桩径", FieldRefusal::UnderMetreRange),
               "设计桩径：桩径以毫米为单位，请输入不小于20的整数（未知时输入0）。");
     EXPECT_EQ(outform::RefusalMessage("检测长度", FieldRefusal::OutOfRange),
-              "检测长度：您所输入的数据严重超出范围！程序将记录上次有效的数据");
+              "检测长度：您所输入的数据严重超出范围（可输入0，或绝对值在1.18e-38至3.40e38之间的数）！"
+              "程序将记录上次有效的数据");
     const std::string ask = "\n是否放弃这次输入、恢复原值并继续？\n选“否”返回该栏修改。";
     EXPECT_EQ(outform::DropTextQuestion("设计桩径", "abc", FieldRefusal::NotANumber),
               "“设计桩径”中的“abc”不是数字。" + ask);

@@ -226,7 +226,7 @@ TEST_F(PrintDialogs, InstrumentModelAndAzimuthGoIntoBothPileRecords) {
     } refused[] = {
         {QStringLiteral("30,7"), msg::kEnterInteger},
         {QStringLiteral("12.5"), msg::kEnterInteger},
-        {QString(40, QLatin1Char('9')), msg::kNumberOutOfRange},
+        {QString(40, QLatin1Char('9')), msg::kTypedNumberOutOfRange},
         {QStringLiteral("1e20"), msg::kNumberOutOfRange},
         {QStringLiteral("abc"), msg::kEnterNumber},
     };

@@ -39,6 +39,7 @@ namespace {
 struct SeenBox {
     std::string text;
     QMessageBox::StandardButtons buttons;
+    std::string title;
 };
 
 // Runs `call` and answers every modal window meanwhile: a message box with
@@ -53,7 +54,8 @@ std::vector<SeenBox> AnswerTypedValueBoxes(const std::function<void()>& call,
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            seen.push_back({box->text().toStdString(), box->standardButtons()});
+            seen.push_back(
+                {box->text().toStdString(), box->standardButtons(), box->windowTitle().toStdString()});
             QAbstractButton* button = answers.empty() ? nullptr : box->button(answers.front());
             if (!answers.empty()) answers.pop_front();
             if (button)
@@ -61,7 +63,7 @@ std::vector<SeenBox> AnswerTypedValueBoxes(const std::function<void()>& call,
             else
                 box->accept();
         } else if (auto* prompt = qobject_cast<QFileDialog*>(modal)) {
-            seen.push_back({"<save prompt>", {}});
+            seen.push_back({"<save prompt>", {}, {}});
             if (savePath.empty()) {
                 prompt->reject();
                 return;
@@ -301,34 +303,51 @@ TEST_F(TypedValuesSaveFrameTest, SpacingRowAppliesWholeMillimetresWhenLeft) {
         EXPECT_FLOAT_EQ(section.m_fSpacing, 0.9f);
     }
     EXPECT_EQ(savedMillimetres(), 900);
-    EXPECT_EQ(TextsOf(AnswerTypedValueBoxes([&] { TypeAndTab(row, QStringLiteral("1e999")); })),
-              std::vector<std::string>{std::string(msg::kNumberOutOfRange)});
-    EXPECT_EQ(row->text(), QStringLiteral("900"));
+    for (const QString& typed : {QStringLiteral("1e999"), QStringLiteral("1e-400")}) {
+        SCOPED_TRACE(typed.toStdString());
+        const std::vector<SeenBox> boxes = AnswerTypedValueBoxes([&] { TypeAndTab(row, typed); });
+        ASSERT_EQ(TextsOf(boxes), std::vector<std::string>{std::string(msg::kTypedNumberOutOfRange)});
+        EXPECT_EQ(boxes[0].title, msg::kProductTitle);
+        EXPECT_EQ(row->text(), QStringLiteral("900"));
+    }
 
     Retype(row, QStringLiteral("800"));
     EXPECT_TRUE(CtrlS().empty());
     EXPECT_EQ(savedMillimetres(), 800);
 }
 
-// "1e999" and "1e-400" are numbers out of range, not "no number": the
-// commands that take the form's values say the range, naming the field.
+// "1e999" and "1e-400" are numbers out of range, not "no number": said
+// under the program's title with the range a field holds, as typed and by
+// the commands that take the form's values, naming the field.
 TEST_F(TypedValuesSaveFrameTest, NumbersBeyondAFloatAreRefusedWithTheRange) {
     CPrintOutForm& form = OpenInAnalysisOutput(PilePath());
-    const std::string range(msg::kNumberOutOfRange);
+    const std::string range =
+        "您所输入的数据严重超出范围（可输入0，或绝对值在1.18e-38至3.40e38之间的数）！"
+        "程序将记录上次有效的数据";
     const struct {
         QLineEdit* field;
         float PileHeaderRecord::*stored;
         QString typed;
         std::string caption;
     } cases[] = {
+        {form.m_intervalLength, &PileHeaderRecord::m_fPileLent, QStringLiteral("1e999"), "桩长"},
+        {form.m_topLevel, &PileHeaderRecord::m_fTopElevation, QStringLiteral("1e-40"), "桩顶标高"},
         {form.m_diameter, &PileHeaderRecord::m_fDiameter, QStringLiteral("1e999"), "设计桩径"},
         {form.m_testedLength, &PileHeaderRecord::m_fTestedLength, QStringLiteral("1e-400"),
          "检测长度"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const float before = doc->m_header.*c.stored;
-        AnswerTypedValueBoxes([&] { Retype(c.field, c.typed); });  // said while typed
-        EXPECT_EQ(TextsOf(CtrlS()), std::vector<std::string>{c.caption + "：" + range});
+        // Said as typed: at the last key ("1e-400" at "1e-40" too).
+        const std::vector<SeenBox> typed = AnswerTypedValueBoxes([&] { Retype(c.field, c.typed); });
+        ASSERT_FALSE(typed.empty());
+        for (const SeenBox& box : typed) {
+            EXPECT_EQ(box.text, range);
+            EXPECT_EQ(box.title, msg::kProductTitle);
+        }
+        const std::vector<SeenBox> saved = CtrlS();
+        ASSERT_EQ(TextsOf(saved), std::vector<std::string>{c.caption + "：" + range});
+        EXPECT_EQ(saved[0].title, msg::kProductTitle);
         EXPECT_EQ(frame->focusWidget(), c.field);
         EXPECT_FLOAT_EQ(doc->m_header.*c.stored, before);
         Retype(c.field, QStringLiteral("1200"));
