@@ -19,13 +19,18 @@ std::string pathOfKind(KeywordTextKind kind) {
 
 }  // namespace
 
-PileValueSet keywordTextDrops(const PileHeaderRecord& header, KeywordTextKind kind,
-                              PileValueSet values) {
+PileHeaderRecord keywordTextGivesBack(const PileHeaderRecord& header, KeywordTextKind kind,
+                                      PileHeaderRecord readInto) {
     PileHeaderRecord written = header;
     const std::string text = headerSectionsText(written, kind) + "\r\n";
     CCrsHlFile file(pathOfKind(kind));
     file.LoadText(platform::utf8ToGbk(text));
-    PileHeaderRecord back = withUnreadablePileValues(header);
-    file.ReadHeaderPara(back);
-    return differingPileValues(header, back, values);
+    file.ReadHeaderPara(readInto);
+    return readInto;
+}
+
+PileValueSet keywordTextDrops(const PileHeaderRecord& header, KeywordTextKind kind,
+                              PileValueSet values) {
+    return differingPileValues(
+        header, keywordTextGivesBack(header, kind, withUnreadablePileValues(header)), values);
 }

@@ -266,8 +266,9 @@ void CPrintOutForm::FillHeaderFields() {
     loadDate(m_pourDate, header.m_strPourDate);
 
     const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
-    float deepest = 0.0f, shallowest = 0.0f;
-    if (section && outform::TestedDepths(*section, deepest, shallowest)) {
+    const std::optional<float> workedOut =
+        section ? WorkedOutTestedLength(*section) : std::nullopt;
+    if (workedOut) {
         // The test depth is where the analysed range starts. The pile length
         // stays: a file keeps no point below it, and the range may start
         // above the deepest point.
@@ -277,7 +278,7 @@ void CPrintOutForm::FillHeaderFields() {
         // read from a result, set with the analysed range); only a pile
         // that holds none (-1: raw files carry none) has it worked out from
         // the analysed points.
-        if (header.m_fTestedLength < 0.0f) header.m_fTestedLength = deepest - shallowest;
+        if (header.m_fTestedLength < 0.0f) header.m_fTestedLength = *workedOut;
     }
     for (std::size_t k = 0; k < kNumberFields.size(); ++k) ShowNumber(k);
     KeepNumbers(nullptr);
@@ -346,10 +347,7 @@ void CPrintOutForm::OnElevationChange() {
     PileHeaderRecord& header = m_doc.m_header;
     for (QLineEdit* line : {m_topLevel, m_bottomLevel, m_testedLength, m_intervalLength})
         TakeNumber(line);
-    const std::string pileType = toUtf8(m_pileType->text());
-    if (m_pileType->isModified() && pileType != header.m_strPileType)
-        m_doc.m_typedValues.set(bitOf(PileValue::PileType));
-    header.m_strPileType = pileType;
+    header.m_strPileType = toUtf8(m_pileType->text());
     Changed();
 }
 
@@ -365,12 +363,7 @@ void CPrintOutForm::TakeNumber(const QLineEdit* line) {
         std::optional<float> number = NumberWhileTyped(text, m_doc.Port());
         if (outform::RefusalOfField(text, field.whole) != outform::FieldRefusal::None)
             number.reset();
-        float& value = m_doc.m_header.*pileValueNumber(field.value);
-        // Only the user's typing makes the value the pile's own (the saves
-        // check that the file holds it); the other fields are read again too.
-        if (number && line->isModified() && *number != value)
-            m_doc.m_typedValues.set(bitOf(field.value));
-        value = number.value_or(m_keptNumbers[k]);
+        m_doc.m_header.*pileValueNumber(field.value) = number.value_or(m_keptNumbers[k]);
     }
 }
 

@@ -508,7 +508,9 @@ TEST_F(DocSave, AFanSectionOpensAgainAsItWasSavedInEveryKind) {
             const CSamList& fan = *again->m_pSections[0];
             EXPECT_EQ(fan.m_nMeasureMode, -2);
             // The texts (a *.CHP of a fan is the container) keep which transducer was held.
-            if (asMeasured) EXPECT_EQ(fan.m_bFanTransmitterHeld, transmitterHeld);
+            if (asMeasured) {
+                EXPECT_EQ(fan.m_bFanTransmitterHeld, transmitterHeld);
+            }
             EXPECT_EQ(depths(pointsOf(*again)), depths(expected));
             for (int i : {2, 12})
                 EXPECT_NEAR(fan.m_nodes[i]->m_fDistance, section(0).m_nodes[i]->m_fDistance,
