@@ -240,7 +240,11 @@ void CPrintOutForm::FillHeaderFields() {
         const QSignalBlocker blocker(combo);
         combo->clear();
         for (const std::string& text : m_doc.m_recentTexts[k]) combo->addItem(toQt(text));
-        if (m_doc.m_bHeadLocked) header.*kTextFields[k] = m_doc.*kLockedTexts[k];
+        // A locked text is what the form shows for any pile: a file
+        // without a place for it gives it back so too.
+        if (m_doc.m_bHeadLocked)
+            header.*kTextFields[k] = m_doc.m_unkeptBaseline.*kTextFields[k] =
+                m_doc.*kLockedTexts[k];
         combo->setEditText(toQt(header.*kTextFields[k]));
     }
     ApplyLockState(m_doc.m_bHeadLocked);
@@ -264,6 +268,12 @@ void CPrintOutForm::FillHeaderFields() {
     loadDate(m_testDate, header.m_strDate);
     m_strTestDate = header.m_strDate;
     loadDate(m_pourDate, header.m_strPourDate);
+    // A file without a place for a date gives back what the form showed.
+    for (std::string* date : {&m_doc.m_unkeptBaseline.m_strDate,
+                              &m_doc.m_unkeptBaseline.m_strPourDate}) {
+        bool parsed = false;
+        *date = ShortDateText(*date, parsed);
+    }
 
     const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
     const std::optional<float> workedOut =

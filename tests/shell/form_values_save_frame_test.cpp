@@ -97,3 +97,19 @@ TEST_F(FormValuesSaveFrameTest, NewAndClosingProposeTheSameFile) {
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(frame->isVisible());
 }
+
+// What the form shows for any pile is no value of this one: a locked
+// 委托单位 and a pour date the form writes in its short form are not named
+// when the raw text is written again.
+TEST_F(FormValuesSaveFrameTest, LockedTextsAndShortenedDatesAreNotNamed) {
+    doc->m_bHeadLocked = true;
+    doc->m_strPerson4 = "某某建设集团";  // the locked 委托单位
+    doc->m_header.m_strPourDate = "2026-12-01";
+    ASSERT_TRUE(frame->OpenFile(PilePath())) << Messages();
+    ClickIntoAnalysisOutput(*frame);
+    EXPECT_EQ(doc->m_header.m_strClient, "某某建设集团");
+    EXPECT_EQ(doc->m_header.m_strPourDate, "2026-12-1");
+    doc->SetModifiedFlag(true);
+    EXPECT_TRUE(TextsOf(AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_S); })).empty());
+    EXPECT_FALSE(doc->IsModified());
+}
