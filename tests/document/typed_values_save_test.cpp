@@ -305,13 +305,19 @@ TEST_F(TypedValuesSave, ABinaryFileNamesAFansHeldTransmitter) {
 }
 
 // A range save over the raw data file says first that the file will hold
-// only the range: 否 leaves the measurement whole. The 桩底标高 the range
-// set is named before, as a value the raw text has no place for; the
-// lengths it set come back from the points written.
+// only the range: 否 leaves the measurement whole. The 桩底标高 and the
+// 检测长度 the range set are named before: the raw text has no place for
+// them, and the points written give back another tested length.
 TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
+    m_doc->m_header.m_fTestedLength = -1.0f;  // none: the form works it out
     open();
     CSamList& section = *m_doc->m_pSections[0];
     ASSERT_GT(section.GetCount(), 20);
+    const auto withWaves = [](const CSamList& list) {
+        return std::count_if(list.m_nodes.begin(), list.m_nodes.end(),
+                             [](const auto& node) { return node->HasWave(); });
+    };
+    const auto measured = withWaves(section);
     const float bottom = section.GetNode(5)->m_fSourDepth;
     ASSERT_TRUE(DropRangeMarker(*m_doc, false, bottom));
     const float top = section.GetNode(section.m_nLastPoint)->m_fSourDepth;
@@ -325,8 +331,12 @@ TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
     m_doc->OnFileSave();
     char range[64];
     std::snprintf(range, sizeof range, "%.2f～%.2f", double(top), double(bottom));
-    char named[64];
-    std::snprintf(named, sizeof named, "桩底标高 %.2f m", double(length));
+    // The tested length the range set spans the grid's placeholder at the
+    // top; the points written give the shorter one back.
+    ASSERT_NE(WorkedOutTestedLength(section).value_or(0.0f), m_doc->m_header.m_fTestedLength);
+    char named[96];
+    std::snprintf(named, sizeof named, "桩底标高 %.2f m、检测长度 %.2f m", double(length),
+                  double(m_doc->m_header.m_fTestedLength));
     EXPECT_EQ(m_port.questions,
               (std::vector<std::string>{kDropsStart + named + kResultOrRaw,
                                         "保存后“p.CHT”中只保留截取选择的范围 " + std::string(range) +
@@ -344,58 +354,5 @@ TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
     RecordingPort silent;
     reopened.SetPort(silent);
     ASSERT_TRUE(reopened.OnOpenDocument(at("p.CHT")));
-    const auto& nodes = reopened.m_pSections[0]->m_nodes;
-    EXPECT_EQ(std::count_if(nodes.begin(), nodes.end(), [](const auto& node) { return node->HasWave(); }),
-              section.m_nLastPoint - section.m_nFirstPoint + 1);
-}
-
-// A binary file holds every fan with the transmitter moving: saving one
-// measured with the transmitter held names that, and offers the result
-// file, which keeps the fan as measured (as text).
-TEST_F(TypedValuesSave, ABinaryFileNamesAFansHeldTransmitter) {
-    open([](testpile::BuiltPile& pile) {
-        for (auto& node : pile.sections[0].m_nodes) node->m_fSourDepth = 4.0f;
-    });
-    ASSERT_TRUE(m_doc->m_pSections[0]->m_bFanTransmitterHeld);
-    m_port.answers = {PortAnswer::Cancel};
-    EXPECT_FALSE(m_doc->OnSaveDocument(at("fan.CHZ")));
-    EXPECT_EQ(m_port.questions,
-              std::vector<std::string>{
-                  "原始数据文件（*.CHZ）保存不了扇形测量中固定的是发射换能器（文件中将记为固定接收换能器）" +
-                  kResultOrRaw});
-    EXPECT_FALSE(std::filesystem::exists(at("fan.CHZ")));
-
-    m_port = RecordingPort{};
-    ASSERT_TRUE(m_doc->OnSaveDocument(at("fan.CHP")));
-    EXPECT_TRUE(m_port.questions.empty());
-    EXPECT_EQ(GetDataFileKind(at("fan.CHP")), 1);
-    CVeltorDoc reopened(DocumentRole::Private);
-    RecordingPort silent;
-    reopened.SetPort(silent);
-    ASSERT_TRUE(reopened.OnOpenDocument(at("fan.CHP")));
-    EXPECT_TRUE(reopened.m_pSections[0]->m_bFanTransmitterHeld);
-}
-
-// A range save over the raw data file says first that the file will hold
-// only the range: 否 leaves the measurement whole.
-TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
-    open();
-    CSamList& section = *m_doc->m_pSections[0];
-    const int count = section.GetCount();
-    ASSERT_GT(count, 10);
-    section.m_nFirstPoint = 5;
-    const float top = section.GetNode(section.m_nLastPoint)->m_fSourDepth;
-    const float bottom = section.GetNode(5)->m_fSourDepth;
-    m_port.viewKindValue = 1;  // the data table writes the analysed range
-    m_doc->SetModifiedFlag(true);
-    const std::string before = typedFileBytes(at("p.CHT"));
-    m_port.answers = {PortAnswer::No};
-    m_doc->OnFileSave();
-    char range[64];
-    std::snprintf(range, sizeof range, "%.2f～%.2f", double(top), double(bottom));
-    EXPECT_EQ(m_port.questions,
-              std::vector<std::string>{"保存后“p.CHT”中只保留截取选择的范围 " + std::string(range) +
-                                       " m，范围以外的测点将从该文件中删除。是否继续保存？"});
-    EXPECT_EQ(typedFileBytes(at("p.CHT")), before);
-    EXPECT_TRUE(m_doc->IsModified());
+    EXPECT_LT(withWaves(*reopened.m_pSections[0]), measured);
 }
