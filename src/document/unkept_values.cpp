@@ -19,11 +19,13 @@ bool dropsDiameter(PileValueSet dropped) { return dropped.test(bitOf(PileValue::
 // "原始数据文件": the kind the user knows the file as.
 std::string_view kindNameOf(const UnkeptTarget& target) {
     switch (target.road) {
-        case SaveRoad::ResultContainer: return msg::kUnkeptKindResultText;
+        case SaveRoad::ResultContainer:
+            return msg::kUnkeptKindResultText;
         case SaveRoad::Binary:
             return target.extension == ".CHP" ? msg::kUnkeptKindBinaryResult : msg::kUnkeptKindRaw;
         case SaveRoad::RawText:
-        case SaveRoad::Unknown: break;
+        case SaveRoad::Unknown:
+            break;
     }
     return msg::kUnkeptKindRaw;
 }
@@ -61,9 +63,12 @@ std::string valueText(const PileHeaderRecord& header, const PileValueRow& row,
                    std::string(kindNameOf(target)) + std::string(msg::kUnkeptDiameterIn) +
                    std::string(diameterUnitOf(target.road)) +
                    std::string(msg::kUnkeptDiameterAfter);
-        case PileValueKind::Text: return name + quoted(header.*row.text);
-        case PileValueKind::Standard: return name + quoted(GetStandardCode(header));
-        case PileValueKind::FanHeld: break;
+        case PileValueKind::Text:
+            return name + quoted(header.*row.text);
+        case PileValueKind::Standard:
+            return name + quoted(GetStandardCode(header));
+        case PileValueKind::FanHeld:
+            break;
     }
     return name;
 }
@@ -77,7 +82,8 @@ std::string droppedValuesText(const PileHeaderRecord& header, PileValueSet dropp
         if (!fields.empty()) fields += msg::kUnkeptSeparator;
         fields += valueText(header, row, target);
     }
-    std::string text = fields.empty() ? std::string() : std::string(msg::kUnkeptDropsBefore) + fields;
+    std::string text =
+        fields.empty() ? std::string() : std::string(msg::kUnkeptDropsBefore) + fields;
     if (dropped.test(bitOf(PileValue::FanTransmitterHeld)))
         text += std::string(fields.empty() ? msg::kUnkeptFanDropsAlone : msg::kUnkeptFanDropsAlso) +
                 std::string(msg::kPileValueNames[bitOf(PileValue::FanTransmitterHeld)]);
@@ -90,7 +96,9 @@ std::string choicesText(const UnkeptTarget& target, UnkeptOffer offer, bool writ
     const std::string kind(kindNameOf(target));
     std::string text;
     switch (offer) {
-        case UnkeptOffer::ResultFile: text = msg::kUnkeptOfferResult; break;
+        case UnkeptOffer::ResultFile:
+            text = msg::kUnkeptOfferResult;
+            break;
         case UnkeptOffer::BinaryResult:
             text = std::string(msg::kUnkeptOfferBinaryBefore) + target.containerReasons +
                    std::string(msg::kUnkeptOfferBinaryAfter);
@@ -116,8 +124,10 @@ PileHeaderRecord givenBack(SaveRoad road, const PileHeaderRecord& header,
             return keywordTextGivesBack(header, KeywordTextKind::Raw, readInto);
         case SaveRoad::ResultContainer:
             return keywordTextGivesBack(header, KeywordTextKind::Result, readInto);
-        case SaveRoad::Binary: return binaryFileGivesBack(header, readInto).value_or(header);
-        case SaveRoad::Unknown: break;
+        case SaveRoad::Binary:
+            return binaryFileGivesBack(header, readInto).value_or(header);
+        case SaveRoad::Unknown:
+            break;
     }
     return header;
 }
@@ -151,8 +161,8 @@ PileHeaderRecord baselineOfOpened(const PileHeaderRecord& opened, SaveRoad road)
     return baseline;
 }
 
-UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile,
-                             PileValueSet dropped, const UnkeptTarget& target, UnkeptOffer offer) {
+UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile, PileValueSet dropped,
+                             const UnkeptTarget& target, UnkeptOffer offer) {
     const PileHeaderRecord header = asShown(pile.header, pile.workedOutTestedLength);
     const bool writable = !dropsDiameter(dropped);
     std::string question;
@@ -161,8 +171,7 @@ UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile,
                    std::string(msg::kUnkeptLeadAfter);
     question += std::string(kindNameOf(target)) + std::string(msg::kUnkeptFormatBefore) +
                 target.extension + std::string(msg::kUnkeptFormatAfter) +
-                droppedValuesText(header, dropped, target) +
-                choicesText(target, offer, writable);
+                droppedValuesText(header, dropped, target) + choicesText(target, offer, writable);
     if (offer == UnkeptOffer::None && !writable) {
         port.showMessage(question);
         return UnkeptChoice::Cancel;
@@ -172,8 +181,11 @@ UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile,
         offer == UnkeptOffer::None ? UnkeptChoice::WriteWithout : UnkeptChoice::Instead;
     const bool threeWays = offer != UnkeptOffer::None && writable;
     switch (port.ask(question, threeWays ? PortButtons::YesNoCancel : PortButtons::YesNo)) {
-        case PortAnswer::Yes: return yes;
-        case PortAnswer::No: return threeWays ? UnkeptChoice::WriteWithout : UnkeptChoice::Cancel;
-        default: return UnkeptChoice::Cancel;
+        case PortAnswer::Yes:
+            return yes;
+        case PortAnswer::No:
+            return threeWays ? UnkeptChoice::WriteWithout : UnkeptChoice::Cancel;
+        default:
+            return UnkeptChoice::Cancel;
     }
 }

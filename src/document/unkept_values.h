@@ -64,5 +64,5 @@ enum class UnkeptChoice : std::uint8_t { Instead, WriteWithout, Cancel };
 // Names `dropped` (not empty) and asks what to write. A diameter the file
 // would change is never written: then only the offer or nothing, and
 // without an offer a message that nothing is saved.
-UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile,
-                             PileValueSet dropped, const UnkeptTarget& target, UnkeptOffer offer);
+UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile, PileValueSet dropped,
+                             const UnkeptTarget& target, UnkeptOffer offer);

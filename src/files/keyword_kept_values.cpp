@@ -10,9 +10,12 @@ namespace {
 // A main path that the writer and the reader take for a text of `kind`.
 std::string pathOfKind(KeywordTextKind kind) {
     switch (kind) {
-        case KeywordTextKind::Raw: return "pile.CHT";
-        case KeywordTextKind::Result: return "pile.CHS";
-        case KeywordTextKind::Plain: break;
+        case KeywordTextKind::Raw:
+            return "pile.CHT";
+        case KeywordTextKind::Result:
+            return "pile.CHS";
+        case KeywordTextKind::Plain:
+            break;
     }
     return "pile.txt";
 }

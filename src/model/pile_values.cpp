@@ -14,10 +14,14 @@ bool samePileValue(const PileHeaderRecord& a, const PileHeaderRecord& b, PileVal
     const PileValueRow& row = pileValueRow(value);
     switch (row.kind) {
         case PileValueKind::Metres:
-        case PileValueKind::Millimetres: return a.*row.number == b.*row.number;
-        case PileValueKind::Text: return a.*row.text == b.*row.text;
-        case PileValueKind::Standard: return a.m_nStandard == b.m_nStandard;
-        case PileValueKind::FanHeld: break;
+        case PileValueKind::Millimetres:
+            return a.*row.number == b.*row.number;
+        case PileValueKind::Text:
+            return a.*row.text == b.*row.text;
+        case PileValueKind::Standard:
+            return a.m_nStandard == b.m_nStandard;
+        case PileValueKind::FanHeld:
+            break;
     }
     return true;
 }

@@ -15,23 +15,23 @@
 #include "model/pile_header_record.h"
 
 enum class PileValue : std::uint8_t {
-    PileLent,         // m_fPileLent, "桩长"
-    Diameter,         // m_fDiameter, "设计桩径", mm
-    TopElevation,     // m_fTopElevation, "桩顶标高"
-    BottomElevation,  // m_fBottomElevation, "桩底标高"
-    TestedLength,     // m_fTestedLength, "检测长度"
-    PileType,         // m_strPileType, "桩类型"
-    Site,             // m_strSite, "工程名称"
-    TestUnit,         // m_strUnit, "检测单位"
-    Tester,           // m_strPerson, "检测人员"
-    Client,           // m_strClient, "委托单位"
-    Supervisor,       // m_strSupervisor, "监理单位"
-    PileNo,           // m_strPileNo, "桩号"
-    Strength,         // m_strStrength, "设计强度"
-    PourDate,         // m_strPourDate, "灌注日期"
-    TestDate,         // m_strDate, "检测日期"
-    Standard,         // m_nStandard, "检测标准"
-    Integrity,        // m_strIntegrity, "完整性类别"
+    PileLent,            // m_fPileLent, "桩长"
+    Diameter,            // m_fDiameter, "设计桩径", mm
+    TopElevation,        // m_fTopElevation, "桩顶标高"
+    BottomElevation,     // m_fBottomElevation, "桩底标高"
+    TestedLength,        // m_fTestedLength, "检测长度"
+    PileType,            // m_strPileType, "桩类型"
+    Site,                // m_strSite, "工程名称"
+    TestUnit,            // m_strUnit, "检测单位"
+    Tester,              // m_strPerson, "检测人员"
+    Client,              // m_strClient, "委托单位"
+    Supervisor,          // m_strSupervisor, "监理单位"
+    PileNo,              // m_strPileNo, "桩号"
+    Strength,            // m_strStrength, "设计强度"
+    PourDate,            // m_strPourDate, "灌注日期"
+    TestDate,            // m_strDate, "检测日期"
+    Standard,            // m_nStandard, "检测标准"
+    Integrity,           // m_strIntegrity, "完整性类别"
     FanTransmitterHeld,  // a shown fan section's m_bFanTransmitterHeld; no header field
 };
 inline constexpr std::size_t kPileValueCount = 18;

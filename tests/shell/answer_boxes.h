@@ -23,9 +23,9 @@ struct SeenBox {
 // Runs `call` and answers every modal window meanwhile: a message box with
 // the next of `answers` (OK once they run out), the save prompt with
 // `savePath`. Gives the boxes seen.
-inline std::vector<SeenBox> AnswerTypedValueBoxes(const std::function<void()>& call,
-                                                  std::deque<QMessageBox::StandardButton> answers = {},
-                                                  const std::filesystem::path& savePath = {}) {
+inline std::vector<SeenBox> AnswerTypedValueBoxes(
+    const std::function<void()>& call, std::deque<QMessageBox::StandardButton> answers = {},
+    const std::filesystem::path& savePath = {}) {
     std::vector<SeenBox> seen;
     QTimer poll;
     poll.setInterval(5);

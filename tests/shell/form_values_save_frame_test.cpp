@@ -55,8 +55,8 @@ protected:
 // question says the values go with the pile.
 TEST_F(FormValuesSaveFrameTest, TextsAndListsARawTextLosesAreNamed) {
     OpenAndFill();
-    std::vector<SeenBox> boxes = AnswerTypedValueBoxes(
-        [&] { pressKey(*frame, Qt::Key_S); }, {QMessageBox::No});
+    std::vector<SeenBox> boxes =
+        AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_S); }, {QMessageBox::No});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, kRawTextDrops + kNamed + kOffer +
                                  "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；"
@@ -67,14 +67,15 @@ TEST_F(FormValuesSaveFrameTest, TextsAndListsARawTextLosesAreNamed) {
     EXPECT_TRUE(doc->IsModified());
 
     const std::filesystem::path other = folder / "other.CHT";
-    boxes = AnswerTypedValueBoxes([&] { frame->close(); },
-                                  {QMessageBox::Yes, QMessageBox::Cancel}, other);
+    boxes = AnswerTypedValueBoxes([&] { frame->close(); }, {QMessageBox::Yes, QMessageBox::Cancel},
+                                  other);
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, std::string(msg::kAskSaveModified));
     EXPECT_EQ(boxes[1].proposed, (folder / "P3").string());
-    EXPECT_EQ(boxes[2].text, kRawTextDrops + kNamed + kOffer +
-                                 "文件中这些数值将缺失或与输入的不同，本桩随即关闭，这些数值将丢失；"
-                                 "\n选“取消”不保存。");
+    EXPECT_EQ(boxes[2].text,
+              kRawTextDrops + kNamed + kOffer +
+                  "文件中这些数值将缺失或与输入的不同，本桩随即关闭，这些数值将丢失；"
+                  "\n选“取消”不保存。");
     EXPECT_FALSE(std::filesystem::exists(other));
     EXPECT_TRUE(frame->isVisible());
 }
@@ -86,8 +87,8 @@ TEST_F(FormValuesSaveFrameTest, NewAndClosingProposeTheSameFile) {
         EXPECT_EQ(boxes.size(), 2u);
         return boxes.size() == 2u ? boxes[1] : SeenBox{};
     };
-    const SeenBox onNew = promptOf(AnswerTypedValueBoxes(
-        [&] { pressKey(*frame, Qt::Key_N); }, {QMessageBox::Yes}));
+    const SeenBox onNew =
+        promptOf(AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_N); }, {QMessageBox::Yes}));
     const SeenBox onClose =
         promptOf(AnswerTypedValueBoxes([&] { frame->close(); }, {QMessageBox::Yes}));
     EXPECT_EQ(onNew.text, "<save prompt>");
