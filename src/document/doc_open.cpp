@@ -9,6 +9,7 @@
 #include "analysis/algorithm.h"
 #include "document/checked_pile.h"
 #include "document/document_port.h"
+#include "document/unkept_values.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
@@ -68,6 +69,13 @@ void softFilterSection(CSamList& section) {
     }
 }
 
+// The writer whose file the pile was read from: what that file held of the
+// output form is what the same writer keeps.
+SaveRoad writerOfOpened(OpenRoad road, int kind) {
+    if (kind == 3) return SaveRoad::Binary;
+    return road == OpenRoad::RawText ? SaveRoad::RawText : SaveRoad::ResultContainer;
+}
+
 std::string fileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -99,6 +107,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     auto pile = std::make_unique<CheckedPile>();
     pile->header = m_header;
     pile->header.m_strModel = "TKZ-MW";
+    // Set by a keyword text that holds the diameter under its millimetre key.
+    pile->header.m_bDiameterKeyMm = false;
     if (const std::optional<PileRefusal> refusal =
             ReadCheckedPile(path, *pile, PackedMembers::ExactlyTwo)) {
         progress.End();
@@ -123,7 +133,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     m_strOpenedPath = path;
     m_strDepthCorr.clear();  // a correction belongs to the pile it moved
     m_header = header;
-    m_typedValues.reset();
+    m_unkeptBaseline = baselineOfOpened(header, writerOfOpened(road, pile->kind));
     m_polylines = std::move(pile->polylines);
     for (int i = 0; i < kSectionCount; ++i) {
         *m_pSections[i] = std::move(pile->sections[i]);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/document_port.h"
+#include "document/save_names.h"
 #include "document/veltor_doc.h"
 #include "model/helpers.h"
 #include "platform/atomic_write.h"
@@ -12,16 +13,6 @@
 namespace {
 
 constexpr std::string_view kCtFamily = "TKZ-MWCT";
-
-// The name the save prompt proposes: the path cut before the last '.' of
-// its file name; a file name without '.' is offered empty.
-std::string proposedName(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < nameStart) return {};
-    return path.substr(0, dot);
-}
 
 }  // namespace
 
@@ -39,7 +30,7 @@ void CVeltorDoc::EmptyDocument() {
         section->FreeAll();
     }
     m_nCurSection = -1;
-    m_typedValues.reset();
+    m_unkeptBaseline = m_header;
     // Nothing of the old pile may come back: not by undo, nor from the
     // analysis copies when the output is left.
     m_undo.ClearRedo();
@@ -75,7 +66,7 @@ void CVeltorDoc::OnFileSave() {
         m_header.m_strModel == kCtFamily ? msg::kFilterSaveCt : msg::kFilterSaveCrossHole;
     const std::string& named =
         m_strPathName.empty() && m_strFilePath != msg::kUntitled ? m_strFilePath : m_strPathName;
-    const std::string chosen = Port().promptSaveFile(filter, proposedName(named));
+    const std::string chosen = Port().promptSaveFile(filter, proposedSaveName(named));
     if (chosen.empty() || !OnSaveDocument(chosen)) return;
     SetPathName(chosen);
 }

@@ -8,24 +8,27 @@
 // (original waves and picks) only after success. A pile whose opening
 // passed points over is saved apart and opened first
 // (document/save_reopen_check.h).
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
 
 #include "document/document_port.h"
+#include "document/save_names.h"
 #include "document/save_reopen_check.h"
 #include "document/unkept_values.h"
 #include "document/veltor_doc.h"
-#include "files/binary_kept_values.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
-#include "files/keyword_kept_values.h"
 #include "files/result_container.h"
 #include "files/written_geometry.h"
+#include "files/written_pile_checks.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
+#include "model/sam_list.h"
 #include "platform/file_error.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -133,47 +136,44 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
     return port.ask(question, PortButtons::YesNo) == PortAnswer::Yes;
 }
 
-// The pile values a save is checked for: the typed ones, and the diameter
-// always (the program never works it out, so the pile's diameter is always
-// its own, also one read from a file).
-PileValueSet ownValues(PileValueSet typed) { return typed.set(bitOf(PileValue::Diameter)); }
-
-// The result text keeps `values` and can be written at all.
-bool resultTextKeeps(const PileHeaderRecord& header, SectionPointers sections,
-                     PileValueSet values) {
-    return ResultTextCarries(header, sections) &&
-           keywordTextDrops(header, KeywordTextKind::Result, values).none();
+// The result text keeps the pile's values and can be written at all.
+bool resultTextKeeps(const CheckedValues& pile) {
+    return ResultTextCarries(pile.header, pile.sections) &&
+           valuesDroppedOn(SaveRoad::ResultContainer, pile).none();
 }
 
-// The binary format keeps `values` and can be written at all.
-bool binaryKeeps(const PileHeaderRecord& header, SectionPointers sections, PileValueSet values) {
-    return !holdsFanSection(sections) && binaryFileDrops(header, values).none();
+// The binary format keeps the form's values (which transducer a fan held
+// aside: a question offering the binary names that with the reasons).
+bool binaryKeepsFormValues(const CheckedValues& pile) {
+    return valuesDroppedOn(SaveRoad::Binary, pile)
+        .reset(bitOf(PileValue::FanTransmitterHeld))
+        .none();
 }
 
 // What a binary *.CHP has no place for, the container of the same name
 // has: marked oblique areas, an instrument model longer than the binary
-// model text holds, a fan as measured (the binary form holds a fan with the
-// transmitter moving only), and pile values such as a long pile type (when
-// the container keeps every value). A pile with any of them goes there when
-// its result text can carry it (every reader of *.CHP takes a
-// container); any other pile keeps the binary form.
+// model text holds, a fan measured with the transmitter held (the binary
+// form holds every fan with the transmitter moving), and pile values such
+// as a long pile type (when the container keeps every value). A pile with
+// any of them goes there when its result text can carry it (every reader of
+// *.CHP takes a container); any other pile keeps the binary form.
 SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
-                                    const PileHeaderRecord& header, SectionPointers sections,
-                                    bool hasAreas, PileValueSet values) {
+                                    const CheckedValues& pile, bool hasAreas) {
     if (road != SaveRoad::Binary || upperExtension(path) != ".CHP") return road;
-    const bool dropped = (hasAreas && CarriesObliqueAreas(sections)) ||
-                         !CCrsHlFile::BinaryModelTextHolds(header) || holdsFanSection(sections) ||
-                         (binaryFileDrops(header, values).any() &&
-                          resultTextKeeps(header, sections, values));
-    return dropped && ResultTextCarries(header, sections) ? SaveRoad::ResultContainer : road;
+    const bool dropped = (hasAreas && CarriesObliqueAreas(pile.sections)) ||
+                         !CCrsHlFile::BinaryModelTextHolds(pile.header) ||
+                         holdsFanWithTransmitterHeld(pile.sections) ||
+                         (!binaryKeepsFormValues(pile) && resultTextKeeps(pile));
+    return dropped && ResultTextCarries(pile.header, pile.sections) ? SaveRoad::ResultContainer
+                                                                    : road;
 }
 
 // The file a save on `road` writes, as a question names it; for a *.CHP
 // written as the result text, what it is written so for.
 UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
                             const PileHeaderRecord& header, SectionPointers sections,
-                            bool hasAreas) {
-    UnkeptTarget target{road, upperExtension(path), {}};
+                            bool hasAreas, bool endsPile) {
+    UnkeptTarget target{road, upperExtension(path), {}, endsPile};
     if (road != SaveRoad::ResultContainer || target.extension != ".CHP") return target;
     std::string& reasons = target.containerReasons;
     const auto add = [&reasons](const std::string& reason) {
@@ -181,7 +181,7 @@ UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
         reasons += reason;
     };
     if (hasAreas && CarriesObliqueAreas(sections)) add(std::string(msg::kUnkeptReasonAreas));
-    if (holdsFanSection(sections)) add(std::string(msg::kUnkeptReasonFan));
+    if (holdsFanWithTransmitterHeld(sections)) add(std::string(msg::kUnkeptReasonFan));
     if (!CCrsHlFile::BinaryModelTextHolds(header))
         add(std::string(msg::kUnkeptReasonModelBefore) +
             PrintedInstrumentModel(header.m_strInstrument) +
@@ -193,12 +193,10 @@ UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
 // a result text named *.CHS, the result file when some *.CHP keeps them
 // all; from a *.CHP written as the result text, the binary *.CHP when it
 // keeps them (it drops what the text was chosen for, as the question says).
-UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const PileHeaderRecord& header,
-                          SectionPointers sections, PileValueSet values) {
-    const bool binary = binaryKeeps(header, sections, values);
+UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedValues& pile) {
+    const bool binary = binaryKeepsFormValues(pile);
     if (road == SaveRoad::RawText || upperExtension(path) != ".CHP")
-        return binary || resultTextKeeps(header, sections, values) ? UnkeptOffer::ResultFile
-                                                                   : UnkeptOffer::None;
+        return binary || resultTextKeeps(pile) ? UnkeptOffer::ResultFile : UnkeptOffer::None;
     return road == SaveRoad::ResultContainer && binary ? UnkeptOffer::BinaryResult
                                                        : UnkeptOffer::None;
 }
@@ -212,6 +210,40 @@ std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
     if (!CarriesObliqueAreas(sections)) return msg::kObliqueAreasLostNotTwoSections;
     if (road != SaveRoad::ResultContainer) return msg::kObliqueAreasLostBinaryResult;
     return {};
+}
+
+// A shown section holds a point with a wave outside its analysed range.
+bool rangeLeavesPointsOut(SectionPointers sections) {
+    for (const CSamList* section : sections) {
+        if (!section || !section->m_bShown) continue;
+        for (int i = 0; i < section->GetCount(); ++i)
+            if ((i < section->m_nFirstPoint || i > section->m_nLastPoint) &&
+                section->GetNode(i)->HasWave())
+                return true;
+    }
+    return false;
+}
+
+// The question before a range save writes over a raw data file (the
+// measurement itself, which then loses the points outside the range);
+// empty when nothing is lost so.
+std::string rangeSaveOverQuestion(SaveRoad road, const std::string& path, const CSamList* current,
+                                  SectionPointers sections) {
+    const bool rawFile =
+        road == SaveRoad::RawText || (road == SaveRoad::Binary && upperExtension(path) != ".CHP");
+    std::error_code error;
+    if (!rawFile || !current || !std::filesystem::exists(path, error) ||
+        !rangeLeavesPointsOut(sections))
+        return {};
+    const CSamNode* first = current->GetNode(current->m_nFirstPoint);
+    const CSamNode* last = current->GetNode(current->m_nLastPoint);
+    if (!first || !last) return {};
+    const float top = std::min(first->m_fSourDepth, last->m_fSourDepth);
+    const float bottom = std::max(first->m_fSourDepth, last->m_fSourDepth);
+    return std::string(msg::kRangeSaveOverBefore) + fileNameOf(path) +
+           std::string(msg::kRangeSaveOverRange) + platform::formatC("%.2f", double(top)) +
+           std::string(msg::kRangeSaveOverTo) + platform::formatC("%.2f", double(bottom)) +
+           std::string(msg::kRangeSaveOverAfter);
 }
 
 // The values of the shown sections that a writer stores in them (the
@@ -253,7 +285,8 @@ enum class RoadChoice { ByPath, BinaryChosen };
 // run once this one has put the output selection back.
 SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkept unkept,
                      RoadChoice choice) {
-    const bool ask = unkept == CVeltorDoc::Unkept::Ask;
+    const bool ask =
+        unkept == CVeltorDoc::Unkept::Ask || unkept == CVeltorDoc::Unkept::AskEndingPile;
     DocumentPort& port = doc.Port();
     const OutputSelectionLeave outputSelection(doc);
     // A copy kept aside goes back into this program alone, in the kind of
@@ -275,17 +308,34 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (copyAside) header.m_bWaveEnhance = 0;
     const auto sections = pointersOf(doc.m_pSections);
     const bool hasAreas = !doc.m_polylines.empty();
-    const PileValueSet own = ownValues(doc.m_typedValues);
+    const CSamList* current = doc.m_nCurSection >= 0
+                                  ? doc.m_pSections[static_cast<size_t>(doc.m_nCurSection)].get()
+                                  : nullptr;
+    // A copy kept aside holds every point: a range written alone could be
+    // refused for where a fan's held transducer lies, and would come back
+    // at other depths.
+    const bool wholeTrain = copyAside || (road == SaveRoad::RawText && port.viewKind() == 0 &&
+                                          !outputSelection.outputShown() &&
+                                          roadOf(doc.m_strFilePath) == SaveRoad::RawText);
+    // A raw text written for the range holds the range's length, which its
+    // reader takes for 桩长.
+    PileHeaderRecord checked = header;
+    if (road == SaveRoad::RawText && !wholeTrain)
+        checked.m_fPileLength = analysedRangesLength(sections).value_or(header.m_fPileLength);
+    const CheckedValues pile{checked, doc.m_unkeptBaseline, sections,
+                             current ? WorkedOutTestedLength(*current) : std::nullopt};
     road = choice == RoadChoice::BinaryChosen
                ? SaveRoad::Binary
-               : roadKeepingWhatBinaryDrops(road, path, header, sections, hasAreas, own);
+               : roadKeepingWhatBinaryDrops(road, path, pile, hasAreas);
     // Values of the pile the file would not give back: asked first, since
     // what the question offers is a save of its own.
-    const PileValueSet unwritten = valuesDroppedOn(road, header, own);
+    const PileValueSet unwritten = valuesDroppedOn(road, pile);
     if (unwritten.any() && ask) {
-        const UnkeptOffer offer = unkeptOfferOf(road, path, header, sections, own);
-        switch (askUnkeptValues(port, header, unwritten,
-                                unkeptTargetOf(road, path, header, sections, hasAreas), offer)) {
+        const UnkeptOffer offer = unkeptOfferOf(road, path, pile);
+        const bool endsPile = unkept == CVeltorDoc::Unkept::AskEndingPile;
+        switch (askUnkeptValues(port, pile, unwritten,
+                                unkeptTargetOf(road, path, header, sections, hasAreas, endsPile),
+                                offer)) {
             case UnkeptChoice::Instead:
                 return offer == UnkeptOffer::ResultFile ? SaveOutcome::ResultFileInstead
                                                         : SaveOutcome::BinaryInstead;
@@ -310,13 +360,13 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(port, path))
         return SaveOutcome::NotWritten;
 
+    if (!wholeTrain && ask) {
+        const std::string question = rangeSaveOverQuestion(road, path, current, sections);
+        if (!question.empty() && port.ask(question, PortButtons::YesNo) != PortAnswer::Yes)
+            return SaveOutcome::NotWritten;
+    }
+
     VelocityCurvesRebuild curves(doc.m_pSections);
-    // A copy kept aside holds every point: a range written alone could be
-    // refused for where a fan's held transducer lies, and would come back
-    // at other depths.
-    const bool wholeTrain = copyAside || (road == SaveRoad::RawText && port.viewKind() == 0 &&
-                                          !outputSelection.outputShown() &&
-                                          roadOf(doc.m_strFilePath) == SaveRoad::RawText);
     const PileWriter write = [&](const std::string& target) {
         switch (road) {
             case SaveRoad::RawText: {
@@ -365,11 +415,9 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (road == SaveRoad::Binary && upperExtension(path) == ".CHP") doc.m_header.m_bWaveEnhance = 0;
     if (road != SaveRoad::RawText) doc.m_nFileClass = 1;
     if (outputSelection.outputShown()) port.refillOutputForm();
-    doc.SetModifiedFlag(false);
     // What the file has no place for is still the pile's alone: the pile
     // does not count as saved.
-    doc.m_typedValues &= unwritten;
-    if (unwritten.any()) doc.SetModifiedFlag(true);
+    doc.SetModifiedFlag(unwritten.any());
     doc.m_bQuickSaveAllowed = 1;
     doc.m_strFilePath = path;
     port.setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
@@ -393,9 +441,13 @@ bool CVeltorDoc::SaveModified() {
     if (!IsModified()) return true;
     switch (Port().ask(msg::kAskSaveModified, PortButtons::YesNoCancel)) {
         case PortAnswer::Yes: {
-            const std::string path = Port().promptSaveFile(msg::kFilterSaveModified, m_strFilePath);
+            // The window's closing question proposes the same file.
+            std::string path =
+                Port().promptSaveFile(msg::kFilterCloseSave, proposedSaveName(m_strFilePath));
+            if (path.empty()) return false;
+            path = withDefaultExtension(path, "CHP");
             // A raw text the user turned into the result file saved the pile too.
-            return !path.empty() && (OnSaveDocument(path) || !IsModified());
+            return OnSaveDocument(path, Unkept::AskEndingPile) || !IsModified();
         }
         case PortAnswer::No:
             SetModifiedFlag(false);
@@ -425,13 +477,14 @@ void CVeltorDoc::OnFileSaveResult() {
     }
     try {
         if (!OnSaveDocument(path)) return;
+        // Values the user let the file go without keep the pile unsaved.
+        const bool unsaved = IsModified();
         m_strFilePath = path;
         g_strUntitled = path;
         SetPathName(path);
         UpdateActiveViews();
         m_nFileClass = 1;
-        // Values the user let the file go without keep the pile unsaved.
-        if (m_typedValues.none()) SetModifiedFlag(false);
+        SetModifiedFlag(unsaved);
     } catch (const std::exception& error) {
         Port().showMessage(std::string(msg::kSaveResultError) + error.what());
     }

@@ -72,7 +72,7 @@ void OpenPileState::Section::PutBackOver(CSamList& reopened) const {
 OpenPileState::OpenPileState(const CVeltorDoc& doc)
     : m_header(doc.m_header),
       m_outHeader(doc.m_outHeader),
-      m_typedValues(doc.m_typedValues),
+      m_unkeptBaseline(doc.m_unkeptBaseline),
       m_nCurSection(doc.m_nCurSection),
       m_nCurPoint(doc.m_nCurPoint),
       m_nSpanZoom(doc.m_nSpanZoom),
@@ -102,7 +102,7 @@ OpenPileState::OpenPileState(const CVeltorDoc& doc)
 void OpenPileState::PutBack(CVeltorDoc& doc) const {
     doc.m_header = m_header;
     doc.m_outHeader = m_outHeader;
-    doc.m_typedValues = m_typedValues;
+    doc.m_unkeptBaseline = m_unkeptBaseline;
     for (std::size_t i = 0; i < m_sections.size(); ++i) {
         // Into the document's section objects themselves, which live as
         // long as it.

@@ -62,7 +62,7 @@ private:
 
     PileHeaderRecord m_header;
     PileHeaderRecord m_outHeader;
-    PileValueSet m_typedValues;
+    PileHeaderRecord m_unkeptBaseline;
     std::vector<Section> m_sections;
     std::array<CSamListFields, kSectionCount> m_outSections;
     int m_nCurSection;

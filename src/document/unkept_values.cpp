@@ -6,21 +6,26 @@
 #include "document/document_port.h"
 #include "files/binary_kept_values.h"
 #include "files/keyword_kept_values.h"
+#include "files/written_geometry.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
 namespace {
+
+static_assert(msg::kPileValueNames.size() == kPileValueCount);
 
 bool dropsDiameter(PileValueSet dropped) { return dropped.test(bitOf(PileValue::Diameter)); }
 
 // "原始数据文件": the kind the user knows the file as.
 std::string_view kindNameOf(const UnkeptTarget& target) {
     switch (target.road) {
-        case SaveRoad::ResultContainer: return msg::kUnkeptKindResultText;
+        case SaveRoad::ResultContainer:
+            return msg::kUnkeptKindResultText;
         case SaveRoad::Binary:
             return target.extension == ".CHP" ? msg::kUnkeptKindBinaryResult : msg::kUnkeptKindRaw;
         case SaveRoad::RawText:
-        case SaveRoad::Unknown: break;
+        case SaveRoad::Unknown:
+            break;
     }
     return msg::kUnkeptKindRaw;
 }
@@ -39,29 +44,49 @@ std::string metresText(float metres) {
     return platform::formatC(twoDecimals ? "%.2f" : "%.7g", double(metres));
 }
 
-// "桩长 25.00 m、设计桩径 1255 mm（…）、桩类型“预制”"
+std::string quoted(const std::string& text) {
+    return std::string(msg::kUnkeptTextBefore) + text + std::string(msg::kUnkeptTextAfter);
+}
+
+// One field as the question names it: "桩长 25.00 m", "设计桩径 1255 mm（…）",
+// "桩类型“预制”".
+std::string valueText(const PileHeaderRecord& header, const PileValueRow& row,
+                      const UnkeptTarget& target) {
+    const std::string name(msg::kPileValueNames[bitOf(row.value)]);
+    switch (row.kind) {
+        case PileValueKind::Metres:
+            return name + " " + metresText(header.*row.number) + std::string(msg::kUnkeptMetres);
+        case PileValueKind::Millimetres:
+            // A diameter read with a fraction of a millimetre shows it.
+            return name + " " + platform::formatC("%.7g", double(header.*row.number)) +
+                   std::string(msg::kUnkeptMillimetres) + std::string(msg::kUnkeptDiameterBefore) +
+                   std::string(kindNameOf(target)) + std::string(msg::kUnkeptDiameterIn) +
+                   std::string(diameterUnitOf(target.road)) +
+                   std::string(msg::kUnkeptDiameterAfter);
+        case PileValueKind::Text:
+            return name + quoted(header.*row.text);
+        case PileValueKind::Standard:
+            return name + quoted(GetStandardCode(header));
+        case PileValueKind::FanHeld:
+            break;
+    }
+    return name;
+}
+
+// "保存不了分析输出信息栏中的：桩长 25.00 m、…[，也保存不了扇形测量…]"
 std::string droppedValuesText(const PileHeaderRecord& header, PileValueSet dropped,
                               const UnkeptTarget& target) {
-    std::string text;
-    for (PileValue value : kPileValues) {
-        if (!dropped.test(bitOf(value))) continue;
-        if (!text.empty()) text += msg::kUnkeptSeparator;
-        text += msg::kPileValueNames[bitOf(value)];
-        if (value == PileValue::PileType) {
-            text += std::string(msg::kUnkeptTextBefore) + header.m_strPileType +
-                    std::string(msg::kUnkeptTextAfter);
-        } else if (value == PileValue::Diameter) {
-            // A diameter read with a fraction of a millimetre shows it.
-            text += " " + platform::formatC("%.7g", double(header.m_fDiameter)) +
-                    std::string(msg::kUnkeptMillimetres) + std::string(msg::kUnkeptDiameterBefore) +
-                    std::string(kindNameOf(target)) + std::string(msg::kUnkeptDiameterIn) +
-                    std::string(diameterUnitOf(target.road)) +
-                    std::string(msg::kUnkeptDiameterAfter);
-        } else {
-            text += " " + metresText(header.*pileValueNumber(value)) +
-                    std::string(msg::kUnkeptMetres);
-        }
+    std::string fields;
+    for (const PileValueRow& row : kPileValueRows) {
+        if (!dropped.test(bitOf(row.value)) || row.kind == PileValueKind::FanHeld) continue;
+        if (!fields.empty()) fields += msg::kUnkeptSeparator;
+        fields += valueText(header, row, target);
     }
+    std::string text =
+        fields.empty() ? std::string() : std::string(msg::kUnkeptDropsBefore) + fields;
+    if (dropped.test(bitOf(PileValue::FanTransmitterHeld)))
+        text += std::string(fields.empty() ? msg::kUnkeptFanDropsAlone : msg::kUnkeptFanDropsAlso) +
+                std::string(msg::kPileValueNames[bitOf(PileValue::FanTransmitterHeld)]);
     return text;
 }
 
@@ -71,36 +96,74 @@ std::string choicesText(const UnkeptTarget& target, UnkeptOffer offer, bool writ
     const std::string kind(kindNameOf(target));
     std::string text;
     switch (offer) {
-        case UnkeptOffer::ResultFile: text = msg::kUnkeptOfferResult; break;
+        case UnkeptOffer::ResultFile:
+            text = msg::kUnkeptOfferResult;
+            break;
         case UnkeptOffer::BinaryResult:
             text = std::string(msg::kUnkeptOfferBinaryBefore) + target.containerReasons +
                    std::string(msg::kUnkeptOfferBinaryAfter);
             break;
         case UnkeptOffer::None:
-            return writable ? std::string(msg::kUnkeptYesWritesBefore) + kind +
-                                  std::string(msg::kUnkeptYesWritesAfter)
-                            : std::string(msg::kUnkeptNotSaved);
+            if (!writable) return std::string(msg::kUnkeptNotSaved);
+            return std::string(msg::kUnkeptYesWritesBefore) + kind +
+                   std::string(target.endsPile ? msg::kUnkeptYesWritesAfterEnding
+                                               : msg::kUnkeptYesWritesAfter);
     }
     if (!writable) return text + std::string(msg::kUnkeptNoElseNothing);
     return text + std::string(msg::kUnkeptNoWritesBefore) + kind +
-           std::string(msg::kUnkeptNoWritesAfter);
+           std::string(target.endsPile ? msg::kUnkeptNoWritesAfterEnding
+                                       : msg::kUnkeptNoWritesAfter);
+}
+
+// What a file written on `road` gives back, read over `readInto`; the pile
+// itself when the writer refuses it (the save then says why).
+PileHeaderRecord givenBack(SaveRoad road, const PileHeaderRecord& header,
+                           const PileHeaderRecord& readInto) {
+    switch (road) {
+        case SaveRoad::RawText:
+            return keywordTextGivesBack(header, KeywordTextKind::Raw, readInto);
+        case SaveRoad::ResultContainer:
+            return keywordTextGivesBack(header, KeywordTextKind::Result, readInto);
+        case SaveRoad::Binary:
+            return binaryFileGivesBack(header, readInto).value_or(header);
+        case SaveRoad::Unknown:
+            break;
+    }
+    return header;
+}
+
+// The header as the form shows it: a tested length below 0 (none held) is
+// the one worked out from the points.
+PileHeaderRecord asShown(PileHeaderRecord header, std::optional<float> workedOut) {
+    if (header.m_fTestedLength < 0.0f && workedOut) header.m_fTestedLength = *workedOut;
+    return header;
 }
 
 }  // namespace
 
-PileValueSet valuesDroppedOn(SaveRoad road, const PileHeaderRecord& header, PileValueSet values) {
-    switch (road) {
-        case SaveRoad::RawText: return keywordTextDrops(header, KeywordTextKind::Raw, values);
-        case SaveRoad::ResultContainer:
-            return keywordTextDrops(header, KeywordTextKind::Result, values);
-        case SaveRoad::Binary: return binaryFileDrops(header, values);
-        case SaveRoad::Unknown: break;
-    }
-    return {};
+PileValueSet valuesDroppedOn(SaveRoad road, const CheckedValues& pile) {
+    if (road == SaveRoad::Unknown) return {};
+    PileValueSet dropped = differingPileValues(
+        asShown(pile.header, pile.workedOutTestedLength),
+        asShown(givenBack(road, pile.header, pile.baseline), pile.workedOutTestedLength),
+        headerPileValues());
+    if (road == SaveRoad::Binary && holdsFanWithTransmitterHeld(pile.sections))
+        dropped.set(bitOf(PileValue::FanTransmitterHeld));
+    return dropped;
 }
 
-UnkeptChoice askUnkeptValues(DocumentPort& port, const PileHeaderRecord& header,
-                             PileValueSet dropped, const UnkeptTarget& target, UnkeptOffer offer) {
+PileHeaderRecord baselineOfOpened(const PileHeaderRecord& opened, SaveRoad road) {
+    const PileHeaderRecord unread = withUnreadablePileValues(opened);
+    const PileValueSet held =
+        differingPileValues(unread, givenBack(road, opened, unread), headerPileValues());
+    PileHeaderRecord baseline = opened;
+    copyPileValues(baseline, PileHeaderRecord(), held);
+    return baseline;
+}
+
+UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile, PileValueSet dropped,
+                             const UnkeptTarget& target, UnkeptOffer offer) {
+    const PileHeaderRecord header = asShown(pile.header, pile.workedOutTestedLength);
     const bool writable = !dropsDiameter(dropped);
     std::string question;
     if (!target.containerReasons.empty())
@@ -108,8 +171,7 @@ UnkeptChoice askUnkeptValues(DocumentPort& port, const PileHeaderRecord& header,
                    std::string(msg::kUnkeptLeadAfter);
     question += std::string(kindNameOf(target)) + std::string(msg::kUnkeptFormatBefore) +
                 target.extension + std::string(msg::kUnkeptFormatAfter) +
-                std::string(msg::kUnkeptDropsBefore) + droppedValuesText(header, dropped, target) +
-                choicesText(target, offer, writable);
+                droppedValuesText(header, dropped, target) + choicesText(target, offer, writable);
     if (offer == UnkeptOffer::None && !writable) {
         port.showMessage(question);
         return UnkeptChoice::Cancel;
@@ -119,8 +181,11 @@ UnkeptChoice askUnkeptValues(DocumentPort& port, const PileHeaderRecord& header,
         offer == UnkeptOffer::None ? UnkeptChoice::WriteWithout : UnkeptChoice::Instead;
     const bool threeWays = offer != UnkeptOffer::None && writable;
     switch (port.ask(question, threeWays ? PortButtons::YesNoCancel : PortButtons::YesNo)) {
-        case PortAnswer::Yes: return yes;
-        case PortAnswer::No: return threeWays ? UnkeptChoice::WriteWithout : UnkeptChoice::Cancel;
-        default: return UnkeptChoice::Cancel;
+        case PortAnswer::Yes:
+            return yes;
+        case PortAnswer::No:
+            return threeWays ? UnkeptChoice::WriteWithout : UnkeptChoice::Cancel;
+        default:
+            return UnkeptChoice::Cancel;
     }
 }

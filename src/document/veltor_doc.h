@@ -22,7 +22,6 @@
 #include "document/undo_stack.h"
 #include "files/keyword_xiece_area.h"
 #include "model/pile_header_record.h"
-#include "model/pile_values.h"
 #include "model/print_settings.h"
 #include "model/sam_list.h"
 #include "model/self_define_head.h"
@@ -133,7 +132,10 @@ public:
     // title follow. False after a message through the port, a No or the
     // result file chosen instead (its own save); the document is then exactly
     // as that left it.
-    enum class Unkept { Ask, KeptByCaller };
+    // Ask names what the file would not keep; AskEndingPile does so on a
+    // road that ends the pile (closing, 新建, 打开), where no later question
+    // comes; a copy kept aside by its caller asks nothing.
+    enum class Unkept { Ask, AskEndingPile, KeptByCaller };
     bool OnSaveDocument(const std::string& path, Unkept unkept = Unkept::Ask);
     // True when the document may be closed or replaced: not modified, or the
     // user said No, or Yes and the chosen file was written.
@@ -621,10 +623,14 @@ public:
     // written apart and opened, so that none reports success for a file that
     // does not open again with the pile's points (document/save_reopen_check.h).
     bool m_bCheckSavesReopen = false;
-    // The pile values typed into the output form that no file holds yet:
-    // set by the form, emptied by opening, kept after a save for the values
-    // the written file has no place for (the pile then stays modified).
-    PileValueSet m_typedValues;
+    // What a file with no place for a field of the output form gives back
+    // for it, as the saves compare it with the pile: the pile's value as
+    // opened when the opened file had no place for it either (what the form
+    // then showed), the record's default when the opened file held it (set
+    // by opening). A raw text's own values are so never named as lost;
+    // values typed, chosen or set by the program since, and values read
+    // from a file that holds them, are.
+    PileHeaderRecord m_unkeptBaseline;
 
 private:
     // SaveSettings; the last save, at destruction, has nobody left to tell.

@@ -1,13 +1,21 @@
 #pragma once
-// Which of the pile values the output form edits a binary file (*.CHP,
-// *.CHZ, *.CT) gives back as the pile holds them. Its numbers are floats
-// as the pile holds them and the diameter whole millimetres; the pile type
-// has 20 bytes (GBK), so a longer one comes back cut.
+// What a binary file (*.CHP, *.CHZ, *.CT) gives back of the form's pile
+// values. Its numbers are floats as the pile holds them and the diameter
+// whole millimetres; its texts have fixed widths in GBK (the pile type 20
+// bytes, the strength, the integrity class and the pour date 10, the client
+// and the supervisor 100), so a longer one comes back cut at a whole
+// character.
+#include <optional>
+
 #include "model/pile_header_record.h"
 #include "model/pile_values.h"
 
+// `readInto` after reading the header a binary file written from `header`
+// holds (the format's own writer and reader); none when the writer refuses
+// the header (the save itself then says why it writes nothing).
+std::optional<PileHeaderRecord> binaryFileGivesBack(const PileHeaderRecord& header,
+                                                    PileHeaderRecord readInto);
+
 // Of `values`, those that a binary file written from `header` does not give
-// back exactly. The header is written and read back by the format's own
-// writer and reader; a header the writer refuses drops nothing here (the
-// save itself then says why it writes nothing).
+// back exactly; none when the writer refuses the header.
 PileValueSet binaryFileDrops(const PileHeaderRecord& header, PileValueSet values);

@@ -426,7 +426,16 @@ bool CCrsHlFile::BinaryModelTextHolds(const PileHeaderRecord& header) {
 
 void CCrsHlFile::WriteFixedField(std::string& bytes, std::string_view text, int width) {
     const std::string ansi = platform::utf8ToGbk(text);
-    const size_t used = std::min(ansi.size(), static_cast<size_t>(std::max(width, 0)));
+    const size_t room = static_cast<size_t>(std::max(width, 0));
+    // A text longer than its field is cut after its last whole character
+    // (a GBK lead byte, 0x81 and up, starts two bytes).
+    size_t used = 0;
+    while (used < ansi.size()) {
+        const size_t next = used + (static_cast<unsigned char>(ansi[used]) >= 0x81 ? 2 : 1);
+        if (next > room) break;
+        used = next;
+    }
+    used = std::min(used, ansi.size());
     bytes.append(ansi, 0, used);
     bytes.append(static_cast<size_t>(std::max(width, 0)) - used, '\0');
 }

@@ -134,9 +134,12 @@ std::u16string withoutBlanks(std::u16string_view text) {
     return out;
 }
 
+// The texts the output form edits come back in the case they were typed.
 bool isCaseKeptKey(std::u16string_view lowerKey) {
-    return lowerKey == u"site     :" || lowerKey == u"person   :" || lowerKey == u"pileid   :" ||
-           lowerKey == u"unit     :";
+    constexpr std::u16string_view kKept[] = {
+        u"site     :", u"person   :", u"pileid   :", u"unit     :",        u"date     :",
+        u"pileshap :", u"strength  :", u"weituo    :", u"jianli    :", u"reperfusiondate :"};
+    return std::find(std::begin(kKept), std::end(kKept), lowerKey) != std::end(kKept);
 }
 
 // Value texts longer than this are refused by the float conversion.

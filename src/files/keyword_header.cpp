@@ -112,6 +112,8 @@ std::string valueText(const HeaderKeyLine& key, const PileHeaderRecord& header) 
         case ValueFormat::Real8p2: return platform::formatC("%8.2f", double(header.*key.field.real));
         case ValueFormat::Int8: return platform::formatC("%8d", header.*key.field.integer);
         case ValueFormat::DiameterMetres:
+            if (header.m_bDiameterKeyMm)
+                return platform::formatC("%8.7g", double(header.*key.field.real));
             return platform::formatC("%8.2f", double(header.*key.field.real) / 1000.0);
     }
     return {};
@@ -121,7 +123,10 @@ void fillWrittenLines(std::span<std::string> lines, std::span<const HeaderKeyLin
                       const PileHeaderRecord& header, KeywordTextKind kind) {
     for (const HeaderKeyLine& key : keys) {
         if (!writtenIn(key.writtenIn, kind)) continue;
-        std::string line = std::string(key.written) + valueText(key, header);
+        const bool millimetreKey =
+            key.format == ValueFormat::DiameterMetres && header.m_bDiameterKeyMm;
+        std::string line =
+            std::string(millimetreKey ? key.readKey : key.written) + valueText(key, header);
         if (key.format == ValueFormat::UpperLine) line = platform::asciiUpper(line);
         lines[static_cast<size_t>(key.line)] = std::move(line);
     }
@@ -173,7 +178,8 @@ void readKeyLine(const CCrsHlFile& file, const HeaderKeyLine& key, PileHeaderRec
         case ValueFormat::Int8: file.FindKeyInt(key.readKey, header.*key.field.integer); return;
         case ValueFormat::DiameterMetres: {
             float given = 0.0f;
-            if (file.FindKeyFloat(key.readKey, given) || file.FindKeyFloat(key.secondKey, given))
+            header.m_bDiameterKeyMm = file.FindKeyFloat(key.readKey, given);
+            if (header.m_bDiameterKeyMm || file.FindKeyFloat(key.secondKey, given))
                 header.*key.field.real = PileDiameterMm(given);
             return;
         }

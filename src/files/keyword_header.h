@@ -38,8 +38,9 @@ enum class ValueFormat : uint8_t {
     Real8p2,       // "%8.2f"
     Int8,          // "%8d"
     // The pile diameter, held in mm: written "%8.2f" in metres under the
-    // metre key; either key is read through PileDiameterMm (files put
-    // either unit under either key).
+    // metre key, or in millimetres under the millimetre key for a pile that
+    // came with that key (PileHeaderRecord::m_bDiameterKeyMm); either key is
+    // read through PileDiameterMm (files put either unit under either key).
     DiameterMetres,
 };
 

@@ -22,8 +22,9 @@ WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node, F
     return written;
 }
 
-bool holdsFanSection(std::span<CSamList* const, 18> sections) {
+bool holdsFanWithTransmitterHeld(std::span<CSamList* const, 18> sections) {
     return std::any_of(sections.begin(), sections.end(), [](const CSamList* section) {
-        return section && section->m_bShown && section->m_nMeasureMode == kFanMode;
+        return section && section->m_bShown && section->m_nMeasureMode == kFanMode &&
+               section->m_bFanTransmitterHeld;
     });
 }

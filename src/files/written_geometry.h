@@ -27,5 +27,6 @@ enum class FanDepths { AsMeasured, TransmitterMoving };
 WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node,
                                 FanDepths fan = FanDepths::AsMeasured);
 
-// True when a shown section is a fan.
-bool holdsFanSection(std::span<CSamList* const, 18> sections);
+// True when a shown section is a fan measured with the transmitter held:
+// only a keyword text says so (a binary file holds it turned).
+bool holdsFanWithTransmitterHeld(std::span<CSamList* const, 18> sections);

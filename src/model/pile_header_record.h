@@ -93,6 +93,10 @@ public:
     std::string m_strClient;          // "weituo    :"
     std::string m_strSupervisor;      // "jianli    :"
     std::string m_strPileType;        // "PileShap :"
+    // The keyword text the pile came from holds the diameter under its
+    // millimetre key ("PILED  mm:"): the keyword writer writes that key
+    // again, which keeps the diameter whole. Not archived.
+    bool m_bDiameterKeyMm = false;
     float m_fTestDepth = 0.0f;        // m, test depth of the output form; not archived
     CurveRanges m_velRange;
     CurveRanges m_freqRange;

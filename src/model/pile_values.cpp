@@ -2,46 +2,54 @@
 
 #include <limits>
 
-float PileHeaderRecord::*pileValueNumber(PileValue value) {
-    switch (value) {
-        case PileValue::PileLent: return &PileHeaderRecord::m_fPileLent;
-        case PileValue::Diameter: return &PileHeaderRecord::m_fDiameter;
-        case PileValue::TopElevation: return &PileHeaderRecord::m_fTopElevation;
-        case PileValue::BottomElevation: return &PileHeaderRecord::m_fBottomElevation;
-        case PileValue::TestedLength: return &PileHeaderRecord::m_fTestedLength;
-        case PileValue::PileType: return nullptr;
-    }
-    return nullptr;
+PileValueSet headerPileValues() {
+    return PileValueSet().set().reset(bitOf(PileValue::FanTransmitterHeld));
 }
 
+const PileValueRow& pileValueRow(PileValue value) { return kPileValueRows[bitOf(value)]; }
+
+float PileHeaderRecord::*pileValueNumber(PileValue value) { return pileValueRow(value).number; }
+
 bool samePileValue(const PileHeaderRecord& a, const PileHeaderRecord& b, PileValue value) {
-    if (float PileHeaderRecord::*number = pileValueNumber(value)) return a.*number == b.*number;
-    return a.m_strPileType == b.m_strPileType;
+    const PileValueRow& row = pileValueRow(value);
+    switch (row.kind) {
+        case PileValueKind::Metres:
+        case PileValueKind::Millimetres:
+            return a.*row.number == b.*row.number;
+        case PileValueKind::Text:
+            return a.*row.text == b.*row.text;
+        case PileValueKind::Standard:
+            return a.m_nStandard == b.m_nStandard;
+        case PileValueKind::FanHeld:
+            break;
+    }
+    return true;
 }
 
 PileHeaderRecord withUnreadablePileValues(const PileHeaderRecord& header) {
     PileHeaderRecord marked = header;
-    for (PileValue value : kPileValues)
-        if (float PileHeaderRecord::*number = pileValueNumber(value))
-            marked.*number = std::numeric_limits<float>::quiet_NaN();
-    marked.m_strPileType = "\r\n";
+    for (const PileValueRow& row : kPileValueRows) {
+        if (row.number) marked.*row.number = std::numeric_limits<float>::quiet_NaN();
+        if (row.text) marked.*row.text = "\r\n";
+    }
+    marked.m_nStandard = 0;
     return marked;
 }
 
 PileValueSet differingPileValues(const PileHeaderRecord& a, const PileHeaderRecord& b,
                                  PileValueSet values) {
     PileValueSet differing;
-    for (PileValue value : kPileValues)
-        if (values.test(bitOf(value)) && !samePileValue(a, b, value)) differing.set(bitOf(value));
+    for (const PileValueRow& row : kPileValueRows)
+        if (values.test(bitOf(row.value)) && !samePileValue(a, b, row.value))
+            differing.set(bitOf(row.value));
     return differing;
 }
 
 void copyPileValues(PileHeaderRecord& to, const PileHeaderRecord& from, PileValueSet values) {
-    for (PileValue value : kPileValues) {
-        if (!values.test(bitOf(value))) continue;
-        if (float PileHeaderRecord::*number = pileValueNumber(value))
-            to.*number = from.*number;
-        else
-            to.m_strPileType = from.m_strPileType;
+    for (const PileValueRow& row : kPileValueRows) {
+        if (!values.test(bitOf(row.value))) continue;
+        if (row.number) to.*row.number = from.*row.number;
+        if (row.text) to.*row.text = from.*row.text;
+        if (row.kind == PileValueKind::Standard) to.m_nStandard = from.m_nStandard;
     }
 }

@@ -6,6 +6,7 @@
 // frequency and class.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/sam_node.h"
@@ -193,6 +194,12 @@ public:
 
 // Destroys a section held by pointer.
 void DeleteSamList(CSamList* section);
+
+// The tested length worked out from the analysed points holding a wave:
+// the depths of the first and the last of them from both ends of the
+// analysed range, apart. What a pile that holds no tested length of its own
+// shows; none when the section has no points.
+std::optional<float> WorkedOutTestedLength(const CSamList& section);
 
 // Class 1 (sound) .. 4 of a velocity (km/s) and an amplitude (dB) against
 // the critical values; each boundary belongs to the worse class.

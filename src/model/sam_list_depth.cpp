@@ -82,3 +82,15 @@ void CSamList::TrimBelowDepth(float depth) {
     }
     m_nodes.erase(m_nodes.begin(), m_nodes.begin() + static_cast<std::ptrdiff_t>(removed));
 }
+
+std::optional<float> WorkedOutTestedLength(const CSamList& section) {
+    const int count = section.GetCount();
+    if (count <= 0) return std::nullopt;
+    const int start = std::clamp(section.m_nFirstPoint, 0, count - 1);
+    const int end = std::clamp(section.m_nLastPoint, 0, count - 1);
+    int forward = start;
+    while (forward < end && !section.GetNode(forward)->m_pWave) ++forward;
+    int backward = end;
+    while (backward > 0 && !section.GetNode(backward)->m_pWave) --backward;
+    return section.GetNode(forward)->m_fSourDepth - section.GetNode(backward)->m_fSourDepth;
+}

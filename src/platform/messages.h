@@ -290,8 +290,12 @@ inline constexpr std::string_view kObliqueAreasLostBinaryResult =
 // 文本格式；]原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩长 25.00 m、
 // 设计桩径 1255 mm（原始数据文件中的桩径只记到厘米，会成为另一个桩径）、
 // 桩类型“预制”" and the choices.
-inline constexpr std::array<std::string_view, 6> kPileValueNames = {
-    "桩长", "设计桩径", "桩顶标高", "桩底标高", "检测长度", "桩类型"};
+inline constexpr std::array<std::string_view, 18> kPileValueNames = {
+    "桩长",     "设计桩径", "桩顶标高", "桩底标高", "检测长度", "桩类型",
+    "工程名称", "检测单位", "检测人员", "委托单位", "监理单位", "桩号",
+    "设计强度", "灌注日期", "检测日期", "检测标准", "完整性类别",
+    // Not a field of the form: what a fan's record says beside its rays.
+    "扇形测量中固定的是发射换能器（文件中将记为固定接收换能器）"};
 inline constexpr std::string_view kUnkeptKindRaw = "原始数据文件";
 inline constexpr std::string_view kUnkeptKindResultText = "文本格式的结果文件";
 inline constexpr std::string_view kUnkeptKindBinaryResult = "二进制结果文件";
@@ -301,10 +305,13 @@ inline constexpr std::string_view kUnkeptFormatAfter = "）";
 inline constexpr std::string_view kUnkeptLeadBefore = "要保留";
 inline constexpr std::string_view kUnkeptLeadAfter = "，结果文件（*.CHP）只能存为文本格式；";
 inline constexpr std::string_view kUnkeptReasonAreas = "标记的斜测缺陷区";
-inline constexpr std::string_view kUnkeptReasonFan = "扇形测量的剖面";
+inline constexpr std::string_view kUnkeptReasonFan = "扇形测量中固定的是发射换能器";
 inline constexpr std::string_view kUnkeptReasonModelBefore = "仪器型号“";
 inline constexpr std::string_view kUnkeptReasonModelAfter = "”";
 inline constexpr std::string_view kUnkeptDropsBefore = "保存不了分析输出信息栏中的：";
+// Before the fan's entry of kPileValueNames, alone or after the form's values.
+inline constexpr std::string_view kUnkeptFanDropsAlone = "保存不了";
+inline constexpr std::string_view kUnkeptFanDropsAlso = "，也保存不了";
 inline constexpr std::string_view kUnkeptSeparator = "、";
 inline constexpr std::string_view kUnkeptMetres = " m";
 inline constexpr std::string_view kUnkeptMillimetres = " mm";
@@ -330,7 +337,20 @@ inline constexpr std::string_view kUnkeptNoWritesAfter =
 inline constexpr std::string_view kUnkeptYesWritesBefore = "。\n选“是”仍保存";
 inline constexpr std::string_view kUnkeptYesWritesAfter =
     "，文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“否”不保存。";
+// The same choices on a road that ends the pile (closing, 新建, 打开): no
+// later question comes.
+inline constexpr std::string_view kUnkeptNoWritesAfterEnding =
+    "，文件中这些数值将缺失或与输入的不同，本桩随即关闭，这些数值将丢失；\n选“取消”不保存。";
+inline constexpr std::string_view kUnkeptYesWritesAfterEnding =
+    "，文件中这些数值将缺失或与输入的不同，本桩随即关闭，这些数值将丢失；\n选“否”不保存。";
 inline constexpr std::string_view kUnkeptNotSaved = "。\n文件未保存。";
+// A range save over a raw data file, which then holds only the analysed
+// range: "保存后“P01.CHT”中只保留截取选择的范围 0.00～15.00 m，…".
+inline constexpr std::string_view kRangeSaveOverBefore = "保存后“";
+inline constexpr std::string_view kRangeSaveOverRange = "”中只保留截取选择的范围 ";
+inline constexpr std::string_view kRangeSaveOverTo = "～";
+inline constexpr std::string_view kRangeSaveOverAfter =
+    " m，范围以外的测点将从该文件中删除。是否继续保存？";
 // Around the pile's instrument model.
 inline constexpr std::string_view kModelLostBefore = "仪器型号“";
 inline constexpr std::string_view kModelLostAfter =
@@ -338,8 +358,6 @@ inline constexpr std::string_view kModelLostAfter =
     "再次打开时按打印设置中的仪器型号打印。是否继续保存？";
 inline constexpr std::string_view kSaveResultTitle = "保存结果文件 ";
 inline constexpr std::string_view kFilterSaveResult = "声波结果文件 (*.CHP)|*.CHP||";
-inline constexpr std::string_view kFilterSaveModified =
-    "声波原始文件 (*.CHT)|*.CHT|声波结果文件 (*.CHP)|*.CHP|All Files (*.*)|*.*||";
 inline constexpr std::string_view kSaveResultNameBad = "输入的文件名有误，保存失败！";
 inline constexpr std::string_view kSaveResultError = "保存结果文件错误:";
 inline constexpr std::string_view kCtpSaved = "保存CT图文件完成，是否在文件夹中显示该文件！";

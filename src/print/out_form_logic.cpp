@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "document/number_input.h"
-#include "model/sam_list.h"
 #include "platform/messages.h"
 
 namespace outform {
@@ -73,20 +72,6 @@ std::span<const int> DisplaySections(int mode, int choice) {
     const size_t count =
         static_cast<size_t>(std::count_if(row, row + 6, [](int s) { return s >= 0; }));
     return {row, count};
-}
-
-bool TestedDepths(const CSamList& section, float& deepest, float& shallowest) {
-    const int count = section.GetCount();
-    if (count <= 0) return false;
-    const int start = std::clamp(section.m_nFirstPoint, 0, count - 1);
-    const int end = std::clamp(section.m_nLastPoint, 0, count - 1);
-    int forward = start;
-    while (forward < end && !section.GetNode(forward)->m_pWave) ++forward;
-    int backward = end;
-    while (backward > 0 && !section.GetNode(backward)->m_pWave) --backward;
-    deepest = section.GetNode(forward)->m_fSourDepth;
-    shallowest = section.GetNode(backward)->m_fSourDepth;
-    return true;
 }
 
 FieldRefusal RefusalOfField(std::string_view text, bool wholeMillimetres) {

@@ -11,7 +11,6 @@
 
 #include "model/helpers.h"
 
-class CSamList;
 class CVeltorDoc;
 
 namespace outform {
@@ -49,11 +48,6 @@ inline constexpr std::array<std::string_view, 9> kDisplayChoices = {
 // The sections a CT pile shows in `mode` (0 curves, 1 and 2 projections)
 // with display choice `choice`; empty for an unknown mode or choice.
 std::span<const int> DisplaySections(int mode, int choice);
-
-// Depth of the deepest and of the shallowest analysed point holding a wave
-// (the walks from both ends of the analysed range); false when the section
-// has no points.
-bool TestedDepths(const CSamList& section, float& deepest, float& shallowest);
 
 // Why a number field's text gives the pile no number: none, no number, a
 // fraction where the field holds whole millimetres, a figure under 20 there

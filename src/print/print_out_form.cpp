@@ -240,7 +240,11 @@ void CPrintOutForm::FillHeaderFields() {
         const QSignalBlocker blocker(combo);
         combo->clear();
         for (const std::string& text : m_doc.m_recentTexts[k]) combo->addItem(toQt(text));
-        if (m_doc.m_bHeadLocked) header.*kTextFields[k] = m_doc.*kLockedTexts[k];
+        // A locked text is what the form shows for any pile: a file
+        // without a place for it gives it back so too.
+        if (m_doc.m_bHeadLocked)
+            header.*kTextFields[k] = m_doc.m_unkeptBaseline.*kTextFields[k] =
+                m_doc.*kLockedTexts[k];
         combo->setEditText(toQt(header.*kTextFields[k]));
     }
     ApplyLockState(m_doc.m_bHeadLocked);
@@ -264,10 +268,17 @@ void CPrintOutForm::FillHeaderFields() {
     loadDate(m_testDate, header.m_strDate);
     m_strTestDate = header.m_strDate;
     loadDate(m_pourDate, header.m_strPourDate);
+    // A file without a place for a date gives back what the form showed.
+    for (std::string* date : {&m_doc.m_unkeptBaseline.m_strDate,
+                              &m_doc.m_unkeptBaseline.m_strPourDate}) {
+        bool parsed = false;
+        *date = ShortDateText(*date, parsed);
+    }
 
     const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
-    float deepest = 0.0f, shallowest = 0.0f;
-    if (section && outform::TestedDepths(*section, deepest, shallowest)) {
+    const std::optional<float> workedOut =
+        section ? WorkedOutTestedLength(*section) : std::nullopt;
+    if (workedOut) {
         // The test depth is where the analysed range starts. The pile length
         // stays: a file keeps no point below it, and the range may start
         // above the deepest point.
@@ -277,7 +288,7 @@ void CPrintOutForm::FillHeaderFields() {
         // read from a result, set with the analysed range); only a pile
         // that holds none (-1: raw files carry none) has it worked out from
         // the analysed points.
-        if (header.m_fTestedLength < 0.0f) header.m_fTestedLength = deepest - shallowest;
+        if (header.m_fTestedLength < 0.0f) header.m_fTestedLength = *workedOut;
     }
     for (std::size_t k = 0; k < kNumberFields.size(); ++k) ShowNumber(k);
     KeepNumbers(nullptr);
@@ -346,10 +357,7 @@ void CPrintOutForm::OnElevationChange() {
     PileHeaderRecord& header = m_doc.m_header;
     for (QLineEdit* line : {m_topLevel, m_bottomLevel, m_testedLength, m_intervalLength})
         TakeNumber(line);
-    const std::string pileType = toUtf8(m_pileType->text());
-    if (m_pileType->isModified() && pileType != header.m_strPileType)
-        m_doc.m_typedValues.set(bitOf(PileValue::PileType));
-    header.m_strPileType = pileType;
+    header.m_strPileType = toUtf8(m_pileType->text());
     Changed();
 }
 
@@ -365,13 +373,7 @@ void CPrintOutForm::TakeNumber(const QLineEdit* line) {
         const std::optional<float> typed = NumberWhileTyped(text, m_doc.Port());
         const bool taken =
             typed && outform::RefusalOfField(text, field.whole) == outform::FieldRefusal::None;
-        float& value = m_doc.m_header.*pileValueNumber(field.value);
-        const float number = taken ? *typed : m_keptNumbers[k];
-        // Only the user's typing makes the value the pile's own (the saves
-        // check that the file holds it); the other fields are read again too.
-        if (taken && line->isModified() && number != value)
-            m_doc.m_typedValues.set(bitOf(field.value));
-        value = number;
+        m_doc.m_header.*pileValueNumber(field.value) = taken ? *typed : m_keptNumbers[k];
     }
 }
 

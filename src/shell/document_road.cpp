@@ -4,7 +4,9 @@
 
 bool DocumentRoad::OpenDocument(const std::string& path) { return m_doc.OnOpenDocument(path); }
 
-bool DocumentRoad::SaveDocument(const std::string& path) { return m_doc.OnSaveDocument(path); }
+bool DocumentRoad::SaveDocument(const std::string& path) {
+    return m_doc.OnSaveDocument(path, CVeltorDoc::Unkept::AskEndingPile);
+}
 
 bool DocumentRoad::IsModified() const { return m_doc.IsModified(); }
 void DocumentRoad::SetModified(bool modified) { m_doc.SetModifiedFlag(modified); }

@@ -19,7 +19,8 @@ public:
     // went out through the document's port; the document is then unchanged.
     // May run on a worker thread: it touches only the document and the port.
     virtual bool OpenDocument(const std::string& path);
-    // Writes the pile to the path; false after a message (modified flag kept).
+    // Writes the pile to the path on a road that ends it (closing, 新建,
+    // 打开); false after a message (modified flag kept).
     virtual bool SaveDocument(const std::string& path);
 
     virtual bool IsModified() const;

@@ -36,12 +36,11 @@ void FileCommands::AddRecentFile(const std::string& path) {
 }
 
 // The framework's new document: a typed value the output form refuses is
-// dropped or kept, then the question about a modified pile (the
-// document's own, with its save prompt), then the window shows no pile.
+// dropped or kept, then the question about a modified pile (as closing
+// asks it, with the same file proposed), then the window shows no pile.
 void FileCommands::OnFileNew() {
-    CVeltorDoc& doc = m_frame.Doc();
-    if (!m_frame.LetTypedValuesGo() || !doc.SaveModified()) return;
-    doc.OnNewDocument();
+    if (!m_frame.AskSaveModified()) return;
+    m_frame.Doc().OnNewDocument();
     emit m_frame.pileReplaced();
     m_frame.RefreshFromDocument();
 }

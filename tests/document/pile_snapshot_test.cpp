@@ -191,17 +191,13 @@ TEST_F(PileSnapshotTest, ALongInstrumentModelComesBackUnasked) {
 // back, still the pile's own, and nobody is asked.
 TEST_F(PileSnapshotTest, TypedValuesARawTextCannotHoldComeBackUnasked) {
     const std::string raw = (folder / "KEEP.CHT").string();
-    ASSERT_TRUE(doc.OnSaveDocument(raw));
+    ASSERT_TRUE(doc.OnSaveDocument(raw));  // without the result file's 桩长, as asked
+    port.questions.clear();
     doc.m_header.m_fPileLent = 25.0f;
     doc.m_header.m_fDiameter = 1255.0f;
     doc.m_header.m_fTopElevation = 5.5f;
     doc.m_header.m_strPileType = "预制管桩";
-    const PileValueSet typed = PileValueSet()
-                                   .set(bitOf(PileValue::PileLent))
-                                   .set(bitOf(PileValue::Diameter))
-                                   .set(bitOf(PileValue::TopElevation))
-                                   .set(bitOf(PileValue::PileType));
-    doc.m_typedValues = typed;
+    const PileHeaderRecord baseline = doc.m_unkeptBaseline;
     doc.SetModifiedFlag(true);
     {
         PileSnapshot snapshot(doc, msg::kReportCopyFailed);
@@ -214,7 +210,7 @@ TEST_F(PileSnapshotTest, TypedValuesARawTextCannotHoldComeBackUnasked) {
     EXPECT_FLOAT_EQ(doc.m_header.m_fDiameter, 1255.0f);
     EXPECT_FLOAT_EQ(doc.m_header.m_fTopElevation, 5.5f);
     EXPECT_EQ(doc.m_header.m_strPileType, "预制管桩");
-    EXPECT_EQ(doc.m_typedValues, typed);
+    EXPECT_EQ(doc.m_unkeptBaseline, baseline);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(port.questions.empty());
 }

@@ -4,13 +4,19 @@
 // diameter the raw text would round is never written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/analysed_range.h"
 #include "document/veltor_doc.h"
+#include "files/file_kind.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
 #include "support/pile_files.h"
@@ -36,25 +42,27 @@ protected:
     // A raw text opened and bound as the window binds it, with values
     // typed as the output form takes them.
     void openAndType(float diameter) {
-        testpile::PileSpec spec;
-        spec.pileLength = 4.0f;
-        spec.samples = 512;
-        auto pile = testpile::BuildPile(spec);
-        pile->header.m_fDiameter = 1200.0f;
-        testpile::WriteKeywordPile(*pile, at("p.CHT"));
-        ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
-        m_doc->SetPathName(at("p.CHT"));
+        open();
         PileHeaderRecord& header = m_doc->m_header;
         header.m_fPileLent = 25.0f;
         header.m_fDiameter = diameter;
         header.m_fTopElevation = 5.5f;
         header.m_fTestedLength = 15.5f;
         header.m_strPileType = "预制管桩";
-        for (PileValue value : {PileValue::PileLent, PileValue::Diameter, PileValue::TopElevation,
-                                PileValue::TestedLength, PileValue::PileType})
-            m_doc->m_typedValues.set(bitOf(value));
         m_doc->SetModifiedFlag(true);
         m_port = RecordingPort{};
+    }
+    // `shape` changes the pile before it is written.
+    void open(const std::function<void(testpile::BuiltPile&)>& shape = {}) {
+        testpile::PileSpec spec;
+        spec.pileLength = 4.0f;
+        spec.samples = 512;
+        auto pile = testpile::BuildPile(spec);
+        pile->header.m_fDiameter = 1200.0f;
+        if (shape) shape(*pile);
+        testpile::WriteKeywordPile(*pile, at("p.CHT"));
+        ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
+        m_doc->SetPathName(at("p.CHT"));
     }
     PileHeaderRecord reopenedHead(const std::string& path) {
         auto other = newDocument();
@@ -92,7 +100,6 @@ TEST_F(TypedValuesSave, RawTextNamesWhatItCannotHoldAndOffersTheResultFile) {
     EXPECT_FLOAT_EQ(raw.m_fPileLent, raw.m_fPileLength);
     EXPECT_TRUE(m_doc->IsModified());
     EXPECT_FLOAT_EQ(m_doc->m_header.m_fTopElevation, 5.5f);
-    EXPECT_FALSE(m_doc->m_typedValues.test(bitOf(PileValue::Diameter)));
     EXPECT_EQ(m_doc->m_strFilePath, at("p.CHT"));
 
     // 是: the result file's prompt; every value is kept there, and the pile
@@ -113,7 +120,6 @@ TEST_F(TypedValuesSave, RawTextNamesWhatItCannotHoldAndOffersTheResultFile) {
     EXPECT_EQ(result.m_strPileType, "预制管桩");
     EXPECT_FALSE(m_doc->IsModified());
     EXPECT_EQ(m_doc->m_strFilePath, at("p.CHP"));
-    EXPECT_TRUE(m_doc->m_typedValues.none());
     raw = reopenedHead(at("p.CHT"));
     EXPECT_FLOAT_EQ(raw.m_fDiameter, 1250.0f);  // the raw text as the 否 left it
 }
@@ -149,9 +155,204 @@ TEST_F(TypedValuesSave, ADiameterTheRawTextWouldRoundIsNeverWritten) {
 // Values the pile worked out or read (nothing typed) raise no question: a
 // raw text opened and saved again is written as before.
 TEST_F(TypedValuesSave, NothingTypedNothingAsked) {
-    openAndType(1200.0f);
-    m_doc->m_typedValues.reset();
+    open();
+    m_doc->SetModifiedFlag(true);
     m_doc->OnFileSave();
     EXPECT_TRUE(m_port.questions.empty());
     EXPECT_FALSE(m_doc->IsModified());
+}
+
+// The form's texts and lists a raw text has no key for (委托单位, 监理单位,
+// 设计强度, …) are named as the numbers are; the result file keeps them in
+// the case they were typed.
+TEST_F(TypedValuesSave, TheFormsOtherFieldsARawTextLosesAreNamed) {
+    open();
+    PileHeaderRecord& header = m_doc->m_header;
+    header.m_strClient = "某某建设集团";
+    header.m_strSupervisor = "某某监理";
+    header.m_strStrength = "C40";
+    header.m_strPileType = "PHC-500";
+    m_doc->SetModifiedFlag(true);
+    m_port.answers = {PortAnswer::Yes};
+    m_port.filePrompts = {at("p.CHP")};
+    m_doc->OnFileSave();
+    EXPECT_EQ(m_port.questions,
+              std::vector<std::string>{kDropsStart +
+                                       "桩类型“PHC-500”、委托单位“某某建设集团”、监理单位“某某监理”、"
+                                       "设计强度“C40”" +
+                                       kResultOrRaw});
+    const PileHeaderRecord result = reopenedHead(at("p.CHP"));
+    EXPECT_EQ(result.m_strClient, "某某建设集团");
+    EXPECT_EQ(result.m_strSupervisor, "某某监理");
+    EXPECT_EQ(result.m_strStrength, "C40");
+    EXPECT_EQ(result.m_strPileType, "PHC-500");
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
+// What is compared is what the pile holds against what the file gives
+// back: values typed back to what the raw text gives (the tested length
+// the form works out, the pile type it showed) are not named.
+TEST_F(TypedValuesSave, ValuesTypedBackToWhatTheFileGivesAreNotNamed) {
+    open();
+    PileHeaderRecord& header = m_doc->m_header;
+    const std::string shownType = header.m_strPileType;
+    header.m_fTopElevation = 5.5f;
+    header.m_strPileType = "预制";
+    m_doc->SetModifiedFlag(true);
+    header.m_fTopElevation = 0.0f;
+    header.m_strPileType = shownType;
+    const std::optional<float> workedOut = WorkedOutTestedLength(*m_doc->m_pSections[0]);
+    ASSERT_TRUE(workedOut);
+    header.m_fTestedLength = *workedOut;
+    m_doc->OnFileSave();
+    EXPECT_TRUE(m_port.questions.empty());
+    EXPECT_FALSE(m_doc->IsModified());
+}
+
+// Values a file held are the pile's own: a *.CHP's elevation and tested
+// length are named when closing writes the raw text, and there 否 says that
+// the values are lost with the pile.
+TEST_F(TypedValuesSave, ValuesReadFromAResultFileAreNamedOnTheRoadThatEndsThePile) {
+    openAndType(1250.0f);
+    m_port.answers = {PortAnswer::Yes};
+    m_port.filePrompts = {at("kept.CHP")};
+    m_doc->OnFileSave();
+    ASSERT_FALSE(m_doc->IsModified());
+
+    m_doc = newDocument();
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("kept.CHP")));
+    m_doc->SetModifiedFlag(true);
+    m_port = RecordingPort{};
+    m_port.answers = {PortAnswer::Yes, PortAnswer::No};
+    m_port.filePrompts = {at("later.CHT")};
+    EXPECT_TRUE(m_doc->SaveModified());
+    ASSERT_EQ(m_port.questions.size(), 2u);
+    EXPECT_EQ(m_port.questions[1],
+              kDropsStart + "桩长 25.00 m、桩顶标高 5.50 m、检测长度 15.50 m、桩类型“预制管桩”" +
+                  "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，"
+                  "文件中这些数值将缺失或与输入的不同，本桩随即关闭，这些数值将丢失；\n选“取消”不保存。");
+    // The closing question proposes the result file of the pile's name.
+    ASSERT_EQ(m_port.savePrompts.size(), 1u);
+    EXPECT_EQ(m_port.savePrompts[0].first, msg::kFilterCloseSave);
+    EXPECT_EQ(m_port.savePrompts[0].second, at("kept"));
+    EXPECT_TRUE(std::filesystem::exists(at("later.CHT")));
+}
+
+// A raw text from the instrument whose diameter line is its millimetre key,
+// holding a fan: 快存 writes that key again, so the diameter stays whole and
+// nothing is asked; the result file keeps the pile whole too (the binary
+// *.CHP keeps a fan held at its receiver with every ray).
+TEST_F(TypedValuesSave, AMillimetreKeyRawTextKeepsItsDiameter) {
+    open([](testpile::BuiltPile& pile) {
+        for (auto& node : pile.sections[0].m_nodes) node->m_fDestDepth = 4.0f;
+    });
+    std::string bytes = typedFileBytes(at("p.CHT"));
+    const std::string metreLine = "PILED   m:    1.20";
+    const size_t line = bytes.find(metreLine);
+    ASSERT_NE(line, std::string::npos);
+    bytes.replace(line, metreLine.size(), "PILED  mm:    1255");
+    {
+        std::ofstream out(at("p.CHT"), std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    m_doc = newDocument();
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
+    m_doc->SetPathName(at("p.CHT"));
+    ASSERT_FLOAT_EQ(m_doc->m_header.m_fDiameter, 1255.0f);
+    m_port = RecordingPort{};
+    m_doc->SetModifiedFlag(true);
+    m_doc->OnFileSave();
+    EXPECT_TRUE(m_port.questions.empty());
+    EXPECT_TRUE(m_port.messages.empty());
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_NE(typedFileBytes(at("p.CHT")).find("PILED  mm:    1255"), std::string::npos);
+    EXPECT_FLOAT_EQ(reopenedHead(at("p.CHT")).m_fDiameter, 1255.0f);
+
+    m_port.filePrompts = {at("r.CHP")};
+    m_doc->OnFileSaveResult();
+    EXPECT_TRUE(m_port.questions.empty());
+    EXPECT_TRUE(m_port.messages.empty());
+    EXPECT_FALSE(m_doc->IsModified());
+    EXPECT_EQ(GetDataFileKind(at("r.CHP")), 3);
+    EXPECT_FLOAT_EQ(reopenedHead(at("r.CHP")).m_fDiameter, 1255.0f);
+}
+
+// A binary file holds every fan with the transmitter moving: saving one
+// measured with the transmitter held names that, and offers the result
+// file, which keeps the fan as measured (as text).
+TEST_F(TypedValuesSave, ABinaryFileNamesAFansHeldTransmitter) {
+    open([](testpile::BuiltPile& pile) {
+        for (auto& node : pile.sections[0].m_nodes) node->m_fSourDepth = 4.0f;
+    });
+    ASSERT_TRUE(m_doc->m_pSections[0]->m_bFanTransmitterHeld);
+    m_port.answers = {PortAnswer::Cancel};
+    EXPECT_FALSE(m_doc->OnSaveDocument(at("fan.CHZ")));
+    EXPECT_EQ(m_port.questions,
+              std::vector<std::string>{
+                  "原始数据文件（*.CHZ）保存不了扇形测量中固定的是发射换能器（文件中将记为固定接收换能器）" +
+                  kResultOrRaw});
+    EXPECT_FALSE(std::filesystem::exists(at("fan.CHZ")));
+
+    m_port = RecordingPort{};
+    ASSERT_TRUE(m_doc->OnSaveDocument(at("fan.CHP")));
+    EXPECT_TRUE(m_port.questions.empty());
+    EXPECT_EQ(GetDataFileKind(at("fan.CHP")), 1);
+    CVeltorDoc reopened(DocumentRole::Private);
+    RecordingPort silent;
+    reopened.SetPort(silent);
+    ASSERT_TRUE(reopened.OnOpenDocument(at("fan.CHP")));
+    EXPECT_TRUE(reopened.m_pSections[0]->m_bFanTransmitterHeld);
+}
+
+// A range save over the raw data file says first that the file will hold
+// only the range: 否 leaves the measurement whole. The 桩底标高 and the
+// 检测长度 the range set are named before: the raw text has no place for
+// them, and the points written give back another tested length.
+TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
+    m_doc->m_header.m_fTestedLength = -1.0f;  // none: the form works it out
+    open();
+    CSamList& section = *m_doc->m_pSections[0];
+    ASSERT_GT(section.GetCount(), 20);
+    const auto withWaves = [](const CSamList& list) {
+        return std::count_if(list.m_nodes.begin(), list.m_nodes.end(),
+                             [](const auto& node) { return node->HasWave(); });
+    };
+    const auto measured = withWaves(section);
+    const float bottom = section.GetNode(5)->m_fSourDepth;
+    ASSERT_TRUE(DropRangeMarker(*m_doc, false, bottom));
+    const float top = section.GetNode(section.m_nLastPoint)->m_fSourDepth;
+    const float length = m_doc->m_header.m_fBottomElevation;
+    EXPECT_FLOAT_EQ(length, bottom - top);
+    m_port = RecordingPort{};
+    m_port.viewKindValue = 1;  // the data table writes the analysed range
+    m_doc->SetModifiedFlag(true);
+    const std::string before = typedFileBytes(at("p.CHT"));
+    m_port.answers = {PortAnswer::No, PortAnswer::No};
+    m_doc->OnFileSave();
+    char range[64];
+    std::snprintf(range, sizeof range, "%.2f～%.2f", double(top), double(bottom));
+    // The tested length the range set spans the grid's placeholder at the
+    // top; the points written give the shorter one back.
+    ASSERT_NE(WorkedOutTestedLength(section).value_or(0.0f), m_doc->m_header.m_fTestedLength);
+    char named[96];
+    std::snprintf(named, sizeof named, "桩底标高 %.2f m、检测长度 %.2f m", double(length),
+                  double(m_doc->m_header.m_fTestedLength));
+    EXPECT_EQ(m_port.questions,
+              (std::vector<std::string>{kDropsStart + named + kResultOrRaw,
+                                        "保存后“p.CHT”中只保留截取选择的范围 " + std::string(range) +
+                                            " m，范围以外的测点将从该文件中删除。是否继续保存？"}));
+    EXPECT_EQ(typedFileBytes(at("p.CHT")), before);
+    EXPECT_TRUE(m_doc->IsModified());
+
+    // 是 to both: the file holds the range.
+    m_port = RecordingPort{};
+    m_port.viewKindValue = 1;
+    m_port.answers = {PortAnswer::No, PortAnswer::Yes};
+    m_doc->OnFileSave();
+    EXPECT_EQ(m_port.questions.size(), 2u);
+    CVeltorDoc reopened(DocumentRole::Private);
+    RecordingPort silent;
+    reopened.SetPort(silent);
+    ASSERT_TRUE(reopened.OnOpenDocument(at("p.CHT")));
+    EXPECT_LT(withWaves(*reopened.m_pSections[0]), measured);
 }

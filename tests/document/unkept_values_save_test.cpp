@@ -34,6 +34,8 @@ const std::string kResultOrNothing =
     "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”不保存。";
 const std::string kWithoutStaysUnsaved =
     "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；";
+const std::string kWithoutEndsPile =
+    "文件中这些数值将缺失或与输入的不同，本桩随即关闭，这些数值将丢失；";
 
 // The values a row types, as the output form takes them.
 struct UnkeptTyped {
@@ -66,8 +68,6 @@ protected:
         m_doc->m_header.m_fDiameter = typed.diameter;
         m_doc->m_header.m_fTopElevation = typed.topElevation;
         m_doc->m_header.m_strPileType = typed.pileType;
-        for (PileValue value : {PileValue::Diameter, PileValue::TopElevation, PileValue::PileType})
-            m_doc->m_typedValues.set(bitOf(value));
         if (areas) m_doc->m_polylines = kUnkeptAreas;
         m_doc->SetModifiedFlag(true);
         m_port = RecordingPort{};
@@ -138,7 +138,7 @@ TEST_F(UnkeptValuesSave, EveryFormatNamesWhatItWouldNotGiveBackBeforeWriting) {
          {PortAnswer::Yes, PortAnswer::Yes}, {"r6.CHZ", "r6.CHP"},
          "原始数据文件（*.CHZ）保存不了分析输出信息栏中的：" + longType +
              "。\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，" +
-             kWithoutStaysUnsaved + "\n选“取消”不保存。",
+             kWithoutEndsPile + "\n选“取消”不保存。",
          "r6.CHP", UnkeptHeld{1, 1250.0f, 0.0f, kLongPileType}, false},
         {"a binary *.CHP cuts the long type and the text would round 1255: 是 writes without it",
          {1255.0f, 0.0f, kLongPileType}, false, nullptr, saveResult, {PortAnswer::Yes}, {"r7.CHP"},

@@ -297,14 +297,18 @@ TEST(BinaryWriter, ModelTextAndTubeDepthField) {
     EXPECT_NEAR(FloatAt(testpile::ReadWholeFile(path), kGeometryPart), 9.8f, 1e-5);  // the span
 }
 
-TEST(BinaryWriter, FixedFieldCutsAtTheWidthEvenInsideACharacter) {
+// A text longer than its field keeps its whole characters only: no reader
+// meets half of one.
+TEST(BinaryWriter, FixedFieldCutsAfterTheLastWholeCharacter) {
     std::string bytes;
     CCrsHlFile::WriteFixedField(bytes, std::string(81, 'a'), 80);
     EXPECT_EQ(bytes, std::string(80, 'a'));
     bytes.clear();
     CCrsHlFile::WriteFixedField(bytes, "a桩", 2);  // "桩" is two GBK bytes
-    ASSERT_EQ(bytes.size(), 2u);
-    EXPECT_EQ(bytes[0], 'a');
+    EXPECT_EQ(bytes, std::string("a\0", 2));
+    bytes.clear();
+    CCrsHlFile::WriteFixedField(bytes, "桩a", 2);
+    EXPECT_EQ(bytes, platform::utf8ToGbk("桩"));
     bytes.clear();
     CCrsHlFile::WriteFixedField(bytes, "ab", 4);
     EXPECT_EQ(bytes, std::string("ab\0\0", 4));
@@ -419,7 +423,8 @@ TEST(BinaryKeptValues, OnlyAFractionOfAMillimetreAndALongPileTypeDoNotComeBack) 
         SCOPED_TRACE(c.name);
         PileHeaderRecord header = typed;
         c.change(header);
-        EXPECT_EQ(binaryFileDrops(header, all).to_string(), c.dropped);
+        // The six numbers and the pile type: the lowest bits.
+        EXPECT_EQ(binaryFileDrops(header, all).to_string().substr(kPileValueCount - 6), c.dropped);
     }
     // Only the values asked about are answered.
     typed.m_strPileType = "预应力高强混凝土管桩（甲）";

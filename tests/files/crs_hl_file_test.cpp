@@ -123,11 +123,17 @@ TEST_F(KeyLookup, TakesTheFirstOccurrenceWithBlanksRemoved) {
     EXPECT_EQ(text, "");
 }
 
-TEST_F(KeyLookup, KeepsCaseOnlyForSitePersonPileIdAndUnit) {
-    load("SITE     :Ab\r\nPERSON   :Cd\r\nPILEID   :Ef\r\nUNIT     :Gh\r\nDATE     :Ij\r\n");
-    const std::pair<const char*, const char*> cases[] = {{"SITE     :", "Ab"}, {"PERSON   :", "Cd"},
-                                                         {"PILEID   :", "Ef"}, {"UNIT     :", "Gh"},
-                                                         {"DATE     :", "ij"}};
+// The texts the output form edits come back as typed; other keys' values
+// in lower case.
+TEST_F(KeyLookup, KeepsCaseOnlyForTheTextsOfTheOutputForm) {
+    load("SITE     :Ab\r\nPERSON   :Cd\r\nPILEID   :Ef\r\nUNIT     :Gh\r\nDATE     :Ij\r\n"
+         "PileShap :PHC\r\nStrength  :C40\r\nweituo    :Kl\r\njianli    :Mn\r\n"
+         "ReperfusionDate :Op\r\nSOFT     :Qr\r\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"SITE     :", "Ab"},       {"PERSON   :", "Cd"}, {"PILEID   :", "Ef"},
+        {"UNIT     :", "Gh"},       {"DATE     :", "Ij"}, {"PileShap :", "PHC"},
+        {"Strength  :", "C40"},     {"weituo    :", "Kl"}, {"jianli    :", "Mn"},
+        {"ReperfusionDate :", "Op"}, {"SOFT     :", "qr"}};
     for (const auto& [key, expected] : cases) {
         std::string text;
         file.FindKeyString(key, text);

@@ -7,7 +7,6 @@
 
 #include "files/crs_hl_file.h"
 #include "files/keyword_header.h"
-#include "files/keyword_kept_values.h"
 #include "model/pile_header_record.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
@@ -241,44 +240,6 @@ TEST(HeaderReader, TakesSamplingFromTheFirstStandardSectionRow) {
             EXPECT_FLOAT_EQ(header.m_fSampleInterval, 0.5f);
         }
     }
-}
-
-
-// The pile values the output form edits, as each kind of keyword text gives
-// them back: a raw text has keys only for the diameter (in metres to the
-// centimetre) and the pile length, which its reader takes for 桩长 too.
-TEST(HeaderKeptValues, RawTextGivesBackOnlyTheDiameterInCentimetresAndThePileLength) {
-    PileHeaderRecord typed;
-    typed.m_fPileLength = 20.0f;
-    typed.m_fPileLent = 25.0f;
-    typed.m_fDiameter = 1250.0f;
-    typed.m_fTopElevation = 5.5f;
-    typed.m_fBottomElevation = -9.5f;
-    typed.m_fTestedLength = 15.5f;
-    typed.m_strPileType = "预制管桩";
-    const PileValueSet all = PileValueSet().set();
-    const auto drops = [&](KeywordTextKind kind) {
-        return keywordTextDrops(typed, kind, all).to_string();  // bits from 桩类型 down to 桩长
-    };
-    EXPECT_EQ(drops(KeywordTextKind::Raw), "111101");
-    EXPECT_EQ(drops(KeywordTextKind::Result), "000000");
-
-    // Only the values asked about are answered.
-    EXPECT_EQ(keywordTextDrops(typed, KeywordTextKind::Raw, PileValueSet().set(bitOf(PileValue::Diameter))),
-              PileValueSet());
-
-    // 1255 mm is written 1.25 m or 1.26 m in either kind: another diameter.
-    typed.m_fDiameter = 1255.0f;
-    EXPECT_EQ(drops(KeywordTextKind::Raw), "111111");
-    EXPECT_EQ(drops(KeywordTextKind::Result), "000010");
-    // A stated length equal to the pile length, and a diameter unknown (0),
-    // come back from a raw text.
-    typed.m_fPileLent = 20.0f;
-    typed.m_fDiameter = 0.0f;
-    EXPECT_EQ(drops(KeywordTextKind::Raw), "111100");
-    // A pile type's Latin letters come back in lower case.
-    typed.m_strPileType = "PHC管桩";
-    EXPECT_EQ(drops(KeywordTextKind::Result), "100000");
 }
 
 }  // namespace

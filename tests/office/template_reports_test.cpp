@@ -168,7 +168,7 @@ TEST_F(TemplateReports, GuizhouFillsCoverCountsAndBothTables) {
     for (int r = 0; r < 3; ++r) EXPECT_EQ(conclusions.cells[r + 1][0].text, order[r]);
     EXPECT_EQ(conclusions.cells[1][1].text, "1.20");
     EXPECT_EQ(conclusions.cells[1][2].text, "2.00");
-    EXPECT_EQ(conclusions.cells[1][3].text, "c30");  // as the result file keeps it
+    EXPECT_EQ(conclusions.cells[1][3].text, "C30");  // the result file keeps the case
     EXPECT_EQ(conclusions.cells[1][4].text, "桩身完整");
     EXPECT_EQ(conclusions.cells[2][4].text, "0.80m-1.20m;等处有缺陷");
     EXPECT_EQ(conclusions.cells[2][5].text, "Ⅱ");

@@ -21,6 +21,7 @@
 #include "document/analysed_range.h"
 #include "print/print_out_form.h"
 #include "print/print_view.h"
+#include "shell/answer_boxes.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
@@ -281,7 +282,14 @@ TEST_F(OutputRoundTripTest, TheAnalysedRangeShownLeavesThePileLength) {
     Leave();
     EXPECT_FLOAT_EQ(doc->m_header.m_fPileLength, kRoundTripLength);
 
-    pressKey(*frame, Qt::Key_S);
+    // The lengths the range set are the pile's own, which the raw text has
+    // no place for: named first, and 否 writes the file without them.
+    const std::vector<SeenBox> boxes =
+        AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_S); }, {QMessageBox::No});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("桩底标高 " + TwoDecimals(doc->m_header.m_fBottomElevation)),
+              std::string::npos)
+        << boxes[0].text;
     const auto again = Reopened();
     EXPECT_EQ(again->m_pSections[0]->GetCount(), points);
     EXPECT_FLOAT_EQ(again->m_header.m_fPileLength, kRoundTripLength);

@@ -147,7 +147,6 @@ TEST(QtDocumentPort, SavePromptAddsTheExtensionOfASingleKindFilterOnly) {
         const char* suffix;
     } cases[] = {
         {msg::kFilterSaveResult, "CHP"},
-        {msg::kFilterSaveModified, ""},
         {msg::kFilterCloseSave, ""},
     };
     for (const Case& c : cases) {

@@ -27,6 +27,7 @@
 #include "print/print_out_form.h"
 #include "print/print_view.h"
 #include "shell/analysis_output_click.h"
+#include "shell/answer_boxes.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
@@ -35,54 +36,6 @@
 #include "support_gui/input_method.h"
 
 namespace {
-
-struct SeenBox {
-    std::string text;
-    QMessageBox::StandardButtons buttons;
-    std::string title;
-};
-
-// Runs `call` and answers every modal window meanwhile: a message box with
-// the next of `answers` (OK once they run out), the save prompt with
-// `savePath`. Gives the boxes seen.
-std::vector<SeenBox> AnswerTypedValueBoxes(const std::function<void()>& call,
-                                           std::deque<QMessageBox::StandardButton> answers = {},
-                                           const std::filesystem::path& savePath = {}) {
-    std::vector<SeenBox> seen;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            seen.push_back(
-                {box->text().toStdString(), box->standardButtons(), box->windowTitle().toStdString()});
-            QAbstractButton* button = answers.empty() ? nullptr : box->button(answers.front());
-            if (!answers.empty()) answers.pop_front();
-            if (button)
-                button->click();
-            else
-                box->accept();
-        } else if (auto* prompt = qobject_cast<QFileDialog*>(modal)) {
-            seen.push_back({"<save prompt>", {}, {}});
-            if (savePath.empty()) {
-                prompt->reject();
-                return;
-            }
-            prompt->selectFile(QString::fromStdString(savePath.string()));
-            static_cast<QDialog*>(prompt)->accept();  // as its button
-        }
-    });
-    poll.start();
-    call();
-    QApplication::processEvents();
-    return seen;
-}
-
-std::vector<std::string> TextsOf(const std::vector<SeenBox>& boxes) {
-    std::vector<std::string> texts;
-    for (const SeenBox& box : boxes) texts.push_back(box.text);
-    return texts;
-}
 
 // Fails the test on a modal window that no scripted answer met within a
 // few seconds, and closes it: after one failed expectation the test goes on
