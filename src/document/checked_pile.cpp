@@ -12,7 +12,6 @@
 #include "document/pile_damage.h"
 #include "files/file_kind.h"
 #include "files/section_statistics.h"
-#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 
@@ -181,25 +180,6 @@ bool judgedByOutputs(const CheckedPile& pile, const CSamList& section) {
            (section.m_nOutputState == 1 || (section.m_nOutputState == -11 && section.m_bHasData));
 }
 
-// Why the standards cannot judge a section on `basis`, named by its tubes.
-std::string unjudgeableText(const CSamList& section, Judgeability judgeability,
-                            const StatisticsBasis& basis) {
-    const std::string pair =
-        std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
-    switch (judgeability) {
-        case Judgeability::NoVelocity:
-            return FormatMessage(msg::kSectionWithoutVelocity, {pair});
-        case Judgeability::TooFewInSpeedRange:
-            return FormatMessage(msg::kSectionTooFewInSpeedRange, {pair});
-        case Judgeability::TooFewAtStep:
-            return FormatMessage(msg::kSectionTooFewAtStep, {pair, basis.step + 1});
-        case Judgeability::TooFewValues:
-        case Judgeability::Judgeable:
-            break;
-    }
-    return FormatMessage(msg::kSectionTooFewVelocities, {pair});
-}
-
 // One line for each section an output judges that the standards cannot on
 // `basis` (no velocity, or too few for statistics): its class would read as
 // sound. Empty when every one can be judged.
@@ -207,10 +187,10 @@ std::string unjudgeableSections(const CheckedPile& pile, const StatisticsBasis& 
     std::string lines;
     for (const CSamList& section : pile.sections) {
         if (!judgedByOutputs(pile, section)) continue;
-        const Judgeability judgeability = JudgeabilityOf(section, basis);
-        if (judgeability == Judgeability::Judgeable) continue;
+        const SectionVerdict verdict = VerdictOf(section, basis);
+        if (verdict.judged()) continue;
         if (!lines.empty()) lines += "\n";
-        lines += unjudgeableText(section, judgeability, basis);
+        lines += VerdictReason(section, verdict, basis);
     }
     return lines;
 }
