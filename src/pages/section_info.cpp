@@ -161,9 +161,24 @@ float PsdMaximum(const CSamList& section, int step) {
     return CAlgorithm::MaxSelected(values.data(), n, &section, step);
 }
 
+namespace {
+
+// Whether two neighbouring analysed points both have a picked arrival: a
+// PSD value to speak of.
+bool HasPsdPair(const CSamList& section) {
+    const int last = std::min(section.m_nLastPoint, section.GetCount() - 1);
+    for (int j = std::max(section.m_nFirstPoint, 0); j < last; ++j)
+        if (CSamList::HasPickedArrival(section.NodeAt(j)) &&
+            CSamList::HasPickedArrival(section.NodeAt(j + 1)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
 std::string PsdMaximumText(const CVeltorDoc& doc, const CSamList& section, const char* colon) {
     const std::string caption = std::string("PSDMax") + colon;
-    if (!ShownVerdict(doc, section).judged()) return caption;
+    if (!ShownVerdict(doc, section).judged() || !HasPsdPair(section)) return caption;
     return caption + Fmt("%3.0f", PsdMaximum(section, doc.m_printSetup.decimation)).toStdString() +
            "us^2/m";
 }

@@ -27,8 +27,8 @@ struct SectionInfoTexts {
 // without a PSD curve).
 float PsdMaximum(const CSamList& section, int step);
 // "PSDMax：…us^2/m" with `colon` after the caption; the caption alone for a
-// section the outputs do not judge (ShownVerdict), whose points give no PSD
-// to speak of.
+// section the outputs do not judge (ShownVerdict) or without two
+// neighbouring analysed points with picked arrivals: no PSD to speak of.
 std::string PsdMaximumText(const CVeltorDoc& doc, const CSamList& section, const char* colon);
 
 // `sectionName` is the view's section caption (empty: the tube letters);

@@ -14,6 +14,7 @@
 #include "office/word_report.h"
 #include "page_layout.h"
 #include "pages/page_surface.h"
+#include "pages/section_info.h"
 #include "pages/statistics_table.h"
 #include "pdf_read_back.h"
 #include "platform/docx_package.h"
@@ -101,6 +102,11 @@ TEST_F(UnjudgedSectionOutputs, StatisticsTextsAndNotesOfTheSections) {
     // concrete's 4.2 km/s, not raised by distance over delay.
     EXPECT_NEAR(std::stof(picked[1][0]), 4.2f, 0.15f);
     EXPECT_EQ(pages::VerdictNote(doc, *sections[1]), "");
+
+    // No PSD where no two neighbouring points have picked arrivals.
+    EXPECT_EQ(pages::PsdMaximumText(doc, *sections[2], "："), "PSDMax：");
+    EXPECT_EQ(pages::PsdMaximumText(doc, *sections[0], "："), "PSDMax：");
+    EXPECT_TRUE(pages::PsdMaximumText(doc, *sections[1], "：").ends_with("us^2/m"));
 }
 
 TEST_F(UnjudgedSectionOutputs, PrintedToPdfInEveryCurveMode) {
