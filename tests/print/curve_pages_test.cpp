@@ -570,7 +570,7 @@ TEST(SectionInfo, TextsOfTheBlock) {
     doc.m_printSetup.systemDelay = 1;
     CPrintView view(doc);
     EXPECT_EQ(view.WordSectionInfo(section, 0, false).back(), "系统延迟时间:12.3us");
-    EXPECT_EQ(t.psd, QStringLiteral("PSDMax：  0us^2/m"));  // no PSD curve
+    EXPECT_EQ(t.psd, QStringLiteral("PSDMax："));  // no point, no PSD
     doc.m_printSetup.tubeSymbols = 0;
     EXPECT_EQ(pages::CollectSectionInfoTexts(doc, section, 0, "").title,
               QStringLiteral("剖面：1 ― 3"));

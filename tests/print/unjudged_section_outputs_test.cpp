@@ -13,11 +13,13 @@
 
 #include "office/word_report.h"
 #include "page_layout.h"
+#include "pages/data_table_page.h"
 #include "pages/page_surface.h"
 #include "pages/section_info.h"
 #include "pages/statistics_table.h"
 #include "pdf_read_back.h"
 #include "platform/docx_package.h"
+#include "platform/numbers.h"
 #include "print/pagination.h"
 #include "print/print_view.h"
 #include "print_piles.h"
@@ -100,8 +102,21 @@ TEST_F(UnjudgedSectionOutputs, StatisticsTextsAndNotesOfTheSections) {
     EXPECT_NE(pages::VerdictNote(doc, *sections[0]).find(kUnpickedNote), std::string::npos);
     // The unpicked points enter no statistics: the mean is about the
     // concrete's 4.2 km/s, not raised by distance over delay.
-    EXPECT_NEAR(std::stof(picked[1][0]), 4.2f, 0.15f);
+    EXPECT_NEAR(platform::leadingDouble(picked[1][0]), 4.2f, 0.15f);
     EXPECT_EQ(pages::VerdictNote(doc, *sections[1]), "");
+
+    // The data-table pages' statistics block, plain and in print mode 2:
+    // the velocity column says so, the amplitude's stays empty.
+    for (const bool highway : {false, true}) {
+        SCOPED_TRACE(highway);
+        const pages::TableStatistics table =
+            pages::DataTableStatistics(doc, sections, 2, highway);
+        ASSERT_GE(table.columns.size(), 2u);
+        EXPECT_EQ(table.columns[0][0], QStringLiteral("无法判定"));
+        for (const QString& cell : table.columns[1]) EXPECT_TRUE(cell.isEmpty());
+        EXPECT_NE(pages::DataTableStatistics(doc, sections, 0, highway).columns[0][0],
+                  QStringLiteral("无法判定"));
+    }
 
     // No PSD where no two neighbouring points have picked arrivals.
     EXPECT_EQ(pages::PsdMaximumText(doc, *sections[2], "："), "PSDMax：");

@@ -14,6 +14,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/bmp_out.h"
 #include "drawing/qt_text.h"
+#include "platform/numbers.h"
 #include "shell/frame_commands.h"
 #include "shell/main_frame.h"
 #include "shell/main_window.h"
@@ -115,5 +116,5 @@ TEST_F(UnjudgedSectionWindow, StatisticsPopupColumns) {
         EXPECT_NE((*texts)[2][0], "无法判定");
     }
     // 1-2's mean is that of its picked points: near the concrete's 4.2 km/s.
-    EXPECT_NEAR(std::stof(speeds[0][0]), 4.2f, 0.15f);
+    EXPECT_NEAR(platform::leadingDouble(speeds[0][0]), 4.2f, 0.15f);
 }
