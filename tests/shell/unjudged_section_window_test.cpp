@@ -22,6 +22,7 @@
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "views/chart_view.h"
+#include "views/point_table_model.h"
 #include "views/point_table_readouts.h"
 #include "views/section_form.h"
 
@@ -104,6 +105,21 @@ TEST_F(UnjudgedSectionWindow, SectionPanelInBothModes) {
         Show(1);
         EXPECT_EQ(Note(), "");
     }
+}
+
+// The point table's rows: an unpicked point shows no velocity and no class.
+TEST_F(UnjudgedSectionWindow, PointTableRows) {
+    const CSamList& section = *doc->m_pSections[0];
+    const int top = section.m_nLastPoint;
+    int unpicked = 0;
+    for (int point = section.m_nFirstPoint; point <= top; ++point) {
+        if (!section.NodeAt(point)->HasWave()) continue;
+        const bool picked = section.NodeAt(point)->m_nArrival > 0;
+        unpicked += picked ? 0 : 1;
+        for (const int column : {pointtable::kVelocity, pointtable::kClass})
+            EXPECT_EQ(pointtable::CellText(section, point, column, top).empty(), !picked) << point;
+    }
+    EXPECT_EQ(unpicked, 20);
 }
 
 TEST_F(UnjudgedSectionWindow, StatisticsPopupColumns) {
