@@ -335,15 +335,17 @@ void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {
         if (const auto caption = SectionCaption(doc, slot)) name = *caption;
         const CAlgorithm* algorithm = doc.m_pAlgorithm.get();
         const bool judged = ShownVerdict(doc, section).judged();
-        const std::string notJudged[7] = {name, "", "", "", "", "", std::string(msg::kNotJudgedCell)};
-        const std::string judgedTexts[7] = {name,
-                                      format("%.3f", mean),
-                                      format("%.3f", sd),
-                                      format("%.4f", cv),
-                                      format("%.3f", algorithm ? algorithm->m_fV01[slot] : 0.0f),
-                                      format("%.3f", algorithm ? algorithm->m_fV02[slot] : 0.0f),
-                                      format("%.3f", algorithm ? algorithm->m_fVcj[slot] : 0.0f)};
-        const std::string (&texts)[7] = judged ? judgedTexts : notJudged;
+        const std::string notJudged[7] = {
+            name, "", "", "", "", "", std::string(msg::kNotJudgedCell)};
+        const std::string judgedTexts[7] = {
+            name,
+            format("%.3f", mean),
+            format("%.3f", sd),
+            format("%.4f", cv),
+            format("%.3f", algorithm ? algorithm->m_fV01[slot] : 0.0f),
+            format("%.3f", algorithm ? algorithm->m_fV02[slot] : 0.0f),
+            format("%.3f", algorithm ? algorithm->m_fVcj[slot] : 0.0f)};
+        const std::string(&texts)[7] = judged ? judgedTexts : notJudged;
         const int x0 = 115 + kCriticalColumn * c;
         gdi::LineTo(painter, {x0, 15}, {x0, 225});
         for (int i = 0; i < 7; ++i) {

@@ -6,10 +6,10 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
-#include "platform/messages.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
+#include "platform/messages.h"
 
 namespace pages {
 

@@ -10,9 +10,9 @@
 #include "analysis/algorithm.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
-#include "platform/messages.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
+#include "platform/messages.h"
 
 namespace pages {
 
@@ -302,7 +302,8 @@ std::string VerdictNote(const CVeltorDoc& doc, const CSamList& section) {
 void DrawVerdictNote(QPainter& painter, const CVeltorDoc& doc, const CSamList& section,
                      const gdi::Rect& box) {
     const QString note = QString::fromStdString(VerdictNote(doc, section));
-    const QRect frame = QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
+    const QRect frame =
+        QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
     if (note.isEmpty() || frame.width() <= 4 || frame.height() <= 4) return;
     painter.save();
     const QRect area = frame.adjusted(2, 2, -2, -2);

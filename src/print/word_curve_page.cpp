@@ -172,8 +172,7 @@ std::vector<std::string> CPrintView::WordSectionInfo(const CSamList& section, in
                        (alias ? AliasName(index, false).toStdString() : m_strSectionCaption));
     }
     info.push_back("跨距:" + Format("%.0f", section.m_fSpacing * 1000.0) + "mm");
-    if (setup.psdMaximum)
-        info.push_back(pages::PsdMaximumText(doc, section, ":"));
+    if (setup.psdMaximum) info.push_back(pages::PsdMaximumText(doc, section, ":"));
     if (setup.systemDelay && !ct)
         info.push_back("系统延迟时间:" + Format("%.1f", section.m_fZeroTime) + "us");  // t0
     return info;

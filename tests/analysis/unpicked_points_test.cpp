@@ -36,7 +36,8 @@ struct Statistics {
 Statistics statisticsOf(const testpile::BuiltPile& pile, int standard) {
     const CSamList& section = pile.sections[0];
     std::array<const CSamList*, kSectionCount> all{};
-    for (int i = 0; i < kSectionCount; ++i) all[static_cast<size_t>(i)] = &pile.sections[static_cast<size_t>(i)];
+    for (int i = 0; i < kSectionCount; ++i)
+        all[static_cast<size_t>(i)] = &pile.sections[static_cast<size_t>(i)];
     Statistics s;
     const int count = section.m_nLastPoint - section.m_nFirstPoint + 1;
     s.critical = CreateAlgorithm(standard)->CalcSpeedCriticalEx(
@@ -91,7 +92,8 @@ TEST(UnpickedPoints, StatisticsAreThoseOfThePickedPointsAlone) {
     } cases[] = {
         {"every other point", {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27}},
         {"two of the deepest five", {1, 3}},
-        {"all but the deepest three and the shallowest", [] {
+        {"all but the deepest three and the shallowest",
+         [] {
              std::vector<int> all;
              for (int i = 3; i < 29; ++i) all.push_back(i);
              return all;

@@ -54,8 +54,7 @@ protected:
         blocked.m_nodes.resize(1);
         blocked.m_nFirstPoint = blocked.m_nLastPoint = 0;
         CSamList& unpicked = built->sections[0];  // 1-2
-        for (size_t i = 1; i < unpicked.m_nodes.size(); i += 2)
-            unpicked.m_nodes[i]->m_nArrival = 0;
+        for (size_t i = 1; i < unpicked.m_nodes.size(); i += 2) unpicked.m_nodes[i]->m_nArrival = 0;
         pile = std::move(built);
         testpile::LoadIntoDocument(doc, *pile);
         doc.m_header.m_fPileLent = 20.0f;
@@ -109,8 +108,7 @@ TEST_F(UnjudgedSectionOutputs, StatisticsTextsAndNotesOfTheSections) {
     // the velocity column says so, the amplitude's stays empty.
     for (const bool highway : {false, true}) {
         SCOPED_TRACE(highway);
-        const pages::TableStatistics table =
-            pages::DataTableStatistics(doc, sections, 2, highway);
+        const pages::TableStatistics table = pages::DataTableStatistics(doc, sections, 2, highway);
         ASSERT_GE(table.columns.size(), 2u);
         EXPECT_EQ(table.columns[0][0], QStringLiteral("无法判定"));
         for (const QString& cell : table.columns[1]) EXPECT_TRUE(cell.isEmpty());
@@ -131,7 +129,8 @@ TEST_F(UnjudgedSectionOutputs, PrintedToPdfInEveryCurveMode) {
         CPrintView view(doc);
         const QString path = folder.filePath(QStringLiteral("mode%1.pdf").arg(mode));
         pdfread::PrintToPdf(view, path);
-        const std::string text = Joined(pdfread::RunTool("pdftotext '" + path.toStdString() + "' -"));
+        const std::string text =
+            Joined(pdfread::RunTool("pdftotext '" + path.toStdString() + "' -"));
         EXPECT_NE(text.find("无法判定"), std::string::npos) << text;
         EXPECT_FALSE(HasFailureValue(text)) << text;
         if (mode != 2) {

@@ -72,9 +72,7 @@ protected:
         frame->RefreshFromDocument();
         Settle();
     }
-    std::string Field(PanelField field) const {
-        return toUtf8(frame->SectionForm()->Field(field));
-    }
+    std::string Field(PanelField field) const { return toUtf8(frame->SectionForm()->Field(field)); }
     std::string Note() const { return toUtf8(frame->SectionForm()->VerdictNote()); }
 
     std::unique_ptr<CVeltorDoc> doc;
@@ -94,8 +92,9 @@ TEST_F(UnjudgedSectionWindow, SectionPanelInBothModes) {
                                        PanelField::AmpMean, PanelField::AmpStdDev})
             EXPECT_EQ(Field(field), "");
         EXPECT_EQ(Note(), kOnePointReason);
-        EXPECT_TRUE(frame->SectionForm()->findChild<QWidget*>("verdictNote")->isVisibleTo(
-            frame->SectionForm()));
+        EXPECT_TRUE(frame->SectionForm()
+                        ->findChild<QWidget*>("verdictNote")
+                        ->isVisibleTo(frame->SectionForm()));
 
         Show(0);  // point 1 is unpicked
         EXPECT_NE(Field(PanelField::SpeedCritical).find("km/s"), std::string::npos);
