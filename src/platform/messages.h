@@ -152,8 +152,6 @@ inline constexpr std::string_view kSectionTooFewAtStep =
 // class. The section, the number of such points.
 inline constexpr std::string_view kSectionUnpickedPoints =
     "剖面%s有%d个测点的首波声时未判读，没有声速，不参与统计，不评定类别。";
-// The same in a page's section block: the number of such points.
-inline constexpr std::string_view kUnpickedPointsRow = "未判读首波的测点：%d个";
 // A statistics table's cell of a section the standards cannot judge (the
 // reason is told beside it): no value, no class.
 inline constexpr std::string_view kNotJudgedCell = "无法判定";
