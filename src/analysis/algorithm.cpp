@@ -15,9 +15,8 @@
 
 namespace {
 
-bool holdsWave(const CSamList& section, int index) {
-    const CSamNode* node = section.GetNode(index);
-    return node && node->HasWave();
+bool hasVelocity(const CSamList& section, int index) {
+    return section.HasVelocity(section.GetNode(index));
 }
 
 // A copy of values[0..count-1] reduced by Samlistpro; empty for null input.
@@ -109,18 +108,19 @@ void CAlgorithm::Samlistpro(int& count, float* values, const CSamList* section, 
     const int lastK = std::min(range, count - 1);
     int kept = 0;
     int lastSampled = -1;
-    // A point without a wave has no measured value (its curves hold 0): it
-    // never counts, whether every point or every (step+1)-th one is taken.
+    // A point without a velocity (no wave, no picked arrival or no distance)
+    // was not measured: none of its values counts, whether every point or
+    // every (step+1)-th one is taken.
     const int stride = step <= 0 ? 1 : step + 1;
     for (int k = 0; k <= lastK; k += stride) {
-        if (holdsWave(*section, section->m_nFirstPoint + k)) values[kept++] = values[k];
+        if (hasVelocity(*section, section->m_nFirstPoint + k)) values[kept++] = values[k];
         lastSampled = k;
     }
     // The section's last point never enters the statistics when the analysed
     // range reaches it (with sampling: only when it was sampled).
     const int lastPoint = section->GetCount() - 1;
     const bool rangeReachesEnd =
-        section->m_nLastPoint == lastPoint && holdsWave(*section, lastPoint);
+        section->m_nLastPoint == lastPoint && hasVelocity(*section, lastPoint);
     if (rangeReachesEnd && kept > 0 && (step <= 0 || lastSampled == range)) --kept;
     count = kept;
 }

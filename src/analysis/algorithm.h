@@ -88,8 +88,9 @@ public:
                              int unused);
 
     // Compacts values[0..count-1] in place to the points that count: those
-    // holding a wave among every point (step 0) or every (s+1)-th point (step
-    // s); the section's last point never counts when the range reaches it.
+    // with a velocity (CSamList::HasVelocity) among every point (step 0) or
+    // every (s+1)-th point (step s); the section's last point never counts
+    // when the range reaches it.
     // Null input or count < 1: nothing.
     static void Samlistpro(int& count, float* values, const CSamList* section, int step);
     // Statistics of the values Samlistpro keeps; 0 for null input, count < 1
@@ -153,7 +154,8 @@ protected:
     // Maximum of the selected values; -998 when none.
     float SelectedMax(const float* values, int count, const CSamList* section, int step) const;
     // Four-class grading of the section's analysed range (velocity from
-    // 1.0/0.925/0.85 x vc, amplitude from ac/ac-4/ac-8; the worse counts).
+    // 1.0/0.925/0.85 x vc, amplitude from ac/ac-4/ac-8; the worse counts);
+    // 0 for a point without velocity and for every point when vc <= 0.
     static void GradeFourClasses(float vc, float ac, int* classes, const CSamList* section,
                                  int n);
 

@@ -6,11 +6,13 @@
 #include "analysis/algorithm.h"
 #include "analysis/standard_iterations.h"
 #include "model/sam_list.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
 
 namespace {
 
 bool givesVelocity(const CSamList& section, const CSamNode& node) {
-    return node.HasWave() && node.m_nArrival > 0 && section.GetVelocity(&node) > 0.0f;
+    return section.HasVelocity(&node);
 }
 
 // The values the standards' statistics take of the section on `basis`:
@@ -36,6 +38,10 @@ bool tooFew(const CSamList& section, const StatisticsBasis& basis) {
     return countValues(section, basis) < kFewestStatisticsValues;
 }
 
+std::string tubePair(const CSamList& section) {
+    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+}
+
 }  // namespace
 
 Judgeability JudgeabilityOf(const CSamList& section, const StatisticsBasis& basis) {
@@ -46,4 +52,39 @@ Judgeability JudgeabilityOf(const CSamList& section, const StatisticsBasis& basi
     if (tooFew(section, {})) return Judgeability::TooFewValues;
     if (tooFew(section, {0, basis.limits})) return Judgeability::TooFewInSpeedRange;
     return Judgeability::TooFewAtStep;
+}
+
+SectionVerdict VerdictOf(const CSamList& section, const StatisticsBasis& basis) {
+    return {JudgeabilityOf(section, basis), section.CountUnpickedPoints()};
+}
+
+std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict,
+                          const StatisticsBasis& basis) {
+    const std::string pair = tubePair(section);
+    switch (verdict.judgeability) {
+        case Judgeability::Judgeable:
+            return {};
+        case Judgeability::NoVelocity:
+            return FormatMessage(msg::kSectionWithoutVelocity, {pair});
+        case Judgeability::TooFewInSpeedRange:
+            return FormatMessage(msg::kSectionTooFewInSpeedRange, {pair});
+        case Judgeability::TooFewAtStep:
+            return FormatMessage(msg::kSectionTooFewAtStep, {pair, basis.step + 1});
+        case Judgeability::TooFewValues:
+            break;
+    }
+    return FormatMessage(msg::kSectionTooFewVelocities, {pair});
+}
+
+std::string UnpickedPointsNote(const CSamList& section, const SectionVerdict& verdict) {
+    if (verdict.unpickedPoints <= 0) return {};
+    return FormatMessage(msg::kSectionUnpickedPoints, {tubePair(section), verdict.unpickedPoints});
+}
+
+std::string VerdictLines(const CSamList& section, const SectionVerdict& verdict,
+                         const StatisticsBasis& basis) {
+    std::string lines = VerdictReason(section, verdict, basis);
+    const std::string note = UnpickedPointsNote(section, verdict);
+    if (!lines.empty() && !note.empty()) lines += "\n";
+    return lines + note;
 }

@@ -3,11 +3,12 @@
 // section by the values CAlgorithm::Samlistpro keeps of its analysed range
 // and the valid-velocity range lets through, and its statistics need
 // kFewestStatisticsValues of them (fewer: -998, no data). A point gives a
-// value only with its arrival picked and its transducer distance entered;
-// an arrival left at the window's start would give the distance over the
-// delay, no measured velocity. A section short of such values has no
+// value only with its arrival picked and its transducer distance entered
+// (CSamList::HasVelocity). A section short of such values has no
 // statistics, so no critical value and no class: an output standing for a
 // whole file must not judge it.
+#include <string>
+
 #include "analysis/speed_limits.h"
 
 class CSamList;
@@ -30,3 +31,29 @@ enum class Judgeability {
 // The section as the standards take it on `basis`. The causes are told in
 // the order above: the first that leaves too few values.
 Judgeability JudgeabilityOf(const CSamList& section, const StatisticsBasis& basis);
+
+// The judgement record every output of a section reads where it shows the
+// section's statistics, critical values and classes: whether the standards
+// judge it on the output's basis, why not, and how many of its points have
+// no picked arrival (no velocity, in no statistics, no class).
+struct SectionVerdict {
+    Judgeability judgeability = Judgeability::Judgeable;
+    int unpickedPoints = 0;
+
+    bool judged() const { return judgeability == Judgeability::Judgeable; }
+};
+
+SectionVerdict VerdictOf(const CSamList& section, const StatisticsBasis& basis);
+
+// Why the standards do not judge the section, naming it by its tubes
+// ("1-2"); empty when they do.
+std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict,
+                          const StatisticsBasis& basis);
+
+// How many of the section's points have no picked arrival, naming it by its
+// tubes; empty when every point with a wave is picked.
+std::string UnpickedPointsNote(const CSamList& section, const SectionVerdict& verdict);
+
+// The reason and the note, one line each, those that apply.
+std::string VerdictLines(const CSamList& section, const SectionVerdict& verdict,
+                         const StatisticsBasis& basis);

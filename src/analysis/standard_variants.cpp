@@ -243,6 +243,12 @@ void CAlgorithm::GradeFourClasses(float vc, float ac, int* classes, const CSamLi
     const std::size_t end = static_cast<std::size_t>(first + n);
     if (section->m_pSpeedCurve.size() < end || section->m_pAmpCurve.size() < end) return;
     for (int i = 0; i < n; ++i) {
+        // A point without velocity, or a section without a critical value,
+        // has no class.
+        if (!(vc > 0.0f) || !section->HasVelocity(section->GetNode(first + i))) {
+            classes[i] = 0;
+            continue;
+        }
         const float v = section->m_pSpeedCurve[first + i];
         const float a = section->m_pAmpCurve[first + i];
         const int speedClass = v > vc ? 1 : v > 0.925f * vc ? 2 : v > 0.85f * vc ? 3 : 4;

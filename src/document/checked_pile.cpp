@@ -188,24 +188,6 @@ std::string tubePair(const CSamList& section) {
     return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
 }
 
-// Why the standards cannot judge a section on `basis`, named by its tubes.
-std::string unjudgeableText(const CSamList& section, Judgeability judgeability,
-                            const StatisticsBasis& basis) {
-    const std::string pair = tubePair(section);
-    switch (judgeability) {
-        case Judgeability::NoVelocity:
-            return FormatMessage(msg::kSectionWithoutVelocity, {pair});
-        case Judgeability::TooFewInSpeedRange:
-            return FormatMessage(msg::kSectionTooFewInSpeedRange, {pair});
-        case Judgeability::TooFewAtStep:
-            return FormatMessage(msg::kSectionTooFewAtStep, {pair, basis.step + 1});
-        case Judgeability::TooFewValues:
-        case Judgeability::Judgeable:
-            break;
-    }
-    return FormatMessage(msg::kSectionTooFewVelocities, {pair});
-}
-
 // A result's section whose stored statistics hold the standards' failure
 // values: no mean velocity, or a value at -998 (no data) or -999 (no
 // convergence). The file's class was decided without statistics, under
@@ -223,9 +205,8 @@ bool storesFailedStatistics(const CSamList& section) {
 // statistics. Empty when it can be.
 std::string unjudgeableReason(const CheckedPile& pile, const CSamList& section,
                               const StatisticsBasis& basis) {
-    const Judgeability judgeability = JudgeabilityOf(section, basis);
-    if (judgeability != Judgeability::Judgeable)
-        return unjudgeableText(section, judgeability, basis);
+    const SectionVerdict verdict = VerdictOf(section, basis);
+    if (!verdict.judged()) return VerdictReason(section, verdict, basis);
     if (pile.fileClass == 1 && storesFailedStatistics(section))
         return FormatMessage(msg::kSectionStoredWithoutStatistics, {tubePair(section)});
     return {};

@@ -36,6 +36,15 @@ std::vector<float> rangeValues(const std::vector<float>& curve, const CSamList& 
 
 }  // namespace
 
+StatisticsBasis ShownBasis(const CVeltorDoc& doc) {
+    return {doc.m_printSetup.decimation,
+            doc.m_pAlgorithm ? doc.m_pAlgorithm->Limits() : doc.SpeedRange()};
+}
+
+SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
+    return VerdictOf(section, ShownBasis(doc));
+}
+
 void JudgeSection(CVeltorDoc& doc, int index) {
     CSamList& section = *doc.m_pSections[at(index)];
     std::array<CSamList*, kSectionCount> all = allSections(doc);

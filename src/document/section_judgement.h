@@ -2,8 +2,19 @@
 // Critical values and classes of one section after its data changed: the
 // whole-curve judgement that picking uses, and the judgement over the
 // analysed range that a new range uses.
+#include "analysis/judgeable_section.h"
+
 class CSamList;
 class CVeltorDoc;
+
+// What the open pile's outputs (window, printed pages, pictures, Word)
+// take a section's statistics on: the print settings' point decimation
+// and the standard's valid-velocity range.
+StatisticsBasis ShownBasis(const CVeltorDoc& doc);
+// Whether those outputs judge the section, why not, and its points without
+// a picked arrival: they show an unjudged section's statistics with no value
+// and no class, and say why.
+SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section);
 
 // A section's velocity (km/s) and amplitude (dB) critical values.
 struct CriticalValues {

@@ -15,6 +15,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/bmp_out.h"
 #include "drawing/qt_text.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -113,6 +114,12 @@ void Append(StatColumnTexts& texts, std::initializer_list<std::string> row) {
     for (const std::string& text : row) texts[k++].push_back(text);
 }
 
+// The column of a section the window does not judge: no value, the
+// critical value's cell says so.
+void AppendNotJudged(StatColumnTexts& texts) {
+    Append(texts, {"", "", std::string(msg::kNotJudgedCell), "", "", ""});
+}
+
 }  // namespace
 
 int CBMPOut::SectionsPerBlock(int setting) {
@@ -139,6 +146,10 @@ StatColumnTexts CBMPOut::FormatSpeedStats(CVeltorDoc& doc) {
     const int step = doc.m_printSetup.decimation;
     for (int slot : ShownSlots(doc)) {
         const CSamList& section = *sections[at(slot)];
+        if (!ShownVerdict(doc, section).judged()) {
+            AppendNotJudged(texts);
+            continue;
+        }
         std::vector<float> values = RangeValues(section, section.m_pSpeedCurve);
         const int n = static_cast<int>(values.size());
         float mean = 0, sd = 0, cv = 0;
@@ -159,6 +170,10 @@ StatColumnTexts CBMPOut::FormatAmpStats(CVeltorDoc& doc) {
     auto sections = Sections(doc);
     for (int slot : ShownSlots(doc)) {
         const CSamList& section = *doc.m_pSections[at(slot)];
+        if (!ShownVerdict(doc, section).judged()) {
+            AppendNotJudged(texts);
+            continue;
+        }
         std::vector<float> values = RangeValues(section, section.m_pAmpCurve);
         const float critical = ShownCriticalValues(doc, sections.data(), slot).amp;
         const SelectedStats s = Statistics(values, section, step);
@@ -319,13 +334,18 @@ void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {
                                                   sections.data(), slot, mean, sd, cv, step);
         if (const auto caption = SectionCaption(doc, slot)) name = *caption;
         const CAlgorithm* algorithm = doc.m_pAlgorithm.get();
-        const std::string texts[7] = {name,
-                                      format("%.3f", mean),
-                                      format("%.3f", sd),
-                                      format("%.4f", cv),
-                                      format("%.3f", algorithm ? algorithm->m_fV01[slot] : 0.0f),
-                                      format("%.3f", algorithm ? algorithm->m_fV02[slot] : 0.0f),
-                                      format("%.3f", algorithm ? algorithm->m_fVcj[slot] : 0.0f)};
+        const bool judged = ShownVerdict(doc, section).judged();
+        const std::string notJudged[7] = {
+            name, "", "", "", "", "", std::string(msg::kNotJudgedCell)};
+        const std::string judgedTexts[7] = {
+            name,
+            format("%.3f", mean),
+            format("%.3f", sd),
+            format("%.4f", cv),
+            format("%.3f", algorithm ? algorithm->m_fV01[slot] : 0.0f),
+            format("%.3f", algorithm ? algorithm->m_fV02[slot] : 0.0f),
+            format("%.3f", algorithm ? algorithm->m_fVcj[slot] : 0.0f)};
+        const std::string(&texts)[7] = judged ? judgedTexts : notJudged;
         const int x0 = 115 + kCriticalColumn * c;
         gdi::LineTo(painter, {x0, 15}, {x0, 225});
         for (int i = 0; i < 7; ++i) {

@@ -72,6 +72,10 @@ void CDrawAnaCurve::DrawCriticalLine(const SectionArray& sections, int index, in
                                      const gdi::Rect& plot, QPainter& painter) {
     if (m_bShowCritical != 1) return;
     CalcCriticalValue(sections, index, kind);
+    // A section the standards do not judge has no critical value to draw.
+    if (index < 0 || index >= kSectionCount || !sections[static_cast<size_t>(index)] ||
+        !ShownVerdict(m_doc, *sections[static_cast<size_t>(index)]).judged())
+        return;
     float value = m_fCritical;
     const int max = kind == 0 ? m_nSpeedMax : m_nAmpMax;
     const int min = kind == 0 ? m_nSpeedMin : m_nAmpMin;

@@ -129,18 +129,24 @@ std::vector<QPoint> CurveVertices(const CSamList& section, float span,
     std::vector<QPoint> vertices;
     vertices.reserve(static_cast<size_t>(n));
     QPoint previous;
+    bool measured = false;  // a point with a picked arrival was met
     for (int k = 0; k < n; ++k) {
         const int index = stride * k + range.leading;  // into `values`
         if (index >= static_cast<int>(values.size())) break;
         const CSamNode* node = section.NodeAt(range.start + index);
-        if (node && node->HasWave()) {
+        if (CSamList::HasPickedArrival(node)) {
             const float value =
                 ClampToRange(values[static_cast<size_t>(index)], axis.max, axis.min);
             previous = QPoint(ValueToX(value, axis.max, axis.min, plot, axis.reversed),
                               DepthToY(node->m_fSourDepth - shallowest, span, layout, plot));
+            // The points above the first measured one stand where it does.
+            if (!measured) std::fill(vertices.begin(), vertices.end(), previous);
+            measured = true;
         }
         vertices.push_back(previous);
     }
+    // A range without one measured point has no curve.
+    if (!measured) return {};
     return vertices;
 }
 

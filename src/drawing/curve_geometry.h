@@ -69,7 +69,9 @@ float DepthOffset(const CSamList& section, int index);
 // The vertices of one depth curve: every (step + 1)-th analysed point from
 // the first with a wave to the last with a wave; `values` starts at the
 // range's first point (value k belongs to point start + k). A point without
-// wave repeats the previous vertex; values are clamped into min..max.
+// a picked arrival (no wave, or index 0: not measured) repeats the previous
+// vertex, those before the first measured one take its vertex, and a range
+// without one gives none; values are clamped into min..max.
 struct CurveAxis {
     int max = 0;
     int min = 0;

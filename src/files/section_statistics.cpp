@@ -122,5 +122,6 @@ SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointer
                    ? section.m_fAmpCritical
                    : algorithm.CalcAmpCritical(amps.data, amps.count, &section, step);
     stats.amin = CAlgorithm::MinSelected(amps.data, amps.count, &section, step);
+    stats.verdict = VerdictOf(section, {step, algorithm.Limits()});
     return stats;
 }

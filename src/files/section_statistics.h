@@ -3,6 +3,7 @@
 // CT analysis file): computed with the standard in use at writing time over
 // the section's analysed range, kept apart from the section until the file
 // is in place, then stored so that the document holds what the file holds.
+#include "analysis/judgeable_section.h"
 #include "files/crs_hl_file.h"
 
 class CAlgorithm;
@@ -18,6 +19,10 @@ struct SectionStatistics {
     float aavg = 0;  // dB
     float ac = 0;    // dB
     float amin = 0;  // dB
+    // Whether the standards judge the section on the statistics' basis (the
+    // step, the standard's valid-velocity range); when not, the values
+    // above are failure values, no statistics, and no output shows them.
+    SectionVerdict verdict;
 
     void storeIn(CSamList& section) const;
 };

@@ -134,9 +134,16 @@ float CSamList::GetArrivalTime(const CSamNode* node) const {
 }
 
 float CSamList::GetVelocity(const CSamNode* node) const {
+    if (!HasPickedArrival(node)) return 0.0f;
     const float time = GetArrivalTime(node);
     if (time == 0.0f) return 0.0f;
     return node->m_fDistance / time * 1000.0f;
+}
+
+int CSamList::CountUnpickedPoints() const {
+    return static_cast<int>(std::ranges::count_if(m_nodes, [](const auto& node) {
+        return node->HasWave() && !HasPickedArrival(node.get());
+    }));
 }
 
 namespace {
@@ -197,6 +204,6 @@ float CSamList::GetMainFrequency(CSamNode* node) const {
 }
 
 int CSamList::GetPointClass(const CSamNode* node, float speedCritical, float ampCritical) const {
-    if (!node || !node->HasWave()) return 0;
+    if (!HasVelocity(node) || !(speedCritical > 0.0f)) return 0;
     return ClassifyPoint(speedCritical, ampCritical, GetVelocity(node), GetAmplitudeDb(node));
 }

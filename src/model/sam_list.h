@@ -116,7 +116,20 @@ public:
 
     // --- per-point values (a null point gives 0 where a fallback is noted) ---
     float GetArrivalTime(const CSamNode* node) const;  // us; 0 without wave
-    float GetVelocity(const CSamNode* node) const;     // km/s; 0 for time 0
+    // km/s; 0 (no velocity) for a point without wave, with its first arrival
+    // not picked (index 0: the distance over the delay alone is no
+    // measurement) or with time 0.
+    float GetVelocity(const CSamNode* node) const;
+    // Whether the point has a velocity: a wave, a picked arrival and a
+    // distance. Only such points enter a section's statistics and get a class.
+    bool HasVelocity(const CSamNode* node) const { return GetVelocity(node) > 0.0f; }
+    // Whether the point has a wave with its first arrival picked (index
+    // above 0): an arrival time was measured.
+    static bool HasPickedArrival(const CSamNode* node) {
+        return node && node->HasWave() && node->m_nArrival > 0;
+    }
+    // Points with a wave whose first arrival is not picked.
+    int CountUnpickedPoints() const;
     // Sample i in mV; 2.5e-5 mV (before the divisor) for no wave, a zero gain
     // or i outside 0..m_nSamples-1.
     float GetSampleMillivolts(const CSamNode* node, int i) const;
@@ -128,8 +141,9 @@ public:
     // Main frequency in kHz of the working wave; 0 without wave. Stores the
     // peak line found when the point's spectrum index is -1.
     float GetMainFrequency(CSamNode* node) const;
-    // 0 for a point without wave, else ClassifyPoint of its velocity and
-    // amplitude.
+    // 0 (no class) for a point without velocity or without a velocity
+    // critical value (0 or below: the standards' failure values), else
+    // ClassifyPoint of its velocity and amplitude.
     int GetPointClass(const CSamNode* node, float speedCritical, float ampCritical) const;
 
     // --- curves: the array and its length; null and 0 when not built ---
@@ -154,7 +168,8 @@ public:
     // amplitude, frequency, depth and PSD.
     void BuildPointCurves();
     // Recomputes amplitude, frequency, time and velocity of one point and the
-    // PSD on both its sides (plain formula, no zero rules). The curves must
+    // PSD on both its sides (plain formula, no range rule; 0 beside a point
+    // without a picked arrival time). The curves must
     // exist; an index outside the list does nothing.
     void UpdatePointCurves(int index);
     // m_fMeanGain = mean of the non-zero gains of points with a wave (kept
@@ -190,6 +205,9 @@ public:
     std::vector<float> m_pPsdCurve;    // us^2/m, between point i and i+1
     std::vector<float> m_pClassCurve;  // 0..4
     std::vector<float> m_pDelayCurve;  // us
+
+private:
+    float PsdEntry(int j, bool zeroRules) const;
 };
 
 // Destroys a section held by pointer.

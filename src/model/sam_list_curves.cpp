@@ -132,19 +132,22 @@ float plainPsd(float timeAbove, float timeBelow, float depthAbove, float depthBe
 
 }  // namespace
 
+// Entry j of the PSD curve: 0 where either point has no picked arrival time
+// (no wave, or index 0), and with `zeroRules` also at the analysed range's
+// end.
+float CSamList::PsdEntry(int j, bool zeroRules) const {
+    const CSamNode* above = m_nodes[j].get();
+    const CSamNode* below = m_nodes[j + 1].get();
+    if ((zeroRules && j == m_nLastPoint) || !HasPickedArrival(above) || !HasPickedArrival(below))
+        return 0.0f;
+    return plainPsd(GetArrivalTime(above), GetArrivalTime(below), above->m_fSourDepth,
+                    below->m_fSourDepth);
+}
+
 void CSamList::BuildPsdCurve() {
     const int entries = GetCount() - 1;
     ensureCurve(m_pPsdCurve, entries);
-    for (int j = 0; j < entries; ++j) {
-        const CSamNode* above = m_nodes[j].get();
-        const CSamNode* below = m_nodes[j + 1].get();
-        if (j == m_nLastPoint || !above->HasWave() || !below->HasWave()) {
-            m_pPsdCurve[j] = 0.0f;
-            continue;
-        }
-        m_pPsdCurve[j] = plainPsd(GetArrivalTime(above), GetArrivalTime(below), above->m_fSourDepth,
-                                  below->m_fSourDepth);
-    }
+    for (int j = 0; j < entries; ++j) m_pPsdCurve[j] = PsdEntry(j, true);
 }
 
 void CSamList::UpdatePointCurves(int index) {
@@ -159,16 +162,8 @@ void CSamList::UpdatePointCurves(int index) {
     m_pFreqCurve[index] = GetMainFrequency(node);
     m_pTimeCurve[index] = GetArrivalTime(node);
     m_pSpeedCurve[index] = GetVelocity(node);
-    if (index > 0) {
-        const CSamNode* above = m_nodes[index - 1].get();
-        m_pPsdCurve[index - 1] = plainPsd(GetArrivalTime(above), m_pTimeCurve[index],
-                                          above->m_fSourDepth, node->m_fSourDepth);
-    }
-    if (index + 1 < count) {
-        const CSamNode* below = m_nodes[index + 1].get();
-        m_pPsdCurve[index] = plainPsd(m_pTimeCurve[index], GetArrivalTime(below),
-                                      node->m_fSourDepth, below->m_fSourDepth);
-    }
+    if (index > 0) m_pPsdCurve[index - 1] = PsdEntry(index - 1, false);
+    if (index + 1 < count) m_pPsdCurve[index] = PsdEntry(index, false);
 }
 
 void CSamList::UpdateMeanGain() {

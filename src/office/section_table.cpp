@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/algorithm.h"
+#include "analysis/judgeable_section.h"
 #include "model/sam_list.h"
 #include "office/section_pair_name.h"
 #include "platform/numbers.h"
@@ -151,6 +152,10 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
     rows[2][3] = ShownNumber::Fixed(CAlgorithm::MeanValue(psd.data, psd.count), 2);
 
     selectedStatistics(rows, 4, curveFrom(section.m_pFreqCurve, first, n), section, 3, 2);
+    // A section the standard cannot judge has no velocity or amplitude
+    // statistics to show (its failure values would read as results).
+    if (!VerdictOf(section, {0, algorithm.Limits()}).judged())
+        for (auto& row : rows) row[0] = row[1] = ShownNumber::Empty();
 
     table.points.reserve(static_cast<size_t>(n));
     if (withWaves) {

@@ -165,6 +165,7 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         }
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
                        c.lowerAxis);
+        DrawVerdictNote(surface.Painter(), doc, section, surface.Device(c.curve));
         result.legendRow = LegendRowUnder(surface, c.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(c);
@@ -238,6 +239,7 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
         FrameWith(surface, pens.grid, col.curve);
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, col.curve, col.upperAxis,
                        col.lowerAxis);
+        DrawVerdictNote(surface.Painter(), doc, *section, surface.Device(col.curve));
         result.legendRow = LegendRowUnder(surface, col.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(col);

@@ -188,7 +188,8 @@ private:
                           kFigureText);
                 };
                 put(0.5, row.depth);
-                if (SlotShows(settings, 0))
+                // A point without a pick has no velocity to print.
+                if (SlotShows(settings, 0) && m_section.HasVelocity(m_section.NodeAt(row.index)))
                     put(2.5, Format("%.3f", CurveAt(m_section.m_pSpeedCurve, row.index)));
                 if (SlotShows(settings, 1))
                     put(4.5, Format("%.1f", CurveAt(m_section.m_pAmpCurve, row.index)));

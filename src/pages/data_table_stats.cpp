@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "pages/data_table_page.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 
 namespace pages {
@@ -38,6 +40,12 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
         return out;
     }
     const int n = static_cast<int>(speed.size());
+    // A section the pages do not judge: no velocity or amplitude value, the
+    // velocity column says so; the travel times and PSD are measured values.
+    const bool judged = ShownVerdict(doc, *section).judged();
+    std::vector<QString> notJudged(static_cast<size_t>(rows));
+    notJudged.front() = toQt(msg::kNotJudgedCell);
+    const std::vector<QString> empty(static_cast<size_t>(rows));
     float mean = 0, sd = 0, cv = 0;
     // The amplitude statistics read the kept flags of this velocity run.
     algorithm->CalcSpeedCriticalEx(speed.data(), n, sections.data(), index, mean, sd, cv, step);
@@ -54,11 +62,20 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
             percent ? Text("%.2f%%", c * 100.0) : Text("%.3f", c)};
     };
     if (!highway) {
-        out.columns.push_back({Text("%.3f", vMax), Text("%.3f", vMin), Text("%.3f", mean),
-                               Text("%.3f", sd), Text("%.2f%%", cv * 100.0)});
-        out.columns.push_back(stats(amp, "%.1f", true));
+        if (judged) {
+            out.columns.push_back({Text("%.3f", vMax), Text("%.3f", vMin), Text("%.3f", mean),
+                                   Text("%.3f", sd), Text("%.2f%%", cv * 100.0)});
+            out.columns.push_back(stats(amp, "%.1f", true));
+        } else {
+            out.columns.push_back(notJudged);
+            out.columns.push_back(empty);
+        }
         out.columns.push_back(stats(time, "%.1f", true));
         out.columns.push_back(stats(psd, "%.1f", true));
+        return out;
+    }
+    if (!judged) {
+        out.columns = {notJudged, empty};
         return out;
     }
     const float vc = doc.GetSpeedCritical(speed.data(), n, sections.data(), index, step);

@@ -36,7 +36,8 @@ std::vector<std::array<std::string, 5>> Rows(const PageContext& context, const C
         const DataRow row = DataTableRow(section, n, decimation);
         std::array<std::string, 5>& cells = rows.emplace_back();
         cells[0] = toUtf8(row.depth);
-        if (velocity) cells[1] = Text("%.3f", CurveAt(section.m_pSpeedCurve, row.index));
+        if (velocity && section.HasVelocity(section.NodeAt(row.index)))
+            cells[1] = Text("%.3f", CurveAt(section.m_pSpeedCurve, row.index));
         if (amplitude) cells[2] = Text("%.1f", CurveAt(section.m_pAmpCurve, row.index));
         cells[3] = Text("%.1f", CurveAt(section.m_pTimeCurve, row.index));
         if (frequency)

@@ -9,6 +9,7 @@
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
+#include "platform/messages.h"
 
 namespace pages {
 
@@ -73,8 +74,8 @@ void DrawHighwayStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, co
     for (const int x : {xa, xm, xb}) surface.Line(x, Bb + h, x, Bb + 3 * h);
     if (doc.m_pAlgorithm && IsSectionDrawable(&section)) {
         const SectionStatistics values = ComputeSectionStatistics(doc, sections, j, section, true);
-        const std::array<std::string, 6> speed = HighwayValueTexts(values.speed, true);
-        const std::array<std::string, 6> amp = HighwayValueTexts(values.amp, false);
+        const std::array<std::string, 6> speed = HighwayValueTexts(values, true);
+        const std::array<std::string, 6> amp = HighwayValueTexts(values, false);
         for (size_t r = 0; r < 6; ++r) {
             const int y0 = Bb + 3 * h + static_cast<int>(r) * h;
             surface.CellText({xa, y0, xm, y0 + h}, QString::fromStdString(speed[r]), true);
@@ -85,7 +86,13 @@ void DrawHighwayStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, co
     painter.restore();
 }
 
-std::array<std::string, 6> HighwayValueTexts(const StatisticsRow& row, bool velocity) {
+std::array<std::string, 6> HighwayValueTexts(const SectionStatistics& values, bool velocity) {
+    if (!values.verdict.judged()) {
+        std::array<std::string, 6> texts{};
+        if (velocity) texts[0] = msg::kNotJudgedCell;
+        return texts;
+    }
+    const StatisticsRow& row = velocity ? values.speed : values.amp;
     const char* extreme = velocity ? "%.3f" : "%.2f";
     const char* other = velocity ? "%.4f" : "%.3f";
     return {Format(extreme, row.maximum), Format(extreme, row.minimum),

@@ -13,8 +13,9 @@ namespace pages {
 
 // The six rows of the block: maximum, minimum, mean, standard deviation,
 // coefficient of variation, critical value; velocity "%.3f" / "%.4f",
-// amplitude "%.2f" / "%.3f".
-std::array<std::string, 6> HighwayValueTexts(const StatisticsRow& row, bool velocity);
+// amplitude "%.2f" / "%.3f". An unjudged section's velocity says so in its
+// first row, the rest stay empty.
+std::array<std::string, 6> HighwayValueTexts(const SectionStatistics& values, bool velocity);
 
 // The name cell of a section column: the tube letters (or the view's
 // section name; a CT pile's alias) and the tube spacing, "1-2：850mm".

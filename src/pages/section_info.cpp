@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/curve_geometry.h"
 #include "drawing/qt_text.h"
@@ -160,6 +161,28 @@ float PsdMaximum(const CSamList& section, int step) {
     return CAlgorithm::MaxSelected(values.data(), n, &section, step);
 }
 
+namespace {
+
+// Whether two neighbouring analysed points both have a picked arrival: a
+// PSD value to speak of.
+bool HasPsdPair(const CSamList& section) {
+    const int last = std::min(section.m_nLastPoint, section.GetCount() - 1);
+    for (int j = std::max(section.m_nFirstPoint, 0); j < last; ++j)
+        if (CSamList::HasPickedArrival(section.NodeAt(j)) &&
+            CSamList::HasPickedArrival(section.NodeAt(j + 1)))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string PsdMaximumText(const CVeltorDoc& doc, const CSamList& section, const char* colon) {
+    const std::string caption = std::string("PSDMax") + colon;
+    if (!ShownVerdict(doc, section).judged() || !HasPsdPair(section)) return caption;
+    return caption + Fmt("%3.0f", PsdMaximum(section, doc.m_printSetup.decimation)).toStdString() +
+           "us^2/m";
+}
+
 SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& section, int index,
                                          const std::string& sectionName) {
     const PrintSettings& setup = doc.m_printSetup;
@@ -175,8 +198,7 @@ SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& 
     else
         t.title = QStringLiteral("剖面：") + toQt(name);
     t.span = QStringLiteral("跨距：") + Fmt("%.0f", section.m_fSpacing * 1000.0) + "mm";
-    t.psd =
-        QStringLiteral("PSDMax：") + Fmt("%3.0f", PsdMaximum(section, setup.decimation)) + "us^2/m";
+    t.psd = QString::fromStdString(PsdMaximumText(doc, section, "："));
     // The system delay is the zero calibration t0 ("校零"), not the
     // acquisition's common delay ("延时") that places the sampling window.
     t.delay = QStringLiteral("系统延迟时间：") + Fmt("%.1f", section.m_fZeroTime) + "us";

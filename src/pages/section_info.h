@@ -26,6 +26,10 @@ struct SectionInfoTexts {
 // The maximum PSD over the analysed points, every (step + 1)-th one (0
 // without a PSD curve).
 float PsdMaximum(const CSamList& section, int step);
+// "PSDMax：…us^2/m" with `colon` after the caption; the caption alone for a
+// section the outputs do not judge (ShownVerdict) or without two
+// neighbouring analysed points with picked arrivals: no PSD to speak of.
+std::string PsdMaximumText(const CVeltorDoc& doc, const CSamList& section, const char* colon);
 
 // `sectionName` is the view's section caption (empty: the tube letters);
 // a CT pile shows the section's alias instead.

@@ -2,14 +2,17 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
+#include "platform/messages.h"
 
 namespace pages {
 
@@ -88,6 +91,7 @@ SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& 
         std::vector<float> copy = amp;
         s.amp.critical = doc.m_pAlgorithm->CalcAmpCritical(copy.data(), count, &section, step);
     }
+    s.verdict = ShownVerdict(doc, section);
     return s;
 }
 
@@ -182,8 +186,12 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
                                              : QFormat(format, v.deviation));
     };
     const SectionStatistics values = ComputeSectionStatistics(doc, sections, index, *section, true);
-    writeRow(t + H / rows, values.speed, "%2.3f", "%.3f");
-    writeRow(t + (2 * H) / rows, values.amp, "%3.1f", "%.2f");
+    if (values.verdict.judged()) {
+        writeRow(t + H / rows, values.speed, "%2.3f", "%.3f");
+        writeRow(t + (2 * H) / rows, values.amp, "%3.1f", "%.2f");
+    } else {
+        gdi::TextOut(painter, columnX(0), t + H / rows, QString::fromUtf8(msg::kNotJudgedCell));
+    }
 
     if (setup.defectColumn == 1) {
         QFont font = fonts.defectRow.value_or(painter.font());
@@ -269,8 +277,12 @@ StatisticsTexts FillStatisticsTexts(CVeltorDoc& doc, const SectionArray& section
             minimum && !setup.showDeviation ? Format(format, v.deviation)
                                             : Format("%.1f%%", v.cv * 100.0)};
     };
-    texts[1] = row(values.speed, "%2.3f", "%.3f");
-    texts[2] = row(values.amp, "%3.1f", "%.2f");
+    if (values.verdict.judged()) {
+        texts[1] = row(values.speed, "%2.3f", "%.3f");
+        texts[2] = row(values.amp, "%3.1f", "%.2f");
+    } else {
+        texts[1][0] = msg::kNotJudgedCell;
+    }
     if (setup.defectColumn == 1) {
         for (size_t j = 0; j < 3; ++j) {
             const float start = section->m_fDefect[j];
@@ -281,6 +293,40 @@ StatisticsTexts FillStatisticsTexts(CVeltorDoc& doc, const SectionArray& section
         }
     }
     return texts;
+}
+
+std::string VerdictNote(const CVeltorDoc& doc, const CSamList& section) {
+    return VerdictLines(section, ShownVerdict(doc, section), ShownBasis(doc));
+}
+
+void DrawVerdictNote(QPainter& painter, const CVeltorDoc& doc, const CSamList& section,
+                     const gdi::Rect& box) {
+    const QString note = QString::fromStdString(VerdictNote(doc, section));
+    const QRect frame =
+        QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
+    if (note.isEmpty() || frame.width() <= 4 || frame.height() <= 4) return;
+    painter.save();
+    const QRect area = frame.adjusted(2, 2, -2, -2);
+    constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    // The painter's font, a tenth smaller at a time (at most 20 times) until
+    // the note takes at most half the area.
+    QFont font = painter.font();
+    const auto neededFor = [&](const QFont& f) {
+        return QFontMetrics(f, painter.device()).boundingRect(area, kFlags, note);
+    };
+    QRect needed = neededFor(font);
+    for (int k = 0; k < 20 && needed.height() > area.height() / 2; ++k) {
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, font.pixelSize() * 9 / 10));
+        else
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * 0.9));
+        needed = neededFor(font);
+    }
+    painter.setFont(font);
+    painter.fillRect(needed.intersected(area), Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(area, kFlags, note);
+    painter.restore();
 }
 
 }  // namespace pages

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/judgeable_section.h"
 #include "drawing/draw_ana_curve.h"
 
 class CVeltorDoc;
@@ -58,10 +59,14 @@ struct StatisticsRow {
 };
 struct SectionStatistics {
     StatisticsRow speed, amp;
+    // Unjudged: the rows hold the standards' failure values; the table shows
+    // no value and says so.
+    SectionVerdict verdict;
 };
 // Velocity from the standard's evaluation and the document's critical
 // value; amplitude (its curve rebuilt first when asked) with the manual
-// critical value of the header's entry when that is set.
+// critical value of the header's entry when that is set; the verdict of
+// the window and the pages (ShownVerdict).
 SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& sections, int index,
                                            CSamList& section, bool rebuildAmplitude);
 
@@ -69,8 +74,21 @@ SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& 
 // open end while an edit is pending, nothing for an open end otherwise.
 std::string DefectIntervalText(float start, float end, bool editPending);
 
-// Rows: captions, velocity, amplitude, defect starts, defect ends.
+// Rows: captions, velocity, amplitude, defect starts, defect ends. An
+// unjudged section's velocity row says so in its first cell, the amplitude
+// row stays empty.
 using StatisticsTexts = std::array<std::array<std::string, 4>, 5>;
 StatisticsTexts FillStatisticsTexts(CVeltorDoc& doc, const SectionArray& sections, int index);
+
+// The lines an output shows beside a section's statistics: why it is not
+// judged (when it is not) and how many points have no picked arrival (when
+// any); empty for neither.
+std::string VerdictNote(const CVeltorDoc& doc, const CSamList& section);
+
+// Draws VerdictNote of the section, wrapped and shrunk to fit, on white
+// at the top of `box` (device coordinates, y downward): the section's curve
+// area on a page.
+void DrawVerdictNote(QPainter& painter, const CVeltorDoc& doc, const CSamList& section,
+                     const gdi::Rect& box);
 
 }  // namespace pages

@@ -152,6 +152,14 @@ inline constexpr std::string_view kSectionTooFewInSpeedRange =
 inline constexpr std::string_view kSectionTooFewAtStep =
     "剖面%s按“打印内容设置”的报告移距每%d个测点取一个，参与统计的测点不足两个，"
     "无法计算声速临界值，无法判定桩身完整性类别。";
+// A section shown or reported with points whose first arrival is not
+// picked (index 0): they have no velocity, enter no statistics and get no
+// class. The section, the number of such points.
+inline constexpr std::string_view kSectionUnpickedPoints =
+    "剖面%s有%d个测点的首波声时未判读，没有声速，不参与统计，不评定类别。";
+// A statistics table's cell of a section the standards cannot judge (the
+// reason is told beside it): no value, no class.
+inline constexpr std::string_view kNotJudgedCell = "无法判定";
 // Any reader: the file ends before what it lists (its parts, sections or
 // rows): it was cut short, and only its beginning was read.
 inline constexpr std::string_view kFileEndsEarly =

@@ -10,6 +10,7 @@
 #include "drawing/qt_text.h"
 #include "drawing/window_text_font.h"
 #include "model/section_names.h"
+#include "pages/statistics_table.h"
 #include "print/oblique_areas.h"
 #include "print/print_view.h"
 
@@ -173,6 +174,12 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         m_nCursor = 0;
         m_nPointStep = doc.m_printSetup.decimation;
         DrawSectionCurves(i, painter, m_nLayout, sections, doc.m_nShowCurves);
+        // Why a section is not judged, and its points without a pick, over
+        // its curves as on the printed pages.
+        painter.save();
+        painter.setFont(m_font);
+        pages::DrawVerdictNote(painter, doc, section, m_rcClient);
+        painter.restore();
 
         if (m_bObliquePair)
             DrawObliqueColumn(painter, client, k, i, sections);

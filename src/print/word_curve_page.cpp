@@ -100,8 +100,8 @@ void CPrintView::WordCurvePage(QPainter& painter, int page) {
             if (doc.m_pAlgorithm) {
                 const pages::SectionStatistics values =
                     pages::ComputeSectionStatistics(doc, sections, j, section, true);
-                column.velocity = pages::HighwayValueTexts(values.speed, true);
-                column.amplitude = pages::HighwayValueTexts(values.amp, false);
+                column.velocity = pages::HighwayValueTexts(values, true);
+                column.amplitude = pages::HighwayValueTexts(values, false);
             }
             block.columns.push_back(std::move(column));
         }
@@ -172,9 +172,7 @@ std::vector<std::string> CPrintView::WordSectionInfo(const CSamList& section, in
                        (alias ? AliasName(index, false).toStdString() : m_strSectionCaption));
     }
     info.push_back("跨距:" + Format("%.0f", section.m_fSpacing * 1000.0) + "mm");
-    if (setup.psdMaximum)
-        info.push_back("PSDMax:" + Format("%3.0f", pages::PsdMaximum(section, setup.decimation)) +
-                       "us^2/m");
+    if (setup.psdMaximum) info.push_back(pages::PsdMaximumText(doc, section, ":"));
     if (setup.systemDelay && !ct)
         info.push_back("系统延迟时间:" + Format("%.1f", section.m_fZeroTime) + "us");  // t0
     return info;

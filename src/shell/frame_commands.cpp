@@ -114,19 +114,28 @@ bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts) {
     const CriticalValues critical =
         n > 0 ? ShownCriticalValues(doc, mutableSections.data(), doc.m_nCurSection)
               : CriticalValues{};
-    texts.speedMean = platform::formatC("%2.3fkm/s", mean);
-    texts.speedCritical = platform::formatC("%2.3fkm/s", critical.speed);
-    texts.speedStdDev = platform::formatC("%2.3fkm/s", stdDev);
-    texts.ampMean = platform::formatC("%3.1fdb", ampMean);
-    texts.ampCritical = platform::formatC("%3.1fdb", critical.amp);
-    texts.ampStdDev = platform::formatC("%3.1fdb", ampStdDev);
+    const SectionVerdict verdict = ShownVerdict(doc, *section);
+    texts.verdict = VerdictLines(*section, verdict, ShownBasis(doc));
+    if (verdict.judged()) {
+        texts.speedMean = platform::formatC("%2.3fkm/s", mean);
+        texts.speedCritical = platform::formatC("%2.3fkm/s", critical.speed);
+        texts.speedStdDev = platform::formatC("%2.3fkm/s", stdDev);
+        texts.ampMean = platform::formatC("%3.1fdb", ampMean);
+        texts.ampCritical = platform::formatC("%3.1fdb", critical.amp);
+        texts.ampStdDev = platform::formatC("%3.1fdb", ampStdDev);
+    } else {
+        texts.speedMean = texts.speedStdDev = texts.ampMean = texts.ampStdDev = "";
+        texts.speedCritical = texts.ampCritical = msg::kNotJudgedCell;
+    }
 
     if (doc.m_nCurPoint < 0 || doc.m_nCurPoint >= count) doc.m_nCurPoint = 0;
     const CSamNode* node = section->NodeAt(doc.m_nCurPoint);
     texts.depth = platform::formatC("%.2fm", node->m_fSourDepth);
     texts.time = platform::formatC("%.1fus", section->GetArrivalTime(node));
     texts.amplitude = platform::formatC("%.1fdB", amp ? amp[doc.m_nCurPoint] : 0.0f);
-    texts.velocity = platform::formatC("%.3fkm/s", section->GetVelocity(node));
+    texts.velocity = section->HasVelocity(node)
+                         ? platform::formatC("%.3fkm/s", section->GetVelocity(node))
+                         : std::string();
     texts.distance = platform::formatC("%.0fmm", node->m_fDistance * 1000.0f);
     return true;
 }

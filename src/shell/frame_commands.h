@@ -27,9 +27,13 @@ struct SectionStatisticsTexts {
     std::string amplitude;                              // 1057 "A:"   "%.1fdB"
     std::string velocity;                               // 1058 "V:"   "%.3fkm/s"
     std::string distance;                               // 1059 "跨距" "%.0fmm"
+    // Why the section is not judged (its statistics then empty, the velocity
+    // critical value "无法判定") and how many points have no picked arrival.
+    std::string verdict;
 };
 
-// Rebuilds the current section's curves and computes the texts; false (and
+// Rebuilds the current section's curves and computes the texts (a point
+// without velocity shows none); false (and
 // nothing computed) without a file or when the section holds no data. A
 // current point outside the section is reset to 0 first.
 bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts);

@@ -41,7 +41,7 @@ CChartView* InstallPointTable(CMainFrame& frame) {
         ShowSectionStatistics(
             *form, {texts.speedMean, texts.speedCritical, texts.speedStdDev, texts.ampMean,
                     texts.ampCritical, texts.ampStdDev, texts.depth, texts.time, texts.amplitude,
-                    texts.velocity, texts.distance});
+                    texts.velocity, texts.distance, texts.verdict});
         const std::pair<PanelField, const std::string*> cursorFields[] = {
             {PanelField::CurveDepth, &texts.cursorDepth},
             {PanelField::CurveTime, &texts.cursorTime},

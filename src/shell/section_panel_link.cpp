@@ -19,6 +19,7 @@ void ShowSectionStatistics(CSectionForm& form, const SectionStatisticsTexts& tex
         {PanelField::Distance, &texts.distance},
     };
     for (const auto& [field, text] : fields) form.SetField(field, toQt(*text));
+    form.SetVerdictNote(toQt(texts.verdict));
 }
 
 void LinkSectionPanel(WaveTrainSet& set, CSectionForm& form) {

@@ -68,7 +68,9 @@ CurveMarker ComputeMarker(const CSamList& section, int row, int width, int heigh
     const int i = marker.point;
     const CSamNode* node = section.NodeAt(i);
     if (node && node->HasWave()) {
-        marker.velocity = Text("%.3fkm/s", CurveValue(section.m_pSpeedCurve, i));
+        // A point without a pick has no velocity to show.
+        if (section.HasVelocity(node))
+            marker.velocity = Text("%.3fkm/s", CurveValue(section.m_pSpeedCurve, i));
         marker.amplitude = Text("%.1fdb", CurveValue(section.m_pAmpCurve, i));
         if (i < section.GetCount() - 1)
             marker.psd = Text("%.2f", CurveValue(section.m_pPsdCurve, i));
@@ -100,7 +102,9 @@ bool PointReadouts(const CSamList& section, int y, int clientHeight, float spaci
     out.depth = platform::formatC("%.2fm", std::max(0.0f, node->m_fSourDepth - shallowest));
     out.time = platform::formatC("%.1fus", section.GetArrivalTime(node));
     out.amplitude = platform::formatC("%.1fdB", CurveValue(section.m_pAmpCurve, i));
-    out.velocity = platform::formatC("%.3fkm/s", section.GetVelocity(node));
+    out.velocity = section.HasVelocity(node)
+                       ? platform::formatC("%.3fkm/s", section.GetVelocity(node))
+                       : std::string();
     out.psd = platform::formatC("%.2f", fromTop > 0 ? CurveValue(section.m_pPsdCurve, i) : 0.0f);
     out.frequency = platform::formatC("%.1fkHz", CurveValue(section.m_pFreqCurve, i));
     out.distance = platform::formatC("%.0fmm", node->m_fDistance * 1000.0f);

@@ -58,6 +58,8 @@ std::string CellText(const CSamList& section, int point, int column, int topPoin
         case kTime:
             return platform::formatC("%.1f   ", curveValue(section.m_pTimeCurve, point));
         case kVelocity:
+            // A point without a pick has no velocity, and no class below.
+            if (!section.HasVelocity(node)) return {};
             return platform::formatC("%.3f   ", curveValue(section.m_pSpeedCurve, point));
         case kAmplitude:
             return platform::formatC("%.1f   ", curveValue(section.m_pAmpCurve, point));
@@ -68,6 +70,7 @@ std::string CellText(const CSamList& section, int point, int column, int topPoin
             if (point == section.GetCount() - 1) return platform::formatC("%d   ", 0);
             return platform::formatC("%.2f   ", curveValue(section.m_pPsdCurve, point));
         case kClass:
+            if (!section.HasVelocity(node)) return {};
             return platform::formatC("%.0f   ", curveValue(section.m_pClassCurve, point));
         default:
             return {};

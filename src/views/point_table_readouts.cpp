@@ -6,6 +6,7 @@
 #include "analysis/algorithm.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -76,6 +77,13 @@ bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TableP
         ampCritical = critical.amp;
     }
     statistics = {meanSpeed, speedCritical, meanAmp, ampCritical};
+    const SectionVerdict verdict = ShownVerdict(doc, *section);
+    texts.verdict = VerdictLines(*section, verdict, ShownBasis(doc));
+    if (!verdict.judged()) {
+        texts.speedMean = texts.speedStdDev = texts.ampMean = texts.ampStdDev = "";
+        texts.speedCritical = texts.ampCritical = msg::kNotJudgedCell;
+        return true;
+    }
     texts.speedMean = platform::formatC("%2.3fkm/s", meanSpeed);
     texts.speedCritical = platform::formatC("%2.3fkm/s", speedCritical);
     texts.speedStdDev = platform::formatC("%2.3fkm/s", stdDev);
@@ -97,7 +105,9 @@ void ComputeTableReadouts(const CVeltorDoc& doc, int row, TablePanelTexts& texts
     texts.time = platform::formatC("%.1fus", section->GetArrivalTime(current));
     texts.amplitude =
         platform::formatC("%.1fdB", curveValue(section->m_pAmpCurve, doc.m_nCurPoint));
-    texts.velocity = platform::formatC("%.3fkm/s", section->GetVelocity(current));
+    texts.velocity = section->HasVelocity(current)
+                         ? platform::formatC("%.3fkm/s", section->GetVelocity(current))
+                         : std::string();
     texts.distance = platform::formatC("%.0fmm", current ? current->m_fDistance * 1000.0f : 0.0f);
 
     const int point = last - row;

@@ -29,6 +29,9 @@ struct TablePanelTexts {
     // 1248 声速, 1249 PSD, 1250 主频.
     std::string cursorDepth, cursorTime, cursorAmplitude, cursorVelocity, cursorPsd,
         cursorFrequency;
+    // Why the section is not judged (its statistics texts then empty, the
+    // critical values "无法判定") and its points without a picked arrival.
+    std::string verdict;
 };
 
 // The statistics of the current section's analysed range with every

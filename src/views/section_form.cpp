@@ -63,7 +63,8 @@ CSectionForm::CSectionForm(CVeltorDoc& doc, QWidget* parent)
       m_pileNo(new QLineEdit),
       m_testDepth(new QLineEdit),
       m_depthCorr(new QLineEdit),
-      m_lift(new QPushButton(QStringLiteral("提升误差修正"))) {
+      m_lift(new QPushButton(QStringLiteral("提升误差修正"))),
+      m_verdict(new QLabel) {
     setObjectName(QStringLiteral("sectionForm"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
@@ -145,6 +146,10 @@ void CSectionForm::BuildLayout() {
     group("声速", {{{"平均值:", field(PanelField::SpeedMean)}},
                    {{"临界值:", field(PanelField::SpeedCritical)}},
                    {{"标准差:", field(PanelField::SpeedStdDev)}}});
+    m_verdict->setWordWrap(true);
+    m_verdict->setObjectName(QStringLiteral("verdictNote"));
+    m_verdict->hide();
+    column->addWidget(m_verdict);
     // The untitled group: three short pairs on one row.
     auto* spacing = new QGroupBox;
     auto* line = new QGridLayout(spacing);
@@ -169,6 +174,13 @@ void CSectionForm::SetField(PanelField field, const QString& text) {
 }
 
 QString CSectionForm::Field(PanelField field) const { return FieldEdit(field)->text(); }
+
+void CSectionForm::SetVerdictNote(const QString& text) {
+    m_verdict->setText(text);
+    m_verdict->setVisible(!text.isEmpty());
+}
+
+QString CSectionForm::VerdictNote() const { return m_verdict->text(); }
 
 void CSectionForm::EnableDepthEdits(bool enable) {
     for (QWidget* widget : {static_cast<QWidget*>(m_testDepth), static_cast<QWidget*>(m_depthCorr),
@@ -211,6 +223,7 @@ void CSectionForm::Refresh() {
     m_section->setEditText(QString());
     for (QLineEdit* edit : {m_spacing, m_pileNo, m_testDepth, m_depthCorr}) edit->clear();
     for (QLineEdit* edit : m_fields) edit->clear();
+    SetVerdictNote(QString());
 }
 
 bool CSectionForm::eventFilter(QObject* watched, QEvent* event) {

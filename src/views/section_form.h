@@ -17,6 +17,7 @@
 class CSectionMap;
 class CVeltorDoc;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -60,6 +61,10 @@ public:
     void Refresh();
     void SetField(PanelField field, const QString& text);
     QString Field(PanelField field) const;
+    // Under the statistics: why the section is not judged and its points
+    // without a picked arrival; hidden when empty.
+    void SetVerdictNote(const QString& text);
+    QString VerdictNote() const;
     // The test depth, depth correction and lifting-error button (wave-train
     // mode on, data-table mode off).
     void EnableDepthEdits(bool enable);
@@ -98,6 +103,7 @@ private:
     QLineEdit* m_testDepth;
     QLineEdit* m_depthCorr;
     QPushButton* m_lift;
+    QLabel* m_verdict;
     std::array<QLineEdit*, static_cast<std::size_t>(PanelField::Count)> m_fields{};
     int m_nSpacingMm = 0;  // the spacing shown again after a refused entry
 };

@@ -1,9 +1,9 @@
 // Whether a section can be judged: its statistics need two velocities among
-// the points the standards take (the analysed range's points with a wave,
-// every (step + 1)-th of them, the shallowest left out when taken, those
-// inside the valid-velocity range), and a point without a pick or a
-// distance gives none. Where every point has a velocity, the rule says
-// exactly what each of the ten standards answers on the same basis.
+// the points the standards take (the analysed range's points with a
+// velocity, every (step + 1)-th of them, the shallowest left out when taken,
+// those inside the valid-velocity range), and a point without a pick or a
+// distance gives none. The rule says exactly what each of the ten standards
+// answers on the same basis.
 #include "analysis/judgeable_section.h"
 
 #include <gtest/gtest.h>
@@ -69,23 +69,20 @@ TEST(JudgeableSection, TwoVelocitiesTakenByTheStatisticsAreNeeded) {
         int points;
         std::function<void(CSamList&)> change;
         Judgeability expected;
-        // False where the standards take values the rule refuses: distance
-        // over delay from an unpicked point, 0 from one without a distance.
-        bool standardsAgree = true;
     } cases[] = {
         {"one point left", 1, {}, Judgeability::TooFewValues},
         {"two points, the shallowest not taken", 2, {}, Judgeability::TooFewValues},
         {"three points", 3, {}, Judgeability::Judgeable},
         {"six points", 6, {}, Judgeability::Judgeable},
-        {"every arrival at the window's start", 6, keepPicks({}), Judgeability::NoVelocity, false},
+        {"every arrival at the window's start", 6, keepPicks({}), Judgeability::NoVelocity},
         {"no distance", 6,
          [](CSamList& s) {
              for (const auto& node : s.m_nodes) node->m_fDistance = 0.0f;
          },
-         Judgeability::NoVelocity, false},
-        {"only the shallowest picked", 6, keepPicks({5}), Judgeability::TooFewValues, false},
-        {"one deep point picked", 6, keepPicks({0}), Judgeability::TooFewValues, false},
-        {"two deep points picked", 6, keepPicks({0, 1}), Judgeability::Judgeable, false},
+         Judgeability::NoVelocity},
+        {"only the shallowest picked", 6, keepPicks({5}), Judgeability::TooFewValues},
+        {"one deep point picked", 6, keepPicks({0}), Judgeability::TooFewValues},
+        {"two deep points picked", 6, keepPicks({0, 1}), Judgeability::Judgeable},
         {"analysed range of the two shallowest", 6, [](CSamList& s) { s.m_nFirstPoint = 4; },
          Judgeability::TooFewValues},
         {"analysed range of two deep points", 6, [](CSamList& s) { s.m_nLastPoint = 1; },
@@ -98,8 +95,7 @@ TEST(JudgeableSection, TwoVelocitiesTakenByTheStatisticsAreNeeded) {
         if (c.change) c.change(section);
         section.BuildPointCurves();
         EXPECT_EQ(JudgeabilityOf(section, {}), c.expected);
-        if (c.standardsAgree)
-            expectStandardsAgree(*pile, {}, c.expected == Judgeability::Judgeable);
+        expectStandardsAgree(*pile, {}, c.expected == Judgeability::Judgeable);
     }
 }
 

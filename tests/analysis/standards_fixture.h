@@ -17,15 +17,17 @@
 
 namespace standards_test {
 
-// A section of hasWave.size() points, deepest first; curves as given
-// (padded with 0 to the point count), analysed range first..last (last -1:
-// up to the last point), shown.
+// A section of hasWave.size() points, deepest first, those with a wave
+// picked (a velocity of their own: the statistics take only such points);
+// curves as given (padded with 0 to the point count), analysed range
+// first..last (last -1: up to the last point), shown.
 inline std::unique_ptr<CSamList> MakeSection(const std::vector<bool>& hasWave,
                                              std::vector<float> speeds,
                                              std::vector<float> amps = {}, int first = 0,
                                              int last = -1) {
     static const uint16_t kSamples[4] = {2048, 2100, 1990, 2048};
     auto section = std::make_unique<CSamList>();
+    section->m_fSampleInterval = 0.4f;
     const int n = static_cast<int>(hasWave.size());
     for (int i = 0; i < n; ++i) {
         const float depth = 0.1f * static_cast<float>(n - i);

@@ -93,7 +93,7 @@ TEST(SamListCurves, PsdOfOnePointIsEmpty) {
     EXPECT_EQ(length, 0);
 }
 
-TEST(SamListCurves, PlaceholderZeroesPsdInFullBuildButNotInPointUpdate) {
+TEST(SamListCurves, PlaceholderZeroesPsdInFullBuildAndPointUpdate) {
     CSamList section = sectionOf(
         nodes(pointAt(4.0f, 40), pointAt(3.0f, 38), placeholderAt(2.0f), pointAt(1.0f, 30)));
     section.BuildPsdCurve();
@@ -101,12 +101,12 @@ TEST(SamListCurves, PlaceholderZeroesPsdInFullBuildButNotInPointUpdate) {
     EXPECT_FLOAT_EQ(section.m_pPsdCurve[1], 0.0f);
     EXPECT_FLOAT_EQ(section.m_pPsdCurve[2], 0.0f);
 
-    // Updating point 1 applies the plain formula on both its sides: the
-    // placeholder counts with time 0.
+    // Updating point 1 applies the plain formula on both its sides, but the
+    // placeholder has no arrival time to take a difference of (not 38^2 / 1).
     section.ReallocCurves();
     section.UpdatePointCurves(1);
     EXPECT_FLOAT_EQ(section.m_pPsdCurve[0], 4.0f);
-    EXPECT_FLOAT_EQ(section.m_pPsdCurve[1], 1444.0f);  // 38^2 / 1
+    EXPECT_FLOAT_EQ(section.m_pPsdCurve[1], 0.0f);
     EXPECT_FLOAT_EQ(section.m_pTimeCurve[1], 38.0f);
     EXPECT_FLOAT_EQ(section.m_pDepthCurve[1], 0.0f);   // untouched
     section.UpdatePointCurves(4);                      // outside: nothing

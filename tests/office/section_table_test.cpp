@@ -112,14 +112,19 @@ TEST_F(SectionTableTest, StatisticsAreTheStandardsOverTheAnalysedRange) {
     EXPECT_FLOAT_EQ(table.points[6][2], s.m_pSpeedCurve[8]);
 }
 
-TEST_F(SectionTableTest, FailedJudgementLeavesTheCriticalValuesEmpty) {
+TEST_F(SectionTableTest, UnjudgedSectionLeavesVelocityAndAmplitudeEmpty) {
     load(smallSpec());
-    // A valid range that no velocity reaches: the standard has no data (-998).
+    // A valid range that no velocity reaches: the standard has no data (-998),
+    // and the section no velocity or amplitude statistics; the travel times
+    // stay.
     doc->m_pAlgorithm->m_bUseSpeedLower = true;
     doc->m_pAlgorithm->m_fSpeedLower = 9.0f;
     const SectionTable table = build(0);
-    EXPECT_FALSE(table.statistics[3][0].present);
-    EXPECT_TRUE(table.statistics[2][1].present);
+    for (const auto& row : table.statistics) {
+        EXPECT_FALSE(row[0].present);
+        EXPECT_FALSE(row[1].present);
+    }
+    EXPECT_TRUE(table.statistics[2][2].present);
 }
 
 TEST_F(SectionTableTest, SinglePointHasNoPsdSpread) {

@@ -267,15 +267,16 @@ TEST(PageHeaders, CustomHeadRowsColumnsAndValues) {
 }
 
 TEST(Statistics, HighwayFormats) {
-    pages::StatisticsRow row;
-    row.maximum = 4.56789f;
-    row.mean = 4.2f;
-    row.cv = 0.0834f;
-    const auto speed = pages::HighwayValueTexts(row, true);
+    pages::SectionStatistics values;
+    values.speed.maximum = 4.56789f;
+    values.speed.mean = 4.2f;
+    values.speed.cv = 0.0834f;
+    values.amp.maximum = 4.56789f;
+    const auto speed = pages::HighwayValueTexts(values, true);
     EXPECT_EQ(speed[0], "4.568");
     EXPECT_EQ(speed[2], "4.2000");
     EXPECT_EQ(speed[4], "0.0834");
-    EXPECT_EQ(pages::HighwayValueTexts(row, false)[0], "4.57");
+    EXPECT_EQ(pages::HighwayValueTexts(values, false)[0], "4.57");
 }
 
 TEST(Statistics, DefectIntervalTexts) {
@@ -569,7 +570,7 @@ TEST(SectionInfo, TextsOfTheBlock) {
     doc.m_printSetup.systemDelay = 1;
     CPrintView view(doc);
     EXPECT_EQ(view.WordSectionInfo(section, 0, false).back(), "系统延迟时间:12.3us");
-    EXPECT_EQ(t.psd, QStringLiteral("PSDMax：  0us^2/m"));  // no PSD curve
+    EXPECT_EQ(t.psd, QStringLiteral("PSDMax："));  // no point, no PSD
     doc.m_printSetup.tubeSymbols = 0;
     EXPECT_EQ(pages::CollectSectionInfoTexts(doc, section, 0, "").title,
               QStringLiteral("剖面：1 ― 3"));
@@ -756,7 +757,7 @@ TEST_F(CurvePagePdf, ThreeTubePileInModesZeroTwoAndThree) {
             if (c.mode == 2) {
                 const pages::SectionStatistics st = pages::ComputeSectionStatistics(
                     doc, WorkingSections(doc), j, *doc.m_pSections[static_cast<size_t>(j)], true);
-                const auto speed = pages::HighwayValueTexts(st.speed, true);
+                const auto speed = pages::HighwayValueTexts(st, true);
                 values = {speed[0], speed[2], speed[5]};
             } else {
                 const pages::StatisticsTexts t =

@@ -135,7 +135,10 @@ TEST_F(WordDataTableReportTest, RegularPagesHoldTheCoreNumbers) {
             return platform::formatC(format, curve[static_cast<size_t>(index)]);
         };
         SCOPED_TRACE(n);
-        EXPECT_EQ(cell(8 + n, 1).text, value(first.m_pSpeedCurve, "%.3f"));
+        // A point without a velocity (the grid's placeholder at 0 m) leaves it empty.
+        EXPECT_EQ(cell(8 + n, 1).text, first.HasVelocity(first.NodeAt(index))
+                                           ? value(first.m_pSpeedCurve, "%.3f")
+                                           : "");
         EXPECT_EQ(cell(8 + n, 2).text, value(first.m_pAmpCurve, "%.1f"));
         EXPECT_EQ(cell(8 + n, 3).text, value(first.m_pTimeCurve, "%.1f"));
         EXPECT_EQ(cell(8 + n, 4).text, n == 0 ? "" : value(first.m_pPsdCurve, "%6.0f"));

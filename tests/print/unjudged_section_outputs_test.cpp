@@ -1,0 +1,170 @@
+// A section the standards cannot judge and points without a pick, on every
+// page output of the open pile: printed to PDF (read back by pdftotext), a
+// curve page as the picture report and the Word picture report draw it, and
+// the editable Word report read back by python-docx. Section 2-3 of the
+// three-tube pile holds one point; section 1-2 has every other arrival
+// unpicked. No output may show the standards' failure values, or a value
+// or class for 2-3; each says why and how many points have no pick.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
+
+#include "office/word_report.h"
+#include "page_layout.h"
+#include "pages/data_table_page.h"
+#include "pages/page_surface.h"
+#include "pages/section_info.h"
+#include "pages/statistics_table.h"
+#include "pdf_read_back.h"
+#include "platform/docx_package.h"
+#include "platform/numbers.h"
+#include "print/pagination.h"
+#include "print/print_view.h"
+#include "print_piles.h"
+#include "support/docx_readback.h"
+#include "support/recording_port.h"
+#include "support_gui/recording_paint_device.h"
+
+namespace {
+
+constexpr const char* kOnePointReason =
+    "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，无法计算声速临界值，"
+    "无法判定桩身完整性类别。";
+constexpr const char* kUnpickedNote = "剖面1-2有50个测点的首波声时未判读";
+
+// Text as a search sees it: no blanks, no line breaks (wrapped notes join).
+std::string Joined(std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n' || c == '\f'; });
+    return text;
+}
+
+bool HasFailureValue(const std::string& text) {
+    return text.find("-998") != std::string::npos || text.find("-999") != std::string::npos ||
+           text.find("−998") != std::string::npos;
+}
+
+class UnjudgedSectionOutputs : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        auto built = testpile::BuildPile(testpile::ZonedPileSpec(20.0f, 0.02f));
+        CSamList& blocked = built->sections[2];  // 2-3: the deepest point alone
+        blocked.m_nodes.resize(1);
+        blocked.m_nFirstPoint = blocked.m_nLastPoint = 0;
+        CSamList& unpicked = built->sections[0];  // 1-2
+        for (size_t i = 1; i < unpicked.m_nodes.size(); i += 2) unpicked.m_nodes[i]->m_nArrival = 0;
+        pile = std::move(built);
+        testpile::LoadIntoDocument(doc, *pile);
+        doc.m_header.m_fPileLent = 20.0f;
+        doc.SetPort(port);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = 1;
+        settings.printPointTable = settings.printDataTable = settings.printWaveTrain = 0;
+        settings.printGreyScale = 0;
+        settings.psdMaximum = 1;
+        settings.sectionsPerPage = 3;
+    }
+
+    // Every text drawn on the curve page as output `kind` draws it.
+    std::string CurvePageTexts(int kind) {
+        CPrintView view(doc);
+        view.m_rcPage = {5, 5, 805, 1405};
+        EXPECT_TRUE(view.PrepareHeadForOutput());
+        view.CalcPages(kind);
+        RecordingPaintDevice device(810, 1410, 96);
+        view.RenderPrintPage(device, 0, kind);
+        std::string all;
+        for (const QString& text : device.texts()) all += text.toStdString();
+        return Joined(all);
+    }
+
+    QTemporaryDir folder;
+    RecordingPort port;
+    CVeltorDoc doc{DocumentRole::Private};
+    std::unique_ptr<testpile::BuiltPile> pile;
+};
+
+}  // namespace
+
+TEST_F(UnjudgedSectionOutputs, StatisticsTextsAndNotesOfTheSections) {
+    const SectionArray sections = WorkingSections(doc);
+    const pages::StatisticsTexts blocked = pages::FillStatisticsTexts(doc, sections, 2);
+    EXPECT_EQ(blocked[1][0], "无法判定");
+    for (size_t k = 1; k < 4; ++k) EXPECT_EQ(blocked[1][k], "") << k;
+    for (const std::string& cell : blocked[2]) EXPECT_EQ(cell, "");
+    EXPECT_EQ(pages::VerdictNote(doc, *sections[2]), kOnePointReason);
+
+    const pages::StatisticsTexts picked = pages::FillStatisticsTexts(doc, sections, 0);
+    EXPECT_NE(picked[1][0], "无法判定");
+    EXPECT_NE(pages::VerdictNote(doc, *sections[0]).find(kUnpickedNote), std::string::npos);
+    // The unpicked points enter no statistics: the mean is about the
+    // concrete's 4.2 km/s, not raised by distance over delay.
+    EXPECT_NEAR(platform::leadingDouble(picked[1][0]), 4.2f, 0.15f);
+    EXPECT_EQ(pages::VerdictNote(doc, *sections[1]), "");
+
+    // The data-table pages' statistics block, plain and in print mode 2:
+    // the velocity column says so, the amplitude's stays empty.
+    for (const bool highway : {false, true}) {
+        SCOPED_TRACE(highway);
+        const pages::TableStatistics table = pages::DataTableStatistics(doc, sections, 2, highway);
+        ASSERT_GE(table.columns.size(), 2u);
+        EXPECT_EQ(table.columns[0][0], QStringLiteral("无法判定"));
+        for (const QString& cell : table.columns[1]) EXPECT_TRUE(cell.isEmpty());
+        EXPECT_NE(pages::DataTableStatistics(doc, sections, 0, highway).columns[0][0],
+                  QStringLiteral("无法判定"));
+    }
+
+    // No PSD where no two neighbouring points have picked arrivals.
+    EXPECT_EQ(pages::PsdMaximumText(doc, *sections[2], "："), "PSDMax：");
+    EXPECT_EQ(pages::PsdMaximumText(doc, *sections[0], "："), "PSDMax：");
+    EXPECT_TRUE(pages::PsdMaximumText(doc, *sections[1], "：").ends_with("us^2/m"));
+}
+
+TEST_F(UnjudgedSectionOutputs, PrintedToPdfInEveryCurveMode) {
+    for (const int mode : {0, 2, 3}) {
+        SCOPED_TRACE(mode);
+        doc.m_nPrintMode = mode;
+        CPrintView view(doc);
+        const QString path = folder.filePath(QStringLiteral("mode%1.pdf").arg(mode));
+        pdfread::PrintToPdf(view, path);
+        const std::string text =
+            Joined(pdfread::RunTool("pdftotext '" + path.toStdString() + "' -"));
+        EXPECT_NE(text.find("无法判定"), std::string::npos) << text;
+        EXPECT_FALSE(HasFailureValue(text)) << text;
+        if (mode != 2) {
+            EXPECT_NE(text.find(kOnePointReason), std::string::npos) << text;
+            EXPECT_NE(text.find(kUnpickedNote), std::string::npos) << text;
+        }
+    }
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(UnjudgedSectionOutputs, PictureReportAndWordPicturePages) {
+    for (const int kind : {pages::kPictureFile, pages::kWordPicture}) {
+        SCOPED_TRACE(kind);
+        const std::string text = CurvePageTexts(kind);
+        EXPECT_NE(text.find("无法判定"), std::string::npos) << text;
+        EXPECT_NE(text.find(kOnePointReason), std::string::npos) << text;
+        EXPECT_NE(text.find(kUnpickedNote), std::string::npos) << text;
+        EXPECT_FALSE(HasFailureValue(text)) << text;
+    }
+}
+
+TEST_F(UnjudgedSectionOutputs, EditableWordReportReadBack) {
+    CPrintView view(doc);
+    const auto report = view.WriteWordEditableReport(false);
+    ASSERT_TRUE(report);
+    const std::filesystem::path path = folder.filePath(QStringLiteral("P.docx")).toStdString();
+    docx::writeDocx(report->document, path.string());
+    const testdocx::DocxDump dump = testdocx::readBack(path);
+    ASSERT_TRUE(dump.ok);
+    ASSERT_FALSE(dump.tables.empty());
+    std::string all;
+    for (const testdocx::TableDump& table : dump.tables)
+        for (const auto& row : table.cells)
+            for (const testdocx::Cell& cell : row) all += cell.text + "|";
+    EXPECT_NE(all.find("无法判定"), std::string::npos) << all;
+    EXPECT_FALSE(HasFailureValue(all)) << all;
+}
