@@ -57,13 +57,7 @@ protected:
 TEST_F(SaveReopenCheck, ATemporaryFolderThatTakesNoCopyIsNamedWithItsReason) {
     openPileWithPointsPassedOver();
     testpile::FaultyDisks disks;
-    std::ofstream(at("a-file")) << "";
-    const testpile::TemporaryFolderFault cases[] = {
-        {"missing", m_folder / "missing", "该文件夹不存在", false},
-        {"a file", at("a-file"), "路径中有一级是文件，不是文件夹", false},
-        {"read-only medium", disks.ReadOnly(), "所在的磁盘或分区为只读", true},
-        {"full disk", disks.Full(), "磁盘空间不足", true},
-    };
+    const auto cases = testpile::UsualTemporaryFolderFaults(m_folder, disks);
     testpile::ForEachTemporaryFolderFault(cases, disks, [&](const auto& fault) {
         m_port.messages.clear();
         EXPECT_FALSE(m_doc->OnSaveDocument(at("saved.CHT")));

@@ -177,14 +177,8 @@ TEST(SpillFile, ATemporaryFolderThatTakesNoFileIsNamedWithItsReason) {
         return std::string();
     };
     const std::filesystem::path folder = testpile::FreshFolder("spill-temp");
-    std::ofstream(folder / "a-file").close();
     testpile::FaultyDisks disks;
-    const testpile::TemporaryFolderFault cases[] = {
-        {"missing", folder / "missing", "该文件夹不存在", false},
-        {"a file", folder / "a-file", "路径中有一级是文件，不是文件夹", false},
-        {"read-only medium", disks.ReadOnly(), "所在的磁盘或分区为只读", true},
-        {"full disk", disks.Full(), "磁盘空间不足", true},
-    };
+    const auto cases = testpile::UsualTemporaryFolderFaults(folder, disks);
     testpile::ForEachTemporaryFolderFault(cases, disks, [&](const auto& fault) {
         EXPECT_EQ(spilled(), fault.Said(msg::kDocxWriteFailed));
     });

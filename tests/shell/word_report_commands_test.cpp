@@ -303,13 +303,7 @@ TEST_F(WordReportCommandTest, UnwritableTargetIsReportedAndNotOpened) {
 // takes nothing is named with its reason, and no report is written.
 TEST_F(WordReportCommandTest, ATemporaryFolderThatTakesNoPicturesIsNamedWithItsReason) {
     testpile::FaultyDisks disks;
-    std::ofstream(folder / "a-file").close();
-    const testpile::TemporaryFolderFault cases[] = {
-        {"missing", folder / "missing", "该文件夹不存在", false},
-        {"a file", folder / "a-file", "路径中有一级是文件，不是文件夹", false},
-        {"read-only medium", disks.ReadOnly(), "所在的磁盘或分区为只读", true},
-        {"full disk", disks.Full(), "磁盘空间不足", true},
-    };
+    const auto cases = testpile::UsualTemporaryFolderFaults(folder, disks);
     testpile::ForEachTemporaryFolderFault(cases, disks, [&](const auto& fault) {
         for (const bool editable : {true, false}) {
             SCOPED_TRACE(editable ? "editable" : "pictures");
