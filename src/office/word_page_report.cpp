@@ -64,6 +64,27 @@ void padTextCells(docx::Table& table) {
         }
 }
 
+// A page picture's extent: the template frame's size when the flags fix
+// it; a page drawn lower for a template's header and footer keeps the
+// frame's width and its own proportions.
+void SetPageExtent(docx::PictureRef& picture, const WordReportFlags& flags) {
+    if (!flags.fixedPictureSize) return;
+    picture.extentCx = kTemplatePictureCx;
+    picture.extentCy = kTemplatePictureCy;
+    if (ReportBodyShortfall(flags.pageRoom) > 0 && picture.naturalCx > 0)
+        picture.extentCy =
+            std::max(1LL, kTemplatePictureCx * picture.naturalCy / picture.naturalCx);
+}
+
+// The page's body: its height and the width of its text, EMU.
+long long BodyHeight(const docx::PageSetup& setup) {
+    return static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
+           docx::kEmuPerTwip;
+}
+long long TextWidth(const docx::PageSetup& setup) {
+    return static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip;
+}
+
 docx::Paragraph& lastParagraph(docx::Document& document) {
     if (!std::holds_alternative<docx::Paragraph>(document.body.back()))
         document.body.emplace_back(docx::Paragraph{});
@@ -93,23 +114,12 @@ int ReportBodyShortfall(const docx::HeaderFooterRoom& room) {
 void AppendPicturePage(WordReport& report, const docx::Picture& page,
                        const WordReportFlags& flags) {
     docx::PictureRef picture = report.document.addPicture(page);
-    if (flags.fixedPictureSize) {
-        picture.extentCx = kTemplatePictureCx;
-        picture.extentCy = kTemplatePictureCy;
-        // A page drawn lower for a template's header and footer keeps the
-        // frame's width and its own proportions.
-        if (ReportBodyShortfall(flags.pageRoom) > 0 && picture.naturalCx > 0)
-            picture.extentCy =
-                std::max(1LL, kTemplatePictureCx * picture.naturalCy / picture.naturalCx);
-    }
-    // Nor does it reach past the page's body (under a header and footer
-    // that leave less than the page it was drawn for): it is shown smaller.
+    SetPageExtent(picture, flags);
+    // Nor does it reach past the page's body (which the report's slices
+    // never do): it is shown smaller.
     const docx::PageSetup& setup = report.document.lastSection;
-    const long long body =
-        static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
-        docx::kEmuPerTwip;
-    const auto [cx, cy] =
-        docx::shownExtent(picture, static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip);
+    const long long body = BodyHeight(setup);
+    const auto [cx, cy] = docx::shownExtent(picture, TextWidth(setup));
     if (body > 0 && cy > body) {
         picture.extentCx = std::max(1LL, cx * body / cy);
         picture.extentCy = body;
@@ -119,6 +129,26 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     // leaving the heading above alone.
     report.cursor.setPictureLines();
     report.cursor.insertPicture(picture);
+}
+
+int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
+                          const WordReportFlags& flags) {
+    const docx::PageSetup& setup = report.document.lastSection;
+    const long long body = BodyHeight(setup);
+    const auto fits = [&](int rows) {
+        docx::Picture slice = page;
+        slice.heightPx = rows;
+        docx::PictureRef picture = docx::pictureRef(slice);
+        SetPageExtent(picture, flags);
+        return docx::shownExtent(picture, TextWidth(setup)).second <= body;
+    };
+    if (body <= 0 || fits(page.heightPx)) return page.heightPx;
+    int most = 0, fewest = page.heightPx;  // the most rows known to fit, the fewest known not to
+    while (fewest - most > 1) {
+        const int rows = most + (fewest - most) / 2;
+        (fits(rows) ? most : fewest) = rows;
+    }
+    return std::max(1, most);
 }
 
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags) {
