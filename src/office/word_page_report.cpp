@@ -142,13 +142,14 @@ int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
         SetPageExtent(picture, flags);
         return docx::shownExtent(picture, TextWidth(setup)).second <= body;
     };
-    if (body <= 0 || fits(page.heightPx)) return page.heightPx;
-    int most = 0, fewest = page.heightPx;  // the most rows known to fit, the fewest known not to
+    // Nothing to gain from slices when not even a row fits.
+    if (body <= 0 || fits(page.heightPx) || !fits(1)) return page.heightPx;
+    int most = 1, fewest = page.heightPx;  // the most rows known to fit, the fewest known not to
     while (fewest - most > 1) {
         const int rows = most + (fewest - most) / 2;
         (fits(rows) ? most : fewest) = rows;
     }
-    return std::max(1, most);
+    return most;
 }
 
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags) {

@@ -187,7 +187,8 @@ TEST(WordPageReport, MarginsFromThePrintSettings) {
 // Under a template's header and footer the margins hold them. A page
 // picture, drawn lower for them, is shown as wide as the full page's, at
 // its own or the template's frame width, in its proportions; one taller
-// than the page's body is shown as high as the body.
+// than the page's body is shown as high as the body, and its slices of the
+// rows the body holds at that width are shown whole.
 TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
     const struct {
         docx::HeaderFooterRoom room;
@@ -231,6 +232,17 @@ TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
             const auto [tallCx, tallCy] = shown(c.room, 4000);
             EXPECT_EQ(tallCy, static_cast<long long>(16838 - c.top - c.bottom) * docx::kEmuPerTwip);
             EXPECT_NEAR(static_cast<double>(tallCx) / tallCy, 401.0 / 4000, 0.002);
+
+            // Such a page goes in slices of rows that are shown at the page's
+            // width within the body: the most that are.
+            office::WordReport report;
+            office::SetReportMargins(report.document.lastSection, 20, c.room);
+            const int rows =
+                office::PictureRowsWithinBody(report, pagePicture(401, 4000), {fixed, false, c.room});
+            const long long body = static_cast<long long>(16838 - c.top - c.bottom) * docx::kEmuPerTwip;
+            EXPECT_EQ(shown(c.room, rows).first, cx);
+            EXPECT_LE(shown(c.room, rows).second, body);
+            EXPECT_LT(shown(c.room, rows + 1).first, cx) << "one row more is shown smaller";
         }
     }
 }
