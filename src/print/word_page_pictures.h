@@ -6,7 +6,9 @@
 // point tables are drawn side by side. Each picture takes its place in the
 // document (sizes, resolution, media part) as soon as its page is laid out;
 // the bytes follow when it is encoded, so the document is the one a report
-// drawing and encoding every page in turn would build. A few surfaces take
+// drawing and encoding every page in turn would build. A page that may go
+// in slices (whose cuts are known only once it is drawn) takes its places
+// when it is collected, still in page order. A few surfaces take
 // turns, which bounds the pages in flight and so the memory; each has a
 // worker thread of its own for the report's length, whose glyph caches
 // then serve every page it draws.
@@ -63,9 +65,10 @@ public:
     void Add(bool colour, double inches, const std::function<void(const docx::Picture&)>& place,
              std::function<void(QPainter&)> rest = {});
     // As Add, for a page shown in slices of at most `room` rows, cut
-    // between the rows `texts` notes (SliceBounds): `place` is handed each
-    // slice's picture when the page is collected, in page order. The
-    // pictures of one document are all placed so, or all as they are added.
+    // between the rows `texts` notes (SliceBounds; whole without a device):
+    // `place` is handed each slice's picture when the page is collected, in
+    // page order. The pictures of one document are all placed so, or all as
+    // they are added (Add and Draw throw std::logic_error after this).
     void AddInSlices(bool colour, double inches, int room,
                      std::function<void(const docx::Picture&)> place,
                      std::function<void(QPainter&)> rest, PageTextRows texts);
