@@ -85,6 +85,14 @@ long long TextWidth(const docx::PageSetup& setup) {
     return static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip;
 }
 
+// The picture that ends the document, if a picture does.
+const docx::PictureRef* LastPicture(const docx::Document& document) {
+    const auto* paragraph = std::get_if<docx::Paragraph>(&document.body.back());
+    if (!paragraph || paragraph->content.empty()) return nullptr;
+    const auto* run = std::get_if<docx::Run>(&paragraph->content.back());
+    return run && run->kind == docx::Run::Kind::Picture ? &run->picture : nullptr;
+}
+
 docx::Paragraph& lastParagraph(docx::Document& document) {
     if (!std::holds_alternative<docx::Paragraph>(document.body.back()))
         document.body.emplace_back(docx::Paragraph{});
@@ -115,8 +123,8 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
                        const WordReportFlags& flags) {
     docx::PictureRef picture = report.document.addPicture(page);
     SetPageExtent(picture, flags);
-    // Nor does it reach past the page's body (which the report's slices
-    // never do): it is shown smaller.
+    // A picture taller than the page's body (the report's slices never
+    // are) is shown smaller.
     const docx::PageSetup& setup = report.document.lastSection;
     const long long body = BodyHeight(setup);
     const auto [cx, cy] = docx::shownExtent(picture, TextWidth(setup));
@@ -126,7 +134,19 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     }
     // Each page is a line of the paragraph: a template's widow control
     // would carry the first page over to the next page with the second,
-    // leaving the heading above alone.
+    // leaving the heading above alone. A picture short enough to share a
+    // page with the one before it (a page's last slice, the next page's
+    // first) starts a page of its own: a paragraph that begins with a page
+    // break, whose line has room beside the picture before it (a break
+    // within the paragraph, after that picture, is not kept by every word
+    // processor).
+    if (const docx::PictureRef* before = LastPicture(report.document);
+        before && docx::shownExtent(*before, TextWidth(setup)).second +
+                          docx::shownExtent(picture, TextWidth(setup)).second <=
+                      body) {
+        report.cursor.typeParagraph();
+        report.cursor.insertPageBreak();
+    }
     report.cursor.setPictureLines();
     report.cursor.insertPicture(picture);
 }

@@ -356,3 +356,22 @@ TEST(WordPageReport, PictureReportForTheTemplatesHasFixedSizesAndNoTrailingParag
 }
 
 }  // namespace
+
+// Picture form: each picture on a page of its own, as LibreOffice lays the
+// document out. Two short enough to share a page (a page's last slice and
+// the next page's first) are kept apart; one that fills its page is
+// followed by no blank page.
+TEST(WordPageReport, EachPicturePageTakesAPageOfItsOwn) {
+    office::WordReport report;
+    office::SetReportMargins(report.document.lastSection, 20);
+    // 401 pixels at 96 dpi are narrower than the text: 15 twips a row, and
+    // the body of 15378 twips holds 1025 rows.
+    for (const int rows : {300, 300, 1000, 100})
+        office::AppendPicturePage(report, pagePicture(401, rows), {});
+    const auto folder = testpile::FreshFolder("word-report-picture-pages");
+    const auto path = folder / "pictures.docx";
+    docx::writeDocx(report.document, path.string());
+    const auto pdf = testdocx::convertToPdf(path, folder);
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(testdocx::pdfPageTexts(pdf).size(), 4u);
+}

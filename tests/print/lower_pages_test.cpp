@@ -206,7 +206,8 @@ struct EveryGroupPile : LowerPagesPile {
 // Under letterheads that leave less of the page than a page drawn as low
 // as it may be takes at its width, every page goes in slices, each shown as
 // wide as the pages under the shipped template and no taller than the
-// page's body; python-docx reads them back as they were built.
+// page's body, each on a page of its own; python-docx reads them back as
+// they were built.
 TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
     struct Case {
         std::pair<int, int> letterhead;
@@ -254,6 +255,10 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
             EXPECT_EQ(dump.images[i].cy, extents[i].second) << "picture " << i;
             EXPECT_TRUE(dump.images[i].resolves) << "picture " << i;
         }
+        // Each slice on a page of its own, as LibreOffice lays them out.
+        const auto pdf = testdocx::convertToPdf(path, folder);
+        ASSERT_FALSE(pdf.empty());
+        EXPECT_EQ(testdocx::pdfPageTexts(pdf).size(), extents.size());
     }
 }
 
