@@ -39,8 +39,8 @@ public:
 private:
     void Note(const QRectF& rect) {
         const QRectF rows = transform_.mapRect(rect);
-        spans_.push_back({static_cast<int>(std::floor(rows.top())),
-                          static_cast<int>(std::ceil(rows.bottom()))});
+        spans_.push_back(
+            {static_cast<int>(std::floor(rows.top())), static_cast<int>(std::ceil(rows.bottom()))});
     }
 
     std::vector<RowSpan>& spans_;

@@ -202,8 +202,8 @@ void WordPagePictures::Collect(bool all) {
 }
 
 WordPagePictures::PageWork WordPagePictures::Finishing(bool colour, double inches, int room,
-                                                   std::function<void(QPainter&)> rest,
-                                                   PageTextRows texts) {
+                                                       std::function<void(QPainter&)> rest,
+                                                       PageTextRows texts) {
     if (metafile_) {
         const std::shared_ptr<EmfPicture> page = std::move(metafile_);
         NextCanvas();  // a turn, which bounds the pages in flight
@@ -271,19 +271,18 @@ void WordPagePictures::Draw(const QSize& size, std::function<void(QPainter&)> dr
     metafile_.reset();
     NextCanvas();
     Pending pending = PlacedNow(size, inches, place);
-    Queue(std::move(pending),
-          [size, draw = std::move(draw), colour, inches, format = format_](PageCanvas& canvas) {
-              Pictures picture;
-              if (format == docx::PictureFormat::Emf) {
-                  picture.push_back({size, PackagedBytes(MetafilePage(size, draw), format)});
-                  return picture;
-              }
-              QImage& page = canvas.Page(size);
-              PaintPagePicture(page, size, draw);
-              picture.push_back(
-                  {size, PackagedBytes(EncodePicture(page, colour, inches).bytes, format)});
-              return picture;
-          });
+    Queue(std::move(pending), [size, draw = std::move(draw), colour, inches,
+                               format = format_](PageCanvas& canvas) {
+        Pictures picture;
+        if (format == docx::PictureFormat::Emf) {
+            picture.push_back({size, PackagedBytes(MetafilePage(size, draw), format)});
+            return picture;
+        }
+        QImage& page = canvas.Page(size);
+        PaintPagePicture(page, size, draw);
+        picture.push_back({size, PackagedBytes(EncodePicture(page, colour, inches).bytes, format)});
+        return picture;
+    });
 }
 
 void WordPagePictures::Finish() {

@@ -109,7 +109,7 @@ private:
     // The work that finishes the page NextPage handed out with `rest` and
     // encodes it in slices of at most `room` rows (0: whole).
     PageWork Finishing(bool colour, double inches, int room, std::function<void(QPainter&)> rest,
-                   PageTextRows texts);
+                       PageTextRows texts);
     struct Job {
         int canvas;
         PageWork work;

@@ -237,9 +237,10 @@ TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
             // width within the body: the most that are.
             office::WordReport report;
             office::SetReportMargins(report.document.lastSection, 20, c.room);
-            const int rows =
-                office::PictureRowsWithinBody(report, pagePicture(401, 4000), {fixed, false, c.room});
-            const long long body = static_cast<long long>(16838 - c.top - c.bottom) * docx::kEmuPerTwip;
+            const int rows = office::PictureRowsWithinBody(report, pagePicture(401, 4000),
+                                                           {fixed, false, c.room});
+            const long long body =
+                static_cast<long long>(16838 - c.top - c.bottom) * docx::kEmuPerTwip;
             EXPECT_EQ(shown(c.room, rows).first, cx);
             EXPECT_LE(shown(c.room, rows).second, body);
             EXPECT_LT(shown(c.room, rows + 1).first, cx) << "one row more is shown smaller";

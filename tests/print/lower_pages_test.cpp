@@ -219,9 +219,9 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
          {Case{kLetterheadOfAThird, 1, 0, false}, Case{kLetterheadOfAThird, 5, 0, false},
           Case{kLetterheadOfAThird, 1, 1, false}, Case{kLetterheadOfAThird, 5, 1, true},
           Case{{9000, 3000}, 5, 1, false}}) {
-        SCOPED_TRACE(testing::Message() << c.letterhead.first << " / " << c.letterhead.second
-                                        << " twips, per page " << c.sectionsPerPage << ", format "
-                                        << c.pictureFormat);
+        SCOPED_TRACE(testing::Message()
+                     << c.letterhead.first << " / " << c.letterhead.second << " twips, per page "
+                     << c.sectionsPerPage << ", format " << c.pictureFormat);
         EveryGroupPile open(c.sectionsPerPage, c.pictureFormat);
         CPrintView view(open.doc);
         const auto shipped = view.WriteWordPictureReport(false);
@@ -239,7 +239,8 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
         EXPECT_GT(extents.size(), shippedExtents.size() + view.m_nTotalPages / 2)
             << "most pages in two slices";
         for (size_t i = 0; i < extents.size(); ++i) {
-            EXPECT_EQ(extents[i].first, shippedWidth) << "picture " << i << " of " << extents.size();
+            EXPECT_EQ(extents[i].first, shippedWidth)
+                << "picture " << i << " of " << extents.size();
             EXPECT_LE(extents[i].second, body) << "picture " << i << " of " << extents.size();
         }
 
