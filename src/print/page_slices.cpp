@@ -11,8 +11,10 @@ constexpr int kUncutRowsDpi = 96;
 
 }  // namespace
 
-// Notes the rows of each text item (its line's ascent and descent) and each
-// picture, as the painter's transform puts them; everything else is left.
+// Notes the rows of each text item (its line's ascent and descent), as the
+// painter's transform puts them; everything else is left. Pictures are cut
+// as lines and curves are: a grey-scale page is one picture nearly as high
+// as the page.
 class UncutRowsDevice::Engine : public QPaintEngine {
 public:
     explicit Engine(std::vector<RowSpan>& spans)
@@ -28,10 +30,8 @@ public:
     void drawTextItem(const QPointF& p, const QTextItem& item) override {
         Note(QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
     }
-    void drawPixmap(const QRectF& rect, const QPixmap&, const QRectF&) override { Note(rect); }
-    void drawImage(const QRectF& rect, const QImage&, const QRectF&,
-                   Qt::ImageConversionFlags) override {
-        Note(rect);
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {
     }
     void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
     void drawPath(const QPainterPath&) override {}

@@ -2,7 +2,7 @@
 // A page picture taller than the page of the document it goes into is shown
 // in slices, one a page, each at the page picture's own scale, so that its
 // texts keep their size. The slices are cut only between the rows its texts
-// and pictures take, never through a line of text or a figure.
+// take, never through a line of text or a figure.
 #include <QPaintDevice>
 #include <QSize>
 #include <functional>
@@ -18,8 +18,8 @@ struct RowSpan {
 };
 
 // A paint device that draws nothing and notes the rows taken by the texts
-// and pictures painted on it. Its 96 dots per inch are those of the page
-// images and metafiles, so that texts lay out on it as on them.
+// painted on it. Its 96 dots per inch are those of the page images and
+// metafiles, so that texts lay out on it as on them.
 class UncutRowsDevice : public QPaintDevice {
 public:
     explicit UncutRowsDevice(const QSize& size);
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
-// The rows of a page's texts and pictures, for a page cut into slices:
+// The rows of a page's texts, for a page cut into slices:
 // noted on `device` as the page is drawn, what the report's thread draws at
 // once and `rest` where the page is finished. Without a device the page is
 // shown whole.

@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -281,10 +282,11 @@ std::vector<std::pair<double, double>> TextRows(CPrintView& view, int page) {
     return rows;
 }
 
-// No slice edge cuts a text, and the slices of a page put together are the
-// page drawn whole at the height the report draws it, pixel for pixel (the
-// first page of each group: curves drawn on the report's thread, the
-// others finished on the pictures' threads).
+// No slice edge cuts a text, a slice ends no higher than a line of text
+// above its room, and the slices of a page put together are the page drawn
+// whole at the height the report draws it, pixel for pixel (the first page
+// of each group: curves drawn on the report's thread, the others finished
+// on the pictures' threads).
 TEST(LowerReportPages, SlicesPutTogetherAreTheWholePage) {
     EveryGroupPile open(5, 0);
     CPrintView view(open.doc);
@@ -297,7 +299,8 @@ TEST(LowerReportPages, SlicesPutTogetherAreTheWholePage) {
     const double inches = 7.0;  // any: the pixels do not depend on it
 
     size_t media = 0;
-    int sliced = 0;
+    int sliced = 0, tallest = 0;
+    std::vector<int> cutSlices;  // the heights of the slices that end at a cut
     std::set<PageGroup> compared;
     for (int page = 0; page < view.m_nTotalPages; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
@@ -310,7 +313,10 @@ TEST(LowerReportPages, SlicesPutTogetherAreTheWholePage) {
             ASSERT_EQ(slice.widthPx, size.width());
             top += slice.heightPx;
             ASSERT_LE(top, size.height());
-            if (top < size.height()) cuts.push_back(top);
+            tallest = std::max(tallest, slice.heightPx);
+            if (top == size.height()) break;
+            cuts.push_back(top);
+            cutSlices.push_back(slice.heightPx);
         }
         sliced += cuts.empty() ? 0 : 1;
         for (const auto& [textTop, textBottom] : TextRows(view, page))
@@ -336,6 +342,7 @@ TEST(LowerReportPages, SlicesPutTogetherAreTheWholePage) {
     }
     EXPECT_EQ(media, report->document.media.size());
     EXPECT_GE(sliced, view.m_nTotalPages / 2);
+    for (const int height : cutSlices) EXPECT_GT(height, tallest - 100);
     EXPECT_EQ(compared.size(), 5u);
 }
 

@@ -1,6 +1,6 @@
 // Where a page picture is cut into slices: each slice as tall as its room
-// allows without a cut through a text or a picture, and the rows the texts
-// and pictures drawn on a page take.
+// allows without a cut through a text, and the rows the texts drawn on a
+// page take.
 #include "print/page_slices.h"
 
 #include <gtest/gtest.h>
@@ -44,9 +44,9 @@ TEST(PageSlices, EachSliceEndsAsLowAsItsRoomAllowsBetweenTheSpans) {
 }
 
 // The rows noted for each text hold its ink as an image shows it drawn
-// the same way, under the painter's transform; a picture's rows are its
-// rectangle's.
-TEST(PageSlices, NotedRowsHoldTheInkOfTextsAndPictures) {
+// the same way, under the painter's transform; pictures (a grey-scale
+// page's, nearly as high as the page) are cut as lines are.
+TEST(PageSlices, NotedRowsHoldTheInkOfTexts) {
     const QSize size(400, 300);
     const auto draw = [](QPainter& painter) {
         QFont font(QStringLiteral("Noto Sans CJK SC"));
@@ -62,7 +62,7 @@ TEST(PageSlices, NotedRowsHoldTheInkOfTextsAndPictures) {
         QPainter painter(&device);
         draw(painter);
         QImage picture(20, 20, QImage::Format_RGB32);
-        painter.drawImage(QRect(5, 150, 20, 20), picture);  // rows 250-270 after the transform
+        painter.drawImage(QRect(5, 150, 20, 20), picture);
     }
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -72,9 +72,7 @@ TEST(PageSlices, NotedRowsHoldTheInkOfTextsAndPictures) {
     }
     // Texts in more than one face are drawn as more than one item.
     const std::vector<RowSpan>& spans = device.Spans();
-    ASSERT_GE(spans.size(), 3u);
-    EXPECT_EQ(spans.back().top, 250);
-    EXPECT_EQ(spans.back().bottom, 270);
+    ASSERT_GE(spans.size(), 2u);
     int inkRows = 0;
     for (int y = 0; y < size.height(); ++y) {
         bool ink = false;
@@ -82,13 +80,14 @@ TEST(PageSlices, NotedRowsHoldTheInkOfTextsAndPictures) {
         if (!ink) continue;
         ++inkRows;
         bool held = false;
-        for (size_t i = 0; i + 1 < spans.size(); ++i)
-            held = held || (y >= spans[i].top && y < spans[i].bottom);
+        for (const RowSpan& span : spans) held = held || (y >= span.top && y < span.bottom);
         EXPECT_TRUE(held) << "ink on row " << y;
     }
     EXPECT_GT(inkRows, 40);
-    for (size_t i = 0; i + 1 < spans.size(); ++i)
-        EXPECT_LT(spans[i].bottom - spans[i].top, 50) << "a line of 30-pixel text";
+    for (const RowSpan& span : spans) {
+        EXPECT_LT(span.bottom - span.top, 50) << "a line of 30-pixel text";
+        EXPECT_TRUE(span.bottom <= 250 || span.top >= 270) << "the picture's rows";
+    }
 }
 
 }  // namespace
