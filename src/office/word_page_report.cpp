@@ -137,9 +137,9 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     // leaving the heading above alone. A picture short enough to share a
     // page with the one before it (a page's last slice, the next page's
     // first) starts a page of its own: a paragraph that begins with a page
-    // break, whose line has room beside the picture before it (a break
-    // within the paragraph, after that picture, is not kept by every word
-    // processor).
+    // break, whose line has room on the page of the picture before it (a
+    // break within the paragraph, after that picture, is not kept by every
+    // word processor).
     if (const docx::PictureRef* before = LastPicture(report.document);
         before && docx::shownExtent(*before, TextWidth(setup)).second +
                           docx::shownExtent(picture, TextWidth(setup)).second <=
