@@ -67,6 +67,14 @@ int coordinate(qreal value) {
 
 bool fitsShort(int value) { return value >= -32768 && value <= 32767; }
 
+// The 32-bit word at `at` of records written here.
+std::uint32_t recordWord(const std::string& records, size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(records[at + static_cast<size_t>(i)]);
+    return value;
+}
+
 // Logical units per pixel. Text is drawn as outlines, and the outlines of
 // glyphs a dozen pixels high lose strokes when rounded to whole pixels:
 // pictures up to 2047 pixels (report pages of 810 x 1410, tube maps) are
@@ -427,10 +435,34 @@ public:
     }
     // The rows top .. top + height - 1 as a picture of their own: the
     // window's origin moved down to `top` and the drawing clipped to them.
+    // Shapes and bitmaps that end above the rows or begin below them (by
+    // more than a thick pen reaches past their points) are left out, so
+    // that the slices of a page together hold little more than the page.
     std::string Slice(int top, int height) const {
+        constexpr int kPenReach = 64;  // device pixels
         const std::string& records = m_engine.m_records;
         const int units = m_engine.m_unitsPerPixel;
-        std::string out = records.substr(0, m_mapped);
+        std::string out = records.substr(0, kHeaderBytes);
+        int count = 0;
+        const auto keep = [&](size_t from, size_t to) {
+            for (size_t at = from; at < to;) {
+                const std::uint32_t type = recordWord(records, at);
+                const std::uint32_t size = recordWord(records, at + 4);
+                const auto boundsRow = [&](size_t field) {
+                    return static_cast<int>(recordWord(records, at + 8 + 4 * field));
+                };
+                const bool bounded = type == kPolyPolyline || type == kPolyPolygon ||
+                                     type == kPolyPolyline16 || type == kPolyPolygon16 ||
+                                     type == kStretchDiBits;
+                if (!bounded ||
+                    (boundsRow(3) >= top - kPenReach && boundsRow(1) < top + height + kPenReach)) {
+                    out.append(records, at, size);
+                    ++count;
+                }
+                at += size;
+            }
+        };
+        keep(kHeaderBytes, m_mapped);
         put32(out, kSetWindowOrgEx);
         put32(out, 16);
         putInt(out, 0);
@@ -438,8 +470,9 @@ public:
         put32(out, kIntersectClipRect);
         put32(out, 24);
         for (int v : {0, top * units, m_width * units, (top + height) * units}) putInt(out, v);
-        out.append(records, m_mapped);
-        Complete(out, height, m_engine.m_nRecords + 2);
+        count += 2;
+        keep(m_mapped, records.size());
+        Complete(out, height, count);
         return out;
     }
 

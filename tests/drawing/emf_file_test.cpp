@@ -441,7 +441,8 @@ TEST(EmfFile, GlyphOutlinesDrawnBackAt300DpiMatchQtsDrawing) {
 // them, its records run to the end record, and LibreOffice shows the
 // drawing's rows of the slice: the upper one the red square (rows 60-120)
 // and not the blue picture (rows 160-190), the lower one the other way
-// round. In sixteenths of a pixel and in whole pixels (the report pages).
+// round. In sixteenths of a pixel and in whole pixels (the report pages),
+// where a slice leaves out the shapes and pictures far from its rows.
 TEST(EmfFile, SlicesShowTheirOwnRows) {
     struct Case {
         ScreenSize screen;
@@ -471,6 +472,9 @@ TEST(EmfFile, SlicesShowTheirOwnRows) {
             EXPECT_EQ(offset, bytes.size());
             EXPECT_EQ(At(bytes, 52), records);
             EXPECT_EQ(lastType, 14u);
+            if (c.scale == 10) {
+                EXPECT_EQ(RecordsOf(bytes, 81).size(), upper ? 0u : 1u);
+            }
             if (!office) continue;
 
             const auto folder = testpile::FreshFolder("emf-slice");
