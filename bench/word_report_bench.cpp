@@ -3,7 +3,8 @@
 // packed as a .docx, as "报告输出到WORD" does before it writes the file.
 // Target: under 10 s and under 1 GB peak memory of the whole process (the
 // pile itself included); the benchmark reports an error when either is
-// missed. The picture form is measured for the record.
+// missed. The picture form is measured for the record, also under a
+// letterhead that leaves 37 % of the paper, where its pages go in slices.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -55,8 +56,14 @@ double peakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kB on Linux
 }
 
-void reportOfReference(benchmark::State& state, bool editable) {
+// A logo 55 mm high and ten lines over the pages, three under them.
+constexpr int kLetterheadHeader = 3118 + 10 * 434;
+constexpr int kLetterheadFooter = 3 * 434;
+
+void reportOfReference(benchmark::State& state, bool editable, bool letterhead = false) {
     static Reference reference;
+    reference.view->m_nWordHeaderRoom = letterhead ? kLetterheadHeader : 0;
+    reference.view->m_nWordFooterRoom = letterhead ? kLetterheadFooter : 0;
     double slowest = 0.0;
     size_t bytes = 0;
     for (auto _ : state) {
@@ -91,8 +98,12 @@ void reportOfReference(benchmark::State& state, bool editable) {
 
 void BM_EditableReportOfReferencePile(benchmark::State& state) { reportOfReference(state, true); }
 void BM_PictureReportOfReferencePile(benchmark::State& state) { reportOfReference(state, false); }
+void BM_PictureReportUnderALetterhead(benchmark::State& state) {
+    reportOfReference(state, false, true);
+}
 
 }  // namespace
 
 BENCHMARK(BM_EditableReportOfReferencePile)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PictureReportOfReferencePile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PictureReportUnderALetterhead)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -26,6 +26,7 @@ constexpr std::uint32_t kEof = 14;
 constexpr std::uint32_t kPolyPolyline = 7;
 constexpr std::uint32_t kPolyPolygon = 8;
 constexpr std::uint32_t kSetWindowExtEx = 9;
+constexpr std::uint32_t kSetWindowOrgEx = 10;
 constexpr std::uint32_t kSetViewportExtEx = 11;
 constexpr std::uint32_t kSetMapMode = 17;
 constexpr std::uint32_t kSetBkMode = 18;
@@ -33,6 +34,7 @@ constexpr std::uint32_t kSetPolyFillMode = 19;
 constexpr std::uint32_t kSelectObject = 37;
 constexpr std::uint32_t kCreatePen = 38;
 constexpr std::uint32_t kCreateBrushIndirect = 39;
+constexpr std::uint32_t kIntersectClipRect = 30;
 constexpr std::uint32_t kDeleteObject = 40;
 constexpr std::uint32_t kStretchDiBits = 81;
 constexpr std::uint32_t kPolyPolyline16 = 90;
@@ -64,6 +66,14 @@ int coordinate(qreal value) {
 }
 
 bool fitsShort(int value) { return value >= -32768 && value <= 32767; }
+
+// The 32-bit word at `at` of records written here.
+std::uint32_t recordWord(const std::string& records, size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(records[at + static_cast<size_t>(i)]);
+    return value;
+}
 
 // Logical units per pixel. Text is drawn as outlines, and the outlines of
 // glyphs a dozen pixels high lose strokes when rounded to whole pixels:
@@ -405,6 +415,7 @@ public:
             putInt(records, height);
             m_engine.m_nRecords += 2;
         }
+        m_mapped = records.size();
         put32(records, kSetBkMode);
         put32(records, 12);
         put32(records, 1);  // TRANSPARENT
@@ -414,13 +425,55 @@ public:
 
     std::string Bytes() const {
         std::string out = m_engine.m_records;
-        Complete(out);
+        Complete(out, m_height, m_engine.m_nRecords);
         return out;
     }
     // Bytes() without a copy; the picture is empty after.
     std::string TakeBytes() {
-        Complete(m_engine.m_records);
+        Complete(m_engine.m_records, m_height, m_engine.m_nRecords);
         return std::move(m_engine.m_records);
+    }
+    // The rows top .. top + height - 1 as a picture of their own: the
+    // window's origin moved down to `top` and the drawing clipped to them.
+    // Shapes and bitmaps that end above the rows or begin below them (by
+    // more than a thick pen reaches past their points) are left out, so
+    // that the slices of a page together hold little more than the page.
+    std::string Slice(int top, int height) const {
+        constexpr int kPenReach = 64;  // device pixels
+        const std::string& records = m_engine.m_records;
+        const int units = m_engine.m_unitsPerPixel;
+        std::string out = records.substr(0, kHeaderBytes);
+        int count = 0;
+        const auto keep = [&](size_t from, size_t to) {
+            for (size_t at = from; at < to;) {
+                const std::uint32_t type = recordWord(records, at);
+                const std::uint32_t size = recordWord(records, at + 4);
+                const auto boundsRow = [&](size_t field) {
+                    return static_cast<int>(recordWord(records, at + 8 + 4 * field));
+                };
+                const bool bounded = type == kPolyPolyline || type == kPolyPolygon ||
+                                     type == kPolyPolyline16 || type == kPolyPolygon16 ||
+                                     type == kStretchDiBits;
+                if (!bounded ||
+                    (boundsRow(3) >= top - kPenReach && boundsRow(1) < top + height + kPenReach)) {
+                    out.append(records, at, size);
+                    ++count;
+                }
+                at += size;
+            }
+        };
+        keep(kHeaderBytes, m_mapped);
+        put32(out, kSetWindowOrgEx);
+        put32(out, 16);
+        putInt(out, 0);
+        putInt(out, top * units);
+        put32(out, kIntersectClipRect);
+        put32(out, 24);
+        for (int v : {0, top * units, m_width * units, (top + height) * units}) putInt(out, v);
+        count += 2;
+        keep(m_mapped, records.size());
+        Complete(out, height, count);
+        return out;
     }
 
 private:
@@ -429,23 +482,24 @@ private:
     static constexpr size_t kHeaderBytes = kHeaderSize + ((kChars * 2) + 3) / 4 * 4;
     static constexpr size_t kRecordRoom = size_t{1} << 20;
 
-    // Fills in the header at the front of `records` and ends them.
-    void Complete(std::string& records) const {
+    // Fills in the header of a picture `height` pixels high and `count`
+    // records at the front of `records` and ends them.
+    void Complete(std::string& records, int height, int count) const {
         put32(records, kEof);
         put32(records, 20);
         put32(records, 0);
         put32(records, 16);
         put32(records, 20);
-        const gdi::Rect frame = EmfFrame(m_width, m_height, m_screen);
+        const gdi::Rect frame = EmfFrame(m_width, height, m_screen);
         std::string out;
         put32(out, kHeader);
         put32(out, static_cast<std::uint32_t>(kHeaderBytes));
-        for (int v : {0, 0, m_width - 1, m_height - 1}) putInt(out, v);
+        for (int v : {0, 0, m_width - 1, height - 1}) putInt(out, v);
         for (int v : {frame.left, frame.top, frame.right, frame.bottom}) putInt(out, v);
         put32(out, kSignature);
         put32(out, 0x00010000);
         put32(out, static_cast<std::uint32_t>(records.size()));
-        put32(out, static_cast<std::uint32_t>(m_engine.m_nRecords + 2));
+        put32(out, static_cast<std::uint32_t>(count + 2));
         put16(out, kHandleCount);
         put16(out, 0);
         put32(out, static_cast<std::uint32_t>(kChars));
@@ -499,6 +553,7 @@ protected:
 
 private:
     mutable EmfEngine m_engine;
+    size_t m_mapped = 0;  // the end of the records that set the mapping
     int m_width;
     int m_height;
     ScreenSize m_screen;
@@ -587,3 +642,7 @@ QPaintDevice& EmfPicture::Device() { return *m_device; }
 std::string EmfPicture::Bytes() const { return m_device->Bytes(); }
 
 std::string EmfPicture::TakeBytes() { return m_device->TakeBytes(); }
+
+std::string EmfPicture::SliceBytes(int top, int height) const {
+    return m_device->Slice(top, height);
+}

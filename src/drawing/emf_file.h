@@ -82,6 +82,9 @@ public:
     std::string Bytes() const;
     // Bytes() without a copy; the picture is empty after.
     std::string TakeBytes();
+    // The picture's rows top .. top + height - 1 as a picture of their own
+    // (the whole drawing, shifted up by `top` and clipped to them).
+    std::string SliceBytes(int top, int height) const;
 
 private:
     std::unique_ptr<EmfDevice> m_device;

@@ -64,6 +64,35 @@ void padTextCells(docx::Table& table) {
         }
 }
 
+// A page picture's extent: the template frame's size when the flags fix
+// it; a page drawn lower for a template's header and footer keeps the
+// frame's width and its own proportions.
+void SetPageExtent(docx::PictureRef& picture, const WordReportFlags& flags) {
+    if (!flags.fixedPictureSize) return;
+    picture.extentCx = kTemplatePictureCx;
+    picture.extentCy = kTemplatePictureCy;
+    if (ReportBodyShortfall(flags.pageRoom) > 0 && picture.naturalCx > 0)
+        picture.extentCy =
+            std::max(1LL, kTemplatePictureCx * picture.naturalCy / picture.naturalCx);
+}
+
+// The page's body: its height and the width of its text, EMU.
+long long BodyHeight(const docx::PageSetup& setup) {
+    return static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
+           docx::kEmuPerTwip;
+}
+long long TextWidth(const docx::PageSetup& setup) {
+    return static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip;
+}
+
+// The picture that ends the document, if a picture does.
+const docx::PictureRef* LastPicture(const docx::Document& document) {
+    const auto* paragraph = std::get_if<docx::Paragraph>(&document.body.back());
+    if (!paragraph || paragraph->content.empty()) return nullptr;
+    const auto* run = std::get_if<docx::Run>(&paragraph->content.back());
+    return run && run->kind == docx::Run::Kind::Picture ? &run->picture : nullptr;
+}
+
 docx::Paragraph& lastParagraph(docx::Document& document) {
     if (!std::holds_alternative<docx::Paragraph>(document.body.back()))
         document.body.emplace_back(docx::Paragraph{});
@@ -93,32 +122,54 @@ int ReportBodyShortfall(const docx::HeaderFooterRoom& room) {
 void AppendPicturePage(WordReport& report, const docx::Picture& page,
                        const WordReportFlags& flags) {
     docx::PictureRef picture = report.document.addPicture(page);
-    if (flags.fixedPictureSize) {
-        picture.extentCx = kTemplatePictureCx;
-        picture.extentCy = kTemplatePictureCy;
-        // A page drawn lower for a template's header and footer keeps the
-        // frame's width and its own proportions.
-        if (ReportBodyShortfall(flags.pageRoom) > 0 && picture.naturalCx > 0)
-            picture.extentCy =
-                std::max(1LL, kTemplatePictureCx * picture.naturalCy / picture.naturalCx);
-    }
-    // Nor does it reach past the page's body (under a header and footer
-    // that leave less than the page it was drawn for): it is shown smaller.
+    SetPageExtent(picture, flags);
+    // A picture taller than the page's body (the report's slices never
+    // are) is shown smaller.
     const docx::PageSetup& setup = report.document.lastSection;
-    const long long body =
-        static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
-        docx::kEmuPerTwip;
-    const auto [cx, cy] =
-        docx::shownExtent(picture, static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip);
+    const long long body = BodyHeight(setup);
+    const auto [cx, cy] = docx::shownExtent(picture, TextWidth(setup));
     if (body > 0 && cy > body) {
         picture.extentCx = std::max(1LL, cx * body / cy);
         picture.extentCy = body;
     }
     // Each page is a line of the paragraph: a template's widow control
     // would carry the first page over to the next page with the second,
-    // leaving the heading above alone.
+    // leaving the heading above alone. A picture short enough to share a
+    // page with the one before it (a page's last slice, the next page's
+    // first) starts a page of its own: a paragraph that begins with a page
+    // break, whose line has room on the page of the picture before it (a
+    // break within the paragraph, after that picture, is not kept by every
+    // word processor).
+    if (const docx::PictureRef* before = LastPicture(report.document);
+        before && docx::shownExtent(*before, TextWidth(setup)).second +
+                          docx::shownExtent(picture, TextWidth(setup)).second <=
+                      body) {
+        report.cursor.typeParagraph();
+        report.cursor.insertPageBreak();
+    }
     report.cursor.setPictureLines();
     report.cursor.insertPicture(picture);
+}
+
+int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
+                          const WordReportFlags& flags) {
+    const docx::PageSetup& setup = report.document.lastSection;
+    const long long body = BodyHeight(setup);
+    const auto fits = [&](int rows) {
+        docx::Picture slice = page;
+        slice.heightPx = rows;
+        docx::PictureRef picture = docx::pictureRef(slice);
+        SetPageExtent(picture, flags);
+        return docx::shownExtent(picture, TextWidth(setup)).second <= body;
+    };
+    // Nothing to gain from slices when not even a row fits.
+    if (body <= 0 || fits(page.heightPx) || !fits(1)) return page.heightPx;
+    int most = 1, fewest = page.heightPx;  // the most rows known to fit, the fewest known not to
+    while (fewest - most > 1) {
+        const int rows = most + (fewest - most) / 2;
+        (fits(rows) ? most : fewest) = rows;
+    }
+    return most;
 }
 
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags) {

@@ -44,6 +44,11 @@ int ReportBodyShortfall(const docx::HeaderFooterRoom& room);
 // lower and keeps the frame's width in its own proportions. A picture
 // taller than the page's body is shown smaller, in its proportions.
 void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags);
+// The most rows of a page picture like `page` (its width and resolution)
+// that AppendPicturePage shows at their full width within the page's body
+// (at least 1); a taller page is shown in slices of that many rows or fewer.
+int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
+                          const WordReportFlags& flags);
 // After the last page of a batch call: two empty paragraphs, unless the
 // pictures have the fixed size.
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags);

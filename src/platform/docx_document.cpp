@@ -127,8 +127,13 @@ PictureRef Document::addPicture(const Picture& picture) {
     part.contentType = emf ? "image/x-emf" : "image/png";
     part.bytes = picture.bytes;
     media.push_back(std::move(part));
-    PictureRef ref;
+    PictureRef ref = pictureRef(picture);
     ref.media = static_cast<int>(media.size()) - 1;
+    return ref;
+}
+
+PictureRef pictureRef(const Picture& picture) {
+    PictureRef ref;
     ref.naturalCx = std::llround(picture.widthPx / picture.dpiX * kEmuPerInch);
     ref.naturalCy = std::llround(picture.heightPx / picture.dpiY * kEmuPerInch);
     return ref;

@@ -232,6 +232,10 @@ void setAside(MediaPart& part, const std::shared_ptr<SpillFile>& spill);
 
 struct Picture;
 
+// The reference to a picture not yet registered: its natural size (its
+// pixels at its resolution), no media part.
+PictureRef pictureRef(const Picture& picture);
+
 struct Document {
     // Never empty; ends with a paragraph, as a word processor's body does.
     std::vector<Block> body{Paragraph{}};

@@ -47,6 +47,19 @@ docx::MediaPart PackagedBytes(std::string bytes, docx::PictureFormat format) {
     return part;
 }
 
+// Rows top .. bottom - 1 of a page image, sharing its pixels.
+QImage PageRows(const QImage& page, int top, int bottom) {
+    return QImage(page.constScanLine(top), page.width(), bottom - top, page.bytesPerLine(),
+                  page.format());
+}
+
+// Where the page is cut: the rows of its texts noted to the end.
+std::vector<int> NotedSliceBounds(int height, int room, PageTextRows& texts) {
+    if (!texts.device) return {0, height};
+    FinishPagePicture(*texts.device, texts.rest);
+    return SliceBounds(height, room, texts.device->Spans());
+}
+
 }  // namespace
 
 docx::Picture EncodePicture(const QImage& image, bool colour, double inches) {
@@ -95,9 +108,9 @@ void WordPagePictures::Work() {
             jobs_.pop_front();
         }
         try {
-            job.picture.set_value(job.work(canvases_[static_cast<size_t>(job.canvas)]));
+            job.pictures.set_value(job.work(canvases_[static_cast<size_t>(job.canvas)]));
         } catch (...) {
-            job.picture.set_exception(std::current_exception());
+            job.pictures.set_exception(std::current_exception());
         }
         // What the page held of its surface goes before the surface is free.
         job.work = nullptr;
@@ -133,21 +146,33 @@ void WordPagePictures::Free(int canvas) {
     freed_.notify_one();
 }
 
-size_t WordPagePictures::Place(const QSize& size, double inches,
-                               const std::function<void(const docx::Picture&)>& place) {
+docx::Picture WordPagePictures::Sized(const QSize& size, double inches) const {
     // The resolution the encoded file will state, so that the picture's
     // size in the document does not wait for its bytes.
     const double dpi = DotsPerMetre(size.width(), inches) * kInchesPerMetre;
+    return docx::Picture{{}, size.width(), size.height(), dpi, dpi, format_};
+}
+
+size_t WordPagePictures::Place(const QSize& size, double inches,
+                               const std::function<void(const docx::Picture&)>& place) {
     const size_t media = document_.media.size();
-    place(docx::Picture{{}, size.width(), size.height(), dpi, dpi, format_});
+    place(Sized(size, inches));
     if (document_.media.size() != media + 1)
         throw std::logic_error("a page picture must be the next media part");
     return media;
 }
 
-void WordPagePictures::Queue(size_t media, std::function<docx::MediaPart(PageCanvas&)> work) {
+WordPagePictures::Pending WordPagePictures::PlacedNow(
+    const QSize& size, double inches, const std::function<void(const docx::Picture&)>& place) {
+    if (placedOnCollection_)
+        throw std::logic_error("a page placed at once would precede pages placed later");
+    return {Place(size, inches, place), {}, inches, {}};
+}
+
+void WordPagePictures::Queue(Pending pending, PageWork work) {
     Job job{std::exchange(taken_, -1), std::move(work), {}};
-    pending_.push_back({media, job.picture.get_future()});
+    pending.pictures = job.pictures.get_future();
+    pending_.push_back(std::move(pending));
     {
         const std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -159,44 +184,85 @@ void WordPagePictures::Queue(size_t media, std::function<docx::MediaPart(PageCan
 void WordPagePictures::Collect(bool all) {
     while (!pending_.empty()) {
         Pending& oldest = pending_.front();
-        if (!all && oldest.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (!all && oldest.pictures.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return;
-        docx::MediaPart packaged = oldest.picture.get();
-        docx::MediaPart& part = document_.media[oldest.media];
-        part.bytes = std::move(packaged.bytes);
-        part.deflated = packaged.deflated;
-        part.crc = packaged.crc;
-        part.size = packaged.size;
-        if (!spill_) spill_ = std::make_shared<docx::SpillFile>();
-        docx::setAside(part, spill_);
+        for (Encoded& picture : oldest.pictures.get()) {
+            const size_t media =
+                oldest.place ? Place(picture.size, oldest.inches, oldest.place) : oldest.media;
+            docx::MediaPart& part = document_.media[media];
+            part.bytes = std::move(picture.part.bytes);
+            part.deflated = picture.part.deflated;
+            part.crc = picture.part.crc;
+            part.size = picture.part.size;
+            if (!spill_) spill_ = std::make_shared<docx::SpillFile>();
+            docx::setAside(part, spill_);
+        }
         pending_.pop_front();
     }
+}
+
+WordPagePictures::PageWork WordPagePictures::Finishing(bool colour, double inches, int room,
+                                                       std::function<void(QPainter&)> rest,
+                                                       PageTextRows texts) {
+    if (metafile_) {
+        const std::shared_ptr<EmfPicture> page = std::move(metafile_);
+        NextCanvas();  // a turn, which bounds the pages in flight
+        return [page, room, rest = std::move(rest),
+                texts = std::make_shared<PageTextRows>(std::move(texts))](PageCanvas&) {
+            QPaintDevice& device = page->Device();
+            FinishPagePicture(device, rest);
+            const std::vector<int> bounds = NotedSliceBounds(device.height(), room, *texts);
+            Pictures slices;
+            if (bounds.size() == 2) {
+                slices.push_back({QSize(device.width(), device.height()),
+                                  PackagedBytes(page->TakeBytes(), docx::PictureFormat::Emf)});
+                return slices;
+            }
+            for (size_t i = 1; i < bounds.size(); ++i) {
+                const int rows = bounds[i] - bounds[i - 1];
+                slices.push_back({QSize(device.width(), rows),
+                                  PackagedBytes(page->SliceBytes(bounds[i - 1], rows),
+                                                docx::PictureFormat::Emf)});
+            }
+            return slices;
+        };
+    }
+    if (!image_) throw std::logic_error("no page was drawn for the picture");
+    const QSize size = std::exchange(image_, nullptr)->size();
+    // The page stays on its surface until the surface is free again, after
+    // its pictures are complete.
+    return [size, colour, inches, room, rest = std::move(rest),
+            texts = std::make_shared<PageTextRows>(std::move(texts))](PageCanvas& canvas) {
+        QImage& page = canvas.Page(size);
+        FinishPagePicture(page, rest);
+        const std::vector<int> bounds = NotedSliceBounds(size.height(), room, *texts);
+        Pictures slices;
+        for (size_t i = 1; i < bounds.size(); ++i) {
+            const QImage rows = PageRows(page, bounds[i - 1], bounds[i]);
+            slices.push_back({rows.size(), PackagedBytes(EncodePicture(rows, colour, inches).bytes,
+                                                         docx::PictureFormat::Png)});
+        }
+        return slices;
+    };
 }
 
 void WordPagePictures::Add(bool colour, double inches,
                            const std::function<void(const docx::Picture&)>& place,
                            std::function<void(QPainter&)> rest) {
-    if (metafile_) {
-        const std::shared_ptr<EmfPicture> page = std::move(metafile_);
-        const size_t media =
-            Place(QSize(page->Device().width(), page->Device().height()), inches, place);
-        NextCanvas();  // a turn, which bounds the pages in flight
-        Queue(media, [page, rest = std::move(rest)](PageCanvas&) {
-            FinishPagePicture(page->Device(), rest);
-            return PackagedBytes(page->TakeBytes(), docx::PictureFormat::Emf);
-        });
-        return;
-    }
-    if (!image_) throw std::logic_error("no page was drawn for the picture");
-    const QSize size = std::exchange(image_, nullptr)->size();
-    const size_t media = Place(size, inches, place);
-    // The page stays on its surface until the surface is free again, after
-    // this picture is complete.
-    Queue(media, [size, colour, inches, rest = std::move(rest)](PageCanvas& canvas) {
-        QImage& page = canvas.Page(size);
-        FinishPagePicture(page, rest);
-        return PackagedBytes(EncodePicture(page, colour, inches).bytes, docx::PictureFormat::Png);
-    });
+    const QSize size = metafile_ ? QSize(metafile_->Device().width(), metafile_->Device().height())
+                       : image_  ? image_->size()
+                                 : QSize();
+    if (size.isEmpty()) throw std::logic_error("no page was drawn for the picture");
+    Pending pending = PlacedNow(size, inches, place);
+    Queue(std::move(pending), Finishing(colour, inches, 0, std::move(rest), {}));
+}
+
+void WordPagePictures::AddInSlices(bool colour, double inches, int room,
+                                   std::function<void(const docx::Picture&)> place,
+                                   std::function<void(QPainter&)> rest, PageTextRows texts) {
+    placedOnCollection_ = true;
+    PageWork work = Finishing(colour, inches, room, std::move(rest), std::move(texts));
+    Queue({0, std::move(place), inches, {}}, std::move(work));
 }
 
 void WordPagePictures::Draw(const QSize& size, std::function<void(QPainter&)> draw, bool colour,
@@ -204,15 +270,19 @@ void WordPagePictures::Draw(const QSize& size, std::function<void(QPainter&)> dr
     image_ = nullptr;
     metafile_.reset();
     NextCanvas();
-    const size_t media = Place(size, inches, place);
-    Queue(media,
-          [size, draw = std::move(draw), colour, inches, format = format_](PageCanvas& canvas) {
-              if (format == docx::PictureFormat::Emf)
-                  return PackagedBytes(MetafilePage(size, draw), format);
-              QImage& page = canvas.Page(size);
-              PaintPagePicture(page, size, draw);
-              return PackagedBytes(EncodePicture(page, colour, inches).bytes, format);
-          });
+    Pending pending = PlacedNow(size, inches, place);
+    Queue(std::move(pending), [size, draw = std::move(draw), colour, inches,
+                               format = format_](PageCanvas& canvas) {
+        Pictures picture;
+        if (format == docx::PictureFormat::Emf) {
+            picture.push_back({size, PackagedBytes(MetafilePage(size, draw), format)});
+            return picture;
+        }
+        QImage& page = canvas.Page(size);
+        PaintPagePicture(page, size, draw);
+        picture.push_back({size, PackagedBytes(EncodePicture(page, colour, inches).bytes, format)});
+        return picture;
+    });
 }
 
 void WordPagePictures::Finish() {

@@ -6,7 +6,9 @@
 // point tables are drawn side by side. Each picture takes its place in the
 // document (sizes, resolution, media part) as soon as its page is laid out;
 // the bytes follow when it is encoded, so the document is the one a report
-// drawing and encoding every page in turn would build. A few surfaces take
+// drawing and encoding every page in turn would build. A page that may go
+// in slices (whose cuts are known only once it is drawn) takes its places
+// when it is collected, still in page order. A few surfaces take
 // turns, which bounds the pages in flight and so the memory; each has a
 // worker thread of its own for the report's length, whose glyph caches
 // then serve every page it draws.
@@ -24,6 +26,7 @@
 #include "platform/docx_document.h"
 #include "platform/picture_file.h"
 #include "print/page_picture.h"
+#include "print/page_slices.h"
 
 class EmfPicture;
 class QPaintDevice;
@@ -61,6 +64,17 @@ public:
     // it must read nothing that changes before Finish.
     void Add(bool colour, double inches, const std::function<void(const docx::Picture&)>& place,
              std::function<void(QPainter&)> rest = {});
+    // As Add, for a page shown in slices of at most `room` rows, cut
+    // between the rows `texts` notes (SliceBounds; whole without a device):
+    // `place` is handed each slice's picture when the page is collected, in
+    // page order. The pictures of one document are all placed so, or all as
+    // they are added (Add and Draw throw std::logic_error after this).
+    void AddInSlices(bool colour, double inches, int room,
+                     std::function<void(const docx::Picture&)> place,
+                     std::function<void(QPainter&)> rest, PageTextRows texts);
+    // The picture (sizes and resolution, no bytes) a page of `size` is
+    // placed as.
+    docx::Picture Sized(const QSize& size, double inches) const;
     // Queues a page of `size` that `draw` paints (on white, as
     // PaintPagePicture hands it over) on a worker thread; `draw` must read
     // nothing that changes before Finish. `place` as for Add.
@@ -72,21 +86,38 @@ public:
     void Finish();
 
 private:
+    // A picture's size and its bytes as packaged.
+    struct Encoded {
+        QSize size;
+        docx::MediaPart part;
+    };
+    using Pictures = std::vector<Encoded>;
+    using PageWork = std::function<Pictures(PageCanvas&)>;
     struct Pending {
-        size_t media;
-        std::future<docx::MediaPart> picture;  // its bytes as packaged
+        size_t media;  // the part of a picture placed when it was added
+        // Else, what places each of its pictures when they are collected.
+        std::function<void(const docx::Picture&)> place;
+        double inches;
+        std::future<Pictures> pictures;
     };
     // Gives the picture its place and returns the slot of its media part.
     size_t Place(const QSize& size, double inches,
                  const std::function<void(const docx::Picture&)>& place);
+    // Places the page of `size` now, as Add and Draw do.
+    Pending PlacedNow(const QSize& size, double inches,
+                      const std::function<void(const docx::Picture&)>& place);
+    // The work that finishes the page NextPage handed out with `rest` and
+    // encodes it in slices of at most `room` rows (0: whole).
+    PageWork Finishing(bool colour, double inches, int room, std::function<void(QPainter&)> rest,
+                       PageTextRows texts);
     struct Job {
         int canvas;
-        std::function<docx::MediaPart(PageCanvas&)> work;
-        std::promise<docx::MediaPart> picture;
+        PageWork work;
+        std::promise<Pictures> pictures;
     };
     // Hands the surface taken last to `work` on a worker thread, which
     // frees it when done.
-    void Queue(size_t media, std::function<docx::MediaPart(PageCanvas&)> work);
+    void Queue(Pending pending, PageWork work);
     // Puts the bytes of the oldest pictures done into the document, set
     // aside in the spill file; waits for every picture when `all`.
     void Collect(bool all);
@@ -107,6 +138,7 @@ private:
     std::deque<Job> jobs_;         // queued, not yet taken by a worker
     bool stopping_ = false;
     std::deque<Pending> pending_;  // in page order
+    bool placedOnCollection_ = false;
     std::shared_ptr<docx::SpillFile> spill_;
     std::vector<std::thread> workers_;
 };

@@ -156,7 +156,7 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view) {
 // groups of rows. Eleven twentieths of the height is the least: a curve
 // page's bands take more than a third of the full page, and below that they
 // would leave its curves (an oblique pair's labels among them) too little
-// room (AppendPicturePage shows such a page smaller).
+// room (the report shows such a page in slices).
 void LayOutPicturesUnderHeaderAndFooter(CPrintView& view) {
     const int lower = PictureShortfall(view, FlagsOf(view), true);
     if (lower <= 0) return;
@@ -246,15 +246,24 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
                               format == docx::PictureFormat::Png
                                   ? kPictureFormSurfaces
                                   : WordPagePictures::DefaultSurfaces());
+    // A page taller than the page's body at the width it is shown at goes
+    // in slices, one a page, cut between its texts: shown smaller, its
+    // texts would be too small to read.
+    const QSize size = PagePictureSize(m_rcPage);
+    const int room = office::PictureRowsWithinBody(*report, pictures.Sized(size, inches), flags);
     for (int page = 0; page < m_nTotalPages; ++page) {
-        PageDrawing rest =
-            RenderPrintPageHead(pictures.NextPage(PagePictureSize(m_rcPage)), page, 1);
-        pictures.Add(
-            ColourPage(*this, page), inches,
+        PageDrawing rest = RenderPrintPageHead(pictures.NextPage(size), page, 1);
+        PageTextRows texts;
+        if (size.height() > room) {
+            texts.device = std::make_unique<UncutRowsDevice>(size);
+            texts.rest = RenderPrintPageHead(*texts.device, page, 1);
+        }
+        pictures.AddInSlices(
+            ColourPage(*this, page), inches, room,
             [&](const docx::Picture& picture) {
                 office::AppendPicturePage(*report, picture, flags);
             },
-            std::move(rest));
+            std::move(rest), std::move(texts));
     }
     pictures.Finish();
     office::FinishPictureReport(*report, batch, flags);

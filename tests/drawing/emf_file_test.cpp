@@ -38,9 +38,10 @@ std::uint32_t At(const std::string& bytes, size_t offset) {
 
 // A red filled square on the left, a black frame and a diagonal, a blue
 // picture in the lower right, and two lines of text, the second of the
-// pages' size.
-void DrawTestPicture(QPaintDevice* surface) {
+// pages' size; `scale` times that size.
+void DrawTestPicture(QPaintDevice* surface, int scale = 1) {
     QPainter painter(surface);
+    painter.scale(scale, scale);
     painter.fillRect(0, 0, 250, 215, Qt::white);
     painter.setPen(gdi::SolidPen(Qt::black, 2));
     painter.drawRect(10, 10, 230, 195);
@@ -432,6 +433,63 @@ TEST(EmfFile, GlyphOutlinesDrawnBackAt300DpiMatchQtsDrawing) {
         // Qt's touch).
         if (character.unicode() < 0x3000) {
             EXPECT_EQ(glyphs::ShapeIn(back, back.rect()), glyphs::ShapeIn(drawn, cell));
+        }
+    }
+}
+
+// A slice of a metafile is a picture of its own rows: its header gives
+// them, its records run to the end record, and LibreOffice shows the
+// drawing's rows of the slice: the upper one the red square (rows 60-120)
+// and not the blue picture (rows 160-190), the lower one the other way
+// round. In sixteenths of a pixel and in whole pixels (the report pages),
+// where a slice leaves out the shapes and pictures far from its rows.
+TEST(EmfFile, SlicesShowTheirOwnRows) {
+    struct Case {
+        ScreenSize screen;
+        int scale;
+    };
+    const bool office = std::system("command -v soffice > /dev/null 2>&1") == 0;
+    for (const Case& c : {Case{kScreen, 1}, Case{{320, 240, 12800, 9600}, 10}}) {
+        SCOPED_TRACE(c.scale);
+        const int width = 250 * c.scale, height = 215 * c.scale, cut = 130 * c.scale;
+        EmfPicture picture(width, height, c.screen);
+        DrawTestPicture(&picture.Device(), c.scale);
+        for (const bool upper : {true, false}) {
+            const int top = upper ? 0 : cut;
+            const int rows = upper ? cut : height - cut;
+            const std::string bytes = picture.SliceBytes(top, rows);
+            EXPECT_EQ(At(bytes, 16), static_cast<std::uint32_t>(width - 1));  // rclBounds
+            EXPECT_EQ(At(bytes, 20), static_cast<std::uint32_t>(rows - 1));
+            EXPECT_EQ(At(bytes, 36), static_cast<std::uint32_t>(rows / (4 * c.scale) * 100));
+            EXPECT_EQ(At(bytes, 48), bytes.size());
+            size_t offset = 0;
+            std::uint32_t records = 0, lastType = 0;
+            while (offset + 8 <= bytes.size() && At(bytes, offset + 4) >= 8) {
+                lastType = At(bytes, offset);
+                offset += At(bytes, offset + 4);
+                ++records;
+            }
+            EXPECT_EQ(offset, bytes.size());
+            EXPECT_EQ(At(bytes, 52), records);
+            EXPECT_EQ(lastType, 14u);
+            if (c.scale == 10) {
+                EXPECT_EQ(RecordsOf(bytes, 81).size(), upper ? 0u : 1u);
+            }
+            if (!office) continue;
+
+            const auto folder = testpile::FreshFolder("emf-slice");
+            ASSERT_TRUE(ShownByLibreOffice(folder, bytes, QSize(62, rows / (4 * c.scale)), 96));
+            const QImage page(QString::fromStdString((folder / "page-1.png").string()));
+            ASSERT_FALSE(page.isNull());
+            int red = 0, blue = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QColor colour = page.pixelColor(x, y);
+                    red += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+                    blue += colour.blue() > 200 && colour.red() < 60 && colour.green() < 60;
+                }
+            EXPECT_EQ(red > 0, upper) << red << " red pixels";
+            EXPECT_EQ(blue > 0, !upper) << blue << " blue pixels";
         }
     }
 }

@@ -187,7 +187,8 @@ TEST(WordPageReport, MarginsFromThePrintSettings) {
 // Under a template's header and footer the margins hold them. A page
 // picture, drawn lower for them, is shown as wide as the full page's, at
 // its own or the template's frame width, in its proportions; one taller
-// than the page's body is shown as high as the body.
+// than the page's body is shown as high as the body, and its slices of the
+// rows the body holds at that width are shown whole.
 TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
     const struct {
         docx::HeaderFooterRoom room;
@@ -231,6 +232,18 @@ TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
             const auto [tallCx, tallCy] = shown(c.room, 4000);
             EXPECT_EQ(tallCy, static_cast<long long>(16838 - c.top - c.bottom) * docx::kEmuPerTwip);
             EXPECT_NEAR(static_cast<double>(tallCx) / tallCy, 401.0 / 4000, 0.002);
+
+            // Such a page goes in slices of rows that are shown at the page's
+            // width within the body: the most that are.
+            office::WordReport report;
+            office::SetReportMargins(report.document.lastSection, 20, c.room);
+            const int rows = office::PictureRowsWithinBody(report, pagePicture(401, 4000),
+                                                           {fixed, false, c.room});
+            const long long body =
+                static_cast<long long>(16838 - c.top - c.bottom) * docx::kEmuPerTwip;
+            EXPECT_EQ(shown(c.room, rows).first, cx);
+            EXPECT_LE(shown(c.room, rows).second, body);
+            EXPECT_LT(shown(c.room, rows + 1).first, cx) << "one row more is shown smaller";
         }
     }
 }
@@ -344,3 +357,22 @@ TEST(WordPageReport, PictureReportForTheTemplatesHasFixedSizesAndNoTrailingParag
 }
 
 }  // namespace
+
+// Picture form: each picture on a page of its own, as LibreOffice lays the
+// document out. Two short enough to share a page (a page's last slice and
+// the next page's first) are kept apart; one that fills its page is
+// followed by no blank page.
+TEST(WordPageReport, EachPicturePageTakesAPageOfItsOwn) {
+    office::WordReport report;
+    office::SetReportMargins(report.document.lastSection, 20);
+    // 401 pixels at 96 dpi are narrower than the text: 15 twips a row, and
+    // the body of 15378 twips holds 1025 rows.
+    for (const int rows : {300, 300, 1000, 100})
+        office::AppendPicturePage(report, pagePicture(401, rows), {});
+    const auto folder = testpile::FreshFolder("word-report-picture-pages");
+    const auto path = folder / "pictures.docx";
+    docx::writeDocx(report.document, path.string());
+    const auto pdf = testdocx::convertToPdf(path, folder);
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(testdocx::pdfPageTexts(pdf).size(), 4u);
+}

@@ -7,17 +7,26 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <variant>
 #include <vector>
 
 #include "office/word_report.h"
 #include "platform/docx_document.h"
+#include "platform/docx_package.h"
+#include "platform/picture_file.h"
 #include "print/page_picture.h"
 #include "print/print_view.h"
+#include "print/word_page_pictures.h"
 #include "print_piles.h"
+#include "support/docx_readback.h"
+#include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support_gui/recording_paint_device.h"
 
@@ -123,22 +132,29 @@ TEST(LowerReportPages, PictureFormPagesKeepTheirTextSizes) {
     }
 }
 
-// The width (EMU) each picture of the picture-form report is shown at.
-std::vector<long long> ShownPictureWidths(CPrintView& view) {
-    const auto report = view.WriteWordPictureReport(false);
-    std::vector<long long> widths;
-    if (!report) return widths;
+// The extent (EMU) each picture of a picture-form report is shown at.
+std::vector<std::pair<long long, long long>> ShownExtents(const docx::Document& document) {
+    std::vector<std::pair<long long, long long>> extents;
     const long long across =
-        static_cast<long long>(report->document.lastSection.textWidth()) * docx::kEmuPerTwip;
-    for (const docx::Block& block : report->document.body) {
+        static_cast<long long>(document.lastSection.textWidth()) * docx::kEmuPerTwip;
+    for (const docx::Block& block : document.body) {
         const auto* paragraph = std::get_if<docx::Paragraph>(&block);
         if (!paragraph) continue;
         for (const docx::Inline& piece : paragraph->content) {
             const auto* run = std::get_if<docx::Run>(&piece);
             if (run && run->kind == docx::Run::Kind::Picture)
-                widths.push_back(docx::shownExtent(run->picture, across).first);
+                extents.push_back(docx::shownExtent(run->picture, across));
         }
     }
+    return extents;
+}
+
+// The width (EMU) each picture of the picture-form report is shown at.
+std::vector<long long> ShownPictureWidths(CPrintView& view) {
+    const auto report = view.WriteWordPictureReport(false);
+    std::vector<long long> widths;
+    if (!report) return widths;
+    for (const auto& [cx, cy] : ShownExtents(report->document)) widths.push_back(cx);
     return widths;
 }
 
@@ -161,6 +177,173 @@ TEST(LowerReportPages, PictureFormPagesKeepTheirWidthUnderATallLetterhead) {
     EXPECT_GT(lower.size(), shipped.size());
     for (size_t i = 0; i < lower.size(); ++i)
         EXPECT_EQ(lower[i], shipped.back()) << "page picture " << i << " of " << lower.size();
+}
+
+// The letterhead of a logo 55 mm high and ten lines over the pages and
+// three lines under them, the lines 21.7 pt apart: it leaves the pages 37 %
+// of the paper's height, less than a curve page's bands take at the width
+// the pages are shown at.
+constexpr std::pair<int, int> kLetterheadOfAThird{3118 + 10 * 434, 3 * 434};
+
+// The height (EMU) of the body of the report's pages.
+long long BodyEmu(const docx::Document& document) {
+    const docx::PageSetup& page = document.lastSection;
+    return static_cast<long long>(page.heightTwips - page.marginTop - page.marginBottom) *
+           docx::kEmuPerTwip;
+}
+
+// A three-tube pile with every page group on, one or six sections a page.
+struct EveryGroupPile : LowerPagesPile {
+    EveryGroupPile(int sectionsPerPage, int pictureFormat) : LowerPagesPile(LowerPile::ThreeTube) {
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = settings.printWaveTrain = settings.printGreyScale = 1;
+        settings.printDataTable = settings.printPointTable = 1;
+        settings.sectionsPerPage = sectionsPerPage;
+        settings.statisticsHead = settings.bottomDepth = settings.tubeMap = 1;
+        settings.pictureFormat = pictureFormat;
+    }
+};
+
+// Under letterheads that leave less of the page than a page drawn as low
+// as it may be takes at its width, every page goes in slices, each shown as
+// wide as the pages under the shipped template and no taller than the
+// page's body, each on a page of its own; python-docx reads them back as
+// they were built.
+TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
+    struct Case {
+        std::pair<int, int> letterhead;
+        int sectionsPerPage;  // the settings' index: 5 sets six
+        int pictureFormat;    // 0 PNG, 1 EMF
+        bool readBack;        // written and read back by python-docx
+    };
+    for (const Case& c :
+         {Case{kLetterheadOfAThird, 1, 0, false}, Case{kLetterheadOfAThird, 5, 0, false},
+          Case{kLetterheadOfAThird, 1, 1, false}, Case{kLetterheadOfAThird, 5, 1, true},
+          Case{{9000, 3000}, 5, 1, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.letterhead.first << " / " << c.letterhead.second << " twips, per page "
+                     << c.sectionsPerPage << ", format " << c.pictureFormat);
+        EveryGroupPile open(c.sectionsPerPage, c.pictureFormat);
+        CPrintView view(open.doc);
+        const auto shipped = view.WriteWordPictureReport(false);
+        ASSERT_NE(shipped, nullptr);
+        const auto shippedExtents = ShownExtents(shipped->document);
+        ASSERT_FALSE(shippedExtents.empty());
+        const long long shippedWidth = shippedExtents.front().first;
+
+        view.m_nWordHeaderRoom = c.letterhead.first;
+        view.m_nWordFooterRoom = c.letterhead.second;
+        const auto report = view.WriteWordPictureReport(false);
+        ASSERT_NE(report, nullptr);
+        const long long body = BodyEmu(report->document);
+        const auto extents = ShownExtents(report->document);
+        EXPECT_GT(extents.size(), shippedExtents.size() + view.m_nTotalPages / 2)
+            << "most pages in two slices";
+        for (size_t i = 0; i < extents.size(); ++i) {
+            EXPECT_EQ(extents[i].first, shippedWidth)
+                << "picture " << i << " of " << extents.size();
+            EXPECT_LE(extents[i].second, body) << "picture " << i << " of " << extents.size();
+        }
+
+        if (!c.readBack) continue;
+        const auto folder = testpile::FreshFolder("lower-pages-slices");
+        const auto path = folder / "report.docx";
+        docx::writeDocx(report->document, path.string());
+        const testdocx::DocxDump dump = testdocx::readBack(path);
+        ASSERT_TRUE(dump.ok);
+        ASSERT_EQ(dump.images.size(), extents.size());
+        for (size_t i = 0; i < extents.size(); ++i) {
+            EXPECT_EQ(dump.images[i].cx, extents[i].first) << "picture " << i;
+            EXPECT_EQ(dump.images[i].cy, extents[i].second) << "picture " << i;
+            EXPECT_TRUE(dump.images[i].resolves) << "picture " << i;
+        }
+        // Each slice on a page of its own, as LibreOffice lays them out.
+        const auto pdf = testdocx::convertToPdf(path, folder);
+        ASSERT_FALSE(pdf.empty());
+        EXPECT_EQ(testdocx::pdfPageTexts(pdf).size(), extents.size());
+    }
+}
+
+QImage LowerPagesDecoded(const std::string& png);
+
+// The rows (top, bottom) each text of the page takes, as an independent
+// recorder sees it drawn.
+std::vector<std::pair<double, double>> TextRows(CPrintView& view, int page) {
+    const QSize size = PagePictureSize(view.m_rcPage);
+    RecordingPaintDevice device(size.width(), size.height());
+    view.RenderPrintPage(device, page, 1);
+    std::vector<std::pair<double, double>> rows;
+    for (const RecordedCall& call : device.calls) {
+        if (call.kind != RecordedCall::Kind::Text) continue;
+        const QFontMetricsF metrics(call.font, &device);
+        const double baseline = call.points.front().y();
+        rows.emplace_back(baseline - metrics.ascent(), baseline + metrics.descent());
+    }
+    return rows;
+}
+
+// No slice edge cuts a text, a slice ends no higher than a line of text
+// above its room, and the slices of a page put together are the page drawn
+// whole at the height the report draws it, pixel for pixel (the first page
+// of each group: curves drawn on the report's thread, the others finished
+// on the pictures' threads).
+TEST(LowerReportPages, SlicesPutTogetherAreTheWholePage) {
+    EveryGroupPile open(5, 0);
+    CPrintView view(open.doc);
+    view.m_nWordHeaderRoom = kLetterheadOfAThird.first;
+    view.m_nWordFooterRoom = kLetterheadOfAThird.second;
+    const auto report = view.WriteWordPictureReport(false);
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(view.PaginateForWord(false));  // the report's pages, as it drew them
+    const QSize size = PagePictureSize(view.m_rcPage);
+    const double inches = 7.0;  // any: the pixels do not depend on it
+
+    size_t media = 0;
+    int sliced = 0, tallest = 0;
+    std::vector<int> cutSlices;  // the heights of the slices that end at a cut
+    std::set<PageGroup> compared;
+    for (int page = 0; page < view.m_nTotalPages; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        std::vector<std::string> slices;
+        std::vector<int> cuts;
+        for (int top = 0; top < size.height();) {
+            ASSERT_LT(media, report->document.media.size());
+            slices.push_back(docx::mediaBytes(report->document.media[media++]));
+            const docx::Picture slice = docx::pictureFromBytes(slices.back());
+            ASSERT_EQ(slice.widthPx, size.width());
+            top += slice.heightPx;
+            ASSERT_LE(top, size.height());
+            tallest = std::max(tallest, slice.heightPx);
+            if (top == size.height()) break;
+            cuts.push_back(top);
+            cutSlices.push_back(slice.heightPx);
+        }
+        sliced += cuts.empty() ? 0 : 1;
+        for (const auto& [textTop, textBottom] : TextRows(view, page))
+            for (const int cut : cuts)
+                EXPECT_FALSE(textTop < cut - 0.5 && textBottom > cut + 0.5)
+                    << "a text on rows " << textTop << " to " << textBottom << " cut at " << cut;
+
+        const PageGroup group = LocatePage(view.m_pages, open.doc.m_printSetup, page).group;
+        if (!compared.insert(group).second) continue;
+        QImage whole(size, QImage::Format_RGB32);
+        view.RenderPrintPage(whole, page, 1);
+        QImage stacked(size, QImage::Format_RGB32);
+        QPainter painter(&stacked);
+        int top = 0;
+        for (const std::string& slice : slices) {
+            const QImage rows = LowerPagesDecoded(slice);
+            painter.drawImage(0, top, rows);
+            top += rows.height();
+        }
+        painter.end();
+        const bool grey = group == PageGroup::GreyScale;
+        EXPECT_TRUE(stacked == LowerPagesDecoded(EncodePicture(whole, grey, inches).bytes));
+    }
+    EXPECT_EQ(media, report->document.media.size());
+    EXPECT_GE(sliced, view.m_nTotalPages / 2);
+    for (const int height : cutSlices) EXPECT_GT(height, tallest - 100);
+    EXPECT_EQ(compared.size(), 5u);
 }
 
 QImage LowerPagesDecoded(const std::string& png) {
