@@ -43,20 +43,22 @@ std::string listedMembers(const std::vector<std::string>& names) {
     return list.empty() ? std::string(msg::kZipNoMembers) : list;
 }
 
-// Throws why the archive does not give the pair `textName` and `wavesName`
-// that is read from it.
-void checkPairIsPacked(const std::vector<std::string>& names, PackedMembers members,
-                       const std::string& textName, const std::string& wavesName) {
+// Throws why the archive at `archivePath` does not give the pair
+// `textName` and `wavesName` that is read from it.
+void checkPairIsPacked(const std::string& archivePath, const std::vector<std::string>& names,
+                       PackedMembers members, const std::string& textName,
+                       const std::string& wavesName) {
     std::string missing;
     for (const std::string& wanted : {textName, wavesName})
         if (std::find(names.begin(), names.end(), wanted) == names.end())
             missing += (missing.empty() ? "" : "”和“") + wanted;
     if (!missing.empty())
-        throw FileError(FormatMessage(msg::kZipPairMissing, {missing, listedMembers(names)}));
+        throw FileError(
+            FormatMessage(msg::kZipPairMissing, {archivePath, missing, listedMembers(names)}));
     if (members == PackedMembers::ExactlyTwo && names.size() != 2)
         throw FileError(FormatMessage(
-            msg::kZipNotTwoMembers,
-            {textName, wavesName, static_cast<int>(names.size()), listedMembers(names)}));
+            msg::kZipNotTwoMembers, {archivePath, textName, wavesName,
+                                     static_cast<int>(names.size()), listedMembers(names)}));
 }
 
 }  // namespace
@@ -140,22 +142,22 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
             throw FileError(FormatMessage(msg::kZipMemberHasPath, {archivePath, member}));
         if (!IsFolderEntry(member)) names.push_back(std::move(member));
     }
-    checkPairIsPacked(names, members, textName, wavesName);
+    checkPairIsPacked(archivePath, names, members, textName, wavesName);
     // A fresh folder only this user can enter, held by this run while the
     // pair is read.
     const std::filesystem::path temp = platform::temporaryFolder();
+    const std::string unpackFailed = FormatMessage(msg::kZipUnpackFailed, {archivePath});
     m_folder = std::make_unique<platform::OwnedFolder>(temp, platform::kUnpackFolderPrefix);
     if (!m_folder->made())
         throw FileError(
-            platform::TemporaryFolderFailureText(msg::kZipUnpackFailed, temp, m_folder->error()));
+            platform::TemporaryFolderFailureText(unpackFailed, temp, m_folder->error()));
     m_textPath = (m_folder->path() / textName).string();
     try {
         for (const std::string& wanted : {textName, wavesName})
             zip.ExtractMember(wanted, m_folder->path() / wanted);
     } catch (const FileError& failure) {
-        if (failure.text() != msg::kZipUnpackFailed) throw;
-        throw FileError(
-            platform::TemporaryFolderFailureText(msg::kZipUnpackFailed, temp, failure.error()),
+        if (failure.text() != unpackFailed) throw;
+        throw FileError(platform::TemporaryFolderFailureText(unpackFailed, temp, failure.error()),
             failure.error());
     }
 }
