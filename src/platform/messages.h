@@ -386,6 +386,9 @@ inline constexpr std::string_view kMergeOtherInterval = "请选择采样频率�
 inline constexpr std::string_view kMergeOtherSpacing = "请选择移距一致的文件！";
 inline constexpr std::string_view kMergeOtherFamily = "请选择文件类型一致的文件！";
 inline constexpr std::string_view kMergeTubeCountBad = "管数错误！";
+// %s: a file its readers read only in part, not loaded; what they could
+// not read follows, one line each.
+inline constexpr std::string_view kMergeFileReadInPart = "文件“%s”未能完整读取，不能合并：";
 inline constexpr std::string_view kMergeNotMerged = "不并入";
 inline constexpr std::string_view kMergeTransmitterAbove = "发射在上";
 inline constexpr std::string_view kMergeTransmitterBelow = "发射在下";
