@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "files/file_kind.h"
@@ -59,6 +60,18 @@ void checkPairIsPacked(const std::string& archivePath, const std::vector<std::st
         throw FileError(FormatMessage(
             msg::kZipNotTwoMembers, {archivePath, textName, wavesName,
                                      static_cast<int>(names.size()), listedMembers(names)}));
+}
+
+// `text` naming each unpacked member of `archivePath` (a file in the folder
+// of `unpackedText`, gone when the text shows) as the archive's member.
+std::string namedInArchive(std::string text, const std::string& unpackedText,
+                           const std::string& archivePath) {
+    const std::string folder = std::filesystem::path(unpackedText).parent_path().string() + "/";
+    const std::string member = archivePath + "”中的“";
+    for (size_t at = text.find(folder); at != std::string::npos;
+         at = text.find(folder, at + member.size()))
+        text.replace(at, folder.size(), member);
+    return text;
 }
 
 }  // namespace
@@ -180,9 +193,14 @@ void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& head
     if (!std::filesystem::is_regular_file(unpacked.TextPath(), error))
         throw FileError(msg::kOpenFileFailed);
     CCrsHlFile file(unpacked.TextPath());
-    file.ReadResultFile(header, sections);
-    if (obliqueAreas && CountObliqueSections(sections) == 2)
-        file.ReadXieceDefectPara(*obliqueAreas);
+    try {
+        file.ReadResultFile(header, sections);
+        if (obliqueAreas && CountObliqueSections(sections) == 2)
+            file.ReadXieceDefectPara(*obliqueAreas);
+    } catch (const FileError& failure) {
+        throw FileError(namedInArchive(failure.text(), unpacked.TextPath(), archivePath),
+                        failure.error());
+    }
     if (warnings) warnings->addAll(file.m_warnings);
     file.CloseAndDeleteTemp();
 }

@@ -306,6 +306,23 @@ TEST_F(ZipResult, ADamagedOrCutShortArchiveIsNamedWithWhatIsWrong) {
     EXPECT_TRUE(tmpIsEmpty());
 }
 
+// A member its reader refuses is named as the archive's member, on the
+// document's open road too, never as the unpacked copy, gone when the
+// message shows.
+TEST_F(ZipResult, AMemberItsReaderRefusesIsNamedInItsArchive) {
+    const std::string archive = (m_folder / "padded.CHP").string();
+    testpile::LoadedPile read;
+    const std::string text = readPacked("padded.CHP", PackedMembers::ExactlyTwo, read);
+    EXPECT_TRUE(text.starts_with("文件“" + archive + "”中的“padded.CHS”的测点表在第")) << text;
+    EXPECT_EQ(text.find("veltor-result-"), std::string::npos) << text;
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Private);
+    doc.SetPort(port);
+    EXPECT_FALSE(doc.OnOpenDocument(archive));
+    EXPECT_EQ(port.messages, std::vector<std::string>{text});
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
 // Archives made on Windows, where the case of a name does not matter, hold
 // the pair under names whose letters differ in case from the archive's own;
 // only A-Z fold, so a GBK character whose second byte is a letter's code
