@@ -57,9 +57,9 @@ void checkPairIsPacked(const std::string& archivePath, const std::vector<std::st
         throw FileError(
             FormatMessage(msg::kZipPairMissing, {archivePath, missing, listedMembers(names)}));
     if (members == PackedMembers::ExactlyTwo && names.size() != 2)
-        throw FileError(FormatMessage(
-            msg::kZipNotTwoMembers, {archivePath, textName, wavesName,
-                                     static_cast<int>(names.size()), listedMembers(names)}));
+        throw FileError(FormatMessage(msg::kZipNotTwoMembers,
+                                      {archivePath, textName, wavesName,
+                                       static_cast<int>(names.size()), listedMembers(names)}));
 }
 
 // `text` naming each unpacked member of `archivePath` (a file in the folder
@@ -171,7 +171,7 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
     } catch (const FileError& failure) {
         if (failure.text() != unpackFailed) throw;
         throw FileError(platform::TemporaryFolderFailureText(unpackFailed, temp, failure.error()),
-            failure.error());
+                        failure.error());
     }
 }
 

@@ -13,15 +13,15 @@
 
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
+#include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
+#include "files/keyword_rays.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
-#include "files/binary_layout.h"
-#include "files/keyword_rays.h"
-#include "support/file_bytes.h"
 #include "support/rtx_fixture.h"
+#include "support/file_bytes.h"
 #include "support/scattered_pile.h"
 
 namespace {
