@@ -307,7 +307,7 @@ TEST_F(ZipResult, ADamagedOrCutShortArchiveIsNamedWithWhatIsWrong) {
 }
 
 // A member its reader refuses is named as the archive's member, on the
-// document's open road too, never as the unpacked copy, gone when the
+// document's open roads too, never as the unpacked copy, gone when the
 // message shows.
 TEST_F(ZipResult, AMemberItsReaderRefusesIsNamedInItsArchive) {
     const std::string archive = (m_folder / "padded.CHP").string();
@@ -319,6 +319,11 @@ TEST_F(ZipResult, AMemberItsReaderRefusesIsNamedInItsArchive) {
     CVeltorDoc doc(DocumentRole::Private);
     doc.SetPort(port);
     EXPECT_FALSE(doc.OnOpenDocument(archive));
+    EXPECT_EQ(port.messages, std::vector<std::string>{text});
+    // The open-result command, which takes the pair from among any members.
+    port = RecordingPort{};
+    port.filePrompts.push_back(archive);
+    doc.OnFileOpenResult();
     EXPECT_EQ(port.messages, std::vector<std::string>{text});
     EXPECT_TRUE(tmpIsEmpty());
 }
