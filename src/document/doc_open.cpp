@@ -12,7 +12,6 @@
 #include "document/unkept_values.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
-#include "files/file_kind.h"
 #include "files/result_container.h"
 #include "model/helpers.h"
 #include "signal/wave_filter.h"
@@ -101,7 +100,7 @@ void CVeltorDoc::RecomputeSections(CVeltorDoc* document,
                                      std::string(msg::kPointsBelowPile));
 }
 
-bool CVeltorDoc::OnOpenDocument(const std::string& path) {
+bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) {
     ProgressWindow progress(Port(), m_bShowProgress);
     const OpenRoad road = RoadOf(path);
     auto pile = std::make_unique<CheckedPile>();
@@ -109,8 +108,7 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
     pile->header.m_strModel = "TKZ-MW";
     // Set by a keyword text that holds the diameter under its millimetre key.
     pile->header.m_bDiameterKeyMm = false;
-    if (const std::optional<PileRefusal> refusal =
-            ReadCheckedPile(path, *pile, PackedMembers::ExactlyTwo)) {
+    if (const std::optional<PileRefusal> refusal = ReadCheckedPile(path, *pile, members)) {
         progress.End();
         if (refusal->withWarnings) {
             tellWarnings(Port(), pile->warnings, refusal->text);
@@ -243,19 +241,10 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path) {
 void CVeltorDoc::OnFileOpenResult() {
     const std::string chosen = Port().promptOpenFile(msg::kFilterOpenResult);
     if (chosen.empty()) return;
-    bool opened = false;
-    try {
-        if (RoadOf(chosen) == OpenRoad::Container && GetDataFileKind(chosen) == 2) {
-            const UnpackedResult unpacked(chosen, PackedMembers::Any);
-            opened = OnOpenDocument(unpacked.TextPath());
-        } else {
-            opened = OnOpenDocument(chosen);
-        }
-    } catch (const std::exception& error) {
-        Port().showMessage(error.what());
-        return;
-    }
-    if (!opened) return;
+    // A packed *.CHP gives its pair from among any other members; opened
+    // by its own path, a failure names the archive, not an unpacked copy.
+    const bool container = RoadOf(chosen) == OpenRoad::Container;
+    if (!OnOpenDocument(chosen, container ? PackedMembers::Any : PackedMembers::ExactlyTwo)) return;
     // The pile carries the name the user chose, not the unpacked text's.
     m_strFilePath = chosen;
     m_strOpenedPath = chosen;

@@ -9,6 +9,7 @@
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "files/result_container.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
@@ -65,10 +66,12 @@ bool parseTubes(const std::string& text, int& t, int& m) {
 }
 
 // Reads the file into the header and sections by its extension (any case)
-// and probed kind. Returns "" when read, else the text refusing it; the
-// readers' own failures are thrown.
+// and probed kind, what the readers passed over into `warnings`. Returns ""
+// when read, else the text refusing it; the readers' own failures are
+// thrown.
 std::string readSourceFile(const std::string& path, PileHeaderRecord& header,
-                           std::span<CSamList* const, kSectionCount> sections) {
+                           std::span<CSamList* const, kSectionCount> sections,
+                           ReadWarnings& warnings) {
     const int kind = GetDataFileKind(path);
     const std::string extension =
         platform::asciiUpper(std::filesystem::path(path).filename().extension().string());
@@ -79,13 +82,14 @@ std::string readSourceFile(const std::string& path, PileHeaderRecord& header,
         } else {
             file.ReadTextDataFile(header, sections);
         }
+        warnings.addAll(file.m_warnings);
         file.CloseAndDeleteTemp();
     };
     if (extension == ".CHT" || extension == ".CHZ") {
         if (kind == 1) {
             readText(false);
         } else if (kind == 3) {
-            CCrsHlFile::ReadBinaryDataFile(path, header, sections);
+            CCrsHlFile::ReadBinaryDataFile(path, header, sections, &warnings);
         } else {
             return std::string(msg::kOpenKindUnknown);
         }
@@ -95,18 +99,29 @@ std::string readSourceFile(const std::string& path, PileHeaderRecord& header,
         if (kind == 1) {
             readText(true);
         } else if (kind == 2) {
-            ReadPackedResultFile(path, header, sections, nullptr, PackedMembers::Any);
+            ReadPackedResultFile(path, header, sections, nullptr, PackedMembers::Any, &warnings);
         } else {
-            CCrsHlFile::ReadBinaryDataFile(path, header, sections);
+            CCrsHlFile::ReadBinaryDataFile(path, header, sections, &warnings);
         }
     } else if (extension == ".RTX") {
         CCrsHlFile file(path);
         file.ReadRtxFile(header, sections);
+        warnings.addAll(file.m_warnings);
         file.CloseAndDeleteTemp();
     } else {
         return std::string(msg::kOpenKindUnknown);
     }
     return {};
+}
+
+// Why a file read only in part is not loaded, naming it: what its readers
+// could not read, one line each; empty when it was read whole. A merged
+// file is written whole, so what this one lacks would pass unnoticed.
+std::string partReadRefusal(const std::string& path, const ReadWarnings& warnings) {
+    std::string text;
+    for (const ReadWarning& warning : warnings.items)
+        if (warning.kind == ReadWarningKind::PartRead) text += "\n" + warning.text;
+    return text.empty() ? text : FormatMessage(msg::kMergeFileReadInPart, {path}) + text;
 }
 
 // The first header value in which the file differs from the merged pile.
@@ -138,12 +153,14 @@ std::string CombinFileSession::LoadSourceFile(const std::string& path) {
     header.m_strModel = std::string(kCrossHoleFamily);
     SectionArray sections = freshSections();
     const auto pointers = pointersOf(sections);
+    ReadWarnings warnings;
     try {
-        const std::string refusal = readSourceFile(path, header, pointers);
+        const std::string refusal = readSourceFile(path, header, pointers, warnings);
         if (!refusal.empty()) return refusal;
     } catch (const std::exception& error) {
         return error.what();
     }
+    if (std::string refusal = partReadRefusal(path, warnings); !refusal.empty()) return refusal;
     // Prepared as opening prepares a pile, but for no document: the open
     // pile's time corrections stay as they are.
     CVeltorDoc::RecomputeSections(nullptr, pointers, header);

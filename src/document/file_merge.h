@@ -41,7 +41,9 @@ public:
     // Reads `path` into the source sections (the reader chosen by the
     // extension and the probed kind; a zip-packed result is read from a
     // private folder). Returns "" on success, else the text to show; a
-    // failure leaves the source sections, names and lists as they were.
+    // file its readers read only in part (cut short, garbled) is refused,
+    // named, with what was not read. A failure leaves the source sections,
+    // names and lists as they were.
     std::string LoadSourceFile(const std::string& path);
     // After a load: the tube count the dialog shows (from the file when it
     // is set automatically or none is chosen, else the chosen one replaces

@@ -21,6 +21,7 @@
 #include "document/point_table_edit.h"
 #include "document/undo_stack.h"
 #include "files/keyword_xiece_area.h"
+#include "files/result_container.h"
 #include "model/pile_header_record.h"
 #include "model/print_settings.h"
 #include "model/sam_list.h"
@@ -91,8 +92,8 @@ public:
     // standard in use and then with the file's own, and graded; the views
     // follow. False after a message through the port (or silently when no
     // section is usable); the document, its flags and its undo history are
-    // then as they were.
-    bool OnOpenDocument(const std::string& path);
+    // then as they were. A zip-packed result is taken as `members` says.
+    bool OnOpenDocument(const std::string& path, PackedMembers members = PackedMembers::ExactlyTwo);
     // Prepares every present section of `sections` as opening does: measuring
     // geometry, fan check, depth order, tube delay, depth grid of the
     // header's pile length and point spacing, curves, point gains. Resets the

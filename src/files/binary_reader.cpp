@@ -399,7 +399,7 @@ private:
             if (!rows[waveRow + 3]) point.mainFrequency = 0.0f;
             if (!rows[waveRow + 4]) point.psd = 0.0f;
             ++m_recordsOf[static_cast<size_t>(point.slot)];
-            m_lastRecord = {point.slot, point.psd};
+            m_lastRecord = {point.slot, point.psd, point.sourDepth};
             addPoint(section, point, r, perSection, lastDepth[point.slot], wave);
         }
     }
@@ -423,9 +423,14 @@ private:
     // Writers store a PSD of 0 with the last point a section's records hold
     // (the PSD joins a point to the next one with a wave): a file whose last
     // record carries another, and which holds fewer records than P for each
-    // section it holds points of, ended before the points after it.
+    // section it holds points of, ended before the points after it. A last
+    // record at the surface has no point above it, whatever its PSD: a range
+    // narrowed at its head is written from its own last point at 0 m, that
+    // point keeping the PSD to the point above the range.
     void checkLastSection() {
-        if (!m_lastRecord || m_lastRecord->psd == 0.0f) return;
+        if (!m_lastRecord || m_lastRecord->psd == 0.0f ||
+            m_lastRecord->sourDepth < kSurfaceDepth)
+            return;
         const auto sections = std::ranges::count_if(m_recordsOf, [](long long n) { return n > 0; });
         if (m_recordsRead < m_pointsPerSection * sections) m_endsEarly = true;
     }
@@ -544,6 +549,7 @@ private:
     struct LastRecord {
         int slot;
         float psd;
+        float sourDepth;  // as stored, m
     };
     std::optional<LastRecord> m_lastRecord;
     std::array<std::int32_t, kMaxOffsetEntries> m_offsets{};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 #include "files/file_kind.h"
@@ -43,20 +44,34 @@ std::string listedMembers(const std::vector<std::string>& names) {
     return list.empty() ? std::string(msg::kZipNoMembers) : list;
 }
 
-// Throws why the archive does not give the pair `textName` and `wavesName`
-// that is read from it.
-void checkPairIsPacked(const std::vector<std::string>& names, PackedMembers members,
-                       const std::string& textName, const std::string& wavesName) {
+// Throws why the archive at `archivePath` does not give the pair
+// `textName` and `wavesName` that is read from it.
+void checkPairIsPacked(const std::string& archivePath, const std::vector<std::string>& names,
+                       PackedMembers members, const std::string& textName,
+                       const std::string& wavesName) {
     std::string missing;
     for (const std::string& wanted : {textName, wavesName})
         if (std::find(names.begin(), names.end(), wanted) == names.end())
             missing += (missing.empty() ? "" : "”和“") + wanted;
     if (!missing.empty())
-        throw FileError(FormatMessage(msg::kZipPairMissing, {missing, listedMembers(names)}));
+        throw FileError(
+            FormatMessage(msg::kZipPairMissing, {archivePath, missing, listedMembers(names)}));
     if (members == PackedMembers::ExactlyTwo && names.size() != 2)
-        throw FileError(FormatMessage(
-            msg::kZipNotTwoMembers,
-            {textName, wavesName, static_cast<int>(names.size()), listedMembers(names)}));
+        throw FileError(FormatMessage(msg::kZipNotTwoMembers,
+                                      {archivePath, textName, wavesName,
+                                       static_cast<int>(names.size()), listedMembers(names)}));
+}
+
+// `text` naming each unpacked member of `archivePath` (a file in the folder
+// of `unpackedText`, gone when the text shows) as the archive's member.
+std::string namedInArchive(std::string text, const std::string& unpackedText,
+                           const std::string& archivePath) {
+    const std::string folder = std::filesystem::path(unpackedText).parent_path().string() + "/";
+    const std::string member = archivePath + "”中的“";
+    for (size_t at = text.find(folder); at != std::string::npos;
+         at = text.find(folder, at + member.size()))
+        text.replace(at, folder.size(), member);
+    return text;
 }
 
 }  // namespace
@@ -140,23 +155,23 @@ UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers mem
             throw FileError(FormatMessage(msg::kZipMemberHasPath, {archivePath, member}));
         if (!IsFolderEntry(member)) names.push_back(std::move(member));
     }
-    checkPairIsPacked(names, members, textName, wavesName);
+    checkPairIsPacked(archivePath, names, members, textName, wavesName);
     // A fresh folder only this user can enter, held by this run while the
     // pair is read.
     const std::filesystem::path temp = platform::temporaryFolder();
+    const std::string unpackFailed = FormatMessage(msg::kZipUnpackFailed, {archivePath});
     m_folder = std::make_unique<platform::OwnedFolder>(temp, platform::kUnpackFolderPrefix);
     if (!m_folder->made())
         throw FileError(
-            platform::TemporaryFolderFailureText(msg::kZipUnpackFailed, temp, m_folder->error()));
+            platform::TemporaryFolderFailureText(unpackFailed, temp, m_folder->error()));
     m_textPath = (m_folder->path() / textName).string();
     try {
         for (const std::string& wanted : {textName, wavesName})
             zip.ExtractMember(wanted, m_folder->path() / wanted);
     } catch (const FileError& failure) {
-        if (failure.text() != msg::kZipUnpackFailed) throw;
-        throw FileError(
-            platform::TemporaryFolderFailureText(msg::kZipUnpackFailed, temp, failure.error()),
-            failure.error());
+        if (failure.text() != unpackFailed) throw;
+        throw FileError(platform::TemporaryFolderFailureText(unpackFailed, temp, failure.error()),
+                        failure.error());
     }
 }
 
@@ -178,9 +193,14 @@ void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& head
     if (!std::filesystem::is_regular_file(unpacked.TextPath(), error))
         throw FileError(msg::kOpenFileFailed);
     CCrsHlFile file(unpacked.TextPath());
-    file.ReadResultFile(header, sections);
-    if (obliqueAreas && CountObliqueSections(sections) == 2)
-        file.ReadXieceDefectPara(*obliqueAreas);
+    try {
+        file.ReadResultFile(header, sections);
+        if (obliqueAreas && CountObliqueSections(sections) == 2)
+            file.ReadXieceDefectPara(*obliqueAreas);
+    } catch (const FileError& failure) {
+        throw FileError(namedInArchive(failure.text(), unpacked.TextPath(), archivePath),
+                        failure.error());
+    }
     if (warnings) warnings->addAll(file.m_warnings);
     file.CloseAndDeleteTemp();
 }

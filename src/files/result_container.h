@@ -24,9 +24,9 @@ class OwnedFolder;
 // (msg::kZipMemberHasPath, naming the archive and the member); an archive
 // that cannot be read throws its FileError; one that does not hold the
 // pair, or holds more files than the pair with PackedMembers::ExactlyTwo,
-// throws a text naming what is missing and what the archive holds; a
+// throws a text naming the archive, what is missing and what it holds; a
 // temporary folder that takes no folder or file (missing, read-only, full)
-// throws msg::kZipUnpackFailed with the folder and why.
+// throws msg::kZipUnpackFailed naming the archive, with the folder and why.
 class UnpackedResult {
 public:
     UnpackedResult(const std::string& archivePath, PackedMembers members);

@@ -245,14 +245,14 @@ void ZipArchive::ExtractMember(std::string_view name,
                                const std::filesystem::path& destination) const {
     MemberSizes sizes;
     if (!seekMember(name, sizes)) throw FileError(FormatMessage(msg::kZipReadFailed, {m_path}));
+    const std::string unpackFailed = FormatMessage(msg::kZipUnpackFailed, {m_path});
     std::FILE* out = std::fopen(destination.c_str(), "wbx");
-    if (!out) throw FileError(msg::kZipUnpackFailed, errno);
+    if (!out) throw FileError(unpackFailed, errno);
     try {
         inflateCurrentMember(
             static_cast<unzFile>(m_handle), sizes,
-            [out](const char* data, size_t size) {
-                if (std::fwrite(data, 1, size, out) != size)
-                    throw FileError(msg::kZipUnpackFailed, errno);
+            [out, &unpackFailed](const char* data, size_t size) {
+                if (std::fwrite(data, 1, size, out) != size) throw FileError(unpackFailed, errno);
             },
             m_path, name);
     } catch (...) {
@@ -263,7 +263,7 @@ void ZipArchive::ExtractMember(std::string_view name,
     if (std::fclose(out) != 0) {
         const int error = errno;
         std::filesystem::remove(destination);
-        throw FileError(msg::kZipUnpackFailed, error);
+        throw FileError(unpackFailed, error);
     }
 }
 

@@ -56,8 +56,8 @@ public:
     // or not to the size and checksum the archive states,
     // msg::kZipMemberDamaged naming the archive; an absent member or a read
     // that fails msg::kZipReadFailed naming the archive; a file that cannot
-    // be written msg::kZipUnpackFailed with the system's error number. A
-    // failed member leaves no file.
+    // be written msg::kZipUnpackFailed naming the archive, with the system's
+    // error number. A failed member leaves no file.
     void ExtractMember(std::string_view name, const std::filesystem::path& destination) const;
     // The member's bytes, within the same bounds and with the same errors.
     std::string ReadMember(std::string_view name) const;

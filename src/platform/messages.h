@@ -212,14 +212,16 @@ inline constexpr std::string_view kZipDamagedHeader = "的文件头已损坏";
 // %s: the archive, then the member's name.
 inline constexpr std::string_view kZipMemberHasPath =
     "压缩结果文件“%s”中的文件名“%s”含有路径，拒绝读取！";
-// The pair could not be unpacked into the temporary folder (followed by
-// kTemporaryFolderFailed).
-inline constexpr std::string_view kZipUnpackFailed = "无法在临时文件夹中解压压缩结果文件！";
-// %s: the missing member(s), then the members the archive holds.
-inline constexpr std::string_view kZipPairMissing = "压缩结果文件中没有“%s”（其中的文件：%s）！";
-// %s %s: the two members opening takes; %d and %s: what the archive holds.
+// %s: the archive whose pair could not be unpacked into the temporary
+// folder (followed by kTemporaryFolderFailed).
+inline constexpr std::string_view kZipUnpackFailed = "无法在临时文件夹中解压压缩结果文件“%s”！";
+// %s: the archive, the missing member(s), then the members it holds.
+inline constexpr std::string_view kZipPairMissing =
+    "压缩结果文件“%s”中没有“%s”（其中的文件：%s）！";
+// %s: the archive; %s %s: the two members opening takes; %d and %s: what
+// the archive holds.
 inline constexpr std::string_view kZipNotTwoMembers =
-    "压缩结果文件应只含“%s”和“%s”两个文件，其中却有%d个文件（%s）！";
+    "压缩结果文件“%s”应只含“%s”和“%s”两个文件，其中却有%d个文件（%s）！";
 inline constexpr std::string_view kZipNoMembers = "无";
 // %s: the archive, then the member.
 inline constexpr std::string_view kZipMemberTooLarge =
@@ -384,6 +386,9 @@ inline constexpr std::string_view kMergeOtherInterval = "请选择采样频率�
 inline constexpr std::string_view kMergeOtherSpacing = "请选择移距一致的文件！";
 inline constexpr std::string_view kMergeOtherFamily = "请选择文件类型一致的文件！";
 inline constexpr std::string_view kMergeTubeCountBad = "管数错误！";
+// %s: a file its readers read only in part, not loaded; what they could
+// not read follows, one line each.
+inline constexpr std::string_view kMergeFileReadInPart = "文件“%s”未能完整读取，不能合并：";
 inline constexpr std::string_view kMergeNotMerged = "不并入";
 inline constexpr std::string_view kMergeTransmitterAbove = "发射在上";
 inline constexpr std::string_view kMergeTransmitterBelow = "发射在下";

@@ -2,12 +2,14 @@
 // hold and the warning that they end early, and no output that stands for
 // the whole file (reports, ledger, upload: ReadWholePile) takes them; a
 // last section short at the head, saved again from the opened pile (its
-// head points then on the depth grid without waves), opens silently.
+// head points then on the depth grid without waves), opens silently, and so
+// does a pile whose analysed range was narrowed at the head before saving.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "analysis/standard_classes.h"
+#include "document/analysed_range.h"
 #include "document/checked_pile.h"
 #include "document/veltor_doc.h"
 #include "files/binary_layout.h"
@@ -103,6 +105,29 @@ TEST_F(DocOpenCut, AShortLastSectionSavedFromTheOpenedPileOpensSilently) {
         auto reopened = newDocument();
         ASSERT_TRUE(reopened->OnOpenDocument(at(name)));
         EXPECT_TRUE(m_port.messages.empty()) << messages();
+        CheckedPile read;
+        EXPECT_FALSE(ReadWholePile(at(name), read, PackedMembers::Any, StatisticsBasis{}));
+    }
+}
+
+// The range narrowed at the head keeps the PSDs that join its last points
+// to the points above it; saved, the range alone is written, each section
+// from its own last point at 0 m up: nothing is missing above that point.
+TEST_F(DocOpenCut, ARangeNarrowedAtTheHeadSavedOpensSilently) {
+    auto pile = testpile::ScatteredPile();
+    writeBinary("whole.CHZ", *pile);
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("whole.CHZ")));
+    m_doc->m_nCurSection = 0;
+    ASSERT_TRUE(DropRangeMarker(*m_doc, true, 0.4f));
+    ASSERT_NE(m_doc->m_pSections[2]->m_pPsdCurve[m_doc->m_pSections[2]->m_nLastPoint], 0.0f);
+    for (const char* name : {"narrowed.CHZ", "narrowed.CT", "narrowed.CHP", "narrowed.CHT"}) {
+        SCOPED_TRACE(name);
+        m_port.messages.clear();
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(name)));
+        auto reopened = newDocument();
+        ASSERT_TRUE(reopened->OnOpenDocument(at(name)));
+        EXPECT_TRUE(m_port.messages.empty()) << messages();
+        EXPECT_EQ(reopened->m_pSections[2]->m_nodes.back()->m_fSourDepth, 0.0f);
         CheckedPile read;
         EXPECT_FALSE(ReadWholePile(at(name), read, PackedMembers::Any, StatisticsBasis{}));
     }

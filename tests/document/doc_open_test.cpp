@@ -371,11 +371,21 @@ TEST_F(DocOpen, ZipPackedResultsOpenWithoutTouchingNeighbours) {
                                                      {at("traversal.CHP"), "../traversal.CHS"})});
     EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
 
-    // An archive without its pair says what it lacks.
-    m_port = RecordingPort{};
-    EXPECT_FALSE(doc().OnOpenDocument(at("lone.CHP")));
-    EXPECT_EQ(m_port.messages,
-              std::vector<std::string>{"压缩结果文件中没有“lone.CHR”（其中的文件：lone.CHS）！"});
+    // An archive without its pair, or with more than the pair, is named
+    // with what it lacks or holds besides.
+    const std::pair<const char*, std::string> refused[] = {
+        {"lone.CHP", "中没有“lone.CHR”（其中的文件：lone.CHS）！"},
+        {"three.CHP",
+         "应只含“three.CHS”和“three.CHR”两个文件，其中却有3个文件"
+         "（three.CHS、three.CHR、notes.txt）！"},
+    };
+    for (const auto& [name, text] : refused) {
+        SCOPED_TRACE(name);
+        m_port = RecordingPort{};
+        EXPECT_FALSE(doc().OnOpenDocument(at(name)));
+        EXPECT_EQ(m_port.messages,
+                  std::vector<std::string>{"压缩结果文件“" + at(name) + "”" + text});
+    }
 
     // The open-result command unpacks every member of a packed *.CHP and
     // gives the pile the archive's own name.

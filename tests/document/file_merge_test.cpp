@@ -1,7 +1,8 @@
 // The file merge: generated piles loaded one after the other, their
 // sections sent to slots and written as one binary file that the project's
 // own reader reads back; the refusals with their texts; the target lists;
-// zip-packed results read without touching anything beside them.
+// zip-packed results read without touching anything beside them; files
+// read only in part refused by name.
 #include "document/file_merge.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,16 @@
 
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
+#include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
+#include "files/keyword_rays.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
 #include "support/rtx_fixture.h"
 #include "support/file_bytes.h"
+#include "support/scattered_pile.h"
 
 namespace {
 
@@ -233,6 +237,50 @@ TEST_F(FileMerge, PackedResultsAreReadWithoutTouchingTheirNeighbours) {
               FormatMessage(msg::kZipMemberHasPath, {at("traversal.CHP"), "../traversal.CHS"}));
     EXPECT_FALSE(std::filesystem::exists(m_folder.parent_path() / "traversal.CHS"));
     EXPECT_EQ(m_session.m_srcNames[2], "2-3");
+}
+
+// A file cut short is refused, named, with what its reader could not read:
+// written whole into the merged file, the points it lacks would pass
+// unnoticed. The rows of the file loaded before stay.
+TEST_F(FileMerge, AFileReadOnlyInPartIsRefusedNamingIt) {
+    using testfiles::writeBytes;
+    auto pile = testpile::ScatteredPile();
+    constexpr int kWhole = testpile::kScatteredSections * testpile::kScatteredPoints;
+    constexpr size_t kRecordBytes =
+        2 * testpile::kScatteredSamples + binary_layout::kPointFixedSize;
+    testpile::WriteKeywordPile(*pile, at("whole.CHT"));
+    const std::string text = readBytes(at("whole.CHT"));
+    writeBytes(at("row.CHT"), text.substr(0, text.find(kRawRayHeader) + kWhole * kRayRowStride));
+    std::filesystem::copy_file(at("whole.CHD"), at("row.CHD"));
+    const auto binary = [&](const char* name) {
+        CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), at(name), pile->header,
+                                       pile->editablePointers(), {}, false, 0);
+        return readBytes(at(name));
+    };
+    const std::string chz = binary("whole.CHZ");
+    writeBytes(at("record.CHZ"), chz.substr(0, chz.size() - kRecordBytes));
+    writeBytes(at("wave.CHZ"), chz.substr(0, chz.size() - kRecordBytes / 2));
+    const std::string ct = binary("whole.CT");
+    writeBytes(at("section.CT"),
+               ct.substr(0, ct.size() - testpile::kScatteredPoints * kRecordBytes));
+
+    ASSERT_EQ(load(at("whole.CHZ")), "");
+    const CSamList* before = m_session.m_srcSections[0].get();
+    const std::string endsEarly = "\n" + std::string(msg::kFileEndsEarly);
+    const std::pair<const char*, std::string> cases[] = {
+        {"row.CHT", endsEarly},
+        {"record.CHZ", endsEarly},
+        {"section.CT", endsEarly},
+        {"wave.CHZ", "\n" + std::string(msg::kPointsCountBefore) + "1" +
+                         std::string(msg::kPointsWaveCompleted)},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(load(at(name)), FormatMessage(msg::kMergeFileReadInPart, {at(name)}) + lines);
+        EXPECT_EQ(m_session.m_srcSections[0].get(), before);
+        EXPECT_EQ(m_session.m_srcNames[0], "1-2");
+    }
+    for (const char* name : {"whole.CHT", "whole.CT"}) EXPECT_EQ(load(at(name)), "") << name;
 }
 
 // An RTX/RDA pair is read like any data file: its sections get rows with

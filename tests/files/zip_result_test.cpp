@@ -117,8 +117,9 @@ TEST_F(ZipResult, UsersFilesBesideTheArchiveStayAsTheyWere) {
     // user's own pair is neither read nor changed.
     testpile::LoadedPile failed;
     EXPECT_EQ(readPacked("three.CHP", PackedMembers::ExactlyTwo, failed),
-              "压缩结果文件应只含“three.CHS”和“three.CHR”两个文件，其中却有3个文件"
-              "（three.CHS、three.CHR、notes.txt）！");
+              "压缩结果文件“" + (m_folder / "three.CHP").string() +
+                  "”应只含“three.CHS”和“three.CHR”两个文件，其中却有3个文件"
+                  "（three.CHS、three.CHR、notes.txt）！");
     EXPECT_FALSE(failed.sections[0].m_bShown);
     testpile::LoadedPile any;
     EXPECT_EQ(readPacked("three.CHP", PackedMembers::Any, any), "");
@@ -160,11 +161,17 @@ TEST_F(ZipResult, ATemporaryFolderThatTakesNoPairIsNamedWithItsReason) {
         {"missing", m_folder / "missing", "该文件夹不存在", false},
         {"full disk", disks.Full(), "磁盘空间不足", true},
     };
+    const std::string archive = (m_folder / "stored.CHP").string();
     testpile::ForEachTemporaryFolderFault(cases, disks, [&](const auto& fault) {
+        const std::string said = fault.Said(FormatMessage(msg::kZipUnpackFailed, {archive}));
         testpile::LoadedPile read;
-        EXPECT_EQ(readPacked("stored.CHP", PackedMembers::ExactlyTwo, read),
-                  fault.Said(msg::kZipUnpackFailed));
+        EXPECT_EQ(readPacked("stored.CHP", PackedMembers::ExactlyTwo, read), said);
         EXPECT_FALSE(read.sections[0].m_bShown);
+        RecordingPort port;
+        CVeltorDoc doc(DocumentRole::Private);
+        doc.SetPort(port);
+        EXPECT_FALSE(doc.OnOpenDocument(archive));
+        EXPECT_EQ(port.messages, std::vector<std::string>{said});
     });
 }
 
@@ -217,16 +224,17 @@ TEST_F(ZipResult, MemberNamesInGbkOrUtf8ReadAlike) {
 TEST_F(ZipResult, AnArchiveWithoutItsPairNamesWhatIsMissing) {
     std::filesystem::copy_file(m_folder / "stored.CHP", m_folder / "renamed.CHP");
     const std::pair<const char*, std::string> cases[] = {
-        {"lone.CHP", "压缩结果文件中没有“lone.CHR”（其中的文件：lone.CHS）！"},
+        {"lone.CHP", "中没有“lone.CHR”（其中的文件：lone.CHS）！"},
         {"renamed.CHP",
-         "压缩结果文件中没有“renamed.CHS”和“renamed.CHR”（其中的文件：stored.CHS、stored.CHR）！"},
-        {"淇村北4.CHP", "压缩结果文件中没有“淇村北4.CHR”（其中的文件：淇村北4.CHS）！"},
+         "中没有“renamed.CHS”和“renamed.CHR”（其中的文件：stored.CHS、stored.CHR）！"},
+        {"淇村北4.CHP", "中没有“淇村北4.CHR”（其中的文件：淇村北4.CHS）！"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
         for (PackedMembers members : {PackedMembers::ExactlyTwo, PackedMembers::Any}) {
             testpile::LoadedPile read;
-            EXPECT_EQ(readPacked(name, members, read), text);
+            EXPECT_EQ(readPacked(name, members, read),
+                      "压缩结果文件“" + (m_folder / name).string() + "”" + text);
         }
     }
     EXPECT_TRUE(tmpIsEmpty());
@@ -298,6 +306,28 @@ TEST_F(ZipResult, ADamagedOrCutShortArchiveIsNamedWithWhatIsWrong) {
     EXPECT_TRUE(tmpIsEmpty());
 }
 
+// A member its reader refuses is named as the archive's member, on the
+// document's open roads too, never as the unpacked copy, gone when the
+// message shows.
+TEST_F(ZipResult, AMemberItsReaderRefusesIsNamedInItsArchive) {
+    const std::string archive = (m_folder / "padded.CHP").string();
+    testpile::LoadedPile read;
+    const std::string text = readPacked("padded.CHP", PackedMembers::ExactlyTwo, read);
+    EXPECT_TRUE(text.starts_with("文件“" + archive + "”中的“padded.CHS”的测点表在第")) << text;
+    EXPECT_EQ(text.find("veltor-result-"), std::string::npos) << text;
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Private);
+    doc.SetPort(port);
+    EXPECT_FALSE(doc.OnOpenDocument(archive));
+    EXPECT_EQ(port.messages, std::vector<std::string>{text});
+    // The open-result command, which takes the pair from among any members.
+    port = RecordingPort{};
+    port.filePrompts.push_back(archive);
+    doc.OnFileOpenResult();
+    EXPECT_EQ(port.messages, std::vector<std::string>{text});
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
 // Archives made on Windows, where the case of a name does not matter, hold
 // the pair under names whose letters differ in case from the archive's own;
 // only A-Z fold, so a GBK character whose second byte is a letter's code
@@ -314,7 +344,8 @@ TEST_F(ZipResult, ThePairIsFoundWhateverTheCaseOfItsLetters) {
     }
     testpile::LoadedPile other;
     EXPECT_EQ(readPacked("癮.CHP", PackedMembers::Any, other),
-              "压缩结果文件中没有“癮.CHS”和“癮.CHR”（其中的文件：癆.CHS、癆.CHR）！");
+              "压缩结果文件“" + (m_folder / "癮.CHP").string() +
+                  "”中没有“癮.CHS”和“癮.CHR”（其中的文件：癆.CHS、癆.CHR）！");
     EXPECT_TRUE(tmpIsEmpty());
 }
 

@@ -47,6 +47,8 @@ Writes into FOLDER:
                  placing the directory beyond the file's end
   directory.CHP  members directory.CHS and directory.CHR, the directory's
                  entry of the waves overwritten so that it is no entry
+  padded.CHP     members padded.CHS, its ray table followed by 512 zero
+                 bytes (a copy padded to a whole block), and padded.CHR
 """
 import os
 import struct
@@ -183,6 +185,8 @@ def main():
     pack(os.path.join(folder, "three.CHP"),
          [("three.CHS", text), ("three.CHR", waves), ("notes.txt", b"notes")],
          zipfile.ZIP_DEFLATED)
+    pack(os.path.join(folder, "padded.CHP"),
+         [("padded.CHS", text + bytes(512)), ("padded.CHR", waves)], zipfile.ZIP_DEFLATED)
     pack(os.path.join(folder, "ratio.CHP"),
          [("ratio.CHS", text), ("ratio.CHR", bytes(16 << 20))], zipfile.ZIP_DEFLATED)
     pack(os.path.join(folder, "large.CHP"),
