@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "files/file_kind.h"
 #include "files/keyword_text.h"
 #include "files/written_geometry.h"
+#include "files/written_rows.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/message_format.h"
@@ -30,6 +33,11 @@ constexpr std::string_view kRowTail =
 constexpr std::string_view kRawResultCells = "    TEMP    TEMP    TEMP    TEMP";
 
 static_assert(kRawRayHeader.size() == 230 && kResultRayHeader.size() == 230);
+
+constexpr const char* kDepthFormat = "%8.2f";
+
+// A depth as the reader takes its cell back.
+float depthReadBack(float depth) { return keywordFloat(realCell(kDepthFormat, double{depth}, 8)); }
 
 // Reader's column headers; each begins where its cells begin, except the
 // SI cell, read 4 characters wide, and the Delay cell, found through the
@@ -59,7 +67,7 @@ std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, f
     const WrittenGeometry geometry = writtenGeometry(section, node);
     for (const double value : {double(geometry.sourDepth - depthOffset),
                                double(geometry.destDepth - depthOffset)})
-        row += realCell("%8.2f", value, 8);
+        row += realCell(kDepthFormat, value, 8);
     for (const double value : {double(arrival), double(peak), double(node.m_fAmplitude), 0.0, 0.0,
                                double(absMax)})
         row += realCell("%8.1f", value, 8);
@@ -188,12 +196,15 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
             last = section->m_nLastPoint;
             depthOffset = section->GetNode(last)->m_fSourDepth;
         }
+        WrittenSectionRows& written = out.sections.emplace_back(WrittenSectionRows{section, {}});
         for (int index = first; index <= last; ++index) {
             const int clamped = std::clamp(index, 0, count - 1);
             CSamNode* node = section->GetNode(clamped);
             if (!node->HasWave()) continue;
-            if (writtenGeometry(*section, *node).sourDepth - depthOffset < 0.0f)
-                out.aboveSurface = true;
+            const WrittenGeometry geometry = writtenGeometry(*section, *node);
+            if (geometry.sourDepth - depthOffset < 0.0f) out.aboveSurface = true;
+            written.rows.push_back({depthReadBack(geometry.sourDepth - depthOffset),
+                                    depthReadBack(geometry.destDepth - depthOffset)});
             const float absMax = appendWave(*node, samples, out.waves);
             out.text += rowText(*section, static_cast<int>(i), *node, depthOffset, seek, absMax, result,
                                 clamped == count - 1, clamped);
@@ -210,11 +221,14 @@ void CCrsHlFile::WriteRayData(const PileHeaderRecord& header, SectionPointers se
     RayTableOutput table = rayTable(header, sections, rangeOnly != 0, isResultTextPath(m_strPath));
     // A table without rows would be read back as no pile at all.
     if (table.rows == 0) throw FileError(msg::kNothingToSave);
-    if (table.aboveSurface) {
-        // A container's text part is written under a temporary name.
-        const bool part = extensionKind(m_strPath) == ExtensionKind::Chq;
-        throw FileError(FormatMessage(msg::kDepthAboveSurface, {part ? m_strResultPath : m_strPath}));
-    }
+    // A container's text part is written under a temporary name.
+    const bool part = extensionKind(m_strPath) == ExtensionKind::Chq;
+    const std::string& named = part ? m_strResultPath : m_strPath;
+    if (table.aboveSurface) throw FileError(FormatMessage(msg::kDepthAboveSurface, {named}));
+    for (const WrittenSectionRows& written : table.sections)
+        if (const std::optional<std::string> refusal =
+                RowsReadBackRefusal(named, *written.section, written.rows))
+            throw FileError(*refusal);
     WriteTextLine(m_file, table.text);
     m_fileCompanion.bytes += table.waves;
 }
