@@ -34,10 +34,17 @@ constexpr std::string_view kRawResultCells = "    TEMP    TEMP    TEMP    TEMP";
 
 static_assert(kRawRayHeader.size() == 230 && kResultRayHeader.size() == 230);
 
-constexpr const char* kDepthFormat = "%8.2f";
-
-// A depth as the reader takes its cell back.
-float depthReadBack(float depth) { return keywordFloat(realCell(kDepthFormat, double{depth}, 8)); }
+// A row's transmitter and receiver depth cells, and the depths its reader
+// takes back from them.
+struct DepthCells {
+    std::string text;
+    RowDepths read;
+};
+DepthCells depthCells(const WrittenGeometry& geometry, float depthOffset) {
+    const std::string sour = realCell("%8.2f", double(geometry.sourDepth - depthOffset), 8);
+    const std::string dest = realCell("%8.2f", double(geometry.destDepth - depthOffset), 8);
+    return {sour + dest, {keywordFloat(sour), keywordFloat(dest)}};
+}
 
 // Reader's column headers; each begins where its cells begin, except the
 // SI cell, read 4 characters wide, and the Delay cell, found through the
@@ -58,16 +65,14 @@ struct RayColumns {
     static constexpr std::string_view psd = "    psdv";
 };
 
-std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, float depthOffset,
-                    long long seek, float absMax, bool result, bool isLastPoint, int pointIndex) {
+std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node,
+                    const WrittenGeometry& geometry, const DepthCells& depths, long long seek,
+                    float absMax, bool result, bool isLastPoint, int pointIndex) {
     const float dt = section.m_fSampleInterval;
     const float arrival = static_cast<float>(node.m_nArrival) * dt + node.m_fDelay;
     const float peak = static_cast<float>(node.m_nPeak) * dt + node.m_fDelay;
     std::string row = platform::formatC("%-2d", sectionIndex);
-    const WrittenGeometry geometry = writtenGeometry(section, node);
-    for (const double value : {double(geometry.sourDepth - depthOffset),
-                               double(geometry.destDepth - depthOffset)})
-        row += realCell(kDepthFormat, value, 8);
+    row += depths.text;
     for (const double value : {double(arrival), double(peak), double(node.m_fAmplitude), 0.0, 0.0,
                                double(absMax)})
         row += realCell("%8.1f", value, 8);
@@ -203,11 +208,11 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
             if (!node->HasWave()) continue;
             const WrittenGeometry geometry = writtenGeometry(*section, *node);
             if (geometry.sourDepth - depthOffset < 0.0f) out.aboveSurface = true;
-            written.rows.push_back({depthReadBack(geometry.sourDepth - depthOffset),
-                                    depthReadBack(geometry.destDepth - depthOffset)});
+            const DepthCells depths = depthCells(geometry, depthOffset);
+            written.rows.push_back(depths.read);
             const float absMax = appendWave(*node, samples, out.waves);
-            out.text += rowText(*section, static_cast<int>(i), *node, depthOffset, seek, absMax, result,
-                                clamped == count - 1, clamped);
+            out.text += rowText(*section, static_cast<int>(i), *node, geometry, depths, seek,
+                                absMax, result, clamped == count - 1, clamped);
             out.text += "\r\n";
             seek += 2LL * samples;
             ++out.rows;
