@@ -23,6 +23,8 @@ public:
     // last), orders the rest deepest first and resets the analysed range.
     // samples: wave length of the pile header. Null section: nothing.
     static void SortSamNodesByDepth(CSamList* section, int samples);
+    // True when points at depths a and b (m) are merged as one.
+    static bool MergedAsOneDepth(float a, float b);
 
     // --- Tube-inclination correction (tube_slope.cpp) ---
     //

@@ -123,6 +123,8 @@ void CAlgorithm::SortSamNodesByDepth(CSamList* section, int samples) {
     section->m_nLastPoint = static_cast<int32_t>(nodes.size()) - 1;
 }
 
+bool CAlgorithm::MergedAsOneDepth(float a, float b) { return sameDepth(a, b); }
+
 int CountSectionPoints(const CSamList* section, int step) {
     if (section == nullptr || section->m_nLastPoint == -1)
         return 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "analysis/algorithm.h"
 #include "analysis/judgeable_section.h"
@@ -14,6 +15,7 @@
 #include "document/pile_damage.h"
 #include "files/file_kind.h"
 #include "files/section_statistics.h"
+#include "files/written_rows.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
@@ -111,24 +113,20 @@ void setMeasureMode(CSamList& section) {
     }
 }
 
-// A fan section holds one transducer still: more than half the points
-// repeat the previous point's transmitter or receiver depth. The moving
-// transducer gives the point's depth: with the transmitter held the depths
-// are swapped, with the receiver held (the only fan a binary file holds,
-// its reader keeping rising transmitter depths alone) they stay. Either
-// way the distance becomes the slant path.
+// A fan section holds one transducer still (files/written_rows.h). The
+// moving transducer gives the point's depth: with the transmitter held the
+// depths are swapped, with the receiver held (the only fan a binary file
+// holds, its reader keeping rising transmitter depths alone) they stay.
+// Either way the distance becomes the slant path.
 void markFanSection(CSamList& section) {
-    const int count = section.GetCount();
-    int sameSource = 0, sameReceiver = 0;
-    for (int i = 1; i < count; ++i) {
-        const CSamNode& previous = *section.m_nodes[static_cast<size_t>(i - 1)];
-        const CSamNode& node = *section.m_nodes[static_cast<size_t>(i)];
-        if (node.m_fSourDepth == previous.m_fSourDepth) ++sameSource;
-        if (node.m_fDestDepth == previous.m_fDestDepth) ++sameReceiver;
-    }
-    const bool transmitterHeld = sameSource > count / 2;
+    std::vector<RowDepths> rows;
+    rows.reserve(section.m_nodes.size());
+    for (const auto& node : section.m_nodes)
+        rows.push_back({node->m_fSourDepth, node->m_fDestDepth});
+    const FanReading reading = ReadFan(rows);
+    const bool transmitterHeld = reading.transmitterHeld;
     section.m_bFanTransmitterHeld = transmitterHeld;
-    if (!transmitterHeld && sameReceiver <= count / 2) return;
+    if (!reading.fan) return;
     section.m_nMeasureMode = -2;
     for (auto& node : section.m_nodes) {
         if (transmitterHeld) std::swap(node->m_fSourDepth, node->m_fDestDepth);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "files/section_statistics.h"
 #include "files/written_geometry.h"
 #include "files/written_pile_checks.h"
+#include "files/written_rows.h"
 #include "model/instrument_model.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
@@ -225,6 +227,24 @@ public:
             });
         }
         return shallowest;
+    }
+
+    // Why the records of a section would open again as fewer points, or
+    // nothing when none would.
+    std::optional<std::string> rowsReadBackRefusal(const std::string& path) const {
+        for (int slot : m_shown) {
+            const CSamList& list = section(slot);
+            const float base = rangeBase(list);
+            std::vector<RowDepths> rows;
+            forEachWrittenPoint(slot, [&](CSamNode& node, int) {
+                const WrittenGeometry geometry =
+                    writtenGeometry(list, node, FanDepths::TransmitterMoving);
+                rows.push_back({geometry.sourDepth - base, geometry.destDepth - base});
+            });
+            if (std::optional<std::string> refusal = RowsReadBackRefusal(path, list, rows))
+                return refusal;
+        }
+        return std::nullopt;
     }
 
     // The point records after `head`, piece by piece.
@@ -459,6 +479,8 @@ bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
     if (writer.pointsToWrite() == 0) throw FileError(msg::kNothingToSave);
     if (const std::optional<float> held = writer.fanHeldAboveTop())
         throw FileError(fanHeldAboveTopText(path, *held));
+    if (const std::optional<std::string> refusal = writer.rowsReadBackRefusal(path))
+        throw FileError(*refusal);
     StreamedFileWrite file(path, createFailedText(path));
     writer.write(std::move(head), file);
     file.place();

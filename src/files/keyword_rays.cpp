@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "files/file_kind.h"
 #include "files/keyword_text.h"
 #include "files/written_geometry.h"
+#include "files/written_rows.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/message_format.h"
@@ -30,6 +33,18 @@ constexpr std::string_view kRowTail =
 constexpr std::string_view kRawResultCells = "    TEMP    TEMP    TEMP    TEMP";
 
 static_assert(kRawRayHeader.size() == 230 && kResultRayHeader.size() == 230);
+
+// A row's transmitter and receiver depth cells, and the depths its reader
+// takes back from them.
+struct DepthCells {
+    std::string text;
+    RowDepths read;
+};
+DepthCells depthCells(const WrittenGeometry& geometry, float depthOffset) {
+    const std::string sour = realCell("%8.2f", double(geometry.sourDepth - depthOffset), 8);
+    const std::string dest = realCell("%8.2f", double(geometry.destDepth - depthOffset), 8);
+    return {sour + dest, {keywordFloat(sour), keywordFloat(dest)}};
+}
 
 // Reader's column headers; each begins where its cells begin, except the
 // SI cell, read 4 characters wide, and the Delay cell, found through the
@@ -50,16 +65,14 @@ struct RayColumns {
     static constexpr std::string_view psd = "    psdv";
 };
 
-std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node, float depthOffset,
-                    long long seek, float absMax, bool result, bool isLastPoint, int pointIndex) {
+std::string rowText(const CSamList& section, int sectionIndex, CSamNode& node,
+                    const WrittenGeometry& geometry, const DepthCells& depths, long long seek,
+                    float absMax, bool result, bool isLastPoint, int pointIndex) {
     const float dt = section.m_fSampleInterval;
     const float arrival = static_cast<float>(node.m_nArrival) * dt + node.m_fDelay;
     const float peak = static_cast<float>(node.m_nPeak) * dt + node.m_fDelay;
     std::string row = platform::formatC("%-2d", sectionIndex);
-    const WrittenGeometry geometry = writtenGeometry(section, node);
-    for (const double value : {double(geometry.sourDepth - depthOffset),
-                               double(geometry.destDepth - depthOffset)})
-        row += realCell("%8.2f", value, 8);
+    row += depths.text;
     for (const double value : {double(arrival), double(peak), double(node.m_fAmplitude), 0.0, 0.0,
                                double(absMax)})
         row += realCell("%8.1f", value, 8);
@@ -188,15 +201,18 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
             last = section->m_nLastPoint;
             depthOffset = section->GetNode(last)->m_fSourDepth;
         }
+        WrittenSectionRows& written = out.sections.emplace_back(WrittenSectionRows{section, {}});
         for (int index = first; index <= last; ++index) {
             const int clamped = std::clamp(index, 0, count - 1);
             CSamNode* node = section->GetNode(clamped);
             if (!node->HasWave()) continue;
-            if (writtenGeometry(*section, *node).sourDepth - depthOffset < 0.0f)
-                out.aboveSurface = true;
+            const WrittenGeometry geometry = writtenGeometry(*section, *node);
+            if (geometry.sourDepth - depthOffset < 0.0f) out.aboveSurface = true;
+            const DepthCells depths = depthCells(geometry, depthOffset);
+            written.rows.push_back(depths.read);
             const float absMax = appendWave(*node, samples, out.waves);
-            out.text += rowText(*section, static_cast<int>(i), *node, depthOffset, seek, absMax, result,
-                                clamped == count - 1, clamped);
+            out.text += rowText(*section, static_cast<int>(i), *node, geometry, depths, seek,
+                                absMax, result, clamped == count - 1, clamped);
             out.text += "\r\n";
             seek += 2LL * samples;
             ++out.rows;
@@ -210,11 +226,14 @@ void CCrsHlFile::WriteRayData(const PileHeaderRecord& header, SectionPointers se
     RayTableOutput table = rayTable(header, sections, rangeOnly != 0, isResultTextPath(m_strPath));
     // A table without rows would be read back as no pile at all.
     if (table.rows == 0) throw FileError(msg::kNothingToSave);
-    if (table.aboveSurface) {
-        // A container's text part is written under a temporary name.
-        const bool part = extensionKind(m_strPath) == ExtensionKind::Chq;
-        throw FileError(FormatMessage(msg::kDepthAboveSurface, {part ? m_strResultPath : m_strPath}));
-    }
+    // A container's text part is written under a temporary name.
+    const bool part = extensionKind(m_strPath) == ExtensionKind::Chq;
+    const std::string& named = part ? m_strResultPath : m_strPath;
+    if (table.aboveSurface) throw FileError(FormatMessage(msg::kDepthAboveSurface, {named}));
+    for (const WrittenSectionRows& written : table.sections)
+        if (const std::optional<std::string> refusal =
+                RowsReadBackRefusal(named, *written.section, written.rows))
+            throw FileError(*refusal);
     WriteTextLine(m_file, table.text);
     m_fileCompanion.bytes += table.waves;
 }

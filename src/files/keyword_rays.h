@@ -6,6 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "files/written_rows.h"
 
 class CSamList;
 class PileHeaderRecord;
@@ -23,6 +26,13 @@ inline constexpr std::string_view kResultRayHeader =
 inline constexpr int kRayRowStride = 232;
 inline constexpr int kOldRayRowStride = 132;
 
+// The depths of the rows written for one section, as the reader takes them
+// back, in the table's order.
+struct WrittenSectionRows {
+    const CSamList* section;
+    std::vector<RowDepths> rows;
+};
+
 // The ray table's text (before the line writer's final CR LF) and the wave
 // companion's bytes, as the writer produces them.
 struct RayTableOutput {
@@ -32,6 +42,7 @@ struct RayTableOutput {
     // A row's transmitter depth as written lies above 0: the reader ends
     // the table at such a row.
     bool aboveSurface = false;
+    std::vector<WrittenSectionRows> sections;  // each shown section with points
 };
 
 // Rows for every shown section 0..17 (the caller refuses sections 10..17

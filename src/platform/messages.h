@@ -268,6 +268,14 @@ inline constexpr std::string_view kFanHeldSavesAsResult =
 // range's top, or a depth above the surface): the reader ends its table there.
 inline constexpr std::string_view kDepthAboveSurface =
     "文件“%s”不能保存：有测点的发射深度在所保存范围的顶点以上，再次打开时将读不到这些测点！";
+// Two rows of a section would merge when read (files/written_rows.h): %s the
+// file, %s the section ("1-2"), then the depth (m) both are read at.
+inline constexpr std::string_view kRowsMergeOnReading =
+    "文件“%s”不能保存：剖面%s有多个测点的深度在该文件中都记为%.2f m，再次打开时将合并为一个测点！";
+// Added when the section is a fan its rows no longer read as.
+inline constexpr std::string_view kRowsFanNotRead =
+    "\n该剖面中不动换能器深度相同的测点不超过一半，再次打开时将不再认作扇形测量，"
+    "测点深度将按发射深度读取。";
 // A save checked by opening its copy first: "%s" the target, then why.
 inline constexpr std::string_view kSaveWouldNotReopen =
     "文件“%s”保存后将无法再次打开，未保存！原因：%s";

@@ -634,3 +634,74 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
         }
     }
 }
+
+// Opening tells a fan by the order of its rows and merges points less than
+// 1 mm apart; a file holds the points deepest first, a text their depths
+// in centimetres. Two raw texts that open without a word yet hold points a
+// text would give back merged: a fan whose held transmitter only repeats
+// through depths measured twice (those merge on opening, and the rows left
+// no longer read as a fan), and points 3 mm apart. A text save says so and
+// writes nothing; the binary kinds keep every point.
+TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
+    // Section 0's rows of the raw text: 21 points from 4.0 m up, 232
+    // characters each; the depth cells follow the 2-character section cell.
+    const auto setDepths = [](std::string& text, int row, const char* sour, const char* dest) {
+        const size_t rows = text.find("\r\n", text.find("PLTKZ_CrsHlDat_RayPara:\r\n") + 25) + 2;
+        text.replace(rows + 232 * static_cast<size_t>(row) + 2, 16, std::string(sour) + dest);
+    };
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> shape;
+        double mergedDepth;  // at which the text's rows merge
+        bool fan;
+    } cases[] = {
+        {"fan-measured-twice",
+         [&](std::string& text) {
+             // Level down to 2.6 m, then the transmitter held at 4.0 m from 4.0 m up.
+             const char* moving[] = {"    4.00", "    3.80", "    3.60", "    3.40", "    3.20",
+                                     "    3.00", "    2.80", "    2.60", "    2.40", "    2.20",
+                                     "    2.00", "    1.80", "    1.60"};
+             for (int row = 8; row <= 20; ++row) setDepths(text, row, "    4.00", moving[row - 8]);
+         },
+         4.0, true},
+        {"three-millimetres",
+         [&](std::string& text) {
+             setDepths(text, 5, "   3.001", "   3.001");
+             setDepths(text, 6, "   2.998", "   2.998");
+         },
+         3.0, false},
+    };
+    for (const auto& [name, shape, mergedDepth, fan] : cases) {
+        SCOPED_TRACE(name);
+        const std::string stem = at(name);
+        auto built = testpile::BuildPile(pileSpec());
+        testpile::WriteKeywordPile(*built, stem + ".CHT");
+        std::string text = testpile::ReadWholeFile(stem + ".CHT");
+        shape(text);
+        testpile::WriteWholeFile(stem + ".CHT", text);
+        m_port.messages.clear();
+        ASSERT_TRUE(m_doc->OnOpenDocument(stem + ".CHT"));
+        ASSERT_EQ(section(0).m_nMeasureMode == -2, fan);
+        ASSERT_TRUE(m_port.messages.empty()) << m_port.messages.front();
+        const std::vector<size_t> expected = waveCounts(*m_doc);
+        for (const auto& [saved, written] :
+             {std::pair{"-a.CHT", "-a.CHT"}, std::pair{"-b.CHS", "-b.CHP"}}) {
+            SCOPED_TRACE(saved);
+            m_port.messages.clear();
+            EXPECT_FALSE(m_doc->OnSaveDocument(stem + saved));
+            std::string refusal =
+                FormatMessage(msg::kRowsMergeOnReading, {stem + written, "1-2", mergedDepth});
+            if (fan) refusal += msg::kRowsFanNotRead;
+            EXPECT_EQ(m_port.messages, std::vector<std::string>{refusal});
+            EXPECT_FALSE(std::filesystem::exists(stem + written));
+        }
+        for (const char* binary : {"-c.CHZ", "-d.CT"}) {
+            SCOPED_TRACE(binary);
+            ASSERT_TRUE(m_doc->OnSaveDocument(stem + binary))
+                << (m_port.messages.empty() ? "" : m_port.messages.back());
+            auto again = newDocument();
+            ASSERT_TRUE(again->OnOpenDocument(stem + binary));
+            EXPECT_EQ(waveCounts(*again), expected);
+        }
+    }
+}

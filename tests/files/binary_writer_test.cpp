@@ -13,6 +13,7 @@
 #include "files/binary_kept_values.h"
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
 #include "support/failing_writes.h"
@@ -85,6 +86,28 @@ TEST(BinaryWriter, APileWithoutWavesIsNotWritten) {
     EXPECT_EQ(refusal(), msg::kNothingToSave);
     EXPECT_EQ(testpile::ReadWholeFile(path), "the previous file");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// Points less than 1 mm apart would open again as one: such a section is
+// never written, and the refusal names the file, the section and the depth
+// the file would give both (a range is written from its last point up).
+TEST(BinaryWriter, PointsThatWouldOpenAsOneAreNotWritten) {
+    auto pile = PreparedPile();
+    const auto folder = testpile::FreshFolder("binary-merged");
+    const auto path = folder / "p.CHZ";
+    testpile::WriteWholeFile(path, "the previous file");
+    CSamList& section = pile->sections[1];
+    section.m_nodes[10]->m_fSourDepth = section.m_nodes[11]->m_fSourDepth + 0.0004f;
+    const float top = section.m_nodes.back()->m_fSourDepth;
+    try {
+        Save(*pile, path);
+        ADD_FAILURE() << "saved";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.text(), FormatMessage(msg::kRowsMergeOnReading,
+                                          {path.string(), "1-3",
+                                           double{section.m_nodes[11]->m_fSourDepth - top}}));
+    }
+    EXPECT_EQ(testpile::ReadWholeFile(path), "the previous file");
 }
 
 TEST(BinaryWriter, RoundTripKeepsPointsDepthsPicksAndSamples) {

@@ -1,0 +1,33 @@
+#pragma once
+// What opening makes of the rows a file holds for one section. It tells a
+// fan by the order of the rows and merges points less than 1 mm apart, so
+// rows a writer orders and rounds its own way may open again as fewer
+// points: a writer checks its rows before it writes them.
+#include <optional>
+#include <span>
+#include <string>
+
+class CSamList;
+
+// A row's depths (m) as its reader takes them back.
+struct RowDepths {
+    float sourDepth;
+    float destDepth;
+};
+
+// A fan holds one transducer still: more than half the rows after the
+// first repeat the previous row's transmitter depth (the transmitter held,
+// looked at first) or its receiver depth exactly.
+struct FanReading {
+    bool fan = false;
+    bool transmitterHeld = false;
+};
+FanReading ReadFan(std::span<const RowDepths> rows);
+
+// Why `rows`, written in this order for `section` into the file `path`,
+// would not open again with every point, or nothing when they would: two
+// of them lie less than 1 mm apart at the depth opening gives them (the
+// moving transducer's, by how the rows read), and merge into one. The
+// text names the file, the section and the depth.
+std::optional<std::string> RowsReadBackRefusal(const std::string& path, const CSamList& section,
+                                               std::span<const RowDepths> rows);
