@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "../office/office_pdf.h"
 #include "office/word_report.h"
 #include "platform/docx_document.h"
 #include "platform/docx_package.h"
@@ -261,6 +262,7 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
         const auto pdf = testdocx::convertToPdf(path, folder);
         ASSERT_FALSE(pdf.empty());
         EXPECT_EQ(testdocx::pdfPageTexts(pdf).size(), extents.size());
+        savePagesPicture(pdf, "word-picture-form-slices", 8, 4);
     }
 }
 
