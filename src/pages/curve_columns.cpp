@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
+#include "pages/page_columns.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
 
@@ -46,16 +47,18 @@ CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool c
     const int m = classRoom ? 1 : 0;
     const double A = W * 18.0 / 20.0 - m * (W / 25);
     const double base = L + W / 18 + m * (W / 25);
+    // The curves and the defect column beside them take the column.
+    const ColumnReach curves = SpreadColumn(base, A, X, k, n);
     CurveColumn c;
     c.line15 = CurveBottomLine(page, s, legendRoom, bandHeight);
-    c.curve.left = Trunc(base + k * A / n + k * X);
-    c.curve.right = Trunc(base + (k + 1) * A / n + k * X - 1.5 * X);
+    c.curve.left = Trunc(curves.left);
+    c.curve.right = Trunc(curves.right - 1.5 * X);
     c.curve.top = T + (2 * H) / 10;
     c.curve.bottom = bottomDepth ? c.line15 - (3 * H) / 80 : c.line15;
     c.upperAxis = {c.curve.left, c.curve.top + s * U, c.curve.right, c.curve.top};
     c.lowerAxis = {c.curve.left, c.line15, c.curve.right, c.line15 - s * U};
-    const int xs = Trunc(L + W / 18 + ((18 * W * k) / 20) / n + k * X);
-    const int xe = Trunc(L + W / 18 + ((18 * W * (k + 1)) / 20) / n + k * X);
+    const ColumnReach across = PageColumn(page, k, n);
+    const int xs = Trunc(across.left), xe = Trunc(across.right);
     c.statistics = {xs, Trunc(B - H / 10 + s * X), xe, Trunc(B + s * X)};
     c.defect = {c.curve.right, c.curve.top, Trunc(c.curve.right + 1.5 * X), c.curve.bottom};
     c.info = {xs, Trunc(T + H / 10 - s * X), xe, Trunc(T + (2 * H) / 10 + s * (U + X))};

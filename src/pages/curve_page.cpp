@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/veltor_doc.h"
+#include "pages/page_columns.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
 #include "pages/section_info.h"
@@ -194,8 +195,8 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
     const int curveTop = T + (2 * (spec.wordLayout ? B - T : H)) / 10;
     const int bottomLine =
         CurveBottomLine(page, s, PrintedLegendRoom(surface, spec), spec.bandHeight);
-    result.rays = {Trunc(L + W / 18 + ((18 * W) / 20) / n + X), curveTop,
-                   Trunc(L + W / 18 + ((36 * W) / 20) / n + X), bottomLine};
+    const ColumnReach middle = PageColumn(page, 1, n);
+    result.rays = {Trunc(middle.left), curveTop, Trunc(middle.right), bottomLine};
     for (int j = 0; j < 2; ++j) {
         CSamList* section = sections[static_cast<size_t>(j)];
         if (!IsSectionDrawable(section)) continue;
@@ -214,8 +215,8 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
                          Qt::white);
         }
         CurveColumn col;
-        col.curve = {Trunc(L + W / 18 + ((18 * W * c) / 20) / n + c * X), curveTop,
-                     Trunc(L + W / 18 + ((18 * W * (c + 1)) / 20) / n + c * X), bottomLine};
+        const ColumnReach across = PageColumn(page, c, n);
+        col.curve = {Trunc(across.left), curveTop, Trunc(across.right), bottomLine};
         col.line15 = col.curve.bottom;
         col.upperAxis = {col.curve.left, col.curve.top + s * U, col.curve.right, col.curve.top};
         col.lowerAxis = {col.curve.left, col.curve.bottom, col.curve.right,
