@@ -1,10 +1,10 @@
 // Every page kind keeps what it draws inside the page's frame, at every
 // number of sections a page and on every output: the printed page on every
 // paper (its frame widens at six a page), the picture report's pages (BMP
-// and EMF draw alike) and the Word picture form's pages, which have no
-// paper beyond their frame. A text under the frame line is lost, and a
-// picture ends a few pixels past it. Columns, their heads, axes and tube
-// maps, and the legend row under the curves are all checked.
+// and EMF draw alike), the Word picture form's pages and the editable Word
+// form's page bodies, which have no paper beyond their frame. A text under the frame line is lost,
+// and a picture ends a few pixels past it. Columns, their heads, axes and tube maps, and the legend
+// row under the curves are all checked.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "office/word_page_report.h"
+#include "office/word_report.h"
 #include "page_layout.h"
 #include "pages/every_paper.h"
 #include "print/pagination.h"
@@ -26,12 +28,15 @@ struct Output {
     int kind;
     gdi::Rect page;
     std::string name;
+    bool editable = false;  // the body under the editable Word form's head rows
 };
-// The picture report's pages, the Word picture form's, and the printed page
-// on every paper upright and on its side.
+// The picture report's pages, the Word picture form's, the editable Word
+// form's bodies and the printed page on every paper upright and on its side.
 std::vector<Output> EveryOutput(const PrintSettings& settings) {
+    constexpr gdi::Rect kWordPage{5, 5, 4005, 7005};
     std::vector<Output> out = {{pages::kPictureFile, {5, 5, 805, 1405}, "picture file"},
-                               {pages::kWordPicture, {5, 5, 4005, 7005}, "Word picture"}};
+                               {pages::kWordPicture, kWordPage, "Word picture"},
+                               {pages::kWordPicture, kWordPage, "editable Word", true}};
     for (const auto& [name, page] : everypaper::EveryPaper(settings))
         out.push_back({pages::kPrinter, page, "printed " + name});
     return out;
@@ -69,6 +74,25 @@ struct DrawnPage {
     std::vector<RecordedCall> calls;
 };
 DrawnPage DrawPage(CPrintView& view, const Output& output, int page) {
+    if (output.editable) {
+        // The body's picture has no frame line: its page is its frame.
+        office::WordReport report;
+        view.m_pWordDocument = &report.document;
+        view.BeginWordPage(page, office::AddPageTable(report, view.m_pages.sectionsPerPage),
+                           nullptr);
+        const gdi::Rect& body = view.m_rcPage;
+        RecordingPaintDevice device(body.right + 5, body.bottom + 5, 96);
+        {
+            QPainter painter(&device);
+            if (const CPrintView::PageDrawing detached = view.DetachedWordBody())
+                detached(painter);
+            else
+                view.WordPageBody(painter);
+        }
+        view.m_pWordDocument = nullptr;
+        return {QRectF(QRect(QPoint(body.left, body.top), QPoint(body.right, body.bottom))),
+                device.calls};
+    }
     gdi::Rect frame = output.page;
     frame.right += view.ExtraWidth(output.kind);
     // The frame's line covers the pixels of its rectangle's last column and
