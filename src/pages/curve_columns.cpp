@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
+#include "pages/page_columns.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
 
@@ -46,16 +47,18 @@ CurveColumn LayoutCurveColumn(const gdi::Rect& page, int k, int n, int s, bool c
     const int m = classRoom ? 1 : 0;
     const double A = W * 18.0 / 20.0 - m * (W / 25);
     const double base = L + W / 18 + m * (W / 25);
+    // The curves and the defect column beside them take the column.
+    const ColumnReach curves = SpreadColumn(base, A, X, k, n);
     CurveColumn c;
     c.line15 = CurveBottomLine(page, s, legendRoom, bandHeight);
-    c.curve.left = Trunc(base + k * A / n + k * X);
-    c.curve.right = Trunc(base + (k + 1) * A / n + k * X - 1.5 * X);
+    c.curve.left = Trunc(curves.left);
+    c.curve.right = Trunc(curves.right - 1.5 * X);
     c.curve.top = T + (2 * H) / 10;
     c.curve.bottom = bottomDepth ? c.line15 - (3 * H) / 80 : c.line15;
     c.upperAxis = {c.curve.left, c.curve.top + s * U, c.curve.right, c.curve.top};
     c.lowerAxis = {c.curve.left, c.line15, c.curve.right, c.line15 - s * U};
-    const int xs = Trunc(L + W / 18 + ((18 * W * k) / 20) / n + k * X);
-    const int xe = Trunc(L + W / 18 + ((18 * W * (k + 1)) / 20) / n + k * X);
+    const ColumnReach across = PageColumn(page, k, n);
+    const int xs = Trunc(across.left), xe = Trunc(across.right);
     c.statistics = {xs, Trunc(B - H / 10 + s * X), xe, Trunc(B + s * X)};
     c.defect = {c.curve.right, c.curve.top, Trunc(c.curve.right + 1.5 * X), c.curve.bottom};
     c.info = {xs, Trunc(T + H / 10 - s * X), xe, Trunc(T + (2 * H) / 10 + s * (U + X))};
@@ -192,24 +195,41 @@ std::vector<QString> DrawLegendRow(const PageSurface& surface, const CVeltorDoc&
     // on a narrow page a caption would run into its sample line, so each
     // item moves right as far as needed to keep half a character clear.
     const int gap = std::max(1, surface.CharWidth() / 2);
+    struct Item {
+        QString caption;
+        int pen;
+        LegendPlace place;
+    };
+    std::vector<Item> row;
     int clearFrom = page.left;
-    std::vector<QString> drawn;
-    int counter = 0;
     for (const Entry& entry : entries) {
         if (!entry.drawn) continue;
-        const LegendPlace place = LegendItemPlace(page, counter, kind, surface.Sigma(), y);
-        const QString caption = QString::fromUtf8(entry.caption);
-        const int textX = std::max(place.textX, clearFrom);
-        const int lineFrom = std::max(place.lineFrom, textX + surface.TextWidth(caption) + gap);
-        const int lineTo = lineFrom + (place.lineTo - place.lineFrom);
-        clearFrom = lineTo + gap;
-        surface.Text(textX, place.textY, caption);
+        Item item{QString::fromUtf8(entry.caption), entry.pen,
+                  LegendItemPlace(page, static_cast<int>(row.size()), kind, surface.Sigma(), y)};
+        LegendPlace& place = item.place;
+        const int length = place.lineTo - place.lineFrom;
+        place.textX = std::max(place.textX, clearFrom);
+        place.lineFrom =
+            std::max(place.lineFrom, place.textX + surface.TextWidth(item.caption) + gap);
+        place.lineTo = place.lineFrom + length;
+        clearFrom = place.lineTo + gap;
+        row.push_back(item);
+    }
+    // Each place's step grows with the page's width by more than the width
+    // grows: on a wide page the row would end past the page's right edge, so
+    // it moves left as far as that needs and the room before it allows.
+    const int overrun = row.empty() ? 0 : clearFrom - page.right;
+    const int room = row.empty() ? 0 : row.front().place.textX - page.left - gap;
+    const int shift = std::clamp(overrun, 0, std::max(0, room));
+    std::vector<QString> drawn;
+    for (const Item& item : row) {
+        const LegendPlace& place = item.place;
+        surface.Text(place.textX - shift, place.textY, item.caption);
         const QPen before = painter.pen();
-        painter.setPen(list[entry.pen]);
-        surface.Line(lineFrom, place.lineY, lineTo, place.lineY);
+        painter.setPen(list[item.pen]);
+        surface.Line(place.lineFrom - shift, place.lineY, place.lineTo - shift, place.lineY);
         painter.setPen(before);
-        drawn.push_back(caption);
-        ++counter;
+        drawn.push_back(item.caption);
     }
     return drawn;
 }

@@ -1,10 +1,12 @@
 #include "pages/curve_page.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "document/veltor_doc.h"
+#include "pages/page_columns.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
 #include "pages/section_info.h"
@@ -92,17 +94,38 @@ void DrawDepthAxisIn(const PageSurface& surface, CDrawAnaCurve& base, const Curv
 // span with the sign of B - T).
 int BandSpanOf(const CurvePageSpec& spec) { return BandSpan(spec.page, spec.bandHeight); }
 
+// The line of the legend row's font, page units.
+int LegendLine(const PageSurface& surface, int kind) {
+    return surface.PageLength(QFontMetrics(LegendFont(surface, kind)).height());
+}
+
+// The bottom line of the Word page picture's curves: 5 % of the band height
+// above the picture's bottom, or higher where the lower axis' labels
+// (hanging from the middle of their band) and the legend row under them,
+// each a line of the legend's font and an eighth of it, need more room to
+// end on the picture's bottom edge.
+int WordCurveBottom(const PageSurface& surface, const CurvePageSpec& spec) {
+    const int B = spec.page.bottom, span = BandSpanOf(spec);
+    const int s = surface.Sigma();
+    const int line = LegendLine(surface, spec.kind);
+    const int lowest = B + s * (std::abs(span) / 100 + 2 * (line + line / 8));
+    const int y5 = B - (5 * span) / 100;
+    return s * (y5 - lowest) < 0 ? lowest : y5;
+}
+
 // The column of the Word page picture: no statistics table and no
-// information block, the curve area from T + 2 U down to 5 % of the band
-// height above the bottom (3.75 % higher with the bottom-depth figure,
-// whose frame keeps the 5 % line and starts at T + 1.5 U).
-CurveColumn WordColumn(CurveColumn c, const CurvePageSpec& spec, int s, bool bottomDepth) {
+// information block, the curve area from T + 2 U down to its bottom line
+// (WordCurveBottom; 3.75 % of the band height higher with the bottom-depth
+// figure, whose frame keeps the line and starts at T + 1.5 U).
+CurveColumn WordColumn(CurveColumn c, const PageSurface& surface, const CurvePageSpec& spec,
+                       bool bottomDepth) {
     const gdi::Rect& page = spec.page;
-    const int T = page.top, B = page.bottom;
+    const int T = page.top;
+    const int s = surface.Sigma();
     const int span = BandSpanOf(spec);  // B - T at the full height
     const int U = std::abs(span) / 50;
     const float X = static_cast<float>((page.right - page.left) / 100);
-    const int y5 = B - (5 * span) / 100;
+    const int y5 = WordCurveBottom(surface, spec);
     c.curve.top = T - 2 * s * U;
     c.curve.bottom = bottomDepth ? y5 - (3 * span) / 80 : y5;
     c.line15 = y5;
@@ -130,7 +153,7 @@ void PlainColumns(const PageSurface& surface, CDrawAnaCurve& base, const CurvePe
         CurveColumn c = LayoutCurveColumn(page, static_cast<int>(k), n, surface.Sigma(), classRoom,
                                           bottomDepth, legendRoom, spec.bandHeight);
         if (spec.wordLayout)
-            c = WordColumn(c, spec, surface.Sigma(), bottomDepth);
+            c = WordColumn(c, surface, spec, bottomDepth);
         else
             DrawStatistics(surface, doc, pens, sections, j, spec.kind, c.statistics, k == 0, W);
         const float span = curves::DepthSpan(section);
@@ -194,8 +217,8 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
     const int curveTop = T + (2 * (spec.wordLayout ? B - T : H)) / 10;
     const int bottomLine =
         CurveBottomLine(page, s, PrintedLegendRoom(surface, spec), spec.bandHeight);
-    result.rays = {Trunc(L + W / 18 + ((18 * W) / 20) / n + X), curveTop,
-                   Trunc(L + W / 18 + ((36 * W) / 20) / n + X), bottomLine};
+    const ColumnReach middle = PageColumn(page, 1, n);
+    result.rays = {Trunc(middle.left), curveTop, Trunc(middle.right), bottomLine};
     for (int j = 0; j < 2; ++j) {
         CSamList* section = sections[static_cast<size_t>(j)];
         if (!IsSectionDrawable(section)) continue;
@@ -214,8 +237,8 @@ void DrawObliquePairColumns(const PageSurface& surface, CDrawAnaCurve& base, con
                          Qt::white);
         }
         CurveColumn col;
-        col.curve = {Trunc(L + W / 18 + ((18 * W * c) / 20) / n + c * X), curveTop,
-                     Trunc(L + W / 18 + ((18 * W * (c + 1)) / 20) / n + c * X), bottomLine};
+        const ColumnReach across = PageColumn(page, c, n);
+        col.curve = {Trunc(across.left), curveTop, Trunc(across.right), bottomLine};
         col.line15 = col.curve.bottom;
         col.upperAxis = {col.curve.left, col.curve.top + s * U, col.curve.right, col.curve.top};
         col.lowerAxis = {col.curve.left, col.curve.bottom, col.curve.right,
@@ -261,9 +284,9 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
     SelectFont(surface, ClassFontHeight(spec.kind, setup.sectionsPerPage));
     // The bands keep the size of the height they are sized by.
     const int span = BandSpanOf(spec);
-    const int line = spec.wordLayout || result.columns.empty()
-                         ? B - ((spec.wordLayout ? 5 : 15) * span) / 100
-                         : result.columns.front().line15;
+    const int line = spec.wordLayout         ? WordCurveBottom(surface, spec)
+                     : result.columns.empty() ? B - (15 * span) / 100
+                                              : result.columns.front().line15;
     const int bottom = setup.bottomDepth ? line - (3 * span) / 80 : line;
     const int U = std::abs(span) / 50;
     const float X = static_cast<float>(W / 100);
@@ -274,10 +297,16 @@ void ClosingPart(const PageSurface& surface, CDrawAnaCurve& base, const CurvePen
                         L + W / 25 + W / 50, bottom};
     DrawPileClassColumn(surface, base, pens.grid, sections, rect, U);
     painter.setFont(LegendFont(surface, spec.kind));
-    // The Word picture's legend row starts at 98 % of the height; the
+    // The Word picture's legend row starts at 98 % of the height, or as much
+    // higher as its line needs to end on the picture's bottom edge; the
     // printed page's stands under the labels of the lower value axes, which
     // the row 87 % down the page would cross.
-    const int legendRow = spec.wordLayout ? B - span + (98 * span) / 100 : result.legendRow;
+    int legendRow = result.legendRow;
+    if (spec.wordLayout) {
+        const int lowest = B + surface.Sigma() * LegendLine(surface, spec.kind);
+        legendRow = B - span + (98 * span) / 100;
+        if (surface.Sigma() * (legendRow - lowest) < 0) legendRow = lowest;
+    }
     result.legend = DrawLegendRow(surface, doc, pens, page, spec.kind, legendRow);
 }
 

@@ -6,6 +6,7 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "pages/page_columns.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
@@ -154,9 +155,10 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
         const int k = static_cast<int>(slot);
         const int j = shown[slot];
         CSamList& section = *sections[static_cast<size_t>(j)];
+        // The curves and the defect column beside them take the column.
+        const ColumnReach curves = SpreadColumn(L + W / 18 + m * (W / 25), A, X, k, n);
         CurveColumn c;
-        c.curve = {Trunc(L + W / 18 + m * (W / 25) + k * A / n + k * X), T + (11 * H) / 40,
-                   Trunc(L + W / 18 + m * (W / 25) + (k + 1) * A / n + k * X - 1.5 * X),
+        c.curve = {Trunc(curves.left), T + (11 * H) / 40, Trunc(curves.right - 1.5 * X),
                    Trunc(B + s * X + 2 * U * s)};
         // With the bottom-depth figure the curves end 3.75 % of the height
         // higher, the frame keeps its place and the figure stands between.

@@ -10,6 +10,7 @@
 #include "drawing/qt_text.h"
 #include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
+#include "pages/page_columns.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
 
@@ -155,14 +156,15 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
     const int W = page.right - page.left, H = BandSpan(page, bandHeight);
     const float u = static_cast<float>(W / 100);
     const int h50 = std::abs(H) / 50;
-    const int x0 = Trunc(page.left + (W * j * 18 / 20) / c + W / 18 + u * j);
-    const int x1 = Trunc(page.left + (W * (j + 1) * 18 / 20) / c + W / 18 + u * j);
+    const ColumnReach across = PageColumn(page, j, c);
+    const int x0 = Trunc(across.left);
+    const int x1 = Trunc(across.right);
     const int top = headerBottom + H / 20;
     const int bottom = Trunc(page.bottom + sigma * (h50 + u));
     // Six columns a page leave the values three fifths of theirs, the room
     // three figures need side by side in the page's figure font.
     const double waves = c >= 6 ? 0.4 : 0.6;
-    const int split = Trunc(page.left + W / 18 + (j + waves) * W * 18 / 20 / c + u * j);
+    const int split = Trunc(across.left + waves * (across.right - across.left));
     const int offset = WaveBoxOffset(outputKind, page);
     PointColumnRects r;
     r.waves = {x0, top, split, bottom};

@@ -17,6 +17,7 @@
 #include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
 #include "pages/grey_scale_page.h"
+#include "pages/page_columns.h"
 #include "pages/section_columns.h"
 #include "pages/trace_depths.h"
 #include "platform/numbers.h"
@@ -164,9 +165,10 @@ WaveColumnRects WaveColumnGeometry(const gdi::Rect& page, int headerBottom, int 
     const int W = page.right - page.left, H = BandSpan(page, bandHeight);
     const float u = static_cast<float>(W / 100);
     const int h50 = std::abs(H) / 50;
+    const ColumnReach across = PageColumn(page, j, c);
     WaveColumnRects r;
-    r.column.left = Trunc(page.left + (W * j * 18 / 20) / c + W / 18 + u * j);
-    r.column.right = Trunc(page.left + (W * (j + 1) * 18 / 20) / c + W / 18 + u * j);
+    r.column.left = Trunc(across.left);
+    r.column.right = Trunc(across.right);
     r.column.top = headerBottom + H / 20;
     r.column.bottom = Trunc(page.bottom + sigma * (h50 + u));
     const int offset = WaveBoxOffset(outputKind, page);

@@ -11,6 +11,7 @@
 #include "document/veltor_doc.h"
 #include "pages/curve_page.h"
 #include "pages/highway_page.h"
+#include "pages/page_columns.h"
 #include "pages/page_headers.h"
 #include "pages/page_surface.h"
 #include "pages/tube_map_picture.h"
@@ -186,10 +187,10 @@ void CPrintView::PrintCtCurvePage(QPainter& painter, const pages::PageSurface& s
         if (e >= pairs.size()) break;
         const auto [first, second] = pairs[e];
         const int f = first >= 0 ? first : second;
-        const gdi::Rect plot{static_cast<int>(L + W / 18 + ((18 * W * k) / 20) / n + k * X),
+        const pages::ColumnReach across = pages::PageColumn(m_rcPage, k, n);
+        const gdi::Rect plot{static_cast<int>(across.left),
                              highway ? T + ((12 * H) / 10) / 4 : T + (2 * H) / 10,
-                             static_cast<int>(L + W / 18 + ((18 * W * (k + 1)) / 20) / n + k * X),
-                             static_cast<int>(B + s * X)};
+                             static_cast<int>(across.right), static_cast<int>(B + s * X)};
         if (highway) {
             const int named = HighwayColumnSection(doc, sections, f);
             if (InBlock(sections[static_cast<size_t>(named)]))

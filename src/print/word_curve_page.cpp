@@ -13,6 +13,7 @@
 #include "office/word_body_rows.h"
 #include "pages/curve_page.h"
 #include "pages/highway_page.h"
+#include "pages/page_columns.h"
 #include "pages/page_surface.h"
 #include "pages/section_info.h"
 #include "pages/statistics_table.h"
@@ -209,10 +210,9 @@ void CPrintView::WordCtPicture(QPainter& painter, const std::vector<CtPair>& pai
         if (e >= pairs.size()) break;
         // The pair's plot reaches from U below the picture's top to X above
         // its bottom; its name and span are in the page table.
-        const QRect plot(
-            QPoint(static_cast<int>(L + W / 18 + ((18 * W * k) / 20) / n + k * X), T + U),
-            QPoint(static_cast<int>(L + W / 18 + ((18 * W * (k + 1)) / 20) / n + k * X),
-                   static_cast<int>(B - X)));
+        const pages::ColumnReach across = pages::PageColumn(m_rcPage, k, n);
+        const QRect plot(QPoint(static_cast<int>(across.left), T + U),
+                         QPoint(static_cast<int>(across.right), static_cast<int>(B - X)));
         DrawCtSection(painter, curves::kLayoutScreen, sections, 1,
                       {plot.left(), plot.top(), plot.right(), plot.bottom()}, pairs[e].first,
                       pairs[e].second);

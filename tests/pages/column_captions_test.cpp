@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "pages/every_paper.h"
+#include "pages/grey_scale_page.h"
 #include "pages/page_surface.h"
 #include "pages/point_table_page.h"
 #include "pages/wave_train_page.h"
@@ -24,13 +25,20 @@ using everypaper::NamedPaper;
 
 bool IsColumnCaption(const TextBox& text) { return text.text.contains(QChar(0x2015)); }
 
-// The box of column j of a page group, device pixels.
+// The box of column j of a printed page group, device pixels. The grey
+// page's columns share its image's width.
 QRectF ColumnBox(PageGroup group, const gdi::Rect& page, int perPage, int j) {
     const int headerBottom = page.top + (page.bottom - page.top) / 10;
-    const gdi::Rect box =
-        group == PageGroup::PointTable
-            ? pages::PointColumnGeometry(page, headerBottom, perPage, j, pages::kPrinter, 0).box
-            : pages::WaveColumnGeometry(page, headerBottom, perPage, j, pages::kPrinter, 0).box;
+    const auto wave = [&](int column) {
+        return pages::WaveColumnGeometry(page, headerBottom, perPage, column, pages::kPrinter, 0);
+    };
+    gdi::Rect box = wave(j).box;
+    if (group == PageGroup::PointTable)
+        box = pages::PointColumnGeometry(page, headerBottom, perPage, j, pages::kPrinter, 0).box;
+    if (group == PageGroup::GreyScale) {
+        const gdi::Rect area = pages::GreyImageArea(page, wave(0).column);
+        box = pages::GreyColumnGeometry(page, wave(0), area, perPage, j).box;
+    }
     return QRectF(gdi::TwipsMapper(kDpi, kDpi).Box(box));
 }
 

@@ -40,14 +40,18 @@ TEST(WaveColumnGeometry, ColumnsBoxesAndStripsForOneToSixSections) {
         gdi::Rect page;
         int left, right;
     };
+    // W 9355 (W/18 519, 18 W / 20 8419, u 93) and 4000 (222, 3600, 40): the
+    // columns and their gaps share 18 W / 20, so that the last one ends
+    // where a single column does, inside the page however many share it.
     const Case cases[] = {
         {1, 0, kPrinter, kPrinterPage, 1652, 10071},
-        {2, 1, kPrinter, kPrinterPage, 5954, 10164},
-        {3, 2, kPrinter, kPrinterPage, 7451, 10257},
-        {4, 3, kPrinter, kPrinterPage, 8245, 10350},
-        {6, 5, kPrinter, kPrinterPage, 9133, 10536},
+        {2, 1, kPrinter, kPrinterPage, 5908, 10071},
+        {3, 2, kPrinter, kPrinterPage, 7326, 10071},
+        {4, 3, kPrinter, kPrinterPage, 8036, 10071},
+        {6, 5, kPrinter, kPrinterPage, 8745, 10071},
         {1, 0, kPictureFile, kPicturePage, 227, 3827},
-        {3, 1, kPictureFile, kPicturePage, 1467, 2667},
+        {3, 1, kPictureFile, kPicturePage, 1440, 2613},
+        {6, 5, kPictureFile, kPicturePage, 3260, 3827},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.perPage * 10 + c.j);

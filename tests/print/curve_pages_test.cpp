@@ -52,19 +52,23 @@ const gdi::TwipsMapper kOnePixelPerTwip(1440, 1440);
 
 TEST(CurveColumns, RectanglesOfTheMiddleOfThreeColumns) {
     const pages::CurveColumn c = pages::LayoutCurveColumn(kPage, 1, 3, 1, false, false);
-    // W 10000, H -16000: U 320, X 100, A 9000, W/18 555.
-    EXPECT_EQ(c.curve, (gdi::Rect{3655, -3200, 6505, -13600}));
-    EXPECT_EQ(c.upperAxis, (gdi::Rect{3655, -2880, 6505, -3200}));
-    EXPECT_EQ(c.lowerAxis, (gdi::Rect{3655, -13600, 6505, -13920}));
-    EXPECT_EQ(c.statistics, (gdi::Rect{3655, -14300, 6655, -15900}));
-    EXPECT_EQ(c.defect, (gdi::Rect{6505, -3200, 6655, -13600}));
-    EXPECT_EQ(c.info, (gdi::Rect{3655, -1700, 6655, -2780}));
+    // W 10000, H -16000: U 320, X 100, A 9000, W/18 555; the three columns
+    // and their two gaps share A: 2933.3 each, the last ending at 9555.
+    EXPECT_EQ(c.curve, (gdi::Rect{3588, -3200, 6371, -13600}));
+    EXPECT_EQ(c.upperAxis, (gdi::Rect{3588, -2880, 6371, -3200}));
+    EXPECT_EQ(c.lowerAxis, (gdi::Rect{3588, -13600, 6371, -13920}));
+    EXPECT_EQ(c.statistics, (gdi::Rect{3588, -14300, 6521, -15900}));
+    EXPECT_EQ(c.defect, (gdi::Rect{6371, -3200, 6521, -13600}));
+    EXPECT_EQ(c.info, (gdi::Rect{3588, -1700, 6521, -2780}));
+    const pages::CurveColumn last = pages::LayoutCurveColumn(kPage, 2, 3, 1, false, false);
+    EXPECT_EQ(last.defect.right, 9555);
+    EXPECT_EQ(last.statistics.right, 9555);
 
     // The class column's room (standards 7, 10) narrows and shifts the
     // curve areas only; the bottom depth raises the curve area by 3.75 %.
     const pages::CurveColumn room = pages::LayoutCurveColumn(kPage, 0, 3, 1, true, true);
     EXPECT_EQ(room.curve.left, 955);
-    EXPECT_EQ(room.curve.right, 3671);  // 955 + 8600 / 3 - 150
+    EXPECT_EQ(room.curve.right, 3605);  // 955 + (8600 - 200) / 3 - 150
     EXPECT_EQ(room.curve.bottom, -13000);
     EXPECT_EQ(room.line15, -13600);
     EXPECT_EQ(room.statistics.left, 555);
@@ -72,8 +76,8 @@ TEST(CurveColumns, RectanglesOfTheMiddleOfThreeColumns) {
     // A picture page (y down, s = -1) lays the same columns out mirrored.
     const gdi::Rect picture{0, 0, 10000, 16000};
     const pages::CurveColumn down = pages::LayoutCurveColumn(picture, 1, 3, -1, false, false);
-    EXPECT_EQ(down.curve, (gdi::Rect{3655, 3200, 6505, 13600}));
-    EXPECT_EQ(down.upperAxis, (gdi::Rect{3655, 2880, 6505, 3200}));
+    EXPECT_EQ(down.curve, (gdi::Rect{3588, 3200, 6371, 13600}));
+    EXPECT_EQ(down.upperAxis, (gdi::Rect{3588, 2880, 6371, 3200}));
 }
 
 TEST(CurveColumns, LegendEntriesCloseUpFromTheLeft) {
@@ -406,7 +410,8 @@ TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
         drawn.calls = device.calls;
         return drawn;
     };
-    // W 10000, H -16000: U 320, X 100, W/18 555, (18 W / 20) / 3 = 3000.
+    // W 10000, H -16000: U 320, X 100, W/18 555; three columns and their two
+    // gaps share 18 W / 20: 2933.3 each.
     const Drawn page = draw(3, true);
     ASSERT_EQ(page.result.sections, (std::vector<int>{0, 1}));
     // The curves end on the 15 % line (-13600), or as far above it as the
@@ -414,15 +419,15 @@ TEST(HighwayPage, ObliquePairColumnsAndLegendRow) {
     const int bottom = page.result.rays.bottom;
     EXPECT_GE(bottom, -13600);
     EXPECT_LT(bottom, -13300);
-    EXPECT_EQ(page.result.rays, (gdi::Rect{3655, -3200, 6655, bottom}));
+    EXPECT_EQ(page.result.rays, (gdi::Rect{3588, -3200, 6521, bottom}));
     const pages::CurveColumn& left = page.result.columns[0];
-    EXPECT_EQ(left.curve, (gdi::Rect{555, -3200, 3555, bottom}));
+    EXPECT_EQ(left.curve, (gdi::Rect{555, -3200, 3488, bottom}));
     const pages::CurveColumn& right = page.result.columns[1];
-    EXPECT_EQ(right.curve, (gdi::Rect{6755, -3200, 9755, bottom}));
-    EXPECT_EQ(right.upperAxis, (gdi::Rect{6755, -2880, 9755, -3200}));
-    EXPECT_EQ(right.lowerAxis, (gdi::Rect{6755, bottom, 9755, bottom - 320}));
-    EXPECT_EQ(right.statistics, (gdi::Rect{6755, -14300, 9755, -15900}));
-    EXPECT_EQ(right.info, (gdi::Rect{6755, -1700, 9755, -2780}));
+    EXPECT_EQ(right.curve, (gdi::Rect{6621, -3200, 9555, bottom}));
+    EXPECT_EQ(right.upperAxis, (gdi::Rect{6621, -2880, 9555, -3200}));
+    EXPECT_EQ(right.lowerAxis, (gdi::Rect{6621, bottom, 9555, bottom - 320}));
+    EXPECT_EQ(right.statistics, (gdi::Rect{6621, -14300, 9555, -15900}));
+    EXPECT_EQ(right.info, (gdi::Rect{6621, -1700, 9555, -2780}));
     const auto hasText = [](const Drawn& d, const QString& text) {
         return std::any_of(d.calls.begin(), d.calls.end(),
                            [&](const RecordedCall& call) { return call.text == text; });
