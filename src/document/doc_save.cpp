@@ -20,9 +20,11 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
+#include "files/keyword_rays.h"
 #include "files/result_container.h"
 #include "files/written_geometry.h"
 #include "files/written_pile_checks.h"
+#include "files/written_rows.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "model/sam_list.h"
@@ -275,6 +277,29 @@ void takeReferenceState(CSamList& section) {
     }
 }
 
+// Why the rows a save on `road` writes would not open again as the pile's
+// points, or nothing: two of them merging (what the writer itself refuses),
+// or a fan section's rows no longer reading as a fan (a range of one or two
+// of its points, rows the binary form orders its own way), which would
+// change its velocities silently. Told before anything is asked.
+std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string& path,
+                                               SectionPointers sections, bool rangeOnly) {
+    const std::vector<WrittenSectionRows> written =
+        road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
+                                 : rayTableRows(sections, rangeOnly);
+    // A result text is written as its container.
+    const std::string file = road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+    for (const WrittenSectionRows& section : written) {
+        if (std::optional<std::string> refusal =
+                RowsReadBackRefusal(file, *section.section, section.rows))
+            return refusal;
+        if (std::optional<std::string> refusal =
+                FanNotReadBackRefusal(file, *section.section, section.rows))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
 enum class SaveOutcome { Written, NotWritten, ResultFileInstead, BinaryInstead };
 
 // Who chose the writer: the path (and the pile, for a *.CHP), or the user,
@@ -327,6 +352,11 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     road = choice == RoadChoice::BinaryChosen
                ? SaveRoad::Binary
                : roadKeepingWhatBinaryDrops(road, path, pile, hasAreas);
+    if (const std::optional<std::string> refusal =
+            rowsReadBackRefusal(road, path, sections, !wholeTrain)) {
+        port.showMessage(*refusal);
+        return SaveOutcome::NotWritten;
+    }
     // Values of the pile the file would not give back: asked first, since
     // what the question offers is a save of its own.
     const PileValueSet unwritten = valuesDroppedOn(road, pile);

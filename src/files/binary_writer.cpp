@@ -229,21 +229,29 @@ public:
         return shallowest;
     }
 
-    // Why the records of a section would open again as fewer points, or
-    // nothing when none would.
-    std::optional<std::string> rowsReadBackRefusal(const std::string& path) const {
+    // The depths the records hold of each shown section.
+    std::vector<WrittenSectionRows> writtenRows() const {
+        std::vector<WrittenSectionRows> out;
         for (int slot : m_shown) {
             const CSamList& list = section(slot);
             const float base = rangeBase(list);
-            std::vector<RowDepths> rows;
+            WrittenSectionRows& written = out.emplace_back(WrittenSectionRows{&list, {}});
             forEachWrittenPoint(slot, [&](CSamNode& node, int) {
                 const WrittenGeometry geometry =
                     writtenGeometry(list, node, FanDepths::TransmitterMoving);
-                rows.push_back({geometry.sourDepth - base, geometry.destDepth - base});
+                written.rows.push_back({geometry.sourDepth - base, geometry.destDepth - base});
             });
-            if (std::optional<std::string> refusal = RowsReadBackRefusal(path, list, rows))
-                return refusal;
         }
+        return out;
+    }
+
+    // Why the records of a section would open again as fewer points, or
+    // nothing when none would.
+    std::optional<std::string> rowsReadBackRefusal(const std::string& path) const {
+        for (const WrittenSectionRows& written : writtenRows())
+            if (std::optional<std::string> refusal =
+                    RowsReadBackRefusal(path, *written.section, written.rows))
+                return refusal;
         return std::nullopt;
     }
 
@@ -467,6 +475,14 @@ std::string CCrsHlFile::BinaryHeadBytes(const PileHeaderRecord& header) {
     std::array<CSamList*, kSectionCount> sections{};
     sections.fill(&none);
     return BinaryWriter(unused, "pile.CHP", header, sections, true, 0).head();
+}
+
+std::vector<WrittenSectionRows> CCrsHlFile::BinaryFileRows(SectionPointers sections, bool rangeOnly,
+                                                           int step) {
+    // The rows' depths need no statistics: any standard serves.
+    CAlgorithm unused;
+    return BinaryWriter(unused, "pile.CHZ", PileHeaderRecord(), sections, rangeOnly, step)
+        .writtenRows();
 }
 
 bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,

@@ -19,6 +19,7 @@
 
 #include "files/file_kind.h"
 #include "files/keyword_xiece_area.h"
+#include "files/written_rows.h"
 #include "platform/file_error.h"
 #include "platform/file_bytes.h"
 
@@ -223,6 +224,10 @@ public:
                                    const PileHeaderRecord& header, SectionPointers sections,
                                    const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly,
                                    int step);
+    // The depths SaveBinaryDataFile would write of each shown section, as
+    // its reader takes them back, without writing.
+    static std::vector<WrittenSectionRows> BinaryFileRows(SectionPointers sections, bool rangeOnly,
+                                                          int step);
     // The bytes a binary file written now from `header` holds before its
     // points, for a pile without sections: every field the reader takes the
     // header from. Throws what the writer throws for the header (a depth

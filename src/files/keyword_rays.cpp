@@ -179,6 +179,53 @@ bool holdsSectionsBeyondTen(std::span<CSamList* const, 18> sections) {
     return false;
 }
 
+namespace {
+
+// Calls f(section's slot, section) for each shown section with points.
+template <class F>
+void forEachTableSection(std::span<CSamList* const, 18> sections, F&& f) {
+    for (size_t i = 0; i < sections.size(); ++i) {
+        CSamList* section = sections[i];
+        if (section && section->m_bShown && section->GetCount() > 0)
+            f(static_cast<int>(i), *section);
+    }
+}
+
+// One row of a section's table, before its text.
+struct TableRow {
+    int index;  // the point's
+    CSamNode& node;
+    WrittenGeometry geometry;
+    DepthCells depths;
+    bool aboveSurface;  // its transmitter depth as written lies above 0
+};
+
+// Calls f(row) for each row the table holds of `section`: every point or
+// the analysed range (its last point written at 0 m), points without a
+// wave skipped.
+template <class F>
+void forEachTableRow(CSamList& section, bool rangeOnly, F&& f) {
+    const int count = section.GetCount();
+    int first = 0;
+    int last = count - 1;
+    float depthOffset = 0.0f;
+    if (rangeOnly) {
+        first = section.m_nFirstPoint;
+        last = section.m_nLastPoint;
+        depthOffset = section.GetNode(last)->m_fSourDepth;
+    }
+    for (int index = first; index <= last; ++index) {
+        const int clamped = std::clamp(index, 0, count - 1);
+        CSamNode* node = section.GetNode(clamped);
+        if (!node->HasWave()) continue;
+        const WrittenGeometry geometry = writtenGeometry(section, *node);
+        f(TableRow{clamped, *node, geometry, depthCells(geometry, depthOffset),
+                   geometry.sourDepth - depthOffset < 0.0f});
+    }
+}
+
+}  // namespace
+
 RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* const, 18> sections,
                         bool rangeOnly, bool result) {
     RayTableOutput out;
@@ -189,35 +236,31 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
     out.text += result ? kResultRayHeader : kRawRayHeader;
     out.text += "\r\n";
     long long seek = 1;
-    for (size_t i = 0; i < sections.size(); ++i) {
-        CSamList* section = sections[i];
-        if (!section || !section->m_bShown || section->GetCount() == 0) continue;
-        const int count = section->GetCount();
-        int first = 0;
-        int last = count - 1;
-        float depthOffset = 0.0f;
-        if (rangeOnly) {
-            first = section->m_nFirstPoint;
-            last = section->m_nLastPoint;
-            depthOffset = section->GetNode(last)->m_fSourDepth;
-        }
-        WrittenSectionRows& written = out.sections.emplace_back(WrittenSectionRows{section, {}});
-        for (int index = first; index <= last; ++index) {
-            const int clamped = std::clamp(index, 0, count - 1);
-            CSamNode* node = section->GetNode(clamped);
-            if (!node->HasWave()) continue;
-            const WrittenGeometry geometry = writtenGeometry(*section, *node);
-            if (geometry.sourDepth - depthOffset < 0.0f) out.aboveSurface = true;
-            const DepthCells depths = depthCells(geometry, depthOffset);
-            written.rows.push_back(depths.read);
-            const float absMax = appendWave(*node, samples, out.waves);
-            out.text += rowText(*section, static_cast<int>(i), *node, geometry, depths, seek,
-                                absMax, result, clamped == count - 1, clamped);
+    forEachTableSection(sections, [&](int slot, CSamList& section) {
+        WrittenSectionRows& written = out.sections.emplace_back(WrittenSectionRows{&section, {}});
+        const int count = section.GetCount();
+        forEachTableRow(section, rangeOnly, [&](const TableRow& row) {
+            if (row.aboveSurface) out.aboveSurface = true;
+            written.rows.push_back(row.depths.read);
+            const float absMax = appendWave(row.node, samples, out.waves);
+            out.text += rowText(section, slot, row.node, row.geometry, row.depths, seek, absMax,
+                                result, row.index == count - 1, row.index);
             out.text += "\r\n";
             seek += 2LL * samples;
             ++out.rows;
-        }
-    }
+        });
+    });
+    return out;
+}
+
+std::vector<WrittenSectionRows> rayTableRows(std::span<CSamList* const, 18> sections,
+                                             bool rangeOnly) {
+    std::vector<WrittenSectionRows> out;
+    forEachTableSection(sections, [&](int, CSamList& section) {
+        WrittenSectionRows& written = out.emplace_back(WrittenSectionRows{&section, {}});
+        forEachTableRow(section, rangeOnly,
+                        [&](const TableRow& row) { written.rows.push_back(row.depths.read); });
+    });
     return out;
 }
 

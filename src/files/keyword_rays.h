@@ -26,13 +26,6 @@ inline constexpr std::string_view kResultRayHeader =
 inline constexpr int kRayRowStride = 232;
 inline constexpr int kOldRayRowStride = 132;
 
-// The depths of the rows written for one section, as the reader takes them
-// back, in the table's order.
-struct WrittenSectionRows {
-    const CSamList* section;
-    std::vector<RowDepths> rows;
-};
-
 // The ray table's text (before the line writer's final CR LF) and the wave
 // companion's bytes, as the writer produces them.
 struct RayTableOutput {
@@ -50,6 +43,11 @@ struct RayTableOutput {
 // a wave skipped. `result` chooses the result header and columns.
 RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* const, 18> sections,
                         bool rangeOnly, bool result);
+
+// The rows rayTable writes of each shown section with points, without the
+// table itself.
+std::vector<WrittenSectionRows> rayTableRows(std::span<CSamList* const, 18> sections,
+                                             bool rangeOnly);
 
 // The psdv cell of a result row for PSD value x.
 std::string psdCell(float x);

@@ -49,3 +49,10 @@ std::optional<std::string> RowsReadBackRefusal(const std::string& path, const CS
     if (section.m_nMeasureMode == -2 && !read.fan) text += msg::kRowsFanNotRead;
     return text;
 }
+
+std::optional<std::string> FanNotReadBackRefusal(const std::string& path, const CSamList& section,
+                                                 std::span<const RowDepths> rows) {
+    if (section.m_nMeasureMode != -2 || rows.empty() || ReadFan(rows).fan) return std::nullopt;
+    return FormatMessage(msg::kFanNotReadBack, {path, tubePairOf(section)}) +
+           std::string(msg::kRowsFanNotRead);
+}

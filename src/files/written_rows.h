@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class CSamList;
 
@@ -13,6 +14,13 @@ class CSamList;
 struct RowDepths {
     float sourDepth;
     float destDepth;
+};
+
+// The depths of the rows a file holds for one section, as its reader takes
+// them back, in the file's order.
+struct WrittenSectionRows {
+    const CSamList* section;
+    std::vector<RowDepths> rows;
 };
 
 // A fan holds one transducer still: more than half the rows after the
@@ -31,3 +39,10 @@ FanReading ReadFan(std::span<const RowDepths> rows);
 // text names the file, the section and the depth.
 std::optional<std::string> RowsReadBackRefusal(const std::string& path, const CSamList& section,
                                                std::span<const RowDepths> rows);
+
+// Why `rows`, written for the fan `section` into the file `path`, would not
+// open again as a fan, or nothing when they would (or the section is none):
+// read level, its points would take the transmitter's depths and the
+// horizontal distance, and their velocities would change.
+std::optional<std::string> FanNotReadBackRefusal(const std::string& path, const CSamList& section,
+                                                 std::span<const RowDepths> rows);

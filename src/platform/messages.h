@@ -276,6 +276,11 @@ inline constexpr std::string_view kRowsMergeOnReading =
 inline constexpr std::string_view kRowsFanNotRead =
     "\n该剖面中不动换能器深度相同的测点不超过一半，再次打开时将不再认作扇形测量，"
     "测点深度将按发射深度读取。";
+// A fan section whose saved rows would no longer read as a fan (without any
+// merging; files/written_rows.h), followed by kRowsFanNotRead: %s the file,
+// %s the section ("1-2").
+inline constexpr std::string_view kFanNotReadBack =
+    "文件“%s”不能保存：扇形测量剖面%s保存后再次打开时，测距将按水平距离计算，波速随之改变！";
 // A save checked by opening its copy first: "%s" the target, then why.
 inline constexpr std::string_view kSaveWouldNotReopen =
     "文件“%s”保存后将无法再次打开，未保存！原因：%s";

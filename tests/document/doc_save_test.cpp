@@ -641,7 +641,8 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
 // text would give back merged: a fan whose held transmitter only repeats
 // through depths measured twice (those merge on opening, and the rows left
 // no longer read as a fan), and points 3 mm apart. A text save says so and
-// writes nothing; the binary kinds keep every point.
+// writes nothing; the binary kinds keep every point, but refuse the fan,
+// which they would give back level.
 TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
     // Section 0's rows of the raw text: 21 points from 4.0 m up, 232
     // characters each; the depth cells follow the 2-character section cell.
@@ -697,6 +698,16 @@ TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
         }
         for (const char* binary : {"-c.CHZ", "-d.CT"}) {
             SCOPED_TRACE(binary);
+            if (fan) {
+                m_port.messages.clear();
+                EXPECT_FALSE(m_doc->OnSaveDocument(stem + binary));
+                EXPECT_EQ(m_port.messages,
+                          std::vector<std::string>{
+                              FormatMessage(msg::kFanNotReadBack, {stem + binary, "1-2"}) +
+                              std::string(msg::kRowsFanNotRead)});
+                EXPECT_FALSE(std::filesystem::exists(stem + binary));
+                continue;
+            }
             ASSERT_TRUE(m_doc->OnSaveDocument(stem + binary))
                 << (m_port.messages.empty() ? "" : m_port.messages.back());
             auto again = newDocument();
@@ -704,4 +715,78 @@ TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
             EXPECT_EQ(waveCounts(*again), expected);
         }
     }
+}
+
+// Opening tells a fan by its rows alone: rows that no longer read as one
+// give its points the transmitter's depths and the level distance, which
+// changes every velocity. Saved whole, a fan comes back from each kind as
+// the fan it is, with the same velocities, and nothing is said; a range of
+// one or two of its points reads level in any kind, so that save is
+// refused, naming the section, and writes nothing.
+TEST_F(DocSave, AFanIsSavedOnlyWhereItOpensAgainAsAFan) {
+    const auto openFan = [&](bool transmitterHeld) {
+        auto built = testpile::BuildPile(pileSpec());
+        for (auto& node : built->sections[0].m_nodes)
+            (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 3.0f;
+        testpile::WriteKeywordPile(*built, at("fan.CHT"));
+        m_doc = newDocument();
+        m_port.viewKindValue = 0;
+        ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
+        ASSERT_EQ(section(0).m_nMeasureMode, -2);
+        m_port.messages.clear();
+    };
+    const auto velocitiesOf = [](const CVeltorDoc& doc) {
+        const CSamList& fan = *doc.m_pSections[0];
+        std::vector<float> out;
+        for (const auto& node : fan.m_nodes)
+            if (node->HasWave()) out.push_back(fan.GetVelocity(node.get()));
+        return out;
+    };
+    const struct {
+        const char* name;
+        bool transmitterHeld;  // the binary kinds write a fan with the receiver held
+    } cases[] = {{"t.CHT", true}, {"r.CHT", false}, {"r.CHZ", false}, {"r.CT", false}};
+    for (const auto& [name, transmitterHeld] : cases) {
+        SCOPED_TRACE(std::string(name) + (transmitterHeld ? " transmitter held" : ""));
+        ASSERT_NO_FATAL_FAILURE(openFan(transmitterHeld));
+        const std::vector<float> velocities = velocitiesOf(*m_doc);
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(name)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+        auto again = newDocument();
+        ASSERT_TRUE(again->OnOpenDocument(at(name)));
+        EXPECT_EQ(again->m_pSections[0]->m_nMeasureMode, -2);
+        const std::vector<float> reopened = velocitiesOf(*again);
+        ASSERT_EQ(reopened.size(), velocities.size());
+        for (size_t i = 0; i < velocities.size(); ++i)
+            EXPECT_NEAR(reopened[i], velocities[i], 1e-3f * velocities[i]) << "point " << i;
+        std::filesystem::remove(at(name));
+
+        // Points 14 and 15 lie at 1.2 m and 1.0 m, below the held depth.
+        for (const auto& [first, last] : {std::pair{14, 14}, std::pair{14, 15}}) {
+            SCOPED_TRACE(last - first + 1);
+            ASSERT_NO_FATAL_FAILURE(openFan(transmitterHeld));
+            section(0).m_nFirstPoint = first;
+            section(0).m_nLastPoint = last;
+            m_port.viewKindValue = 1;  // a raw text of the range alone
+            EXPECT_FALSE(m_doc->OnSaveDocument(at(name)));
+            // Read level, two rows of a held transmitter stand at one depth and merge.
+            const std::string said =
+                transmitterHeld && last > first
+                    ? FormatMessage(msg::kRowsMergeOnReading, {at(name), "1-2", 2.0})
+                    : FormatMessage(msg::kFanNotReadBack, {at(name), "1-2"});
+            EXPECT_EQ(m_port.messages,
+                      std::vector<std::string>{said + std::string(msg::kRowsFanNotRead)});
+            EXPECT_FALSE(std::filesystem::exists(at(name)));
+        }
+    }
+
+    // One point of a fan exported as a single wave is no save of the pile.
+    ASSERT_NO_FATAL_FAILURE(openFan(false));
+    m_doc->m_nCurSection = 0;
+    m_doc->m_nCurPoint = 14;
+    m_port.filePrompts = {at("one")};
+    m_port.answers = {PortAnswer::Cancel};
+    m_doc->OnSaveSingleWave();
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(at("one.CHT")));
 }
