@@ -23,6 +23,7 @@
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
+#include "files/written_defects.h"
 #include "files/written_geometry.h"
 #include "files/written_pile_checks.h"
 #include "files/written_rows.h"
@@ -343,6 +344,8 @@ private:
             CSamList written;
             static_cast<CSamListFields&>(written) = section(slot);
             stats.storeIn(written);
+            const std::array<float, 10> defects = writtenDefectDepths(section(slot), m_rangeOnly);
+            std::copy(defects.begin(), defects.end(), std::begin(written.m_fDefect));
             appendFields(out, statisticsRecord(), SectionSlot{m_copy, written, slot});
         }
     }

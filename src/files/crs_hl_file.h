@@ -142,7 +142,8 @@ public:
     void ReadSectionList(SectionPointers sections);
     void WriteSectionPara(const PileHeaderRecord& header, SectionPointers sections);
     void ReadSectionPara(SectionPointers sections);
-    void WriteDefectPara(SectionPointers sections);
+    // rangeOnly: the ray table holds the analysed ranges alone.
+    void WriteDefectPara(SectionPointers sections, bool rangeOnly);
     void ReadDefectPara(SectionPointers sections);
     void WriteXieceDefectPara(const std::vector<Polylinenum>& areas);
     void ReadXieceDefectPara(std::vector<Polylinenum>& areas);

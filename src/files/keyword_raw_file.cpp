@@ -49,7 +49,7 @@ void CCrsHlFile::SaveTextDataFile(SectionPointers sections, const PileHeaderReco
     const int tubes = copy.m_nTubeCount;
     WriteHeaderPara(copy);
     WriteSectionList(sections, (tubes - 1) * tubes / 2);
-    WriteDefectPara(sections);
+    WriteDefectPara(sections, rangeOnly != 0);
     WriteSectionPara(copy, sections);
     WriteRayData(copy, sections, rangeOnly);
     CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);

@@ -1,9 +1,11 @@
 #include "files/keyword_tables.h"
 
 #include <algorithm>
+#include <array>
 
 #include "files/crs_hl_file.h"
 #include "files/keyword_text.h"
+#include "files/written_defects.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/messages.h"
@@ -156,7 +158,7 @@ std::string sectionParaText(const PileHeaderRecord& header, std::span<CSamList* 
     return text;
 }
 
-std::string defectParaText(std::span<CSamList* const, 18> sections) {
+std::string defectParaText(std::span<CSamList* const, 18> sections, bool rangeOnly) {
     std::string text(kDefectParaKeyword);
     text += "\r\n";
     text += kDefectParaHeader;
@@ -167,10 +169,11 @@ std::string defectParaText(std::span<CSamList* const, 18> sections) {
             text += unsetRow();
             continue;
         }
-        const int count = static_cast<int>(std::count_if(std::begin(section->m_fDefect), std::end(section->m_fDefect),
+        const std::array<float, 10> defects = writtenDefectDepths(*section, rangeOnly);
+        const int count = static_cast<int>(std::count_if(defects.begin(), defects.end(),
                                                          [](float depth) { return depth != kNoDefect; }));
         text += platform::formatC("%-2d  %8d", index, count);
-        for (float depth : section->m_fDefect) text += realCell("%8.2f", double(depth), 8);
+        for (float depth : defects) text += realCell("%8.2f", double(depth), 8);
         for (int i = 0; i < 4; ++i) text += kTempCell;
     }
     return text;
@@ -251,8 +254,8 @@ void CCrsHlFile::ReadSectionPara(SectionPointers sections) {
     }
 }
 
-void CCrsHlFile::WriteDefectPara(SectionPointers sections) {
-    WriteTextLine(m_file, defectParaText(sections));
+void CCrsHlFile::WriteDefectPara(SectionPointers sections, bool rangeOnly) {
+    WriteTextLine(m_file, defectParaText(sections, rangeOnly));
 }
 
 void CCrsHlFile::ReadDefectPara(SectionPointers sections) {

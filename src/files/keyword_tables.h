@@ -53,5 +53,7 @@ std::span<const SectionParaColumn> sectionParaColumns();
 // adds). `sections` are the 18 records.
 std::string sectionListText(std::span<CSamList* const, 18> sections, int n);
 std::string sectionParaText(const PileHeaderRecord& header, std::span<CSamList* const, 18> sections);
-std::string defectParaText(std::span<CSamList* const, 18> sections);
+// rangeOnly: the ray table holds the analysed ranges alone, from their top
+// points at 0 m (see files/written_defects.h).
+std::string defectParaText(std::span<CSamList* const, 18> sections, bool rangeOnly);
 std::string xieceDefectText(const std::vector<Polylinenum>& areas);

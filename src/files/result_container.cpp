@@ -100,7 +100,7 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
     const int tubes = copy.m_nTubeCount;
     WriteHeaderPara(copy);
     WriteSectionList(sections, tubes * (tubes - 1) / 2);
-    WriteDefectPara(sections);
+    WriteDefectPara(sections, rangeOnly);
     WriteSectionPara(copy, sections);
     WriteCurvePara(copy);
     WriteAnalysis(sections, algorithm, copy);

@@ -4,6 +4,7 @@
 // prompt, the save-result command and the CT analysis command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -571,6 +572,63 @@ TEST_F(DocSave, RangesOfDifferentLengthsOpenAgainWhole) {
         auto again = newDocument();
         ASSERT_TRUE(again->OnOpenDocument(at(reopened)));
         EXPECT_EQ(waveCounts(*again), expected);
+    }
+}
+
+// The output measures defect intervals from the analysed range's top
+// point; an opened file's range is its grid from 0 m down. Each save opens
+// again with every interval over the points it was marked on: a range
+// narrowed at its head (saved from its top point at 0 m) in every kind, and
+// the whole wave train as a raw text (its points at their own depths); also
+// when the range's top point holds no wave, which no file keeps.
+TEST_F(DocSave, DefectIntervalsOpenAgainOverTheirPoints) {
+    // The wave of the point `below` m under the range's top point.
+    const auto waveBelowTop = [](const CSamList& list, float below) {
+        const float depth = list.GetNode(list.m_nLastPoint)->m_fSourDepth + below;
+        for (const auto& node : list.m_nodes)
+            if (std::fabs(node->m_fSourDepth - depth) < 0.001f)
+                return std::vector<uint16_t>(node->m_pWave.data(),
+                                             node->m_pWave.data() + node->m_pWave.size());
+        return std::vector<uint16_t>{};
+    };
+    const float marked[10] = {0.6f, 2.0f, -1, -1, -1, 1.0f, 2.4f, -1, -1, -1};
+    enum class Save { Range, WholeTrain, CopyAside };
+    const struct {
+        const char* saved;
+        const char* reopened;
+        Save save;
+    } kinds[] = {{"a.CHT", "a.CHT", Save::Range},     {"b.CHS", "b.CHP", Save::Range},
+                 {"c.CHZ", "c.CHZ", Save::Range},     {"d.CT", "d.CT", Save::Range},
+                 {"e.CHP", "e.CHP", Save::Range},     {"f.CHT", "f.CHT", Save::WholeTrain},
+                 {"g.CHZ", "g.CHZ", Save::CopyAside}, {"h.CT", "h.CT", Save::CopyAside},
+                 {"i.CHS", "i.CHP", Save::CopyAside}};
+    for (const bool topHoldsWave : {true, false}) {
+        SCOPED_TRACE(topHoldsWave ? "range narrowed at its head" : "top point without a wave");
+        openPile();
+        const int top = section(0).GetCount() - 6;  // 1.0 m down
+        for (int s = 0; s < 3; ++s) section(s).m_nLastPoint = top;
+        if (!topHoldsWave) section(1).m_nodes[top]->m_pWave = WaveBuffer();
+        std::copy(std::begin(marked), std::end(marked), section(1).m_fDefect);
+        for (const auto& c : kinds) {
+            SCOPED_TRACE(c.saved);
+            std::filesystem::remove(at(c.reopened));  // no question about replacing it
+            // The wave train of a raw file is written whole as a raw text.
+            m_port.viewKindValue = c.save == Save::WholeTrain ? 0 : 1;
+            m_doc->m_strFilePath = at("p.CHT");
+            ASSERT_TRUE(m_doc->OnSaveDocument(at(c.saved), c.save == Save::CopyAside
+                                                               ? CVeltorDoc::Unkept::KeptByCaller
+                                                               : CVeltorDoc::Unkept::Ask))
+                << (m_port.messages.empty() ? "" : m_port.messages.back());
+            auto again = newDocument();
+            ASSERT_TRUE(again->OnOpenDocument(at(c.reopened)));
+            const CSamList& read = *again->m_pSections[1];
+            for (int k : {0, 1, 5, 6}) {
+                SCOPED_TRACE(k);
+                const auto wave = waveBelowTop(section(1), marked[k]);
+                ASSERT_FALSE(wave.empty());
+                EXPECT_EQ(waveBelowTop(read, read.m_fDefect[k]), wave) << read.m_fDefect[k];
+            }
+        }
     }
 }
 

@@ -185,7 +185,7 @@ TEST(DefectPara, WritesCountsAndDepths) {
     s.records[0].m_bShown = true;
     s.records[0].m_fDefect[0] = 1.2f;
     s.records[0].m_fDefect[5] = 1.5f;
-    const std::string text = defectParaText(s.pointers);
+    const std::string text = defectParaText(s.pointers, false);
     EXPECT_TRUE(text.starts_with("PLTKZ_CrsHlDat_DefectPara:\r\n" + std::string(kDefectParaHeader) +
                                  "\r\n0          2    1.20   -1.00   -1.00   -1.00   -1.00    1.50   -1.00"));
     EXPECT_TRUE(text.ends_with("\r\n" + unsetRow()));
@@ -200,7 +200,7 @@ TEST(DefectPara, KeepsTheAreasBeforeTheFirstGap) {
     s.records[1].m_bShown = true;
     s.records[1].m_fDefect[0] = -3.0f;
     s.records[1].m_fDefect[5] = 2.0f;
-    auto file = loaded(defectParaText(s.pointers) + "\r\n");
+    auto file = loaded(defectParaText(s.pointers, false) + "\r\n");
     Sections read;
     file->ReadDefectPara(read.pointers);
     const float expected[10] = {1.2f, 2.4f, -1, -1, -1, 1.5f, 2.8f, -1, -1, -1};
