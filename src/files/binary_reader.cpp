@@ -343,13 +343,14 @@ private:
     }
 
     // Defect zones run in pairs (start k, end 5 + k); the first pair without
-    // a real zone ends the list, and it and every later pair become -1.
+    // a real zone ends the list, and it and every later pair become -1. A
+    // zone may start at the range's top point, at 0 m.
     static void clearDefectGaps(CSamList& section) {
         bool cleared = !section.m_bShown;
         for (int k = 0; k < 5; ++k) {
             float& start = section.m_fDefect[k];
             float& end = section.m_fDefect[5 + k];
-            if (!cleared && (start <= 0.0f || end <= kSameDepth)) cleared = true;
+            if (!cleared && (!(start >= 0.0f) || !(end > kSameDepth))) cleared = true;
             if (cleared) start = end = -1.0f;
         }
     }

@@ -273,10 +273,10 @@ void CCrsHlFile::ReadDefectPara(SectionPointers sections) {
             if (defects[j] < 0) defects[j] = kNoDefect;
         }
         // Areas are kept up to the first gap; the first invalid area and all
-        // after it are cleared.
+        // after it are cleared. An area may start at the range's top, 0 m.
         bool cleared = false;
         for (int k = 0; k < kDefectAreas; ++k) {
-            if (!cleared && (!(defects[k] > 0) || !(defects[k + kDefectAreas] > kMinDefectEnd))) cleared = true;
+            if (!cleared && (!(defects[k] >= 0) || !(defects[k + kDefectAreas] > kMinDefectEnd))) cleared = true;
             if (cleared) defects[k] = defects[k + kDefectAreas] = kNoDefect;
         }
     }

@@ -591,7 +591,10 @@ TEST_F(DocSave, DefectIntervalsOpenAgainOverTheirPoints) {
                                              node->m_pWave.data() + node->m_pWave.size());
         return std::vector<uint16_t>{};
     };
-    const float marked[10] = {0.6f, 2.0f, -1, -1, -1, 1.0f, 2.4f, -1, -1, -1};
+    // The second marking starts at the range's top point, where the output
+    // page puts a mark made near the top.
+    const float markings[2][10] = {{0.6f, 2.0f, -1, -1, -1, 1.0f, 2.4f, -1, -1, -1},
+                                   {0.0f, 2.0f, -1, -1, -1, 1.0f, 2.4f, -1, -1, -1}};
     enum class Save { Range, WholeTrain, CopyAside };
     const struct {
         const char* saved;
@@ -602,31 +605,38 @@ TEST_F(DocSave, DefectIntervalsOpenAgainOverTheirPoints) {
                  {"e.CHP", "e.CHP", Save::Range},     {"f.CHT", "f.CHT", Save::WholeTrain},
                  {"g.CHZ", "g.CHZ", Save::CopyAside}, {"h.CT", "h.CT", Save::CopyAside},
                  {"i.CHS", "i.CHP", Save::CopyAside}};
-    for (const bool topHoldsWave : {true, false}) {
-        SCOPED_TRACE(topHoldsWave ? "range narrowed at its head" : "top point without a wave");
-        openPile();
-        const int top = section(0).GetCount() - 6;  // 1.0 m down
-        for (int s = 0; s < 3; ++s) section(s).m_nLastPoint = top;
-        if (!topHoldsWave) section(1).m_nodes[top]->m_pWave = WaveBuffer();
-        std::copy(std::begin(marked), std::end(marked), section(1).m_fDefect);
-        for (const auto& c : kinds) {
-            SCOPED_TRACE(c.saved);
-            std::filesystem::remove(at(c.reopened));  // no question about replacing it
-            // The wave train of a raw file is written whole as a raw text.
-            m_port.viewKindValue = c.save == Save::WholeTrain ? 0 : 1;
-            m_doc->m_strFilePath = at("p.CHT");
-            ASSERT_TRUE(m_doc->OnSaveDocument(at(c.saved), c.save == Save::CopyAside
-                                                               ? CVeltorDoc::Unkept::KeptByCaller
-                                                               : CVeltorDoc::Unkept::Ask))
-                << (m_port.messages.empty() ? "" : m_port.messages.back());
-            auto again = newDocument();
-            ASSERT_TRUE(again->OnOpenDocument(at(c.reopened)));
-            const CSamList& read = *again->m_pSections[1];
-            for (int k : {0, 1, 5, 6}) {
-                SCOPED_TRACE(k);
-                const auto wave = waveBelowTop(section(1), marked[k]);
-                ASSERT_FALSE(wave.empty());
-                EXPECT_EQ(waveBelowTop(read, read.m_fDefect[k]), wave) << read.m_fDefect[k];
+    for (const auto& marked : markings) {
+        for (const bool topHoldsWave : {true, false}) {
+            SCOPED_TRACE(topHoldsWave ? "range narrowed at its head" : "top point without a wave");
+            SCOPED_TRACE(testing::Message() << "first mark at " << marked[0] << " m");
+            openPile();
+            const int top = section(0).GetCount() - 6;  // 1.0 m down
+            for (int s = 0; s < 3; ++s) section(s).m_nLastPoint = top;
+            if (!topHoldsWave) section(1).m_nodes[top]->m_pWave = WaveBuffer();
+            std::copy(std::begin(marked), std::end(marked), section(1).m_fDefect);
+            for (const auto& c : kinds) {
+                SCOPED_TRACE(c.saved);
+                std::filesystem::remove(at(c.reopened));  // no question about replacing it
+                // The wave train of a raw file is written whole as a raw text.
+                m_port.viewKindValue = c.save == Save::WholeTrain ? 0 : 1;
+                m_doc->m_strFilePath = at("p.CHT");
+                ASSERT_TRUE(m_doc->OnSaveDocument(
+                    at(c.saved), c.save == Save::CopyAside ? CVeltorDoc::Unkept::KeptByCaller
+                                                           : CVeltorDoc::Unkept::Ask))
+                    << (m_port.messages.empty() ? "" : m_port.messages.back());
+                auto again = newDocument();
+                ASSERT_TRUE(again->OnOpenDocument(at(c.reopened)));
+                const CSamList& read = *again->m_pSections[1];
+                for (int k : {0, 1, 5, 6}) {
+                    SCOPED_TRACE(k);
+                    const auto wave = waveBelowTop(section(1), marked[k]);
+                    if (wave.empty()) {  // a mark at a top point without a wave is kept
+                        ASSERT_EQ(marked[k], 0.0f);
+                        EXPECT_NE(read.m_fDefect[k], -1.0f);
+                        continue;
+                    }
+                    EXPECT_EQ(waveBelowTop(read, read.m_fDefect[k]), wave) << read.m_fDefect[k];
+                }
             }
         }
     }

@@ -379,10 +379,11 @@ TEST(BinaryReader, StatisticsRecordWithoutLastByteTakesShownFlag) {
 TEST(BinaryReader, DefectListEndsAtFirstGap) {
     BinaryFixture f = SamplePile({0}, 0, 16);
     float* d = f.sections[0].m_fDefect;
-    const float zones[10] = {2.0f, 5.0f, 0.0f, 8.0f, 9.0f, 2.5f, 5.5f, 7.0f, 8.5f, 9.5f};
+    // A zone may start at 0 m; one that ends there is a gap.
+    const float zones[10] = {0.0f, 5.0f, 0.0f, 8.0f, 9.0f, 2.5f, 5.5f, 0.0f, 8.5f, 9.5f};
     std::memcpy(d, zones, sizeof zones);
     const Loaded l = load(f);
-    const float expected[10] = {2.0f, 5.0f, -1, -1, -1, 2.5f, 5.5f, -1, -1, -1};
+    const float expected[10] = {0.0f, 5.0f, -1, -1, -1, 2.5f, 5.5f, -1, -1, -1};
     for (int k = 0; k < 10; ++k) EXPECT_FLOAT_EQ(l.at(0).m_fDefect[k], expected[k]) << k;
 }
 

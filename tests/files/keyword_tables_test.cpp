@@ -195,7 +195,8 @@ TEST(DefectPara, WritesCountsAndDepths) {
 TEST(DefectPara, KeepsTheAreasBeforeTheFirstGap) {
     Sections s;
     s.records[4].m_bShown = true;
-    const float depths[10] = {1.2f, 2.4f, 0.0f, 5.0f, 6.0f, 1.5f, 2.8f, 3.0f, 5.5f, 6.5f};
+    // An area may start at 0 m; one that ends there is a gap.
+    const float depths[10] = {0.0f, 2.4f, 0.0f, 5.0f, 6.0f, 1.5f, 2.8f, 0.0f, 5.5f, 6.5f};
     std::copy(depths, depths + 10, s.records[4].m_fDefect);
     s.records[1].m_bShown = true;
     s.records[1].m_fDefect[0] = -3.0f;
@@ -203,7 +204,7 @@ TEST(DefectPara, KeepsTheAreasBeforeTheFirstGap) {
     auto file = loaded(defectParaText(s.pointers, false) + "\r\n");
     Sections read;
     file->ReadDefectPara(read.pointers);
-    const float expected[10] = {1.2f, 2.4f, -1, -1, -1, 1.5f, 2.8f, -1, -1, -1};
+    const float expected[10] = {0.0f, 2.4f, -1, -1, -1, 1.5f, 2.8f, -1, -1, -1};
     for (int j = 0; j < 10; ++j) EXPECT_FLOAT_EQ(read.records[4].m_fDefect[j], expected[j]) << j;
     for (float depth : read.records[1].m_fDefect) EXPECT_FLOAT_EQ(depth, -1);
 }
