@@ -42,11 +42,20 @@ public:
             ::close(pipeEnds[0]);
             detail::g_childTold = pipeEnds[1];
             if (space == PidSpace::Shared) ::_exit(work());
-            // The space's first process is the next child; its id here is told first.
+            // The space's first process is the next child; its id here is told
+            // first: the work, which tells through the same pipe, starts after.
             if (::unshare(CLONE_NEWPID) != 0) ::_exit(kNoPidSpace);
+            int toldFirst[2];
+            if (::pipe(toldFirst) != 0) ::_exit(kNoPidSpace);
             const pid_t first = ::fork();
-            if (first == 0) ::_exit(work());
+            if (first == 0) {
+                ::close(toldFirst[1]);
+                char go = 0;
+                (void)!::read(toldFirst[0], &go, 1);
+                ::_exit(work());
+            }
             (void)!::write(pipeEnds[1], &first, sizeof first);
+            ::close(toldFirst[1]);  // the work may start
             int status = 0;
             ::waitpid(first, &status, 0);
             ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : kKilled);
