@@ -277,19 +277,40 @@ void takeReferenceState(CSamList& section) {
     }
 }
 
+// A straight section whose range alone would read as a fan saves whole:
+// every point of it, written, reads straight.
+template <class RowsOf>
+bool straightSavesWhole(const RowsOf& rowsOf, bool rangeOnly, const CSamList& section) {
+    if (!rangeOnly) return false;
+    for (const WrittenSectionRows& whole : rowsOf(false))
+        if (whole.section == &section) return !ReadFan(whole.rows).fan;
+    return false;
+}
+
 // Why the rows a save on `road` writes would not open again as the pile's
 // points, or nothing: two of them merging (what the writer itself refuses),
-// or a fan section's rows no longer reading as a fan (a range of one or two
-// of its points, rows the binary form orders its own way), which would
-// change its velocities silently. Told before anything is asked.
+// a fan section's rows no longer reading as a fan (a range of one or two
+// of its points, rows the binary form orders its own way), or a straight
+// section's rows reading as one (a stuck depth counter repeating over more
+// than half of the rows left), either of which would change its velocities
+// silently. Told before anything is asked.
 std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string& path,
                                                SectionPointers sections, bool rangeOnly) {
-    const std::vector<WrittenSectionRows> written =
-        road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
-                                 : rayTableRows(sections, rangeOnly);
+    const auto rowsOf = [&](bool range) {
+        return road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, range, 0)
+                                        : rayTableRows(sections, range);
+    };
+    const std::vector<WrittenSectionRows> written = rowsOf(rangeOnly);
     // A result text is written as its container.
     const std::string file = road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
     for (const WrittenSectionRows& section : written) {
+        // Read as a fan, rows of a straight section would also merge where
+        // its held transducer stood: the cause is told.
+        if (std::optional<std::string> refusal =
+                StraightReadAsFanRefusal(file, *section.section, section.rows))
+            return *refusal + std::string(straightSavesWhole(rowsOf, rangeOnly, *section.section)
+                                              ? msg::kStraightSavesWhole
+                                              : msg::kStraightSavesWithPointsBack);
         if (std::optional<std::string> refusal =
                 RowsReadBackRefusal(file, *section.section, section.rows))
             return refusal;

@@ -1,5 +1,6 @@
 #include "document/open_pile_state.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -45,10 +46,15 @@ OpenPileState::Section::Section(const CSamList& section) : fields(section) {
 }
 
 void OpenPileState::Section::PutBackOver(CSamList& reopened) const {
-    if (reopened.m_nodes.size() != points.size()) return;
+    // A section without a wave is no section of the file (files/
+    // listed_sections.h): it comes back as no points at all.
+    const bool withoutWaves =
+        std::ranges::all_of(waves, [](const Wave& wave) { return wave.size < 0; });
+    const bool unlisted = withoutWaves && reopened.m_nodes.empty();
+    if (!unlisted && reopened.m_nodes.size() != points.size()) return;
     // A file may hold a wave padded to its own length.
     std::vector<WaveBuffer> working(points.size());
-    for (std::size_t p = 0; p < points.size(); ++p) {
+    for (std::size_t p = 0; p < points.size() && !unlisted; ++p) {
         const WaveBuffer& read = reopened.m_nodes[p]->m_pWave;
         if (read.isNull() != (waves[p].size < 0)) return;
         if (read.isNull()) continue;

@@ -22,6 +22,7 @@
 #include "analysis/algorithm.h"
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
+#include "files/listed_sections.h"
 #include "files/section_statistics.h"
 #include "files/written_defects.h"
 #include "files/written_geometry.h"
@@ -489,10 +490,11 @@ std::vector<WrittenSectionRows> CCrsHlFile::BinaryFileRows(SectionPointers secti
 }
 
 bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
-                                    const PileHeaderRecord& header, SectionPointers sections,
+                                    const PileHeaderRecord& header, SectionPointers shown,
                                     const std::vector<Polylinenum>& /*obliqueDefects*/,
                                     bool rangeOnly, int step) {
-    BinaryWriter writer(algorithm, path, header, sections, rangeOnly, step);
+    const ListedSections listed(shown, BinaryFileRows(shown, rangeOnly, step));
+    BinaryWriter writer(algorithm, path, header, listed.pointers(), rangeOnly, step);
     std::string head = writer.head();
     // A file without a wave would open as no pile at all.
     if (writer.pointsToWrite() == 0) throw FileError(msg::kNothingToSave);

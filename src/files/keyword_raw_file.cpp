@@ -7,6 +7,7 @@
 #include "files/crs_hl_file.h"
 #include "files/keyword_header.h"
 #include "files/keyword_rays.h"
+#include "files/listed_sections.h"
 #include "files/written_pile_checks.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
@@ -38,7 +39,9 @@ void CCrsHlFile::ReadTextDataFile(PileHeaderRecord& header, SectionPointers sect
     ReadRayData(header.m_nSamples, sections);
 }
 
-void CCrsHlFile::SaveTextDataFile(SectionPointers sections, const PileHeaderRecord& header, int rangeOnly) {
+void CCrsHlFile::SaveTextDataFile(SectionPointers shown, const PileHeaderRecord& header, int rangeOnly) {
+    const ListedSections listed(shown, rayTableRows(shown, rangeOnly != 0));
+    const SectionPointers sections = listed.pointers();
     PileHeaderRecord copy = header;
     if (rangeOnly == 1) fitToAnalysedRange(copy, sections);
     checkKeywordTextCarries(copy, sections);

@@ -9,6 +9,7 @@
 
 #include "files/file_kind.h"
 #include "files/keyword_rays.h"
+#include "files/listed_sections.h"
 #include "files/written_pile_checks.h"
 #include "files/zip_reader.h"
 #include "model/pile_header_record.h"
@@ -76,9 +77,11 @@ std::string namedInArchive(std::string text, const std::string& unpackedText,
 
 }  // namespace
 
-void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
+void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers shown,
                                  CAlgorithm& algorithm,
                                  const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly) {
+    const ListedSections listed(shown, rayTableRows(shown, rangeOnly));
+    const SectionPointers sections = listed.pointers();
     PileHeaderRecord copy = header;
     if (rangeOnly) fitPileLengthToRanges(copy, sections);
     checkKeywordTextCarries(copy, sections);

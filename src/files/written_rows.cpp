@@ -29,6 +29,17 @@ FanReading ReadFan(std::span<const RowDepths> rows) {
     return {transmitterHeld || sameReceiver > count / 2, transmitterHeld};
 }
 
+std::optional<std::string> StraightReadAsFanRefusal(const std::string& path,
+                                                    const CSamList& section,
+                                                    std::span<const RowDepths> rows) {
+    if (section.m_nMeasureMode == -2) return std::nullopt;
+    const FanReading read = ReadFan(rows);
+    if (!read.fan) return std::nullopt;
+    return FormatMessage(msg::kStraightReadAsFan,
+                         {path, tubePairOf(section),
+                          read.transmitterHeld ? msg::kStuckTransmitter : msg::kStuckReceiver});
+}
+
 std::optional<std::string> RowsReadBackRefusal(const std::string& path, const CSamList& section,
                                                std::span<const RowDepths> rows) {
     // Opened, a point's depth is its moving transducer's.

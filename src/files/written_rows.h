@@ -40,6 +40,14 @@ FanReading ReadFan(std::span<const RowDepths> rows);
 std::optional<std::string> RowsReadBackRefusal(const std::string& path, const CSamList& section,
                                                std::span<const RowDepths> rows);
 
+// Why `rows`, written for the section `section`, measured straight, into
+// the file `path`, would open again as a fan, or nothing when they would
+// not (or the section is a fan): read so, its points would take the slant
+// path and, with the transmitter held, the receiver's depths.
+std::optional<std::string> StraightReadAsFanRefusal(const std::string& path,
+                                                    const CSamList& section,
+                                                    std::span<const RowDepths> rows);
+
 // Why `rows`, written for the fan `section` into the file `path`, would not
 // open again as a fan, or nothing when they would (or the section is none):
 // read level, its points would take the transmitter's depths and the

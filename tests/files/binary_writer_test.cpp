@@ -235,13 +235,15 @@ TEST(BinaryWriter, ManualCriticalValuesAreTheSectionsOwn) {
     EXPECT_FLOAT_EQ(pile->sections[0].m_fAc, 77.5f);
 }
 
+// A section the file holds no record of is not listed either: its reader
+// would take it for records lost with the end of the file.
 TEST(BinaryWriter, SectionWithoutAnalysedRangeWritesNoPoint) {
     auto pile = PreparedPile();
     pile->sections[1].m_nFirstPoint = pile->sections[1].m_nLastPoint = -1;
     const auto path = testpile::FreshFolder("binary-norange") / "p.CHZ";
     Save(*pile, path);
     const auto loaded = Load(path);
-    EXPECT_TRUE(loaded->sections[1].m_bShown);
+    EXPECT_FALSE(loaded->sections[1].m_bShown);
     EXPECT_EQ(loaded->sections[1].GetCount(), 0);
     EXPECT_EQ(loaded->sections[0].GetCount(), pile->sections[0].GetCount());
 }

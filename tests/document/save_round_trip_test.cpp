@@ -1,0 +1,329 @@
+// What a save writes is what its reader gives back whole. Over the pile
+// states a user reaches in the window (points and whole sections emptied,
+// ranges narrowed at either end, a tube blocked, a stuck depth counter,
+// fans, a CT pile, marked defect intervals) every save kind, reopened,
+// gives the same points with the same depths, picks, distances, velocities
+// and defect intervals and says nothing, and the outputs that stand for a
+// whole file take it; or the save is refused before anything is written,
+// naming the section and what would save.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/standard_classes.h"
+#include "document/analysed_range.h"
+#include "document/checked_pile.h"
+#include "document/pile_snapshot.h"
+#include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
+#include "platform/message_format.h"
+#include "platform/messages.h"
+#include "settings_sandbox.h"
+#include "support/pile_files.h"
+#include "support/short_sections.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A point with a wave as a file gives it back: its depth below the depth
+// the file is written from, picks, path, velocity and samples.
+struct RoundTripPoint {
+    float depth;
+    int arrival, pick2, peak;
+    float distance, velocity;
+    std::vector<uint16_t> wave;
+};
+
+struct RoundTripSection {
+    bool fan = false;
+    std::vector<RoundTripPoint> points;
+    std::vector<float> defects;  // the marked intervals' ends, below the written-from depth
+};
+
+// Which points a save writes: the analysed ranges, each from its top point
+// at 0 m, or every point at its own depth (a whole wave train, and any
+// file opened again).
+enum class Written { Ranges, Whole };
+
+float roundedToMm(float depth) { return std::round(depth * 1000.0f) / 1000.0f; }
+
+// The sections holding points `written` would carry, by slot.
+std::map<int, RoundTripSection> roundTripPile(const CVeltorDoc& doc, Written written) {
+    std::map<int, RoundTripSection> out;
+    for (int slot = 0; slot < kSectionCount; ++slot) {
+        const CSamList& section = *doc.m_pSections[slot];
+        if (!section.m_bShown || section.GetCount() == 0) continue;
+        const bool ranges = written == Written::Ranges;
+        const int first = ranges ? section.m_nFirstPoint : 0;
+        const int last = ranges ? section.m_nLastPoint : section.GetCount() - 1;
+        const CSamNode* top = section.GetNode(section.m_nLastPoint);
+        const float rangeTop = top ? top->m_fSourDepth : 0.0f;
+        const float base = ranges ? rangeTop : 0.0f;
+        RoundTripSection kept;
+        kept.fan = section.m_nMeasureMode == -2;
+        for (int i = std::max(first, 0); i <= last && i < section.GetCount(); ++i) {
+            const CSamNode& node = *section.GetNode(i);
+            if (!node.HasWave()) continue;
+            kept.points.push_back({roundedToMm(node.m_fSourDepth - base), node.m_nArrival,
+                                   node.m_nPick2, node.m_nPeak, node.m_fDistance,
+                                   section.GetVelocity(&node),
+                                   std::vector<uint16_t>(node.m_pWave.data(),
+                                                         node.m_pWave.data() + node.m_pWave.size())});
+        }
+        // Intervals are measured from the range's top point.
+        for (float mark : section.m_fDefect)
+            if (mark != -1.0f) kept.defects.push_back(roundedToMm(rangeTop + mark - base));
+        if (!kept.points.empty()) out.emplace(slot, std::move(kept));
+    }
+    return out;
+}
+
+void expectSamePile(const std::map<int, RoundTripSection>& reopened,
+                    const std::map<int, RoundTripSection>& saved) {
+    ASSERT_EQ(reopened.size(), saved.size());
+    for (const auto& [slot, section] : saved) {
+        SCOPED_TRACE(testing::Message() << "section slot " << slot);
+        ASSERT_TRUE(reopened.contains(slot));
+        const RoundTripSection& read = reopened.at(slot);
+        EXPECT_EQ(read.fan, section.fan);
+        EXPECT_EQ(read.defects, section.defects);
+        ASSERT_EQ(read.points.size(), section.points.size());
+        for (size_t i = 0; i < section.points.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "point " << i);
+            const RoundTripPoint& a = read.points[i];
+            const RoundTripPoint& b = section.points[i];
+            EXPECT_EQ(a.depth, b.depth);
+            EXPECT_EQ(a.arrival, b.arrival);
+            EXPECT_EQ(a.pick2, b.pick2);
+            EXPECT_EQ(a.peak, b.peak);
+            EXPECT_NEAR(a.distance, b.distance, 0.002f);
+            EXPECT_NEAR(a.velocity, b.velocity, 1e-3f * b.velocity);
+            EXPECT_EQ(a.wave, b.wave);
+        }
+    }
+}
+
+// The kinds a user saves as: the result text x.CHS is written as the
+// container x.CHP; a *.CHP goes binary or, for what the binary form drops,
+// into the container; a raw text holds the ranges, or the whole wave train
+// when it shows a raw text's train.
+struct SaveKind {
+    const char* saved;
+    const char* written;
+    bool wholeTrain;
+};
+constexpr SaveKind kSaveKinds[] = {
+    {"a.CHT", "a.CHT", false}, {"b.CHS", "b.CHP", false}, {"c.CHZ", "c.CHZ", false},
+    {"d.CT", "d.CT", false},   {"e.CHP", "e.CHP", false}, {"f.CHT", "f.CHT", true},
+};
+
+class SaveRoundTrip : public DocumentSandbox {
+protected:
+    SaveRoundTrip() : DocumentSandbox("save-round-trip") {}
+
+    static testpile::PileSpec pileSpec() {
+        testpile::PileSpec spec;
+        spec.tubeCount = 3;
+        spec.pileLength = 4.0f;
+        spec.topDepth = 0.0f;
+        spec.samples = 512;
+        return spec;
+    }
+
+    // `built` written as `name` (a raw text, or a binary kind) and opened.
+    void open(testpile::BuiltPile& built, const std::string& name) {
+        if (name.ends_with(".CHT")) {
+            testpile::WriteKeywordPile(built, at(name));
+        } else {
+            CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), at(name), built.header,
+                                           built.editablePointers(), {}, false, 0);
+        }
+        m_doc = newDocument();
+        m_port.messages.clear();
+        ASSERT_TRUE(m_doc->OnOpenDocument(at(name)));
+        ASSERT_EQ(m_port.messages, std::vector<std::string>{});
+    }
+
+    CSamList& section(int slot) { return *m_doc->m_pSections[slot]; }
+
+    // 删除 in the data table of the given points of section `slot`.
+    void emptyPoints(int slot, std::vector<int> points) {
+        m_doc->m_nCurSection = slot;
+        ASSERT_EQ(m_doc->TableDeletePoints(points), static_cast<int>(points.size()));
+        m_port.messages.clear();
+    }
+    void emptySection(int slot) {
+        std::vector<int> every(static_cast<size_t>(section(slot).GetCount()));
+        for (size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+        emptyPoints(slot, every);
+    }
+
+    // Section 0 measured straight, its receiver's depth counter stuck for
+    // the shallower half of its 21 points: ten rows repeat the one before,
+    // no more than half, so it opens straight.
+    void openStuckReceiver() {
+        auto built = testpile::BuildPile(pileSpec());
+        auto& nodes = built->sections[0].m_nodes;
+        for (size_t i = 11; i < nodes.size(); ++i) nodes[i]->m_fDestDepth = nodes[10]->m_fDestDepth;
+        ASSERT_NO_FATAL_FAILURE(open(*built, "stuck.CHT"));
+        ASSERT_NE(section(0).m_nMeasureMode, -2);
+    }
+
+    std::string messages() const {
+        std::string text;
+        for (const std::string& message : m_port.messages) text += message + "\n";
+        return text;
+    }
+};
+
+// A state the user brings the pile to, and the refusal expected for a
+// save kind (the path written named), if any.
+struct PileState {
+    const char* name;
+    std::function<void()> reach;
+    std::function<std::optional<std::string>(const SaveKind&, const std::string&)> refusal;
+};
+
+TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting) {
+    const auto keyword = [&](const std::function<void(testpile::BuiltPile&)>& shape) {
+        auto built = testpile::BuildPile(pileSpec());
+        if (shape) shape(*built);
+        ASSERT_NO_FATAL_FAILURE(open(*built, "p.CHT"));
+    };
+    const auto fan = [&](bool transmitterHeld) {
+        keyword([transmitterHeld](testpile::BuiltPile& built) {
+            for (auto& node : built.sections[0].m_nodes)
+                (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 3.0f;
+        });
+        ASSERT_EQ(section(0).m_nMeasureMode, -2);
+    };
+    const auto blockedTube = [&] {
+        auto built = testpile::ShortSectionPile(testpile::ShortLastSection::FromThreeMetres, "P06");
+        ASSERT_NO_FATAL_FAILURE(open(*built, "P06.CHZ"));
+    };
+    const auto ctPile = [&] {
+        testpile::PileSpec spec = pileSpec();
+        spec.tubeCount = 4;
+        // In the program's order, which keeps 2-3 in slot 2.
+        spec.pairs = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
+        auto built = testpile::BuildPile(spec);
+        built->header.m_strModel = "TKZ-MWCT";
+        ASSERT_NO_FATAL_FAILURE(open(*built, "ct.CT"));
+    };
+    const auto stuckRefusal = [&](std::string_view hint) {
+        return [&, hint](const SaveKind&, const std::string& written) {
+            return std::optional<std::string>(
+                FormatMessage(msg::kStraightReadAsFan, {written, "1-2", msg::kStuckReceiver}) +
+                std::string(hint));
+        };
+    };
+    const auto none = [](const SaveKind&, const std::string&) {
+        return std::optional<std::string>();
+    };
+    const PileState states[] = {
+        {"as opened", [&] { keyword(nullptr); }, none},
+        {"points emptied", [&] { keyword(nullptr); emptyPoints(1, {3, 7, 8}); }, none},
+        {"first section emptied", [&] { keyword(nullptr); emptySection(0); }, none},
+        {"middle section emptied", [&] { keyword(nullptr); emptySection(1); }, none},
+        {"last section emptied", [&] { keyword(nullptr); emptySection(2); }, none},
+        {"range narrowed at the head", [&] { keyword(nullptr); ApplyRangeDepths(*m_doc, {}, 1.0f); },
+         none},
+        {"range narrowed at the foot", [&] { keyword(nullptr); ApplyRangeDepths(*m_doc, 3.0f, {}); },
+         none},
+        {"tube blocked above 3 m", blockedTube, none},
+        {"tube blocked above 3 m, range 0-2.6 m",
+         [&] {
+             blockedTube();
+             ApplyRangeDepths(*m_doc, 2.6f, {});
+         },
+         none},
+        {"tube blocked above 3 m, range narrowed at the head",
+         [&] {
+             blockedTube();
+             ApplyRangeDepths(*m_doc, {}, 1.0f);
+         },
+         none},
+        {"stuck receiver counter", [&] { openStuckReceiver(); }, none},
+        {"stuck receiver counter, points emptied",
+         [&] {
+             openStuckReceiver();
+             emptyPoints(0, {0, 1, 2});
+         },
+         stuckRefusal(msg::kStraightSavesWithPointsBack)},
+        {"stuck receiver counter, range narrowed at the foot",
+         [&] {
+             openStuckReceiver();
+             ApplyRangeDepths(*m_doc, 3.4f, {});
+         },
+         [&](const SaveKind& kind, const std::string& written) {
+             // The whole wave train holds every point, and reads straight.
+             if (kind.wholeTrain) return std::optional<std::string>();
+             return stuckRefusal(msg::kStraightSavesWhole)(kind, written);
+         }},
+        {"fan, transmitter held", [&] { fan(true); }, none},
+        {"fan, receiver held", [&] { fan(false); }, none},
+        {"fan, receiver held, points emptied",
+         [&] {
+             fan(false);
+             emptyPoints(0, {4, 9});
+         },
+         none},
+        {"CT pile", ctPile, none},
+        {"CT pile, a section emptied",
+         [&] {
+             ctPile();
+             emptySection(3);
+         },
+         none},
+        {"defect intervals marked, range narrowed at the head",
+         [&] {
+             keyword(nullptr);
+             ApplyRangeDepths(*m_doc, {}, 1.0f);
+             const float marked[10] = {0.0f, 2.0f, -1, -1, -1, 0.6f, 2.4f, -1, -1, -1};
+             std::copy(std::begin(marked), std::end(marked), section(1).m_fDefect);
+         },
+         none},
+    };
+    for (const PileState& state : states) {
+        SCOPED_TRACE(state.name);
+        for (const SaveKind& kind : kSaveKinds) {
+            SCOPED_TRACE(kind.saved);
+            ASSERT_NO_FATAL_FAILURE(state.reach());
+            const std::string opened = m_doc->m_strFilePath;
+            // A raw text of the range alone, or of the wave train shown.
+            m_port.viewKindValue = kind.wholeTrain ? 0 : 1;
+            const bool wholeTrain = kind.wholeTrain && opened.ends_with(".CHT");
+            const auto expected =
+                roundTripPile(*m_doc, wholeTrain ? Written::Whole : Written::Ranges);
+            const std::string written = at(kind.written);
+            fs::remove(written);
+            const std::optional<std::string> refusal = state.refusal(kind, written);
+
+            m_port.messages.clear();
+            EXPECT_EQ(m_doc->OnSaveDocument(at(kind.saved)), !refusal) << messages();
+            if (refusal) {
+                EXPECT_EQ(m_port.messages, std::vector<std::string>{*refusal});
+                EXPECT_FALSE(fs::exists(written));
+                continue;
+            }
+            EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+            auto reopened = newDocument();
+            ASSERT_TRUE(reopened->OnOpenDocument(written));
+            EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+            expectSamePile(roundTripPile(*reopened, Written::Whole), expected);
+            // Reports, the ledger and the upload take the whole file.
+            CheckedPile read;
+            EXPECT_EQ(ReadWholePile(written, read, PackedMembers::Any, StatisticsBasis{}),
+                      std::nullopt);
+        }
+    }
+}
+
+}  // namespace
