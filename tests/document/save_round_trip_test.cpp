@@ -168,7 +168,7 @@ protected:
     // Section 0 measured straight, its receiver's depth counter stuck for
     // the shallower half of its 21 points: ten rows repeat the one before,
     // no more than half, so it opens straight.
-    void openStuckReceiver() {
+    void openStuck() {
         auto built = testpile::BuildPile(pileSpec());
         auto& nodes = built->sections[0].m_nodes;
         for (size_t i = 11; i < nodes.size(); ++i) nodes[i]->m_fDestDepth = nodes[10]->m_fDestDepth;
@@ -250,16 +250,16 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
              ApplyRangeDepths(*m_doc, {}, 1.0f);
          },
          none},
-        {"stuck receiver counter", [&] { openStuckReceiver(); }, none},
+        {"stuck receiver counter", [&] { openStuck(); }, none},
         {"stuck receiver counter, points emptied",
          [&] {
-             openStuckReceiver();
+             openStuck();
              emptyPoints(0, {0, 1, 2});
          },
          stuckRefusal(msg::kStraightSavesWithPointsBack)},
         {"stuck receiver counter, range narrowed at the foot",
          [&] {
-             openStuckReceiver();
+             openStuck();
              ApplyRangeDepths(*m_doc, 3.4f, {});
          },
          [&](const SaveKind& kind, const std::string& written) {
@@ -324,6 +324,61 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
                       std::nullopt);
         }
     }
+}
+
+// What the refusal of a straight section that would read as a fan says
+// saves does save it: the range back over the whole section, or the
+// deleted points back.
+TEST_F(SaveRoundTrip, AStraightSectionThatWouldReadAsAFanSavesAsItsRefusalSays) {
+    const struct {
+        const char* name;
+        std::function<void()> refused;
+        std::function<void()> asSaid;
+    } cases[] = {
+        {"range narrowed at the foot", [&] { ApplyRangeDepths(*m_doc, 3.4f, {}); },
+         [&] { ApplyRangeDepths(*m_doc, 4.0f, {}); }},
+        {"points emptied", [&] { emptyPoints(0, {0, 1, 2}); }, [&] { m_doc->OnEditUndo(); }},
+    };
+    for (const auto& [name, refused, asSaid] : cases) {
+        for (const char* saved : {"a.CHT", "c.CHZ"}) {
+            SCOPED_TRACE(std::string(name) + " " + saved);
+            ASSERT_NO_FATAL_FAILURE(openStuck());
+            const auto opened = roundTripPile(*m_doc, Written::Ranges);
+            m_port.viewKindValue = 1;
+            refused();
+            EXPECT_FALSE(m_doc->OnSaveDocument(at(saved)));
+            EXPECT_FALSE(fs::exists(at(saved)));
+            m_port.messages.clear();
+            asSaid();
+            ASSERT_TRUE(m_doc->OnSaveDocument(at(saved))) << messages();
+            auto reopened = newDocument();
+            ASSERT_TRUE(reopened->OnOpenDocument(at(saved)));
+            EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+            expectSamePile(roundTripPile(*reopened, Written::Whole), opened);
+            fs::remove(at(saved));
+        }
+    }
+}
+
+// The reports and the printing keep the open pile aside as a file and put
+// it back: a section emptied in it comes back as the user left it, and
+// nothing is said.
+TEST_F(SaveRoundTrip, AnEmptiedSectionComesBackFromTheCopyKeptAside) {
+    const testpile::PrivateTempFolder temp("save-round-trip-aside");
+    auto built = testpile::BuildPile(pileSpec());
+    ASSERT_NO_FATAL_FAILURE(open(*built, "p.CHT"));
+    emptySection(2);
+    const auto before = roundTripPile(*m_doc, Written::Whole);
+    const int points = section(2).GetCount();
+    {
+        PileSnapshot aside(*m_doc, "failed");
+        ASSERT_TRUE(aside.saved());
+        aside.restore();
+    }
+    EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+    EXPECT_TRUE(section(2).m_bShown);
+    EXPECT_EQ(section(2).GetCount(), points);
+    expectSamePile(roundTripPile(*m_doc, Written::Whole), before);
 }
 
 }  // namespace
