@@ -71,11 +71,11 @@ std::map<int, RoundTripSection> roundTripPile(const CVeltorDoc& doc, Written wri
         for (int i = std::max(first, 0); i <= last && i < section.GetCount(); ++i) {
             const CSamNode& node = *section.GetNode(i);
             if (!node.HasWave()) continue;
-            kept.points.push_back({roundedToMm(node.m_fSourDepth - base), node.m_nArrival,
-                                   node.m_nPick2, node.m_nPeak, node.m_fDistance,
-                                   section.GetVelocity(&node),
-                                   std::vector<uint16_t>(node.m_pWave.data(),
-                                                         node.m_pWave.data() + node.m_pWave.size())});
+            kept.points.push_back(
+                {roundedToMm(node.m_fSourDepth - base), node.m_nArrival, node.m_nPick2,
+                 node.m_nPeak, node.m_fDistance, section.GetVelocity(&node),
+                 std::vector<uint16_t>(node.m_pWave.data(),
+                                       node.m_pWave.data() + node.m_pWave.size())});
         }
         // Intervals are measured from the range's top point.
         for (float mark : section.m_fDefect)
@@ -229,13 +229,41 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
     };
     const PileState states[] = {
         {"as opened", [&] { keyword(nullptr); }, none},
-        {"points emptied", [&] { keyword(nullptr); emptyPoints(1, {3, 7, 8}); }, none},
-        {"first section emptied", [&] { keyword(nullptr); emptySection(0); }, none},
-        {"middle section emptied", [&] { keyword(nullptr); emptySection(1); }, none},
-        {"last section emptied", [&] { keyword(nullptr); emptySection(2); }, none},
-        {"range narrowed at the head", [&] { keyword(nullptr); ApplyRangeDepths(*m_doc, {}, 1.0f); },
+        {"points emptied",
+         [&] {
+             keyword(nullptr);
+             emptyPoints(1, {3, 7, 8});
+         },
          none},
-        {"range narrowed at the foot", [&] { keyword(nullptr); ApplyRangeDepths(*m_doc, 3.0f, {}); },
+        {"first section emptied",
+         [&] {
+             keyword(nullptr);
+             emptySection(0);
+         },
+         none},
+        {"middle section emptied",
+         [&] {
+             keyword(nullptr);
+             emptySection(1);
+         },
+         none},
+        {"last section emptied",
+         [&] {
+             keyword(nullptr);
+             emptySection(2);
+         },
+         none},
+        {"range narrowed at the head",
+         [&] {
+             keyword(nullptr);
+             ApplyRangeDepths(*m_doc, {}, 1.0f);
+         },
+         none},
+        {"range narrowed at the foot",
+         [&] {
+             keyword(nullptr);
+             ApplyRangeDepths(*m_doc, 3.0f, {});
+         },
          none},
         {"tube blocked above 3 m", blockedTube, none},
         {"tube blocked above 3 m, range 0-2.6 m",
@@ -337,7 +365,11 @@ TEST_F(SaveRoundTrip, AStraightSectionThatWouldReadAsAFanSavesAsItsRefusalSays) 
     } cases[] = {
         {"range narrowed at the foot", [&] { ApplyRangeDepths(*m_doc, 3.4f, {}); },
          [&] { ApplyRangeDepths(*m_doc, 4.0f, {}); }},
-        {"points emptied", [&] { emptyPoints(0, {0, 1, 2}); }, [&] { m_doc->OnEditUndo(); }},
+        {"points emptied",
+         [&] {
+             emptyPoints(0, {0, 1, 2});
+         },
+         [&] { m_doc->OnEditUndo(); }},
     };
     for (const auto& [name, refused, asSaid] : cases) {
         for (const char* saved : {"a.CHT", "c.CHZ"}) {
