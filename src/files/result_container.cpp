@@ -134,7 +134,10 @@ bool CarriesObliqueAreas(SectionPointers sections) {
     int oblique = 0;
     for (int i = 0; i < kObliqueCandidates; ++i) {
         const CSamList* section = sections[static_cast<size_t>(i)];
-        if (section && section->m_bShown && std::fabs(section->m_fHeightDiff) > 0) ++oblique;
+        // A section without a wave is not written (files/listed_sections.h).
+        if (section && section->m_bShown && std::fabs(section->m_fHeightDiff) > 0 &&
+            std::ranges::any_of(section->m_nodes, [](const auto& node) { return node->HasWave(); }))
+            ++oblique;
     }
     return oblique == 2;
 }

@@ -48,8 +48,8 @@ int CountObliqueSections(SectionPointers sections);
 
 // Whether a result text written now holds the marked oblique areas: its
 // "PLTKZ_CrsHlDat_Xiece_DefectPara:" section is written only when exactly two
-// of sections 0..9 are in use with a height difference, the pair the areas
-// lie between.
+// of sections 0..9 are in use with a height difference and a wave, the pair
+// the areas lie between.
 bool CarriesObliqueAreas(SectionPointers sections);
 
 // Whether CCrsHlFile::SaveResultFile can write the pile at all (a result

@@ -1,11 +1,11 @@
 // What a save writes is what its reader gives back whole. Over the pile
 // states a user reaches in the window (points and whole sections emptied,
 // ranges narrowed at either end, a tube blocked, a stuck depth counter,
-// fans, a CT pile, marked defect intervals) every save kind, reopened,
-// gives the same points with the same depths, picks, distances, velocities
-// and defect intervals and says nothing, and the outputs that stand for a
-// whole file take it; or the save is refused before anything is written,
-// naming the section and what would save.
+// fans, a CT pile, marked defect intervals and oblique areas) every save
+// kind, reopened, gives the same points with the same depths, picks,
+// distances, velocities, defect intervals and areas and says nothing, and
+// the outputs that stand for a whole file take it; or the save is refused
+// before anything is written, naming the section and what would save.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +25,7 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
+#include "support/oblique_pair.h"
 #include "support/pile_files.h"
 #include "support/short_sections.h"
 
@@ -189,6 +190,9 @@ struct PileState {
     const char* name;
     std::function<void()> reach;
     std::function<std::optional<std::string>(const SaveKind&, const std::string&)> refusal;
+    // Marked oblique areas: a raw file asks before it drops them (a
+    // question of its own), a result file keeps them.
+    bool resultFilesOnly = false;
 };
 
 TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting) {
@@ -310,6 +314,12 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
              emptySection(3);
          },
          none},
+        {"oblique areas marked",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(open(*testpile::BuildObliquePair(), "oblique.CHT"));
+             m_doc->m_polylines = {{3, 9, 0}, {12, 15, 0}};
+         },
+         none, true},
         {"defect intervals marked, range narrowed at the head",
          [&] {
              keyword(nullptr);
@@ -322,6 +332,8 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
     for (const PileState& state : states) {
         SCOPED_TRACE(state.name);
         for (const SaveKind& kind : kSaveKinds) {
+            if (state.resultFilesOnly && !std::string_view(kind.written).ends_with(".CHP"))
+                continue;
             SCOPED_TRACE(kind.saved);
             ASSERT_NO_FATAL_FAILURE(state.reach());
             const std::string opened = m_doc->m_strFilePath;
@@ -346,6 +358,7 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             ASSERT_TRUE(reopened->OnOpenDocument(written));
             EXPECT_EQ(m_port.messages, std::vector<std::string>{});
             expectSamePile(roundTripPile(*reopened, Written::Whole), expected);
+            EXPECT_EQ(reopened->m_polylines, m_doc->m_polylines);
             // Reports, the ledger and the upload take the whole file.
             CheckedPile read;
             EXPECT_EQ(ReadWholePile(written, read, PackedMembers::Any, StatisticsBasis{}),
@@ -389,6 +402,29 @@ TEST_F(SaveRoundTrip, AStraightSectionThatWouldReadAsAFanSavesAsItsRefusalSays) 
             expectSamePile(roundTripPile(*reopened, Written::Whole), opened);
             fs::remove(at(saved));
         }
+    }
+}
+
+// Oblique areas lie between the two sections of a pair: with one of them
+// emptied no file holds the pair, and a result file asks before it drops
+// the areas, as for any pile without two oblique sections.
+TEST_F(SaveRoundTrip, AreasOfAPairWithASectionEmptiedAreDroppedOnlyAfterAsking) {
+    ASSERT_NO_FATAL_FAILURE(open(*testpile::BuildObliquePair(), "oblique.CHT"));
+    m_doc->m_polylines = {{3, 9, 0}, {12, 15, 0}};
+    emptySection(1);
+    m_port.viewKindValue = 1;
+    for (const auto& [saved, written] :
+         {std::pair{"a.CHP", "a.CHP"}, std::pair{"b.CHS", "b.CHP"}}) {
+        SCOPED_TRACE(saved);
+        m_port.questions.clear();
+        m_port.answers = {PortAnswer::Yes};
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(saved))) << messages();
+        EXPECT_EQ(m_port.questions,
+                  std::vector<std::string>{std::string(msg::kObliqueAreasLostNotTwoSections)});
+        auto reopened = newDocument();
+        ASSERT_TRUE(reopened->OnOpenDocument(at(written)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+        EXPECT_EQ(reopened->m_polylines, std::vector<Polylinenum>{});
     }
 }
 
