@@ -293,9 +293,12 @@ bool straightSavesWhole(const RowsOf& rowsOf, bool rangeOnly, const CSamList& se
 // of its points, rows the binary form orders its own way), or a straight
 // section's rows reading as one (a stuck depth counter repeating over more
 // than half of the rows left), either of which would change its velocities
-// silently. Told before anything is asked.
+// silently. Told before anything is asked. A copy kept aside is read back
+// into this program alone, which puts each section's own values and points
+// back over it: a straight section read there as a fan loses nothing.
 std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string& path,
-                                               SectionPointers sections, bool rangeOnly) {
+                                               SectionPointers sections, bool rangeOnly,
+                                               bool copyAside) {
     const auto rowsOf = [&](bool range) {
         return road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, range, 0)
                                         : rayTableRows(sections, range);
@@ -307,7 +310,8 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
         // Read as a fan, rows of a straight section would also merge where
         // its held transducer stood: the cause is told.
         if (std::optional<std::string> refusal =
-                StraightReadAsFanRefusal(file, *section.section, section.rows))
+                copyAside ? std::nullopt
+                          : StraightReadAsFanRefusal(file, *section.section, section.rows))
             return *refusal + std::string(straightSavesWhole(rowsOf, rangeOnly, *section.section)
                                               ? msg::kStraightSavesWhole
                                               : msg::kStraightSavesWithPointsBack);
@@ -374,7 +378,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
                ? SaveRoad::Binary
                : roadKeepingWhatBinaryDrops(road, path, pile, hasAreas);
     if (const std::optional<std::string> refusal =
-            rowsReadBackRefusal(road, path, sections, !wholeTrain)) {
+            rowsReadBackRefusal(road, path, sections, !wholeTrain, copyAside)) {
         port.showMessage(*refusal);
         return SaveOutcome::NotWritten;
     }

@@ -429,24 +429,46 @@ TEST_F(SaveRoundTrip, AreasOfAPairWithASectionEmptiedAreDroppedOnlyAfterAsking) 
 }
 
 // The reports and the printing keep the open pile aside as a file and put
-// it back: a section emptied in it comes back as the user left it, and
-// nothing is said.
-TEST_F(SaveRoundTrip, AnEmptiedSectionComesBackFromTheCopyKeptAside) {
+// it back: an emptied section, and a straight section whose rows left read
+// as a fan (the copy is read back into this program alone, which puts the
+// section's own values back), come back as the user left them, and nothing
+// is said.
+TEST_F(SaveRoundTrip, WhatACopyKeptAsideCannotShowComesBackAsTheUserLeftIt) {
     const testpile::PrivateTempFolder temp("save-round-trip-aside");
-    auto built = testpile::BuildPile(pileSpec());
-    ASSERT_NO_FATAL_FAILURE(open(*built, "p.CHT"));
-    emptySection(2);
-    const auto before = roundTripPile(*m_doc, Written::Whole);
-    const int points = section(2).GetCount();
-    {
-        PileSnapshot aside(*m_doc, "failed");
-        ASSERT_TRUE(aside.saved());
-        aside.restore();
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+    } states[] = {
+        {"last section emptied",
+         [&] {
+             auto built = testpile::BuildPile(pileSpec());
+             ASSERT_NO_FATAL_FAILURE(open(*built, "p.CHT"));
+             emptySection(2);
+         }},
+        {"stuck receiver counter, points emptied",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(openStuck());
+             emptyPoints(0, {0, 1, 2});
+         }},
+    };
+    for (const auto& [name, reach] : states) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(reach());
+        std::vector<int> counts;
+        for (const auto& list : m_doc->m_pSections) counts.push_back(list->GetCount());
+        const auto before = roundTripPile(*m_doc, Written::Whole);
+        {
+            PileSnapshot aside(*m_doc, "failed");
+            ASSERT_TRUE(aside.saved()) << messages();
+            aside.restore();
+        }
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+        std::vector<int> restored;
+        for (const auto& list : m_doc->m_pSections) restored.push_back(list->GetCount());
+        EXPECT_EQ(restored, counts);
+        EXPECT_TRUE(section(2).m_bShown);
+        expectSamePile(roundTripPile(*m_doc, Written::Whole), before);
     }
-    EXPECT_EQ(m_port.messages, std::vector<std::string>{});
-    EXPECT_TRUE(section(2).m_bShown);
-    EXPECT_EQ(section(2).GetCount(), points);
-    expectSamePile(roundTripPile(*m_doc, Written::Whole), before);
 }
 
 }  // namespace
