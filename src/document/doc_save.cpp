@@ -300,6 +300,64 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
     return std::nullopt;
 }
 
+// A fan section's held transducer would be written above the top of what
+// is saved on `road`: a binary file reads a receiver there at 0 m, a text
+// ends its table at a transmitter there.
+bool fanHeldAboveTop(SaveRoad road, SectionPointers sections, bool rangeOnly) {
+    const std::vector<WrittenSectionRows> written =
+        road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
+                                 : rayTableRows(sections, rangeOnly);
+    for (const WrittenSectionRows& section : written) {
+        if (section.section->m_nMeasureMode != -2) continue;
+        for (const RowDepths& row : section.rows)
+            if ((road == SaveRoad::Binary ? row.destDepth : row.sourDepth) < 0.0f) return true;
+    }
+    return false;
+}
+
+// How a save to a *.CHP writes the pile: the road its path and the pile
+// give (roadKeepingWhatBinaryDrops) or the one the user chose, and whether
+// every point goes in. A range that would lose a fan's held depth gives
+// way to every point (as the refusals of the raw kinds offer); a held depth
+// above 0 m leaves the binary form for the result text.
+struct ResultFileWriting {
+    SaveRoad road;
+    bool wholeTrain;
+};
+
+ResultFileWriting resultFileWriting(SaveRoad road, bool wholeTrain, const CheckedValues& pile,
+                                    bool userChoseRoad) {
+    if (!wholeTrain && fanHeldAboveTop(road, pile.sections, true)) wholeTrain = true;
+    if (!userChoseRoad && road == SaveRoad::Binary &&
+        fanHeldAboveTop(road, pile.sections, !wholeTrain) &&
+        ResultTextCarries(pile.header, pile.sections))
+        road = SaveRoad::ResultContainer;
+    return {road, wholeTrain};
+}
+
+// What the refusal of rows that would not read back adds: the saves that
+// do write them so (the analysed range taken over every point, the result
+// file), each checked as it would be written; nothing when none does.
+std::string roadsTakingTheRows(SaveRoad road, const std::string& path, const CheckedValues& pile,
+                               bool hasAreas, bool wholeTrain) {
+    const SectionPointers sections = pile.sections;
+    const bool wholeRangeSaves =
+        !wholeTrain && !rowsReadBackRefusal(road, path, sections, false).has_value();
+    bool resultFileSaves = false;
+    if (upperExtension(path) != ".CHP") {
+        const std::string resultPath = "pile.CHP";
+        const ResultFileWriting result = resultFileWriting(
+            roadKeepingWhatBinaryDrops(SaveRoad::Binary, resultPath, pile, hasAreas), false, pile,
+            false);
+        resultFileSaves =
+            !rowsReadBackRefusal(result.road, resultPath, sections, !result.wholeTrain).has_value();
+    }
+    if (wholeRangeSaves && resultFileSaves) return std::string(msg::kRowsSaveWholeRangeOrResult);
+    if (wholeRangeSaves) return std::string(msg::kRowsSaveWholeRange);
+    if (resultFileSaves) return std::string(msg::kRowsSaveAsResult);
+    return {};
+}
+
 enum class SaveOutcome { Written, NotWritten, ResultFileInstead, BinaryInstead };
 
 // Who chose the writer: the path (and the pile, for a *.CHP), or the user,
@@ -339,7 +397,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // A copy kept aside holds every point: a range written alone could be
     // refused for where a fan's held transducer lies, and would come back
     // at other depths.
-    const bool wholeTrain = copyAside || (road == SaveRoad::RawText && port.viewKind() == 0 &&
+    bool wholeTrain = copyAside || (road == SaveRoad::RawText && port.viewKind() == 0 &&
                                           !outputSelection.outputShown() &&
                                           roadOf(doc.m_strFilePath) == SaveRoad::RawText);
     // A raw text written for the range holds the range's length, which its
@@ -352,9 +410,15 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     road = choice == RoadChoice::BinaryChosen
                ? SaveRoad::Binary
                : roadKeepingWhatBinaryDrops(road, path, pile, hasAreas);
+    if (upperExtension(path) == ".CHP") {
+        const ResultFileWriting result =
+            resultFileWriting(road, wholeTrain, pile, choice == RoadChoice::BinaryChosen);
+        road = result.road;
+        wholeTrain = result.wholeTrain;
+    }
     if (const std::optional<std::string> refusal =
             rowsReadBackRefusal(road, path, sections, !wholeTrain)) {
-        port.showMessage(*refusal);
+        port.showMessage(*refusal + roadsTakingTheRows(road, path, pile, hasAreas, wholeTrain));
         return SaveOutcome::NotWritten;
     }
     // Values of the pile the file would not give back: asked first, since
@@ -449,8 +513,11 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // does not count as saved.
     doc.SetModifiedFlag(unwritten.any());
     doc.m_bQuickSaveAllowed = 1;
-    doc.m_strFilePath = path;
-    port.setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
+    // The pile now stands under the file written (a *.CHS is written as its
+    // container *.CHP), where opening it again finds the work.
+    doc.m_strFilePath = road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+    port.setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) +
+                  fileNameOf(doc.m_strFilePath));
     return SaveOutcome::Written;
 }
 

@@ -281,6 +281,12 @@ inline constexpr std::string_view kRowsFanNotRead =
 // %s the section ("1-2").
 inline constexpr std::string_view kFanNotReadBack =
     "文件“%s”不能保存：扇形测量剖面%s保存后再次打开时，测距将按水平距离计算，波速随之改变！";
+// Last after either refusal: the saves that would write the rows so (the
+// analysed range over every point, the result file), when any does.
+inline constexpr std::string_view kRowsSaveWholeRange = "\n截取范围包括全部测点时可以保存。";
+inline constexpr std::string_view kRowsSaveAsResult = "\n可改为保存结果文件（*.CHP）。";
+inline constexpr std::string_view kRowsSaveWholeRangeOrResult =
+    "\n截取范围包括全部测点时可以保存；也可改为保存结果文件（*.CHP）。";
 // A save checked by opening its copy first: "%s" the target, then why.
 inline constexpr std::string_view kSaveWouldNotReopen =
     "文件“%s”保存后将无法再次打开，未保存！原因：%s";
