@@ -917,3 +917,26 @@ TEST_F(DocSave, AFanIsSavedOnlyWhereItOpensAgainAsAFan) {
     EXPECT_EQ(m_port.messages, std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(at("one.CHT")));
 }
+
+// A raw text holds no tested length: the form shows the one worked out from
+// the points. The grid corrections that raise a held tested length to the
+// shallowest receiver leave such a pile without one, so nothing typed is
+// asked about on the next save.
+TEST_F(DocSave, GridCorrectionsGiveNoTestedLengthToAPileWithoutOne) {
+    const std::pair<const char*, std::function<void()>> corrections[] = {
+        {"提升误差修正", [&] { m_doc->OnLiftErrorCorrect(); }},
+        {"移距调整 ×2", [&] { m_doc->ChangeShiftDistance(1, true); }},
+        {"移距调整 ÷2", [&] { m_doc->ChangeShiftDistance(1, false); }},
+    };
+    for (const auto& [name, correct] : corrections) {
+        SCOPED_TRACE(name);
+        openPile();
+        ASSERT_LT(m_doc->m_header.m_fTestedLength, 0.0f);
+        correct();
+        EXPECT_LT(m_doc->m_header.m_fTestedLength, 0.0f);
+        EXPECT_TRUE(m_doc->OnSaveDocument(at("p.CHT")));
+        EXPECT_EQ(m_port.questions, std::vector<std::string>{});
+        EXPECT_TRUE(m_port.messages.empty());
+        EXPECT_FALSE(m_doc->IsModified());
+    }
+}
