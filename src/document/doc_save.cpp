@@ -191,16 +191,68 @@ UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
     return target;
 }
 
+// A fan section's held transducer would be written above the top of what
+// is saved on `road`: a binary file reads a receiver there at 0 m, a text
+// ends its table at a transmitter there.
+bool fanHeldAboveTop(SaveRoad road, SectionPointers sections, bool rangeOnly) {
+    const std::vector<WrittenSectionRows> written =
+        road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
+                                 : rayTableRows(sections, rangeOnly);
+    for (const WrittenSectionRows& section : written) {
+        if (section.section->m_nMeasureMode != -2) continue;
+        for (const RowDepths& row : section.rows)
+            if ((road == SaveRoad::Binary ? row.destDepth : row.sourDepth) < 0.0f) return true;
+    }
+    return false;
+}
+
+// How a save to a *.CHP writes the pile: the road its path and the pile
+// give (roadKeepingWhatBinaryDrops) or the one the user chose, and whether
+// every point goes in. A range that would lose a fan's held depth gives
+// way to every point (as the refusals of the raw kinds offer); a held depth
+// above 0 m leaves the binary form for the result text.
+struct ResultFileWriting {
+    SaveRoad road;
+    bool wholeTrain;
+};
+
+ResultFileWriting resultFileWriting(SaveRoad road, bool wholeTrain, const CheckedValues& pile,
+                                    bool userChoseRoad) {
+    if (!wholeTrain && fanHeldAboveTop(road, pile.sections, true)) wholeTrain = true;
+    if (!userChoseRoad && road == SaveRoad::Binary &&
+        fanHeldAboveTop(road, pile.sections, !wholeTrain) &&
+        ResultTextCarries(pile.header, pile.sections))
+        road = SaveRoad::ResultContainer;
+    return {road, wholeTrain};
+}
+
+// The result file (*.CHP) written as 保存结果文件 writes it keeps everything
+// of the pile: every value of the form, the instrument model, the marked
+// areas and which transducer a fan held.
+bool resultFileKeepsAll(const CheckedValues& pile, bool hasAreas) {
+    const std::string resultPath = "pile.CHP";
+    const SaveRoad road =
+        resultFileWriting(roadKeepingWhatBinaryDrops(SaveRoad::Binary, resultPath, pile, hasAreas),
+                          false, pile, false)
+            .road;
+    if (valuesDroppedOn(road, pile).any()) return false;
+    // The binary form has no place for marked areas.
+    if (road == SaveRoad::Binary) return CCrsHlFile::BinaryModelTextHolds(pile.header) && !hasAreas;
+    return !hasAreas || CarriesObliqueAreas(pile.sections);
+}
+
 // What a save that would drop `values` offers instead: from a raw file or
-// a result text named *.CHS, the result file when some *.CHP keeps them
-// all; from a *.CHP written as the result text, the binary *.CHP when it
-// keeps them (it drops what the text was chosen for, as the question says).
-UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedValues& pile) {
-    const bool binary = binaryKeepsFormValues(pile);
+// a result text named *.CHS, the result file when it keeps everything (the
+// question promises that); from a *.CHP written as the result text, the
+// binary *.CHP when it keeps them (it drops what the text was chosen for,
+// as the question says).
+UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedValues& pile,
+                          bool hasAreas) {
     if (road == SaveRoad::RawText || upperExtension(path) != ".CHP")
-        return binary || resultTextKeeps(pile) ? UnkeptOffer::ResultFile : UnkeptOffer::None;
-    return road == SaveRoad::ResultContainer && binary ? UnkeptOffer::BinaryResult
-                                                       : UnkeptOffer::None;
+        return resultFileKeepsAll(pile, hasAreas) ? UnkeptOffer::ResultFile : UnkeptOffer::None;
+    return road == SaveRoad::ResultContainer && binaryKeepsFormValues(pile)
+               ? UnkeptOffer::BinaryResult
+               : UnkeptOffer::None;
 }
 
 // The question asked before a save that loses the marked areas; empty when
@@ -300,41 +352,6 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
     return std::nullopt;
 }
 
-// A fan section's held transducer would be written above the top of what
-// is saved on `road`: a binary file reads a receiver there at 0 m, a text
-// ends its table at a transmitter there.
-bool fanHeldAboveTop(SaveRoad road, SectionPointers sections, bool rangeOnly) {
-    const std::vector<WrittenSectionRows> written =
-        road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
-                                 : rayTableRows(sections, rangeOnly);
-    for (const WrittenSectionRows& section : written) {
-        if (section.section->m_nMeasureMode != -2) continue;
-        for (const RowDepths& row : section.rows)
-            if ((road == SaveRoad::Binary ? row.destDepth : row.sourDepth) < 0.0f) return true;
-    }
-    return false;
-}
-
-// How a save to a *.CHP writes the pile: the road its path and the pile
-// give (roadKeepingWhatBinaryDrops) or the one the user chose, and whether
-// every point goes in. A range that would lose a fan's held depth gives
-// way to every point (as the refusals of the raw kinds offer); a held depth
-// above 0 m leaves the binary form for the result text.
-struct ResultFileWriting {
-    SaveRoad road;
-    bool wholeTrain;
-};
-
-ResultFileWriting resultFileWriting(SaveRoad road, bool wholeTrain, const CheckedValues& pile,
-                                    bool userChoseRoad) {
-    if (!wholeTrain && fanHeldAboveTop(road, pile.sections, true)) wholeTrain = true;
-    if (!userChoseRoad && road == SaveRoad::Binary &&
-        fanHeldAboveTop(road, pile.sections, !wholeTrain) &&
-        ResultTextCarries(pile.header, pile.sections))
-        road = SaveRoad::ResultContainer;
-    return {road, wholeTrain};
-}
-
 // What the refusal of rows that would not read back adds: the saves that
 // do write them so (the analysed range taken over every point, the result
 // file), each checked as it would be written; nothing when none does.
@@ -425,7 +442,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // what the question offers is a save of its own.
     const PileValueSet unwritten = valuesDroppedOn(road, pile);
     if (unwritten.any() && ask) {
-        const UnkeptOffer offer = unkeptOfferOf(road, path, pile);
+        const UnkeptOffer offer = unkeptOfferOf(road, path, pile, hasAreas);
         const bool endsPile = unkept == CVeltorDoc::Unkept::AskEndingPile;
         switch (askUnkeptValues(port, pile, unwritten,
                                 unkeptTargetOf(road, path, header, sections, hasAreas, endsPile),
