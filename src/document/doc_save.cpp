@@ -459,7 +459,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     const bool askLosses = ask && choice == RoadChoice::ByPath;
     if (hasAreas && askLosses) {
         const std::string_view lost = areasLostQuestion(road, path, sections);
-        if (!lost.empty() && port.ask(lost, PortButtons::YesNo) != PortAnswer::Yes)
+        if (!lost.empty() && port.ask(lost, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
             return SaveOutcome::NotWritten;
     }
     if (road == SaveRoad::Binary && !CCrsHlFile::BinaryModelTextHolds(header) && askLosses &&
