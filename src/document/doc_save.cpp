@@ -226,15 +226,18 @@ ResultFileWriting resultFileWriting(SaveRoad road, bool wholeTrain, const Checke
     return {road, wholeTrain};
 }
 
-// The result file (*.CHP) written as 保存结果文件 writes it keeps everything
-// of the pile: every value of the form, the instrument model, the marked
-// areas and which transducer a fan held.
+// How 保存结果文件 writes the pile.
+ResultFileWriting saveResultWriting(const CheckedValues& pile, bool hasAreas) {
+    return resultFileWriting(
+        roadKeepingWhatBinaryDrops(SaveRoad::Binary, "pile.CHP", pile, hasAreas), false, pile,
+        false);
+}
+
+// The result file 保存结果文件 writes keeps everything of the pile: every
+// value of the form, the instrument model, the marked areas and which
+// transducer a fan held.
 bool resultFileKeepsAll(const CheckedValues& pile, bool hasAreas) {
-    const std::string resultPath = "pile.CHP";
-    const SaveRoad road =
-        resultFileWriting(roadKeepingWhatBinaryDrops(SaveRoad::Binary, resultPath, pile, hasAreas),
-                          false, pile, false)
-            .road;
+    const SaveRoad road = saveResultWriting(pile, hasAreas).road;
     if (valuesDroppedOn(road, pile).any()) return false;
     // The binary form has no place for marked areas.
     if (road == SaveRoad::Binary) return CCrsHlFile::BinaryModelTextHolds(pile.header) && !hasAreas;
@@ -362,12 +365,9 @@ std::string roadsTakingTheRows(SaveRoad road, const std::string& path, const Che
         !wholeTrain && !rowsReadBackRefusal(road, path, sections, false).has_value();
     bool resultFileSaves = false;
     if (upperExtension(path) != ".CHP") {
-        const std::string resultPath = "pile.CHP";
-        const ResultFileWriting result = resultFileWriting(
-            roadKeepingWhatBinaryDrops(SaveRoad::Binary, resultPath, pile, hasAreas), false, pile,
-            false);
+        const ResultFileWriting result = saveResultWriting(pile, hasAreas);
         resultFileSaves =
-            !rowsReadBackRefusal(result.road, resultPath, sections, !result.wholeTrain).has_value();
+            !rowsReadBackRefusal(result.road, "pile.CHP", sections, !result.wholeTrain).has_value();
     }
     if (wholeRangeSaves && resultFileSaves) return std::string(msg::kRowsSaveWholeRangeOrResult);
     if (wholeRangeSaves) return std::string(msg::kRowsSaveWholeRange);
@@ -415,8 +415,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // refused for where a fan's held transducer lies, and would come back
     // at other depths.
     bool wholeTrain = copyAside || (road == SaveRoad::RawText && port.viewKind() == 0 &&
-                                          !outputSelection.outputShown() &&
-                                          roadOf(doc.m_strFilePath) == SaveRoad::RawText);
+                                    !outputSelection.outputShown() &&
+                                    roadOf(doc.m_strFilePath) == SaveRoad::RawText);
     // A raw text written for the range holds the range's length, which its
     // reader takes for 桩长.
     PileHeaderRecord checked = header;

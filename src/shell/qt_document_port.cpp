@@ -121,11 +121,11 @@ PortAnswer QtDocumentPort::ask(std::string_view text, PortButtons buttons) {
                 offered = QMessageBox::Ok | QMessageBox::Cancel;
                 break;
         }
-        const bool noFirst = buttons == PortButtons::YesNoDefaultNo ||
-                             buttons == PortButtons::YesNoCancelDefaultNo;
-        const QMessageBox::StandardButton chosen = QMessageBox::question(
-            m_window, productTitle(), body, offered,
-            noFirst ? QMessageBox::No : QMessageBox::NoButton);
+        const bool noFirst =
+            buttons == PortButtons::YesNoDefaultNo || buttons == PortButtons::YesNoCancelDefaultNo;
+        const QMessageBox::StandardButton chosen =
+            QMessageBox::question(m_window, productTitle(), body, offered,
+                                  noFirst ? QMessageBox::No : QMessageBox::NoButton);
         switch (chosen) {
             case QMessageBox::Ok:
                 answer = PortAnswer::Ok;

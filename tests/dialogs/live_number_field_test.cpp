@@ -48,7 +48,8 @@ TEST(LiveNumberField, ATextBeyondAnyFloatGivesWayToTheLastNumberTyped) {
             QApplication::processEvents();
             if (!port.messages.empty()) break;  // the next key goes to the box
         }
-        EXPECT_EQ(port.messages, std::vector<std::string>{std::string(msg::kTypedNumberOutOfRange)});
+        EXPECT_EQ(port.messages,
+                  std::vector<std::string>{std::string(msg::kTypedNumberOutOfRange)});
         EXPECT_EQ(edit.text(), c.shown);
         EXPECT_FLOAT_EQ(value, c.held);
         // Confirmed, the number shown is taken without a word.

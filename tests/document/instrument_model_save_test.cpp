@@ -108,12 +108,15 @@ TEST_F(InstrumentModelSave, NoResultFileIsPromisedThatLosesTheModel) {
         m_port.answers = {PortAnswer::Cancel};
         EXPECT_FALSE(m_doc->OnSaveDocument(at("pile.CHT")));
         ASSERT_EQ(m_port.questions.size(), 1u);
-        const std::string lead = "原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩顶标高 5.555 m。";
-        EXPECT_EQ(m_port.questions[0],
-                  lead + (offered ? "\n选“是”改为保存结果文件（*.CHP），全部保留；\n选“否”仍保存原始数据文件，"
-                                    "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。"
-                                  : "\n选“是”仍保存原始数据文件，"
-                                    "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“否”不保存。"));
+        const std::string lead =
+            "原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩顶标高 5.555 m";
+        const std::string without = "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；";
+        EXPECT_EQ(
+            m_port.questions[0],
+            lead + (offered ? "。\n选“是”改为保存结果文件（*.CHP），全部保留；"
+                              "\n选“否”仍保存原始数据文件，" +
+                                  without + "\n选“取消”不保存。"
+                            : "。\n选“是”仍保存原始数据文件，" + without + "\n选“否”不保存。"));
         if (!offered) continue;
         // As promised: 是 writes the binary result file, asking nothing more.
         m_port.questions.clear();

@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "document/analysed_range.h"
-#include "document/veltor_doc.h"
 #include "document/settings_file.h"
+#include "document/veltor_doc.h"
 #include "files/file_kind.h"
 #include "model/pile_values.h"
 #include "platform/messages.h"

@@ -241,11 +241,12 @@ TEST_F(TypedValuesSaveFrameTest, EnterKeepsTheAreasJustMarked) {
     const std::vector<SeenBox> boxes = AnswerTypedValueBoxes(
         [&] { pressKey(*frame, Qt::Key_P, Qt::AltModifier); }, {kPressEnter}, result);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text,
-              "要保留标记的斜测缺陷区，结果文件（*.CHP）只能存为文本格式；文本格式的结果文件（*.CHP）"
-              "保存不了分析输出信息栏中的：检测人员“王 五”。\n选“是”改为保存二进制结果文件（*.CHP），"
-              "保留这些数值，但不保存标记的斜测缺陷区；\n选“否”仍保存文本格式的结果文件，"
-              "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。");
+    EXPECT_EQ(
+        boxes[1].text,
+        "要保留标记的斜测缺陷区，结果文件（*.CHP）只能存为文本格式；文本格式的结果文件（*.CHP）"
+        "保存不了分析输出信息栏中的：检测人员“王 五”。\n选“是”改为保存二进制结果文件（*.CHP），"
+        "保留这些数值，但不保存标记的斜测缺陷区；\n选“否”仍保存文本格式的结果文件，"
+        "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。");
     EXPECT_EQ(GetDataFileKind(result.string()), 1);  // the result text
     // The tester's blank is still the pile's alone: reopening asks first.
     frame->Action(cmd::kViewReturnMain)->trigger();
