@@ -38,8 +38,8 @@ void LiveNumberField::FollowTyping(const QString& text) {
             m_lastNumber = text;
             break;
         case NumberRefusal::OutOfRange:
-            // After the range message the field's own handlers show (a
-            // modal box takes the keys that follow), not inside them.
+            // Once the handlers of this key are done, one of which shows
+            // the range message (its modal box takes the keys that follow).
             QMetaObject::invokeMethod(this, &LiveNumberField::ShowLastNumberTyped,
                                       Qt::QueuedConnection);
             break;
@@ -55,6 +55,9 @@ void LiveNumberField::ShowLastNumberTyped() {
     // Still typed: leaving or confirming reads it whole.
     m_edit.setModified(m_lastNumber != m_before);
     m_showingLastNumber = false;
+    // The data hold it already; applied again, the dialog's caption and
+    // preview follow the text shown.
+    if (m_apply) m_apply();
 }
 
 bool LiveNumberField::Commit() {
