@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <optional>
+#include <string>
 
 #include "document/document_port.h"
 #include "document/number_input.h"
@@ -17,13 +18,46 @@ LiveNumberField::LiveNumberField(QLineEdit& edit, DocumentPort& port, std::funct
       m_port(port),
       m_apply(std::move(apply)),
       m_check(std::move(check)),
-      m_before(edit.text()) {
+      m_before(edit.text()),
+      m_lastNumber(edit.text()) {
     // A text the program sets is a value taken (setText clears the modified
     // mark); one the user types is not, until it is read whole.
     connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_edit.isModified()) m_before = text;
+        if (m_edit.isModified() || m_showingLastNumber) return;
+        m_before = text;
+        m_lastNumber = text;
     });
+    connect(&edit, &QLineEdit::textEdited, this, &LiveNumberField::FollowTyping);
     edit.installEventFilter(this);
+}
+
+void LiveNumberField::FollowTyping(const QString& text) {
+    const std::string typed = toUtf8(text);
+    switch (RefusalOf(typed)) {
+        case NumberRefusal::None:
+            m_lastNumber = text;
+            break;
+        case NumberRefusal::OutOfRange:
+            // Once the handlers of this key are done, one of which shows
+            // the range message (its modal box takes the keys that follow).
+            QMetaObject::invokeMethod(this, &LiveNumberField::ShowLastNumberTyped,
+                                      Qt::QueuedConnection);
+            break;
+        case NumberRefusal::NotANumber:
+            break;
+    }
+}
+
+void LiveNumberField::ShowLastNumberTyped() {
+    if (RefusalOf(toUtf8(m_edit.text())) != NumberRefusal::OutOfRange) return;
+    m_showingLastNumber = true;
+    m_edit.setText(m_lastNumber);
+    // Still typed: leaving or confirming reads it whole.
+    m_edit.setModified(m_lastNumber != m_before);
+    m_showingLastNumber = false;
+    // The data hold it already; applied again, the dialog's caption and
+    // preview follow the text shown.
+    if (m_apply) m_apply();
 }
 
 bool LiveNumberField::Commit() {
@@ -39,7 +73,7 @@ bool LiveNumberField::Commit() {
         }
     }
     if (taken) {
-        m_before = m_edit.text();
+        m_before = m_lastNumber = m_edit.text();
         m_edit.setModified(false);
     } else {
         PutBack();
@@ -57,6 +91,7 @@ void LiveNumberField::Revert() {
 }
 
 void LiveNumberField::PutBack() {
+    m_lastNumber = m_before;
     m_edit.setText(m_before);
     if (m_apply) m_apply();
 }

@@ -104,6 +104,15 @@ void wholeRange(CSamList& section) {
     section.m_nLastPoint = section.GetCount() - 1;
 }
 
+// The tested length a grid correction raises to a section's shallowest
+// receiver depth. Only a length the pile holds is raised: none held
+// (below 0) stays none, shown as worked out from the points, not set to a
+// depth nobody typed.
+void raiseTestedLength(PileHeaderRecord& header, const CSamList& section) {
+    if (section.m_nodes.empty() || header.m_fTestedLength < 0.0f) return;
+    header.m_fTestedLength = std::max(header.m_fTestedLength, section.m_nodes.back()->m_fDestDepth);
+}
+
 // A section left without waves: the message, the step taken back, the
 // panel refilled.
 bool keepsData(CVeltorDoc& doc, const CSamList& section) {
@@ -381,8 +390,7 @@ void CVeltorDoc::OnLiftErrorCorrect() {
     for (std::size_t a = 0; a < present.size(); ++a) {
         CSamList& section = *m_pSections[at(present[a])];
         const float offset = shallowOffset(section);
-        const float topReceiver = section.m_nodes.back()->m_fDestDepth;
-        if (topReceiver > m_header.m_fTestedLength) m_header.m_fTestedLength = topReceiver;
+        raiseTestedLength(m_header, section);
         auto& nodes = section.m_nodes;
         nodes.erase(nodes.end() - ends[a].shallow, nodes.end());
         nodes.erase(nodes.begin(), nodes.begin() + ends[a].deep);
@@ -429,9 +437,7 @@ void CVeltorDoc::ChangeShiftDistance(int power, bool increase) {
     for (int i : present) {
         CSamList& section = *m_pSections[at(i)];
         const float offset = shallowOffset(section);
-        if (!section.m_nodes.empty() &&
-            section.m_nodes.back()->m_fDestDepth > m_header.m_fTestedLength)
-            m_header.m_fTestedLength = section.m_nodes.back()->m_fDestDepth;
+        raiseTestedLength(m_header, section);
         std::vector<std::unique_ptr<CSamNode>> oldNodes = std::move(section.m_nodes);
         section.m_nodes.clear();
         const int count = static_cast<int>(oldNodes.size());

@@ -14,6 +14,7 @@
 #include "files/crs_hl_file.h"
 #include "files/result_container.h"
 #include "model/helpers.h"
+#include "model/pile_values.h"
 #include "signal/wave_filter.h"
 
 namespace {
@@ -105,6 +106,9 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     const OpenRoad road = RoadOf(path);
     auto pile = std::make_unique<CheckedPile>();
     pile->header = m_header;
+    // What the file does not hold of the pile's own values is no value of
+    // the pile before (nor of the last session's, which the settings bring).
+    copyPileValues(pile->header, PileHeaderRecord(), pileOwnValues());
     pile->header.m_strModel = "TKZ-MW";
     // Set by a keyword text that holds the diameter under its millimetre key.
     pile->header.m_bDiameterKeyMm = false;

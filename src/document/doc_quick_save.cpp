@@ -56,7 +56,10 @@ bool CVeltorDoc::OnUpdateFileSave() const { return m_nCurSection != -1 && m_bQui
 void CVeltorDoc::OnFileSave() {
     if (!OnUpdateFileSave()) return;
     if (!m_strPathName.empty() && canReplaceInPlace(m_strPathName)) {
-        OnSaveDocument(m_strPathName);
+        // Bound from then on to the file written, which for a *.CHS is its
+        // container.
+        if (OnSaveDocument(m_strPathName) && m_strFilePath != m_strPathName)
+            SetPathName(m_strFilePath);
         return;
     }
     // No file to write over: the save prompt offers the raw kind of the
@@ -68,5 +71,5 @@ void CVeltorDoc::OnFileSave() {
         m_strPathName.empty() && m_strFilePath != msg::kUntitled ? m_strFilePath : m_strPathName;
     const std::string chosen = Port().promptSaveFile(filter, proposedSaveName(named));
     if (chosen.empty() || !OnSaveDocument(chosen)) return;
-    SetPathName(chosen);
+    SetPathName(m_strFilePath);
 }

@@ -191,16 +191,71 @@ UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
     return target;
 }
 
+// A fan section's held transducer would be written above the top of what
+// is saved on `road`: a binary file reads a receiver there at 0 m, a text
+// ends its table at a transmitter there.
+bool fanHeldAboveTop(SaveRoad road, SectionPointers sections, bool rangeOnly) {
+    const std::vector<WrittenSectionRows> written =
+        road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
+                                 : rayTableRows(sections, rangeOnly);
+    for (const WrittenSectionRows& section : written) {
+        if (section.section->m_nMeasureMode != -2) continue;
+        for (const RowDepths& row : section.rows)
+            if ((road == SaveRoad::Binary ? row.destDepth : row.sourDepth) < 0.0f) return true;
+    }
+    return false;
+}
+
+// How a save to a *.CHP writes the pile: the road its path and the pile
+// give (roadKeepingWhatBinaryDrops) or the one the user chose, and whether
+// every point goes in. A range that would lose a fan's held depth gives
+// way to every point (as the refusals of the raw kinds offer); a held depth
+// above 0 m leaves the binary form for the result text.
+struct ResultFileWriting {
+    SaveRoad road;
+    bool wholeTrain;
+};
+
+ResultFileWriting resultFileWriting(SaveRoad road, bool wholeTrain, const CheckedValues& pile,
+                                    bool userChoseRoad) {
+    if (!wholeTrain && fanHeldAboveTop(road, pile.sections, true)) wholeTrain = true;
+    if (!userChoseRoad && road == SaveRoad::Binary &&
+        fanHeldAboveTop(road, pile.sections, !wholeTrain) &&
+        ResultTextCarries(pile.header, pile.sections))
+        road = SaveRoad::ResultContainer;
+    return {road, wholeTrain};
+}
+
+// How 保存结果文件 writes the pile.
+ResultFileWriting saveResultWriting(const CheckedValues& pile, bool hasAreas) {
+    return resultFileWriting(
+        roadKeepingWhatBinaryDrops(SaveRoad::Binary, "pile.CHP", pile, hasAreas), false, pile,
+        false);
+}
+
+// The result file 保存结果文件 writes keeps everything of the pile: every
+// value of the form, the instrument model, the marked areas and which
+// transducer a fan held.
+bool resultFileKeepsAll(const CheckedValues& pile, bool hasAreas) {
+    const SaveRoad road = saveResultWriting(pile, hasAreas).road;
+    if (valuesDroppedOn(road, pile).any()) return false;
+    // The binary form has no place for marked areas.
+    if (road == SaveRoad::Binary) return CCrsHlFile::BinaryModelTextHolds(pile.header) && !hasAreas;
+    return !hasAreas || CarriesObliqueAreas(pile.sections);
+}
+
 // What a save that would drop `values` offers instead: from a raw file or
-// a result text named *.CHS, the result file when some *.CHP keeps them
-// all; from a *.CHP written as the result text, the binary *.CHP when it
-// keeps them (it drops what the text was chosen for, as the question says).
-UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedValues& pile) {
-    const bool binary = binaryKeepsFormValues(pile);
+// a result text named *.CHS, the result file when it keeps everything (the
+// question promises that); from a *.CHP written as the result text, the
+// binary *.CHP when it keeps them (it drops what the text was chosen for,
+// as the question says).
+UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedValues& pile,
+                          bool hasAreas) {
     if (road == SaveRoad::RawText || upperExtension(path) != ".CHP")
-        return binary || resultTextKeeps(pile) ? UnkeptOffer::ResultFile : UnkeptOffer::None;
-    return road == SaveRoad::ResultContainer && binary ? UnkeptOffer::BinaryResult
-                                                       : UnkeptOffer::None;
+        return resultFileKeepsAll(pile, hasAreas) ? UnkeptOffer::ResultFile : UnkeptOffer::None;
+    return road == SaveRoad::ResultContainer && binaryKeepsFormValues(pile)
+               ? UnkeptOffer::BinaryResult
+               : UnkeptOffer::None;
 }
 
 // The question asked before a save that loses the marked areas; empty when
@@ -312,9 +367,9 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
         if (std::optional<std::string> refusal =
                 copyAside ? std::nullopt
                           : StraightReadAsFanRefusal(file, *section.section, section.rows))
-            return *refusal + std::string(straightSavesWhole(rowsOf, rangeOnly, *section.section)
-                                              ? msg::kStraightSavesWhole
-                                              : msg::kStraightSavesWithPointsBack);
+            return straightSavesWhole(rowsOf, rangeOnly, *section.section)
+                       ? *refusal
+                       : *refusal + std::string(msg::kStraightSavesWithPointsBack);
         if (std::optional<std::string> refusal =
                 RowsReadBackRefusal(file, *section.section, section.rows))
             return refusal;
@@ -323,6 +378,27 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
             return refusal;
     }
     return std::nullopt;
+}
+
+// What the refusal of rows that would not read back adds: the saves that
+// do write them so (the analysed range taken over every point, the result
+// file), each checked as it would be written; nothing when none does.
+std::string roadsTakingTheRows(SaveRoad road, const std::string& path, const CheckedValues& pile,
+                               bool hasAreas, bool wholeTrain) {
+    const SectionPointers sections = pile.sections;
+    const bool wholeRangeSaves =
+        !wholeTrain && !rowsReadBackRefusal(road, path, sections, false, false).has_value();
+    bool resultFileSaves = false;
+    if (upperExtension(path) != ".CHP") {
+        const ResultFileWriting result = saveResultWriting(pile, hasAreas);
+        resultFileSaves =
+            !rowsReadBackRefusal(result.road, "pile.CHP", sections, !result.wholeTrain, false)
+                 .has_value();
+    }
+    if (wholeRangeSaves && resultFileSaves) return std::string(msg::kRowsSaveWholeRangeOrResult);
+    if (wholeRangeSaves) return std::string(msg::kRowsSaveWholeRange);
+    if (resultFileSaves) return std::string(msg::kRowsSaveAsResult);
+    return {};
 }
 
 enum class SaveOutcome { Written, NotWritten, ResultFileInstead, BinaryInstead };
@@ -364,9 +440,9 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // A copy kept aside holds every point: a range written alone could be
     // refused for where a fan's held transducer lies, and would come back
     // at other depths.
-    const bool wholeTrain = copyAside || (road == SaveRoad::RawText && port.viewKind() == 0 &&
-                                          !outputSelection.outputShown() &&
-                                          roadOf(doc.m_strFilePath) == SaveRoad::RawText);
+    bool wholeTrain = copyAside || (road == SaveRoad::RawText && port.viewKind() == 0 &&
+                                    !outputSelection.outputShown() &&
+                                    roadOf(doc.m_strFilePath) == SaveRoad::RawText);
     // A raw text written for the range holds the range's length, which its
     // reader takes for 桩长.
     PileHeaderRecord checked = header;
@@ -377,16 +453,22 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     road = choice == RoadChoice::BinaryChosen
                ? SaveRoad::Binary
                : roadKeepingWhatBinaryDrops(road, path, pile, hasAreas);
+    if (upperExtension(path) == ".CHP") {
+        const ResultFileWriting result =
+            resultFileWriting(road, wholeTrain, pile, choice == RoadChoice::BinaryChosen);
+        road = result.road;
+        wholeTrain = result.wholeTrain;
+    }
     if (const std::optional<std::string> refusal =
             rowsReadBackRefusal(road, path, sections, !wholeTrain, copyAside)) {
-        port.showMessage(*refusal);
+        port.showMessage(*refusal + roadsTakingTheRows(road, path, pile, hasAreas, wholeTrain));
         return SaveOutcome::NotWritten;
     }
     // Values of the pile the file would not give back: asked first, since
     // what the question offers is a save of its own.
     const PileValueSet unwritten = valuesDroppedOn(road, pile);
     if (unwritten.any() && ask) {
-        const UnkeptOffer offer = unkeptOfferOf(road, path, pile);
+        const UnkeptOffer offer = unkeptOfferOf(road, path, pile, hasAreas);
         const bool endsPile = unkept == CVeltorDoc::Unkept::AskEndingPile;
         switch (askUnkeptValues(port, pile, unwritten,
                                 unkeptTargetOf(road, path, header, sections, hasAreas, endsPile),
@@ -403,7 +485,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     const bool askLosses = ask && choice == RoadChoice::ByPath;
     if (hasAreas && askLosses) {
         const std::string_view lost = areasLostQuestion(road, path, sections);
-        if (!lost.empty() && port.ask(lost, PortButtons::YesNo) != PortAnswer::Yes)
+        if (!lost.empty() && port.ask(lost, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
             return SaveOutcome::NotWritten;
     }
     if (road == SaveRoad::Binary && !CCrsHlFile::BinaryModelTextHolds(header) && askLosses &&
@@ -474,8 +556,11 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // does not count as saved.
     doc.SetModifiedFlag(unwritten.any());
     doc.m_bQuickSaveAllowed = 1;
-    doc.m_strFilePath = path;
-    port.setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) + fileNameOf(path));
+    // The pile now stands under the file written (a *.CHS is written as its
+    // container *.CHP), where opening it again finds the work.
+    doc.m_strFilePath = road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+    port.setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) +
+                  fileNameOf(doc.m_strFilePath));
     return SaveOutcome::Written;
 }
 

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-enum class PortButtons { Ok, YesNo, YesNoCancel, OkCancel };
+// The first button is the default (taken by Enter) but in the DefaultNo
+// sets, whose default is 否: the answer that keeps what the user did.
+enum class PortButtons { Ok, YesNo, YesNoCancel, OkCancel, YesNoDefaultNo, YesNoCancelDefaultNo };
 enum class PortAnswer { Ok, Cancel, Yes, No };
 
 // Views the document asks to update.

@@ -180,7 +180,13 @@ UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile, Pile
     const UnkeptChoice yes =
         offer == UnkeptOffer::None ? UnkeptChoice::WriteWithout : UnkeptChoice::Instead;
     const bool threeWays = offer != UnkeptOffer::None && writable;
-    switch (port.ask(question, threeWays ? PortButtons::YesNoCancel : PortButtons::YesNo)) {
+    // The binary result drops what the text was chosen for (the areas just
+    // marked, the model, the fan's held transmitter): Enter does not take it.
+    const bool noFirst = offer == UnkeptOffer::BinaryResult;
+    const PortButtons buttons =
+        threeWays ? (noFirst ? PortButtons::YesNoCancelDefaultNo : PortButtons::YesNoCancel)
+                  : (noFirst ? PortButtons::YesNoDefaultNo : PortButtons::YesNo);
+    switch (port.ask(question, buttons)) {
         case PortAnswer::Yes:
             return yes;
         case PortAnswer::No:

@@ -6,6 +6,15 @@ PileValueSet headerPileValues() {
     return PileValueSet().set().reset(bitOf(PileValue::FanTransmitterHeld));
 }
 
+PileValueSet pileOwnValues() {
+    PileValueSet own;
+    for (PileValue value : {PileValue::TopElevation, PileValue::BottomElevation,
+                            PileValue::TestedLength, PileValue::PileType, PileValue::Strength,
+                            PileValue::PourDate, PileValue::TestDate, PileValue::Integrity})
+        own.set(bitOf(value));
+    return own;
+}
+
 const PileValueRow& pileValueRow(PileValue value) { return kPileValueRows[bitOf(value)]; }
 
 float PileHeaderRecord::*pileValueNumber(PileValue value) { return pileValueRow(value).number; }

@@ -72,6 +72,12 @@ using PileValueSet = std::bitset<kPileValueCount>;
 inline std::size_t bitOf(PileValue value) { return static_cast<std::size_t>(value); }
 // Every row the header holds (all but the fan's).
 PileValueSet headerPileValues();
+// The values that describe one pile alone (its type, elevations, tested
+// length, strength, class and dates): a file opened without them has the
+// record's defaults, never the previous pile's. The others (the project,
+// the people and units the form lists earlier entries of, the standard)
+// carry from pile to pile.
+PileValueSet pileOwnValues();
 
 // The header's number field of `value`; null for a text, a list or the fan.
 float PileHeaderRecord::*pileValueNumber(PileValue value);

@@ -285,17 +285,21 @@ inline constexpr std::string_view kFanNotReadBack =
 // than half of them repeat the previous row's depth of one transducer (a
 // depth counter that stuck). %s the file, %s the section ("1-2"), %s the
 // transducer (kStuckReceiver or kStuckTransmitter). Followed by what saves:
-// the whole section where its range alone reads as a fan, else the points
-// deleted from it put back (and the range over all of them).
+// the points deleted from it put back where its whole range alone would not
+// save, then the saves of kRowsSaveWholeRange and the like.
 inline constexpr std::string_view kStraightReadAsFan =
     "文件“%s”不能保存：剖面%s不是扇形测量，但所保存的测点中超过一半的%s深度与前一测点相同，"
     "再次打开时将认作扇形测量，测距将按斜距计算，波速随之改变！";
 inline constexpr std::string_view kStuckReceiver = "接收换能器";
 inline constexpr std::string_view kStuckTransmitter = "发射换能器";
-inline constexpr std::string_view kStraightSavesWhole =
-    "\n可改为保存该剖面的全部测点：截取范围包括该剖面全部测点时可以保存。";
 inline constexpr std::string_view kStraightSavesWithPointsBack =
     "\n可改为恢复该剖面删除的测点（撤销删除），截取范围包括该剖面全部测点时保存。";
+// Last after either refusal: the saves that would write the rows so (the
+// analysed range over every point, the result file), when any does.
+inline constexpr std::string_view kRowsSaveWholeRange = "\n截取范围包括全部测点时可以保存。";
+inline constexpr std::string_view kRowsSaveAsResult = "\n可改为保存结果文件（*.CHP）。";
+inline constexpr std::string_view kRowsSaveWholeRangeOrResult =
+    "\n截取范围包括全部测点时可以保存；也可改为保存结果文件（*.CHP）。";
 // A save checked by opening its copy first: "%s" the target, then why.
 inline constexpr std::string_view kSaveWouldNotReopen =
     "文件“%s”保存后将无法再次打开，未保存！原因：%s";

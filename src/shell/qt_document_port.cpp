@@ -110,16 +110,23 @@ PortAnswer QtDocumentPort::ask(std::string_view text, PortButtons buttons) {
                 offered = QMessageBox::Ok;
                 break;
             case PortButtons::YesNo:
+            case PortButtons::YesNoDefaultNo:
                 offered = QMessageBox::Yes | QMessageBox::No;
                 break;
             case PortButtons::YesNoCancel:
+            case PortButtons::YesNoCancelDefaultNo:
                 offered = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
                 break;
             case PortButtons::OkCancel:
                 offered = QMessageBox::Ok | QMessageBox::Cancel;
                 break;
         }
-        switch (QMessageBox::question(m_window, productTitle(), body, offered)) {
+        const bool noFirst =
+            buttons == PortButtons::YesNoDefaultNo || buttons == PortButtons::YesNoCancelDefaultNo;
+        const QMessageBox::StandardButton chosen =
+            QMessageBox::question(m_window, productTitle(), body, offered,
+                                  noFirst ? QMessageBox::No : QMessageBox::NoButton);
+        switch (chosen) {
             case QMessageBox::Ok:
                 answer = PortAnswer::Ok;
                 break;
@@ -130,7 +137,9 @@ PortAnswer QtDocumentPort::ask(std::string_view text, PortButtons buttons) {
                 answer = PortAnswer::No;
                 break;
             default:
-                answer = buttons == PortButtons::YesNo ? PortAnswer::No : PortAnswer::Cancel;
+                answer = buttons == PortButtons::YesNo || buttons == PortButtons::YesNoDefaultNo
+                             ? PortAnswer::No
+                             : PortAnswer::Cancel;
         }
     });
     return answer;

@@ -3,13 +3,16 @@
 // instrument family's filters; binding puts the file on the recent list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "document/veltor_doc.h"
+#include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "model/helpers.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
+#include "support/failing_writes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 
@@ -160,4 +163,41 @@ TEST_F(QuickSave, SaveResultBindsThePileToTheResultFile) {
     m_doc->OnFileSaveResult();
     EXPECT_EQ(m_doc->m_strPathName, at("result.CHP"));
     EXPECT_EQ(m_port.recentFiles, std::vector<std::string>{at("result.CHP")});
+}
+
+// A result text *.CHS is saved as its container *.CHP beside it: the pile
+// then stands under the file written, in the title, the binding and the
+// recent files, and the next quick save writes over that file.
+TEST_F(QuickSave, APileFromAResultTextStandsUnderTheContainerWritten) {
+    openPile();
+    {
+        std::array<CSamList*, kSectionCount> sections{};
+        for (int i = 0; i < kSectionCount; ++i) sections[i] = m_doc->m_pSections[i].get();
+        CCrsHlFile text(at("r.CHS"));
+        text.SaveResultParts(m_doc->m_header, sections, *m_doc->m_pAlgorithm, {});
+        text.CommitWrittenFiles(msg::kCreateChtFailed, msg::kCreateChdFailed);
+    }
+    ASSERT_TRUE(m_doc->OnOpenDocument(at("r.CHS")));
+    m_doc->SetPathName(at("r.CHS"));
+    const std::string textBytes = testpile::ReadWholeFile(at("r.CHS"));
+    m_port = RecordingPort{};
+    const int moved = m_doc->m_pSections[0]->GetNode(3)->m_nArrival + 7;
+    movePick();
+    m_doc->OnFileSave();
+    EXPECT_TRUE(m_port.messages.empty());
+    EXPECT_EQ(testpile::ReadWholeFile(at("r.CHS")), textBytes);
+    EXPECT_EQ(reopenedPick(at("r.CHP")), moved);
+    EXPECT_EQ(m_doc->m_strPathName, at("r.CHP"));
+    EXPECT_EQ(m_doc->m_strFilePath, at("r.CHP"));
+    EXPECT_EQ(m_port.title, g_strAppTitle + std::string(msg::kTitleSeparator) + "r.CHP");
+    EXPECT_EQ(m_port.recentFiles, std::vector<std::string>{at("r.CHP")});
+
+    // Chosen in the save prompt, a *.CHS binds the pile to its container too.
+    std::filesystem::remove(at("r.CHP"));
+    m_port = RecordingPort{};
+    m_port.filePrompts.push_back(at("other.CHS"));
+    movePick();
+    m_doc->OnFileSave();
+    EXPECT_EQ(m_doc->m_strPathName, at("other.CHP"));
+    EXPECT_EQ(m_port.recentFiles, std::vector<std::string>{at("other.CHP")});
 }

@@ -703,6 +703,47 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
     }
 }
 
+// The result file is what those refusals offer: with a fan's held
+// transducer above the range's top it keeps every point, in the output view
+// and the wave view alike, and reopens with every ray at its depth.
+TEST_F(DocSave, TheResultFileKeepsEveryPointOfAFanHeldAboveTheRange) {
+    for (const bool transmitterHeld : {true, false}) {
+        for (const bool output : {true, false}) {
+            SCOPED_TRACE(std::string(transmitterHeld ? "transmitter held" : "receiver held") +
+                         (output ? ", output view" : ", wave view"));
+            auto built = testpile::BuildPile(pileSpec());
+            for (auto& node : built->sections[0].m_nodes)
+                (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 0.2f;
+            testpile::WriteKeywordPile(*built, at("fan.CHT"));
+            m_doc = newDocument();
+            m_port.analysisOutput = output;
+            ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
+            const auto expected = pointsOf(*m_doc);
+            const auto raysOf = [](const CSamList& fan) {
+                std::vector<std::pair<float, float>> rays;
+                for (const auto& node : fan.m_nodes)
+                    rays.emplace_back(node->m_fSourDepth, node->m_fDestDepth);
+                return rays;
+            };
+            const auto rays = raysOf(section(0));
+            section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
+            m_port.messages.clear();
+            m_port.filePrompts = {at("kept.CHP")};
+            m_doc->OnFileSaveResult();
+            EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+            EXPECT_EQ(m_doc->m_strFilePath, at("kept.CHP"));
+            auto again = newDocument();
+            ASSERT_TRUE(again->OnOpenDocument(at("kept.CHP")));
+            const CSamList& fan = *again->m_pSections[0];
+            EXPECT_EQ(fan.m_nMeasureMode, -2);
+            EXPECT_EQ(pointsOf(*again), expected);
+            EXPECT_EQ(raysOf(fan), rays);
+            std::filesystem::remove(at("kept.CHP"));
+        }
+    }
+    m_port.analysisOutput = false;
+}
+
 // Opening tells a fan by the order of its rows and merges points less than
 // 1 mm apart; a file holds the points deepest first, a text their depths
 // in centimetres. Two raw texts that open without a word yet hold points a
@@ -710,7 +751,9 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
 // through depths measured twice (those merge on opening, and the rows left
 // no longer read as a fan), and points 3 mm apart. A text save says so and
 // writes nothing; the binary kinds keep every point, but refuse the fan,
-// which they would give back level.
+// which they would give back level. A refusal names the saves that write
+// the pile (here the result file, written binary, for points 3 mm apart),
+// and such a save writes every point.
 TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
     // Section 0's rows of the raw text: 21 points from 4.0 m up, 232
     // characters each; the depth cells follow the 2-character section cell.
@@ -760,9 +803,19 @@ TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
             EXPECT_FALSE(m_doc->OnSaveDocument(stem + saved));
             std::string refusal =
                 FormatMessage(msg::kRowsMergeOnReading, {stem + written, "1-2", mergedDepth});
-            if (fan) refusal += msg::kRowsFanNotRead;
+            refusal += fan ? msg::kRowsFanNotRead : msg::kRowsSaveAsResult;
             EXPECT_EQ(m_port.messages, std::vector<std::string>{refusal});
             EXPECT_FALSE(std::filesystem::exists(stem + written));
+        }
+        if (!fan) {
+            // As the refusal says.
+            m_port.messages.clear();
+            m_port.filePrompts = {stem + "-r.CHP"};
+            m_doc->OnFileSaveResult();
+            EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+            auto again = newDocument();
+            ASSERT_TRUE(again->OnOpenDocument(stem + "-r.CHP"));
+            EXPECT_EQ(waveCounts(*again), expected);
         }
         for (const char* binary : {"-c.CHZ", "-d.CT"}) {
             SCOPED_TRACE(binary);
@@ -790,7 +843,8 @@ TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
 // changes every velocity. Saved whole, a fan comes back from each kind as
 // the fan it is, with the same velocities, and nothing is said; a range of
 // one or two of its points reads level in any kind, so that save is
-// refused, naming the section, and writes nothing.
+// refused, naming the section and the range over every point, which saves,
+// and writes nothing.
 TEST_F(DocSave, AFanIsSavedOnlyWhereItOpensAgainAsAFan) {
     const auto openFan = [&](bool transmitterHeld) {
         auto built = testpile::BuildPile(pileSpec());
@@ -843,8 +897,13 @@ TEST_F(DocSave, AFanIsSavedOnlyWhereItOpensAgainAsAFan) {
                     ? FormatMessage(msg::kRowsMergeOnReading, {at(name), "1-2", 2.0})
                     : FormatMessage(msg::kFanNotReadBack, {at(name), "1-2"});
             EXPECT_EQ(m_port.messages,
-                      std::vector<std::string>{said + std::string(msg::kRowsFanNotRead)});
+                      std::vector<std::string>{said + std::string(msg::kRowsFanNotRead) +
+                                               std::string(msg::kRowsSaveWholeRange)});
             EXPECT_FALSE(std::filesystem::exists(at(name)));
+            section(0).m_nFirstPoint = 0;
+            section(0).m_nLastPoint = section(0).GetCount() - 1;
+            EXPECT_TRUE(m_doc->OnSaveDocument(at(name)));
+            std::filesystem::remove(at(name));
         }
     }
 
@@ -857,4 +916,27 @@ TEST_F(DocSave, AFanIsSavedOnlyWhereItOpensAgainAsAFan) {
     m_doc->OnSaveSingleWave();
     EXPECT_EQ(m_port.messages, std::vector<std::string>{});
     EXPECT_TRUE(std::filesystem::exists(at("one.CHT")));
+}
+
+// A raw text holds no tested length: the form shows the one worked out from
+// the points. The grid corrections that raise a held tested length to the
+// shallowest receiver leave such a pile without one, so nothing typed is
+// asked about on the next save.
+TEST_F(DocSave, GridCorrectionsGiveNoTestedLengthToAPileWithoutOne) {
+    const std::pair<const char*, std::function<void()>> corrections[] = {
+        {"提升误差修正", [&] { m_doc->OnLiftErrorCorrect(); }},
+        {"移距调整 ×2", [&] { m_doc->ChangeShiftDistance(1, true); }},
+        {"移距调整 ÷2", [&] { m_doc->ChangeShiftDistance(1, false); }},
+    };
+    for (const auto& [name, correct] : corrections) {
+        SCOPED_TRACE(name);
+        openPile();
+        ASSERT_LT(m_doc->m_header.m_fTestedLength, 0.0f);
+        correct();
+        EXPECT_LT(m_doc->m_header.m_fTestedLength, 0.0f);
+        EXPECT_TRUE(m_doc->OnSaveDocument(at("p.CHT")));
+        EXPECT_EQ(m_port.questions, std::vector<std::string>{});
+        EXPECT_TRUE(m_port.messages.empty());
+        EXPECT_FALSE(m_doc->IsModified());
+    }
 }

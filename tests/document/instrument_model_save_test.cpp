@@ -94,3 +94,37 @@ TEST_F(InstrumentModelSave, ARawFileThatCannotHoldTheModelAsksFirst) {
     EXPECT_TRUE(m_port.questions.empty());
     EXPECT_EQ(printedModelOf(at("c.CHZ")), kFitting);
 }
+
+// A question offers the result file only where that file keeps everything:
+// a pile whose long model goes to the result text, which gives an elevation
+// back to the centimetre, is not promised "全部保留" (the binary form would
+// keep the elevation and lose the model); the raw text is written without
+// the elevation or not at all.
+TEST_F(InstrumentModelSave, NoResultFileIsPromisedThatLosesTheModel) {
+    for (const auto& [model, offered] : {std::pair{kFitting, true}, std::pair{kTooLong, false}}) {
+        SCOPED_TRACE(model);
+        openWith(model);
+        m_doc->m_header.m_fTopElevation = 5.555f;
+        m_port.answers = {PortAnswer::Cancel};
+        EXPECT_FALSE(m_doc->OnSaveDocument(at("pile.CHT")));
+        ASSERT_EQ(m_port.questions.size(), 1u);
+        const std::string lead =
+            "原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩顶标高 5.555 m";
+        const std::string without = "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；";
+        EXPECT_EQ(
+            m_port.questions[0],
+            lead + (offered ? "。\n选“是”改为保存结果文件（*.CHP），全部保留；"
+                              "\n选“否”仍保存原始数据文件，" +
+                                  without + "\n选“取消”不保存。"
+                            : "。\n选“是”仍保存原始数据文件，" + without + "\n选“否”不保存。"));
+        if (!offered) continue;
+        // As promised: 是 writes the binary result file, asking nothing more.
+        m_port.questions.clear();
+        m_port.answers = {PortAnswer::Yes};
+        m_port.filePrompts = {at("kept.CHP")};
+        EXPECT_FALSE(m_doc->OnSaveDocument(at("pile.CHT")));
+        EXPECT_EQ(m_port.questions.size(), 1u);
+        EXPECT_EQ(GetDataFileKind(at("kept.CHP")), 3);
+        EXPECT_EQ(printedModelOf(at("kept.CHP")), model);
+    }
+}

@@ -297,7 +297,7 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
          [&](const SaveKind& kind, const std::string& written) {
              // The whole wave train holds every point, and reads straight.
              if (kind.wholeTrain) return std::optional<std::string>();
-             return stuckRefusal(msg::kStraightSavesWhole)(kind, written);
+             return stuckRefusal(msg::kRowsSaveWholeRange)(kind, written);
          }},
         {"fan, transmitter held", [&] { fan(true); }, none},
         {"fan, receiver held", [&] { fan(false); }, none},

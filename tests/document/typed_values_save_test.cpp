@@ -7,16 +7,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "document/analysed_range.h"
+#include "document/settings_file.h"
 #include "document/veltor_doc.h"
 #include "files/file_kind.h"
+#include "model/pile_values.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
 #include "support/pile_files.h"
@@ -355,4 +357,63 @@ TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
     reopened.SetPort(silent);
     ASSERT_TRUE(reopened.OnOpenDocument(at("p.CHT")));
     EXPECT_LT(withWaves(*reopened.m_pSections[0]), measured);
+}
+
+// A raw text holds none of the pile's own values (type, elevations, tested
+// length, strength, class, pour date): opened after a result, or after a
+// restart that brought back the last session's header, it has the record's
+// defaults for them, never the previous pile's. The project's people and
+// units carry over, as the form's lists of earlier entries mean; nothing
+// is asked about either on the next save.
+TEST_F(TypedValuesSave, ARawTextHasNoneOfThePreviousPilesOwnValues) {
+    const auto typeEverything = [](PileHeaderRecord& header) {
+        header.m_strPileType = "预制";
+        header.m_fTopElevation = 5.5f;
+        header.m_fBottomElevation = -29.1f;
+        header.m_fTestedLength = 34.6f;
+        header.m_strStrength = "C40";
+        header.m_strPourDate = "2024-3-5";
+        header.m_strIntegrity = "Ⅲ";
+        header.m_strClient = "甲方";
+        header.m_strSupervisor = "监理";
+    };
+    const std::pair<const char*, std::function<void()>> before[] = {
+        {"after a result",
+         [&] {
+             open();
+             typeEverything(m_doc->m_header);
+             m_port.filePrompts = {at("r.CHP")};
+             m_doc->OnFileSaveResult();
+             ASSERT_EQ(m_doc->m_strFilePath, at("r.CHP"));
+             ASSERT_EQ(reopenedHead(at("r.CHP")).m_strIntegrity, "Ⅲ");
+         }},
+        {"after a restart",
+         [&] {
+             auto last = newDocument();
+             typeEverything(last->m_header);
+             ASSERT_EQ(LoadSettingsFrom(*m_doc, StoreSettings(*last)), SettingsLoad::Loaded);
+             ASSERT_EQ(m_doc->m_header.m_strStrength, "C40");
+         }},
+    };
+    const PileHeaderRecord defaults;
+    for (const auto& [name, first] : before) {
+        SCOPED_TRACE(name);
+        m_doc = newDocument();
+        m_port = RecordingPort{};
+        first();
+        open();
+        const PileHeaderRecord& header = m_doc->m_header;
+        for (const PileValueRow& row : kPileValueRows)
+            if (pileOwnValues().test(bitOf(row.value)))
+                EXPECT_TRUE(samePileValue(header, defaults, row.value))
+                    << msg::kPileValueNames[bitOf(row.value)];
+        EXPECT_EQ(header.m_strClient, "甲方");
+        EXPECT_EQ(header.m_strSupervisor, "监理");
+        m_port = RecordingPort{};
+        m_doc->m_pSections[0]->GetNode(3)->m_nArrival += 7;
+        m_doc->SetModifiedFlag(true);
+        m_doc->OnFileSave();
+        EXPECT_EQ(m_port.questions, std::vector<std::string>{});
+        EXPECT_FALSE(m_doc->IsModified());
+    }
 }

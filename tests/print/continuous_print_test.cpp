@@ -215,8 +215,10 @@ TEST_F(ContinuousPrintTest, CancellingThePrintDialogDisarmsAndRestores) {
 TEST_F(ContinuousPrintTest, AResultContainerIsKeptAsItsResultFile) {
     const std::string raw = WritePile("D1", 8.0f);
     ASSERT_TRUE(doc.OnOpenDocument(raw));
-    const std::string container = (folder / "D1.chs").string();
-    ASSERT_TRUE(doc.OnSaveDocument(container));
+    // Saved as a result text, the pile stands under the container written.
+    const std::string container = (folder / "D1.chp").string();
+    ASSERT_TRUE(doc.OnSaveDocument((folder / "D1.chs").string()));
+    ASSERT_EQ(doc.m_strFilePath, container);
     doc.m_batchFiles = {raw};
     ASSERT_TRUE(doc.SaveBeforeBatchPrint());
     ASSERT_TRUE(doc.OnOpenDocument(raw));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <filesystem>
@@ -21,8 +22,11 @@ struct SeenBox {
     std::string title;     // a message box's title
 };
 
+// An answer that presses Enter on the box: its default button answers.
+inline constexpr QMessageBox::StandardButton kPressEnter = QMessageBox::NoButton;
+
 // Runs `call` and answers every modal window meanwhile: a message box with
-// the next of `answers` (OK once they run out), the save prompt with
+// the next of `answers` (kPressEnter: Enter; OK once they run out), the save prompt with
 // `savePath`. Gives the boxes seen.
 inline std::vector<SeenBox> AnswerTypedValueBoxes(
     const std::function<void()>& call, std::deque<QMessageBox::StandardButton> answers = {},
@@ -35,9 +39,12 @@ inline std::vector<SeenBox> AnswerTypedValueBoxes(
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen.push_back({box->text().toStdString(), box->standardButtons(), {}, {},
                             box->windowTitle().toStdString()});
+            const bool enter = !answers.empty() && answers.front() == kPressEnter;
             QAbstractButton* button = answers.empty() ? nullptr : box->button(answers.front());
             if (!answers.empty()) answers.pop_front();
-            if (button)
+            if (enter)
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (button)
                 button->click();
             else
                 box->accept();

@@ -100,16 +100,22 @@ TEST_F(FormValuesSaveFrameTest, NewAndClosingProposeTheSameFile) {
 }
 
 // What the form shows for any pile is no value of this one: a locked
-// 委托单位 and a pour date the form writes in its short form are not named
-// when the raw text is written again.
+// 委托单位 and the file's test date the form writes in its short form are
+// not named when the raw text is written again.
 TEST_F(FormValuesSaveFrameTest, LockedTextsAndShortenedDatesAreNotNamed) {
     doc->m_bHeadLocked = true;
     doc->m_strPerson4 = "某某建设集团";  // the locked 委托单位
-    doc->m_header.m_strPourDate = "2026-12-01";
-    ASSERT_TRUE(frame->OpenFile(PilePath())) << Messages();
+    folder = testpile::FreshFolder("dated");
+    testpile::PileSpec spec;
+    spec.pileLength = 6.0f;
+    spec.samples = 512;
+    auto pile = testpile::BuildPile(spec);
+    pile->header.m_strDate = "2026-12-01";
+    testpile::WriteKeywordPile(*pile, folder / "D.CHT");
+    ASSERT_TRUE(frame->OpenFile((folder / "D.CHT").string())) << Messages();
     ClickIntoAnalysisOutput(*frame);
     EXPECT_EQ(doc->m_header.m_strClient, "某某建设集团");
-    EXPECT_EQ(doc->m_header.m_strPourDate, "2026-12-1");
+    EXPECT_EQ(doc->m_header.m_strDate, "2026-12-1");
     doc->SetModifiedFlag(true);
     EXPECT_TRUE(TextsOf(AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_S); })).empty());
     EXPECT_FALSE(doc->IsModified());

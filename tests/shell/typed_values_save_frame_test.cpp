@@ -212,6 +212,52 @@ TEST_F(TypedValuesSaveFrameTest, AResultFileKeptAsTextForTheAreasOffersTheBinary
     EXPECT_EQ(OpenInAnalysisOutput(result.string()).m_diameter->text(), QStringLiteral("1255"));
 }
 
+// Marked areas and a 检测人员 of two words, which the result text gives back
+// without its blank: Alt+P names the tester and offers the binary result
+// file, which drops the areas; Enter takes 否, the result text that keeps
+// the areas just marked.
+TEST_F(TypedValuesSaveFrameTest, EnterKeepsTheAreasJustMarked) {
+    folder = testpile::FreshFolder("typed-values-enter");
+    auto pair = testpile::BuildObliquePair();
+    testpile::WriteKeywordPile(*pair, folder / "pair.CHT");
+    CPrintOutForm& form = OpenInAnalysisOutput((folder / "pair.CHT").string());
+    CPrintView& view = *FindPrintView(*frame);
+    view.viewport()->repaint();
+    const gdi::Rect rays = view.m_rcObliqueArea;
+    const int w = rays.Width(), h = rays.Height();
+    for (const QPoint at : {QPoint(rays.left + w / 3, rays.top + h / 3),
+                            QPoint(rays.left + 2 * w / 3, rays.top + 2 * h / 3)})
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(doc->m_polylines.size(), 2u);
+    QLineEdit* tester = form.TextBox(CPrintOutForm::Tester)->lineEdit();
+    activate(*frame);
+    tester->setFocus();
+    tester->selectAll();
+    commitFromInputMethod(tester, QStringLiteral("王 五"));
+    QTest::keyClick(tester, Qt::Key_Tab);
+    ASSERT_EQ(doc->m_header.m_strPerson, "王 五");
+
+    const std::filesystem::path result = folder / "pair.CHP";
+    const std::vector<SeenBox> boxes = AnswerTypedValueBoxes(
+        [&] { pressKey(*frame, Qt::Key_P, Qt::AltModifier); }, {kPressEnter}, result);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(
+        boxes[1].text,
+        "要保留标记的斜测缺陷区，结果文件（*.CHP）只能存为文本格式；文本格式的结果文件（*.CHP）"
+        "保存不了分析输出信息栏中的：检测人员“王 五”。\n选“是”改为保存二进制结果文件（*.CHP），"
+        "保留这些数值，但不保存标记的斜测缺陷区；\n选“否”仍保存文本格式的结果文件，"
+        "文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“取消”不保存。");
+    EXPECT_EQ(GetDataFileKind(result.string()), 1);  // the result text
+    // The tester's blank is still the pile's alone: reopening asks first.
+    frame->Action(cmd::kViewReturnMain)->trigger();
+    bool reopened = false;
+    EXPECT_EQ(TextsOf(AnswerTypedValueBoxes([&] { reopened = frame->OpenFile(result.string()); },
+                                            {QMessageBox::No})),
+              std::vector<std::string>{kCloseSaveQuestion});
+    ASSERT_TRUE(reopened) << Messages();
+    EXPECT_EQ(doc->m_polylines.size(), 2u);
+}
+
 // A CT pile's 跨距 row takes "900" when left with Tab, as the section panel
 // does, and the file keeps it; "707.5" is refused as no whole number, by Tab
 // and by Ctrl+S with the row still focused, the row showing the spacing

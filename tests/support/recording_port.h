@@ -32,8 +32,10 @@ public:
         messages.emplace_back(text);
         captions.emplace_back(caption);
     }
+    std::vector<PortButtons> questionButtons;  // the buttons of each ask, in order
     PortAnswer ask(std::string_view text, PortButtons buttons) override {
         questions.emplace_back(text);
+        questionButtons.push_back(buttons);
         if (answers.empty()) return DocumentPort::ask(text, buttons);
         const PortAnswer answer = answers.front();
         answers.pop_front();
