@@ -233,8 +233,8 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
                 // Up to four a page a picture file's axis takes the wave
                 // pages' figures, the head's font, however much the values
                 // have to shrink: aliased glyphs lose their strokes in a
-                // smaller one. (At six the wave area holds two of them
-                // only in the figures' font.)
+                // smaller one. At six the wave area is too narrow for two
+                // of them in that size: the axis keeps the figures' font.
                 const QFont valuesFont = painter.font();
                 if (kind == kPictureFile && context.sectionsPerPage < 6) painter.setFont(headFont);
                 columnTop = DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.strip);

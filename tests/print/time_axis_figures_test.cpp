@@ -450,9 +450,9 @@ TEST(TimeAxisFigures, PicturePagesShowThePrintedFiguresInTheWavePagesSize) {
             settings.sectionsPerPage = perPage;
             double waveFigures = 0;
             for (const PageGroup group : {PageGroup::WaveTrain, PageGroup::PointTable}) {
-                SCOPED_TRACE(testing::Message() << scale << " us from " << delay << ", group "
-                                                << static_cast<int>(group) << ", per page index "
-                                                << perPage);
+                SCOPED_TRACE(testing::Message()
+                             << scale << " us from " << delay << ", group "
+                             << static_cast<int>(group) << ", per page index " << perPage);
                 settings.printWaveTrain = group == PageGroup::WaveTrain;
                 settings.printPointTable = group == PageGroup::PointTable;
                 const DrawnAxis onPaper = FirstAxis(doc, group, printed);
