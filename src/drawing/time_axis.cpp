@@ -65,13 +65,17 @@ struct Scale {
 };
 
 // The room labels keep in a font `scale` times the metrics' size: off the
-// axis' ends and from each other.
+// axis' ends and from each other, half a character, but no more than half
+// a figure: a font's average character, taken over all its glyphs, can be
+// twice as wide as a figure (the picture pages' default face), and the
+// room then took the place of the last figure before the unit.
 struct Room {
     double edge = 0.0;
     double unitLeft = 0.0;
 
     Room(const Scale& axis, const ValueLabelMetrics& metrics, double scale) {
-        edge = std::max(1.0, metrics.charWidth * scale / 2.0);
+        const int character = std::min(metrics.charWidth, metrics.textWidth(QStringLiteral("0")));
+        edge = std::max(1.0, character * scale / 2.0);
         unitLeft = axis.right - edge - std::ceil(metrics.textWidth(Unit()) * scale);
     }
 };

@@ -26,11 +26,12 @@ struct TimeAxisFigures {
 // measured by `metrics`, in a font small enough that their ink leaves a
 // quarter of the band's height to the ticks: the ticks of a step (the major ticks, or
 // the minor ones where fewer than two major ones stand inside the axis),
-// from the left each one whose figure stands whole half a character inside
-// the axis' ends, half a character clear of the figure before it and of the
-// unit. Where fewer than two stand so, a coarser step (twice, five times
-// the major one), in a font smaller in tenths down to half its size; then
-// also a finer step on the minor ticks, down to a quarter of the size.
+// from the left each one whose figure stands whole half a character (no
+// more than half a "0") inside the axis' ends, as far clear of the figure
+// before it and of the unit. Where fewer than two stand so, a coarser step
+// (twice, five times the major one), in a font smaller in tenths down to
+// half its size; then also a finer step on the minor ticks, down to a
+// quarter of the size.
 // Where fewer than two major ticks stand inside, the minor steps come
 // first. A column too narrow even then shows what its largest font holds.
 TimeAxisFigures DecideTimeAxisFigures(float min, float max, const gdi::Rect& band,

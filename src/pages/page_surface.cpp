@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,41 @@ namespace pages {
 namespace {
 
 constexpr double kTraceToleranceTwips = 3.6;
+
+// Characters of a word that a line never breaks inside ("(km/s)", "12.5"):
+// all but blanks and the Chinese characters and punctuation from U+2E80 on,
+// between which lines break.
+bool InsideWord(QChar c) { return !c.isSpace() && c.unicode() < 0x2E80; }
+
+// `paragraph` in lines at most `width` wide, broken where the Unicode line
+// breaking rules allow, but never inside a word: a word wider than `width`
+// stands on a line of its own, over-long.
+QStringList WrappedParagraph(const QString& paragraph, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    qsizetype start = 0;  // of the line being filled
+    qsizetype end = 0;    // its last break where it still fits (start: none yet)
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+        if (at < paragraph.size() && InsideWord(paragraph[at - 1]) && InsideWord(paragraph[at]))
+            continue;
+        if (end > start &&
+            metrics.horizontalAdvance(paragraph.mid(start, at - start).trimmed()) > width) {
+            lines.push_back(paragraph.mid(start, end - start).trimmed());
+            start = end;
+        }
+        end = at;
+    }
+    lines.push_back(paragraph.mid(start).trimmed());
+    return lines;
+}
+
+// `text` in lines at most `width` wide: its own lines, each wrapped.
+QString WrappedText(const QString& text, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+        lines += WrappedParagraph(paragraph, metrics, width);
+    return lines.join(QLatin1Char('\n'));
+}
 
 }  // namespace
 
@@ -220,18 +257,20 @@ void PageSurface::CellText(const gdi::Rect& cell, const QString& text, bool cent
     const int padY = std::max(1, metrics.height() / 8);
     QRect box = Map(cell).adjusted(padX, padY, -padX - 1, -padY - 1);
     if (box.width() <= 0 || box.height() <= 0) box = Map(cell).adjusted(0, 0, -1, -1);
-    const int flags =
-        (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::TextWordWrap | Qt::AlignVCenter;
-    // A text too long for its cell wraps inside it; when its lines still
-    // overflow it is drawn smaller, whole, never cut or over its neighbours.
+    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    // A text too long for its cell wraps inside it, between words only (a
+    // unit such as "(km/s)" stays whole); when its lines still overflow it
+    // is drawn smaller, whole, never cut or over its neighbours.
     double scale = 1.0;
+    QString lines = text;
     for (int k = 0; k < kFitSteps; ++k) {
         m_painter.setFont(gdi::ScaledFont(font, scale));
-        const QRect need = m_painter.boundingRect(box, flags, text);
+        lines = WrappedText(text, QFontMetricsF(m_painter.font(), m_painter.device()), box.width());
+        const QRect need = m_painter.boundingRect(box, flags, lines);
         if (need.height() <= box.height() && need.width() <= box.width()) break;
         scale *= kFitShrink;
     }
-    m_painter.drawText(box, flags, text);
+    m_painter.drawText(box, flags, lines);
     m_painter.setFont(font);
 }
 

@@ -51,6 +51,10 @@ inline gdi::Rect BandPage(const gdi::Rect& page, int bandHeight) {
 inline constexpr int kFitSteps = 13;
 inline constexpr double kFitShrink = 0.9;
 
+// The smallest character height (pixels) at which a text keeps its strokes
+// in a page picture, whose glyphs are aliased, black on white.
+inline constexpr int kSmallestPictureText = 9;
+
 // Output kinds of the print-layout pages.
 inline constexpr int kPictureFile = 0;
 inline constexpr int kWordPicture = 1;

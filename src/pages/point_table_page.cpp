@@ -1,6 +1,7 @@
 // Point-table pages.
 #include "pages/point_table_page.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -76,9 +77,16 @@ std::vector<std::vector<QString>> PointRowTexts(const CSamList& section,
     return texts;
 }
 
+// A row's texts stand with their top edge this share of the row below its
+// top (DrawPointValues).
+constexpr double kValueTop = 0.375;
+
 // Where the widest of the rows' texts would run into the next third of the
-// area (narrow columns of many sections a page), the painter's font is made
-// smaller, so that no figure of one column touches the next.
+// area (narrow columns of many sections a page), or their figures would
+// reach the next row or the box's bottom rule (a row is lower on a page on
+// its side), the painter's font is made smaller: no figure of one column
+// touches the next, and each stays inside its row, a twentieth of the row
+// clear of its lower edge.
 void FitPointValues(const PageSurface& surface, const std::vector<std::vector<QString>>& texts,
                     const gdi::Rect& area) {
     int widest = 0;
@@ -87,8 +95,14 @@ void FitPointValues(const PageSurface& surface, const std::vector<std::vector<QS
     const int width = area.right - area.left;
     const int room = Trunc(width * (1 / 3.0 - 0.025)) - surface.TextWidth(QStringLiteral("0")) / 2;
     QPainter& painter = surface.Painter();
-    if (widest > room && room > 0)
-        painter.setFont(gdi::ScaledFont(painter.font(), static_cast<double>(room) / widest));
+    double scale = widest > room && room > 0 ? static_cast<double>(room) / widest : 1.0;
+    // Figures have no descent: their ink ends on the baseline, the ascent
+    // under the text's top edge.
+    const double row = std::abs(area.bottom - area.top) / static_cast<double>(kRows);
+    const int ascent = surface.PageLength(QFontMetrics(painter.font()).ascent());
+    const double below = row * (1.0 - kValueTop - 0.05);
+    if (ascent > below && below > 0) scale = std::min(scale, below / ascent);
+    if (scale < 1.0) painter.setFont(gdi::ScaledFont(painter.font(), scale));
 }
 
 // The rows' texts, each in its third of the area, in the painter's font.
@@ -102,7 +116,7 @@ void DrawPointValues(PageSurface& surface, const std::vector<std::vector<QString
     for (size_t r = 0; r < texts.size(); ++r)
         for (int k = 0; k < 3; ++k)
             surface.Text(Trunc(area.left + width * (k / 3.0 + 0.025)),
-                         Trunc(area.top + h * (static_cast<double>(r) + 0.375)),
+                         Trunc(area.top + h * (static_cast<double>(r) + kValueTop)),
                          texts[r][static_cast<size_t>(k)]);
     painter.restore();
 }
@@ -216,7 +230,15 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
             const bool axis = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axis) {
+                // Up to four a page a picture file's axis takes the wave
+                // pages' figures, the head's font, however much the values
+                // have to shrink: aliased glyphs lose their strokes in a
+                // smaller one. At six the wave area is too narrow for two
+                // of them in that size: the axis keeps the figures' font.
+                const QFont valuesFont = painter.font();
+                if (kind == kPictureFile && context.sectionsPerPage < 6) painter.setFont(headFont);
                 columnTop = DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.strip);
+                painter.setFont(valuesFont);
                 surface.Line(r.strip.left, r.strip.bottom, r.strip.right, r.strip.bottom);
             }
             painter.setPen(context.wavePen);

@@ -65,8 +65,10 @@ struct RowLayout {
     double gap = 0, width = 0, height = 0;
 };
 
-RowLayout LayOutRow(const QString& text, const QFont& font, bool wrapped) {
-    const QFontMetricsF metrics(font);
+RowLayout LayOutRow(const QString& text, const QFont& font, const QPaintDevice* device,
+                    bool wrapped) {
+    // Measured on the device the row is drawn on.
+    const QFontMetricsF metrics(font, device);
     const qsizetype colon = text.indexOf(QChar(0xFF1A));
     RowLayout row;
     if (!wrapped || colon <= 0 || colon + 1 >= text.size()) {
@@ -94,17 +96,31 @@ double FitScale(const RowLayout& row, const gdi::Rect& cell) {
         {1.0, cell.Width() / std::max(1.0, row.width), cell.Height() / std::max(1.0, row.height)});
 }
 
-// Whether `text` stands in `cell` on two lines where one does not fit as
-// well, and the factor its font has to shrink by even so.
+// The smallest share of its size a row's font may take to keep the row on
+// one line: one line reads best, and a row wraps only where two lines keep
+// its font larger than that.
+constexpr double kOneLineShrink = 0.75;
+
+// Whether `text` stands in `cell` on two lines where one line would need a
+// font smaller than the smallest it may take (kOneLineShrink of its size; in
+// a page picture, whose aliased glyphs lose strokes under
+// kSmallestPictureText pixels, not below that), and the factor its font
+// has to shrink by even so.
 struct RowFit {
     bool wrapped;
     double scale;
 };
 
-RowFit FitRow(const QString& text, const QFont& font, const gdi::Rect& cell) {
-    const double oneLine = FitScale(LayOutRow(text, font, false), cell);
-    const double twoLines = FitScale(LayOutRow(text, font, true), cell);
-    return twoLines > oneLine ? RowFit{true, twoLines} : RowFit{false, oneLine};
+RowFit FitRow(const PageSurface& surface, const QString& text, const gdi::Rect& cell) {
+    const QFont& font = surface.Painter().font();
+    const QPaintDevice* device = surface.Painter().device();
+    const double oneLine = FitScale(LayOutRow(text, font, device, false), cell);
+    const double twoLines = FitScale(LayOutRow(text, font, device, true), cell);
+    double smallest = kOneLineShrink;
+    if (surface.OutputKind() == kPictureFile && font.pixelSize() > 0)
+        smallest = std::max(smallest, static_cast<double>(kSmallestPictureText) / font.pixelSize());
+    if (oneLine >= std::min(smallest, 1.0) || twoLines <= oneLine) return {false, oneLine};
+    return {true, twoLines};
 }
 
 // The painter's font in whole pixels of its device: a font of points made a
@@ -135,9 +151,9 @@ gdi::Rect RowCell(const PageSurface& surface, int x, int right, int top, int H, 
 void RowText(const PageSurface& surface, const gdi::Rect& cell, const QString& text) {
     QPainter& painter = surface.Painter();
     painter.save();
-    const RowFit fit = FitRow(text, painter.font(), cell);
+    const RowFit fit = FitRow(surface, text, cell);
     if (fit.scale < 1.0) painter.setFont(gdi::ScaledFont(painter.font(), fit.scale));
-    const RowLayout row = LayOutRow(text, painter.font(), fit.wrapped);
+    const RowLayout row = LayOutRow(text, painter.font(), painter.device(), fit.wrapped);
     double inkTop = cell.top + (cell.Height() - row.height) / 2 + row.gap;
     for (qsizetype k = 0; k < row.lines.size(); ++k) {
         const QRectF& ink = row.inks[static_cast<size_t>(k)];

@@ -1,15 +1,18 @@
 // The fitted texts of a ruled table stand where each would stand alone,
 // however many other texts the same call measures: a data-table page holds
-// hundreds of distinct right-aligned figures.
+// hundreds of distinct right-aligned figures. A cell's text wraps between
+// words only.
 #include "pages/cell_text.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <string>
 #include <vector>
 
 #include "drawing/twips_mapper.h"
 #include "pages/page_surface.h"
+#include "print/page_layout.h"
 #include "support_gui/recording_paint_device.h"
 
 namespace {
@@ -52,6 +55,57 @@ TEST(FittedCellTexts, ManyRightAlignedFiguresStandWhereEachAloneWould) {
         EXPECT_EQ(together[i].text, alone[0].text);
         EXPECT_EQ(together[i].points, alone[0].points);
         EXPECT_EQ(together[i].font.pixelSize(), alone[0].font.pixelSize());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The lines `text` takes in a cell `width` pixels wide and 60 high, drawn in
+// Liberation Serif of 14 pixels, and the pixel size drawn in.
+struct CellLines {
+    std::vector<std::string> lines;
+    int pixels = 0;
+};
+CellLines LinesInCell(const QString& text, int width) {
+    RecordingPaintDevice device(400, 100);
+    {
+        QPainter painter(&device);
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(14);
+        painter.setFont(font);
+        const pages::PageSurface surface(painter, gdi::TwipsMapper(96, 96), pages::kPictureFile);
+        surface.CellText({0, 0, width, 60}, text, true);
+    }
+    CellLines out;
+    for (const pagelayout::TextBox& box : pagelayout::TextBoxes(device.calls))
+        out.lines.push_back(box.text.toStdString());
+    for (const RecordedCall& call : device.calls)
+        if (call.kind == RecordedCall::Kind::Text) out.pixels = call.font.pixelSize();
+    return out;
+}
+
+// A cell wraps a long text between words and Chinese characters, never
+// inside a word: a unit wider than the cell is drawn smaller, whole.
+TEST(CellText, WrapsBetweenWordsOnly) {
+    struct Case {
+        QString text;
+        int width;
+        std::vector<std::string> lines;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {QStringLiteral("声速\n(km/s)"), 30, {"声速", "(km/s)"}, true},
+        {QStringLiteral("声速\n(km/s)"), 80, {"声速", "(km/s)"}, false},
+        {QStringLiteral("规范：JTG/T F81-01-2004"), 140, {"规范：JTG/T", "F81-01-2004"}, false},
+        {QStringLiteral("检测单位质量检测中心"), 90, {"检测单位质量", "检测中心"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " in " + std::to_string(c.width));
+        const CellLines drawn = LinesInCell(c.text, c.width);
+        EXPECT_EQ(drawn.lines, c.lines);
+        EXPECT_EQ(drawn.pixels < 14, c.smaller) << drawn.pixels;
     }
 }
 

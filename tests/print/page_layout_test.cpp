@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <cmath>
 #include <map>
 
 #include "office/word_page_report.h"
@@ -525,10 +526,11 @@ TEST_F(PageLayoutTest, SixSectionPictureTablesHoldTheirCaptions) {
 }
 
 // At six sections a page the information blocks print every text whole in
-// its row, none smaller than the figures of the statistics table under the
-// curves: "系统延迟时间：143.0us" and "PSDMax：126167us^2/m" wrapped after
-// their captions where one line in their font does not fit; on paper of
-// every size, in the picture report and in the Word pictures.
+// its row, none smaller than three quarters of the figures of the
+// statistics table under the curves (a row made that much smaller stays on
+// one line): "系统延迟时间：143.0us" and "PSDMax：126167us^2/m" wrapped
+// after their captions where one line does not fit so; on paper of every
+// size, in the picture report and in the Word pictures.
 TEST_F(PageLayoutTest, SixSectionInfoBlocksReadAtTheFiguresHeight) {
     LengthenInfoTexts();
     PrintSettings& setup = doc.m_printSetup;
@@ -569,7 +571,8 @@ TEST_F(PageLayoutTest, SixSectionInfoBlocksReadAtTheFiguresHeight) {
                 const QRectF rows = block.adjusted(0, 0, -block.width() / 2, 0);
                 for (const RecordedCall& call : calls) {
                     if (call.kind == RecordedCall::Kind::Text && rows.contains(call.points[0])) {
-                        EXPECT_GE(FigureHeight(call.font), figures) << call.text.toStdString();
+                        EXPECT_GE(FigureHeight(call.font), std::floor(figures * 3 / 4))
+                            << call.text.toStdString();
                     }
                 }
             }

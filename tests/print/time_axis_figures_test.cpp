@@ -378,3 +378,98 @@ TEST(TimeAxisFigures, PrintedPdfReadsTheSameFiguresOverAndUnderAColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first time axis of the first page of `group` on `output`.
+DrawnAxis FirstAxis(CVeltorDoc& doc, PageGroup group, const Output& output) {
+    const std::vector<DrawnAxis> axes = DrawnTimeAxes(RecordFirstPage(doc, group, output).calls);
+    return axes.empty() ? DrawnAxis{} : axes.front();
+}
+
+// The ink height of the figures of `axis`.
+double FiguresHeight(const DrawnAxis& axis) {
+    double height = 0;
+    for (const TextBox& box : axis.labels)
+        if (IsFigure(box.text)) height = std::max(height, box.ink.height());
+    return height;
+}
+
+size_t FigureCount(const DrawnAxis& axis) {
+    return static_cast<size_t>(
+        std::ranges::count_if(axis.labels, [](const TextBox& box) { return IsFigure(box.text); }));
+}
+
+// The figures of `printed` that `picture` (an axis from `delay` over
+// `scale` us) leaves out although they would stand there whole at their
+// ticks in its figures' font, half a "0" inside the axis' ends and clear of
+// its other figures and of the unit, which ends half a "0" inside.
+std::vector<std::string> PrintedFiguresLeftOut(const DrawnAxis& printed, const DrawnAxis& picture,
+                                               double delay, double scale) {
+    const TickScale ticks(picture, delay, scale);
+    const QFontMetricsF metrics(picture.figureFont);
+    const double half = metrics.horizontalAdvance(QLatin1Char('0')) / 2;
+    const double left = ticks.X(delay, delay) + half;
+    const double unitLeft = ticks.X(delay, delay + scale) - half -
+                            metrics.tightBoundingRect(QStringLiteral("us")).width();
+    std::vector<std::string> out;
+    for (const TextBox& box : printed.labels) {
+        const QString text = box.text.trimmed();
+        if (!IsFigure(text) || std::ranges::any_of(picture.labels, [&](const TextBox& shown) {
+                return shown.text.trimmed() == text;
+            }))
+            continue;
+        const double width = metrics.tightBoundingRect(text).width();
+        const double start = ticks.X(delay, text.toDouble()) - width / 2, end = start + width;
+        const bool whole = start >= left && end <= unitLeft - half;
+        const bool apart = std::ranges::none_of(picture.labels, [&](const TextBox& shown) {
+            return IsFigure(shown.text) && start < shown.ink.right() + half &&
+                   shown.ink.left() < end + half;
+        });
+        if (whole && apart) out.push_back(text.toStdString());
+    }
+    return out;
+}
+
+// The picture report's pages show as many figures as the printed page (A4),
+// or those of its figures that fit in the picture's font: the room the unit keeps is half a
+// figure, not half the face's average character (which in the pictures'
+// face is wider than a figure). Up to four sections a page, a point table's
+// axis in a picture keeps the wave pages' figure size where two of its
+// figures fit in it (the wave area is narrower than a wave page's column),
+// rather than the smaller one its values need.
+TEST(TimeAxisFigures, PicturePagesShowThePrintedFiguresInTheWavePagesSize) {
+    for (const auto& [scale, delay] : kWaves) {
+        CVeltorDoc doc{DocumentRole::Private};
+        const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = settings.printDataTable = 0;
+        const Output printed = PrintedPapers(settings).front();
+        const Output picture = PagePictures().front();
+        for (int perPage = 0; perPage <= 5; ++perPage) {
+            settings.sectionsPerPage = perPage;
+            double waveFigures = 0;
+            for (const PageGroup group : {PageGroup::WaveTrain, PageGroup::PointTable}) {
+                SCOPED_TRACE(testing::Message()
+                             << scale << " us from " << delay << ", group "
+                             << static_cast<int>(group) << ", per page index " << perPage);
+                settings.printWaveTrain = group == PageGroup::WaveTrain;
+                settings.printPointTable = group == PageGroup::PointTable;
+                const DrawnAxis onPaper = FirstAxis(doc, group, printed);
+                const DrawnAxis inPicture = FirstAxis(doc, group, picture);
+                if (FigureCount(inPicture) < FigureCount(onPaper)) {
+                    EXPECT_EQ(PrintedFiguresLeftOut(onPaper, inPicture, delay, scale),
+                              std::vector<std::string>{});
+                }
+                if (group == PageGroup::WaveTrain) waveFigures = FiguresHeight(inPicture);
+                // The first round figure of 195 us on stands 5 us in: the
+                // point table's narrower axis holds it only smaller.
+                if (group == PageGroup::PointTable && perPage <= 4 && delay != 195.0f) {
+                    EXPECT_GE(FiguresHeight(inPicture), waveFigures);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
