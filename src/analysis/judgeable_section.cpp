@@ -77,8 +77,12 @@ std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict
 }
 
 std::string UnpickedPointsNote(const CSamList& section, const SectionVerdict& verdict) {
-    if (verdict.unpickedPoints <= 0) return {};
-    return FormatMessage(msg::kSectionUnpickedPoints, {tubePair(section), verdict.unpickedPoints});
+    return UnpickedPointsNote(tubePair(section), verdict.unpickedPoints);
+}
+
+std::string UnpickedPointsNote(std::string_view sectionName, int unpickedPoints) {
+    if (unpickedPoints <= 0) return {};
+    return FormatMessage(msg::kSectionUnpickedPoints, {sectionName, unpickedPoints});
 }
 
 std::string VerdictLines(const CSamList& section, const SectionVerdict& verdict,

@@ -8,6 +8,7 @@
 // statistics, so no critical value and no class: an output standing for a
 // whole file must not judge it.
 #include <string>
+#include <string_view>
 
 #include "analysis/speed_limits.h"
 
@@ -53,6 +54,9 @@ std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict
 // How many of the section's points have no picked arrival, naming it by its
 // tubes; empty when every point with a wave is picked.
 std::string UnpickedPointsNote(const CSamList& section, const SectionVerdict& verdict);
+// The same note for a section named `sectionName` as an output names it
+// (its tube symbols); empty for no such points.
+std::string UnpickedPointsNote(std::string_view sectionName, int unpickedPoints);
 
 // The reason and the note, one line each, those that apply.
 std::string VerdictLines(const CSamList& section, const SectionVerdict& verdict,

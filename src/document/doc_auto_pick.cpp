@@ -97,5 +97,10 @@ void CVeltorDoc::OnAutoJudge() {
 
     // The busy window goes first so that it cannot hide the message.
     busy.End();
-    if (section.m_fSpeedCritical < 0.0f) Port().showMessage(msg::kSpeedCriticalNegative);
+    // A section the standards cannot judge is told why, as its panel tells.
+    const SectionVerdict verdict = ShownVerdict(*this, section);
+    if (!verdict.judged())
+        Port().showMessage(VerdictReason(section, verdict, ShownBasis(*this)));
+    else if (section.m_fSpeedCritical < 0.0f)
+        Port().showMessage(msg::kSpeedCriticalNegative);
 }

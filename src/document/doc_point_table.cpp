@@ -330,7 +330,9 @@ bool CVeltorDoc::TableCorrectAbnormal(std::span<const TableCorrection> rows, flo
     std::vector<int> changed;
     for (const TableCorrection& row : rows) {
         CSamNode* node = pointWithWave(*this, row.point);
-        if (!node) continue;
+        // A point without a pick has no measured value to correct: a mean
+        // would stand in for an arrival nobody found.
+        if (!CSamList::HasPickedArrival(node)) continue;
         // A mean that is not positive gives no travel time.
         if (row.velocity && meanSpeed > 0.0f)
             setArrivalFromTime(*this, *section, *node, node->m_fDistance / meanSpeed * 1000.0f);

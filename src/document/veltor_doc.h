@@ -445,8 +445,9 @@ public:
     int TableSavedCount() const;
     // Corrects the rows to the section's means: a marked velocity cell
     // gives the travel time distance / meanSpeed (none while the mean is
-    // not positive), a marked amplitude cell the amplitude meanAmp. With a
-    // manual critical value not below its mean, refused with a message.
+    // not positive), a marked amplitude cell the amplitude meanAmp; a point
+    // without a picked arrival stays as it is. With a manual critical value
+    // not below its mean, refused with a message.
     bool TableCorrectAbnormal(std::span<const TableCorrection> rows, float meanSpeed,
                               float meanAmp);
 

@@ -84,6 +84,10 @@ public:
     static StatColumnTexts FormatSpeedStats(CVeltorDoc& doc);
     static StatColumnTexts FormatAmpStats(CVeltorDoc& doc);
     static StatColumnTexts FormatFreqStats(CVeltorDoc& doc);
+    // The two lines under the table: the pile's mean velocity and
+    // amplitude and their mean deviations over the sections the window
+    // judges (ShownVerdict), "无法判定" without one.
+    static std::array<QString, 2> PileMeanLines(CVeltorDoc& doc);
     // Sections per block of the statistics table: the print setting, 5
     // drawn as 6, a setting outside 1..5 (an old settings file) as 3.
     static int SectionsPerBlock(int setting);

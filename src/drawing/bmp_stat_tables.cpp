@@ -7,10 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "analysis/algorithm.h"
-#include "document/document_port.h"
-#include "document/number_input.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/bmp_out.h"
@@ -120,6 +119,45 @@ void AppendNotJudged(StatColumnTexts& texts) {
     Append(texts, {"", "", std::string(msg::kNotJudgedCell), "", "", ""});
 }
 
+// A judged section's velocity statistics: the standard's mean, deviation
+// and Cv, the shown critical value, its own maximum and minimum.
+struct SpeedStats {
+    float mean, sd, cv, critical, max, min;
+};
+SpeedStats SpeedStatistics(CVeltorDoc& doc, std::array<CSamList*, kSectionCount>& sections,
+                           int slot) {
+    const CSamList& section = *sections[at(slot)];
+    const int step = doc.m_printSetup.decimation;
+    std::vector<float> values = RangeValues(section, section.m_pSpeedCurve);
+    const int n = static_cast<int>(values.size());
+    float mean = 0, sd = 0, cv = 0;
+    if (doc.m_pAlgorithm)
+        doc.m_pAlgorithm->CalcSpeedCriticalEx(values.data(), n, sections.data(), slot, mean, sd, cv,
+                                              step);
+    const float critical = ShownCriticalValues(doc, sections.data(), slot).speed;
+    const SelectedStats s = Statistics(values, section, step);
+    return {mean, sd, cv, critical, s.max, s.min};
+}
+
+// A judged section's amplitude statistics and shown critical value.
+std::pair<SelectedStats, float> AmpStatistics(CVeltorDoc& doc,
+                                              std::array<CSamList*, kSectionCount>& sections,
+                                              int slot) {
+    const CSamList& section = *sections[at(slot)];
+    std::vector<float> values = RangeValues(section, section.m_pAmpCurve);
+    const float critical = ShownCriticalValues(doc, sections.data(), slot).amp;
+    return {Statistics(values, section, doc.m_printSetup.decimation), critical};
+}
+
+// The shown sections the window judges (ShownVerdict): only they have
+// statistics.
+std::vector<int> JudgedSlots(const CVeltorDoc& doc) {
+    std::vector<int> judged;
+    for (int slot : ShownSlots(doc))
+        if (ShownVerdict(doc, *doc.m_pSections[at(slot)]).judged()) judged.push_back(slot);
+    return judged;
+}
+
 }  // namespace
 
 int CBMPOut::SectionsPerBlock(int setting) {
@@ -143,45 +181,55 @@ StatColumnTexts CBMPOut::FormatTimeStats(CVeltorDoc& doc) {
 StatColumnTexts CBMPOut::FormatSpeedStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
     auto sections = Sections(doc);
-    const int step = doc.m_printSetup.decimation;
     for (int slot : ShownSlots(doc)) {
-        const CSamList& section = *sections[at(slot)];
-        if (!ShownVerdict(doc, section).judged()) {
+        if (!ShownVerdict(doc, *sections[at(slot)]).judged()) {
             AppendNotJudged(texts);
             continue;
         }
-        std::vector<float> values = RangeValues(section, section.m_pSpeedCurve);
-        const int n = static_cast<int>(values.size());
-        float mean = 0, sd = 0, cv = 0;
-        if (doc.m_pAlgorithm)
-            doc.m_pAlgorithm->CalcSpeedCriticalEx(values.data(), n, sections.data(), slot, mean, sd,
-                                                  cv, step);
-        const float critical = ShownCriticalValues(doc, sections.data(), slot).speed;
-        const SelectedStats s = Statistics(values, section, step);
-        Append(texts, {format("%.3f", mean), format("%.3f", sd), format("%.3f", critical),
-                       format("%.2f%%", cv * 100.0), format("%.3f", s.max), format("%.3f", s.min)});
+        const SpeedStats s = SpeedStatistics(doc, sections, slot);
+        Append(texts,
+               {format("%.3f", s.mean), format("%.3f", s.sd), format("%.3f", s.critical),
+                format("%.2f%%", s.cv * 100.0), format("%.3f", s.max), format("%.3f", s.min)});
     }
     return texts;
 }
 
 StatColumnTexts CBMPOut::FormatAmpStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
-    const int step = doc.m_printSetup.decimation;
     auto sections = Sections(doc);
     for (int slot : ShownSlots(doc)) {
-        const CSamList& section = *doc.m_pSections[at(slot)];
-        if (!ShownVerdict(doc, section).judged()) {
+        if (!ShownVerdict(doc, *sections[at(slot)]).judged()) {
             AppendNotJudged(texts);
             continue;
         }
-        std::vector<float> values = RangeValues(section, section.m_pAmpCurve);
-        const float critical = ShownCriticalValues(doc, sections.data(), slot).amp;
-        const SelectedStats s = Statistics(values, section, step);
+        const auto [s, critical] = AmpStatistics(doc, sections, slot);
         Append(texts,
                {format("%.2f", s.mean), format("%.2f", s.sd), format("%.2f", critical),
                 format("%.2f%%", s.cv * 100.0), format("%.2f", s.max), format("%.2f", s.min)});
     }
     return texts;
+}
+
+std::array<QString, 2> CBMPOut::PileMeanLines(CVeltorDoc& doc) {
+    const std::vector<int> judged = JudgedSlots(doc);
+    const QString notJudged = toQt(std::string(msg::kNotJudgedCell));
+    if (judged.empty())
+        return {QStringLiteral("声速：") + notJudged, QStringLiteral("声幅：") + notJudged};
+    auto sections = Sections(doc);
+    double speed = 0, speedCv = 0, amp = 0, ampCv = 0;
+    for (int slot : judged) {
+        const SpeedStats v = SpeedStatistics(doc, sections, slot);
+        speed += v.mean;
+        speedCv += v.cv * 100.0;
+        const SelectedStats a = AmpStatistics(doc, sections, slot).first;
+        amp += a.mean;
+        ampCv += a.cv * 100.0;
+    }
+    const double n = static_cast<double>(judged.size());
+    return {toQt("声速：平均=" + format("%2.3f", speed / n) +
+                 "km/s 离散=" + format("%2.2f", speedCv / n)),
+            toQt("声幅：平均=" + std::to_string(static_cast<int>(amp / n + 0.5)) +
+                 "dB 离散=" + format("%2.2f", ampCv / n))};
 }
 
 StatColumnTexts CBMPOut::FormatFreqStats(CVeltorDoc& doc) {
@@ -265,22 +313,7 @@ void CBMPOut::DrawStatisticsTable(QImage& out, CVeltorDoc& doc) const {
     // The pile's means under the first block, in a box as wide as they
     // need where the frame has room; none without a shown section.
     if (n == 0) return;
-    const auto meanOf = [&](const std::vector<std::string>& cells) {
-        double sum = 0;
-        for (const std::string& text : cells) {
-            float value = 0;
-            StrToFloatChecked(value, text, silentPort());
-            sum += value;
-        }
-        return sum / n;
-    };
-    const StatColumnTexts& speed = groups[1];
-    const StatColumnTexts& amp = groups[2];
-    const QString lines[] = {
-        toQt("声速：平均=" + format("%2.3f", meanOf(speed[0])) +
-             "km/s 离散=" + format("%2.2f", meanOf(speed[3]))),
-        toQt("声幅：平均=" + std::to_string(static_cast<int>(meanOf(amp[0]) + 0.5)) +
-             "dB 离散=" + format("%2.2f", meanOf(amp[3])))};
+    const std::array<QString, 2> lines = PileMeanLines(doc);
     constexpr int kTextLeft = 5 + kCellGap + 1;
     int boxRight = pitch;
     for (const QString& line : lines)

@@ -26,13 +26,17 @@ docx::Cursor::AddedRows addRow(WordReport& report) {
 
 // One line per defective included section, each ending in a line end; no
 // text without the defect column; "桩身完整" for a pile without defects.
+// The notes on unpicked points follow, a line each.
 std::string defectDescription(const WordReport& report, const PileHeaderRecord& pile,
                               const SectionArray& sections) {
     const std::vector<std::string> texts = defectTexts(pile, sections, report.tubeSymbolStyle);
-    if (texts.empty()) return std::string(kPileIntact);
     std::string description;
-    if (report.defectColumn)
+    if (texts.empty())
+        description = kPileIntact;
+    else if (report.defectColumn)
         for (const std::string& text : texts) description += text + "\n";
+    for (const std::string& note : unpickedNotes(pile, sections, report.tubeSymbolStyle))
+        description += (description.empty() || description.ends_with('\n') ? "" : "\n") + note;
     return description;
 }
 

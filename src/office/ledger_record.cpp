@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/algorithm.h"
+#include "analysis/judgeable_section.h"
 #include "analysis/standard_classes.h"
 #include "files/section_statistics.h"
 #include "model/instrument_model.h"
@@ -69,6 +70,7 @@ void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
     record.m_strTester = header.m_strPerson;
     record.m_strInstrument = PrintedInstrumentModel(header, settings.instrumentModel);
     record.m_strPileType = header.m_strPileType;
+    record.m_strNotes.clear();
 
     // Every section's curves first: a whole-pile standard judges all the
     // sections holding data (shown or not) while it answers for one.
@@ -86,13 +88,14 @@ void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
         entry.name = SectionPairName(section, slot, settings.tubeSymbols, header);
         entry.spacing = section.m_fSpacing;
         fillStatistics(entry, sections, slot, header, settings);
+        record.m_strNotes += UnpickedPointsNote(entry.name, section.CountUnpickedPoints());
     }
     record.m_nSections = k;
 }
 
 std::vector<std::string> LedgerRecord::FormatCells(int n) const {
     std::vector<std::string> texts;
-    texts.reserve(static_cast<size_t>(7 * n + 10));
+    texts.reserve(static_cast<size_t>(7 * n + 11));
     texts.insert(texts.end(),
                  {m_strTestDate, std::string(), m_strPileNo, twoDecimals(m_fDiameter / 1000.0f),
                   m_strPourDate, twoDecimals(m_fPileLength), twoDecimals(m_fTestedDepth)});
@@ -113,6 +116,6 @@ std::vector<std::string> LedgerRecord::FormatCells(int n) const {
                                    twoDecimals(s.speedStdDev), twoDecimals(s.ampStdDev),
                                    critical(s.speedCritical), critical(s.ampCritical)});
     }
-    texts.insert(texts.end(), {m_strTester, m_strInstrument, m_strPileType});
+    texts.insert(texts.end(), {m_strTester, m_strInstrument, m_strPileType, m_strNotes});
     return texts;
 }

@@ -43,12 +43,16 @@ public:
     std::string m_strTester;      // "测试人员"
     std::string m_strInstrument;  // "仪器编号"
     std::string m_strPileType;    // "桩类型"
-    int m_nSections = 0;          // entries in use, 0..18
+    // "备注": the notes on the sections' points without a picked arrival
+    // (UnpickedPointsNote), one after the other; empty when all are picked.
+    std::string m_strNotes;
+    int m_nSections = 0;  // entries in use, 0..18
     std::array<LedgerSection, kSectionCount> m_sections;
 
-    // The texts of the row's 7n + 10 cells in column order: identification,
+    // The texts of the row's 7n + 11 cells in column order: identification,
     // an empty "测试部位", the spacings of sections 0..n-1, their six
-    // statistics each ("%.2f"), then tester, instrument and pile type. Cells
+    // statistics each ("%.2f"), then tester, instrument, pile type and the
+    // notes. Cells
     // of sections the row lacks, statistics of a section without analysed
     // points and the standards' failure codes are empty texts.
     std::vector<std::string> FormatCells(int n) const;

@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr double kWideColumn = 9.25;
 constexpr double kNarrowColumn = 7.5;
+// The notes column: a note (about 40 characters) on two or three lines.
+constexpr double kNotesColumn = 30.0;
 
 // Printed at three quarters, the default 11 pt font prints at 8.25 pt.
 constexpr int kPrintScale = 75;
@@ -27,7 +29,8 @@ constexpr double kPageSlack = 0.98;
 
 constexpr std::array<std::string_view, 7> kLeadingHeads = {
     "测试日期", "测试部位", "试桩编号", "桩径", "成桩日期", "设计桩长", "测试孔深"};
-constexpr std::array<std::string_view, 3> kTrailingHeads = {"测试人员", "仪器编号", "桩类型"};
+constexpr std::array<std::string_view, 4> kTrailingHeads = {"测试人员", "仪器编号", "桩类型",
+                                                            "备注"};
 constexpr std::array<std::string_view, 6> kStatisticsHeads = {"V平均",   "A平均", "V标准差",
                                                               "A标准差", "V临界", "A临界"};
 constexpr std::string_view kSpacingHead = "孔口间距(m)";
@@ -99,12 +102,13 @@ void writeCell(platform::XlsxSheet& sheet, int row, int column, const std::strin
 }
 
 double columnWidth(int column, const LedgerLayout& layout) {
+    if (column == layout.Columns() - 1) return kNotesColumn;
     const bool wide = column < 7 || column >= layout.TrailingColumn();
     return wide ? kWideColumn : kNarrowColumn;
 }
 
 // The column groups under one head, as [first, end): identification,
-// spacings, each section's statistics, the trailing three.
+// spacings, each section's statistics, the trailing four.
 std::vector<std::pair<int, int>> columnGroups(const LedgerLayout& layout) {
     std::vector<std::pair<int, int>> groups = {{0, 7}};
     if (layout.sections > 0) {
@@ -170,7 +174,7 @@ void writeHeads(platform::XlsxSheet& sheet, const LedgerLayout& layout, const Le
     for (int c = 0; c < 7; ++c)
         sheet.MergeRange(0, c, 1, c, kLeadingHeads[c], headStyle(redHead(c), false));
     const int trailing = layout.TrailingColumn();
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < static_cast<int>(kTrailingHeads.size()); ++c)
         sheet.MergeRange(0, trailing + c, 1, trailing + c, kTrailingHeads[c],
                          headStyle(true, false));
     if (layout.sections == 0) return;
@@ -205,6 +209,7 @@ void WriteLedgerSheet(platform::XlsxSheet& sheet, const std::vector<LedgerRecord
     if (layout.sections > 0)
         sheet.SetColumnWidth(layout.SpacingColumn(0), layout.TrailingColumn() - 1, kNarrowColumn);
     sheet.SetColumnWidth(layout.TrailingColumn(), layout.TrailingColumn() + 2, kWideColumn);
+    sheet.SetColumnWidth(layout.TrailingColumn() + 3, layout.TrailingColumn() + 3, kNotesColumn);
     // The sheet is far wider than a page: shrunk to one page across its
     // text would be unreadable, and cut where a page happens to end its
     // group heads would be split between the sheets of paper.

@@ -1,8 +1,9 @@
 #pragma once
 // The ledger sheet: two head rows and one row per ledger record. With N the
-// largest section count of the records, it has 7N + 10 columns: seven of
+// largest section count of the records, it has 7N + 11 columns: seven of
 // identification (A..G), N tube spacings under "孔口间距(m)", N groups of
-// six statistics headed by the section names, and three trailing columns.
+// six statistics headed by the section names, and four trailing columns
+// (the last, "备注", says which sections have points without a pick).
 // The section names come from the first record with N sections.
 #include <vector>
 
@@ -16,7 +17,7 @@ struct LedgerLayout {
     int sections = 0;    // N
     int patternRow = 0;  // the record whose names head the section groups
 
-    int Columns() const { return 7 * sections + 10; }
+    int Columns() const { return 7 * sections + 11; }
     // 0-based first columns of the groups.
     int SpacingColumn(int k) const { return 7 + k; }
     int StatisticsColumn(int k) const { return sections + 7 + 6 * k; }

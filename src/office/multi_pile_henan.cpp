@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "office/piles_report.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -67,6 +68,8 @@ void HenanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& set) {
     const int table = i / kPilesPerPage + 1;
     const int row = i % kPilesPerPage + kFirstPileRow;
     const std::string length = platform::formatC("%.2f", h.m_fPileLength);
+    // The remark: the notes on points without a pick, else none ("/").
+    const std::string notes = UnpickedPointsText(h, set.pointers());
     const std::string cells[kListColumns] = {platform::formatC("%d", i + 1),
                                              h.m_strPileNo,
                                              h.m_strPourDate,
@@ -75,7 +78,7 @@ void HenanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& set) {
                                              length,
                                              length,
                                              h.m_strIntegrity + "类",
-                                             "/"};
+                                             notes.empty() ? std::string("/") : notes};
     for (int c = 0; c < kListColumns; ++c) run.report.setCellText(table, row, c + 1, cells[c]);
 }
 

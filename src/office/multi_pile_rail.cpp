@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "office/multi_pile_regular.h"
+#include "office/piles_report.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -80,13 +81,14 @@ void RailMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
         m_firstRow = false;
     }
     const std::string length = platform::formatC("%.2f", h.m_fPileLength);
-    const std::string cells[kResultColumns - 1] = {h.m_strPileNo,
-                                                   DottedTestDate(h.m_strDate),
-                                                   platform::formatC("%.0f", h.m_fDiameter),
-                                                   length,
-                                                   length,
-                                                   std::string(IntegrityRemark(h.m_strIntegrity)),
-                                                   h.m_strIntegrity + "类桩"};
+    const std::string cells[kResultColumns - 1] = {
+        h.m_strPileNo,
+        DottedTestDate(h.m_strDate),
+        platform::formatC("%.0f", h.m_fDiameter),
+        length,
+        length,
+        std::string(IntegrityRemark(h.m_strIntegrity)) + UnpickedPointsText(h, pile.pointers()),
+        h.m_strIntegrity + "类桩"};
     for (int c = 0; c < kResultColumns - 1; ++c) doc.setCellText(kResultTable, 2, c + 2, cells[c]);
 }
 

@@ -5,6 +5,7 @@
 
 #include "office/multi_pile_rail.h"
 #include "office/multi_pile_regular.h"
+#include "office/piles_report.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -67,16 +68,17 @@ void SichuanMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
     const int table = (f + kPilesPerPage - 1) / kPilesPerPage + kFirstSummaryTable - 1;
     const int row = (f - 1) % kPilesPerPage + kFirstPileRow;
     const std::string length = platform::formatC("%.2f", h.m_fPileLength);
-    const std::string cells[kSummaryColumns] = {platform::formatC("%d", f),
-                                                h.m_strPileNo,
-                                                platform::formatC("%.3f", h.m_fDiameter / 1000),
-                                                length,
-                                                h.m_strStrength,
-                                                h.m_strPourDate,
-                                                h.m_strDate,
-                                                length,
-                                                std::string(IntegrityRemark(h.m_strIntegrity)),
-                                                h.m_strIntegrity + "类"};
+    const std::string cells[kSummaryColumns] = {
+        platform::formatC("%d", f),
+        h.m_strPileNo,
+        platform::formatC("%.3f", h.m_fDiameter / 1000),
+        length,
+        h.m_strStrength,
+        h.m_strPourDate,
+        h.m_strDate,
+        length,
+        std::string(IntegrityRemark(h.m_strIntegrity)) + UnpickedPointsText(h, pile.pointers()),
+        h.m_strIntegrity + "类"};
     for (int c = 0; c < kSummaryColumns; ++c) run.report.setCellText(table, row, c + 1, cells[c]);
 }
 

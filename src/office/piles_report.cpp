@@ -1,6 +1,9 @@
 #include "office/piles_report.h"
 
+#include <algorithm>
+
 #include "analysis/algorithm.h"
+#include "office/section_text.h"
 #include "platform/numbers.h"
 
 namespace office {
@@ -27,7 +30,17 @@ std::string MakeConclusion(const PileHeaderRecord& header, const SectionSet& sec
                 intervals += platform::formatC("%.2fm-%.2fm;", section->m_fDefect[k],
                                                section->m_fDefect[k + 5]);
     }
-    return intervals.empty() ? std::string(kWhole) : intervals + "等处有缺陷";
+    const std::string defects = intervals.empty() ? std::string(kWhole) : intervals + "等处有缺陷";
+    const std::string notes = UnpickedPointsText(header, sections);
+    return notes.empty() ? defects : defects + "。" + notes;
+}
+
+std::string UnpickedPointsText(const PileHeaderRecord& header, const SectionSet& sections) {
+    SectionArray shown{};
+    std::copy(sections.begin(), sections.end(), shown.begin());
+    std::string text;
+    for (const std::string& note : unpickedNotes(header, shown, 0)) text += note;
+    return text;
 }
 
 std::optional<SectionMeans> MeansOf(CSamList& section, int step) {

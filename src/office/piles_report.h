@@ -27,8 +27,13 @@ using SectionSet = std::array<CSamList*, kSectionCount>;
 
 // "桩身完整" for class Ⅰ or a pile without defect intervals in its shown
 // sections; otherwise its intervals "5.20m-6.00m;12.40m-13.00m;" followed
-// by "等处有缺陷".
+// by "等处有缺陷". Then UnpickedPointsText.
 std::string MakeConclusion(const PileHeaderRecord& header, const SectionSet& sections);
+
+// The notes on the shown sections' points without a picked arrival
+// (unpickedNotes, sections named by their tube numbers), one after the
+// other; empty when every point is picked.
+std::string UnpickedPointsText(const PileHeaderRecord& header, const SectionSet& sections);
 
 // Mean velocity (km/s) and amplitude (dB) of a section over its analysed
 // range with the decimation `step`; the curves are built first. Nullopt

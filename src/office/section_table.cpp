@@ -4,6 +4,7 @@
 
 #include "analysis/algorithm.h"
 #include "analysis/judgeable_section.h"
+#include "model/point_readings.h"
 #include "model/sam_list.h"
 #include "office/section_pair_name.h"
 #include "platform/numbers.h"
@@ -76,6 +77,10 @@ constexpr std::array<int, 7> kPointDecimals = {2, 0, 3, 1, 1, 2, 3};
 
 void writeShown(platform::XlsxSheet& sheet, int row, int column, const ShownNumber& number) {
     if (number.present) sheet.WriteNumber(row, column, number.value, numberStyle(number.format));
+}
+
+ShownNumber pointCell(const std::optional<float>& value, int decimals) {
+    return value ? ShownNumber::Fixed(*value, decimals) : ShownNumber::Empty();
 }
 
 // Characters of the text a spreadsheet shows for `number`.
@@ -164,10 +169,10 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
     }
     for (int i = first; i <= section.m_nLastPoint; ++i) {
         const CSamNode& node = *section.m_nodes[static_cast<size_t>(i)];
-        table.points.push_back(
-            {node.m_fSourDepth, node.m_fDistance * 1000.0f, curveValue(section.m_pSpeedCurve, i),
-             curveValue(section.m_pAmpCurve, i), curveValue(section.m_pTimeCurve, i),
-             curveValue(section.m_pPsdCurve, i), curveValue(section.m_pFreqCurve, i)});
+        const PointReadings readings = ReadingsOf(section, i);
+        table.points.push_back({node.m_fSourDepth, node.m_fDistance * 1000.0f, readings.velocity,
+                                readings.amplitude, readings.time,
+                                curveValue(section.m_pPsdCurve, i), readings.frequency});
         if (withWaves) table.waves.push_back(node.m_pWave);
     }
     return table;
@@ -180,8 +185,7 @@ std::array<double, kSectionTableColumns> SectionColumnWidths(const SectionTable&
             longest[c + 2] = std::max(longest[c + 2], shownLength(row[c]));
     for (const auto& point : table.points)
         for (size_t c = 0; c < point.size(); ++c)
-            longest[c] =
-                std::max(longest[c], shownLength(ShownNumber::Fixed(point[c], kPointDecimals[c])));
+            longest[c] = std::max(longest[c], shownLength(pointCell(point[c], kPointDecimals[c])));
     std::array<double, kSectionTableColumns> widths{};
     for (size_t c = 0; c < widths.size(); ++c)
         widths[c] = std::max(kSectionColumnWidth, longest[c] + 1.0);
@@ -210,8 +214,7 @@ void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table,
         const size_t p = static_cast<size_t>(tableRow - kSectionTableHeadRows);
         if (p >= table.points.size()) return;
         for (int c = 0; c < 7; ++c)
-            writeShown(sheet, sheetRow, L + c,
-                       ShownNumber::Fixed(table.points[p][c], kPointDecimals[c]));
+            writeShown(sheet, sheetRow, L + c, pointCell(table.points[p][c], kPointDecimals[c]));
         if (p < table.waves.size()) {
             // Samples relative to the zero line; a point without wave shows 0.
             const WaveBuffer& wave = table.waves[p];

@@ -9,6 +9,7 @@
 // The table is computed when it is built and holds its values (the waves
 // are shared buffers), so the sheet can be written later, row by row.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,9 @@ struct SectionTable {
     // [column: velocity, amplitude, travel time, PSD, main frequency]
     std::array<std::array<ShownNumber, 5>, 6> statistics;
     // Per analysed point, first to last: depth (m), spacing (mm), velocity,
-    // amplitude, travel time, PSD, main frequency.
-    std::vector<std::array<float, 7>> points;
+    // amplitude, travel time, PSD, main frequency; the values the point
+    // has not (ReadingsOf) absent, their cells empty.
+    std::vector<std::array<std::optional<float>, 7>> points;
     // With waves: the working wave of each point row (null: no wave).
     std::vector<WaveBuffer> waves;
     int samplesPerWave = 0;

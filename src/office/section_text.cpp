@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/judgeable_section.h"
 #include "platform/numbers.h"
 
 namespace office {
@@ -83,6 +84,23 @@ std::vector<std::string> defectTexts(const PileHeaderRecord& header, const Secti
     return texts;
 }
 
+std::optional<std::string> unpickedNote(std::string_view name, const CSamList& section) {
+    std::string note = UnpickedPointsNote(name, section.CountUnpickedPoints());
+    if (note.empty()) return std::nullopt;
+    return note;
+}
+
+std::vector<std::string> unpickedNotes(const PileHeaderRecord& header, const SectionArray& sections,
+                                       int tubeSymbolStyle) {
+    std::vector<std::string> notes;
+    for (int index : includedSections(sections)) {
+        const CSamList& section = *sections[index];
+        if (auto note = unpickedNote(sectionName(header, section, index, tubeSymbolStyle), section))
+            notes.push_back(std::move(*note));
+    }
+    return notes;
+}
+
 std::vector<std::string> defectParagraphs(const PileHeaderRecord& header,
                                           const SectionArray& sections, int tubeSymbolStyle,
                                           bool defectColumn) {
@@ -91,6 +109,8 @@ std::vector<std::string> defectParagraphs(const PileHeaderRecord& header,
         paragraphs.emplace_back(kPileIntact);
     else if (!defectColumn)
         std::ranges::fill(paragraphs, std::string());
+    for (std::string& note : unpickedNotes(header, sections, tubeSymbolStyle))
+        paragraphs.push_back(std::move(note));
     return paragraphs;
 }
 

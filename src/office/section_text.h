@@ -52,9 +52,19 @@ std::optional<std::string> sectionDefectText(std::string_view name, const CSamLi
 std::vector<std::string> defectTexts(const PileHeaderRecord& header, const SectionArray& sections,
                                      int tubeSymbolStyle);
 
+// The note on the section's points without a picked arrival (no velocity,
+// in no statistics, no class), naming it `name`; nothing when it has none.
+std::optional<std::string> unpickedNote(std::string_view name, const CSamList& section);
+
+// The notes of the pile's included sections with points without a picked
+// arrival, in array order.
+std::vector<std::string> unpickedNotes(const PileHeaderRecord& header, const SectionArray& sections,
+                                       int tubeSymbolStyle);
+
 // The paragraphs of a pile's defect cell: one per defective included
 // section, in array order, empty when the defect-column option is off;
-// "桩身完整" alone when no included section has a defect.
+// "桩身完整" alone when no included section has a defect. The notes on
+// unpicked points follow (unpickedNotes), whatever the option.
 std::vector<std::string> defectParagraphs(const PileHeaderRecord& header,
                                           const SectionArray& sections, int tubeSymbolStyle,
                                           bool defectColumn);

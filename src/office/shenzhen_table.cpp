@@ -16,13 +16,17 @@ constexpr std::string_view kCaptions[kColumns] = {
 constexpr std::string_view kSectionSound = "无声速异常，无声速低于低限值异常。";
 
 // A section's evaluation: its defect text (empty without the defect
-// column), or the text of a sound section.
+// column), or the text of a sound section; then the note on its points
+// without a picked arrival, on a line of its own.
 std::string evaluation(const WordReport& report, const PileHeaderRecord& pile,
                        const CSamList& section, int index) {
-    const auto defect =
-        sectionDefectText(sectionName(pile, section, index, report.tubeSymbolStyle), section);
-    if (!defect) return std::string(kSectionSound);
-    return report.defectColumn ? *defect : std::string();
+    const std::string name = sectionName(pile, section, index, report.tubeSymbolStyle);
+    const auto defect = sectionDefectText(name, section);
+    std::string text = !defect               ? std::string(kSectionSound)
+                       : report.defectColumn ? *defect
+                                             : std::string();
+    if (const auto note = unpickedNote(name, section)) text += (text.empty() ? "" : "\n") + *note;
+    return text;
 }
 
 }  // namespace

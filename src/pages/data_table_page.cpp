@@ -2,6 +2,7 @@
 #include "pages/data_table_page.h"
 
 #include <QPainter>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +10,9 @@
 #include "analysis/algorithm.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/point_readings.h"
 #include "pages/cell_text.h"
+#include "pages/statistics_table.h"
 #include "platform/numbers.h"
 
 namespace pages {
@@ -188,14 +191,12 @@ private:
                           kFigureText);
                 };
                 put(0.5, row.depth);
-                // A point without a pick has no velocity to print.
-                if (SlotShows(settings, 0) && m_section.HasVelocity(m_section.NodeAt(row.index)))
-                    put(2.5, Format("%.3f", CurveAt(m_section.m_pSpeedCurve, row.index)));
-                if (SlotShows(settings, 1))
-                    put(4.5, Format("%.1f", CurveAt(m_section.m_pAmpCurve, row.index)));
-                put(6.5, Format("%.1f", CurveAt(m_section.m_pTimeCurve, row.index)));
+                const PointReadings readings = ReadingsOf(m_section, row.index);
+                if (SlotShows(settings, 0)) put(2.5, toQt(ReadingText(readings.velocity, "%.3f")));
+                if (SlotShows(settings, 1)) put(4.5, toQt(ReadingText(readings.amplitude, "%.1f")));
+                put(6.5, toQt(ReadingText(readings.time, "%.1f")));
                 if (SlotShows(settings, 3))
-                    put(8.5, Format("%3.0f", CurveAt(m_section.m_pFreqCurve, row.index)));
+                    put(8.5, toQt(ReadingText(readings.frequency, "%3.0f")));
                 if (SlotShows(settings, 2) && n > 0)
                     put(8.0, Format("%7.0f", DataTablePsd(m_section, n, decimation, decimated)));
             }
@@ -358,6 +359,21 @@ int DataCaptionShift(int k, int outputKind) {
     return per * k;
 }
 
+namespace {
+
+// The notes of the page's sections (VerdictNote), a line each.
+QString PageNotes(const PageContext& context, const std::vector<int>& shown) {
+    QStringList lines;
+    for (int index : shown) {
+        const std::string note =
+            VerdictNote(context.doc, *context.sections[static_cast<size_t>(index)]);
+        if (!note.empty()) lines << toQt(note);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 bool DataTablePageHasStatistics(const PageContext& context, int page) {
     const int perGroup = std::max(1, context.dataPagesPerSection);
     return context.doc.m_printSetup.statisticsHead != 0 && std::max(0, page) % perGroup == 0;
@@ -380,6 +396,21 @@ void PrintDataTablePage(PageSurface& surface, const PageContext& context, int pa
     DataTableLayout layout =
         DataTableGeometry(context.page, context.HeaderBottom(), kind, false, groups,
                           settings.groupRows, c, stats, context.printMode);
+    // The first page of a section group says under its table why a section
+    // is not judged and how many of its points have no pick, as the curve
+    // pages say it over the curves: the table's rows make room for it.
+    const QString notes = q % perGroup == 0 ? PageNotes(context, shown) : QString();
+    gdi::Rect noteBand{};
+    if (!notes.isEmpty()) {
+        const int lines = static_cast<int>(notes.count(QLatin1Char('\n'))) + 1;
+        const int band = lines * layout.rowHeight * 3 / 2;
+        gdi::Rect page = context.page;
+        page.bottom += surface.Sigma() * band;
+        const int bottom = layout.table.bottom;
+        layout = DataTableGeometry(page, context.HeaderBottom(), kind, false, groups,
+                                   settings.groupRows, c, stats, context.printMode);
+        noteBand = {layout.table.left, layout.table.bottom, layout.table.right, bottom};
+    }
     QPainter& painter = surface.Painter();
     painter.save();
     painter.setPen(context.gridPen);
@@ -414,6 +445,7 @@ void PrintDataTablePage(PageSurface& surface, const PageContext& context, int pa
             .Collect(captionX, texts);
     }
     DrawFittedCellTexts(surface, texts);
+    DrawNoteText(painter, notes, surface.Device(noteBand), 1.0);
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/point_readings.h"
 #include "pages/data_table_page.h"
 #include "platform/numbers.h"
 
@@ -36,12 +37,12 @@ std::vector<std::array<std::string, 5>> Rows(const PageContext& context, const C
         const DataRow row = DataTableRow(section, n, decimation);
         std::array<std::string, 5>& cells = rows.emplace_back();
         cells[0] = toUtf8(row.depth);
-        if (velocity && section.HasVelocity(section.NodeAt(row.index)))
-            cells[1] = Text("%.3f", CurveAt(section.m_pSpeedCurve, row.index));
-        if (amplitude) cells[2] = Text("%.1f", CurveAt(section.m_pAmpCurve, row.index));
-        cells[3] = Text("%.1f", CurveAt(section.m_pTimeCurve, row.index));
+        const PointReadings readings = ReadingsOf(section, row.index);
+        if (velocity) cells[1] = ReadingText(readings.velocity, "%.3f");
+        if (amplitude) cells[2] = ReadingText(readings.amplitude, "%.1f");
+        cells[3] = ReadingText(readings.time, "%.1f");
         if (frequency)
-            cells[4] = Text("%3.0f", CurveAt(section.m_pFreqCurve, row.index));
+            cells[4] = ReadingText(readings.frequency, "%3.0f");
         else if (psd && n > 0)
             cells[4] = Text("%6.0f", DataTablePsd(section, n, decimation, decimated));
     }

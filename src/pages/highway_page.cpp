@@ -190,6 +190,9 @@ void HighwayColumns(const PageSurface& surface, CDrawAnaCurve& base, const Curve
         if (setup.bottomDepth != 0) DrawBottomDepthFigure(surface, section, span, c.curve);
         DrawSlotCurves(surface, base, pens, sections, j, span, spec.kind, c.curve, c.upperAxis,
                        c.lowerAxis);
+        // The block's "无法判定" and the curves' gaps are told why, as on
+        // the standard curve page.
+        DrawVerdictNote(painter, doc, section, surface.Device(c.curve));
         result.legendRow = LegendRowUnder(surface, c.lowerAxis);
         result.sections.push_back(j);
         result.columns.push_back(c);

@@ -11,6 +11,7 @@
 #include "drawing/qt_text.h"
 #include "drawing/trace_render.h"
 #include "drawing/wide_trace.h"
+#include "model/point_readings.h"
 #include "pages/page_columns.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int kRows = 30;
 
 int Trunc(double value) { return static_cast<int>(value); }
-
-float CurveAt(const std::vector<float>& curve, int index) {
-    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
-                                                                : 0.0f;
-}
 
 // The share of its row a small wave may swing to either side of its
 // middle, at the default interval magnification (5): a tenth of the row
@@ -193,18 +189,13 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
 }
 
 std::vector<QString> PointValueTexts(const CSamList& section, int pointIndex) {
-    std::vector<QString> texts = {QStringLiteral("0.00"), QStringLiteral("0.0"),
-                                  QStringLiteral("0.000")};
     const CSamNode* node = section.NodeAt(pointIndex);
     const CSamNode* reference = section.GetNode(section.m_nLastPoint);
-    if (!node || !reference || !node->HasWave() || node->m_fGain == 0.0f) return texts;
-    texts[0] = toQt(platform::formatC(
-        "%.2f", static_cast<double>(node->m_fSourDepth - reference->m_fSourDepth)));
-    texts[1] = toQt(
-        platform::formatC("%.1f", static_cast<double>(CurveAt(section.m_pTimeCurve, pointIndex))));
-    texts[2] = toQt(
-        platform::formatC("%.3f", static_cast<double>(CurveAt(section.m_pSpeedCurve, pointIndex))));
-    return texts;
+    if (!node || !reference) return {QString(), QString(), QString()};
+    const PointReadings readings = ReadingsOf(section, pointIndex);
+    return {toQt(platform::formatC(
+                "%.2f", static_cast<double>(node->m_fSourDepth - reference->m_fSourDepth))),
+            toQt(ReadingText(readings.time, "%.1f")), toQt(ReadingText(readings.velocity, "%.3f"))};
 }
 
 namespace {

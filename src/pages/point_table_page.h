@@ -30,8 +30,8 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
                                      int outputKind, int printMode, int bandHeight = 0);
 
 // The three texts of a row: depth below the shallowest analysed point, travel
-// time and velocity; "0.00", "0.0", "0.000" for a point without wave or
-// with gain 0.
+// time and velocity, each empty where the point has no such value
+// (ReadingsOf: a grid point without a wave, a point without a pick).
 std::vector<QString> PointValueTexts(const CSamList& section, int pointIndex);
 
 // Page `page` of the point-table group, print layout.

@@ -299,23 +299,22 @@ std::string VerdictNote(const CVeltorDoc& doc, const CSamList& section) {
     return VerdictLines(section, ShownVerdict(doc, section), ShownBasis(doc));
 }
 
-void DrawVerdictNote(QPainter& painter, const CVeltorDoc& doc, const CSamList& section,
-                     const gdi::Rect& box) {
-    const QString note = QString::fromStdString(VerdictNote(doc, section));
+void DrawNoteText(QPainter& painter, const QString& note, const gdi::Rect& box, double share) {
     const QRect frame =
         QRect(QPoint(box.left, box.top), QPoint(box.right, box.bottom)).normalized();
     if (note.isEmpty() || frame.width() <= 4 || frame.height() <= 4) return;
     painter.save();
     const QRect area = frame.adjusted(2, 2, -2, -2);
+    const int room = static_cast<int>(area.height() * share);
     constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     // The painter's font, a tenth smaller at a time (at most 20 times) until
-    // the note takes at most half the area.
+    // the note takes at most its share of the area.
     QFont font = painter.font();
     const auto neededFor = [&](const QFont& f) {
         return QFontMetrics(f, painter.device()).boundingRect(area, kFlags, note);
     };
     QRect needed = neededFor(font);
-    for (int k = 0; k < 20 && needed.height() > area.height() / 2; ++k) {
+    for (int k = 0; k < 20 && needed.height() > room; ++k) {
         if (font.pixelSize() > 0)
             font.setPixelSize(std::max(1, font.pixelSize() * 9 / 10));
         else
@@ -327,6 +326,11 @@ void DrawVerdictNote(QPainter& painter, const CVeltorDoc& doc, const CSamList& s
     painter.setPen(Qt::black);
     painter.drawText(area, kFlags, note);
     painter.restore();
+}
+
+void DrawVerdictNote(QPainter& painter, const CVeltorDoc& doc, const CSamList& section,
+                     const gdi::Rect& box) {
+    DrawNoteText(painter, QString::fromStdString(VerdictNote(doc, section)), box, 0.5);
 }
 
 }  // namespace pages

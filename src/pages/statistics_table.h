@@ -90,5 +90,9 @@ std::string VerdictNote(const CVeltorDoc& doc, const CSamList& section);
 // area on a page.
 void DrawVerdictNote(QPainter& painter, const CVeltorDoc& doc, const CSamList& section,
                      const gdi::Rect& box);
+// Draws `note` at the top of `box` (device coordinates, y downward) on
+// white, wrapped, in the painter's font made smaller until it takes at most
+// `share` of the box's height.
+void DrawNoteText(QPainter& painter, const QString& note, const gdi::Rect& box, double share);
 
 }  // namespace pages

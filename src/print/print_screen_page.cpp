@@ -175,10 +175,14 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         m_nPointStep = doc.m_printSetup.decimation;
         DrawSectionCurves(i, painter, m_nLayout, sections, doc.m_nShowCurves);
         // Why a section is not judged, and its points without a pick, over
-        // its curves as on the printed pages.
+        // its curves as on the printed pages: inside the plot, clear of the
+        // bands that hold the axes' figures.
         painter.save();
         painter.setFont(m_font);
-        pages::DrawVerdictNote(painter, doc, section, m_rcClient);
+        const gdi::Rect& plot = m_rcPlot;
+        pages::DrawVerdictNote(painter, doc, section,
+                               {m_rcClient.left + plot.left, m_rcClient.top + plot.top,
+                                m_rcClient.left + plot.right, m_rcClient.top + plot.bottom});
         painter.restore();
 
         if (m_bObliquePair)

@@ -19,6 +19,7 @@
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/point_readings.h"
 #include "model/sam_list.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -131,11 +132,10 @@ bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts) {
     if (doc.m_nCurPoint < 0 || doc.m_nCurPoint >= count) doc.m_nCurPoint = 0;
     const CSamNode* node = section->NodeAt(doc.m_nCurPoint);
     texts.depth = platform::formatC("%.2fm", node->m_fSourDepth);
-    texts.time = platform::formatC("%.1fus", section->GetArrivalTime(node));
-    texts.amplitude = platform::formatC("%.1fdB", amp ? amp[doc.m_nCurPoint] : 0.0f);
-    texts.velocity = section->HasVelocity(node)
-                         ? platform::formatC("%.3fkm/s", section->GetVelocity(node))
-                         : std::string();
+    const PointReadings readings = ReadingsOf(*section, doc.m_nCurPoint);
+    texts.time = ReadingText(readings.time, "%.1fus");
+    texts.amplitude = ReadingText(readings.amplitude, "%.1fdB");
+    texts.velocity = ReadingText(readings.velocity, "%.3fkm/s");
     texts.distance = platform::formatC("%.0fmm", node->m_fDistance * 1000.0f);
     return true;
 }

@@ -421,10 +421,11 @@ void CChartView::OnPaneMouseMove(int x) {
     values.hasWave = true;
     values.gain = node->m_fGain;
     values.depth = node->m_fSourDepth;
-    values.time = static_cast<float>(sample) * interval + node->m_fDelay;
+    const float time = static_cast<float>(sample) * interval + node->m_fDelay;
+    values.time = time;
     values.amplitude = section->GetAmplitudeDbAt(node, read);
     values.peakMv = samples > 0 ? SampleMillivolts(node->m_pWave[read], node->m_fGain) : 0.0f;
-    values.velocity = values.time > 0.0f ? section->m_fSpacing / values.time * 1000.0f : 0.0f;
+    values.velocity = time > 0.0f ? section->m_fSpacing / time * 1000.0f : 0.0f;
     m_strip->SetValues(values, StripFontHeight());
     m_pane->SetCursorLine(x);
 }

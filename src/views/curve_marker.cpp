@@ -5,6 +5,7 @@
 
 #include "drawing/curve_geometry.h"
 #include "model/helpers.h"
+#include "model/point_readings.h"
 #include "model/sam_list.h"
 #include "platform/numbers.h"
 
@@ -68,10 +69,9 @@ CurveMarker ComputeMarker(const CSamList& section, int row, int width, int heigh
     const int i = marker.point;
     const CSamNode* node = section.NodeAt(i);
     if (node && node->HasWave()) {
-        // A point without a pick has no velocity to show.
-        if (section.HasVelocity(node))
-            marker.velocity = Text("%.3fkm/s", CurveValue(section.m_pSpeedCurve, i));
-        marker.amplitude = Text("%.1fdb", CurveValue(section.m_pAmpCurve, i));
+        const PointReadings readings = ReadingsOf(section, i);
+        if (readings.velocity) marker.velocity = Text("%.3fkm/s", *readings.velocity);
+        if (readings.amplitude) marker.amplitude = Text("%.1fdb", *readings.amplitude);
         if (i < section.GetCount() - 1)
             marker.psd = Text("%.2f", CurveValue(section.m_pPsdCurve, i));
     }
@@ -100,13 +100,12 @@ bool PointReadouts(const CSamList& section, int y, int clientHeight, float spaci
     const CSamNode* node = section.NodeAt(i);
 
     out.depth = platform::formatC("%.2fm", std::max(0.0f, node->m_fSourDepth - shallowest));
-    out.time = platform::formatC("%.1fus", section.GetArrivalTime(node));
-    out.amplitude = platform::formatC("%.1fdB", CurveValue(section.m_pAmpCurve, i));
-    out.velocity = section.HasVelocity(node)
-                       ? platform::formatC("%.3fkm/s", section.GetVelocity(node))
-                       : std::string();
+    const PointReadings readings = ReadingsOf(section, i);
+    out.time = ReadingText(readings.time, "%.1fus");
+    out.amplitude = ReadingText(readings.amplitude, "%.1fdB");
+    out.velocity = ReadingText(readings.velocity, "%.3fkm/s");
     out.psd = platform::formatC("%.2f", fromTop > 0 ? CurveValue(section.m_pPsdCurve, i) : 0.0f);
-    out.frequency = platform::formatC("%.1fkHz", CurveValue(section.m_pFreqCurve, i));
+    out.frequency = ReadingText(readings.frequency, "%.1fkHz");
     out.distance = platform::formatC("%.0fmm", node->m_fDistance * 1000.0f);
     out.pointRead = true;
     return true;

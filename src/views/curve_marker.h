@@ -54,8 +54,8 @@ struct CurveMarker {
     int y = 0;           // the marker line
     int textY = 0;       // top of the texts (moved up near the range's deep end)
     QString psd = QStringLiteral("0.00");
-    QString velocity = QStringLiteral("0.000km/s");
-    QString amplitude = QStringLiteral("0.0db");
+    QString velocity;   // empty where the point has none (ReadingsOf)
+    QString amplitude;  // the same
     QString depth = QStringLiteral("0.00m");
     QPoint psdAt, velocityAt, amplitudeAt;  // anchors of the downward texts
     QPoint depthAt;                         // top-left of the depth text

@@ -6,8 +6,10 @@
 #include <array>
 
 #include "analysis/algorithm.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/point_readings.h"
 #include "platform/numbers.h"
 
 namespace pointtable {
@@ -47,6 +49,7 @@ bool HasClassColumn(int standard) { return standard == 7 || standard == 10; }
 std::string CellText(const CSamList& section, int point, int column, int topPoint) {
     const CSamNode* top = section.NodeAt(topPoint);
     const CSamNode* node = section.NodeAt(point);
+    const PointReadings readings = ReadingsOf(section, point);
     switch (column) {
         case kRowNumber:
             return platform::formatC("%d     ", topPoint - point);
@@ -56,21 +59,20 @@ std::string CellText(const CSamList& section, int point, int column, int topPoin
         case kDistance:
             return platform::formatC("%.0f   ", node ? node->m_fDistance * 1000.0f : 0.0f);
         case kTime:
-            return platform::formatC("%.1f   ", curveValue(section.m_pTimeCurve, point));
+            return ReadingText(readings.time, "%.1f   ");
         case kVelocity:
-            // A point without a pick has no velocity, and no class below.
-            if (!section.HasVelocity(node)) return {};
-            return platform::formatC("%.3f   ", curveValue(section.m_pSpeedCurve, point));
+            return ReadingText(readings.velocity, "%.3f   ");
         case kAmplitude:
-            return platform::formatC("%.1f   ", curveValue(section.m_pAmpCurve, point));
+            return ReadingText(readings.amplitude, "%.1f   ");
         case kFrequency:
-            return platform::formatC("%.1f  ", curveValue(section.m_pFreqCurve, point));
+            return ReadingText(readings.frequency, "%.1f  ");
         case kPsd:
             // The shallowest point of the section has no point above it.
             if (point == section.GetCount() - 1) return platform::formatC("%d   ", 0);
             return platform::formatC("%.2f   ", curveValue(section.m_pPsdCurve, point));
         case kClass:
-            if (!section.HasVelocity(node)) return {};
+            // A point without a velocity has no class.
+            if (!readings.velocity) return {};
             return platform::formatC("%.0f   ", curveValue(section.m_pClassCurve, point));
         default:
             return {};
@@ -93,9 +95,11 @@ TableFill ComputeTableFill(CVeltorDoc& doc, bool abnormalOnly) {
         section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
     const int rows = fill.lastPoint - fill.firstPoint + 1;
     fill.marks.assign(at(rows), 0);
-    // Without its curves a section shows its rows unmarked.
+    // Without its curves, or unjudged (no critical values: the panel says
+    // why), a section shows its rows unmarked.
     if (static_cast<int>(section->m_pSpeedCurve.size()) < count ||
-        static_cast<int>(section->m_pAmpCurve.size()) < count) {
+        static_cast<int>(section->m_pAmpCurve.size()) < count ||
+        !ShownVerdict(doc, *section).judged()) {
         if (!abnormalOnly)
             for (int n = 0; n < rows; ++n) fill.shownRows.push_back(n);
         return fill;
@@ -118,9 +122,11 @@ TableFill ComputeTableFill(CVeltorDoc& doc, bool abnormalOnly) {
 
     for (int n = 0; n < rows; ++n) {
         const int p = fill.lastPoint - n;
+        // Only a value the point has can lie below its critical value.
+        const PointReadings readings = ReadingsOf(*section, p);
         std::uint8_t marks = 0;
-        if (fill.speedCritical > speeds[p]) marks |= kVelocityMark;
-        if (fill.ampCritical > amplitudes[p]) marks |= kAmplitudeMark;
+        if (readings.velocity && fill.speedCritical > speeds[p]) marks |= kVelocityMark;
+        if (readings.amplitude && fill.ampCritical > amplitudes[p]) marks |= kAmplitudeMark;
         fill.marks[at(n)] = marks;
         if (marks) fill.abnormalRows.push_back(n);
         if (!abnormalOnly || marks) fill.shownRows.push_back(n);

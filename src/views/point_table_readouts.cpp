@@ -6,6 +6,7 @@
 #include "analysis/algorithm.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "model/point_readings.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -101,25 +102,24 @@ void ComputeTableReadouts(const CVeltorDoc& doc, int row, TablePanelTexts& texts
     const float top = depthOf(*section, last);
 
     const CSamNode* current = section->NodeAt(doc.m_nCurPoint);
+    const PointReadings readings = ReadingsOf(*section, doc.m_nCurPoint);
     texts.depth = platform::formatC("%.2fm", depthOf(*section, doc.m_nCurPoint) - top);
-    texts.time = platform::formatC("%.1fus", section->GetArrivalTime(current));
-    texts.amplitude =
-        platform::formatC("%.1fdB", curveValue(section->m_pAmpCurve, doc.m_nCurPoint));
-    texts.velocity = section->HasVelocity(current)
-                         ? platform::formatC("%.3fkm/s", section->GetVelocity(current))
-                         : std::string();
+    texts.time = ReadingText(readings.time, "%.1fus");
+    texts.amplitude = ReadingText(readings.amplitude, "%.1fdB");
+    texts.velocity = ReadingText(readings.velocity, "%.3fkm/s");
     texts.distance = platform::formatC("%.0fmm", current ? current->m_fDistance * 1000.0f : 0.0f);
 
     const int point = last - row;
     const float depth = depthOf(*section, first) -
                         static_cast<float>(last - first - row) * doc.m_header.m_fPointSpacing - top;
     texts.cursorDepth = platform::formatC("%.2fm", std::max(depth, 0.0f));
+    const PointReadings atRow = ReadingsOf(*section, point);
     texts.cursorTime = texts.time;
-    texts.cursorAmplitude = platform::formatC("%.1fdB", curveValue(section->m_pAmpCurve, point));
+    texts.cursorAmplitude = ReadingText(atRow.amplitude, "%.1fdB");
     texts.cursorVelocity = texts.velocity;
     texts.cursorPsd =
         platform::formatC("%.2f", row == 0 ? 0.0f : curveValue(section->m_pPsdCurve, point));
-    texts.cursorFrequency = platform::formatC("%.1fkHz", curveValue(section->m_pFreqCurve, point));
+    texts.cursorFrequency = ReadingText(atRow.frequency, "%.1fkHz");
 }
 
 InfoValues PointInfoValues(const CVeltorDoc& doc, int point, bool depthFromTop) {
@@ -133,9 +133,10 @@ InfoValues PointInfoValues(const CVeltorDoc& doc, int point, bool depthFromTop) 
     values.depth = node->m_fSourDepth - (depthFromTop ? depthOf(*section, last) : 0.0f);
     values.hasWave = node->HasWave();
     if (!values.hasWave) return values;
-    values.velocity = curveValue(section->m_pSpeedCurve, point);
-    values.time = curveValue(section->m_pTimeCurve, point);
-    values.amplitude = curveValue(section->m_pAmpCurve, point);
+    const PointReadings readings = ReadingsOf(*section, point);
+    values.velocity = readings.velocity;
+    values.time = readings.time;
+    values.amplitude = readings.amplitude;
     // A first peak outside the wave reads sample 0 (the point keeps its value).
     const int samples = std::min(section->m_nSamples, node->m_pWave.size());
     const int peak = node->m_nPeak >= 0 && node->m_nPeak < samples ? node->m_nPeak : 0;

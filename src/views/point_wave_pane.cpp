@@ -7,6 +7,7 @@
 
 #include "drawing/gdi_adapter.h"
 #include "drawing/qt_text.h"
+#include "model/point_readings.h"
 #include "platform/numbers.h"
 
 namespace {
@@ -198,10 +199,10 @@ std::vector<std::pair<int, QString>> PointInfoStrip::Texts() const {
     const std::string peak = v.hasWave ? platform::formatC("A: %.2fmv", v.peakMv)
                                        : platform::formatC("A: %.3fuv", 0.025);
     return {{15, toQt(platform::formatC("Amp: %.0f", v.gain))},
-            {ws / 6, toQt(platform::formatC("Vp: %.3fkm/s", v.velocity))},
-            {ws / 50 + 2 * (ws / 6), toQt(platform::formatC("dB: %.1fdB", v.amplitude))},
+            {ws / 6, toQt("Vp: " + ReadingText(v.velocity, "%.3fkm/s"))},
+            {ws / 50 + 2 * (ws / 6), toQt("dB: " + ReadingText(v.amplitude, "%.1fdB"))},
             {(ws / 6) * 3, toQt(platform::formatC("H: %.2fm", v.depth))},
-            {(ws / 6) * 4, toQt(platform::formatC("T: %.1fus", v.time))},
+            {(ws / 6) * 4, toQt("T: " + ReadingText(v.time, "%.1fus"))},
             {(ws / 6) * 5, toQt(peak)}};
 }
 

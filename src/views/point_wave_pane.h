@@ -5,6 +5,7 @@
 // that picture; clicks and moves go back to the table, which owns the rules.
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,12 +64,14 @@ private:
 };
 
 // The six values of the info strip.
+// The values a point or a sample has (ReadingsOf); the strip leaves out
+// those it has not.
 struct InfoValues {
     float gain = 0;
-    float velocity = 0;   // km/s
-    float amplitude = 0;  // dB
-    float depth = 0;      // m
-    float time = 0;       // us
+    std::optional<float> velocity;   // km/s
+    std::optional<float> amplitude;  // dB
+    float depth = 0;                 // m
+    std::optional<float> time;       // us
     float peakMv = 0;     // mV
     bool hasWave = false;
 };

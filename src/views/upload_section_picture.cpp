@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/judgeable_section.h"
 #include "drawing/gdi_adapter.h"
 #include "drawing/qt_text.h"
 #include "drawing/trace_render.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kTitleFontHeight = 35;
 constexpr int kRulerFontHeight = 16;
+constexpr int kNoteFontHeight = 16;
 constexpr int kDepthMajorMetres = 5;
 
 QString Times() { return QStringLiteral("Times New Roman"); }
@@ -211,6 +213,20 @@ void Draw(QPainter& painter, const CSamList& section, const PileHeaderRecord& he
         line.reserve(points.size());
         for (const auto& [px, py] : points) line.emplace_back(px, py);
         gdi::Polyline(painter, line.data(), static_cast<int>(line.size()));
+    }
+
+    // The section's points without a pick: the packets carry no text, the
+    // picture says it at the top of the plot, on white over the traces.
+    const QString note = toQt(UnpickedPointsNote(
+        std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1),
+        section.CountUnpickedPoints()));
+    if (!note.isEmpty()) {
+        painter.setFont(gdi::Font(QStringLiteral("宋体"), kNoteFontHeight));
+        const QRect area(kPlotLeft + 2, kPlotTop + 2, kPlotRight - kPlotLeft - 4,
+                         kPlotBottom - kPlotTop - 4);
+        constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+        painter.fillRect(painter.fontMetrics().boundingRect(area, kFlags, note), Qt::white);
+        painter.drawText(area, kFlags, note);
     }
 
     // Depth ruler.

@@ -3,7 +3,9 @@
 // file: 562 x 1090 pixels, white, the traces of the section's analysed
 // points stacked deepest at the bottom in the plot (45, 90)-(557, 1050), a
 // time ruler above and below it, a depth ruler at its left and the section
-// name as the title. Saved as a PNG file.
+// name as the title; a section with points whose first arrival is not
+// picked says how many at the top of the plot (the packets carry no text).
+// Saved as a PNG file.
 #include <span>
 #include <string>
 

@@ -11,6 +11,7 @@
 #include "analysis/algorithm.h"
 #include "analysis/auto_pick.h"
 #include "doc_edit_fixture.h"
+#include "document/section_judgement.h"
 #include "platform/messages.h"
 
 namespace {
@@ -239,7 +240,9 @@ TEST_F(DocAutoPick, KeepsAManualCriticalValue) {
     EXPECT_EQ(section(0).m_fVc, 3.5f);
 }
 
-TEST_F(DocAutoPick, ReportsANegativeVelocityCriticalValueAfterTheBusyWindow) {
+// A section the standards cannot judge after the picks is told why, as its
+// panel tells it, not by a failure value in words.
+TEST_F(DocAutoPick, TellsWhyTheSectionCannotBeJudgedAfterTheBusyWindow) {
     // Notes how far the busy window had got when a message came.
     struct OrderPort : RecordingPort {
         std::vector<std::string> progressAtMessage;
@@ -253,9 +256,22 @@ TEST_F(DocAutoPick, ReportsANegativeVelocityCriticalValueAfterTheBusyWindow) {
     for (const auto& node : section(0).m_nodes) node->m_pWave.reset();  // nothing to judge
     doc->OnAutoJudge();
     EXPECT_LT(section(0).m_fSpeedCritical, 0.0f);
-    EXPECT_EQ(ordered.messages, (std::vector<std::string>{std::string(msg::kSpeedCriticalNegative)}));
+    EXPECT_EQ(ordered.messages,
+              (std::vector<std::string>{"剖面1-2没有一个测点有声速（声时未判读或测距为零），"
+                                        "无法判定桩身完整性类别。"}));
     EXPECT_EQ(ordered.progressAtMessage, (std::vector<std::string>{"end"}));
     doc->SetPort(port);
+
+    // One point left: the panel's reason, the same words.
+    loadPile();
+    section(0).m_nodes.resize(1);
+    section(0).m_nFirstPoint = section(0).m_nLastPoint = 0;
+    doc->OnAutoJudge();
+    const SectionVerdict verdict = ShownVerdict(*doc, section(0));
+    ASSERT_FALSE(verdict.judged());
+    EXPECT_EQ(port.messages,
+              (std::vector<std::string>{VerdictReason(section(0), verdict, ShownBasis(*doc))}));
+    EXPECT_NE(port.messages.front().find("不足两个"), std::string::npos);
 }
 
 TEST_F(DocAutoPick, RefusesWithoutAnOpenFileOrInSpectrumMode) {

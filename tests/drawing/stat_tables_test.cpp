@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "drawing/bmp_file.h"
 #include "drawing/bmp_out.h"
 #include "drawing/gdi_adapter.h"
+#include "platform/numbers.h"
 #include "support/pile_document.h"
 #include "support_gui/glyph_shapes.h"
 
@@ -219,6 +221,43 @@ TEST_F(StatTables, CellsOfEachQuantity) {
         EXPECT_NE(std::stof(speed[0][s]), 0.0f);
         EXPECT_NE(std::stof(amp[0][s]), 0.0f);
     }
+}
+
+// The pile's means under the table are those of the judged sections: an
+// unjudged one (its cells empty) is no section of 0 km/s and 0 dB.
+TEST_F(StatTables, PileMeansLeaveOutUnjudgedSections) {
+    Load(3);
+    CSamList& blocked = *doc.m_pSections[2];  // the deepest point alone
+    blocked.m_nodes.resize(1);
+    blocked.m_nFirstPoint = blocked.m_nLastPoint = 0;
+    const StatColumnTexts speed = CBMPOut::FormatSpeedStats(doc);
+    const StatColumnTexts amp = CBMPOut::FormatAmpStats(doc);
+    ASSERT_EQ(speed[0][2], "");
+    const auto numberAfter = [](const QString& line, const QString& label) {
+        const qsizetype at = line.indexOf(label);
+        EXPECT_GE(at, 0) << line.toStdString();
+        return line.mid(at + label.size()).split(QRegularExpression("[^0-9.]")).front().toDouble();
+    };
+    const std::array<QString, 2> lines = CBMPOut::PileMeanLines(doc);
+    const double speedMean =
+        (platform::leadingDouble(speed[0][0]) + platform::leadingDouble(speed[0][1])) / 2;
+    EXPECT_NEAR(numberAfter(lines[0], "平均="), speedMean, 0.0015) << lines[0].toStdString();
+    EXPECT_GT(speedMean, 3.5);
+    const double ampMean =
+        (platform::leadingDouble(amp[0][0]) + platform::leadingDouble(amp[0][1])) / 2;
+    EXPECT_NEAR(numberAfter(lines[1], "平均="), ampMean, 0.51) << lines[1].toStdString();
+    const double speedCv =
+        (platform::leadingDouble(speed[3][0]) + platform::leadingDouble(speed[3][1])) /
+        2;  // "2.34%" reads 2.34
+    EXPECT_NEAR(numberAfter(lines[0], "离散="), speedCv, 0.006) << lines[0].toStdString();
+
+    // Without a judged section the pile has no mean.
+    for (int i = 0; i < 2; ++i) {
+        doc.m_pSections[i]->m_nodes.resize(1);
+        doc.m_pSections[i]->m_nFirstPoint = doc.m_pSections[i]->m_nLastPoint = 0;
+    }
+    EXPECT_EQ(CBMPOut::PileMeanLines(doc)[0], QStringLiteral("声速：无法判定"));
+    EXPECT_EQ(CBMPOut::PileMeanLines(doc)[1], QStringLiteral("声幅：无法判定"));
 }
 
 TEST_F(StatTables, SpeedCriticalTableOfThreeSections) {

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "analysis/algorithm.h"
+#include "analysis/judgeable_section.h"
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
 #include "files/section_statistics.h"
@@ -117,9 +118,10 @@ TEST_F(Ledger, RowTextsFollowTheColumnArithmetic) {
     record.m_sections[0] = {"1-2", 0.6f, true, 4.1234f, 120.0f, 0.1f, 3.0f, 3.9f, 114.0f};
     record.m_sections[1] = {"1-3", 0.8f, true, 4.0f, 118.0f, 0.2f, 2.0f, -998.0f, -999.0f};
 
-    // N = 3: spans in columns 8..10, blocks at 11, 17, 23, trailing 29..31.
+    record.m_strNotes = "剖面1-3有2个测点的首波声时未判读，没有声速，不参与统计，不评定类别。";
+    // N = 3: spans in columns 8..10, blocks at 11, 17, 23, trailing 29..32.
     const std::vector<std::string> texts = record.FormatCells(3);
-    ASSERT_EQ(texts.size(), 31u);
+    ASSERT_EQ(texts.size(), 32u);
     EXPECT_EQ(texts[0], "2017-10-09");
     EXPECT_EQ(texts[1], "");
     EXPECT_EQ(texts[3], "1.20");  // metres, as the lengths beside it
@@ -134,6 +136,7 @@ TEST_F(Ledger, RowTextsFollowTheColumnArithmetic) {
     EXPECT_EQ(texts[19], "2.00");
     for (int c = 22; c < 28; ++c) EXPECT_EQ(texts[c], "") << c;
     EXPECT_EQ(texts[28], "张三");
+    EXPECT_EQ(texts[31], record.m_strNotes);
 
     record.m_sections[1].hasStatistics = false;
     EXPECT_EQ(record.FormatCells(2)[16], "");
@@ -165,6 +168,22 @@ TEST_F(Ledger, EntriesAreTheSectionsInUseNamedBySetting) {
     }
     EXPECT_EQ(recordOf(*pile).m_strTester, "张三");
     EXPECT_FLOAT_EQ(recordOf(*pile).m_fTestedDepth, 1.8f);
+}
+
+// The notes column says which sections have points without a pick, named
+// as the ledger names them, in the words of the pages.
+TEST_F(Ledger, NotesNameTheSectionsWithPointsWithoutAPick) {
+    auto pile = identifiedPile(6, "P1");
+    pile->header.m_strModel = "TKZ-MW";
+    EXPECT_EQ(recordOf(*pile).m_strNotes, "");
+    CSamList& section = pile->sections[2];  // 1-4
+    for (size_t i = 2; i < section.m_nodes.size(); ++i) section.m_nodes[i]->m_nArrival = 0;
+    const int unpicked = section.CountUnpickedPoints();
+    ASSERT_GT(unpicked, 1);
+    settings.tubeSymbols = 1;
+    const LedgerRecord record = recordOf(*pile);
+    EXPECT_EQ(record.m_strNotes, UnpickedPointsNote("A-D", unpicked));
+    EXPECT_EQ(record.FormatCells(record.m_nSections).back(), record.m_strNotes);
 }
 
 TEST_F(Ledger, StatisticsAreTheFilesOwnWhateverPileIsOpen) {
@@ -345,9 +364,9 @@ TEST_F(Ledger, SheetHasMergedHeadsRedFillsAndTypedRows) {
     const std::string sheet(msg::kLedgerSheetName);
     EXPECT_EQ(dump.sheets, (std::vector<std::string>{sheet, "Sheet1"}));
 
-    // 7 * 6 + 10 = 52 columns: A..G, spans H..M, blocks from N, AX..AZ.
+    // 7 * 6 + 11 = 53 columns: A..G, spans H..M, blocks from N, AX..BA.
     for (const char* range :
-         {"A1:A2", "B1:B2", "G1:G2", "AX1:AX2", "AZ1:AZ2", "H1:M1", "N1:S1", "AR1:AW1"})
+         {"A1:A2", "B1:B2", "G1:G2", "AX1:AX2", "AZ1:AZ2", "BA1:BA2", "H1:M1", "N1:S1", "AR1:AW1"})
         EXPECT_TRUE(dump.merged(sheet, range)) << range;
     struct Head {
         const char* cell;
@@ -360,7 +379,7 @@ TEST_F(Ledger, SheetHasMergedHeadsRedFillsAndTypedRows) {
           Head{"H1", "孔口间距(m)", false}, Head{"H2", "1-2", false}, Head{"M2", "3-4", false},
           Head{"N1", "1-2", false}, Head{"N2", "V平均", false}, Head{"S2", "A临界", false},
           Head{"AR1", "3-4", false}, Head{"AX1", "测试人员", true}, Head{"AY1", "仪器编号", true},
-          Head{"AZ1", "桩类型", true}}) {
+          Head{"AZ1", "桩类型", true}, Head{"BA1", "备注", true}}) {
         SCOPED_TRACE(h.cell);
         const DumpedCell* cell = dump.cell(sheet, h.cell);
         ASSERT_TRUE(cell);
@@ -539,7 +558,7 @@ TEST_F(Ledger, LibreOfficePrintsAWideLedgerLegiblyAcrossPages) {
     // Each page's part of the spacings has its own head over its columns.
     std::vector<int> starts = {0};
     starts.insert(starts.end(), print.columnBreaks.begin(), print.columnBreaks.end());
-    starts.push_back(7 * kSectionCount + 10);
+    starts.push_back(7 * kSectionCount + 11);
     for (size_t i = 0; i + 1 < starts.size() && i < pages.size(); ++i) {
         const int first = std::max(starts[i], 7), end = std::min(starts[i + 1], 25);
         SCOPED_TRACE("page " + std::to_string(i + 1));

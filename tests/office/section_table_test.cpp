@@ -106,10 +106,10 @@ TEST_F(SectionTableTest, StatisticsAreTheStandardsOverTheAnalysedRange) {
     EXPECT_NEAR(st[0][3].value, CAlgorithm::MaxValue(s.m_pPsdCurve.data() + 2, n - 1), 0.005);
 
     // Point rows: the analysed points top to bottom of the stored order.
-    EXPECT_FLOAT_EQ(table.points[0][0], s.m_nodes[2]->m_fSourDepth);
-    EXPECT_FLOAT_EQ(table.points[6][0], s.m_nodes[8]->m_fSourDepth);
-    EXPECT_FLOAT_EQ(table.points[0][1], s.m_nodes[2]->m_fDistance * 1000.0f);
-    EXPECT_FLOAT_EQ(table.points[6][2], s.m_pSpeedCurve[8]);
+    EXPECT_FLOAT_EQ(*table.points[0][0], s.m_nodes[2]->m_fSourDepth);
+    EXPECT_FLOAT_EQ(*table.points[6][0], s.m_nodes[8]->m_fSourDepth);
+    EXPECT_FLOAT_EQ(*table.points[0][1], s.m_nodes[2]->m_fDistance * 1000.0f);
+    EXPECT_FLOAT_EQ(*table.points[6][2], s.m_pSpeedCurve[8]);
 }
 
 TEST_F(SectionTableTest, UnjudgedSectionLeavesVelocityAndAmplitudeEmpty) {

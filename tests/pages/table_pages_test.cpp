@@ -21,6 +21,7 @@ std::unique_ptr<CSamList> Section(int count, float top = 0.2f, float step = 0.2f
     auto section = std::make_unique<CSamList>();
     section->m_bShown = true;
     section->m_nSamples = 32;
+    section->m_fSampleInterval = 1.0f;  // the picks give times, so velocities
     const std::vector<uint16_t> wave(32, 2048);
     for (int i = 0; i < count; ++i) {
         const float depth = top + step * static_cast<float>(count - 1 - i);
@@ -50,9 +51,11 @@ TEST(PointTableRows, ThirtyToAPageFromTheShallowestPoint) {
     EXPECT_EQ(decimated[1], 28);
 }
 
-TEST(PointTableRows, PointWithoutWaveShowsZeros) {
+// A grid point without a wave has its depth alone: no time, no velocity
+// (not "0.0" and "0.000", which would read as measured).
+TEST(PointTableRows, PointWithoutWaveShowsItsDepthAlone) {
     const auto section = Section(5, 0.2f, 0.2f, 2);
-    EXPECT_EQ(pages::PointValueTexts(*section, 2), (std::vector<QString>{"0.00", "0.0", "0.000"}));
+    EXPECT_EQ(pages::PointValueTexts(*section, 2), (std::vector<QString>{"0.40", "", ""}));
     EXPECT_EQ(pages::PointValueTexts(*section, 3)[0], QStringLiteral("0.20"));
 }
 

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include "page_layout.h"
+#include "pages/statistics_table.h"
 #include "print/oblique_areas.h"
 #include "print_piles.h"
 #include "support_gui/glyph_shapes.h"
@@ -460,4 +461,32 @@ TEST_F(PrintViewTest, StatisticsFiguresReadAsWrittenInsideTheirCells) {
         for (const pagelayout::TextBox& box : boxes)
             EXPECT_TRUE(tables.contains(box.ink)) << box.text.toStdString();
     }
+}
+
+// Why a section is not judged, and how many of a section's points have no
+// pick, stand inside the curves' plot: the velocity axis' figures in the
+// band over it stay uncovered.
+TEST_F(PrintViewTest, VerdictNotesLeaveTheAxisBandFree) {
+    auto built = testpile::BuildPile(testpile::ZonedPileSpec(20.0f, 0.02f));
+    CSamList& blocked = built->sections[2];  // 2-3: the deepest point alone
+    blocked.m_nodes.resize(1);
+    blocked.m_nFirstPoint = blocked.m_nLastPoint = 0;
+    CSamList& unpicked = built->sections[0];  // 1-2: every other point unpicked
+    for (size_t i = 1; i < unpicked.m_nodes.size(); i += 2) unpicked.m_nodes[i]->m_nArrival = 0;
+    pile = std::move(built);
+    testpile::LoadIntoDocument(doc, *pile);
+    View();
+    const std::vector<RecordedCall> calls = Record();
+    const QString notes = QString::fromStdString(pages::VerdictNote(doc, *doc.m_pSections[0]) +
+                                                 pages::VerdictNote(doc, *doc.m_pSections[2]));
+    ASSERT_TRUE(notes.contains(QStringLiteral("未判读")));
+    ASSERT_TRUE(notes.contains(QStringLiteral("无法判定")));
+    const double bandBottom = static_cast<int>(0.036 * kClient.height()) + view->m_nScreenTopBand;
+    int lines = 0;
+    for (const pagelayout::TextBox& box : pagelayout::TextBoxes(calls)) {
+        if (box.text.trimmed().size() < 4 || !notes.contains(box.text.trimmed())) continue;
+        ++lines;
+        EXPECT_GE(box.ink.top(), bandBottom) << box.text.toStdString();
+    }
+    EXPECT_GE(lines, 2);
 }

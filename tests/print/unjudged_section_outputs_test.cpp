@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "model/point_readings.h"
+#include "office/section_table.h"
 #include "office/word_report.h"
 #include "page_layout.h"
 #include "pages/data_table_page.h"
 #include "pages/page_surface.h"
+#include "pages/point_table_page.h"
 #include "pages/section_info.h"
 #include "pages/statistics_table.h"
 #include "pdf_read_back.h"
@@ -26,6 +29,7 @@
 #include "support/docx_readback.h"
 #include "support/recording_port.h"
 #include "support_gui/recording_paint_device.h"
+#include "views/point_table_model.h"
 
 namespace {
 
@@ -65,6 +69,19 @@ protected:
         settings.printGreyScale = 0;
         settings.psdMaximum = 1;
         settings.sectionsPerPage = 3;
+    }
+
+    // Every text drawn on page `page` as output `kind` draws it.
+    std::string PageTexts(int kind, int page) {
+        CPrintView view(doc);
+        view.m_rcPage = {5, 5, 805, 1405};
+        EXPECT_TRUE(view.PrepareHeadForOutput());
+        view.CalcPages(kind);
+        RecordingPaintDevice device(810, 1410, 96);
+        view.RenderPrintPage(device, page, kind);
+        std::string all;
+        for (const QString& text : device.texts()) all += text.toStdString();
+        return Joined(all);
     }
 
     // Every text drawn on the curve page as output `kind` draws it.
@@ -133,12 +150,83 @@ TEST_F(UnjudgedSectionOutputs, PrintedToPdfInEveryCurveMode) {
             Joined(pdfread::RunTool("pdftotext '" + path.toStdString() + "' -"));
         EXPECT_NE(text.find("无法判定"), std::string::npos) << text;
         EXPECT_FALSE(HasFailureValue(text)) << text;
-        if (mode != 2) {
+        // Print mode 2's statistics block says "无法判定" too: why, and the
+        // points without a pick, stand over the curves as in the others.
+        EXPECT_NE(text.find(kOnePointReason), std::string::npos) << text;
+        EXPECT_NE(text.find(kUnpickedNote), std::string::npos) << text;
+    }
+    EXPECT_TRUE(port.messages.empty());
+}
+
+TEST_F(UnjudgedSectionOutputs, DataTablesPrintedAloneSayWhyInEveryMode) {
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = 0;
+    settings.printDataTable = 1;
+    settings.statisticsHead = 1;
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        doc.m_nPrintMode = mode;
+        for (const int kind : {pages::kPictureFile, pages::kWordPicture}) {
+            SCOPED_TRACE(kind);
+            const std::string text = PageTexts(kind, 0);
+            EXPECT_NE(text.find("无法判定"), std::string::npos) << text;
             EXPECT_NE(text.find(kOnePointReason), std::string::npos) << text;
             EXPECT_NE(text.find(kUnpickedNote), std::string::npos) << text;
         }
     }
-    EXPECT_TRUE(port.messages.empty());
+}
+
+// A point's time, velocity, amplitude and main frequency are in every table
+// exactly where the point has them (ReadingsOf): none for a grid point the
+// one-point section does not have, no time, velocity, amplitude or
+// frequency for a point without a pick, no velocity for a point without a
+// transducer distance.
+TEST_F(UnjudgedSectionOutputs, EveryTableShowsAPointsValuesAsItsReadings) {
+    CSamList& unpicked = *doc.m_pSections[0];
+    unpicked.m_nodes[2]->m_fDistance = 0.0f;  // picked, no distance
+    unpicked.BuildPointCurves();
+    CSamList& blocked = *doc.m_pSections[2];
+    ASSERT_TRUE(blocked.ExtendToDepth(20.0f, doc.m_header.m_fPointSpacing, -1));
+    blocked.m_nFirstPoint = 0;
+    blocked.m_nLastPoint = blocked.GetCount() - 1;
+    blocked.BuildPointCurves();
+    ASSERT_GT(blocked.GetCount(), 1);
+
+    std::array<CSamList*, kSectionCount> all{};
+    for (int i = 0; i < kSectionCount; ++i) all[static_cast<size_t>(i)] = doc.m_pSections[i].get();
+    int withoutPick = 0, withoutWave = 0;
+    for (const int index : {0, 2}) {
+        const CSamList& section = *all[static_cast<size_t>(index)];
+        const SectionTable sheet =
+            BuildSectionTable(all, index, *doc.m_pAlgorithm, 1, doc.m_header, false);
+        const int first = section.m_nFirstPoint;
+        for (int i = first; i <= section.m_nLastPoint; ++i) {
+            SCOPED_TRACE(std::to_string(index) + ":" + std::to_string(i));
+            const PointReadings r = ReadingsOf(section, i);
+            const CSamNode* node = section.NodeAt(i);
+            EXPECT_EQ(r.time.has_value(), CSamList::HasPickedArrival(node));
+            EXPECT_EQ(r.velocity.has_value(), section.HasVelocity(node));
+            withoutPick += node->HasWave() && !r.time;
+            withoutWave += !node->HasWave();
+            const int top = section.m_nLastPoint;
+            using namespace pointtable;
+            EXPECT_EQ(CellText(section, i, kTime, top).empty(), !r.time);
+            EXPECT_EQ(CellText(section, i, kVelocity, top).empty(), !r.velocity);
+            EXPECT_EQ(CellText(section, i, kAmplitude, top).empty(), !r.amplitude);
+            EXPECT_EQ(CellText(section, i, kFrequency, top).empty(), !r.frequency);
+            const std::vector<QString> page = pages::PointValueTexts(section, i);
+            EXPECT_FALSE(page[0].isEmpty());  // the depth
+            EXPECT_EQ(page[1].isEmpty(), !r.time);
+            EXPECT_EQ(page[2].isEmpty(), !r.velocity);
+            const auto& row = sheet.points[static_cast<size_t>(i - first)];
+            EXPECT_EQ(row[2].has_value(), r.velocity.has_value());
+            EXPECT_EQ(row[3].has_value(), r.amplitude.has_value());
+            EXPECT_EQ(row[4].has_value(), r.time.has_value());
+            EXPECT_EQ(row[6].has_value(), r.frequency.has_value());
+        }
+    }
+    EXPECT_GT(withoutPick, 10);
+    EXPECT_GT(withoutWave, 10);
 }
 
 TEST_F(UnjudgedSectionOutputs, PictureReportAndWordPicturePages) {

@@ -8,6 +8,7 @@
 
 #include "../print/print_piles.h"
 #include "drawing/draw_ana_curve.h"
+#include "model/point_readings.h"
 #include "office/word_report.h"
 #include "platform/docx_package.h"
 #include "platform/numbers.h"
@@ -135,12 +136,13 @@ TEST_F(WordDataTableReportTest, RegularPagesHoldTheCoreNumbers) {
             return platform::formatC(format, curve[static_cast<size_t>(index)]);
         };
         SCOPED_TRACE(n);
-        // A point without a velocity (the grid's placeholder at 0 m) leaves it empty.
-        EXPECT_EQ(cell(8 + n, 1).text, first.HasVelocity(first.NodeAt(index))
-                                           ? value(first.m_pSpeedCurve, "%.3f")
-                                           : "");
-        EXPECT_EQ(cell(8 + n, 2).text, value(first.m_pAmpCurve, "%.1f"));
-        EXPECT_EQ(cell(8 + n, 3).text, value(first.m_pTimeCurve, "%.1f"));
+        // A point without a value (the grid's placeholder at 0 m has none)
+        // leaves its cell empty.
+        const PointReadings readings = ReadingsOf(first, index);
+        EXPECT_EQ(n == 0, !readings.time);
+        EXPECT_EQ(cell(8 + n, 1).text, readings.velocity ? value(first.m_pSpeedCurve, "%.3f") : "");
+        EXPECT_EQ(cell(8 + n, 2).text, readings.amplitude ? value(first.m_pAmpCurve, "%.1f") : "");
+        EXPECT_EQ(cell(8 + n, 3).text, readings.time ? value(first.m_pTimeCurve, "%.1f") : "");
         EXPECT_EQ(cell(8 + n, 4).text, n == 0 ? "" : value(first.m_pPsdCurve, "%6.0f"));
     }
     EXPECT_EQ(cell(8, 0).text, "0.00");
@@ -180,10 +182,9 @@ TEST_F(WordDataTableReportTest, HighwayModeDecimationAndMainFrequency) {
     for (int n : {0, 1, 2}) {
         const int index =
             first.m_nLastPoint - ((first.m_nLastPoint - first.m_nFirstPoint) % 2) - 2 * n;
-        EXPECT_EQ(cell(9 + n, 4).text,
-                  platform::formatC("%3.0f", first.m_pFreqCurve[static_cast<size_t>(index)]));
-        EXPECT_EQ(cell(9 + n, 3).text,
-                  platform::formatC("%.1f", first.m_pTimeCurve[static_cast<size_t>(index)]));
+        const PointReadings readings = ReadingsOf(first, index);
+        EXPECT_EQ(cell(9 + n, 4).text, ReadingText(readings.frequency, "%3.0f"));
+        EXPECT_EQ(cell(9 + n, 3).text, ReadingText(readings.time, "%.1f"));
     }
     // The deepest kept point is written, as the printed table shows it
     // (when the pages have room for it).

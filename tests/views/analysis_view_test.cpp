@@ -289,7 +289,8 @@ TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
     EXPECT_TRUE(top.shown);
     EXPECT_EQ(top.point, end);
     EXPECT_EQ(top.y, 20);
-    EXPECT_EQ(top.velocity, QStringLiteral("0.000km/s"));
+    EXPECT_EQ(top.velocity, QString());
+    EXPECT_EQ(top.amplitude, QString());
     EXPECT_EQ(top.psd, QStringLiteral("0.00"));
     EXPECT_EQ(top.depth, QStringLiteral("0.00m"));
 
@@ -309,6 +310,16 @@ TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
     EXPECT_EQ(zone.amplitudeAt, QPoint(200 + 22, zone.y + 2));
     EXPECT_EQ(zone.psdAt, QPoint(20 + 18, zone.y + 2));
     EXPECT_EQ(zone.depthAt, QPoint(600 - 68, zone.y - 15));
+
+    // A point without a pick has no velocity or amplitude to write, here
+    // and in the readouts.
+    doc.m_pSections[0]->m_nodes[static_cast<size_t>(i)]->m_nArrival = 0;
+    doc.m_pSections[0]->BuildPointCurves();
+    const curveview::CurveMarker unpicked =
+        curveview::ComputeMarker(section, 45, 600, 900, 0.2f, 300, 200);
+    EXPECT_EQ(unpicked.velocity, QString());
+    EXPECT_EQ(unpicked.amplitude, QString());
+    EXPECT_EQ(unpicked.depth, QStringLiteral("9.00m"));
 
     // Near the deep end the texts move up 70 px; rows outside the range show nothing.
     EXPECT_EQ(curveview::ComputeMarker(section, 95, 600, 900, 0.2f, 0, 0).textY,

@@ -426,8 +426,8 @@ TEST_F(ChartViewTest, PanePicksTheArrivalLeftAndThePeakRightEachOneUndoStep) {
     // The cursor reads the sample after the one under the mouse.
     QTest::mouseMove(&pane, QPoint(15 + 2 * 150, y));
     EXPECT_EQ(pane.CursorLine(), 15 + 300);
-    EXPECT_FLOAT_EQ(view->InfoStrip()->Values().time, 150.0f + point.m_fDelay);
-    EXPECT_FLOAT_EQ(view->InfoStrip()->Values().amplitude, Section().GetAmplitudeDbAt(&point, 151));
+    EXPECT_FLOAT_EQ(view->InfoStrip()->Values().time.value(), 150.0f + point.m_fDelay);
+    EXPECT_FLOAT_EQ(view->InfoStrip()->Values().amplitude.value(), Section().GetAmplitudeDbAt(&point, 151));
 }
 
 // The delay that names the time axis' start stands whole right of the

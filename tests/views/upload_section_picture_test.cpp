@@ -206,3 +206,27 @@ TEST(SectionPicture, IsSavedAsA562By1090Png) {
             QDir(shots).filePath(QStringLiteral("upload-section-picture.png")).toStdString()));
     }
 }
+
+// The packets carry no text: the picture of a section with points without
+// a pick says how many, inside the plot, clear of the rulers' texts.
+TEST(SectionPicture, SaysHowManyPointsHaveNoPick) {
+    auto pile = Pile(6.0f, 0.2f);
+    CSamList& section = pile->sections[0];
+    for (size_t i = 3; i < section.m_nodes.size(); ++i) section.m_nodes[i]->m_nArrival = 0;
+    sectionpicture::TraceRows rows;
+    ASSERT_TRUE(sectionpicture::RowsOf(section, rows));
+    const auto drawn = [&] {
+        RecordingPaintDevice device(sectionpicture::kWidth, sectionpicture::kHeight);
+        QPainter painter(&device);
+        sectionpicture::Draw(painter, section, pile->header, rows);
+        painter.end();
+        QString all;
+        for (const QString& text : device.texts()) all += text;
+        return all.remove(QLatin1Char('\n'));
+    };
+    const QString note = QString::fromStdString(
+        "剖面1-2有" + std::to_string(section.CountUnpickedPoints()) + "个测点的首波声时未判读");
+    EXPECT_TRUE(drawn().contains(note)) << drawn().toStdString();
+    for (auto& node : section.m_nodes) node->m_nArrival = std::max(node->m_nArrival, 1);
+    EXPECT_FALSE(drawn().contains(QStringLiteral("未判读")));
+}
