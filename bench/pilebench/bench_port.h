@@ -24,8 +24,10 @@ public:
             case PortButtons::OkCancel:
                 return PortAnswer::Ok;
             case PortButtons::YesNoCancel:
+            case PortButtons::YesNoCancelDefaultNo:
                 return PortAnswer::No;
             case PortButtons::YesNo:
+            case PortButtons::YesNoDefaultNo:
                 break;
         }
         return PortAnswer::Yes;
