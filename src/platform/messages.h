@@ -164,6 +164,12 @@ inline constexpr std::string_view kNotJudgedCell = "无法判定";
 // rows): it was cut short, and only its beginning was read.
 inline constexpr std::string_view kFileEndsEarly =
     "文件不完整：在其所列的剖面和测点结束之前就已结束，只读取了其中一部分。";
+// A keyword text whose wave file holds whole waves past the last one any
+// row names: the wave file, the count of such waves. Rows at the table's
+// end may be missing, or the waves are spare; either way not all was read.
+inline constexpr std::string_view kWavesNamedByNoRow =
+    "波形文件“%s”中，测点表所指的最后一个波形之后还有%d个完整的波形，"
+    "没有任何测点行指向它们：测点表末尾的测点行可能缺失，只读取了表中列出的测点。";
 // keyword text format
 inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
 inline constexpr std::string_view kSectNumBad =
@@ -200,8 +206,6 @@ inline constexpr std::string_view kZipArchiveDamaged = "压缩结果文件“%s�
 inline constexpr std::string_view kZipCutShort = "文件不完整，末尾缺失（复制或下载可能中断了）";
 inline constexpr std::string_view kZipEndRecordDamaged = "文件末尾的目录记录已损坏";
 inline constexpr std::string_view kZipDirectoryDamaged = "文件中的目录已损坏";
-// %s: the archive.
-inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件“%s”失败！";
 // %s: the archive, the member, then one of the four reasons below.
 inline constexpr std::string_view kZipMemberDamaged = "压缩结果文件“%s”已损坏，无法读取：“%s”%s！";
 // %d: the bytes the member inflates to, then the size the archive states.
@@ -248,6 +252,10 @@ inline constexpr std::string_view kCreateBinaryFailedBefore = "创建";
 inline constexpr std::string_view kCreateBinaryFailedAfter = "文件失败 o_o ！";
 inline constexpr std::string_view kCtpCannotWrite = "Error 0002: Cannot write to file ";
 inline constexpr std::string_view kReadRdaFailed = "读取RDA文件异常!";
+// An RTX whose ray table holds fewer rows than its head's RAYNUM: the
+// count the head gives, then the rows read.
+inline constexpr std::string_view kRtxRowsMissing =
+    "文件不完整：文件头记录有%d行测点（RAYNUM），测点表中却只有%d行，只读取了其中一部分。";
 // Saving a pile (doc_save.cpp).
 inline constexpr std::string_view kDuplicateTubePair = "该桩的剖面号有重复的！不能保存数据！";
 inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
