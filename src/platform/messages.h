@@ -213,6 +213,9 @@ inline constexpr std::string_view kZipDamagedSize = "解压后为%d字节，而�
 inline constexpr std::string_view kZipDamagedChecksum = "解压后的校验值与文件记录的不符";
 inline constexpr std::string_view kZipDamagedData = "的压缩数据无法解压";
 inline constexpr std::string_view kZipDamagedHeader = "的文件头已损坏";
+// %s: the archive, then its member: leads what the member's reader or
+// opening's checks refuse, said of the member.
+inline constexpr std::string_view kZipMemberRefused = "压缩结果文件“%s”中的“%s”无法读取：";
 // %s: the archive, then the member's name.
 inline constexpr std::string_view kZipMemberHasPath =
     "压缩结果文件“%s”中的文件名“%s”含有路径，拒绝读取！";
