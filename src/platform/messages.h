@@ -603,6 +603,10 @@ inline constexpr std::string_view kBatchFolderTitle = "文件储存路径：";
 // away first and read back after.
 inline constexpr std::string_view kBatchCopyFailed = "无法保存当前文件的临时副本，连续打印未进行！";
 inline constexpr std::string_view kReportCopyFailed = "无法保存当前文件的临时副本，报告未输出！";
+// Lead what opening a file of a continuous print says of it: %s the file,
+// left out of the run, or printed (with what its reading passed over).
+inline constexpr std::string_view kBatchFileSkipped = "文件“%s”未打印：";
+inline constexpr std::string_view kBatchFilePrinted = "文件“%s”（已打印）：";
 // A print into a PDF file that did not end well: the file keeps what it held.
 inline constexpr std::string_view kPrintFileFailed = "写入PDF文件失败，文件未生成：%s";
 // The same when the parts of a PDF drawn on several threads could not be

@@ -268,7 +268,7 @@ TEST_F(FileMerge, AFileReadOnlyInPartIsRefusedNamingIt) {
     const CSamList* before = m_session.m_srcSections[0].get();
     const std::string endsEarly = "\n" + std::string(msg::kFileEndsEarly);
     const std::pair<const char*, std::string> cases[] = {
-        {"row.CHT", endsEarly},
+        {"row.CHT", "\n" + FormatMessage(msg::kWavesNamedByNoRow, {"row.CHD", 1})},
         {"record.CHZ", endsEarly},
         {"section.CT", endsEarly},
         {"wave.CHZ", "\n" + std::string(msg::kPointsCountBefore) + "1" +
