@@ -290,7 +290,15 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
     const int siBase = FindLower(RayColumns::si);
     const int sourBase = FindLower(RayColumns::sour);
     const int seekBase = FindLower(RayColumns::seek);
-    if (siBase < 0 || sourBase < 0 || seekBase < 0) return;
+    if (siBase < 0 || sourBase < 0 || seekBase < 0) {
+        // Every writer puts the table last: a text that ends before its
+        // column line is whole was cut short.
+        const int keyword = FindLower(kRayParaKeyword);
+        if (keyword < 0 || m_strTextLower.size() < static_cast<size_t>(keyword) +
+                                                       kRayParaKeyword.size() + kOldRayRowStride)
+            m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kFileEndsEarly));
+        return;
+    }
     if (!m_fileCompanion.isOpen) throw FileError(msg::kReadChdFailed);
 
     const bool hasSpan = FindLower(RayColumns::span) >= 0;

@@ -105,6 +105,14 @@ inline constexpr std::string_view kContainerTailZeroed =
     "结果文件结尾的长度标记（SampleDataBinaryFileBegin:）已不存在。";
 inline constexpr std::string_view kContainerWithoutMarker =
     "文件不完整或已损坏：文件末尾没有结果文件结尾的长度标记（SampleDataBinaryFileBegin:）。";
+// %s the container: it ends inside the length marker its writer ends it
+// with, or the marker gives a text length the file does not hold (%s).
+inline constexpr std::string_view kContainerMarkerCut =
+    "文件“%s”不完整：在文件末尾的长度标记（SampleDataBinaryFileBegin:）之中就已结束"
+    "（复制或下载可能中断了），无法读取！";
+inline constexpr std::string_view kContainerLengthBad =
+    "文件“%s”已损坏：文件末尾的长度标记（SampleDataBinaryFileBegin:）给出的文本长度%s"
+    "不在文件之内，无法读取！";
 inline constexpr std::string_view kFileChangedWhileReading =
     "文件在读取过程中被其他程序修改，读取失败！请稍后重新打开。";
 // Any reader: more points in one section than any depth grid may hold.
@@ -174,6 +182,11 @@ inline constexpr std::string_view kWavesNamedByNoRow =
 inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
 inline constexpr std::string_view kSectNumBad =
     "文件中PLTKZ_CrsHlDat_Section:数据中，剖面数目（secNum）错误!";
+// %s the text, which ends inside its head: no section count, nor any part
+// that follows the head.
+inline constexpr std::string_view kKeywordHeadCut =
+    "文件“%s”不完整：在文件头结束之前就已结束（复制或下载可能中断了），"
+    "没有剖面表和测点表，无法读取！";
 inline constexpr std::string_view kSectionParaSiBad =
     "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
 inline constexpr std::string_view kDefectParaSiBad = "读取PLTKZ_CrsHlDat_DefectPara:段中的SI异常！";
