@@ -68,7 +68,8 @@ void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink,
     if (inflated != sizes.inflated)
         throw damaged(FormatMessage(
             msg::kZipDamagedSize, {static_cast<int>(inflated), static_cast<int>(sizes.inflated)}));
-    if (closed != UNZ_OK) throw damaged(msg::kZipDamagedChecksum);
+    if (closed == UNZ_CRCERROR) throw damaged(msg::kZipDamagedChecksum);
+    if (closed != UNZ_OK) throw damaged(msg::kZipDamagedData);
 }
 
 // Bit 11 of a member's flags: its name is stored in UTF-8.
