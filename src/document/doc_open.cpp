@@ -212,7 +212,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     RebuildAnalysisSections();
     if (m_bPrinting) {
         progress.End();
-        if (m_bTellOpenWarnings) tellWarnings(Port(), pile->warnings, {}, named(msg::kBatchFilePrinted));
+        if (m_bTellOpenWarnings)
+            tellWarnings(Port(), pile->warnings, {}, named(msg::kBatchFilePrinted));
         return true;
     }
 
@@ -241,7 +242,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     }
     Port().refreshViews();
     progress.End();
-    if (m_bTellOpenWarnings) tellWarnings(Port(), pile->warnings, {}, named(msg::kBatchFilePrinted));
+    if (m_bTellOpenWarnings)
+        tellWarnings(Port(), pile->warnings, {}, named(msg::kBatchFilePrinted));
     if (!m_bCurveSmooth && m_header.m_nCurveSmooth) Port().runCurveSmoothing();
     return true;
 }

@@ -435,10 +435,11 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         companion.size() >= wavesNamedEnd + waveBytes) {
         const auto unnamed = static_cast<int>(std::min<size_t>(
             (companion.size() - wavesNamedEnd) / waveBytes, std::numeric_limits<int>::max()));
-        m_warnings.add(ReadWarningKind::PartRead,
-                       FormatMessage(msg::kWavesNamedByNoRow,
-                                     {std::filesystem::path(m_fileCompanion.path).filename().string(),
-                                      unnamed}));
+        m_warnings.add(
+            ReadWarningKind::PartRead,
+            FormatMessage(
+                msg::kWavesNamedByNoRow,
+                {std::filesystem::path(m_fileCompanion.path).filename().string(), unnamed}));
     }
     if (end.blanked) m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kRowsBlanked));
 }

@@ -214,7 +214,8 @@ bool endsInsideHead(const CCrsHlFile& file) {
 void CCrsHlFile::ReadSectionList(SectionPointers sections) {
     int n = 0;
     if (!FindKeyInt(kSectNumKey, n) || n > kKeywordSections || n < 1) {
-        if (endsInsideHead(*this)) throw FileError(FormatMessage(msg::kKeywordHeadCut, {m_strPath}));
+        if (endsInsideHead(*this))
+            throw FileError(FormatMessage(msg::kKeywordHeadCut, {m_strPath}));
         throw FileError(msg::kSectNumBad);
     }
     for (int i = 0; i < n; ++i) {

@@ -20,10 +20,10 @@
 #include "platform/temporary_folder.h"
 #include "support/child_run.h"
 #include "support/failing_writes.h"
-#include "support/temporary_folder_faults.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
+#include "support/temporary_folder_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -467,12 +467,12 @@ TEST_F(PileSnapshotTest, OpensOfAContinuousPrintNameTheirFileAndWhatBecameOfIt) 
     ASSERT_TRUE(doc.SaveBeforeBatchPrint());
     for (const int printing : {0, 1}) {  // the run's first file, then the others
         doc.m_bPrinting = printing;
-        EXPECT_EQ(said(refused), std::vector<std::string>{FormatMessage(msg::kBatchFileSkipped,
-                                                                        {refused}) +
-                                                          refusedAlone[0]});
+        EXPECT_EQ(said(refused),
+                  std::vector<std::string>{FormatMessage(msg::kBatchFileSkipped, {refused}) +
+                                           refusedAlone[0]});
         EXPECT_EQ(said(cut.string()),
-                  std::vector<std::string>{
-                      FormatMessage(msg::kBatchFilePrinted, {cut.string()}) + cutAlone[0]});
+                  std::vector<std::string>{FormatMessage(msg::kBatchFilePrinted, {cut.string()}) +
+                                           cutAlone[0]});
     }
     doc.m_bPrinting = 0;
     doc.RestoreAfterBatchPrint();

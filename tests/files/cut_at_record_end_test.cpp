@@ -185,11 +185,9 @@ TEST(CutAtRecordEnd, WavesNoRowNamesAreCountedNotCalledAnEarlyEnd) {
         {"whole", files.text, files.waves, {}},
         {"a spare wave", files.text, files.waves + std::string(waveBytes, '\x11'), {unnamed(1)}},
         {"a zero wave", files.text, files.waves + std::string(waveBytes, '\0'), {unnamed(1)}},
-        {"a wave of 0xFF", files.text, files.waves + std::string(waveBytes, '\xFF'),
-         {unnamed(1)}},
+        {"a wave of 0xFF", files.text, files.waves + std::string(waveBytes, '\xFF'), {unnamed(1)}},
         {"half a spare wave", files.text, files.waves + std::string(waveBytes / 2, '\0'), {}},
-        {"three rows lost", files.text.substr(0, rows[rows.size() - 3]), files.waves,
-         {unnamed(3)}},
+        {"three rows lost", files.text.substr(0, rows[rows.size() - 3]), files.waves, {unnamed(3)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,14 +1,15 @@
 // Section list, section parameters, defect table and oblique-scan areas of
 // the keyword text: the written lines and the reader's rules.
+#include "files/keyword_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "files/crs_hl_file.h"
-#include "files/keyword_tables.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/message_format.h"

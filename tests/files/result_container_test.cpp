@@ -9,8 +9,8 @@
 #include "files/crs_hl_file.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
-#include "support/pile_files.h"
 #include "support/file_bytes.h"
+#include "support/pile_files.h"
 
 namespace {
 
@@ -125,9 +125,12 @@ TEST(ResultContainer, TrailerLengthBeyondTheFileIsRefused) {
     const std::string bytes = readBytes(folder / "p4.CHP");
     const size_t at = bytes.rfind("SampleDataBinaryFileBegin:") + 26;
     const std::string path = (folder / "p4.CHP").string();
-    for (const auto& [length, read] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"0", "0"}, {"-5", "-5"}, {"99999999", "99999999"}, {"2147483647", "2147483647"},
-             {"x", "0"}}) {
+    for (const auto& [length, read] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"0", "0"},
+                                                                    {"-5", "-5"},
+                                                                    {"99999999", "99999999"},
+                                                                    {"2147483647", "2147483647"},
+                                                                    {"x", "0"}}) {
         SCOPED_TRACE(length);
         writeBytes(path, bytes.substr(0, at) + length + "\r\n");
         EXPECT_EQ(resultReadFailure(path), FormatMessage(msg::kContainerLengthBad, {path, read}));

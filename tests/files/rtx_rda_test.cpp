@@ -1,13 +1,14 @@
 // The older RTX/RDA pair, from texts and wave files laid out here by hand:
 // header values, the two sections' parameters, one point per receiver and
 // row, the odd samples-per-wave value, short and damaged files.
+#include "files/rtx_rda.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
 #include "files/crs_hl_file.h"
-#include "files/rtx_rda.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/failing_writes.h"

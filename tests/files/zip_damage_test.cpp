@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "analysis/standard_classes.h"
-#include "document/veltor_doc.h"
 #include "document/checked_pile.h"
+#include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/keyword_rays.h"
 #include "files/result_container.h"
@@ -64,8 +64,8 @@ Layout layoutOf(std::string_view zip) {
     const size_t end = zip.rfind("PK\x05\x06");
     const size_t directory = le(zip, end + 16, 4);
     layout.structure.push_back({directory, zip.size()});
-    for (size_t at = directory; at < end; at += 46 + le(zip, at + 28, 2) + le(zip, at + 30, 2) +
-                                                 le(zip, at + 32, 2)) {
+    for (size_t at = directory; at < end;
+         at += 46 + le(zip, at + 28, 2) + le(zip, at + 30, 2) + le(zip, at + 32, 2)) {
         layout.nameLengthFields.push_back(at + 28);
         const size_t local = le(zip, at + 42, 4);
         layout.structure.push_back({local, local + 30 + le(zip, local + 26, 2)});
@@ -74,9 +74,8 @@ Layout layoutOf(std::string_view zip) {
 }
 
 bool hasControlBytes(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 && c != '\n';
-    });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\n'; });
 }
 
 class ZipDamage : public testing::Test {
@@ -149,8 +148,7 @@ TEST_F(ZipDamage, ANameLengthRunningIntoWhatFollowsIsADamagedDirectory) {
 // and the member, also where the reader's own text names no file.
 TEST_F(ZipDamage, AMemberItsReaderRefusesIsLedByTheArchiveAndTheMember) {
     const auto [text, waves] = resultPair();
-    const std::string lead =
-        FormatMessage(msg::kZipMemberRefused, {m_path.string(), "p.CHS"});
+    const std::string lead = FormatMessage(msg::kZipMemberRefused, {m_path.string(), "p.CHS"});
     std::string badCount = text;
     const size_t key = badCount.find("SectNum  :");
     ASSERT_NE(key, std::string::npos);
@@ -158,7 +156,8 @@ TEST_F(ZipDamage, AMemberItsReaderRefusesIsLedByTheArchiveAndTheMember) {
     badCount.replace(value, badCount.find_first_not_of("0123456789", value) - value, "11");
     EXPECT_EQ(read(packed({{"p.CHS", badCount}, {"p.CHR", waves}})),
               lead + std::string(msg::kSectNumBad));
-    EXPECT_EQ(read(packed({{"p.CHS", ""}, {"p.CHR", waves}})), lead + std::string(msg::kFileSizeBad));
+    EXPECT_EQ(read(packed({{"p.CHS", ""}, {"p.CHR", waves}})),
+              lead + std::string(msg::kFileSizeBad));
 
     // Without ray rows the reader reads nothing; opening refuses it.
     const size_t rays = text.find(kResultRayHeader);
