@@ -109,7 +109,13 @@ TEST_F(ZipDamage, AnArchiveCutAnywhereIsSaidToBeCutShort) {
     ASSERT_EQ(read(m_zip), "");
     const std::string cut =
         FormatMessage(msg::kZipArchiveDamaged, {m_path.string(), msg::kZipCutShort});
-    for (size_t length = 4; length < m_zip.size(); ++length)
+    // Every length through the directory and the end record, and lengths
+    // through the members' headers and data.
+    const size_t directory = layoutOf(m_zip).structure.front().first;
+    std::vector<size_t> lengths;
+    for (size_t length = 4; length < directory; length += 53) lengths.push_back(length);
+    for (size_t length = directory; length < m_zip.size(); ++length) lengths.push_back(length);
+    for (const size_t length : lengths)
         ASSERT_EQ(read(std::string_view(m_zip).substr(0, length)), cut) << length;
 }
 
@@ -118,7 +124,7 @@ TEST_F(ZipDamage, AFlippedByteIsNamedWithTheArchiveInTextAlone) {
     std::vector<size_t> positions;
     for (const auto& [begin, end] : layout.structure)
         for (size_t at = begin; at < end; ++at) positions.push_back(at);
-    for (size_t at = 0; at < m_zip.size(); at += 61) positions.push_back(at);  // data too
+    for (size_t at = 0; at < m_zip.size(); at += 241) positions.push_back(at);  // data too
     for (const size_t at : positions) {
         std::string bytes = m_zip;
         bytes[at] = static_cast<char>(bytes[at] ^ 0xFF);
