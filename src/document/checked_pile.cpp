@@ -327,7 +327,10 @@ std::optional<PileRefusal> ReadCheckedPile(const std::string& path, CheckedPile&
                                            PackedMembers members) {
     if (std::string refusal = readRefusal(path, pile, members); !refusal.empty())
         return PileRefusal{std::move(refusal), false};
-    return CheckReadPile(pile);
+    std::optional<PileRefusal> refusal = CheckReadPile(pile);
+    // What is refused is the archive's member, which the text names.
+    if (refusal && pile.kind == 2) refusal->text = PackedMemberText(path, refusal->text);
+    return refusal;
 }
 
 std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis) {

@@ -6,12 +6,16 @@
 
 bool CVeltorDoc::SaveBeforeBatchPrint() {
     m_batchSnapshot = std::make_unique<PileSnapshot>(*this, msg::kBatchCopyFailed);
-    if (!m_batchSnapshot->failed()) return true;
+    if (!m_batchSnapshot->failed()) {
+        m_bNameBatchOpens = true;
+        return true;
+    }
     m_batchSnapshot.reset();
     return false;
 }
 
 void CVeltorDoc::RestoreAfterBatchPrint() {
+    m_bNameBatchOpens = false;  // the copy read back is no file of the run
     if (m_batchSnapshot) m_batchSnapshot->restore();
     m_batchSnapshot.reset();
     m_batchFiles.clear();

@@ -15,6 +15,7 @@
 #include "files/result_container.h"
 #include "model/helpers.h"
 #include "model/pile_values.h"
+#include "platform/message_format.h"
 #include "signal/wave_filter.h"
 
 namespace {
@@ -37,18 +38,20 @@ private:
 };
 
 // Shows what the readers and the preparation passed over: a warning with a
-// caption of its own in its own box, the rest in one box after `lead`.
-void tellWarnings(DocumentPort& port, const ReadWarnings& warnings, std::string_view lead = {}) {
+// caption of its own in its own box, the rest in one box after `lead`;
+// every box led by `named` (the file, in a run over several).
+void tellWarnings(DocumentPort& port, const ReadWarnings& warnings, std::string_view lead = {},
+                  const std::string& named = {}) {
     std::string text(lead);
     for (const ReadWarning& warning : warnings.items) {
         if (!warning.caption.empty()) {
-            port.showCaptionedMessage(warning.text, warning.caption);
+            port.showCaptionedMessage(named + warning.text, warning.caption);
             continue;
         }
         if (!text.empty()) text += "\n";
         text += warning.text;
     }
-    if (!text.empty()) port.showMessage(text);
+    if (!text.empty()) port.showMessage(named + text);
 }
 
 // Software filtering asked for by a raw file's header: the samples before
@@ -112,12 +115,17 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     pile->header.m_strModel = "TKZ-MW";
     // Set by a keyword text that holds the diameter under its millimetre key.
     pile->header.m_bDiameterKeyMm = false;
+    // In a continuous print each file's messages say which file was left
+    // out and which was printed from what its reading passed over.
+    const auto named = [&](std::string_view lead) {
+        return m_bNameBatchOpens ? FormatMessage(lead, {path}) : std::string();
+    };
     if (const std::optional<PileRefusal> refusal = ReadCheckedPile(path, *pile, members)) {
         progress.End();
         if (refusal->withWarnings) {
-            tellWarnings(Port(), pile->warnings, refusal->text);
+            tellWarnings(Port(), pile->warnings, refusal->text, named(msg::kBatchFileSkipped));
         } else {
-            Port().showMessage(refusal->text);
+            Port().showMessage(named(msg::kBatchFileSkipped) + refusal->text);
         }
         return false;
     }
@@ -208,7 +216,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     RebuildAnalysisSections();
     if (m_bPrinting) {
         progress.End();
-        if (m_bTellOpenWarnings) tellWarnings(Port(), pile->warnings);
+        if (m_bTellOpenWarnings)
+            tellWarnings(Port(), pile->warnings, {}, named(msg::kBatchFilePrinted));
         return true;
     }
 
@@ -237,7 +246,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     }
     Port().refreshViews();
     progress.End();
-    if (m_bTellOpenWarnings) tellWarnings(Port(), pile->warnings);
+    if (m_bTellOpenWarnings)
+        tellWarnings(Port(), pile->warnings, {}, named(msg::kBatchFilePrinted));
     if (!m_bCurveSmooth && m_header.m_nCurveSmooth) Port().runCurveSmoothing();
     return true;
 }

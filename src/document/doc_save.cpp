@@ -539,6 +539,9 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     } catch (const std::exception& error) {  // a writer's FileError carries the text shown
         curves.restore();
         fields.restore();
+        // A copy aside is written into a temporary folder of the caller's,
+        // which tells of it in the caller's own words.
+        if (copyAside) throw;
         port.showMessage(error.what());
         return SaveOutcome::NotWritten;
     }

@@ -5,6 +5,7 @@
 #include "document/veltor_doc.h"
 #include "files/file_kind.h"
 #include "model/helpers.h"
+#include "platform/file_error.h"
 #include "platform/messages.h"
 #include "platform/owned_folder.h"
 #include "platform/temporary_folder.h"
@@ -18,6 +19,18 @@ constexpr std::string_view kKeptPrefix = "veltor-pile-copy-";
 std::string fileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Why the copy could not be written, in one text after `failedText`: the
+// system's refusal is the temporary folder's (full, read-only), said of
+// that folder as when no folder can be made there; the copy's own file,
+// which the user never sees, is not named. What the writer refuses of the
+// pile itself follows as it is.
+std::string copyFailureText(std::string_view failedText, const std::filesystem::path& temp,
+                            const FileError& failure) {
+    if (failure.error() != 0)
+        return platform::TemporaryFolderFailureText(failedText, temp, failure.error());
+    return std::string(failedText) + "\n" + failure.text();
 }
 
 }  // namespace
@@ -48,11 +61,20 @@ PileSnapshot::PileSnapshot(CVeltorDoc& doc, std::string_view failedText) : m_doc
     // The copy is written whole in the file's own kind, which may have no
     // place for some of the pile (a narrowed range, marked oblique areas, a
     // long instrument model): the restore puts it all back.
-    if (name.empty() ||
-        !doc.OnSaveDocument((m_folder->path() / name).string(), CVeltorDoc::Unkept::KeptByCaller)) {
+    std::string refusal;
+    try {
+        if (name.empty() || !doc.OnSaveDocument((m_folder->path() / name).string(),
+                                                CVeltorDoc::Unkept::KeptByCaller))
+            refusal = failedText;
+    } catch (const FileError& failure) {
+        refusal = copyFailureText(failedText, temp, failure);
+    } catch (const std::exception& failure) {
+        refusal = std::string(failedText) + "\n" + failure.what();
+    }
+    if (!refusal.empty()) {
         m_failed = true;
         restorePaths();
-        doc.Port().showMessage(failedText);
+        doc.Port().showMessage(refusal);
         return;
     }
     // The save took what it wrote for the points' reference state and the

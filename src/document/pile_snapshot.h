@@ -29,8 +29,9 @@ class OwnedFolder;
 class PileSnapshot {
 public:
     // Saves the open pile; with no file open restore() empties the
-    // document. When the copy cannot be written `failedText` is shown (with
-    // the temporary folder and why, when no folder can be made there) and
+    // document. When the copy cannot be written `failedText` is shown in
+    // one box (with the temporary folder and why, when the folder cannot be
+    // made or the copy written there: missing, read-only, full) and
     // failed() is true.
     PileSnapshot(CVeltorDoc& doc, std::string_view failedText);
     ~PileSnapshot();

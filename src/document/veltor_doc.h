@@ -126,7 +126,8 @@ public:
     // is the copy of the pile that reports and printing keep aside and
     // reopen: nobody is asked, two sections on one tube pair do not refuse
     // it, and every kind holds every point at its own depth, not the analysed
-    // ranges alone (document/pile_snapshot.h puts back what it cannot carry).
+    // ranges alone (document/pile_snapshot.h puts back what it cannot carry);
+    // a write that fails throws its error to that caller, unshown.
     // On success (also of the binary *.CHP chosen instead) the written state
     // becomes every point's reference (original wave and picks), the time
     // corrections return to 0, the modified flag is cleared and the path and
@@ -185,7 +186,8 @@ public:
 
     // Keeps the open pile aside for the time of a continuous print
     // (PileSnapshot). False, after its message, when the copy could not be
-    // written; the run must not start.
+    // written; the run must not start. Until the restore, what opening a
+    // file says is led by the file and whether it was printed or left out.
     bool SaveBeforeBatchPrint();
     // After the run: the kept pile comes back (or, with none kept, the
     // document is emptied); the run's files are forgotten.
@@ -566,6 +568,7 @@ public:
     std::uint64_t m_nSavedPosition = 0;             // the history's position the file matches
     std::unique_ptr<PileSnapshot> m_batchSnapshot;  // the open pile kept during a continuous print
     int m_bPrinting = 0;                    // a print run is under way
+    bool m_bNameBatchOpens = false;         // a continuous print's opens name their file
     std::vector<std::string> m_batchFiles;  // files of continuous printing
 
     // Delay normalisation.

@@ -61,6 +61,22 @@ std::string missingMarkerText(std::string_view bytes) {
     return lead + FormatMessage(msg::kContainerTailZeroed, {count});
 }
 
+// Whether a container ends inside its trailer's marker or length: a run of
+// the trailer's stars followed by a part of the marker, or the marker and
+// a length without the line end its writer closes it with.
+bool endsInsideTrailer(std::string_view bytes) {
+    constexpr size_t kFewestStars = 16;  // more than any value's stars in the binary part
+    const size_t lastStar = bytes.find_last_of('*');
+    if (lastStar != std::string_view::npos && lastStar + 1 >= kFewestStars &&
+        kContainerMarker.starts_with(bytes.substr(lastStar + 1)) &&
+        bytes.substr(lastStar + 1 - kFewestStars, kFewestStars).find_first_not_of('*') ==
+            std::string_view::npos)
+        return true;
+    const size_t marker = bytes.rfind(kOldContainerMarker);
+    return marker != std::string_view::npos &&
+           bytes.find_first_of("\r\n", marker) == std::string_view::npos;
+}
+
 FileError mainFileFailure(int error) {
     return FileError(std::string(msg::kOpenFileFailed) + platform::ReadErrorReason(error));
 }
@@ -216,13 +232,16 @@ void CCrsHlFile::OpenForRead() {
         marker = bytes.rfind(kOldContainerMarker);
         markerLength = kOldContainerMarker.size();
     }
+    if (endsInsideTrailer(bytes))
+        throw FileError(FormatMessage(msg::kContainerMarkerCut, {m_strPath}));
     if (marker == std::string_view::npos) throw FileError(missingMarkerText(bytes));
     size_t trailerStart = marker;
     while (trailerStart > 0 && marker - trailerStart < kContainerStars && bytes[trailerStart - 1] == '*')
         --trailerStart;
     const long long textLength = platform::leadingInteger(bytes.substr(marker + markerLength, 24));
     if (textLength < 1 || static_cast<unsigned long long>(textLength) > trailerStart)
-        throw FileError(msg::kReadFileFailed);
+        throw FileError(
+            FormatMessage(msg::kContainerLengthBad, {m_strPath, std::to_string(textLength)}));
     // The binary part stays where it was read: the companion takes the
     // bytes over and starts at the text part's end.
     const size_t length = static_cast<size_t>(textLength);

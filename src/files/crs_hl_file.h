@@ -97,6 +97,9 @@ public:
     // binary part becomes the companion's bytes; no temporary file is made).
     // The companion is found in its folder whatever the case of its name.
     // A save of the pair cut off between its renames is completed first.
+    // A container that ends inside its trailer (msg::kContainerMarkerCut),
+    // or whose trailer gives a length outside the file
+    // (msg::kContainerLengthBad), is refused naming it.
     void OpenForRead();
     // Releases both files' contents. Nothing is left on disk by reading.
     void CloseAndDeleteTemp();
@@ -139,6 +142,9 @@ public:
 
     // ---- keyword text: section list, section parameters, defect tables ----
     void WriteSectionList(SectionPointers sections, int n);
+    // Throws msg::kSectNumBad for a count outside 1..10, or
+    // msg::kKeywordHeadCut naming the file when the text ends inside its
+    // head (no whole count line, and no ray table after it).
     void ReadSectionList(SectionPointers sections);
     void WriteSectionPara(const PileHeaderRecord& header, SectionPointers sections);
     void ReadSectionPara(SectionPointers sections);
@@ -259,7 +265,10 @@ public:
     // Reads an older RTX/RDA pair (the object made from the *.RTX path) into
     // `header` and sections 0 and 1: one point per receiver and ray row.
     // Throws the opening texts, or msg::kReadRdaFailed for a wave position
-    // before the RDA's start (points of earlier rows stay).
+    // before the RDA's start (points of earlier rows stay). A pair cut
+    // short adds PartRead warnings from what the files hold: fewer rows than
+    // the head's RAYNUM (msg::kRtxRowsMissing), waves the rows place past
+    // the RDA's end (completed with the zero line).
     void ReadRtxFile(PileHeaderRecord& header, SectionPointers sections);
     void ReadRtxHeader(PileHeaderRecord& header);
     void ReadRtxTestPara(SectionPointers sections);

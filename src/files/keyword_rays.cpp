@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -289,7 +290,15 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
     const int siBase = FindLower(RayColumns::si);
     const int sourBase = FindLower(RayColumns::sour);
     const int seekBase = FindLower(RayColumns::seek);
-    if (siBase < 0 || sourBase < 0 || seekBase < 0) return;
+    if (siBase < 0 || sourBase < 0 || seekBase < 0) {
+        // Every writer puts the table last: a text that ends before its
+        // column line is whole was cut short.
+        const int keyword = FindLower(kRayParaKeyword);
+        if (keyword < 0 || m_strTextLower.size() < static_cast<size_t>(keyword) +
+                                                       kRayParaKeyword.size() + kOldRayRowStride)
+            m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kFileEndsEarly));
+        return;
+    }
     if (!m_fileCompanion.isOpen) throw FileError(msg::kReadChdFailed);
 
     const bool hasSpan = FindLower(RayColumns::span) >= 0;
@@ -418,10 +427,19 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
         for (int i = 0; i < kFirstOtherSection; ++i)
             if ((m_nListedSections >> i & 1u) && sections[static_cast<size_t>(i)]->GetCount() == 0)
                 rowsMissing = true;
-    if (end.ranToEnd && extensionKind(m_strPath) != ExtensionKind::Chp &&
-        companion.size() >= wavesNamedEnd + waveBytes)
-        rowsMissing = true;
     if (end.cut || rowsMissing)
         m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kFileEndsEarly));
+    // Whole waves past the last one a row names: rows lost at the table's
+    // end look the same as spare waves, so what was found is said.
+    if (end.ranToEnd && extensionKind(m_strPath) != ExtensionKind::Chp &&
+        companion.size() >= wavesNamedEnd + waveBytes) {
+        const auto unnamed = static_cast<int>(std::min<size_t>(
+            (companion.size() - wavesNamedEnd) / waveBytes, std::numeric_limits<int>::max()));
+        m_warnings.add(
+            ReadWarningKind::PartRead,
+            FormatMessage(
+                msg::kWavesNamedByNoRow,
+                {std::filesystem::path(m_fileCompanion.path).filename().string(), unnamed}));
+    }
     if (end.blanked) m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kRowsBlanked));
 }

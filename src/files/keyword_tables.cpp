@@ -8,6 +8,7 @@
 #include "files/written_defects.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -195,9 +196,28 @@ void CCrsHlFile::WriteSectionList(SectionPointers sections, int n) {
     WriteTextLine(m_file, sectionListText(sections, n));
 }
 
+namespace {
+
+// Whether the text ends inside its head: its section count is missing or
+// its line runs to the text's end, and none of the parts every writer puts
+// after the head (the ray table last) follows.
+bool endsInsideHead(const CCrsHlFile& file) {
+    const std::u16string_view text = file.m_strTextLower;
+    const int count = file.FindLower(kSectNumKey);
+    const bool countWhole =
+        count >= 0 && text.find(u'\n', static_cast<size_t>(count)) != std::u16string_view::npos;
+    return !countWhole && file.FindLower(kRayParaKeyword) < 0;
+}
+
+}  // namespace
+
 void CCrsHlFile::ReadSectionList(SectionPointers sections) {
     int n = 0;
-    if (!FindKeyInt(kSectNumKey, n) || n > kKeywordSections || n < 1) throw FileError(msg::kSectNumBad);
+    if (!FindKeyInt(kSectNumKey, n) || n > kKeywordSections || n < 1) {
+        if (endsInsideHead(*this))
+            throw FileError(FormatMessage(msg::kKeywordHeadCut, {m_strPath}));
+        throw FileError(msg::kSectNumBad);
+    }
     for (int i = 0; i < n; ++i) {
         CSamList* section = sections[static_cast<size_t>(i)];
         FindKeyInt(platform::formatC("SourPipe%d:", i), section->m_nTube1);

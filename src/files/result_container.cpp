@@ -64,15 +64,20 @@ void checkPairIsPacked(const std::string& archivePath, const std::vector<std::st
 }
 
 // `text` naming each unpacked member of `archivePath` (a file in the folder
-// of `unpackedText`, gone when the text shows) as the archive's member.
+// of `unpackedText`, gone when the text shows) as the archive's member; a
+// text that names no file is led by the archive and the member it is about.
 std::string namedInArchive(std::string text, const std::string& unpackedText,
                            const std::string& archivePath) {
-    const std::string folder = std::filesystem::path(unpackedText).parent_path().string() + "/";
+    const std::filesystem::path unpacked(unpackedText);
+    const std::string folder = unpacked.parent_path().string() + "/";
     const std::string member = archivePath + "”中的“";
+    bool named = false;
     for (size_t at = text.find(folder); at != std::string::npos;
-         at = text.find(folder, at + member.size()))
+         at = text.find(folder, at + member.size())) {
         text.replace(at, folder.size(), member);
-    return text;
+        named = true;
+    }
+    return named ? text : PackedMemberText(archivePath, text);
 }
 
 }  // namespace
@@ -146,6 +151,12 @@ bool ResultTextCarries(const PileHeaderRecord& header, SectionPointers sections)
     PileHeaderRecord copy = header;
     fitPileLengthToRanges(copy, sections);
     return !keywordTextRefusal(copy, sections);
+}
+
+std::string PackedMemberText(const std::string& archivePath, std::string_view text) {
+    const std::string name = std::filesystem::path(archivePath).filename().string();
+    return FormatMessage(msg::kZipMemberRefused, {archivePath, replacePathTail(name, "S")}) +
+           std::string(text);
 }
 
 UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers members) {

@@ -5,6 +5,7 @@
 // whether it succeeded or not.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/crs_hl_file.h"
@@ -56,11 +57,17 @@ bool CarriesObliqueAreas(SectionPointers sections);
 // text holds sections 0..9 of 2..5 tubes and a depth grid the open takes).
 bool ResultTextCarries(const PileHeaderRecord& header, SectionPointers sections);
 
+// `text`, said of the result text packed in the archive at `archivePath`,
+// led by the archive and that member: what its reader or opening's checks
+// refuse names the file the user holds, not a copy unpacked for the read.
+std::string PackedMemberText(const std::string& archivePath, std::string_view text);
+
 // Reads a zip-packed result into `header` and `sections`; when exactly two
 // oblique sections were read and `obliqueAreas` is given, their defect
 // areas too; what the reader passed over into `warnings`, when given.
-// Throws what unpacking and CCrsHlFile::ReadResultFile throw, and
-// msg::kOpenFileFailed when the archive gives no result text.
+// Throws what unpacking throws, what CCrsHlFile::ReadResultFile throws
+// naming the archive's member (PackedMemberText where the text names no
+// file), and msg::kOpenFileFailed when the archive gives no result text.
 void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& header,
                           SectionPointers sections, std::vector<Polylinenum>* obliqueAreas,
                           PackedMembers members, ReadWarnings* warnings = nullptr);

@@ -11,6 +11,7 @@
 #include "files/crs_hl_file.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 
 namespace {
@@ -34,6 +35,20 @@ void readCell(const CCrsHlFile& file, const rtx::Column& column, int row, float&
 
 void readCellKilo(const CCrsHlFile& file, const rtx::Column& column, float& target) {
     if (const auto value = cellFloat(file, column, 0)) target = *value / 1000.0f;
+}
+
+// The signs of a cut pair the files themselves hold: fewer rows than the
+// head's count (the RTX cut at a row's end or inside one), and waves the
+// rows place past the RDA's end (completed with the zero line).
+void warnOfCut(const CCrsHlFile& file, int rowsRead, long long wavesCompleted) {
+    int listed = 0;
+    if (file.FindKeyInt(rtx::kHeadLines[rtx::kRayCount], listed) && listed > rowsRead)
+        file.m_warnings.add(ReadWarningKind::PartRead,
+                            FormatMessage(msg::kRtxRowsMissing, {listed, rowsRead}));
+    if (wavesCompleted > 0)
+        file.m_warnings.add(ReadWarningKind::PartRead, std::string(msg::kPointsCountBefore) +
+                                                           std::to_string(wavesCompleted) +
+                                                           std::string(msg::kPointsWaveCompleted));
 }
 
 // One receiver's values of a ray row.
@@ -106,13 +121,18 @@ void CCrsHlFile::ReadRdaData(int samplesPerWave, SectionPointers sections) {
     const int n = samplesPerWave;
     const int firstByteColumn = FindLower(kFirstByte.name);
     // Without waves to read or the column that places them, there is no ray.
-    if (n <= 0 || firstByteColumn < 0) return;
+    if (n <= 0 || firstByteColumn < 0) {
+        warnOfCut(*this, 0, 0);
+        return;
+    }
 
     const std::string_view rda = m_fileCompanion.content();
     const long long textLength = static_cast<long long>(m_strTextLower.size());
     std::vector<uint16_t> waves(2 * static_cast<size_t>(n));
     long long previousCell = 0;
-    for (int row = 0; textLength - previousCell >= kRowLength; ++row) {
+    long long completed = 0;  // receivers' waves the RDA holds only in part
+    int row = 0;
+    for (; textLength - previousCell >= kRowLength; ++row) {
         const long long cell = firstByteColumn + static_cast<long long>(kRowLength) * (row + 1);
         if (cell >= textLength) break;  // the table has no such row
         previousCell = cell;
@@ -138,6 +158,9 @@ void CCrsHlFile::ReadRdaData(int samplesPerWave, SectionPointers sections) {
 
         // Samples past the end of the RDA are the zero line, never what an
         // earlier row left in the buffer.
+        const unsigned long long start = static_cast<unsigned long long>(offset);
+        for (unsigned long long receiverEnd : {start + 2ull * n, start + 4ull * n})
+            if (receiverEnd > rda.size()) ++completed;
         for (size_t k = 0; k < waves.size(); ++k) {
             const unsigned long long at = static_cast<unsigned long long>(offset) + 2 * k;
             uint16_t raw = 0;
@@ -157,4 +180,5 @@ void CCrsHlFile::ReadRdaData(int samplesPerWave, SectionPointers sections) {
             section.m_bShown = true;
         }
     }
+    warnOfCut(*this, row, completed);
 }

@@ -32,7 +32,7 @@ inline constexpr std::array<std::string_view, 38> kHeadLines = {
 
 // Header lines the reader takes, by their index in kHeadLines.
 enum HeadLine : int {
-    kSite = 1, kLineNo = 2, kDate = 3, kUnit = 4, kPerson = 5,
+    kRayCount = 0, kSite = 1, kLineNo = 2, kDate = 3, kUnit = 4, kPerson = 5,
     kSourceBottom = 12, kSourceStep = 14, kDest1Bottom = 20, kDest2Bottom = 28, kTestPara = 37,
 };
 

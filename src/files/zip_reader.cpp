@@ -44,10 +44,9 @@ void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink,
     const auto damaged = [&](std::string_view reason) {
         return FileError(FormatMessage(msg::kZipMemberDamaged, {archive, member, reason}));
     };
-    if (const int opened = unzOpenCurrentFile(zip); opened != UNZ_OK) {
-        if (opened == UNZ_BADZIPFILE) throw damaged(msg::kZipDamagedHeader);
-        throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
-    }
+    // The archive was read up to its directory: a member that does not
+    // open or inflate is the archive's damage, said as such.
+    if (unzOpenCurrentFile(zip) != UNZ_OK) throw damaged(msg::kZipDamagedHeader);
     std::uint64_t inflated = 0;
     char chunk[65536];
     int got = 0;
@@ -64,14 +63,13 @@ void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink,
     // unzCloseCurrentFile checks the checksum only of a member read to the
     // size the archive states: a member that inflates short is told apart.
     const int closed = unzCloseCurrentFile(zip);
-    if (got == Z_DATA_ERROR) throw damaged(msg::kZipDamagedData);
-    if (got < 0) throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
+    if (got < 0) throw damaged(msg::kZipDamagedData);
     // Both sizes lie within kMaxZipMemberBytes (checkBounds).
     if (inflated != sizes.inflated)
         throw damaged(FormatMessage(
             msg::kZipDamagedSize, {static_cast<int>(inflated), static_cast<int>(sizes.inflated)}));
     if (closed == UNZ_CRCERROR) throw damaged(msg::kZipDamagedChecksum);
-    if (closed != UNZ_OK) throw FileError(FormatMessage(msg::kZipReadFailed, {archive}));
+    if (closed != UNZ_OK) throw damaged(msg::kZipDamagedData);
 }
 
 // Bit 11 of a member's flags: its name is stored in UTF-8.
@@ -112,13 +110,15 @@ bool isNamed(std::string_view stored, bool flaggedUtf8, std::string_view name) {
 }
 
 // The current member's name as stored; false when the archive's directory
-// cannot be read.
+// cannot be read, or the name holds control bytes, which no zip tool
+// writes in a name: its length was damaged and it runs into what follows.
 bool currentMember(unzFile zip, unz_file_info64& info, std::string& stored) {
     char bytes[1024];
     if (unzGetCurrentFileInfo64(zip, &info, bytes, sizeof bytes, nullptr, 0, nullptr, 0) != UNZ_OK)
         return false;
     stored.assign(bytes, std::min<size_t>(info.size_filename, sizeof bytes - 1));
-    return true;
+    return std::none_of(stored.begin(), stored.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 // The end record closes every zip archive: a signature, fixed fields up to
@@ -145,6 +145,14 @@ bool readAt(int fd, std::uint64_t offset, size_t size, std::string& bytes) {
     return true;
 }
 
+// Whether `tail`, the last bytes of a file, ends inside an end record: its
+// last signature stands too close to the end for the record's fields (the
+// counts the member list is read by are then missing).
+bool endsInsideEndRecord(std::string_view tail) {
+    const size_t at = tail.rfind(kEndRecordSignature);
+    return at != std::string_view::npos && tail.size() - at < kEndRecordBytes;
+}
+
 // Whether `tail`, the last bytes of a file, holds an end record reaching
 // exactly to the file's end (its comment's length is the rest).
 bool holdsEndRecord(std::string_view tail) {
@@ -158,39 +166,57 @@ bool holdsEndRecord(std::string_view tail) {
     return false;
 }
 
+// The first and last bytes of a file, where an archive's signatures stand;
+// `error` the system's error when it cannot be read (0 when read).
+struct ArchiveEnds {
+    int error = 0;
+    std::string head, tail;
+};
+
+ArchiveEnds readEnds(const std::string& path) {
+    ArchiveEnds ends;
+    const int fd = platform::OpenRegularFile(path, ends.error);
+    if (fd < 0) return ends;
+    struct stat info {};
+    const std::uint64_t size =
+        ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const size_t tailBytes =
+        static_cast<size_t>(std::min<std::uint64_t>(size, kEndRecordBytes + kMaxCommentBytes));
+    const bool read = readAt(fd, 0, kLocalHeaderSignature.size(), ends.head) &&
+                      readAt(fd, size - tailBytes, tailBytes, ends.tail);
+    if (!read) ends.error = errno != 0 ? errno : EIO;
+    ::close(fd);
+    return ends;
+}
+
+std::string damagedText(const std::string& path, std::string_view reason) {
+    return FormatMessage(msg::kZipArchiveDamaged, {path, reason});
+}
+
+// Whether the file ends inside its end record, which may still open with
+// the fields past its end read as no members at all.
+bool cutInsideEndRecord(const ArchiveEnds& ends) {
+    return ends.error == 0 && !holdsEndRecord(ends.tail) && endsInsideEndRecord(ends.tail);
+}
+
 // Why the zip reader could not read the file at `path` as an archive,
 // naming it: it cannot be read, holds no archive, or ends before its end
 // record is whole (cut short by an interrupted copy or download); else
 // `damage`, what the reader found wrong beyond the end record.
 std::string failureText(const std::string& path, std::string_view damage) {
-    int error = 0;
-    const int fd = platform::OpenRegularFile(path, error);
-    const auto unreadable = [&path](int why) {
-        return FormatMessage(msg::kZipUnreadable, {path, platform::ReadErrorReason(why)});
-    };
-    if (fd < 0) return unreadable(error);
-    struct stat info {};
-    std::string head, tail;
-    const std::uint64_t size =
-        ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-    const size_t tailBytes =
-        static_cast<size_t>(std::min<std::uint64_t>(size, kEndRecordBytes + kMaxCommentBytes));
-    const bool read = readAt(fd, 0, kLocalHeaderSignature.size(), head) &&
-                      readAt(fd, size - tailBytes, tailBytes, tail);
-    error = errno;
-    ::close(fd);
-    if (!read) return unreadable(error);
-    const auto damaged = [&path](std::string_view reason) {
-        return FormatMessage(msg::kZipArchiveDamaged, {path, reason});
-    };
-    if (holdsEndRecord(tail)) return damaged(damage);
-    if (head == kLocalHeaderSignature) return damaged(msg::kZipCutShort);
+    const ArchiveEnds ends = readEnds(path);
+    if (ends.error != 0)
+        return FormatMessage(msg::kZipUnreadable, {path, platform::ReadErrorReason(ends.error)});
+    if (holdsEndRecord(ends.tail)) return damagedText(path, damage);
+    if (ends.head == kLocalHeaderSignature || endsInsideEndRecord(ends.tail))
+        return damagedText(path, msg::kZipCutShort);
     return FormatMessage(msg::kZipNotAnArchive, {path});
 }
 
 }  // namespace
 
 ZipArchive::ZipArchive(const std::string& path) : m_path(path) {
+    if (cutInsideEndRecord(readEnds(path))) throw FileError(damagedText(path, msg::kZipCutShort));
     m_handle = unzOpen64(path.c_str());
     if (!m_handle) throw FileError(failureText(path, msg::kZipEndRecordDamaged));
     unzFile zip = static_cast<unzFile>(m_handle);
@@ -244,7 +270,7 @@ bool ZipArchive::seekMember(std::string_view name, MemberSizes& sizes) const {
 void ZipArchive::ExtractMember(std::string_view name,
                                const std::filesystem::path& destination) const {
     MemberSizes sizes;
-    if (!seekMember(name, sizes)) throw FileError(FormatMessage(msg::kZipReadFailed, {m_path}));
+    if (!seekMember(name, sizes)) throw FileError(failureText(m_path, msg::kZipDirectoryDamaged));
     const std::string unpackFailed = FormatMessage(msg::kZipUnpackFailed, {m_path});
     std::FILE* out = std::fopen(destination.c_str(), "wbx");
     if (!out) throw FileError(unpackFailed, errno);
@@ -269,7 +295,7 @@ void ZipArchive::ExtractMember(std::string_view name,
 
 std::string ZipArchive::ReadMember(std::string_view name) const {
     MemberSizes sizes;
-    if (!seekMember(name, sizes)) throw FileError(FormatMessage(msg::kZipReadFailed, {m_path}));
+    if (!seekMember(name, sizes)) throw FileError(failureText(m_path, msg::kZipDirectoryDamaged));
     std::string bytes;
     inflateCurrentMember(
         static_cast<unzFile>(m_handle), sizes,

@@ -30,8 +30,9 @@ public:
     // Opens the archive. A file that is not a readable zip archive throws
     // FileError naming it and why: it cannot be read (msg::kZipUnreadable),
     // holds no archive (msg::kZipNotAnArchive), or is damaged
-    // (msg::kZipArchiveDamaged): cut short before its end record, with an
-    // end record that does not describe it, or a directory entry unreadable.
+    // (msg::kZipArchiveDamaged): cut short before its end record or inside
+    // it, with an end record that does not describe it, or a directory
+    // entry unreadable or whose name holds control bytes.
     explicit ZipArchive(const std::string& path);
     ~ZipArchive();
     ZipArchive(const ZipArchive&) = delete;
@@ -54,8 +55,8 @@ public:
     // naming the archive and the member, also when the archive's directory
     // says so); a member whose header is damaged, or that does not inflate,
     // or not to the size and checksum the archive states,
-    // msg::kZipMemberDamaged naming the archive; an absent member or a read
-    // that fails msg::kZipReadFailed naming the archive; a file that cannot
+    // msg::kZipMemberDamaged naming the archive and the member; an absent
+    // member msg::kZipArchiveDamaged (the directory); a file that cannot
     // be written msg::kZipUnpackFailed naming the archive, with the system's
     // error number. A failed member leaves no file.
     void ExtractMember(std::string_view name, const std::filesystem::path& destination) const;

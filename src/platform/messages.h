@@ -105,6 +105,14 @@ inline constexpr std::string_view kContainerTailZeroed =
     "结果文件结尾的长度标记（SampleDataBinaryFileBegin:）已不存在。";
 inline constexpr std::string_view kContainerWithoutMarker =
     "文件不完整或已损坏：文件末尾没有结果文件结尾的长度标记（SampleDataBinaryFileBegin:）。";
+// %s the container: it ends inside the length marker its writer ends it
+// with, or the marker gives a text length the file does not hold (%s).
+inline constexpr std::string_view kContainerMarkerCut =
+    "文件“%s”不完整：在文件末尾的长度标记（SampleDataBinaryFileBegin:）之中就已结束"
+    "（复制或下载可能中断了），无法读取！";
+inline constexpr std::string_view kContainerLengthBad =
+    "文件“%s”已损坏：文件末尾的长度标记（SampleDataBinaryFileBegin:）给出的文本长度%s"
+    "不在文件之内，无法读取！";
 inline constexpr std::string_view kFileChangedWhileReading =
     "文件在读取过程中被其他程序修改，读取失败！请稍后重新打开。";
 // Any reader: more points in one section than any depth grid may hold.
@@ -164,10 +172,21 @@ inline constexpr std::string_view kNotJudgedCell = "无法判定";
 // rows): it was cut short, and only its beginning was read.
 inline constexpr std::string_view kFileEndsEarly =
     "文件不完整：在其所列的剖面和测点结束之前就已结束，只读取了其中一部分。";
+// A keyword text whose wave file holds whole waves past the last one any
+// row names: the wave file, the count of such waves. Rows at the table's
+// end may be missing, or the waves are spare; either way not all was read.
+inline constexpr std::string_view kWavesNamedByNoRow =
+    "波形文件“%s”中，测点表所指的最后一个波形之后还有%d个完整的波形，"
+    "没有任何测点行指向它们：测点表末尾的测点行可能缺失，只读取了表中列出的测点。";
 // keyword text format
 inline constexpr std::string_view kPipeNumBad = "管数PIPENUM:过大或过小!";
 inline constexpr std::string_view kSectNumBad =
     "文件中PLTKZ_CrsHlDat_Section:数据中，剖面数目（secNum）错误!";
+// %s the text, which ends inside its head: no section count, nor any part
+// that follows the head.
+inline constexpr std::string_view kKeywordHeadCut =
+    "文件“%s”不完整：在文件头结束之前就已结束（复制或下载可能中断了），"
+    "没有剖面表和测点表，无法读取！";
 inline constexpr std::string_view kSectionParaSiBad =
     "读取PLTKZ_CrsHlDat_SectionPara:段中的SI异常！";
 inline constexpr std::string_view kDefectParaSiBad = "读取PLTKZ_CrsHlDat_DefectPara:段中的SI异常！";
@@ -200,8 +219,6 @@ inline constexpr std::string_view kZipArchiveDamaged = "压缩结果文件“%s�
 inline constexpr std::string_view kZipCutShort = "文件不完整，末尾缺失（复制或下载可能中断了）";
 inline constexpr std::string_view kZipEndRecordDamaged = "文件末尾的目录记录已损坏";
 inline constexpr std::string_view kZipDirectoryDamaged = "文件中的目录已损坏";
-// %s: the archive.
-inline constexpr std::string_view kZipReadFailed = "读取压缩结果文件“%s”失败！";
 // %s: the archive, the member, then one of the four reasons below.
 inline constexpr std::string_view kZipMemberDamaged = "压缩结果文件“%s”已损坏，无法读取：“%s”%s！";
 // %d: the bytes the member inflates to, then the size the archive states.
@@ -209,6 +226,9 @@ inline constexpr std::string_view kZipDamagedSize = "解压后为%d字节，而�
 inline constexpr std::string_view kZipDamagedChecksum = "解压后的校验值与文件记录的不符";
 inline constexpr std::string_view kZipDamagedData = "的压缩数据无法解压";
 inline constexpr std::string_view kZipDamagedHeader = "的文件头已损坏";
+// %s: the archive, then its member: leads what the member's reader or
+// opening's checks refuse, said of the member.
+inline constexpr std::string_view kZipMemberRefused = "压缩结果文件“%s”中的“%s”无法读取：";
 // %s: the archive, then the member's name.
 inline constexpr std::string_view kZipMemberHasPath =
     "压缩结果文件“%s”中的文件名“%s”含有路径，拒绝读取！";
@@ -248,6 +268,10 @@ inline constexpr std::string_view kCreateBinaryFailedBefore = "创建";
 inline constexpr std::string_view kCreateBinaryFailedAfter = "文件失败 o_o ！";
 inline constexpr std::string_view kCtpCannotWrite = "Error 0002: Cannot write to file ";
 inline constexpr std::string_view kReadRdaFailed = "读取RDA文件异常!";
+// An RTX whose ray table holds fewer rows than its head's RAYNUM: the
+// count the head gives, then the rows read.
+inline constexpr std::string_view kRtxRowsMissing =
+    "文件不完整：文件头记录有%d行测点（RAYNUM），测点表中却只有%d行，只读取了其中一部分。";
 // Saving a pile (doc_save.cpp).
 inline constexpr std::string_view kDuplicateTubePair = "该桩的剖面号有重复的！不能保存数据！";
 inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
@@ -611,6 +635,10 @@ inline constexpr std::string_view kBatchFolderTitle = "文件储存路径：";
 // away first and read back after.
 inline constexpr std::string_view kBatchCopyFailed = "无法保存当前文件的临时副本，连续打印未进行！";
 inline constexpr std::string_view kReportCopyFailed = "无法保存当前文件的临时副本，报告未输出！";
+// Lead what opening a file of a continuous print says of it: %s the file,
+// left out of the run, or printed (with what its reading passed over).
+inline constexpr std::string_view kBatchFileSkipped = "文件“%s”未打印：";
+inline constexpr std::string_view kBatchFilePrinted = "文件“%s”（已打印）：";
 // A print into a PDF file that did not end well: the file keeps what it held.
 inline constexpr std::string_view kPrintFileFailed = "写入PDF文件失败，文件未生成：%s";
 // The same when the parts of a PDF drawn on several threads could not be

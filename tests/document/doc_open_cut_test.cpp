@@ -15,6 +15,7 @@
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/keyword_rays.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
 #include "support/file_bytes.h"
@@ -72,24 +73,27 @@ TEST_F(DocOpenCut, AFileCutWhereARecordEndsOpensWithTheWarningAndNoOutputTakesIt
     writeBytes(at("section.CT"),
                ct.substr(0, ct.size() - testpile::kScatteredPoints * kRecordBytes));
 
+    // The text's sign is the wave no row names, said as found.
+    const std::string unnamedWave = FormatMessage(msg::kWavesNamedByNoRow, {"row.CHD", 1});
     const struct {
         std::string name;
         int waves;
-    } cuts[] = {{"row.CHT", kWhole - 1},
-                {"record.CHZ", kWhole - 1},
-                {"section.CT", kWhole - testpile::kScatteredPoints}};
-    for (const auto& [name, waves] : cuts) {
+        std::string_view sign;
+    } cuts[] = {{"row.CHT", kWhole - 1, unnamedWave},
+                {"record.CHZ", kWhole - 1, msg::kFileEndsEarly},
+                {"section.CT", kWhole - testpile::kScatteredPoints, msg::kFileEndsEarly}};
+    for (const auto& [name, waves, sign] : cuts) {
         SCOPED_TRACE(name);
         m_port.messages.clear();
         ASSERT_TRUE(m_doc->OnOpenDocument(at(name)));
-        EXPECT_NE(messages().find(msg::kFileEndsEarly), std::string::npos) << messages();
+        EXPECT_NE(messages().find(sign), std::string::npos) << messages();
         EXPECT_EQ(openWaves(), waves);
 
         CheckedPile read;
         const std::optional<std::string> refusal =
             ReadWholePile(at(name), read, PackedMembers::Any, StatisticsBasis{});
         ASSERT_TRUE(refusal);
-        EXPECT_NE(refusal->find(msg::kFileEndsEarly), std::string::npos) << *refusal;
+        EXPECT_NE(refusal->find(sign), std::string::npos) << *refusal;
     }
 }
 

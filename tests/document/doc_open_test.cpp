@@ -426,7 +426,7 @@ TEST_F(DocOpen, RefusalsLeaveTheOpenPileAsItWas) {
         {"keyword.CHZ", std::string(msg::kOpenKindUnknown)},
         {"notes.txt", "文件“" + at("notes.txt") + "”为无法识别的文件类型！"},
         {"nocompanion.CHT", "找不到与之配套的波形文件“nocompanion.CHD”，无法读取！"},
-        {"trailer.CHP", std::string(msg::kReadFileFailed)},
+        {"trailer.CHP", FormatMessage(msg::kContainerLengthBad, {at("trailer.CHP"), "99999999"})},
         {"missing.CHT", "打开文件失败！文件不存在。"},
         {"huge.CHT", std::string(msg::kDepthGridTooLarge)},
     };

@@ -268,7 +268,7 @@ TEST_F(FileMerge, AFileReadOnlyInPartIsRefusedNamingIt) {
     const CSamList* before = m_session.m_srcSections[0].get();
     const std::string endsEarly = "\n" + std::string(msg::kFileEndsEarly);
     const std::pair<const char*, std::string> cases[] = {
-        {"row.CHT", endsEarly},
+        {"row.CHT", "\n" + FormatMessage(msg::kWavesNamedByNoRow, {"row.CHD", 1})},
         {"record.CHZ", endsEarly},
         {"section.CT", endsEarly},
         {"wave.CHZ", "\n" + std::string(msg::kPointsCountBefore) + "1" +
@@ -305,6 +305,30 @@ TEST_F(FileMerge, RtxPairsAreReadAndMerged) {
     EXPECT_EQ(m_session.m_mergedNames[1], "1-3");
     EXPECT_EQ(wavesInDepthOrder(*m_session.m_mergedSections[0]), first);
     EXPECT_EQ(first.back(), (std::vector<uint16_t>{2048, 2100, 2200, 2300}));  // 12.4 m
+}
+
+// An RTX cut at a row's end (its head's RAYNUM says more rows) and an RDA
+// cut inside a wave are refused by name with what was found, as the other
+// readers' files read only in part are.
+TEST_F(FileMerge, ACutRtxPairIsRefusedByName) {
+    using namespace rtxfix;
+    const auto folder = testpile::FreshFolder("file-merge-rtx-cut");
+    const std::string table = Table({RowAt("12.4", "1"), RowAt("12.2", "17")});
+    const std::string rda = Waves({1, 2, 3, 4, 5, 6, 7, 8}) + Waves({9, 9, 9, 9, 9, 9, 9, 9});
+    const auto pair = [&](const std::string& name, const std::string& rtxText,
+                          const std::string& rdaBytes) {
+        testpile::WriteWholeFile(folder / (name + ".RTX"), rtxText);
+        testpile::WriteWholeFile(folder / (name + ".RDA"), rdaBytes);
+        return (folder / (name + ".RTX")).string();
+    };
+    const std::string rowCut = pair("rows", Head() + table.substr(0, 2 * 538), rda);
+    const std::string waveCut = pair("waves", Head() + table, rda.substr(0, 28));
+    EXPECT_EQ(load(rowCut), FormatMessage(msg::kMergeFileReadInPart, {rowCut}) + "\n" +
+                                FormatMessage(msg::kRtxRowsMissing, {2, 1}));
+    EXPECT_EQ(load(waveCut), FormatMessage(msg::kMergeFileReadInPart, {waveCut}) + "\n" +
+                                 std::string(msg::kPointsCountBefore) + "1" +
+                                 std::string(msg::kPointsWaveCompleted));
+    EXPECT_EQ(load(pair("whole", Head() + table, rda)), "");
 }
 
 }  // namespace

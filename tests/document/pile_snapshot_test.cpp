@@ -15,12 +15,15 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/temporary_folder.h"
 #include "support/child_run.h"
+#include "support/failing_writes.h"
 #include "support/pile_files.h"
 #include "support/recording_port.h"
 #include "support/report_files.h"
+#include "support/temporary_folder_faults.h"
 
 namespace fs = std::filesystem;
 
@@ -408,6 +411,72 @@ TEST_F(PileSnapshotTest, NoFolderForTheCopyRefusesWithTheCallersText) {
                                        (folder / "missing").string() + "”：该文件夹不存在。"});
     EXPECT_EQ(doc.m_strFilePath, original);
     EXPECT_TRUE(doc.IsModified());
+}
+
+// A copy that cannot be written into the temporary folder (full, too large
+// for the system) is told in one box, in the form of a folder that cannot
+// be made: the caller's text, the temporary folder and why, never the
+// copy's own file, which the user never sees.
+TEST_F(PileSnapshotTest, ACopyTheTemporaryFolderRefusesIsToldWithTheFolderAndWhy) {
+    doc.SetModifiedFlag(true);
+    {
+        const testpile::FileSizeLimit limit(64);
+        PileSnapshot snapshot(doc, msg::kBatchCopyFailed);
+        EXPECT_TRUE(snapshot.failed());
+    }
+    EXPECT_EQ(port.messages,
+              std::vector<std::string>{std::string(msg::kBatchCopyFailed) + "\n临时文件夹“" +
+                                       temp.path().string() + "”：" +
+                                       std::string(msg::kWriteReasonTooLarge) + "。"});
+    EXPECT_EQ(doc.m_strFilePath, original);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(copyFolders().empty());
+
+    port.messages.clear();
+    const testpile::FaultyDisks disks;
+    const auto faults = testpile::UsualTemporaryFolderFaults(folder, disks);
+    testpile::ForEachTemporaryFolderFault(faults, disks, [&](const auto& fault) {
+        port.messages.clear();
+        PileSnapshot snapshot(doc, msg::kReportCopyFailed);
+        EXPECT_TRUE(snapshot.failed());
+        EXPECT_EQ(port.messages, std::vector<std::string>{fault.Said(msg::kReportCopyFailed)});
+    });
+}
+
+// While a continuous print runs, what opening a file says is led by the
+// file and whether it was left out or printed from what was read; after
+// the run's restore, opens speak as before.
+TEST_F(PileSnapshotTest, OpensOfAContinuousPrintNameTheirFileAndWhatBecameOfIt) {
+    const std::string refused = (folder / "BAD.CHT").string();
+    std::ofstream(refused) << "not a pile";
+    auto built = testpile::BuildPile(testpile::PileSpec{});
+    const fs::path cut = folder / "CUT.CHT";
+    testpile::WriteKeywordPile(*built, cut);
+    const std::string whole = testpile::ReadWholeFile(cut);
+    testpile::WriteWholeFile(cut, whole.substr(0, whole.size() - 40));  // inside the last row
+    const auto said = [&](const std::string& path) {
+        port.messages.clear();
+        doc.OnOpenDocument(path);
+        return port.messages;
+    };
+    const std::vector<std::string> refusedAlone = said(refused), cutAlone = said(cut.string());
+    ASSERT_EQ(refusedAlone.size(), 1u);
+    ASSERT_EQ(cutAlone.size(), 1u);
+    EXPECT_NE(cutAlone[0].find(msg::kFileEndsEarly), std::string::npos) << cutAlone[0];
+
+    ASSERT_TRUE(doc.SaveBeforeBatchPrint());
+    for (const int printing : {0, 1}) {  // the run's first file, then the others
+        doc.m_bPrinting = printing;
+        EXPECT_EQ(said(refused),
+                  std::vector<std::string>{FormatMessage(msg::kBatchFileSkipped, {refused}) +
+                                           refusedAlone[0]});
+        EXPECT_EQ(said(cut.string()),
+                  std::vector<std::string>{FormatMessage(msg::kBatchFilePrinted, {cut.string()}) +
+                                           cutAlone[0]});
+    }
+    doc.m_bPrinting = 0;
+    doc.RestoreAfterBatchPrint();
+    EXPECT_EQ(said(refused), refusedAlone);
 }
 
 }  // namespace

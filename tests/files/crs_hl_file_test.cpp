@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "files/byte_cursor.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
@@ -258,7 +259,7 @@ TEST(CrsHlFileOpen, SplitsAContainerIntoTextAndBinaryPart) {
                       CCrsHlFile file((folder / "c.CHP").string());
                       file.OpenForRead();
                   }),
-                  msg::kReadFileFailed)
+                  FormatMessage(msg::kContainerLengthBad, {(folder / "c.CHP").string(), length}))
             << length;
     }
 }

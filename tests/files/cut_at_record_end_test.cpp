@@ -13,6 +13,7 @@
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/keyword_rays.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
@@ -35,9 +36,12 @@ std::unique_ptr<testpile::BuiltPile> scatteredPile(int shortened = 0) {
     return pile;
 }
 
+// The file ends before what it lists, or its wave file holds waves no row
+// names (rows lost at the table's end look the same as spare waves).
 bool warnsEndsEarly(const ReadWarnings& warnings) {
     return std::ranges::any_of(warnings.items, [](const ReadWarning& warning) {
-        return warning.text == msg::kFileEndsEarly;
+        return warning.text == msg::kFileEndsEarly ||
+               warning.text.find("个完整的波形，没有任何测点行指向它们") != std::string::npos;
     });
 }
 
@@ -65,8 +69,15 @@ struct KeywordFiles {
     bool result = false;
 
     Reading read(std::string_view cutText) const {
+        std::vector<std::string> texts;
+        return read(cutText, waves, texts);
+    }
+    // With the wave file `waveBytes`; the warnings' texts into `texts`.
+    Reading read(std::string_view cutText, std::string_view waveBytes,
+                 std::vector<std::string>& texts) const {
         testfiles::writeBytes(path, cutText);
-        testfiles::writeBytes(fs::path(path).replace_extension(result ? ".CHR" : ".CHD"), waves);
+        testfiles::writeBytes(fs::path(path).replace_extension(result ? ".CHR" : ".CHD"),
+                              waveBytes);
         CCrsHlFile file(path.string());
         testpile::LoadedPile read;
         if (result) {
@@ -74,6 +85,7 @@ struct KeywordFiles {
         } else {
             file.ReadTextDataFile(read.header, read.pointers());
         }
+        for (const ReadWarning& warning : file.m_warnings.items) texts.push_back(warning.text);
         return {warnsEndsEarly(file.m_warnings), pointsOf(read)};
     }
     // Where each ray row begins.
@@ -151,6 +163,37 @@ TEST(CutAtRecordEnd, AKeywordTextCutWhereARowEndsWarnsAndKeepsItsRows) {
                 EXPECT_EQ(cut.points, static_cast<int>(kept));
             }
         }
+    }
+}
+
+// Whole waves past the last one a row names are the sign of rows lost at the
+// table's end, or of spare waves appended: every listed row was read, so
+// the warning says what was found, never that the file ended early.
+TEST(CutAtRecordEnd, WavesNoRowNamesAreCountedNotCalledAnEarlyEnd) {
+    auto pile = scatteredPile();
+    const KeywordFiles files = keywordFiles(*pile, "p.CHT", false);
+    const std::vector<size_t> rows = files.rowStarts();
+    const size_t waveBytes = files.waves.size() / rows.size();  // as the file's head sets it
+    const auto unnamed = [](int count) {
+        return FormatMessage(msg::kWavesNamedByNoRow, {"p.CHD", count});
+    };
+    const struct {
+        const char* what;
+        std::string text, waves;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"whole", files.text, files.waves, {}},
+        {"a spare wave", files.text, files.waves + std::string(waveBytes, '\x11'), {unnamed(1)}},
+        {"a zero wave", files.text, files.waves + std::string(waveBytes, '\0'), {unnamed(1)}},
+        {"a wave of 0xFF", files.text, files.waves + std::string(waveBytes, '\xFF'), {unnamed(1)}},
+        {"half a spare wave", files.text, files.waves + std::string(waveBytes / 2, '\0'), {}},
+        {"three rows lost", files.text.substr(0, rows[rows.size() - 3]), files.waves, {unnamed(3)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> texts;
+        files.read(c.text, c.waves, texts);
+        EXPECT_EQ(texts, c.expected);
     }
 }
 

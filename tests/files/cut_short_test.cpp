@@ -12,6 +12,7 @@
 #include "files/binary_layout.h"
 #include "files/crs_hl_file.h"
 #include "files/keyword_rays.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/file_bytes.h"
 #include "support/pile_files.h"
@@ -195,3 +196,36 @@ TEST(CutShortBinary, ABinaryResultEndingInsideAPartOrBeforeAListedSectionWarns) 
 }
 
 }  // namespace
+
+// A text cut anywhere in its head, before its ray table's column line is
+// whole, says it is incomplete: refused naming the file where the section
+// count is gone, else read with the early end told; never a wrong count.
+TEST_F(CutShortText, ATextCutInsideItsHeadIsIncomplete) {
+    const size_t table = text.find(kResultRayHeader) + kResultRayHeader.size();
+    const std::string headCut = FormatMessage(msg::kKeywordHeadCut, {path.string()});
+    // Lengths through the head, and every one about the section count and
+    // the table's keyword and column line.
+    std::vector<size_t> lengths;
+    for (size_t length = 1; length < table; length += 61) lengths.push_back(length);
+    for (const size_t key : {text.find("SectNum  :"), text.find(kRayParaKeyword)})
+        for (size_t length = key - 2; length < std::min(key + 40, table); ++length)
+            lengths.push_back(length);
+    for (size_t length = table - kResultRayHeader.size() - 4; length < table; length += 9)
+        lengths.push_back(length);
+    int refused = 0;
+    for (const size_t length : lengths) {
+        testfiles::writeBytes(path, std::string_view(text).substr(0, length));
+        testfiles::writeBytes(fs::path(path).replace_extension(".CHR"), waves);
+        CCrsHlFile file(path.string());
+        testpile::LoadedPile read;
+        try {
+            file.ReadResultFile(read.header, read.pointers());
+        } catch (const FileError& error) {
+            ASSERT_EQ(error.text(), headCut) << length;
+            ++refused;
+            continue;
+        }
+        ASSERT_TRUE(warnsEndsEarly(file.m_warnings)) << length;
+    }
+    EXPECT_GT(refused, 0);
+}

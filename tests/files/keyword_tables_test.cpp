@@ -1,16 +1,18 @@
 // Section list, section parameters, defect table and oblique-scan areas of
 // the keyword text: the written lines and the reader's rules.
+#include "files/keyword_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "files/crs_hl_file.h"
-#include "files/keyword_tables.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/file_bytes.h"
 
@@ -62,9 +64,18 @@ TEST(SectionList, ReadsTubesOfTheCountedSectionsAndChecksTheCount) {
     EXPECT_EQ(s.records[2].m_nTube1, 1);
     EXPECT_EQ(s.records[1].m_nTube1, 0);  // absent keys leave the index
     EXPECT_EQ(s.records[3].m_nTube1, 7);  // beyond the count: not read
-    for (const char* text : {"SectNum  :       0\r\n", "SectNum  :      11\r\n", "nothing\r\n"}) {
+    for (const char* text : {"SectNum  :       0\r\n", "SectNum  :      11\r\n",
+                             "nothing\r\nPLTKZ_CrsHlDat_RayPara:\r\n"}) {
         auto bad = loaded(text);
         EXPECT_EQ(thrownText([&] { bad->ReadSectionList(s.pointers); }), msg::kSectNumBad) << text;
+    }
+    // Without the count or its line end, and without the parts that follow
+    // the head, the text ended inside its head.
+    for (const char* text : {"nothing\r\n", "SectNum  :       "}) {
+        auto cut = loaded(text);
+        EXPECT_EQ(thrownText([&] { cut->ReadSectionList(s.pointers); }),
+                  FormatMessage(msg::kKeywordHeadCut, {"p.CHT"}))
+            << text;
     }
 }
 

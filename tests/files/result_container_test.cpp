@@ -7,9 +7,10 @@
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
-#include "support/pile_files.h"
 #include "support/file_bytes.h"
+#include "support/pile_files.h"
 
 namespace {
 
@@ -123,11 +124,37 @@ TEST(ResultContainer, TrailerLengthBeyondTheFileIsRefused) {
     saveContainer(*pile, folder / "p4.CHP");
     const std::string bytes = readBytes(folder / "p4.CHP");
     const size_t at = bytes.rfind("SampleDataBinaryFileBegin:") + 26;
-    for (const char* length : {"0", "-5", "99999999", "2147483647", "x"}) {
+    const std::string path = (folder / "p4.CHP").string();
+    for (const auto& [length, read] :
+         std::initializer_list<std::pair<const char*, const char*>>{{"0", "0"},
+                                                                    {"-5", "-5"},
+                                                                    {"99999999", "99999999"},
+                                                                    {"2147483647", "2147483647"},
+                                                                    {"x", "0"}}) {
         SCOPED_TRACE(length);
-        writeBytes(folder / "p4.CHP", bytes.substr(0, at) + length + "\r\n");
-        EXPECT_EQ(resultReadFailure(folder / "p4.CHP"), msg::kReadFileFailed);
+        writeBytes(path, bytes.substr(0, at) + length + "\r\n");
+        EXPECT_EQ(resultReadFailure(path), FormatMessage(msg::kContainerLengthBad, {path, read}));
     }
+}
+
+// A container cut anywhere in its trailer (its stars, its marker, its
+// length) says it is incomplete, never what the text part cut at a wrong
+// length would say; one without its line end's LF alone is whole.
+TEST(ResultContainer, AContainerCutInItsTrailerIsIncomplete) {
+    auto pile = preparedPile();
+    const auto folder = testpile::FreshFolder("container-cut");
+    saveContainer(*pile, folder / "p5.CHP");
+    const std::string bytes = readBytes(folder / "p5.CHP");
+    const std::string path = (folder / "p5.CHP").string();
+    const size_t trailer = bytes.rfind(std::string(119, '*'));
+    ASSERT_NE(trailer, std::string::npos);
+    const std::string cut = FormatMessage(msg::kContainerMarkerCut, {path});
+    for (size_t length = trailer + 16; length < bytes.size() - 2; ++length) {
+        writeBytes(path, bytes.substr(0, length));
+        ASSERT_EQ(resultReadFailure(path), cut) << length;
+    }
+    writeBytes(path, bytes.substr(0, bytes.size() - 1));  // the line end's LF alone gone
+    EXPECT_EQ(resultReadFailure(path), "");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The older RTX/RDA pair, from texts and wave files laid out here by hand:
 // header values, the two sections' parameters, one point per receiver and
 // row, the odd samples-per-wave value, short and damaged files.
+#include "files/rtx_rda.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
 #include "files/crs_hl_file.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/failing_writes.h"
 #include "support/pile_files.h"
@@ -24,6 +27,7 @@ struct Read {
     PileHeaderRecord header;
     std::array<CSamList, kSectionCount> sections;
     std::array<CSamList*, kSectionCount> pointers{};
+    std::vector<std::string> warnings;  // the reader's texts
     Read() {
         for (int i = 0; i < kSectionCount; ++i) pointers[i] = &sections[i];
     }
@@ -36,6 +40,10 @@ std::unique_ptr<Read> ReadPair(const std::string& rtxText, const std::string& rd
     auto read = std::make_unique<Read>();
     CCrsHlFile file((folder / "t.RTX").string());
     file.ReadRtxFile(read->header, read->pointers);
+    for (const ReadWarning& warning : file.m_warnings.items) {
+        EXPECT_EQ(warning.kind, ReadWarningKind::PartRead);
+        read->warnings.push_back(warning.text);
+    }
     return read;
 }
 
@@ -157,4 +165,43 @@ TEST(RtxRda, TheWaveFileIsFoundWhateverTheCaseOfItsName) {
     file.ReadRtxFile(read.header, read.pointers);
     ASSERT_EQ(read.sections[1].GetCount(), 1);
     EXPECT_EQ(WaveOf(*read.sections[1].GetNode(0)), (std::vector<uint16_t>{1, 2, 3, 4}));
+}
+
+// A pair cut short says so from what the files hold: the head's RAYNUM
+// against the rows the table holds (cut at a row's end or inside a row),
+// and waves the rows place past the RDA's end (one per receiver).
+TEST(RtxRda, ACutPairIsToldFromTheHeadsCountAndTheWavesItLacks) {
+    const std::string head = Head();  // RAYNUM:2
+    const std::string table = Table({RowAt("12.4", "1"), RowAt("12.2", "17")});
+    const std::string rda = Waves({1, 2, 3, 4, 5, 6, 7, 8}) + Waves({9, 9, 9, 9, 9, 9, 9, 9});
+    const std::string lastRowStart = head + table.substr(0, 2 * rtx::kRowLength);
+    const auto rowsMissing = [](int listed, int read) {
+        return FormatMessage(msg::kRtxRowsMissing, {listed, read});
+    };
+    const auto completed = [](int waves) {
+        return std::string(msg::kPointsCountBefore) + std::to_string(waves) +
+               std::string(msg::kPointsWaveCompleted);
+    };
+    const struct {
+        const char* what;
+        std::string rtx, rda;
+        std::vector<std::string> expected;
+        int rows;
+    } cases[] = {
+        {"whole", head + table, rda, {}, 2},
+        {"spare bytes after the waves", head + table, rda + std::string(40, '\0'), {}, 2},
+        {"cut at a row's end", lastRowStart, rda, {rowsMissing(2, 1)}, 1},
+        {"cut inside a row", lastRowStart + std::string(100, ' '), rda, {rowsMissing(2, 1)}, 1},
+        {"cut inside the column line", head + table.substr(0, 300), rda, {rowsMissing(2, 0)}, 0},
+        {"RDA cut inside receiver 2", head + table, rda.substr(0, 30), {completed(1)}, 2},
+        {"RDA cut inside receiver 1", head + table, rda.substr(0, 20), {completed(2)}, 2},
+        {"RDA empty", head + table, "", {completed(4)}, 2},
+        {"both cut", lastRowStart, rda.substr(0, 10), {rowsMissing(2, 1), completed(1)}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = ReadPair(c.rtx, c.rda);
+        EXPECT_EQ(read->warnings, c.expected);
+        EXPECT_EQ(read->sections[0].GetCount(), c.rows);
+    }
 }

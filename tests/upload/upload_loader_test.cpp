@@ -17,6 +17,7 @@
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/keyword_rays.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/file_bytes.h"
 #include "support/pile_builder.h"
@@ -132,7 +133,7 @@ TEST_F(UploadLoaderTest, AFileReadInPartIsLeftOutAndOneBelowThePileGoesTrimmed) 
     const std::string zeroed(msg::kPointsZeroed);
     const std::pair<std::string, std::string> leftOut[] = {
         {rule.cutShort, std::string(msg::kFileEndsEarly)},
-        {cutAtRow, std::string(msg::kFileEndsEarly)},
+        {cutAtRow, FormatMessage(msg::kWavesNamedByNoRow, {"C2.CHD", 1})},
         {rule.zeroFilled, "文件中有1" + std::string(msg::kPointsWaveCompleted)},
         {rule.zeroTail, "文件中有1" + zeroed},
         {rule.zeroedLast, std::string(msg::kFileEndsEarly) + "\n文件中有5" + zeroed},
