@@ -249,9 +249,11 @@ TEST_F(UploadLoaderTest, ARawBinaryFileSendsTheProgramsStatisticsNotItsStoredOne
     pile->header.m_strSerialNo = kSerial;
     pile->header.m_nStandard = 3;
     const std::string path = At("stored.CHZ");
+    CVeltorDoc::RecomputeSections(nullptr, pile->editablePointers(), pile->header);
     CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), path, pile->header,
                                    pile->editablePointers(), {}, false, 0);
     const CSamList& written = pile->sections[2];
+    ASSERT_GT(written.m_fVavg, 4.0f);
     std::string bytes = testfiles::readBytes(path);
     // The stored mean and critical value of 2-3, replaced as the instrument
     // leaves them: none at all, or its own over other points.
@@ -266,8 +268,9 @@ TEST_F(UploadLoaderTest, ARawBinaryFileSendsTheProgramsStatisticsNotItsStoredOne
         std::memcpy(bytes.data() + at + 4, &instrument.second, 4);
         testfiles::writeBytes(path, bytes);
         ASSERT_EQ(Load(path), UploadLoad::Loaded) << testing::PrintToString(host.Messages());
-        EXPECT_EQ(file.sections[2]->m_fVavg, written.m_fVavg);
-        EXPECT_EQ(file.sections[2]->m_fVc, written.m_fVc);
+        // As the program computed them at the save, to the three decimals sent.
+        EXPECT_NEAR(file.sections[2]->m_fVavg, written.m_fVavg, 0.0005f);
+        EXPECT_NEAR(file.sections[2]->m_fVc, written.m_fVc, 0.0005f);
     }
 }
 
