@@ -319,7 +319,8 @@ void tellSectionsWithoutStatistics(CVeltorDoc& doc, const PileHeaderRecord& head
             StandardVerdict(*doc.m_pAlgorithm, judged.data(), slot, basis, header);
         if (!verdict.judged()) reasons += "\n" + VerdictReason(section, verdict, basis);
     }
-    if (!reasons.empty()) doc.Port().showMessage(std::string(msg::kSavedWithoutStatistics) + reasons);
+    if (!reasons.empty())
+        doc.Port().showMessage(std::string(msg::kSavedWithoutStatistics) + reasons);
 }
 
 enum class SaveOutcome { Written, NotWritten, ResultFileInstead, BinaryInstead };

@@ -123,6 +123,7 @@ SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointer
                    ? section.m_fAmpCritical
                    : algorithm.CalcAmpCritical(amps.data, amps.count, &section, step);
     stats.amin = CAlgorithm::MinSelected(amps.data, amps.count, &section, step);
-    stats.verdict = StandardVerdict(algorithm, all.data(), slot, {step, algorithm.Limits()}, header);
+    stats.verdict =
+        StandardVerdict(algorithm, all.data(), slot, {step, algorithm.Limits()}, header);
     return stats;
 }
