@@ -6,6 +6,7 @@
 #include "analysis/algorithm.h"
 #include "analysis/standard_iterations.h"
 #include "model/sam_list.h"
+#include "model/standard_codes.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 
@@ -55,7 +56,10 @@ Judgeability JudgeabilityOf(const CSamList& section, const StatisticsBasis& basi
 }
 
 SectionVerdict VerdictOf(const CSamList& section, const StatisticsBasis& basis) {
-    return {JudgeabilityOf(section, basis), section.CountUnpickedPoints()};
+    SectionVerdict verdict;
+    verdict.judgeability = JudgeabilityOf(section, basis);
+    verdict.unpickedPoints = section.CountUnpickedPoints();
+    return verdict;
 }
 
 std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict,
@@ -70,6 +74,15 @@ std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict
             return FormatMessage(msg::kSectionTooFewInSpeedRange, {pair});
         case Judgeability::TooFewAtStep:
             return FormatMessage(msg::kSectionTooFewAtStep, {pair, basis.step + 1});
+        case Judgeability::IterationFailed:
+            return FormatMessage(msg::kSectionIterationFailed,
+                                 {pair, standardCodeText(verdict.standard)});
+        case Judgeability::AmplitudeIterationFailed:
+            return FormatMessage(msg::kSectionAmplitudeIterationFailed,
+                                 {pair, standardCodeText(verdict.standard)});
+        case Judgeability::PileSectionFailed:
+            return FormatMessage(msg::kSectionPileIterationFailed,
+                                 {pair, standardCodeText(verdict.standard), verdict.failedSection});
         case Judgeability::TooFewValues:
             break;
     }

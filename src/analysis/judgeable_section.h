@@ -27,10 +27,18 @@ enum class Judgeability {
     TooFewValues,        // some have, but too few for statistics over every point
     TooFewInSpeedRange,  // enough over every point, too few inside the limits
     TooFewAtStep,        // enough over every point inside the limits, too few at the step
+    // Enough values, but the standard's own statistics give none
+    // (standard_verdict.h): the iteration ran out of values.
+    IterationFailed,           // the section's velocity iteration
+    AmplitudeIterationFailed,  // the section's amplitude iteration
+    // A standard judging the whole pile takes one critical value from every
+    // section's iteration; another section's failure leaves none.
+    PileSectionFailed,
 };
 
-// The section as the standards take it on `basis`. The causes are told in
-// the order above: the first that leaves too few values.
+// The section as the standards take it on `basis`, by its values alone. The
+// causes are told in the order above: the first that leaves too few values.
+// (The iteration failures need the standard: StandardVerdict.)
 Judgeability JudgeabilityOf(const CSamList& section, const StatisticsBasis& basis);
 
 // The judgement record every output of a section reads where it shows the
@@ -40,6 +48,10 @@ Judgeability JudgeabilityOf(const CSamList& section, const StatisticsBasis& basi
 struct SectionVerdict {
     Judgeability judgeability = Judgeability::Judgeable;
     int unpickedPoints = 0;
+    // For the iteration failures: the judging standard (1..10) and, for
+    // PileSectionFailed, the section that failed ("2-3").
+    int standard = 0;
+    std::string failedSection;
 
     bool judged() const { return judgeability == Judgeability::Judgeable; }
 };

@@ -271,4 +271,23 @@ bool AveragesWholePileRun(const CAlgorithm& algorithm) {
            dynamic_cast<const CAlgorithm_DBJ15_60_2008*>(&algorithm);
 }
 
+int StandardIndexOf(const CAlgorithm& algorithm) {
+    const CAlgorithm* a = &algorithm;
+    if (dynamic_cast<const CAlgorithm_DGJ08_218_2003*>(a)) return 1;
+    if (dynamic_cast<const CAlgorithm_JGJ106_2014*>(a)) return 2;
+    if (dynamic_cast<const CAlgorithm_SJG09_2015*>(a)) return 4;
+    if (dynamic_cast<const CAlgorithm_TB10218_2008*>(a)) return 5;
+    if (dynamic_cast<const CAlgorithm_CECS21_2000*>(a)) return 6;
+    if (dynamic_cast<const CAlgorithm_DBJ15_60_2008*>(a)) return 7;
+    if (dynamic_cast<const CAlgorithm_DGJ32TJ142_2012*>(a)) return 8;
+    if (dynamic_cast<const CAlgorithm_JGJ106_2003*>(a)) return 9;
+    if (dynamic_cast<const CAlgorithm_DBJ15_60_2008_DiXiaLianXuQaing*>(a)) return 10;
+    return 3;
+}
+
+bool JudgesWholePile(const CAlgorithm& algorithm) {
+    return AveragesWholePileRun(algorithm) ||
+           dynamic_cast<const CAlgorithm_DGJ32TJ142_2012*>(&algorithm);
+}
+
 void DeleteAlgorithm(CAlgorithm* algorithm) { delete algorithm; }

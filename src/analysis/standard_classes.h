@@ -144,5 +144,13 @@ std::unique_ptr<CAlgorithm> CreateAlgorithm(int standardIndex);
 // of the per-section values (m_fVcj) of one whole-pile run of the object.
 bool AveragesWholePileRun(const CAlgorithm& algorithm);
 
+// The index 1..10 of the standard `algorithm` is an object of.
+int StandardIndexOf(const CAlgorithm& algorithm);
+
+// True for the standards (2, 7 and 8) whose velocity critical value comes
+// from one two-sided run over every section in use: a section whose
+// iteration fails leaves the other sections without a value.
+bool JudgesWholePile(const CAlgorithm& algorithm);
+
 // Destroys a standard object held by a plain pointer (null: nothing).
 void DeleteAlgorithm(CAlgorithm* algorithm);

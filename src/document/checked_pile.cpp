@@ -6,12 +6,15 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "analysis/algorithm.h"
 #include "analysis/judgeable_section.h"
 #include "analysis/standard_classes.h"
 #include "analysis/standard_iterations.h"
+#include "analysis/standard_verdict.h"
 #include "document/pile_damage.h"
 #include "files/file_kind.h"
 #include "files/section_statistics.h"
@@ -181,43 +184,77 @@ bool judgedByOutputs(const CheckedPile& pile, const CSamList& section) {
            (section.m_nOutputState == 1 || (section.m_nOutputState == -11 && section.m_bHasData));
 }
 
-// A section's name in the messages: its tubes, "1-2".
-std::string tubePair(const CSamList& section) {
-    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
-}
-
-// A result's section whose stored statistics hold the standards' failure
-// values: no mean velocity, or a value at -998 (no data) or -999 (no
-// convergence). The file's class was decided without statistics, under
-// whatever valid-velocity range stood at saving, so no range set today
-// makes it judged.
-bool storesFailedStatistics(const CSamList& section) {
-    const float stored[] = {section.m_fVc,   section.m_fVsd, section.m_fVdis, section.m_fVmin,
-                            section.m_fAavg, section.m_fAc,  section.m_fAmin};
-    return !(section.m_fVavg > 0.0f) || std::any_of(std::begin(stored), std::end(stored),
-                                                    [](float value) { return value <= kNoData; });
-}
-
-// Why a section an output judges cannot be judged on `basis`: its points
-// (no velocity, or too few for statistics), then a result's stored
-// statistics. Empty when it can be.
-std::string unjudgeableReason(const CheckedPile& pile, const CSamList& section,
+// Why a section an output judges cannot be judged on `basis` by the
+// judging standard: its values (no velocity, too few for statistics) or the
+// standard's iterations (StandardVerdict). Empty when it can be.
+std::string unjudgeableReason(CheckedPile& pile, int slot, const CAlgorithm& judging,
                               const StatisticsBasis& basis) {
-    const SectionVerdict verdict = VerdictOf(section, basis);
-    if (!verdict.judged()) return VerdictReason(section, verdict, basis);
-    if (pile.fileClass == 1 && storesFailedStatistics(section))
-        return FormatMessage(msg::kSectionStoredWithoutStatistics, {tubePair(section)});
-    return {};
+    const auto sections = pile.pointers();
+    const CSamList& section = *sections[static_cast<size_t>(slot)];
+    const SectionVerdict verdict =
+        StandardVerdict(judging, sections.data(), slot, basis, pile.header);
+    return verdict.judged() ? std::string() : VerdictReason(section, verdict, basis);
+}
+
+// Whether two statistics read the same as every table prints them, to
+// three decimals.
+bool sameAsPrinted(float a, float b) {
+    return std::lround(static_cast<double>(a) * 1000.0) ==
+           std::lround(static_cast<double>(b) * 1000.0);
+}
+
+bool sameStatistics(const CSamList& section, const SectionStatistics& computed) {
+    const std::pair<float, float> values[] = {
+        {section.m_fVavg, computed.vavg}, {section.m_fVsd, computed.vsd},
+        {section.m_fVdis, computed.vdis}, {section.m_fVc, computed.vc},
+        {section.m_fVmin, computed.vmin}, {section.m_fAavg, computed.aavg},
+        {section.m_fAc, computed.ac},     {section.m_fAmin, computed.amin}};
+    return std::all_of(std::begin(values), std::end(values),
+                       [](const auto& pair) { return sameAsPrinted(pair.first, pair.second); });
+}
+
+// The one rule for the statistics a file stores (a result's, or a raw
+// binary's from the instrument's own analysis): every output standing for
+// the file takes what the program computes over the points as taken, on
+// the output's basis with the judging standard, so that one section has one
+// answer in a document and in what is sent. Stored statistics that print
+// the same stay as stored; others are replaced, a critical value given by
+// hand kept.
+void settleStoredStatistics(CheckedPile& pile, const CAlgorithm& judging,
+                            const StatisticsBasis& basis) {
+    const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(StandardIndexOf(judging));
+    standard->m_bUseSpeedLower = basis.limits.useLower;
+    standard->m_fSpeedLower = basis.limits.lower;
+    standard->m_bUseSpeedUpper = basis.limits.useUpper;
+    standard->m_fSpeedUpper = basis.limits.upper;
+    const std::array<CSamList*, kSectionCount> sections = pile.pointers();
+    for (CSamList* section : sections) {
+        section->m_fSpeedCritical = section->m_fVc;
+        section->m_fAmpCritical = section->m_fAc;
+    }
+    std::array<std::optional<SectionStatistics>, kSectionCount> computed;
+    for (int slot = 0; slot < kSectionCount; ++slot)
+        if (judgedByOutputs(pile, *sections[static_cast<size_t>(slot)]))
+            computed[static_cast<size_t>(slot)] =
+                ComputeSectionStatistics(*standard, sections, slot, basis.step, pile.header);
+    // Stored only once all are computed: a whole-pile standard reads every
+    // section's stored critical value given by hand.
+    for (int slot = 0; slot < kSectionCount; ++slot) {
+        const std::optional<SectionStatistics>& stats = computed[static_cast<size_t>(slot)];
+        CSamList& section = *sections[static_cast<size_t>(slot)];
+        if (stats && !sameStatistics(section, *stats)) stats->storeIn(section);
+    }
 }
 
 // One line for each section an output judges that cannot be judged (no
 // velocity, too few for statistics on `basis`, or a result's failed stored
 // statistics): its class would read as sound. Empty when every one can be.
-std::string unjudgeableSections(const CheckedPile& pile, const StatisticsBasis& basis) {
+std::string unjudgeableSections(CheckedPile& pile, const CAlgorithm& judging,
+                                const StatisticsBasis& basis) {
     std::string lines;
-    for (const CSamList& section : pile.sections) {
-        if (!judgedByOutputs(pile, section)) continue;
-        const std::string reason = unjudgeableReason(pile, section, basis);
+    for (int slot = 0; slot < kSectionCount; ++slot) {
+        if (!judgedByOutputs(pile, pile.sections[static_cast<size_t>(slot)])) continue;
+        const std::string reason = unjudgeableReason(pile, slot, judging, basis);
         if (reason.empty()) continue;
         if (!lines.empty()) lines += "\n";
         lines += reason;
@@ -333,7 +370,8 @@ std::optional<PileRefusal> ReadCheckedPile(const std::string& path, CheckedPile&
     return refusal;
 }
 
-std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis) {
+std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis,
+                                         const CAlgorithm* judging) {
     if (std::optional<PileRefusal> refusal = CheckReadPile(pile)) return std::move(refusal->text);
     std::string partRead;
     for (const ReadWarning& warning : pile.warnings.items) {
@@ -342,14 +380,18 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasi
         partRead += warning.text;
     }
     if (!partRead.empty()) return partRead;
-    // A pile the standards cannot judge gets no class in any output.
-    if (std::string unjudged = unjudgeableSections(pile, basis); !unjudged.empty())
+    const std::unique_ptr<CAlgorithm> own = CreateAlgorithm(pile.header.m_nStandard);
+    const CAlgorithm& standard = judging ? *judging : *own;
+    // A pile the standard cannot judge gets no class in any output.
+    if (std::string unjudged = unjudgeableSections(pile, standard, basis); !unjudged.empty())
         return droppedPoints(pile) + unjudged;
+    settleStoredStatistics(pile, standard, basis);
     return std::nullopt;
 }
 
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,
-                                         PackedMembers members, const StatisticsBasis& basis) {
+                                         PackedMembers members, const StatisticsBasis& basis,
+                                         const CAlgorithm* judging) {
     if (std::string refusal = readRefusal(path, pile, members); !refusal.empty()) return refusal;
-    return TakeWholePile(pile, basis);
+    return TakeWholePile(pile, basis, judging);
 }

@@ -17,6 +17,8 @@
 
 #include "analysis/judgeable_section.h"
 #include "files/crs_hl_file.h"
+
+class CAlgorithm;
 #include "files/result_container.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
@@ -62,25 +64,28 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
 // trimmed (below the pile length, out of depth order), unless opening
 // refuses it or read only part of it (cut short, garbled, waves completed
 // with the zero line), or a section it judges (a result's in output, a raw
-// file's every one) cannot be judged by the standards on `basis`, the point
-// decimation and the valid-velocity range the output's statistics take
-// (JudgeabilityOf: no velocity, not picked or no distance; or too few for
-// statistics: one point left, the rest outside the range or between the
-// points the decimation takes), or a result's section stores the
-// standards' failure values as its statistics (no mean velocity, -998 or
-// -999: saved with too few velocities, whatever range stood then): its
-// class would read as sound. An output printing a result's stored
-// statistics alone passes a `basis` without a range, so whole stored
-// statistics are taken whatever range is set today. Nothing when taken,
-// else why not: opening's refusal, what was not read, or what opening's
-// rules dropped followed by the sections that cannot be judged, one line
-// each.
-std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis);
+// file's every one) has no statistics under the judging standard on
+// `basis`, the point decimation and the valid-velocity range the output's
+// statistics take (StandardVerdict: no velocity, not picked or no
+// distance; too few for statistics: one point left, the rest outside the
+// range or between the points the decimation takes; or the standard's
+// iteration ran out of values, its own or, for a standard judging the
+// whole pile, another section's): its class would stand beside failed
+// statistics. `judging` is the standard (null: the pile's own). A taken
+// pile's statistics are the program's on `basis`: stored statistics that
+// do not print the same (made over points without a pick by an earlier
+// release, by the instrument's own analysis, under another range) are
+// replaced, a critical value given by hand kept. Nothing when taken, else
+// why not: opening's refusal, what was not read, or what opening's rules
+// dropped followed by the sections that cannot be judged, one line each.
+std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis,
+                                         const CAlgorithm* judging = nullptr);
 
 // Reads `path` as opening does and takes it by TakeWholePile's rule. Never
 // throws for a damaged file.
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,
-                                         PackedMembers members, const StatisticsBasis& basis);
+                                         PackedMembers members, const StatisticsBasis& basis,
+                                         const CAlgorithm* judging = nullptr);
 
 // Prepares one section as opening does; false when the header's depth grid
 // is beyond the limit (the section keeps its points without it). Adds the

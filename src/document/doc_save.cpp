@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "analysis/algorithm.h"
+#include "analysis/standard_verdict.h"
 #include "document/document_port.h"
 #include "document/save_names.h"
 #include "document/save_reopen_check.h"
@@ -401,6 +403,27 @@ std::string roadsTakingTheRows(SaveRoad road, const std::string& path, const Che
     return {};
 }
 
+// What a file with statistics stores for each section it holds (every
+// point, the standard's valid-velocity range) is said where a section has
+// none: the user learns it at the save, not when a report leaves it out.
+void tellSectionsWithoutStatistics(CVeltorDoc& doc, const PileHeaderRecord& header) {
+    if (!doc.m_pAlgorithm) return;
+    const auto sections = pointersOf(doc.m_pSections);
+    std::array<const CSamList*, kSectionCount> judged{};
+    std::copy(sections.begin(), sections.end(), judged.begin());
+    const StatisticsBasis basis{0, doc.m_pAlgorithm->Limits()};
+    std::string reasons;
+    for (int slot = 0; slot < kSectionCount; ++slot) {
+        const CSamList& section = *sections[static_cast<size_t>(slot)];
+        if (!section.m_bShown) continue;
+        const SectionVerdict verdict =
+            StandardVerdict(*doc.m_pAlgorithm, judged.data(), slot, basis, header);
+        if (!verdict.judged()) reasons += "\n" + VerdictReason(section, verdict, basis);
+    }
+    if (!reasons.empty())
+        doc.Port().showMessage(std::string(msg::kSavedWithoutStatistics) + reasons);
+}
+
 enum class SaveOutcome { Written, NotWritten, ResultFileInstead, BinaryInstead };
 
 // Who chose the writer: the path (and the pile, for a *.CHP), or the user,
@@ -546,6 +569,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         return SaveOutcome::NotWritten;
     }
 
+    if (road != SaveRoad::RawText) tellSectionsWithoutStatistics(doc, header);
     doc.m_header.m_nCurveSmooth = header.m_nCurveSmooth;
     for (int i = 0; i < kSectionCount; ++i) {
         if (!doc.m_pSections[i]->m_bShown) continue;

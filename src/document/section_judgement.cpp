@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "analysis/standard_verdict.h"
 #include "document/veltor_doc.h"
 
 namespace {
@@ -42,7 +43,20 @@ StatisticsBasis ShownBasis(const CVeltorDoc& doc) {
 }
 
 SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
-    return VerdictOf(section, ShownBasis(doc));
+    const StatisticsBasis basis = ShownBasis(doc);
+    // The standard runs on the array the section belongs to: the working
+    // sections or their analysis copies.
+    for (const SectionSlots* slots : {&doc.m_pSections, &doc.m_pOutSections}) {
+        std::array<const CSamList*, kSectionCount> sections{};
+        int slot = -1;
+        for (int i = 0; i < kSectionCount; ++i) {
+            sections[at(i)] = (*slots)[at(i)].get();
+            if (sections[at(i)] == &section) slot = i;
+        }
+        if (slot >= 0 && doc.m_pAlgorithm)
+            return StandardVerdict(*doc.m_pAlgorithm, sections.data(), slot, basis, doc.m_header);
+    }
+    return VerdictOf(section, basis);
 }
 
 void JudgeSection(CVeltorDoc& doc, int index) {

@@ -12,8 +12,9 @@ class CVeltorDoc;
 // and the standard's valid-velocity range.
 StatisticsBasis ShownBasis(const CVeltorDoc& doc);
 // Whether those outputs judge the section, why not, and its points without
-// a picked arrival: they show an unjudged section's statistics with no value
-// and no class, and say why.
+// a picked arrival (StandardVerdict with the document's standard, over the
+// array the section belongs to): they show an unjudged section's statistics
+// with no value and no class, and say why.
 SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section);
 
 // A section's velocity (km/s) and amplitude (dB) critical values.

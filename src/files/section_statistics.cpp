@@ -5,6 +5,7 @@
 
 #include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
+#include "analysis/standard_verdict.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 
@@ -122,6 +123,7 @@ SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointer
                    ? section.m_fAmpCritical
                    : algorithm.CalcAmpCritical(amps.data, amps.count, &section, step);
     stats.amin = CAlgorithm::MinSelected(amps.data, amps.count, &section, step);
-    stats.verdict = VerdictOf(section, {step, algorithm.Limits()});
+    stats.verdict =
+        StandardVerdict(algorithm, all.data(), slot, {step, algorithm.Limits()}, header);
     return stats;
 }

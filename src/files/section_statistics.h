@@ -19,9 +19,10 @@ struct SectionStatistics {
     float aavg = 0;  // dB
     float ac = 0;    // dB
     float amin = 0;  // dB
-    // Whether the standards judge the section on the statistics' basis (the
-    // step, the standard's valid-velocity range); when not, the values
-    // above are failure values, no statistics, and no output shows them.
+    // Whether the standard judges the section on the statistics' basis (the
+    // step, the standard's valid-velocity range; StandardVerdict: its values
+    // and its iterations); when not, the values above are failure values,
+    // no statistics, and no output shows them.
     SectionVerdict verdict;
 
     void storeIn(CSamList& section) const;

@@ -34,8 +34,8 @@ struct TableRun {
     PileStep each;
     std::function<void(WordReport&)> after = [](WordReport&) {};
     // The table computes a statistic of its own within the user's
-    // valid-velocity range (the summary's mean); the others print only what
-    // the files store.
+    // valid-velocity range (the summary's mean); the others print a
+    // result's statistics over every velocity.
     bool ownStatistics = false;
 };
 
@@ -49,9 +49,9 @@ void runTable(CVeltorDoc& doc, const TableRun& run) {
     report.tubeSymbolStyle = doc.m_printSetup.tubeSymbols + 1;
     report.defectColumn = doc.m_printSetup.defectColumn != 0;
     run.before(report);
-    // The tables print the statistics the files store, saved over every
-    // point with the range that stood then: a file is judged by them, not
-    // by today's range, unless the table computes its own within it.
+    // The tables print a result's statistics over every velocity (what it
+    // stores where that prints the same, TakeWholePile), not within today's
+    // range, unless the table computes its own within it.
     const StatisticsBasis basis{0, run.ownStatistics ? doc.SpeedRange() : SpeedLimits{}};
     const int piles = ForEachReportPile(
         paths, port, basis,

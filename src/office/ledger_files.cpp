@@ -25,10 +25,11 @@ void setInclusionMarks(CheckedPile& pile) {
 void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings) {
     auto pile = std::make_unique<CheckedPile>();
     pile->header.m_strModel = "TKZ-MW";  // as opening starts a file's header
-    // Judgeable as the ledger's own statistics take the sections.
+    // Judgeable as the ledger's own statistics take the sections, with its
+    // standard.
     const StatisticsBasis basis{settings.step, settings.algorithm->Limits()};
     if (const std::optional<std::string> refusal =
-            ReadWholePile(path, *pile, PackedMembers::Any, basis))
+            ReadWholePile(path, *pile, PackedMembers::Any, basis, settings.algorithm))
         throw FileError(*refusal);
     if (pile->fileClass == 1) setInclusionMarks(*pile);
     FillLedgerRecord(record, pile->header, pile->pointers(), settings);

@@ -50,10 +50,9 @@ std::string ReportFileFailure(const std::string& path, std::string_view text);
 // Runs `step` for every path, in the order given, with the path's 1-based
 // place in the list and the pile read from it (inclusion marks set), each
 // file taken on `basis`: the decimation and the valid-velocity range of the
-// statistics the report computes (none for a report printing only the
-// statistics the files store, saved over every point with the range that
-// stood then). A
-// failure of the reader or of `step` gives ReportFileFailure's message and
+// statistics the report computes and the pile's statistics are made on
+// (TakeWholePile; none for a report printing a result's statistics over
+// every velocity). A failure of the reader or of `step` gives ReportFileFailure's message and
 // the next path follows; a template that lacks what `step` fills
 // (docx::TemplateMismatch) is no fault of the file and ends the run,
 // thrown on. Only one file's pile exists at a time. Returns the

@@ -160,6 +160,22 @@ inline constexpr std::string_view kSectionTooFewInSpeedRange =
 inline constexpr std::string_view kSectionTooFewAtStep =
     "剖面%s按“打印内容设置”的报告移距每%d个测点取一个，参与统计的测点不足两个，"
     "无法计算声速临界值，无法判定桩身完整性类别。";
+// A section with enough velocities whose standard's statistics still give
+// none: the iteration dropped values below its critical value until fewer
+// than two were left. The section, the standard's code.
+inline constexpr std::string_view kSectionIterationFailed =
+    "剖面%s的声速按%s统计时，迭代逐次剔除低于临界值的声速后参与统计的不足两个，"
+    "没有声速平均值和临界值，无法判定桩身完整性类别。";
+// The same for the amplitude statistics of the standards that iterate them.
+inline constexpr std::string_view kSectionAmplitudeIterationFailed =
+    "剖面%s的波幅按%s统计时，迭代逐次剔除低于临界值的波幅后参与统计的不足两个，"
+    "没有波幅临界值，无法判定桩身完整性类别。";
+// A standard judging the whole pile: another section's statistics failed,
+// so no section has a critical value. The section, the standard, the
+// section that failed.
+inline constexpr std::string_view kSectionPileIterationFailed =
+    "剖面%s无法判定桩身完整性类别：%s由全桩各剖面的统计得出声速临界值，剖面%s的声速无法统计，"
+    "没有声速临界值。";
 // A section shown or reported with points whose first arrival is not
 // picked (index 0): they have no velocity, enter no statistics and get no
 // class. The section, the number of such points.
@@ -533,13 +549,14 @@ inline constexpr std::string_view kReportReadFile = "读取文件";
 inline constexpr std::string_view kReportReadError = "错误:";
 // Why a report passes over a chosen file that is no result file.
 inline constexpr std::string_view kReportNotResultFile = "不是声波结果文件（*.CHP、*.CHS）！";
-// A result file's section in output whose stored statistics are the
-// standards' failure values (no mean velocity, no critical value): saved
-// while too few velocities took part, as under a narrower valid-velocity
-// range than the points now give. Named by its tubes.
-inline constexpr std::string_view kSectionStoredWithoutStatistics =
-    "剖面%s保存的统计结果无效（保存时参与统计的声速不足两个，没有声速平均值或临界值，"
-    "如当时“设置声速的有效范围”所致），无法判定桩身完整性类别。请打开文件重新计算后保存。";
+// Said once a result or binary file is written in which a section's
+// statistics failed (no value within the valid-velocity range, or the
+// standard's iteration ran out of values): the file holds failure values
+// for them, and no class of such a section stands. The reasons follow, one
+// line each.
+inline constexpr std::string_view kSavedWithoutStatistics =
+    "文件已保存，但下列剖面没有统计结果，文件中保存的声速平均值、临界值是无效值，"
+    "这些剖面不能评定桩身完整性类别：";
 // Every chosen file failed: no report is written.
 inline constexpr std::string_view kReportNoFileRead = "所选文件都未能读取，没有生成报告！";
 // Word reports of many files: written into the data folder's "Word"

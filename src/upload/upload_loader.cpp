@@ -127,8 +127,8 @@ std::string TakeUploadFile(const std::string& path, const SpeedLimits& speedRang
     } catch (const std::exception& error) {
         return ReadFailureText(path, error.what());
     }
-    // A result sends the statistics it stores and is judged by them, not by
-    // today's range; a raw file's are computed within it.
+    // A result's statistics are taken over every velocity, not within
+    // today's range; a raw file's within it.
     const StatisticsBasis basis{0, pile.fileClass == 1 ? SpeedLimits{} : speedRange};
     if (const std::optional<std::string> refusal = TakeWholePile(pile, basis))
         return ReadFailureText(path, *refusal);

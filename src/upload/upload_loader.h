@@ -43,9 +43,10 @@ enum class UploadLoad {
 // reader is chosen by the final extension (any case) and the probed kind;
 // the pile is checked and prepared as opening does and taken only whole
 // (TakeWholePile: points below the pile length are trimmed and the file
-// goes), judged as the statistics it sends: a result file's as it stores
-// them (whatever range stands today), a raw file's over every point with
-// velocities inside `speedRange`; a result file's sections take part
+// goes), judged as the statistics it sends, the program's over its points
+// (those it stores where they print the same): a result file's over every
+// velocity (whatever range stands today), a raw file's over every point
+// with velocities inside `speedRange`; a result file's sections take part
 // exactly when their output state is 1; a raw file's manual critical
 // values other than the travel time's are dropped.
 // Anything that is not a regular file is left out unopened. A file whose

@@ -131,6 +131,29 @@ TEST_F(DocSave, EveryWritableKindReopensToTheSamePoints) {
     EXPECT_TRUE(m_port.messages.empty());
 }
 
+// A file holding statistics, saved while the valid-velocity range leaves
+// the sections no velocity, stores failure values for them: the save says
+// so, naming each section and why; a raw text holds no statistics.
+TEST_F(DocSave, ASaveOfSectionsWithoutStatisticsSaysSo) {
+    openPile();
+    m_doc->m_bUseSpeedLower = true;
+    m_doc->m_fSpeedLower = 9.0f;
+    m_doc->m_pAlgorithm->m_bUseSpeedLower = true;
+    m_doc->m_pAlgorithm->m_fSpeedLower = 9.0f;
+    std::string said(msg::kSavedWithoutStatistics);
+    for (const char* pair : {"1-2", "1-3", "2-3"})
+        said += "\n" + FormatMessage(msg::kSectionTooFewInSpeedRange, {pair});
+    for (const char* name : {"p.CHP", "q.CHZ", "r.CHS"}) {
+        SCOPED_TRACE(name);
+        m_port.messages.clear();
+        ASSERT_TRUE(m_doc->OnSaveDocument(at(name)));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{said});
+    }
+    m_port.messages.clear();
+    ASSERT_TRUE(m_doc->OnSaveDocument(at("p.CHT")));
+    EXPECT_TRUE(m_port.messages.empty()) << testing::PrintToString(m_port.messages);
+}
+
 TEST_F(DocSave, SuccessMakesTheSavedStateTheReference) {
     openPile();
     CSamNode& node = *section(0).m_nodes[2];

@@ -336,18 +336,17 @@ TEST_F(BrokenReportInput, TheMessagesSayWhyAFileIsRefused) {
     EXPECT_TRUE(opened);
 }
 
-// A result is judged by the statistics it stores. One saved while the
-// valid-velocity range left a section no velocity (N1: its mean 0, its
-// critical value -998) is named by every report and the ledger whatever
-// range is set today, and no report prints its failure values. One saved
-// without a range (L1) is printed by the tables of stored statistics under
-// today's narrower range, and named only by the outputs that compute
-// statistics of their own within it.
-TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsItStores) {
+// A result is judged by the program's statistics of its points, not by what
+// it stores. One saved while the valid-velocity range left a section no
+// velocity (N1: its mean 0, its critical value -998) is printed with the
+// statistics of its points by every report without a range, and no report
+// prints its failure values; it and one saved without a range (L1) are
+// printed by the tables of a result's statistics under today's narrower
+// range, and named by the outputs that compute statistics within it.
+TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsOfItsPoints) {
     const testpile::UnjudgeableFile narrowed = testpile::WriteNarrowedRangeResult(folder);
     const std::string slow = testpile::WriteOutputShortFiles(folder).outOfRange.path;
     const std::vector<std::string> chosen{good, slow, narrowed.path};
-    const std::string storedShort = office::ReportFileFailure(narrowed.path, narrowed.why);
     const auto outOfRange = [](const std::string& path) {
         return office::ReportFileFailure(path,
                                          FormatMessage(msg::kSectionTooFewInSpeedRange, {"2-3"}));
@@ -362,7 +361,7 @@ TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsItStores) {
             const std::vector<std::string> expected =
                 narrowedToday && command.ownStatistics
                     ? std::vector<std::string>{outOfRange(slow), outOfRange(narrowed.path)}
-                    : std::vector<std::string>{storedShort};
+                    : std::vector<std::string>{};
             EXPECT_EQ(port.messages, expected);
             if (command.word) {
                 EXPECT_FALSE(printsFailureValue(report));

@@ -45,6 +45,7 @@ std::unique_ptr<testpile::BuiltPile> identifiedPile(int sections, const char* pi
     spec.samples = 128;
     spec.sampleInterval = 1.0f;
     spec.spacing = 0.7f;
+    spec.velocityScatter = 0.03f;  // tied velocities may leave the two-sided standards none
     spec.defects = {{0.8f, 1.2f, 0.8f, 12.0f, {}}};
     auto pile = testpile::BuildPile(spec);
     for (int i = sections; i < kSectionCount; ++i) pile->sections[i] = CSamList();

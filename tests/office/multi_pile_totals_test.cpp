@@ -84,13 +84,17 @@ std::function<MultiPileRunResult(const std::vector<std::string>&)> formatRun(boo
     };
 }
 
-// "P1" and "P3" of class Ⅰ and, chosen with them, N1 whose stored
-// statistics failed: each report holds two piles.
+// "P1" and "P3" of class Ⅰ and, chosen with them, a result no standard
+// can judge (section 2-3 blocked below the head): each report holds two
+// piles.
 class MultiPileTotals : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         const fs::path folder = testpile::FreshFolder("multi-pile-totals");
-        s_leftOut = new testpile::UnjudgeableFile(testpile::WriteNarrowedRangeResult(folder));
+        const std::vector<testpile::UnjudgeableFile> unjudgeable =
+            testpile::WriteUnjudgeableFiles(folder);
+        s_leftOut = new testpile::UnjudgeableFile(*std::ranges::find_if(
+            unjudgeable, [](const testpile::UnjudgeableFile& file) { return file.result; }));
         s_paths = new std::vector<std::string>{s_leftOut->path};
         for (const char* number : {"P1", "P3"}) {
             s_paths->push_back((folder / (std::string(number) + ".CHP")).string());
@@ -102,7 +106,8 @@ protected:
         delete s_paths;
     }
 
-    // Runs `run` on the three files: a report, and the one message naming N1.
+    // Runs `run` on the three files: a report, and the one message naming
+    // the file left out.
     static DocxDump reportOfTwo(
         const std::function<MultiPileRunResult(const std::vector<std::string>&)>& run) {
         const MultiPileRunResult result = run(*s_paths);
@@ -199,7 +204,10 @@ TEST_F(MultiPileTotals, HengwanCountsSharesAndNumbersThePilesReported) {
 // piles reported fill one page whole.
 TEST(MultiPileListTotals, AFileLeftOutTakesNoRowAndNoPage) {
     const fs::path folder = testpile::FreshFolder("list-totals");
-    const testpile::UnjudgeableFile leftOut = testpile::WriteNarrowedRangeResult(folder);
+    const std::vector<testpile::UnjudgeableFile> unjudgeable =
+        testpile::WriteUnjudgeableFiles(folder);
+    const testpile::UnjudgeableFile leftOut = *std::ranges::find_if(
+        unjudgeable, [](const testpile::UnjudgeableFile& file) { return file.result; });
     const struct {
         const char* name;
         std::function<MultiPileRunResult(const std::vector<std::string>&)> run;

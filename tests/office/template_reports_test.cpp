@@ -42,6 +42,7 @@ std::unique_ptr<testpile::BuiltPile> templatePile(const PileValues& v) {
     spec.samples = 512;
     spec.sampleInterval = 0.4f;
     spec.spacing = 0.85f;
+    spec.velocityScatter = testpile::kReportScatter;
     spec.defects = {{0.8f, 1.2f, 0.7f, 14.0f, {}}};
     auto built = testpile::BuildPile(spec);
     built->header.m_strModel = "TKZ-MW";

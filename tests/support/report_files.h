@@ -24,6 +24,12 @@
 
 namespace testpile {
 
+// The spread of the velocities of the report piles with a slow zone:
+// velocities measured in whole samples are otherwise tied, and an even
+// count of tied values left leaves the two-sided standards' iteration
+// without values (no statistics, no class).
+inline constexpr float kReportScatter = 0.03f;
+
 // Judges the sections of `pile` by its header, as opening a file does.
 inline void PrepareSections(BuiltPile& pile) {
     std::array<CSamList*, kSectionCount> sections{};
@@ -69,6 +75,7 @@ inline void WriteReportResult(const std::filesystem::path& path, const char* pil
     spec.samples = 128;
     spec.sampleInterval = 1.0f;
     spec.spacing = 0.7f;
+    spec.velocityScatter = kReportScatter;
     spec.defects = {{0.8f, 1.2f, 0.8f, 12.0f, {}}};
     auto pile = BuildPile(spec);
     PileHeaderRecord& h = pile->header;
@@ -201,6 +208,9 @@ inline std::unique_ptr<BuiltPile> BridgePile(const std::string& number, const ch
     spec.samples = samples;
     spec.sampleInterval = sampleInterval;
     spec.spacing = 0.85f;
+    // Enough spread that the velocities are not tied, little enough that
+    // every point lies above the critical value.
+    spec.velocityScatter = 0.01f;
     auto built = BuildPile(spec);
     built->header.m_strModel = "TKZ-MW";
     FillBridgeHeader(built->header, number, integrity);

@@ -142,7 +142,7 @@ std::unique_ptr<BuiltPile> slowLastSectionPile(const std::string& pileNo) {
 UnjudgeableFile WriteNarrowedRangeResult(const std::filesystem::path& folder) {
     auto slow = slowLastSectionPile("N1");
     return {saveContainer(*slow, folder, "N1", kSoundConcreteRange),
-            FormatMessage(msg::kSectionStoredWithoutStatistics, {"2-3"}), true};
+            FormatMessage(msg::kSectionTooFewInSpeedRange, {"2-3"}), true};
 }
 
 OutputShortFiles WriteOutputShortFiles(const std::filesystem::path& folder) {
@@ -160,7 +160,6 @@ std::vector<UnjudgeableFile> WriteUnjudgeableFiles(const std::filesystem::path& 
     writeBlockedBelowHead(folder, files);
     writeRecordedTopDown(folder, files);
     writeUnpickedRaw(folder, files);
-    files.push_back(WriteNarrowedRangeResult(folder));
     std::vector<std::string> paths;
     for (const UnjudgeableFile& file : files) paths.push_back(file.path);
     SortStrings(paths);

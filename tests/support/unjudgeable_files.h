@@ -26,8 +26,7 @@ struct UnjudgeableFile {
 // - "D1", its last section recorded top-down in a binary *.CHZ, of which
 //   the reader's depth order keeps the first point;
 // - "R1", raw files whose every arrival lies at the window's start (no
-//   pick), as keyword text, *.CHZ and *.CT;
-// - "N1", a result judged by what it stores (WriteNarrowedRangeResult).
+//   pick), as keyword text, *.CHZ and *.CT.
 // In the order the reports take them.
 std::vector<UnjudgeableFile> WriteUnjudgeableFiles(const std::filesystem::path& folder);
 
@@ -54,8 +53,9 @@ OutputShortFiles WriteOutputShortFiles(const std::filesystem::path& folder);
 // "N1.CHP": the "L1" pile saved as a container while the valid-velocity
 // range stood at kSoundConcreteRange, which left section 2-3 no velocity:
 // it stores no mean and -998 for that section. Its points are whole over
-// every velocity, yet no output takes it under any range (`why`: what an
-// output says of it whose own statistics take every velocity).
+// every velocity: an output taking every velocity takes it with the
+// program's statistics (`why`: what an output says of it whose statistics
+// take kSoundConcreteRange).
 UnjudgeableFile WriteNarrowedRangeResult(const std::filesystem::path& folder);
 
 }  // namespace testpile

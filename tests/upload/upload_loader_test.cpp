@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -196,13 +197,13 @@ TEST_F(UploadLoaderTest, AFileThatCannotBeJudgedIsLeftOut) {
     }
 }
 
-// A result sends the statistics it stores and is judged by them, whatever
+// A result sends the program's statistics over every point, whatever
 // valid-velocity range is set today: one saved while the range left a
-// section none is left out under any range, one saved without a range goes
-// under a narrower one with what it stores. A raw file's statistics are
-// judged within the user's range over every point; the print settings'
-// decimation plays no part.
-TEST_F(UploadLoaderTest, AResultIsJudgedByWhatItStoresARawFileWithinTheUsersRange) {
+// section none goes with statistics of its points, one saved without a
+// range goes under a narrower one with what it stores. A raw file's
+// statistics are judged within the user's range over every point; the
+// print settings' decimation plays no part.
+TEST_F(UploadLoaderTest, AResultIsJudgedOverEveryPointARawFileWithinTheUsersRange) {
     const testpile::OutputShortFiles shortFiles = testpile::WriteOutputShortFiles(folder);
     const testpile::UnjudgeableFile& slow = shortFiles.outOfRange;
     const testpile::UnjudgeableFile narrowed = testpile::WriteNarrowedRangeResult(folder);
@@ -221,19 +222,57 @@ TEST_F(UploadLoaderTest, AResultIsJudgedByWhatItStoresARawFileWithinTheUsersRang
     for (const SpeedLimits& range : {SpeedLimits{}, testpile::kSoundConcreteRange}) {
         SCOPED_TRACE(range.useLower);
         const size_t before = host.Messages().size();
-        EXPECT_EQ(load(narrowed.path, range), UploadLoad::LeftOut);
-        ASSERT_GT(host.Messages().size(), before);
-        EXPECT_EQ(host.Messages().back(), leftOut(narrowed.path, narrowed.why));
+        ASSERT_EQ(load(narrowed.path, range), UploadLoad::Loaded);
+        EXPECT_GT(file.sections[2]->m_fVavg, 0.0f);
+        EXPECT_GT(file.sections[2]->m_fVc, 0.0f);
         ASSERT_EQ(load(slow.path, range), UploadLoad::Loaded);
         EXPECT_GT(file.sections[2]->m_fVavg, 0.0f);
         EXPECT_GT(file.sections[2]->m_fVc, 0.0f);
         EXPECT_EQ(load(shortFiles.thinnedOut.path, range), UploadLoad::Loaded);
-        EXPECT_EQ(host.Messages().size(), before + 1);
+        EXPECT_EQ(host.Messages().size(), before);
     }
     EXPECT_EQ(load(slowRaw, {}), UploadLoad::Loaded);
     EXPECT_EQ(load(slowRaw, testpile::kSoundConcreteRange), UploadLoad::LeftOut);
     ASSERT_FALSE(host.Messages().empty());
     EXPECT_EQ(host.Messages().back(), leftOut(slowRaw, slow.why));
+}
+
+// A raw binary file carries the instrument's own statistics (zero where it
+// made none): the upload sends what the program computes over its points,
+// as the ledger prints them.
+TEST_F(UploadLoaderTest, ARawBinaryFileSendsTheProgramsStatisticsNotItsStoredOnes) {
+    testpile::PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 4.0f;
+    spec.samples = 512;
+    spec.velocityScatter = 0.03f;
+    auto pile = testpile::BuildPile(spec);
+    pile->header.m_strSerialNo = kSerial;
+    pile->header.m_nStandard = 3;
+    const std::string path = At("stored.CHZ");
+    CVeltorDoc::RecomputeSections(nullptr, pile->editablePointers(), pile->header);
+    CCrsHlFile::SaveBinaryDataFile(*CreateAlgorithm(3), path, pile->header,
+                                   pile->editablePointers(), {}, false, 0);
+    const CSamList& written = pile->sections[2];
+    ASSERT_GT(written.m_fVavg, 4.0f);
+    std::string bytes = testfiles::readBytes(path);
+    // The stored mean and critical value of 2-3, replaced as the instrument
+    // leaves them: none at all, or its own over other points.
+    std::string stored(8, '\0');
+    std::memcpy(stored.data(), &written.m_fVavg, 4);
+    std::memcpy(stored.data() + 4, &written.m_fVc, 4);
+    const size_t at = bytes.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    for (const std::pair<float, float>& instrument : {std::pair{0.0f, 0.0f}, {4.861f, 3.756f}}) {
+        SCOPED_TRACE(instrument.first);
+        std::memcpy(bytes.data() + at, &instrument.first, 4);
+        std::memcpy(bytes.data() + at + 4, &instrument.second, 4);
+        testfiles::writeBytes(path, bytes);
+        ASSERT_EQ(Load(path), UploadLoad::Loaded) << testing::PrintToString(host.Messages());
+        // As the program computed them at the save, to the three decimals sent.
+        EXPECT_NEAR(file.sections[2]->m_fVavg, written.m_fVavg, 0.0005f);
+        EXPECT_NEAR(file.sections[2]->m_fVc, written.m_fVc, 0.0005f);
+    }
 }
 
 TEST_F(UploadLoaderTest, AnotherSerialNumberIsSentOnlyWhenTheUserSaysYes) {

@@ -1,0 +1,107 @@
+#include "analysis/standard_verdict.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "analysis/standard_classes.h"
+#include "analysis/standard_iterations.h"
+#include "model/pile_header_record.h"
+#include "model/sam_list.h"
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+// The values of a curve over the section's analysed range; none when the
+// range is unset or the curve not built that far.
+std::vector<float> rangeValues(const std::vector<float>& curve, const CSamList& section) {
+    const int first = section.m_nFirstPoint;
+    const int last = section.m_nLastPoint;
+    if (first < 0 || last < first || last >= static_cast<int>(curve.size())) return {};
+    return {curve.begin() + first, curve.begin() + last + 1};
+}
+
+std::string tubePair(const CSamList& section) {
+    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+}
+
+bool failed(float value) { return value <= kNoData; }
+
+// What the standard's own statistics of one section give, the section taken
+// alone (a whole-pile standard then runs on it only): its velocity mean (0
+// when the iteration failed) and its amplitude critical value.
+struct OwnStatistics {
+    float speedMean = 0.0f;
+    float ampCritical = 0.0f;
+};
+
+OwnStatistics ownStatistics(CAlgorithm& standard, const CSamList& section, int slot, int step) {
+    std::array<const CSamList*, kSectionCount> alone{};
+    alone[at(slot)] = &section;
+    std::vector<float> speeds = rangeValues(section.m_pSpeedCurve, section);
+    OwnStatistics own;
+    float deviation = 0.0f;
+    float cv = 0.0f;
+    standard.CalcSpeedCriticalEx(speeds.data(), static_cast<int>(speeds.size()), alone.data(), slot,
+                                 own.speedMean, deviation, cv, step);
+    // The amplitude evaluation reads the kept flags the velocity's left.
+    std::vector<float> amps = rangeValues(section.m_pAmpCurve, section);
+    own.ampCritical =
+        standard.CalcAmpCritical(amps.data(), static_cast<int>(amps.size()), &section, step);
+    return own;
+}
+
+// Whether the whole-pile value of section `slot` takes section `other`'s
+// iteration: the averaging standards (2, 7) average every section with data
+// that the file had in output, save those given by hand; standard 8 takes
+// every section in use, unless the section's own value is given by hand.
+bool takesPart(const CAlgorithm& standard, const CSamList& other, int otherSlot, int slot,
+               const PileHeaderRecord& header) {
+    if (!other.m_bShown) return false;
+    if (AveragesWholePileRun(standard))
+        return other.m_bHasData && other.m_nReadOutputState == 1 &&
+               !header.m_velRange[at(otherSlot)].m_bManual;
+    return !header.m_velRange[at(slot)].m_bManual;
+}
+
+}  // namespace
+
+SectionVerdict StandardVerdict(const CAlgorithm& judging, const CSamList* const* sections, int slot,
+                               const StatisticsBasis& basis, const PileHeaderRecord& header) {
+    const CSamList& section = *sections[slot];
+    SectionVerdict verdict = VerdictOf(section, basis);
+    verdict.standard = StandardIndexOf(judging);
+    // A whole-pile standard runs only on sections in use.
+    const bool wholePile = JudgesWholePile(judging);
+    if (!verdict.judged() || (wholePile && !section.m_bShown)) return verdict;
+
+    const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(verdict.standard);
+    standard->m_bUseSpeedLower = basis.limits.useLower;
+    standard->m_fSpeedLower = basis.limits.lower;
+    standard->m_bUseSpeedUpper = basis.limits.useUpper;
+    standard->m_fSpeedUpper = basis.limits.upper;
+
+    const OwnStatistics own = ownStatistics(*standard, section, slot, basis.step);
+    if (!(own.speedMean > 0.0f)) {
+        verdict.judgeability = Judgeability::IterationFailed;
+        return verdict;
+    }
+    if (!header.m_ampRange[at(slot)].m_bManual && failed(own.ampCritical)) {
+        verdict.judgeability = Judgeability::AmplitudeIterationFailed;
+        return verdict;
+    }
+    if (!wholePile) return verdict;
+    for (int other = 0; other < kSectionCount; ++other) {
+        const CSamList* taken = sections[other];
+        if (other == slot || !taken || !takesPart(*standard, *taken, other, slot, header)) continue;
+        if (VerdictOf(*taken, basis).judged() &&
+            ownStatistics(*standard, *taken, other, basis.step).speedMean > 0.0f)
+            continue;
+        verdict.judgeability = Judgeability::PileSectionFailed;
+        verdict.failedSection = tubePair(*taken);
+        return verdict;
+    }
+    return verdict;
+}
