@@ -76,6 +76,9 @@ void SetPageExtent(docx::PictureRef& picture, const WordReportFlags& flags) {
             std::max(1LL, kTemplatePictureCx * picture.naturalCy / picture.naturalCx);
 }
 
+// An empty line of a hairline (see docx::ParagraphFormat::hairline).
+constexpr int kHairlineTwips = 20;
+
 // The page's body: its height and the width of its text, EMU.
 long long BodyHeight(const docx::PageSetup& setup) {
     return static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
@@ -120,7 +123,7 @@ int ReportBodyShortfall(const docx::HeaderFooterRoom& room) {
 }
 
 void AppendPicturePage(WordReport& report, const docx::Picture& page,
-                       const WordReportFlags& flags) {
+                       const WordReportFlags& flags, bool continues) {
     docx::PictureRef picture = report.document.addPicture(page);
     SetPageExtent(picture, flags);
     // A picture taller than the page's body (the report's slices never
@@ -141,7 +144,7 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     // break within the paragraph, after that picture, is not kept by every
     // word processor).
     if (const docx::PictureRef* before = LastPicture(report.document);
-        before && docx::shownExtent(*before, TextWidth(setup)).second +
+        !continues && before && docx::shownExtent(*before, TextWidth(setup)).second +
                           docx::shownExtent(picture, TextWidth(setup)).second <=
                       body) {
         report.cursor.typeParagraph();
@@ -152,9 +155,10 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
 }
 
 int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
-                          const WordReportFlags& flags) {
+                          const WordReportFlags& flags, int takenTwips) {
     const docx::PageSetup& setup = report.document.lastSection;
-    const long long body = BodyHeight(setup);
+    const long long body =
+        BodyHeight(setup) - static_cast<long long>(std::max(0, takenTwips)) * docx::kEmuPerTwip;
     const auto fits = [&](int rows) {
         docx::Picture slice = page;
         slice.heightPx = rows;
@@ -172,10 +176,28 @@ int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
     return most;
 }
 
+int PictureReportTailRows(const WordReport& report, const docx::Picture& page, bool batch,
+                          const WordReportFlags& flags) {
+    // Without paragraphs of its own, a batch report's last page may still be
+    // followed by one: where the document it is pasted into ends its
+    // section or goes on.
+    if (!batch) return 0;
+    const docx::PageSetup& setup = report.document.lastSection;
+    docx::PictureRef picture = docx::pictureRef(page);
+    SetPageExtent(picture, flags);
+    const auto [cx, cy] = docx::shownExtent(picture, TextWidth(setup));
+    const long long tail = 2LL * kHairlineTwips * docx::kEmuPerTwip;
+    return static_cast<int>((tail * page.heightPx + cy - 1) / std::max(1LL, cy));
+}
+
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags) {
     if (!batch || flags.fixedPictureSize) return;
-    report.cursor.typeParagraph();
-    report.cursor.typeParagraph();
+    // Lines of usual height would not fit under a last page that fills
+    // its page, and take a page of their own.
+    for (int line = 0; line < 2; ++line) {
+        report.cursor.typeParagraph();
+        lastParagraph(report.document).format.hairline = true;
+    }
 }
 
 docx::Table& AddPageTable(WordReport& report, int sectionsPerPage) {

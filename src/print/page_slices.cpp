@@ -82,25 +82,63 @@ int UncutRowsDevice::metric(PaintDeviceMetric metric) const {
     }
 }
 
-std::vector<int> SliceBounds(int height, int room, const std::vector<RowSpan>& spans) {
-    std::vector<int> bounds{0};
-    if (room < 1 || height <= room) {
-        bounds.push_back(height);
-        return bounds;
-    }
-    // A cut at row r passes between rows r - 1 and r: over a span when the
-    // span holds both.
-    std::vector<bool> crossed(static_cast<size_t>(height) + 1, false);
+namespace {
+
+// The cuts a page may take: cut[r] when a cut at row r (between rows r - 1
+// and r) passes over no span.
+std::vector<bool> AllowedCuts(int height, const std::vector<RowSpan>& spans) {
+    std::vector<bool> allowed(static_cast<size_t>(height) + 1, true);
     for (const RowSpan& span : spans)
         for (int row = std::max(1, span.top + 1); row < std::min(span.bottom, height + 1); ++row)
-            crossed[static_cast<size_t>(row)] = true;
+            allowed[static_cast<size_t>(row)] = false;
+    return allowed;
+}
+
+// The lowest cut allowed in (top, last]; top when there is none.
+int LowestCut(const std::vector<bool>& allowed, int top, int last) {
+    int cut = last;
+    while (cut > top && !allowed[static_cast<size_t>(cut)]) --cut;
+    return cut;
+}
+
+}  // namespace
+
+FlowedPage FlowPage(SliceFlow& flow, int height, int tail,
+                    const std::function<std::vector<RowSpan>()>& spans) {
+    FlowedPage placed;
+    placed.bounds.push_back(0);
+    placed.continues = flow.carry;
+    tail = std::max(0, tail);
+    // The tail goes with the page's last rows: a page and its tail are
+    // rows 0 .. whole - 1, never cut between the two.
+    const int whole = height + tail;
+    int room = flow.carry ? std::max(0, flow.free - flow.slack) : flow.room;
     int top = 0;
-    while (height - top > room) {
-        int cut = top + room;
-        while (cut > top && crossed[static_cast<size_t>(cut)]) --cut;
-        top = cut > top ? cut : top + room;
-        bounds.push_back(top);
+    if (whole > room && flow.room >= 1) {
+        std::vector<RowSpan> noted = spans();
+        if (tail > 0) noted.push_back({height - 1, whole});
+        const std::vector<bool> allowed = AllowedCuts(whole, noted);
+        // A slice in the room carried holds a line at least.
+        int firstLine = whole;
+        for (const RowSpan& span : noted)
+            if (span.bottom > 0) firstLine = std::min(firstLine, span.bottom);
+        while (whole - top > room) {
+            int cut = LowestCut(allowed, top, std::min(top + room, whole - 1));
+            if (top == 0 && placed.continues && cut < std::min(firstLine, room)) {
+                // Not even the page's first line fits in what is left.
+                placed.continues = false;
+                room = flow.room;
+                continue;
+            }
+            if (cut == top) cut = std::min(top + room, height - 1);
+            if (cut <= top) break;
+            placed.bounds.push_back(cut);
+            top = cut;
+            room = flow.room;
+        }
     }
-    bounds.push_back(height);
-    return bounds;
+    placed.bounds.push_back(height);
+    flow.free = std::max(0, room - (whole - top));
+    flow.carry = placed.continues || placed.bounds.size() > 2;
+    return placed;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
@@ -38,6 +39,9 @@ constexpr int kPictureBorder = 5;
 constexpr gdi::Rect kReportPage{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
                                 kPictureBorder + kPagePixelsDown};
 constexpr int kPictureFormSurfaces = 3;
+// What slices sharing a Word page leave free (twips), against the word
+// processor's rounding of their heights.
+constexpr int kSlackTwips = 20;
 constexpr double kTwipsPerInch = 1440.0;
 // The printable area of the A4 page the report pages are laid out on.
 constexpr float kPageWidthMm = 210.0f;
@@ -102,7 +106,8 @@ double PagePictureInches(const CVeltorDoc& doc) {
 office::WordReportFlags FlagsOf(const CPrintView& view) {
     return {view.m_bFixedPictureSize,
             view.m_bNoPageParagraph,
-            {view.m_nWordHeaderRoom, view.m_nWordFooterRoom}};
+            {view.m_nWordHeaderRoom, view.m_nWordFooterRoom},
+            view.m_nWordHeadingRoom};
 }
 
 // The width (twips) a page picture is shown at on a page of the report:
@@ -246,24 +251,33 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
                               format == docx::PictureFormat::Png
                                   ? kPictureFormSurfaces
                                   : WordPagePictures::DefaultSurfaces());
-    // A page taller than the page's body at the width it is shown at goes
-    // in slices, one a page, cut between its texts: shown smaller, its
-    // texts would be too small to read.
+    // A page taller than the room left on its page at the width it is shown
+    // at goes in slices, cut between its texts where a page's room ends:
+    // shown smaller, its texts would be too small to read.
     const QSize size = PagePictureSize(m_rcPage);
-    const int room = office::PictureRowsWithinBody(*report, pictures.Sized(size, inches), flags);
+    const docx::Picture sized = pictures.Sized(size, inches);
+    SliceFlow flow;
+    flow.room = office::PictureRowsWithinBody(*report, sized, flags);
+    flow.slack = flow.room - office::PictureRowsWithinBody(*report, sized, flags, kSlackTwips);
+    if (flags.headingTwips > 0) {
+        flow.free = office::PictureRowsWithinBody(*report, sized, flags, flags.headingTwips);
+        flow.carry = true;
+    }
+    const int tail = office::PictureReportTailRows(*report, sized, batch, flags);
     for (int page = 0; page < m_nTotalPages; ++page) {
         PageDrawing rest = RenderPrintPageHead(pictures.NextPage(size), page, 1);
-        PageTextRows texts;
-        if (size.height() > room) {
-            texts.device = std::make_unique<UncutRowsDevice>(size);
-            texts.rest = RenderPrintPageHead(*texts.device, page, 1);
-        }
+        const FlowedPage flowed =
+            FlowPage(flow, size.height(), page + 1 == m_nTotalPages ? tail : 0, [&] {
+                UncutRowsDevice texts(size);
+                FinishPagePicture(texts, RenderPrintPageHead(texts, page, 1));
+                return texts.Spans();
+            });
         pictures.AddInSlices(
-            ColourPage(*this, page), inches, room,
-            [&](const docx::Picture& picture) {
-                office::AppendPicturePage(*report, picture, flags);
+            ColourPage(*this, page), inches, flowed.bounds,
+            [&report, &flags, continues = flowed.continues](const docx::Picture& picture) mutable {
+                office::AppendPicturePage(*report, picture, flags, std::exchange(continues, false));
             },
-            std::move(rest), std::move(texts));
+            std::move(rest));
     }
     pictures.Finish();
     office::FinishPictureReport(*report, batch, flags);
