@@ -76,9 +76,6 @@ void SetPageExtent(docx::PictureRef& picture, const WordReportFlags& flags) {
             std::max(1LL, kTemplatePictureCx * picture.naturalCy / picture.naturalCx);
 }
 
-// An empty line of a hairline (see docx::ParagraphFormat::hairline).
-constexpr int kHairlineTwips = 20;
-
 // The page's body: its height and the width of its text, EMU.
 long long BodyHeight(const docx::PageSetup& setup) {
     return static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
@@ -176,28 +173,13 @@ int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
     return most;
 }
 
-int PictureReportTailRows(const WordReport& report, const docx::Picture& page, bool batch,
-                          const WordReportFlags& flags) {
-    // Without paragraphs of its own, a batch report's last page may still be
-    // followed by one: where the document it is pasted into ends its
-    // section or goes on.
-    if (!batch) return 0;
-    const docx::PageSetup& setup = report.document.lastSection;
-    docx::PictureRef picture = docx::pictureRef(page);
-    SetPageExtent(picture, flags);
-    const auto [cx, cy] = docx::shownExtent(picture, TextWidth(setup));
-    const long long tail = 2LL * kHairlineTwips * docx::kEmuPerTwip;
-    return static_cast<int>((tail * page.heightPx + cy - 1) / std::max(1LL, cy));
-}
-
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags) {
-    if (!batch || flags.fixedPictureSize) return;
-    // Lines of usual height would not fit under a last page that fills
-    // its page, and take a page of their own.
-    for (int line = 0; line < 2; ++line) {
-        report.cursor.typeParagraph();
-        lastParagraph(report.document).format.hairline = true;
-    }
+    // Pages laid out for the height a template's header and footer leave
+    // fill their pages: lines after the last would take a page of their
+    // own, between one pile and the next.
+    if (!batch || flags.fixedPictureSize || ReportBodyShortfall(flags.pageRoom) > 0) return;
+    report.cursor.typeParagraph();
+    report.cursor.typeParagraph();
 }
 
 docx::Table& AddPageTable(WordReport& report, int sectionsPerPage) {

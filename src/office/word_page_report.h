@@ -55,12 +55,9 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page, const Word
 // less `takenTwips` (at least 1); a taller page is shown in slices.
 int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
                           const WordReportFlags& flags, int takenTwips = 0);
-// The rows of such a page picture that what FinishPictureReport adds after
-// the last page takes.
-int PictureReportTailRows(const WordReport& report, const docx::Picture& page, bool batch,
-                          const WordReportFlags& flags);
-// After the last page of a batch call: two empty paragraphs of a hairline
-// each, unless the pictures have the fixed size.
+// After the last page of a batch call: two empty paragraphs, unless the
+// pictures have the fixed size or are laid out under a template's header
+// and footer.
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags);
 
 // Editable form: the page table of a new page (41 x 30, centred, no cell

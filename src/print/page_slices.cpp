@@ -103,42 +103,36 @@ int LowestCut(const std::vector<bool>& allowed, int top, int last) {
 
 }  // namespace
 
-FlowedPage FlowPage(SliceFlow& flow, int height, int tail,
+FlowedPage FlowPage(SliceFlow& flow, int height,
                     const std::function<std::vector<RowSpan>()>& spans) {
     FlowedPage placed;
     placed.bounds.push_back(0);
     placed.continues = flow.carry;
-    tail = std::max(0, tail);
-    // The tail goes with the page's last rows: a page and its tail are
-    // rows 0 .. whole - 1, never cut between the two.
-    const int whole = height + tail;
     int room = flow.carry ? std::max(0, flow.free - flow.slack) : flow.room;
     int top = 0;
-    if (whole > room && flow.room >= 1) {
-        std::vector<RowSpan> noted = spans();
-        if (tail > 0) noted.push_back({height - 1, whole});
-        const std::vector<bool> allowed = AllowedCuts(whole, noted);
+    if (height > room && flow.room >= 1) {
+        const std::vector<RowSpan> noted = spans();
+        const std::vector<bool> allowed = AllowedCuts(height, noted);
         // A slice in the room carried holds a line at least.
-        int firstLine = whole;
+        int firstLine = height;
         for (const RowSpan& span : noted)
             if (span.bottom > 0) firstLine = std::min(firstLine, span.bottom);
-        while (whole - top > room) {
-            int cut = LowestCut(allowed, top, std::min(top + room, whole - 1));
+        while (height - top > room) {
+            int cut = LowestCut(allowed, top, top + room);
             if (top == 0 && placed.continues && cut < std::min(firstLine, room)) {
                 // Not even the page's first line fits in what is left.
                 placed.continues = false;
                 room = flow.room;
                 continue;
             }
-            if (cut == top) cut = std::min(top + room, height - 1);
-            if (cut <= top) break;
+            if (cut == top) cut = top + room;
             placed.bounds.push_back(cut);
             top = cut;
             room = flow.room;
         }
     }
     placed.bounds.push_back(height);
-    flow.free = std::max(0, room - (whole - top));
+    flow.free = std::max(0, room - (height - top));
     flow.carry = placed.continues || placed.bounds.size() > 2;
     return placed;
 }

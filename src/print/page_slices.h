@@ -61,11 +61,9 @@ struct FlowedPage {
     bool continues = false;   // its first slice goes on the current Word page
 };
 
-// Places a page of `height` rows in `flow`, followed on the Word page of its
-// last slice by `tail` rows (what ends a report after its last page). Each
-// slice ends at the lowest row within its room that no span of `spans()`
+// Places a page of `height` rows in `flow`. Each slice ends at the lowest row within its room that no span of `spans()`
 // passes over (at its room, when a span is taller than a Word page);
 // `spans` is asked only when the page is cut. A page whose first span does
 // not fit in the room carried starts a Word page of its own.
-FlowedPage FlowPage(SliceFlow& flow, int height, int tail,
+FlowedPage FlowPage(SliceFlow& flow, int height,
                     const std::function<std::vector<RowSpan>()>& spans);

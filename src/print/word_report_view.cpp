@@ -263,15 +263,13 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
         flow.free = office::PictureRowsWithinBody(*report, sized, flags, flags.headingTwips);
         flow.carry = true;
     }
-    const int tail = office::PictureReportTailRows(*report, sized, batch, flags);
     for (int page = 0; page < m_nTotalPages; ++page) {
         PageDrawing rest = RenderPrintPageHead(pictures.NextPage(size), page, 1);
-        const FlowedPage flowed =
-            FlowPage(flow, size.height(), page + 1 == m_nTotalPages ? tail : 0, [&] {
-                UncutRowsDevice texts(size);
-                FinishPagePicture(texts, RenderPrintPageHead(texts, page, 1));
-                return texts.Spans();
-            });
+        const FlowedPage flowed = FlowPage(flow, size.height(), [&] {
+            UncutRowsDevice texts(size);
+            FinishPagePicture(texts, RenderPrintPageHead(texts, page, 1));
+            return texts.Spans();
+        });
         pictures.AddInSlices(
             ColourPage(*this, page), inches, flowed.bounds,
             [&report, &flags, continues = flowed.continues](const docx::Picture& picture) mutable {

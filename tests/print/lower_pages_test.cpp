@@ -303,15 +303,16 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
             EXPECT_EQ(dump.images[i].cy, extents[i].second) << "picture " << i;
             EXPECT_TRUE(dump.images[i].resolves) << "picture " << i;
         }
-        // The slices on their Word pages as LibreOffice lays them out, the
-        // two empty lines after the last page with them: no page left
-        // blank or holding those lines alone.
+        // The slices on their Word pages as LibreOffice lays them out (a
+        // batch report, which ends with its last page): no page left blank.
         const auto pdf = testdocx::convertToPdf(path, folder);
         ASSERT_FALSE(pdf.empty());
         const std::vector<double> ink = testdocx::pdfInkHeights(pdf, 0.0, 1.0);
+        const double paper =
+            static_cast<double>(report->document.lastSection.heightTwips) * docx::kEmuPerTwip;
         EXPECT_EQ(ink.size(), fills.size());
         for (size_t i = 0; i < ink.size() && i < fills.size(); ++i)
-            EXPECT_GT(ink[i], 0.9 * fills[i] / (static_cast<double>(report->document.lastSection.heightTwips) * docx::kEmuPerTwip))
+            EXPECT_GT(ink[i], 0.9 * static_cast<double>(fills[i]) / paper)
                 << "page " << i + 1 << " of " << ink.size();
         savePagesPicture(pdf, "word-picture-form-slices", 8, 4);
     }

@@ -20,7 +20,6 @@ TEST(PageSlices, PagesFillTheRoomLeftAndAreCutWhereAWordPageEnds) {
         const char* what;
         SliceFlow before;
         int height;
-        int tail;
         std::vector<RowSpan> spans;
         std::vector<int> bounds;
         bool continues;
@@ -28,35 +27,31 @@ TEST(PageSlices, PagesFillTheRoomLeftAndAreCutWhereAWordPageEnds) {
     };
     const Case cases[] = {
         {"a page that fits is whole on a page of its own, the next one too",
-         {100, 30, false}, 80, 0, {{40, 60}}, {0, 80}, false, {100, 20, false}},
+         {100, 30, false}, 80, {{40, 60}}, {0, 80}, false, {100, 20, false}},
         {"no spans: cut at each room, the rest's page carried",
-         {100, 0, false}, 250, 0, {}, {0, 100, 200, 250}, false, {100, 50, true}},
+         {100, 0, false}, 250, {}, {0, 100, 200, 250}, false, {100, 50, true}},
         {"a span over the room's end moves the cut up to its top",
-         {100, 0, false}, 250, 0, {{90, 110}}, {0, 90, 190, 250}, false, {100, 40, true}},
+         {100, 0, false}, 250, {{90, 110}}, {0, 90, 190, 250}, false, {100, 40, true}},
         {"a span may end or begin at a cut",
-         {100, 0, false}, 200, 0, {{80, 100}, {100, 120}}, {0, 100, 200}, false, {100, 0, true}},
+         {100, 0, false}, 200, {{80, 100}, {100, 120}}, {0, 100, 200}, false, {100, 0, true}},
         {"a span taller than a page starts a slice and is cut at the room",
-         {100, 0, false}, 200, 0, {{20, 150}}, {0, 20, 120, 200}, false, {100, 20, true}},
+         {100, 0, false}, 200, {{20, 150}}, {0, 20, 120, 200}, false, {100, 20, true}},
         {"spans outside the page are left",
-         {100, 0, false}, 150, 0, {{-20, 5}, {140, 400}}, {0, 100, 150}, false, {100, 50, true}},
+         {100, 0, false}, 150, {{-20, 5}, {140, 400}}, {0, 100, 150}, false, {100, 50, true}},
         {"the page after a cut one starts in the room left and is cut where it ends",
-         {100, 40, true}, 150, 0, {{10, 20}, {30, 50}}, {0, 30, 130, 150}, true, {100, 80, true}},
+         {100, 40, true}, 150, {{10, 20}, {30, 50}}, {0, 30, 130, 150}, true, {100, 80, true}},
         {"a page that fits in the room left shares the Word page",
-         {100, 60, true}, 50, 0, {{10, 20}}, {0, 50}, true, {100, 10, true}},
+         {100, 60, true}, 50, {{10, 20}}, {0, 50}, true, {100, 10, true}},
         {"slack stays free on a shared page",
-         {100, 60, true, 5}, 58, 0, {}, {0, 55, 58}, true, {100, 97, true}},
+         {100, 60, true, 5}, 58, {}, {0, 55, 58}, true, {100, 97, true}},
         {"a page whose first line does not fit in the room left starts a Word page",
-         {100, 20, true}, 150, 0, {{5, 40}}, {0, 100, 150}, false, {100, 50, true}},
-        {"the tail goes with the last rows",
-         {100, 0, false}, 95, 10, {}, {0, 94, 95}, false, {100, 89, true}},
-        {"a last page and its tail that fit are whole",
-         {100, 0, false}, 90, 10, {}, {0, 90}, false, {100, 0, false}},
+         {100, 20, true}, 150, {{5, 40}}, {0, 100, 150}, false, {100, 50, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SliceFlow flow = c.before;
         int asked = 0;
-        const FlowedPage placed = FlowPage(flow, c.height, c.tail, [&] {
+        const FlowedPage placed = FlowPage(flow, c.height, [&] {
             ++asked;
             return c.spans;
         });
