@@ -164,8 +164,10 @@ int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
         return docx::shownExtent(picture, TextWidth(setup)).second <= body;
     };
     // Nothing to gain from slices when not even a row fits.
-    if (body <= 0 || fits(page.heightPx) || !fits(1)) return page.heightPx;
-    int most = 1, fewest = page.heightPx;  // the most rows known to fit, the fewest known not to
+    if (body <= 0 || !fits(1)) return page.heightPx;
+    // The most rows known to fit, the fewest known not to.
+    int most = 1, fewest = std::max(2, page.heightPx);
+    while (fits(fewest) && fewest < (1 << 28)) fewest *= 2;
     while (fewest - most > 1) {
         const int rows = most + (fewest - most) / 2;
         (fits(rows) ? most : fewest) = rows;

@@ -52,7 +52,8 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page, const Word
                        bool continues = false);
 // The most rows of a page picture like `page` (its width and resolution)
 // that AppendPicturePage shows at their full width within the page's body
-// less `takenTwips` (at least 1); a taller page is shown in slices.
+// less `takenTwips`, more than the page's own where it fits (the page's
+// when not even a row fits); a taller page is shown in slices.
 int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
                           const WordReportFlags& flags, int takenTwips = 0);
 // After the last page of a batch call: two empty paragraphs, unless the

@@ -84,6 +84,10 @@ int UncutRowsDevice::metric(PaintDeviceMetric metric) const {
 
 namespace {
 
+// A slice kept whole rather than leave a rest without text is shown
+// smaller by a fiftieth at most.
+constexpr int kShrinkingAtMost = 50;
+
 // The cuts a page may take: cut[r] when a cut at row r (between rows r - 1
 // and r) passes over no span.
 std::vector<bool> AllowedCuts(int height, const std::vector<RowSpan>& spans) {
@@ -114,12 +118,21 @@ FlowedPage FlowPage(SliceFlow& flow, int height,
         const std::vector<RowSpan> noted = spans();
         const std::vector<bool> allowed = AllowedCuts(height, noted);
         // A slice in the room carried holds a line at least.
-        int firstLine = height;
-        for (const RowSpan& span : noted)
+        int firstLine = noted.empty() ? 1 : height, lastLine = 0;
+        for (const RowSpan& span : noted) {
             if (span.bottom > 0) firstLine = std::min(firstLine, span.bottom);
+            lastLine = std::max(lastLine, std::min(span.bottom, height));
+        }
         while (height - top > room) {
+            // A rest below the last line (a frame's last rule) would take a
+            // Word page alone: the slice from a page's top keeps it and is
+            // shown a little smaller.
+            const bool pageTop = top > 0 || !placed.continues;
+            if (pageTop && lastLine <= top + room &&
+                height - top <= room + room / kShrinkingAtMost)
+                break;
             int cut = LowestCut(allowed, top, top + room);
-            if (top == 0 && placed.continues && cut < std::min(firstLine, room)) {
+            if (top == 0 && placed.continues && (cut == 0 || cut < firstLine)) {
                 // Not even the page's first line fits in what is left.
                 placed.continues = false;
                 room = flow.room;

@@ -64,6 +64,8 @@ struct FlowedPage {
 // Places a page of `height` rows in `flow`. Each slice ends at the lowest row within its room that no span of `spans()`
 // passes over (at its room, when a span is taller than a Word page);
 // `spans` is asked only when the page is cut. A page whose first span does
-// not fit in the room carried starts a Word page of its own.
+// not fit in the room carried starts a Word page of its own. A slice from a
+// Word page's top whose rest would hold no text and a fiftieth of the room
+// at most is not cut: it is taller than the room (and is shown smaller).
 FlowedPage FlowPage(SliceFlow& flow, int height,
                     const std::function<std::vector<RowSpan>()>& spans);

@@ -235,10 +235,12 @@ std::vector<long long> WordPageFills(const docx::Document& document) {
 
 // Under letterheads that leave less of the page than a page drawn as low
 // as it may be takes at its width, the pages go in slices, each shown as
-// wide as the pages under the shipped template and no taller than the
-// page's body; a page's rest shares its Word page with the next page, so
+// wide as the pages under the shipped template (or a fiftieth narrower)
+// and no taller than the page's body; a page's rest shares its Word page with the next page, so
 // every Word page but the last is filled to within a few lines, and under
-// a heading the first page takes the room left under it. python-docx reads
+// a heading the first page takes the room left under it (under a letterhead
+// that leaves the pages room, they are drawn lower by a share of the
+// heading and end on as many Word pages). python-docx reads
 // the slices back as they were built, and LibreOffice prints them on as
 // many pages, each with its slices.
 TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
@@ -250,10 +252,12 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
         bool readBack;        // written and read back by python-docx, printed by LibreOffice
     };
     constexpr int kHeading = 1200;
+    constexpr std::pair<int, int> kShortLetterhead{2600, 1500};  // pages drawn lower fit
     for (const Case& c :
          {Case{kLetterheadOfAThird, 1, 0, 0, false}, Case{kLetterheadOfAThird, 5, 0, kHeading, false},
           Case{kLetterheadOfAThird, 1, 1, kHeading, false},
-          Case{kLetterheadOfAThird, 5, 1, kHeading, true}, Case{{9000, 3000}, 5, 1, 0, false}}) {
+          Case{kLetterheadOfAThird, 5, 1, kHeading, true}, Case{{9000, 3000}, 5, 1, 0, false},
+          Case{kShortLetterhead, 5, 0, kHeading, false}}) {
         SCOPED_TRACE(testing::Message()
                      << c.letterhead.first << " / " << c.letterhead.second << " twips, per page "
                      << c.sectionsPerPage << ", format " << c.pictureFormat << ", heading "
@@ -274,10 +278,16 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
         ASSERT_NE(report, nullptr);
         const long long body = BodyEmu(report->document);
         const auto extents = ShownExtents(report->document);
-        EXPECT_GT(extents.size(), shippedExtents.size() + view.m_nTotalPages / 2)
-            << "most pages in two slices";
+        const bool sliced = c.letterhead != kShortLetterhead;
+        if (sliced) {
+            EXPECT_GT(extents.size(), shippedExtents.size() + view.m_nTotalPages / 2)
+                << "most pages in two slices";
+        }
+        // A last slice that keeps a rest without text is a fiftieth
+        // narrower at most.
         for (size_t i = 0; i < extents.size(); ++i) {
-            EXPECT_EQ(extents[i].first, shippedWidth)
+            EXPECT_LE(extents[i].first, shippedWidth);
+            EXPECT_GE(extents[i].first, shippedWidth * 49 / 50)
                 << "picture " << i << " of " << extents.size();
             EXPECT_LE(extents[i].second, body) << "picture " << i << " of " << extents.size();
         }
@@ -285,11 +295,17 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
         ASSERT_FALSE(fills.empty());
         const long long heading = static_cast<long long>(c.headingTwips) * docx::kEmuPerTwip;
         EXPECT_LE(fills.front(), body - heading) << "the first page under the heading";
-        for (size_t i = 0; i + 1 < fills.size(); ++i)
+        for (size_t i = 0; sliced && i + 1 < fills.size(); ++i)
             EXPECT_GT(fills[i], (body - (i == 0 ? heading : 0)) * 9 / 10)
                 << "Word page " << i + 1 << " of " << fills.size() << " holds "
                 << fills[i] * 100 / body << " % of the body";
-        EXPECT_LT(fills.size(), extents.size()) << "pages share Word pages";
+        // Drawn lower by a share of the heading, pages that fit whole end on
+        // as many Word pages as there are pages.
+        if (sliced) {
+            EXPECT_LT(fills.size(), extents.size()) << "pages share Word pages";
+        } else {
+            EXPECT_EQ(fills.size(), static_cast<size_t>(view.m_nTotalPages));
+        }
 
         if (!c.readBack) continue;
         const auto folder = testpile::FreshFolder("lower-pages-slices");
