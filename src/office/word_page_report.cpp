@@ -119,8 +119,8 @@ int ReportBodyShortfall(const docx::HeaderFooterRoom& room) {
     return under.marginTop + under.marginBottom - own.marginTop - own.marginBottom;
 }
 
-void AppendPicturePage(WordReport& report, const docx::Picture& page,
-                       const WordReportFlags& flags, bool continues) {
+void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags,
+                       bool continues) {
     docx::PictureRef picture = report.document.addPicture(page);
     SetPageExtent(picture, flags);
     // A picture taller than the page's body (the report's slices never
@@ -141,9 +141,10 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     // break within the paragraph, after that picture, is not kept by every
     // word processor).
     if (const docx::PictureRef* before = LastPicture(report.document);
-        !continues && before && docx::shownExtent(*before, TextWidth(setup)).second +
-                          docx::shownExtent(picture, TextWidth(setup)).second <=
-                      body) {
+        !continues && before &&
+        docx::shownExtent(*before, TextWidth(setup)).second +
+                docx::shownExtent(picture, TextWidth(setup)).second <=
+            body) {
         report.cursor.typeParagraph();
         report.cursor.insertPageBreak();
     }

@@ -128,8 +128,7 @@ FlowedPage FlowPage(SliceFlow& flow, int height,
             // Word page alone: the slice from a page's top keeps it and is
             // shown a little smaller.
             const bool pageTop = top > 0 || !placed.continues;
-            if (pageTop && lastLine <= top + room &&
-                height - top <= room + room / kShrinkingAtMost)
+            if (pageTop && lastLine <= top + room && height - top <= room + room / kShrinkingAtMost)
                 break;
             int cut = LowestCut(allowed, top, top + room);
             if (top == 0 && placed.continues && (cut == 0 || cut < firstLine)) {

@@ -47,8 +47,8 @@ private:
 // room ends, the rest carried onto the next Word page. So no Word page is
 // left holding a sliver of a page.
 struct SliceFlow {
-    int room = 0;   // the rows a Word page's body holds
-    int free = 0;   // the rows left on the current Word page
+    int room = 0;  // the rows a Word page's body holds
+    int free = 0;  // the rows left on the current Word page
     bool carry = false;
     // Rows kept free where pictures share a Word page: the word processor
     // rounds each picture's height.
@@ -61,11 +61,12 @@ struct FlowedPage {
     bool continues = false;   // its first slice goes on the current Word page
 };
 
-// Places a page of `height` rows in `flow`. Each slice ends at the lowest row within its room that no span of `spans()`
-// passes over (at its room, when a span is taller than a Word page);
-// `spans` is asked only when the page is cut. A page whose first span does
-// not fit in the room carried starts a Word page of its own. A slice from a
-// Word page's top whose rest would hold no text and a fiftieth of the room
-// at most is not cut: it is taller than the room (and is shown smaller).
+// Places a page of `height` rows in `flow`. Each slice ends at the lowest
+// row within its room that no span of `spans()` passes over (at its room,
+// when a span is taller than a Word page); `spans` is asked only when the
+// page is cut. A page whose first span does not fit in the room carried
+// starts a Word page of its own. A slice from a Word page's top whose rest
+// would hold no text and a fiftieth of the room at most is not cut: it is
+// taller than the room (and is shown smaller).
 FlowedPage FlowPage(SliceFlow& flow, int height,
                     const std::function<std::vector<RowSpan>()>& spans);

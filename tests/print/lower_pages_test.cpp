@@ -254,14 +254,14 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
     constexpr int kHeading = 1200;
     constexpr std::pair<int, int> kShortLetterhead{2600, 1500};  // pages drawn lower fit
     for (const Case& c :
-         {Case{kLetterheadOfAThird, 1, 0, 0, false}, Case{kLetterheadOfAThird, 5, 0, kHeading, false},
+         {Case{kLetterheadOfAThird, 1, 0, 0, false},
+          Case{kLetterheadOfAThird, 5, 0, kHeading, false},
           Case{kLetterheadOfAThird, 1, 1, kHeading, false},
           Case{kLetterheadOfAThird, 5, 1, kHeading, true}, Case{{9000, 3000}, 5, 1, 0, false},
           Case{kShortLetterhead, 5, 0, kHeading, false}}) {
-        SCOPED_TRACE(testing::Message()
-                     << c.letterhead.first << " / " << c.letterhead.second << " twips, per page "
-                     << c.sectionsPerPage << ", format " << c.pictureFormat << ", heading "
-                     << c.headingTwips);
+        SCOPED_TRACE(testing::Message() << c.letterhead.first << " / " << c.letterhead.second
+                                        << " twips, per page " << c.sectionsPerPage << ", format "
+                                        << c.pictureFormat << ", heading " << c.headingTwips);
         EveryGroupPile open(c.sectionsPerPage, c.pictureFormat);
         CPrintView view(open.doc);
         const auto shipped = view.WriteWordPictureReport(false);
