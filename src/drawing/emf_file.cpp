@@ -472,7 +472,7 @@ public:
         for (int v : {0, top * units, m_width * units, (top + height) * units}) putInt(out, v);
         count += 2;
         keep(m_mapped, records.size());
-        Complete(out, height, count);
+        Complete(out, height, count, true);
         return out;
     }
 
@@ -482,15 +482,26 @@ private:
     static constexpr size_t kHeaderBytes = kHeaderSize + ((kChars * 2) + 3) / 4 * 4;
     static constexpr size_t kRecordRoom = size_t{1} << 20;
 
+    gdi::Rect SliceFrame(int height) const {
+        const auto hundredths = [](int pixels, int millimetres, int screenPixels) {
+            return static_cast<int>(100LL * pixels * millimetres / screenPixels);
+        };
+        return {0, 0, hundredths(m_width, m_screen.widthMm, m_screen.widthPx),
+                hundredths(height, m_screen.heightMm, m_screen.heightPx)};
+    }
+
     // Fills in the header of a picture `height` pixels high and `count`
-    // records at the front of `records` and ends them.
-    void Complete(std::string& records, int height, int count) const {
+    // records at the front of `records` and ends them. A slice's frame is
+    // measured in hundredths of a millimetre: in whole millimetres a slice a
+    // few centimetres high would be shown a few hundredths taller or
+    // shorter than its rows, its texts stretched.
+    void Complete(std::string& records, int height, int count, bool slice = false) const {
         put32(records, kEof);
         put32(records, 20);
         put32(records, 0);
         put32(records, 16);
         put32(records, 20);
-        const gdi::Rect frame = EmfFrame(m_width, height, m_screen);
+        const gdi::Rect frame = slice ? SliceFrame(height) : EmfFrame(m_width, height, m_screen);
         std::string out;
         put32(out, kHeader);
         put32(out, static_cast<std::uint32_t>(kHeaderBytes));

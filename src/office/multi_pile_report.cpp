@@ -69,6 +69,10 @@ void takeFile(MultiPileRun& run, MultiPileFormat& format, const std::string& pat
     // for the height left between them.
     WordReportFlags flags = format.pileReportFlags();
     flags.pageRoom = run.report.headerFooterRoom(format.pastePlace());
+    // Laid out for the height left, the first pile's first page would not
+    // fit under the heading: it is cut where the room there ends.
+    if (run.pilesPasted == 0 && ReportBodyShortfall(flags.pageRoom) > 0)
+        flags.headingTwips = kSectionHeadingTwips;
     if (std::optional<docx::Document> report = run.host.pileReport(run.doc, flags)) {
         // A pile that followed the last page of the one before would start
         // in its middle and have its first page table cut at the page end.

@@ -119,8 +119,8 @@ int ReportBodyShortfall(const docx::HeaderFooterRoom& room) {
     return under.marginTop + under.marginBottom - own.marginTop - own.marginBottom;
 }
 
-void AppendPicturePage(WordReport& report, const docx::Picture& page,
-                       const WordReportFlags& flags) {
+void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags,
+                       bool continues) {
     docx::PictureRef picture = report.document.addPicture(page);
     SetPageExtent(picture, flags);
     // A picture taller than the page's body (the report's slices never
@@ -141,9 +141,10 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
     // break within the paragraph, after that picture, is not kept by every
     // word processor).
     if (const docx::PictureRef* before = LastPicture(report.document);
-        before && docx::shownExtent(*before, TextWidth(setup)).second +
-                          docx::shownExtent(picture, TextWidth(setup)).second <=
-                      body) {
+        !continues && before &&
+        docx::shownExtent(*before, TextWidth(setup)).second +
+                docx::shownExtent(picture, TextWidth(setup)).second <=
+            body) {
         report.cursor.typeParagraph();
         report.cursor.insertPageBreak();
     }
@@ -152,9 +153,10 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page,
 }
 
 int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
-                          const WordReportFlags& flags) {
+                          const WordReportFlags& flags, int takenTwips) {
     const docx::PageSetup& setup = report.document.lastSection;
-    const long long body = BodyHeight(setup);
+    const long long body =
+        BodyHeight(setup) - static_cast<long long>(std::max(0, takenTwips)) * docx::kEmuPerTwip;
     const auto fits = [&](int rows) {
         docx::Picture slice = page;
         slice.heightPx = rows;
@@ -163,8 +165,10 @@ int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
         return docx::shownExtent(picture, TextWidth(setup)).second <= body;
     };
     // Nothing to gain from slices when not even a row fits.
-    if (body <= 0 || fits(page.heightPx) || !fits(1)) return page.heightPx;
-    int most = 1, fewest = page.heightPx;  // the most rows known to fit, the fewest known not to
+    if (body <= 0 || !fits(1)) return page.heightPx;
+    // The most rows known to fit, the fewest known not to.
+    int most = 1, fewest = std::max(2, page.heightPx);
+    while (fits(fewest) && fewest < (1 << 28)) fewest *= 2;
     while (fewest - most > 1) {
         const int rows = most + (fewest - most) / 2;
         (fits(rows) ? most : fewest) = rows;
@@ -173,7 +177,10 @@ int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
 }
 
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags) {
-    if (!batch || flags.fixedPictureSize) return;
+    // Pages laid out for the height a template's header and footer leave
+    // fill their pages: lines after the last would take a page of their
+    // own, between one pile and the next.
+    if (!batch || flags.fixedPictureSize || ReportBodyShortfall(flags.pageRoom) > 0) return;
     report.cursor.typeParagraph();
     report.cursor.typeParagraph();
 }

@@ -20,6 +20,9 @@ struct WordReportFlags {
     // The pages' margins hold them, and the pages are laid out for the
     // height left between (ReportBodyShortfall).
     docx::HeaderFooterRoom pageRoom{};
+    // The height (twips) a heading above the pages takes on the first page:
+    // the picture form's first page takes the room left under it.
+    int headingTwips = 0;
 };
 
 // The fixed picture size of the template reports, in EMU.
@@ -42,15 +45,20 @@ int ReportBodyShortfall(const docx::HeaderFooterRoom& room);
 // its own size (at most the text's width) or the template's frame size;
 // under a template's header and footer (`flags.pageRoom`) the page is drawn
 // lower and keeps the frame's width in its own proportions. A picture
-// taller than the page's body is shown smaller, in its proportions.
-void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags);
+// taller than the page's body is shown smaller, in its proportions. The
+// picture starts a page of its own, unless it `continues` the page of the
+// picture before (the rest of a page cut in slices, and what follows it).
+void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags,
+                       bool continues = false);
 // The most rows of a page picture like `page` (its width and resolution)
 // that AppendPicturePage shows at their full width within the page's body
-// (at least 1); a taller page is shown in slices of that many rows or fewer.
+// less `takenTwips`, more than the page's own where it fits (the page's
+// when not even a row fits); a taller page is shown in slices.
 int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
-                          const WordReportFlags& flags);
+                          const WordReportFlags& flags, int takenTwips = 0);
 // After the last page of a batch call: two empty paragraphs, unless the
-// pictures have the fixed size.
+// pictures have the fixed size or are laid out under a template's header
+// and footer.
 void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& flags);
 
 // Editable form: the page table of a new page (41 x 30, centred, no cell

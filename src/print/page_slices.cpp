@@ -82,25 +82,69 @@ int UncutRowsDevice::metric(PaintDeviceMetric metric) const {
     }
 }
 
-std::vector<int> SliceBounds(int height, int room, const std::vector<RowSpan>& spans) {
-    std::vector<int> bounds{0};
-    if (room < 1 || height <= room) {
-        bounds.push_back(height);
-        return bounds;
-    }
-    // A cut at row r passes between rows r - 1 and r: over a span when the
-    // span holds both.
-    std::vector<bool> crossed(static_cast<size_t>(height) + 1, false);
+namespace {
+
+// A slice kept whole rather than leave a rest without text is shown
+// smaller by a fiftieth at most.
+constexpr int kShrinkingAtMost = 50;
+
+// The cuts a page may take: cut[r] when a cut at row r (between rows r - 1
+// and r) passes over no span.
+std::vector<bool> AllowedCuts(int height, const std::vector<RowSpan>& spans) {
+    std::vector<bool> allowed(static_cast<size_t>(height) + 1, true);
     for (const RowSpan& span : spans)
         for (int row = std::max(1, span.top + 1); row < std::min(span.bottom, height + 1); ++row)
-            crossed[static_cast<size_t>(row)] = true;
+            allowed[static_cast<size_t>(row)] = false;
+    return allowed;
+}
+
+// The lowest cut allowed in (top, last]; top when there is none.
+int LowestCut(const std::vector<bool>& allowed, int top, int last) {
+    int cut = last;
+    while (cut > top && !allowed[static_cast<size_t>(cut)]) --cut;
+    return cut;
+}
+
+}  // namespace
+
+FlowedPage FlowPage(SliceFlow& flow, int height,
+                    const std::function<std::vector<RowSpan>()>& spans) {
+    FlowedPage placed;
+    placed.bounds.push_back(0);
+    placed.continues = flow.carry;
+    int room = flow.carry ? std::max(0, flow.free - flow.slack) : flow.room;
     int top = 0;
-    while (height - top > room) {
-        int cut = top + room;
-        while (cut > top && crossed[static_cast<size_t>(cut)]) --cut;
-        top = cut > top ? cut : top + room;
-        bounds.push_back(top);
+    if (height > room && flow.room >= 1) {
+        const std::vector<RowSpan> noted = spans();
+        const std::vector<bool> allowed = AllowedCuts(height, noted);
+        // A slice in the room carried holds a line at least.
+        int firstLine = noted.empty() ? 1 : height, lastLine = 0;
+        for (const RowSpan& span : noted) {
+            if (span.bottom > 0) firstLine = std::min(firstLine, span.bottom);
+            lastLine = std::max(lastLine, std::min(span.bottom, height));
+        }
+        while (height - top > room) {
+            // A rest below the last line (a frame's last rule) would take a
+            // Word page alone: the slice from a page's top keeps it and is
+            // shown a little smaller.
+            const bool pageTop = top > 0 || !placed.continues;
+            if (pageTop && lastLine <= top + room && height - top <= room + room / kShrinkingAtMost)
+                break;
+            int cut = LowestCut(allowed, top, top + room);
+            if (top == 0 && placed.continues && (cut == 0 || cut < firstLine)) {
+                // Not even the page's first line fits in what is left.
+                placed.continues = false;
+                room = flow.room;
+                continue;
+            }
+            if (cut == top) cut = top + room;
+            placed.bounds.push_back(cut);
+            top = cut;
+            room = flow.room;
+        }
     }
-    bounds.push_back(height);
-    return bounds;
+    placed.bounds.push_back(height);
+    flow.free = std::max(0, room - (height - top));
+    flow.carry = placed.continues || placed.bounds.size() > 2;
+    return placed;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// A page picture taller than the page of the document it goes into is shown
-// in slices, one a page, each at the page picture's own scale, so that its
-// texts keep their size. The slices are cut only between the rows its texts
-// take, never through a line of text or a figure.
+// A page picture taller than the room left on the page of the document it
+// goes into is shown in slices, each at the page picture's own scale, so
+// that its texts keep their size. The slices are cut only between the rows
+// its texts take, never through a line of text or a figure.
 #include <QPaintDevice>
 #include <QSize>
 #include <functional>
@@ -40,18 +40,33 @@ private:
     std::unique_ptr<Engine> engine_;
 };
 
-// The rows of a page's texts, for a page cut into slices:
-// noted on `device` as the page is drawn, what the report's thread draws at
-// once and `rest` where the page is finished. Without a device the page is
-// shown whole.
-struct PageTextRows {
-    std::unique_ptr<UncutRowsDevice> device;
-    std::function<void(QPainter&)> rest;
+// The Word pages the page pictures of a report fill in turn, in rows of
+// the pictures (all of one width). A page picture starts a Word page of its
+// own, unless the one before was cut or shares its Word page: then it
+// takes the room that one left, and a page is cut where a Word page's
+// room ends, the rest carried onto the next Word page. So no Word page is
+// left holding a sliver of a page.
+struct SliceFlow {
+    int room = 0;  // the rows a Word page's body holds
+    int free = 0;  // the rows left on the current Word page
+    bool carry = false;
+    // Rows kept free where pictures share a Word page: the word processor
+    // rounds each picture's height.
+    int slack = 0;
 };
 
-// Where a page of `height` rows is cut into slices of at most `room` rows:
-// 0, the cuts, then `height`. Each slice ends at the lowest row within its
-// room that no span passes over (at its room, when a span is taller than
-// that). A page no taller than `room`, or a room under one row, is one
-// slice.
-std::vector<int> SliceBounds(int height, int room, const std::vector<RowSpan>& spans);
+// Where a page picture goes in the flow.
+struct FlowedPage {
+    std::vector<int> bounds;  // 0, the cuts, then the page's height
+    bool continues = false;   // its first slice goes on the current Word page
+};
+
+// Places a page of `height` rows in `flow`. Each slice ends at the lowest
+// row within its room that no span of `spans()` passes over (at its room,
+// when a span is taller than a Word page); `spans` is asked only when the
+// page is cut. A page whose first span does not fit in the room carried
+// starts a Word page of its own. A slice from a Word page's top whose rest
+// would hold no text and a fiftieth of the room at most is not cut: it is
+// taller than the room (and is shown smaller).
+FlowedPage FlowPage(SliceFlow& flow, int height,
+                    const std::function<std::vector<RowSpan>()>& spans);

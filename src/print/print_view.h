@@ -335,6 +335,8 @@ public:
     // go under.
     int m_nWordHeaderRoom = 0;
     int m_nWordFooterRoom = 0;
+    // The room (twips) a heading above the report takes on its first page.
+    int m_nWordHeadingRoom = 0;
     // The Word layout of a report under them: the pixels its page pictures
     // are drawn lower by, the data rows of its data-table pages (0: the
     // settings' groups × rows).

@@ -53,13 +53,6 @@ QImage PageRows(const QImage& page, int top, int bottom) {
                   page.format());
 }
 
-// Where the page is cut: the rows of its texts noted to the end.
-std::vector<int> NotedSliceBounds(int height, int room, PageTextRows& texts) {
-    if (!texts.device) return {0, height};
-    FinishPagePicture(*texts.device, texts.rest);
-    return SliceBounds(height, room, texts.device->Spans());
-}
-
 }  // namespace
 
 docx::Picture EncodePicture(const QImage& image, bool colour, double inches) {
@@ -201,19 +194,17 @@ void WordPagePictures::Collect(bool all) {
     }
 }
 
-WordPagePictures::PageWork WordPagePictures::Finishing(bool colour, double inches, int room,
+WordPagePictures::PageWork WordPagePictures::Finishing(bool colour, double inches,
                                                        std::function<void(QPainter&)> rest,
-                                                       PageTextRows texts) {
+                                                       std::vector<int> bounds) {
     if (metafile_) {
         const std::shared_ptr<EmfPicture> page = std::move(metafile_);
         NextCanvas();  // a turn, which bounds the pages in flight
-        return [page, room, rest = std::move(rest),
-                texts = std::make_shared<PageTextRows>(std::move(texts))](PageCanvas&) {
+        return [page, rest = std::move(rest), bounds = std::move(bounds)](PageCanvas&) {
             QPaintDevice& device = page->Device();
             FinishPagePicture(device, rest);
-            const std::vector<int> bounds = NotedSliceBounds(device.height(), room, *texts);
             Pictures slices;
-            if (bounds.size() == 2) {
+            if (bounds.size() <= 2) {
                 slices.push_back({QSize(device.width(), device.height()),
                                   PackagedBytes(page->TakeBytes(), docx::PictureFormat::Emf)});
                 return slices;
@@ -231,11 +222,11 @@ WordPagePictures::PageWork WordPagePictures::Finishing(bool colour, double inche
     const QSize size = std::exchange(image_, nullptr)->size();
     // The page stays on its surface until the surface is free again, after
     // its pictures are complete.
-    return [size, colour, inches, room, rest = std::move(rest),
-            texts = std::make_shared<PageTextRows>(std::move(texts))](PageCanvas& canvas) {
+    if (bounds.size() < 2) bounds = {0, size.height()};
+    return [size, colour, inches, rest = std::move(rest),
+            bounds = std::move(bounds)](PageCanvas& canvas) {
         QImage& page = canvas.Page(size);
         FinishPagePicture(page, rest);
-        const std::vector<int> bounds = NotedSliceBounds(size.height(), room, *texts);
         Pictures slices;
         for (size_t i = 1; i < bounds.size(); ++i) {
             const QImage rows = PageRows(page, bounds[i - 1], bounds[i]);
@@ -254,14 +245,14 @@ void WordPagePictures::Add(bool colour, double inches,
                                  : QSize();
     if (size.isEmpty()) throw std::logic_error("no page was drawn for the picture");
     Pending pending = PlacedNow(size, inches, place);
-    Queue(std::move(pending), Finishing(colour, inches, 0, std::move(rest), {}));
+    Queue(std::move(pending), Finishing(colour, inches, std::move(rest), {}));
 }
 
-void WordPagePictures::AddInSlices(bool colour, double inches, int room,
+void WordPagePictures::AddInSlices(bool colour, double inches, std::vector<int> bounds,
                                    std::function<void(const docx::Picture&)> place,
-                                   std::function<void(QPainter&)> rest, PageTextRows texts) {
+                                   std::function<void(QPainter&)> rest) {
     placedOnCollection_ = true;
-    PageWork work = Finishing(colour, inches, room, std::move(rest), std::move(texts));
+    PageWork work = Finishing(colour, inches, std::move(rest), std::move(bounds));
     Queue({0, std::move(place), inches, {}}, std::move(work));
 }
 

@@ -6,12 +6,11 @@
 // point tables are drawn side by side. Each picture takes its place in the
 // document (sizes, resolution, media part) as soon as its page is laid out;
 // the bytes follow when it is encoded, so the document is the one a report
-// drawing and encoding every page in turn would build. A page that may go
-// in slices (whose cuts are known only once it is drawn) takes its places
-// when it is collected, still in page order. A few surfaces take
-// turns, which bounds the pages in flight and so the memory; each has a
-// worker thread of its own for the report's length, whose glyph caches
-// then serve every page it draws.
+// drawing and encoding every page in turn would build. A page shown in
+// slices takes its places when it is collected, still in page order. A few
+// surfaces take turns, which bounds the pages in flight and so the memory;
+// each has a worker thread of its own for the report's length, whose glyph
+// caches then serve every page it draws.
 #include <QImage>
 #include <condition_variable>
 #include <deque>
@@ -64,14 +63,14 @@ public:
     // it must read nothing that changes before Finish.
     void Add(bool colour, double inches, const std::function<void(const docx::Picture&)>& place,
              std::function<void(QPainter&)> rest = {});
-    // As Add, for a page shown in slices of at most `room` rows, cut
-    // between the rows `texts` notes (SliceBounds; whole without a device):
-    // `place` is handed each slice's picture when the page is collected, in
-    // page order. The pictures of one document are all placed so, or all as
-    // they are added (Add and Draw throw std::logic_error after this).
-    void AddInSlices(bool colour, double inches, int room,
+    // As Add, for a page shown in slices: rows bounds[i] .. bounds[i + 1] - 1
+    // for each i (FlowPage). `place` is handed each slice's picture when the
+    // page is collected, in page order. The pictures of one document are all
+    // placed so, or all as they are added (Add and Draw throw
+    // std::logic_error after this).
+    void AddInSlices(bool colour, double inches, std::vector<int> bounds,
                      std::function<void(const docx::Picture&)> place,
-                     std::function<void(QPainter&)> rest, PageTextRows texts);
+                     std::function<void(QPainter&)> rest);
     // The picture (sizes and resolution, no bytes) a page of `size` is
     // placed as.
     docx::Picture Sized(const QSize& size, double inches) const;
@@ -107,9 +106,9 @@ private:
     Pending PlacedNow(const QSize& size, double inches,
                       const std::function<void(const docx::Picture&)>& place);
     // The work that finishes the page NextPage handed out with `rest` and
-    // encodes it in slices of at most `room` rows (0: whole).
-    PageWork Finishing(bool colour, double inches, int room, std::function<void(QPainter&)> rest,
-                       PageTextRows texts);
+    // encodes it in the slices `bounds` gives (none: whole).
+    PageWork Finishing(bool colour, double inches, std::function<void(QPainter&)> rest,
+                       std::vector<int> bounds);
     struct Job {
         int canvas;
         PageWork work;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
@@ -38,6 +39,12 @@ constexpr int kPictureBorder = 5;
 constexpr gdi::Rect kReportPage{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
                                 kPictureBorder + kPagePixelsDown};
 constexpr int kPictureFormSurfaces = 3;
+// What slices sharing a Word page leave free (twips), against the word
+// processor's rounding of their heights.
+constexpr int kSlackTwips = 20;
+// What a cut between lines may leave free at a Word page's foot (twips): a
+// line of a page's largest texts.
+constexpr int kCutTwips = 300;
 constexpr double kTwipsPerInch = 1440.0;
 // The printable area of the A4 page the report pages are laid out on.
 constexpr float kPageWidthMm = 210.0f;
@@ -102,7 +109,8 @@ double PagePictureInches(const CVeltorDoc& doc) {
 office::WordReportFlags FlagsOf(const CPrintView& view) {
     return {view.m_bFixedPictureSize,
             view.m_bNoPageParagraph,
-            {view.m_nWordHeaderRoom, view.m_nWordFooterRoom}};
+            {view.m_nWordHeaderRoom, view.m_nWordFooterRoom},
+            view.m_nWordHeadingRoom};
 }
 
 // The width (twips) a page picture is shown at on a page of the report:
@@ -118,15 +126,21 @@ double ShownPictureTwips(const CPrintView& view, const office::WordReportFlags& 
                     static_cast<double>(page.textWidth()));
 }
 
+// The pixels of a page picture that `twips` of the page's height take, as
+// the pictures are shown.
+int PictureRowsOf(const CPrintView& view, const office::WordReportFlags& flags, bool wholePage,
+                  int twips) {
+    const int across = PagePictureSize(kReportPage).width();
+    return static_cast<int>(std::ceil(twips * across / ShownPictureTwips(view, flags, wholePage)));
+}
+
 // The pixels the page pictures are drawn lower by under a template's header
 // and footer: the height they take from the page's body, as the pictures
 // are shown.
 int PictureShortfall(const CPrintView& view, const office::WordReportFlags& flags, bool wholePage) {
     const int shortfall = office::ReportBodyShortfall(flags.pageRoom);
     if (shortfall <= 0) return 0;
-    const int across = PagePictureSize(kReportPage).width();
-    return static_cast<int>(
-        std::ceil(shortfall * across / ShownPictureTwips(view, flags, wholePage)));
+    return PictureRowsOf(view, flags, wholePage, shortfall);
 }
 
 // Under a template's header and footer the editable pages keep the sizes of
@@ -157,19 +171,41 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view) {
 // page's bands take more than a third of the full page, and below that they
 // would leave its curves (an oblique pair's labels among them) too little
 // room (the report shows such a page in slices).
+//
+// Under a heading the first page takes the room left below it and carries
+// its rest onto the next Word page, and so on: the pages are drawn lower
+// still by a share of the heading (and of what a cut between lines and the
+// slack leave free on each Word page), so that the last rest ends on the
+// last Word page rather than take one of its own.
 void LayOutPicturesUnderHeaderAndFooter(CPrintView& view) {
-    const int lower = PictureShortfall(view, FlagsOf(view), true);
+    const office::WordReportFlags flags = FlagsOf(view);
+    const int lower = PictureShortfall(view, flags, true);
     if (lower <= 0) return;
     const PrintSettings& settings = view.Doc().m_printSetup;
-    gdi::Rect page = kReportPage;
-    page.bottom -= std::min(lower, (page.bottom - page.top) * 9 / 20);
-    view.m_rcPage = page;
-    view.m_nPictureBandHeight = kReportPage.bottom - kReportPage.top;
-    view.m_nWordDataRows = pages::DataTableRowsOnLowerPage(
-        page, view.m_nPictureBandHeight, pages::kWordPicture, settings.tableGroups,
-        settings.groupRows, view.m_pages.sectionsPerPage, settings.statisticsHead != 0,
-        view.Doc().m_nPrintMode);
-    view.CalcPages(1);
+    const auto layOut = [&](int pixels) {
+        gdi::Rect page = kReportPage;
+        page.bottom -= std::min(pixels, (page.bottom - page.top) * 9 / 20);
+        view.m_rcPage = page;
+        view.m_nPictureBandHeight = kReportPage.bottom - kReportPage.top;
+        view.m_nWordDataRows = pages::DataTableRowsOnLowerPage(
+            page, view.m_nPictureBandHeight, pages::kWordPicture, settings.tableGroups,
+            settings.groupRows, view.m_pages.sectionsPerPage, settings.statisticsHead != 0,
+            view.Doc().m_nPrintMode);
+        view.CalcPages(1);
+    };
+    layOut(lower);
+    if (flags.headingTwips <= 0) return;
+    docx::PageSetup setup;
+    office::SetReportMargins(setup, settings.marginLeft, flags.pageRoom);
+    const int body =
+        PictureRowsOf(view, flags, true, setup.heightTwips - setup.marginTop - setup.marginBottom);
+    const int height = PagePictureSize(view.m_rcPage).height();
+    const int heading = PictureRowsOf(view, flags, true, flags.headingTwips);
+    if (height <= body - heading) return;  // the first page fits under the heading
+    const int pages = std::max(1, TotalPages(view.m_pages, settings));
+    const int lost = PictureRowsOf(view, flags, true, kSlackTwips + kCutTwips);
+    const int share = (heading + pages - 1) / pages + lost - (body - height);
+    if (share > 0) layOut(lower + share);
 }
 
 bool ColourPage(const CPrintView& view, int page) {
@@ -246,24 +282,31 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
                               format == docx::PictureFormat::Png
                                   ? kPictureFormSurfaces
                                   : WordPagePictures::DefaultSurfaces());
-    // A page taller than the page's body at the width it is shown at goes
-    // in slices, one a page, cut between its texts: shown smaller, its
-    // texts would be too small to read.
+    // A page taller than the room left on its page at the width it is shown
+    // at goes in slices, cut between its texts where a page's room ends:
+    // shown smaller, its texts would be too small to read.
     const QSize size = PagePictureSize(m_rcPage);
-    const int room = office::PictureRowsWithinBody(*report, pictures.Sized(size, inches), flags);
+    const docx::Picture sized = pictures.Sized(size, inches);
+    SliceFlow flow;
+    flow.room = office::PictureRowsWithinBody(*report, sized, flags);
+    flow.slack = flow.room - office::PictureRowsWithinBody(*report, sized, flags, kSlackTwips);
+    if (flags.headingTwips > 0) {
+        flow.free = office::PictureRowsWithinBody(*report, sized, flags, flags.headingTwips);
+        flow.carry = true;
+    }
     for (int page = 0; page < m_nTotalPages; ++page) {
         PageDrawing rest = RenderPrintPageHead(pictures.NextPage(size), page, 1);
-        PageTextRows texts;
-        if (size.height() > room) {
-            texts.device = std::make_unique<UncutRowsDevice>(size);
-            texts.rest = RenderPrintPageHead(*texts.device, page, 1);
-        }
+        const FlowedPage flowed = FlowPage(flow, size.height(), [&] {
+            UncutRowsDevice texts(size);
+            FinishPagePicture(texts, RenderPrintPageHead(texts, page, 1));
+            return texts.Spans();
+        });
         pictures.AddInSlices(
-            ColourPage(*this, page), inches, room,
-            [&](const docx::Picture& picture) {
-                office::AppendPicturePage(*report, picture, flags);
+            ColourPage(*this, page), inches, flowed.bounds,
+            [&report, &flags, continues = flowed.continues](const docx::Picture& picture) mutable {
+                office::AppendPicturePage(*report, picture, flags, std::exchange(continues, false));
             },
-            std::move(rest), std::move(texts));
+            std::move(rest));
     }
     pictures.Finish();
     office::FinishPictureReport(*report, batch, flags);

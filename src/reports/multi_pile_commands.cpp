@@ -33,12 +33,14 @@ public:
         m_view.m_bNoPageParagraph = flags.noPageParagraph;
         m_view.m_nWordHeaderRoom = flags.pageRoom.header;
         m_view.m_nWordFooterRoom = flags.pageRoom.footer;
+        m_view.m_nWordHeadingRoom = flags.headingTwips;
     }
     ~ExportFlags() {
         m_view.m_bFixedPictureSize = false;
         m_view.m_bNoPageParagraph = false;
         m_view.m_nWordHeaderRoom = 0;
         m_view.m_nWordFooterRoom = 0;
+        m_view.m_nWordHeadingRoom = 0;
     }
     ExportFlags(const ExportFlags&) = delete;
     ExportFlags& operator=(const ExportFlags&) = delete;

@@ -460,7 +460,8 @@ TEST(EmfFile, SlicesShowTheirOwnRows) {
             const std::string bytes = picture.SliceBytes(top, rows);
             EXPECT_EQ(At(bytes, 16), static_cast<std::uint32_t>(width - 1));  // rclBounds
             EXPECT_EQ(At(bytes, 20), static_cast<std::uint32_t>(rows - 1));
-            EXPECT_EQ(At(bytes, 36), static_cast<std::uint32_t>(rows / (4 * c.scale) * 100));
+            // The frame to a hundredth of a millimetre, not to whole ones.
+            EXPECT_EQ(At(bytes, 36), static_cast<std::uint32_t>(rows * 100 / (4 * c.scale)));
             EXPECT_EQ(At(bytes, 48), bytes.size());
             size_t offset = 0;
             std::uint32_t records = 0, lastType = 0;

@@ -205,25 +205,63 @@ struct EveryGroupPile : LowerPagesPile {
     }
 };
 
+// The height (EMU) of the pictures on each page of a picture-form report,
+// laid out as a word processor lays out lines: a picture goes on the page
+// of the one before unless a page break comes between them or it does not
+// fit there.
+std::vector<long long> WordPageFills(const docx::Document& document) {
+    const long long body = BodyEmu(document);
+    const long long across =
+        static_cast<long long>(document.lastSection.textWidth()) * docx::kEmuPerTwip;
+    std::vector<long long> fills;
+    bool pageBreak = false;
+    for (const docx::Block& block : document.body) {
+        const auto* paragraph = std::get_if<docx::Paragraph>(&block);
+        if (!paragraph) continue;
+        for (const docx::Inline& piece : paragraph->content) {
+            const auto* run = std::get_if<docx::Run>(&piece);
+            if (run && run->kind == docx::Run::Kind::PageBreak) pageBreak = true;
+            if (!run || run->kind != docx::Run::Kind::Picture) continue;
+            const long long height = docx::shownExtent(run->picture, across).second;
+            if (fills.empty() || pageBreak || fills.back() + height > body)
+                fills.push_back(height);
+            else
+                fills.back() += height;
+            pageBreak = false;
+        }
+    }
+    return fills;
+}
+
 // Under letterheads that leave less of the page than a page drawn as low
-// as it may be takes at its width, every page goes in slices, each shown as
-// wide as the pages under the shipped template and no taller than the
-// page's body, each on a page of its own; python-docx reads them back as
-// they were built.
+// as it may be takes at its width, the pages go in slices, each shown as
+// wide as the pages under the shipped template (or a fiftieth narrower)
+// and no taller than the page's body; a page's rest shares its Word page with the next page, so
+// every Word page but the last is filled to within a few lines, and under
+// a heading the first page takes the room left under it (under a letterhead
+// that leaves the pages room, they are drawn lower by a share of the
+// heading and end on as many Word pages). python-docx reads
+// the slices back as they were built, and LibreOffice prints them on as
+// many pages, each with its slices.
 TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
     struct Case {
         std::pair<int, int> letterhead;
         int sectionsPerPage;  // the settings' index: 5 sets six
         int pictureFormat;    // 0 PNG, 1 EMF
-        bool readBack;        // written and read back by python-docx
+        int headingTwips;     // a heading above the first page
+        bool readBack;        // written and read back by python-docx, printed by LibreOffice
     };
+    constexpr int kHeading = 1200;
+    constexpr std::pair<int, int> kShortLetterhead{2600, 1500};  // pages drawn lower fit
     for (const Case& c :
-         {Case{kLetterheadOfAThird, 1, 0, false}, Case{kLetterheadOfAThird, 5, 0, false},
-          Case{kLetterheadOfAThird, 1, 1, false}, Case{kLetterheadOfAThird, 5, 1, true},
-          Case{{9000, 3000}, 5, 1, false}}) {
-        SCOPED_TRACE(testing::Message()
-                     << c.letterhead.first << " / " << c.letterhead.second << " twips, per page "
-                     << c.sectionsPerPage << ", format " << c.pictureFormat);
+         {Case{kLetterheadOfAThird, 1, 0, 0, false},
+          Case{kLetterheadOfAThird, 5, 0, kHeading, false},
+          Case{kLetterheadOfAThird, 1, 1, kHeading, false},
+          Case{kLetterheadOfAThird, 5, 1, kHeading, true}, Case{{9000, 3000}, 5, 1, 0, false},
+          Case{kShortLetterhead, 5, 0, kHeading, false}}) {
+        SCOPED_TRACE(testing::Message() << c.letterhead.first << " / " << c.letterhead.second
+                                        << " twips, per page " << c.sectionsPerPage << ", format "
+                                        << c.pictureFormat << ", heading " << c.headingTwips);
         EveryGroupPile open(c.sectionsPerPage, c.pictureFormat);
         CPrintView view(open.doc);
         const auto shipped = view.WriteWordPictureReport(false);
@@ -234,16 +272,39 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
 
         view.m_nWordHeaderRoom = c.letterhead.first;
         view.m_nWordFooterRoom = c.letterhead.second;
-        const auto report = view.WriteWordPictureReport(false);
+        view.m_nWordHeadingRoom = c.headingTwips;
+        const auto report = view.WriteWordPictureReport(c.readBack);
+        view.m_nWordHeadingRoom = 0;
         ASSERT_NE(report, nullptr);
         const long long body = BodyEmu(report->document);
         const auto extents = ShownExtents(report->document);
-        EXPECT_GT(extents.size(), shippedExtents.size() + view.m_nTotalPages / 2)
-            << "most pages in two slices";
+        const bool sliced = c.letterhead != kShortLetterhead;
+        if (sliced) {
+            EXPECT_GT(extents.size(), shippedExtents.size() + view.m_nTotalPages / 2)
+                << "most pages in two slices";
+        }
+        // A last slice that keeps a rest without text is a fiftieth
+        // narrower at most.
         for (size_t i = 0; i < extents.size(); ++i) {
-            EXPECT_EQ(extents[i].first, shippedWidth)
+            EXPECT_LE(extents[i].first, shippedWidth);
+            EXPECT_GE(extents[i].first, shippedWidth * 49 / 50)
                 << "picture " << i << " of " << extents.size();
             EXPECT_LE(extents[i].second, body) << "picture " << i << " of " << extents.size();
+        }
+        const std::vector<long long> fills = WordPageFills(report->document);
+        ASSERT_FALSE(fills.empty());
+        const long long heading = static_cast<long long>(c.headingTwips) * docx::kEmuPerTwip;
+        EXPECT_LE(fills.front(), body - heading) << "the first page under the heading";
+        for (size_t i = 0; sliced && i + 1 < fills.size(); ++i)
+            EXPECT_GT(fills[i], (body - (i == 0 ? heading : 0)) * 9 / 10)
+                << "Word page " << i + 1 << " of " << fills.size() << " holds "
+                << fills[i] * 100 / body << " % of the body";
+        // Drawn lower by a share of the heading, pages that fit whole end on
+        // as many Word pages as there are pages.
+        if (sliced) {
+            EXPECT_LT(fills.size(), extents.size()) << "pages share Word pages";
+        } else {
+            EXPECT_EQ(fills.size(), static_cast<size_t>(view.m_nTotalPages));
         }
 
         if (!c.readBack) continue;
@@ -258,10 +319,17 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
             EXPECT_EQ(dump.images[i].cy, extents[i].second) << "picture " << i;
             EXPECT_TRUE(dump.images[i].resolves) << "picture " << i;
         }
-        // Each slice on a page of its own, as LibreOffice lays them out.
+        // The slices on their Word pages as LibreOffice lays them out (a
+        // batch report, which ends with its last page): no page left blank.
         const auto pdf = testdocx::convertToPdf(path, folder);
         ASSERT_FALSE(pdf.empty());
-        EXPECT_EQ(testdocx::pdfPageTexts(pdf).size(), extents.size());
+        const std::vector<double> ink = testdocx::pdfInkHeights(pdf, 0.0, 1.0);
+        const double paper =
+            static_cast<double>(report->document.lastSection.heightTwips) * docx::kEmuPerTwip;
+        EXPECT_EQ(ink.size(), fills.size());
+        for (size_t i = 0; i < ink.size() && i < fills.size(); ++i)
+            EXPECT_GT(ink[i], 0.9 * static_cast<double>(fills[i]) / paper)
+                << "page " << i + 1 << " of " << ink.size();
         savePagesPicture(pdf, "word-picture-form-slices", 8, 4);
     }
 }
@@ -284,8 +352,8 @@ std::vector<std::pair<double, double>> TextRows(CPrintView& view, int page) {
     return rows;
 }
 
-// No slice edge cuts a text, a slice ends no higher than a line of text
-// above its room, and the slices of a page put together are the page drawn
+// No slice edge cuts a text (how full the slices leave their Word pages is
+// checked above), and the slices of a page put together are the page drawn
 // whole at the height the report draws it, pixel for pixel (the first page
 // of each group: curves drawn on the report's thread, the others finished
 // on the pictures' threads).
@@ -301,8 +369,7 @@ TEST(LowerReportPages, SlicesPutTogetherAreTheWholePage) {
     const double inches = 7.0;  // any: the pixels do not depend on it
 
     size_t media = 0;
-    int sliced = 0, tallest = 0;
-    std::vector<int> cutSlices;  // the heights of the slices that end at a cut
+    int sliced = 0;
     std::set<PageGroup> compared;
     for (int page = 0; page < view.m_nTotalPages; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
@@ -315,10 +382,8 @@ TEST(LowerReportPages, SlicesPutTogetherAreTheWholePage) {
             ASSERT_EQ(slice.widthPx, size.width());
             top += slice.heightPx;
             ASSERT_LE(top, size.height());
-            tallest = std::max(tallest, slice.heightPx);
             if (top == size.height()) break;
             cuts.push_back(top);
-            cutSlices.push_back(slice.heightPx);
         }
         sliced += cuts.empty() ? 0 : 1;
         for (const auto& [textTop, textBottom] : TextRows(view, page))
@@ -344,7 +409,6 @@ TEST(LowerReportPages, SlicesPutTogetherAreTheWholePage) {
     }
     EXPECT_EQ(media, report->document.media.size());
     EXPECT_GE(sliced, view.m_nTotalPages / 2);
-    for (const int height : cutSlices) EXPECT_GT(height, tallest - 100);
     EXPECT_EQ(compared.size(), 5u);
 }
 

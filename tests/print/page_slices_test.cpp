@@ -1,6 +1,6 @@
-// Where a page picture is cut into slices: each slice as tall as its room
-// allows without a cut through a text, and the rows the texts drawn on a
-// page take.
+// Where page pictures are cut into slices: each slice as tall as the room
+// left on its Word page allows without a cut through a text, and the rows
+// the texts drawn on a page take.
 #include "print/page_slices.h"
 
 #include <gtest/gtest.h>
@@ -12,34 +12,139 @@
 
 namespace {
 
-TEST(PageSlices, EachSliceEndsAsLowAsItsRoomAllowsBetweenTheSpans) {
+// Word pages of 100 rows filled by pages in turn: a page starts a Word page
+// of its own unless the one before was cut or shares its Word page, and is
+// cut where a Word page's room ends, between the spans.
+TEST(PageSlices, PagesFillTheRoomLeftAndAreCutWhereAWordPageEnds) {
     struct Case {
         const char* what;
+        SliceFlow before;
         int height;
-        int room;
         std::vector<RowSpan> spans;
         std::vector<int> bounds;
+        bool continues;
+        SliceFlow after;  // its free rows and carry
     };
     const Case cases[] = {
-        {"a page that fits is whole", 100, 100, {{40, 60}}, {0, 100}},
-        {"no spans: cut at each room", 250, 100, {}, {0, 100, 200, 250}},
-        {"a span over the room's end moves the cut up to its top",
+        {"a page that fits is whole on a page of its own, the next one too",
+         {100, 30, false},
+         80,
+         {{40, 60}},
+         {0, 80},
+         false,
+         {100, 20, false}},
+        {"no spans: cut at each room, the rest's page carried",
+         {100, 0, false},
          250,
-         100,
+         {},
+         {0, 100, 200, 250},
+         false,
+         {100, 50, true}},
+        {"a span over the room's end moves the cut up to its top",
+         {100, 0, false},
+         250,
          {{90, 110}},
-         {0, 90, 190, 250}},
-        {"a span may end or begin at a cut", 200, 100, {{80, 100}, {100, 120}}, {0, 100, 200}},
-        {"overlapping spans move it past both", 200, 100, {{70, 95}, {90, 105}}, {0, 70, 170, 200}},
-        {"a span taller than the room starts a slice and is cut at its room",
+         {0, 90, 190, 250},
+         false,
+         {100, 40, true}},
+        {"a span may end or begin at a cut",
+         {100, 0, false},
          200,
-         100,
+         {{80, 100}, {100, 120}},
+         {0, 100, 200},
+         false,
+         {100, 0, true}},
+        {"a span taller than a page starts a slice and is cut at the room",
+         {100, 0, false},
+         200,
          {{20, 150}},
-         {0, 20, 120, 200}},
-        {"spans outside the page are ignored", 150, 100, {{-20, 5}, {140, 400}}, {0, 100, 150}},
+         {0, 20, 120, 200},
+         false,
+         {100, 20, true}},
+        {"spans outside the page are left",
+         {100, 0, false},
+         150,
+         {{-20, 5}, {140, 400}},
+         {0, 100, 150},
+         false,
+         {100, 50, true}},
+        {"the page after a cut one starts in the room left and is cut where it ends",
+         {100, 40, true},
+         150,
+         {{10, 20}, {30, 50}},
+         {0, 30, 130, 150},
+         true,
+         {100, 80, true}},
+        {"a page that fits in the room left shares the Word page",
+         {100, 60, true},
+         50,
+         {{10, 20}},
+         {0, 50},
+         true,
+         {100, 10, true}},
+        {"slack stays free on a shared page",
+         {100, 60, true, 5},
+         58,
+         {},
+         {0, 55, 58},
+         true,
+         {100, 97, true}},
+        {"a rest below the last line, a fiftieth of the room at most, stays with its slice",
+         {100, 0, false},
+         202,
+         {{150, 160}},
+         {0, 100, 202},
+         false,
+         {100, 0, true}},
+        {"a larger rest is cut off",
+         {100, 0, false},
+         203,
+         {{150, 160}},
+         {0, 100, 200, 203},
+         false,
+         {100, 97, true}},
+        {"and one with text",
+         {100, 0, false},
+         102,
+         {{100, 101}},
+         {0, 100, 102},
+         false,
+         {100, 98, true}},
+        {"and one in the room carried",
+         {100, 50, true},
+         51,
+         {{5, 8}},
+         {0, 50, 51},
+         true,
+         {100, 99, true}},
+        {"no room left: the page starts a Word page",
+         {100, 3, true, 5},
+         150,
+         {},
+         {0, 100, 150},
+         false,
+         {100, 50, true}},
+        {"a page whose first line does not fit in the room left starts a Word page",
+         {100, 20, true},
+         150,
+         {{5, 40}},
+         {0, 100, 150},
+         false,
+         {100, 50, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(SliceBounds(c.height, c.room, c.spans), c.bounds);
+        SliceFlow flow = c.before;
+        int asked = 0;
+        const FlowedPage placed = FlowPage(flow, c.height, [&] {
+            ++asked;
+            return c.spans;
+        });
+        EXPECT_EQ(placed.bounds, c.bounds);
+        EXPECT_EQ(placed.continues, c.continues);
+        EXPECT_EQ(flow.free, c.after.free);
+        EXPECT_EQ(flow.carry, c.after.carry);
+        EXPECT_EQ(asked, c.bounds.size() > 2 ? 1 : 0) << "the spans are asked for only to cut";
     }
 }
 
