@@ -344,6 +344,13 @@ bool straightSavesWhole(const RowsOf& rowsOf, bool rangeOnly, const CSamList& se
     return false;
 }
 
+// The rows of each section the writer of `road` writes.
+std::vector<WrittenSectionRows> writtenRowsOf(SaveRoad road, SectionPointers sections,
+                                              bool rangeOnly) {
+    return road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
+                                    : rayTableRows(sections, rangeOnly);
+}
+
 // Why the rows a save on `road` writes would not open again as the pile's
 // points, or nothing: two of them merging (what the writer itself refuses),
 // a fan section's rows no longer reading as a fan (a range of one or two
@@ -356,10 +363,7 @@ bool straightSavesWhole(const RowsOf& rowsOf, bool rangeOnly, const CSamList& se
 std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string& path,
                                                SectionPointers sections, bool rangeOnly,
                                                bool copyAside) {
-    const auto rowsOf = [&](bool range) {
-        return road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, range, 0)
-                                        : rayTableRows(sections, range);
-    };
+    const auto rowsOf = [&](bool range) { return writtenRowsOf(road, sections, range); };
     const std::vector<WrittenSectionRows> written = rowsOf(rangeOnly);
     // A result text is written as its container.
     const std::string file = road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
@@ -406,7 +410,9 @@ std::string roadsTakingTheRows(SaveRoad road, const std::string& path, const Che
 // What a file with statistics stores for each section it holds (every
 // point, the standard's valid-velocity range) is said where a section has
 // none: the user learns it at the save, not when a report leaves it out.
-void tellSectionsWithoutStatistics(CVeltorDoc& doc, const PileHeaderRecord& header) {
+// A section the file holds no row of is not in it, and stores nothing.
+void tellSectionsWithoutStatistics(CVeltorDoc& doc, const PileHeaderRecord& header,
+                                   const std::vector<WrittenSectionRows>& written) {
     if (!doc.m_pAlgorithm) return;
     const auto sections = pointersOf(doc.m_pSections);
     std::array<const CSamList*, kSectionCount> judged{};
@@ -415,7 +421,10 @@ void tellSectionsWithoutStatistics(CVeltorDoc& doc, const PileHeaderRecord& head
     std::string reasons;
     for (int slot = 0; slot < kSectionCount; ++slot) {
         const CSamList& section = *sections[static_cast<size_t>(slot)];
-        if (!section.m_bShown) continue;
+        const bool inFile = std::ranges::any_of(written, [&](const WrittenSectionRows& rows) {
+            return rows.section == &section && !rows.rows.empty();
+        });
+        if (!section.m_bShown || !inFile) continue;
         const SectionVerdict verdict =
             StandardVerdict(*doc.m_pAlgorithm, judged.data(), slot, basis, header);
         if (!verdict.judged()) reasons += "\n" + VerdictReason(section, verdict, basis);
@@ -569,7 +578,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         return SaveOutcome::NotWritten;
     }
 
-    if (road != SaveRoad::RawText) tellSectionsWithoutStatistics(doc, header);
+    if (road != SaveRoad::RawText && !copyAside)
+        tellSectionsWithoutStatistics(doc, header, writtenRowsOf(road, sections, !wholeTrain));
     doc.m_header.m_nCurveSmooth = header.m_nCurveSmooth;
     for (int i = 0; i < kSectionCount; ++i) {
         if (!doc.m_pSections[i]->m_bShown) continue;
