@@ -154,11 +154,14 @@ TEST_F(SectionExport, NumbersAreTheCoreStatisticsOfThePile) {
 // shows no velocity or amplitude statistic, and says why under its points.
 TEST_F(SectionExport, SectionsWhoseIterationFailsSayWhyInsteadOfStatistics) {
     testpile::PileSpec spec = smallSpec();
-    spec.pileLength = 3.4f;  // 17 points
+    spec.pileLength = 3.4f;        // 17 points
+    spec.velocityScatter = 0.03f;  // no ties of their own in 1-2 and 1-3
     load(spec);
     doc->m_header.m_nStandard = 2;
     doc->m_pAlgorithm = CreateAlgorithm(2);
     doc->m_printSetup.sectionsPerPage = 3;
+    // In output as the file had them: the whole-pile mean takes each.
+    for (int i = 0; i < 3; ++i) section(i).m_nOutputState = section(i).m_nReadOutputState = 1;
     std::vector<float> speeds(16, 4.556f);
     speeds[3] = 4.651f;
     speeds[9] = 4.630f;
