@@ -46,11 +46,13 @@ public:
             rows = std::max(rows, placed.topRow + placed.table.RowCount());
         // Row by row across the tables, as constant memory needs.
         for (int row = 0; row < rows; ++row) {
-            const bool head = std::ranges::any_of(tables, [row](const Placed& placed) {
+            double height = 0.0;
+            for (const Placed& placed : tables) {
                 const int tableRow = row - placed.topRow;
-                return tableRow >= 0 && IsSectionHeadRow(tableRow);
-            });
-            if (head) sheet.SetRowHeight(row, kSectionHeadRowHeight);
+                if (tableRow >= 0 && tableRow < placed.table.RowCount())
+                    height = std::max(height, SectionRowHeight(placed.table, tableRow));
+            }
+            if (height > 0.0) sheet.SetRowHeight(row, height);
             for (const Placed& placed : tables) {
                 const int tableRow = row - placed.topRow;
                 if (tableRow >= 0 && tableRow < placed.table.RowCount())

@@ -1,12 +1,17 @@
 #include "office/section_table.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 #include "analysis/algorithm.h"
 #include "analysis/judgeable_section.h"
+#include "analysis/standard_verdict.h"
 #include "model/point_readings.h"
 #include "model/sam_list.h"
 #include "office/section_pair_name.h"
+#include "office/text_width.h"
+#include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/xlsx_workbook.h"
 
@@ -68,6 +73,7 @@ const platform::XlsxCellStyle& headStyle() {
 
 constexpr std::array<const char*, 5> kStatisticsHeads = {"声速\nkm/s", "波幅\ndB", "声时\nus",
                                                          "PSD\nus^2/m", "频率\nkHz"};
+constexpr int kCriticalRow = 3;  // of kStatisticsRows
 constexpr std::array<const char*, 6> kStatisticsRows = {"最大值", "最小值", "平均值",
                                                         "判定值", "标准差", "离差"};
 constexpr std::array<const char*, 7> kPointHeads = {
@@ -94,6 +100,18 @@ int shownLength(const ShownNumber& number) {
             : static_cast<int>(number.format.size() - point - 1 - (percent ? 1 : 0));
     const double shown = percent ? number.value * 100.0 : number.value;
     return static_cast<int>(platform::formatC("%.*f", decimals, shown).size()) + (percent ? 1 : 0);
+}
+
+// Width of `text` in a spreadsheet's column units (the default font's
+// digit): a Latin character takes one, a Chinese one two.
+int textLength(std::string_view text) {
+    int units = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        units += lead < 0x80 ? 1 : 2;
+        i += office::CharacterBytes(lead);
+    }
+    return units;
 }
 
 }  // namespace
@@ -157,10 +175,15 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
     rows[2][3] = ShownNumber::Fixed(CAlgorithm::MeanValue(psd.data, psd.count), 2);
 
     selectedStatistics(rows, 4, curveFrom(section.m_pFreqCurve, first, n), section, 3, 2);
-    // A section the standard cannot judge has no velocity or amplitude
-    // statistics to show (its failure values would read as results).
-    if (!VerdictOf(section, {0, algorithm.Limits()}).judged())
+    // A section the standard cannot judge, for its values or its iterations,
+    // has no velocity or amplitude statistics to show (its failure values
+    // would read as results): its critical values say so, and why.
+    const StatisticsBasis basis{0, algorithm.Limits()};
+    const SectionVerdict verdict = StandardVerdict(algorithm, all.data(), index, basis, header);
+    if (!verdict.judged()) {
         for (auto& row : rows) row[0] = row[1] = ShownNumber::Empty();
+        table.verdictReason = VerdictReason(section, verdict, basis);
+    }
 
     table.points.reserve(static_cast<size_t>(n));
     if (withWaves) {
@@ -180,6 +203,7 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
 
 std::array<double, kSectionTableColumns> SectionColumnWidths(const SectionTable& table) {
     std::array<int, kSectionTableColumns> longest{};
+    if (!table.judged()) longest[2] = longest[3] = textLength(msg::kNotJudgedCell);
     for (const auto& row : table.statistics)
         for (size_t c = 0; c < row.size(); ++c)
             longest[c + 2] = std::max(longest[c + 2], shownLength(row[c]));
@@ -190,6 +214,18 @@ std::array<double, kSectionTableColumns> SectionColumnWidths(const SectionTable&
     for (size_t c = 0; c < widths.size(); ++c)
         widths[c] = std::max(kSectionColumnWidth, longest[c] + 1.0);
     return widths;
+}
+
+double SectionRowHeight(const SectionTable& table, int tableRow) {
+    if (IsSectionHeadRow(tableRow)) return kSectionHeadRowHeight;
+    if (tableRow != table.ReasonRow()) return 0.0;
+    const auto widths = SectionColumnWidths(table);
+    double width = 0.0;
+    for (const double column : widths) width += column;
+    // A tenth to spare: a Chinese character is a little wider than two
+    // digits, and a line breaks before a character that does not fit whole.
+    const int lines = static_cast<int>(std::ceil(1.1 * textLength(table.verdictReason) / width));
+    return kSectionTextLineHeight * std::max(lines, 1);
 }
 
 void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table, int tableRow,
@@ -208,6 +244,11 @@ void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table,
         const int r = tableRow - 2;
         sheet.WriteText(sheetRow, L, kStatisticsRows[r]);
         for (int c = 0; c < 5; ++c) writeShown(sheet, sheetRow, L + 2 + c, table.statistics[r][c]);
+        if (r == kCriticalRow && !table.judged())
+            for (int c = 0; c < 2; ++c) sheet.WriteText(sheetRow, L + 2 + c, msg::kNotJudgedCell);
+    } else if (tableRow == table.ReasonRow()) {
+        sheet.MergeRange(sheetRow, L, sheetRow, L + kSectionTableColumns - 1, table.verdictReason,
+                         headStyle());
     } else if (tableRow == 8) {
         for (int c = 0; c < 7; ++c) sheet.WriteText(sheetRow, L + c, kPointHeads[c], headStyle());
     } else {

@@ -3,8 +3,9 @@
 // wide: the caption (tube pair and spacing), a head row, six statistics rows
 // (maximum, minimum, mean, critical value, standard deviation, dispersion)
 // of velocity, amplitude, travel time, PSD and main frequency, a second head
-// row and one row per analysed point. A sheet of its own also carries each
-// point's wave to the right of its row.
+// row and one row per analysed point; under them, for a section the
+// standard cannot judge, why. A sheet of its own also carries each point's
+// wave to the right of its row.
 //
 // The table is computed when it is built and holds its values (the waves
 // are shared buffers), so the sheet can be written later, row by row.
@@ -49,8 +50,15 @@ struct SectionTable {
     // With waves: the working wave of each point row (null: no wave).
     std::vector<WaveBuffer> waves;
     int samplesPerWave = 0;
+    // Why the standard cannot judge the section (StandardVerdict), empty
+    // when it can: its velocity and amplitude critical values say "无法判定"
+    // and the reason stands in a row under the points.
+    std::string verdictReason;
 
-    int RowCount() const { return kSectionTableHeadRows + static_cast<int>(points.size()); }
+    bool judged() const { return verdictReason.empty(); }
+    int PointRowCount() const { return kSectionTableHeadRows + static_cast<int>(points.size()); }
+    int ReasonRow() const { return judged() ? -1 : PointRowCount(); }
+    int RowCount() const { return PointRowCount() + (judged() ? 0 : 1); }
 };
 
 // A section goes out when it is in use and its analysed range runs from an
@@ -80,6 +88,11 @@ void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table,
 // kSectionColumnWidth.
 std::array<double, kSectionTableColumns> SectionColumnWidths(const SectionTable& table);
 
-// Row height (points) of the two head rows, whose texts take two lines.
+// Row height (points) of the two head rows, whose texts take two lines,
+// and of one line of the reason's wrapped text.
 inline constexpr double kSectionHeadRowHeight = 30.0;
+inline constexpr double kSectionTextLineHeight = 15.0;
 inline bool IsSectionHeadRow(int tableRow) { return tableRow == 1 || tableRow == 8; }
+// The height row `tableRow` of `table` needs: the head rows', the reason's
+// lines over the table's width; 0 where the default fits.
+double SectionRowHeight(const SectionTable& table, int tableRow);

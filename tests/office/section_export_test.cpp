@@ -7,10 +7,12 @@
 #include <fstream>
 
 #include "analysis/algorithm.h"
+#include "analysis/standard_classes.h"
 #include "office/excel_exports.h"
 #include "office/excel_fixture.h"
 #include "office/office_excel.h"
 #include "office/office_pdf.h"
+#include "office/section_table.h"
 #include "platform/messages.h"
 #include "support/docx_readback.h"
 #include "support/failing_writes.h"
@@ -142,6 +144,85 @@ TEST_F(SectionExport, NumbersAreTheCoreStatisticsOfThePile) {
     EXPECT_FALSE(dump.cell("Sheet1", "V7"));
     EXPECT_TRUE(dump.cell("Sheet1", "Q" + std::to_string(9 + n)));
     EXPECT_FALSE(dump.cell("Sheet1", "Q" + std::to_string(10 + n)));
+}
+
+// Fourteen equal velocities under two higher ones over the deepest 16
+// points of 2-3 (the section narrowed at its head): enough values, yet
+// JGJ106-2014's two-sided iteration runs out of them, and as that standard
+// takes its critical value from every section's iteration, no section of
+// the pile is judged. Each table says "无法判定" for both critical values,
+// shows no velocity or amplitude statistic, and says why under its points.
+TEST_F(SectionExport, SectionsWhoseIterationFailsSayWhyInsteadOfStatistics) {
+    testpile::PileSpec spec = smallSpec();
+    spec.pileLength = 3.4f;        // 17 points
+    spec.velocityScatter = 0.03f;  // no ties of their own in 1-2 and 1-3
+    load(spec);
+    doc->m_header.m_nStandard = 2;
+    doc->m_pAlgorithm = CreateAlgorithm(2);
+    doc->m_printSetup.sectionsPerPage = 3;
+    // In output as the file had them: the whole-pile mean takes each.
+    for (int i = 0; i < 3; ++i) section(i).m_nOutputState = section(i).m_nReadOutputState = 1;
+    std::vector<float> speeds(16, 4.556f);
+    speeds[3] = 4.651f;
+    speeds[9] = 4.630f;
+    CSamList& tied = section(2);
+    tied.m_nFirstPoint = 0;
+    tied.m_nLastPoint = 15;
+    const CSamNode& reference = *tied.m_nodes[0];
+    const float time = tied.GetArrivalTime(&reference);
+    for (size_t i = 0; i < speeds.size(); ++i) {
+        // One arrival everywhere: equal speeds are equal floats, as whole
+        // samples over one spacing give them.
+        CSamNode& node = *tied.m_nodes[i];
+        node.m_nArrival = reference.m_nArrival;
+        node.m_fDelay = reference.m_fDelay;
+        node.m_fDistance = speeds[i] * time / 1000.0f;
+    }
+    tied.BuildPointCurves();
+
+    const WorkbookDump dump = dumpWorkbook(exportWorkbook());
+    ASSERT_TRUE(dump.ok);
+    const std::string pileWide =
+        "无法判定桩身完整性类别：JGJ106-2014由全桩各剖面的统计得出声速临界值，"
+        "剖面2-3的声速无法统计，没有声速临界值。";
+    const struct {
+        std::array<char, 2> columns;  // first and last column of the block
+        int reasonRow;                // under the points
+        std::string reason;
+    } blocks[] = {
+        {{'A', 'G'}, 27, "剖面1-2" + pileWide},
+        {{'I', 'O'}, 27, "剖面1-3" + pileWide},
+        {{'Q', 'W'},
+         26,
+         "剖面2-3的声速按JGJ106-2014统计时，迭代逐次剔除低于临界值的声速后参与统计的不足两个，"
+         "没有声速平均值和临界值，无法判定桩身完整性类别。"},
+    };
+    const auto at = [](char column, int offset, int row) {
+        return std::string(1, static_cast<char>(column + offset)) + std::to_string(row);
+    };
+    for (const auto& block : blocks) {
+        const char left = block.columns[0];
+        SCOPED_TRACE(std::string(1, left));
+        for (int row = 3; row <= 8; ++row)
+            for (const int velocityOrAmplitude : {2, 3}) {
+                const DumpedCell* cell = dump.cell("Sheet1", at(left, velocityOrAmplitude, row));
+                if (row != 6) {
+                    EXPECT_FALSE(cell) << row;
+                } else {
+                    ASSERT_TRUE(cell);
+                    EXPECT_EQ(cell->value, "无法判定");
+                }
+            }
+        EXPECT_TRUE(dump.cell("Sheet1", at(left, 4, 5)));  // the travel times stay
+        const DumpedCell* reason = dump.cell("Sheet1", at(left, 0, block.reasonRow));
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->value, block.reason);
+        EXPECT_TRUE(reason->wrap);
+        EXPECT_TRUE(dump.merged("Sheet1", at(left, 0, block.reasonRow) + ":" +
+                                              at(block.columns[1], 0, block.reasonRow)));
+        // Two lines at least: the reason is wider than the table.
+        EXPECT_GE(dump.heights.at("Sheet1").at(block.reasonRow), 2 * kSectionTextLineHeight);
+    }
 }
 
 TEST_F(SectionExport, OneSectionPerPageGivesSheetsWithWaves) {

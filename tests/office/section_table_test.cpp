@@ -125,6 +125,10 @@ TEST_F(SectionTableTest, UnjudgedSectionLeavesVelocityAndAmplitudeEmpty) {
         EXPECT_FALSE(row[1].present);
     }
     EXPECT_TRUE(table.statistics[2][2].present);
+    EXPECT_FALSE(table.judged());
+    EXPECT_EQ(table.RowCount(), kSectionTableHeadRows + static_cast<int>(table.points.size()) + 1);
+    EXPECT_TRUE(build(0).verdictReason.starts_with(
+        "剖面1-2参与统计的测点中，声速在“设置声速的有效范围”之内"));
 }
 
 TEST_F(SectionTableTest, SinglePointHasNoPsdSpread) {
