@@ -405,6 +405,60 @@ TEST_F(SaveRoundTrip, AStraightSectionThatWouldReadAsAFanSavesAsItsRefusalSays) 
     }
 }
 
+// A binary save refusing a fan held above the top of its range offers the
+// result file exactly where 保存结果文件 takes the pile: then that save
+// writes it and it reopens with every point; a transmitter held above the
+// surface ends the result text's table too, and the refusal offers nothing.
+TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesThePile) {
+    const struct {
+        const char* name;
+        bool transmitterHeld;
+        float held;  // m, where the held transducer stands
+    } cases[] = {
+        {"transmitter held below the surface", true, 0.2f},
+        {"transmitter held above the surface", true, -0.2f},
+        {"receiver held above the surface", false, -0.2f},
+    };
+    for (const auto& [name, transmitterHeld, held] : cases) {
+        SCOPED_TRACE(name);
+        // A raw text holding a transmitter above 0 m ends its table there:
+        // that fan has it moved up after opening (opened, a fan's held
+        // transducer is the point's second depth).
+        auto built = testpile::BuildPile(pileSpec());
+        for (auto& node : built->sections[0].m_nodes)
+            (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) =
+                transmitterHeld ? std::max(held, 0.2f) : held;
+        ASSERT_NO_FATAL_FAILURE(open(*built, "fan.CHT"));
+        ASSERT_EQ(section(0).m_nMeasureMode, -2);
+        if (transmitterHeld)
+            for (auto& node : section(0).m_nodes) node->m_fDestDepth = held;
+        section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
+        const auto everyPoint = roundTripPile(*m_doc, Written::Whole);
+        m_port.viewKindValue = 1;
+        m_port.messages.clear();
+        ASSERT_FALSE(m_doc->OnSaveDocument(at("c.CHZ")));
+        EXPECT_FALSE(fs::exists(at("c.CHZ")));
+        ASSERT_EQ(m_port.messages.size(), 1u);
+        const bool offered = m_port.messages[0].find("保存结果文件") != std::string::npos;
+        EXPECT_EQ(offered, !(transmitterHeld && held < 0.0f)) << m_port.messages[0];
+
+        m_port.messages.clear();
+        m_port.filePrompts = {at("kept.CHP")};
+        m_doc->OnFileSaveResult();
+        EXPECT_EQ(fs::exists(at("kept.CHP")), offered) << messages();
+        if (!offered) {
+            EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(
+                                           msg::kDepthAboveSurface, {at("kept.CHP")})});
+            continue;
+        }
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+        auto reopened = newDocument();
+        ASSERT_TRUE(reopened->OnOpenDocument(at("kept.CHP")));
+        expectSamePile(roundTripPile(*reopened, Written::Whole), everyPoint);
+        fs::remove(at("kept.CHP"));
+    }
+}
+
 // Oblique areas lie between the two sections of a pair: with one of them
 // emptied no file holds the pair, and a result file asks before it drops
 // the areas, as for any pile without two oblique sections.
