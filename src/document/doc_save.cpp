@@ -31,6 +31,7 @@
 #include "model/instrument_model.h"
 #include "model/sam_list.h"
 #include "platform/file_error.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
@@ -502,6 +503,14 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
                 : std::nullopt) {
         port.showMessage(CCrsHlFile::BinaryFanHeldAboveTopRefusal(
             path, *held, resultSaveTakes(pile, hasAreas)));
+        return SaveOutcome::NotWritten;
+    }
+    // The text writers' refusal of a transmitter written above the top of
+    // what is saved, told before anything is asked.
+    if (road != SaveRoad::Binary && !copyAside && rayTableAboveSurface(sections, !wholeTrain)) {
+        const std::string file =
+            road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+        port.showMessage(FormatMessage(msg::kDepthAboveSurface, {file}));
         return SaveOutcome::NotWritten;
     }
     // Values of the pile the file would not give back: asked first, since

@@ -193,6 +193,9 @@ struct PileState {
     // Marked oblique areas: a raw file asks before it drops them (a
     // question of its own), a result file keeps them.
     bool resultFilesOnly = false;
+    // The kinds that write every point though a range is set (a *.CHP
+    // whose range would lose a fan's held depth), if any.
+    std::function<bool(const SaveKind&)> savesWhole = nullptr;
 };
 
 TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting) {
@@ -230,6 +233,33 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
     };
     const auto none = [](const SaveKind&, const std::string&) {
         return std::optional<std::string>();
+    };
+    // The fan's range from `top` to `foot` (its moving transducer's depths).
+    const auto narrowFan = [&](float top, float foot) {
+        CSamList& fanSection = section(0);
+        for (int i = 0; i < fanSection.GetCount(); ++i) {
+            const float depth = fanSection.GetNode(i)->m_fSourDepth;
+            if (std::abs(depth - top) < 1e-3f) fanSection.m_nLastPoint = i;
+            if (std::abs(depth - foot) < 1e-3f) fanSection.m_nFirstPoint = i;
+        }
+    };
+    // A fan held at 3 m above a range from 3.4 m: the binary kinds would
+    // read it at 0 m, a text would end its table at a transmitter there;
+    // the result file keeps every point.
+    const auto fanAboveRangeRefusal = [](bool transmitterHeld) {
+        return [transmitterHeld](const SaveKind& kind,
+                                 const std::string& written) -> std::optional<std::string> {
+            const std::string_view saved = kind.saved;
+            if (saved.ends_with(".CHZ") || saved.ends_with(".CT"))
+                return FormatMessage(msg::kFanHeldAboveTop, {written, 3.0}) +
+                       FormatMessage(msg::kFanHeldSavesWithRangeTop, {3.0});
+            if (transmitterHeld && !kind.wholeTrain && !saved.ends_with(".CHP"))
+                return FormatMessage(msg::kDepthAboveSurface, {written});
+            return std::nullopt;
+        };
+    };
+    const auto resultFileWhole = [](const SaveKind& kind) {
+        return std::string_view(kind.saved).ends_with(".CHP");
     };
     const PileState states[] = {
         {"as opened", [&] { keyword(nullptr); }, none},
@@ -301,6 +331,24 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
          }},
         {"fan, transmitter held", [&] { fan(true); }, none},
         {"fan, receiver held", [&] { fan(false); }, none},
+        {"fan, transmitter held, range narrowed at the head below the held depth",
+         [&] {
+             fan(true);
+             narrowFan(3.4f, 4.0f);
+         },
+         fanAboveRangeRefusal(true), false, resultFileWhole},
+        {"fan, receiver held, range narrowed at the head below the held depth",
+         [&] {
+             fan(false);
+             narrowFan(3.4f, 4.0f);
+         },
+         fanAboveRangeRefusal(false), false, resultFileWhole},
+        {"fan, receiver held, range narrowed at the foot above the held depth",
+         [&] {
+             fan(false);
+             narrowFan(0.0f, 2.0f);
+         },
+         none},
         {"fan, receiver held, points emptied",
          [&] {
              fan(false);
@@ -339,7 +387,8 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             const std::string opened = m_doc->m_strFilePath;
             // A raw text of the range alone, or of the wave train shown.
             m_port.viewKindValue = kind.wholeTrain ? 0 : 1;
-            const bool wholeTrain = kind.wholeTrain && opened.ends_with(".CHT");
+            const bool wholeTrain = (kind.wholeTrain && opened.ends_with(".CHT")) ||
+                                    (state.savesWhole && state.savesWhole(kind));
             const auto expected =
                 roundTripPile(*m_doc, wholeTrain ? Written::Whole : Written::Ranges);
             const std::string written = at(kind.written);
