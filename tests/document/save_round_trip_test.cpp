@@ -508,6 +508,28 @@ TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesTheP
     }
 }
 
+// A text save that would write a fan's held transmitter above the top of
+// the range is refused before anything is asked (here: the pile length the
+// range dialog set, which such a text would not give back).
+TEST_F(SaveRoundTrip, ATextRefusesATransmitterAboveTheSavedTopBeforeAskingAnything) {
+    auto built = testpile::BuildPile(pileSpec());
+    for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 3.0f;
+    ASSERT_NO_FATAL_FAILURE(open(*built, "fan.CHT"));
+    ApplyRangeDepths(*m_doc, {}, 3.4f);
+    m_port.viewKindValue = 1;
+    for (const auto& [saved, written] :
+         {std::pair{"a.CHT", "a.CHT"}, std::pair{"b.CHS", "b.CHP"}}) {
+        SCOPED_TRACE(saved);
+        m_port.messages.clear();
+        m_port.questions.clear();
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(saved)));
+        EXPECT_EQ(m_port.questions, std::vector<std::string>{});
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{
+                                       FormatMessage(msg::kDepthAboveSurface, {at(written)})});
+        EXPECT_FALSE(fs::exists(at(written)));
+    }
+}
+
 // Oblique areas lie between the two sections of a pair: with one of them
 // emptied no file holds the pair, and a result file asks before it drops
 // the areas, as for any pile without two oblique sections.
