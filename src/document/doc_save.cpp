@@ -31,6 +31,7 @@
 #include "model/instrument_model.h"
 #include "model/sam_list.h"
 #include "platform/file_error.h"
+#include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
@@ -386,6 +387,19 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
     return std::nullopt;
 }
 
+// Whether 保存结果文件 writes the pile: none of the refusals its writer
+// makes before writing stands for the road and range it takes (rows that
+// would not read back, a point written above the top of what is saved).
+// Every refusal that offers the result file asks this.
+bool resultSaveTakes(const CheckedValues& pile, bool hasAreas) {
+    const ResultFileWriting result = saveResultWriting(pile, hasAreas);
+    const bool rangeOnly = !result.wholeTrain;
+    if (rowsReadBackRefusal(result.road, "pile.CHP", pile.sections, rangeOnly, false)) return false;
+    return result.road == SaveRoad::Binary
+               ? !CCrsHlFile::BinaryFanHeldAboveTop(pile.sections, rangeOnly, 0).has_value()
+               : !rayTableAboveSurface(pile.sections, rangeOnly);
+}
+
 // What the refusal of rows that would not read back adds: the saves that
 // do write them so (the analysed range taken over every point, the result
 // file), each checked as it would be written; nothing when none does.
@@ -394,13 +408,7 @@ std::string roadsTakingTheRows(SaveRoad road, const std::string& path, const Che
     const SectionPointers sections = pile.sections;
     const bool wholeRangeSaves =
         !wholeTrain && !rowsReadBackRefusal(road, path, sections, false, false).has_value();
-    bool resultFileSaves = false;
-    if (upperExtension(path) != ".CHP") {
-        const ResultFileWriting result = saveResultWriting(pile, hasAreas);
-        resultFileSaves =
-            !rowsReadBackRefusal(result.road, "pile.CHP", sections, !result.wholeTrain, false)
-                 .has_value();
-    }
+    const bool resultFileSaves = upperExtension(path) != ".CHP" && resultSaveTakes(pile, hasAreas);
     if (wholeRangeSaves && resultFileSaves) return std::string(msg::kRowsSaveWholeRangeOrResult);
     if (wholeRangeSaves) return std::string(msg::kRowsSaveWholeRange);
     if (resultFileSaves) return std::string(msg::kRowsSaveAsResult);
@@ -494,6 +502,24 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (const std::optional<std::string> refusal =
             rowsReadBackRefusal(road, path, sections, !wholeTrain, copyAside)) {
         port.showMessage(*refusal + roadsTakingTheRows(road, path, pile, hasAreas, wholeTrain));
+        return SaveOutcome::NotWritten;
+    }
+    // The binary writer's own refusal of a fan held above the top, told
+    // here with the result file offered only where its save takes the pile.
+    if (const std::optional<float> held =
+            road == SaveRoad::Binary && !copyAside
+                ? CCrsHlFile::BinaryFanHeldAboveTop(sections, !wholeTrain, 0)
+                : std::nullopt) {
+        port.showMessage(CCrsHlFile::BinaryFanHeldAboveTopRefusal(
+            path, *held, resultSaveTakes(pile, hasAreas)));
+        return SaveOutcome::NotWritten;
+    }
+    // The text writers' refusal of a transmitter written above the top of
+    // what is saved, told before anything is asked.
+    if (road != SaveRoad::Binary && !copyAside && rayTableAboveSurface(sections, !wholeTrain)) {
+        const std::string file =
+            road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+        port.showMessage(FormatMessage(msg::kDepthAboveSurface, {file}));
         return SaveOutcome::NotWritten;
     }
     // Values of the pile the file would not give back: asked first, since

@@ -436,16 +436,6 @@ std::string createFailedText(const std::string& path) {
            std::string(msg::kCreateBinaryFailedAfter);
 }
 
-// The refusal of a fan held at `held` m above the saved range, with what
-// would save: a range reaching up to it (no range reaches above 0 m), or
-// the result file.
-std::string fanHeldAboveTopText(const std::string& path, float held) {
-    std::string text = FormatMessage(msg::kFanHeldAboveTop, {path, double{held}});
-    if (held >= 0.0f)
-        return text + FormatMessage(msg::kFanHeldSavesWithRangeTop, {double{held}});
-    return text + std::string(msg::kFanHeldSavesAsResult);
-}
-
 }  // namespace
 
 bool CCrsHlFile::BinaryModelTextHolds(const PileHeaderRecord& header) {
@@ -489,6 +479,24 @@ std::vector<WrittenSectionRows> CCrsHlFile::BinaryFileRows(SectionPointers secti
         .writtenRows();
 }
 
+std::optional<float> CCrsHlFile::BinaryFanHeldAboveTop(SectionPointers sections, bool rangeOnly,
+                                                       int step) {
+    CAlgorithm unused;
+    return BinaryWriter(unused, "pile.CHZ", PileHeaderRecord(), sections, rangeOnly, step)
+        .fanHeldAboveTop();
+}
+
+std::string CCrsHlFile::BinaryFanHeldAboveTopRefusal(const std::string& path, float held,
+                                                     bool resultFileSaves) {
+    std::string text = FormatMessage(msg::kFanHeldAboveTop, {path, double{held}});
+    // No range reaches above 0 m.
+    if (held >= 0.0f)
+        return text + FormatMessage(resultFileSaves ? msg::kFanHeldSavesWithRangeTop
+                                                    : msg::kFanHeldSavesWithRangeTopAlone,
+                                    {double{held}});
+    return resultFileSaves ? text + std::string(msg::kFanHeldSavesAsResult) : text;
+}
+
 bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                     const PileHeaderRecord& header, SectionPointers shown,
                                     const std::vector<Polylinenum>& /*obliqueDefects*/,
@@ -499,7 +507,7 @@ bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
     // A file without a wave would open as no pile at all.
     if (writer.pointsToWrite() == 0) throw FileError(msg::kNothingToSave);
     if (const std::optional<float> held = writer.fanHeldAboveTop())
-        throw FileError(fanHeldAboveTopText(path, *held));
+        throw FileError(BinaryFanHeldAboveTopRefusal(path, *held, false));
     if (const std::optional<std::string> refusal = writer.rowsReadBackRefusal(path))
         throw FileError(*refusal);
     StreamedFileWrite file(path, createFailedText(path));

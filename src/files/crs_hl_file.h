@@ -12,6 +12,7 @@
 // targets, renamed over them), so a failure never leaves a half-written file.
 // Failures are thrown as FileError carrying the exact text the user sees.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -235,6 +236,16 @@ public:
     // its reader takes them back, without writing.
     static std::vector<WrittenSectionRows> BinaryFileRows(SectionPointers sections, bool rangeOnly,
                                                           int step);
+    // The shallowest depth at which SaveBinaryDataFile would write a fan's
+    // held transducer above the top of what it saves (its reader would take
+    // it for 0 m), or nothing when none lies there: the writer refuses then.
+    static std::optional<float> BinaryFanHeldAboveTop(SectionPointers sections, bool rangeOnly,
+                                                      int step);
+    // That refusal for the file `path`, with what would save: a range whose
+    // top reaches `held` (when one can), and the result file when
+    // `resultFileSaves` (the caller's to judge; the writer does not offer it).
+    static std::string BinaryFanHeldAboveTopRefusal(const std::string& path, float held,
+                                                    bool resultFileSaves);
     // The bytes a binary file written now from `header` holds before its
     // points, for a pile without sections: every field the reader takes the
     // header from. Throws what the writer throws for the header (a depth

@@ -265,6 +265,14 @@ std::vector<WrittenSectionRows> rayTableRows(std::span<CSamList* const, 18> sect
     return out;
 }
 
+bool rayTableAboveSurface(std::span<CSamList* const, 18> sections, bool rangeOnly) {
+    bool above = false;
+    forEachTableSection(sections, [&](int, CSamList& section) {
+        forEachTableRow(section, rangeOnly, [&](const TableRow& row) { above |= row.aboveSurface; });
+    });
+    return above;
+}
+
 void CCrsHlFile::WriteRayData(const PileHeaderRecord& header, SectionPointers sections, int rangeOnly) {
     if (holdsSectionsBeyondTen(sections)) throw FileError(msg::kKeywordTextHoldsTen);
     RayTableOutput table = rayTable(header, sections, rangeOnly != 0, isResultTextPath(m_strPath));

@@ -49,6 +49,10 @@ RayTableOutput rayTable(const PileHeaderRecord& header, std::span<CSamList* cons
 std::vector<WrittenSectionRows> rayTableRows(std::span<CSamList* const, 18> sections,
                                              bool rangeOnly);
 
+// Whether a row rayTable writes holds its transmitter above 0 (its
+// aboveSurface, for which the writers refuse the table), without the table.
+bool rayTableAboveSurface(std::span<CSamList* const, 18> sections, bool rangeOnly);
+
 // The psdv cell of a result row for PSD value x.
 std::string psdCell(float x);
 

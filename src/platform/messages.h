@@ -295,8 +295,8 @@ inline constexpr std::string_view kOpenFileFirst = "请先打开文件!";
 inline constexpr std::string_view kNothingToSave = "没有含波形的测点，不能保存数据！";
 // A binary file of a fan whose held receiver lies above the saved range's
 // top: its reader takes a depth above 0 m for the surface. Then what would
-// save: a range whose top reaches the held depth (when one can), or the
-// result file, whose container keeps every ray.
+// save: a range whose top reaches the held depth (when one can), and the
+// result file, whose container keeps every ray (when its save takes the pile).
 inline constexpr std::string_view kFanHeldAboveTop =
     "文件“%s”不能保存：扇形测量剖面中不动的换能器（深度%.2f m）在所保存范围的顶点以上，"
     "再次打开时其深度将读为0 m，测距随之改变！";
@@ -304,6 +304,8 @@ inline constexpr std::string_view kFanHeldSavesWithRangeTop =
     "\n截取范围的顶点在%.2f m或更浅处时可以保存；也可改为保存结果文件（*.CHP），保留全部测点。";
 inline constexpr std::string_view kFanHeldSavesAsResult =
     "\n可改为保存结果文件（*.CHP），保留全部测点。";
+inline constexpr std::string_view kFanHeldSavesWithRangeTopAlone =
+    "\n截取范围的顶点在%.2f m或更浅处时可以保存。";
 // A point written above 0 m (a fan's still transmitter above the saved
 // range's top, or a depth above the surface): the reader ends its table there.
 inline constexpr std::string_view kDepthAboveSurface =

@@ -193,6 +193,9 @@ struct PileState {
     // Marked oblique areas: a raw file asks before it drops them (a
     // question of its own), a result file keeps them.
     bool resultFilesOnly = false;
+    // The kinds that write every point though a range is set (a *.CHP
+    // whose range would lose a fan's held depth), if any.
+    std::function<bool(const SaveKind&)> savesWhole = nullptr;
 };
 
 TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting) {
@@ -230,6 +233,33 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
     };
     const auto none = [](const SaveKind&, const std::string&) {
         return std::optional<std::string>();
+    };
+    // The fan's range from `top` to `foot` (its moving transducer's depths).
+    const auto narrowFan = [&](float top, float foot) {
+        CSamList& fanSection = section(0);
+        for (int i = 0; i < fanSection.GetCount(); ++i) {
+            const float depth = fanSection.GetNode(i)->m_fSourDepth;
+            if (std::abs(depth - top) < 1e-3f) fanSection.m_nLastPoint = i;
+            if (std::abs(depth - foot) < 1e-3f) fanSection.m_nFirstPoint = i;
+        }
+    };
+    // A fan held at 3 m above a range from 3.4 m: the binary kinds would
+    // read it at 0 m, a text would end its table at a transmitter there;
+    // the result file keeps every point.
+    const auto fanAboveRangeRefusal = [](bool transmitterHeld) {
+        return [transmitterHeld](const SaveKind& kind,
+                                 const std::string& written) -> std::optional<std::string> {
+            const std::string_view saved = kind.saved;
+            if (saved.ends_with(".CHZ") || saved.ends_with(".CT"))
+                return FormatMessage(msg::kFanHeldAboveTop, {written, 3.0}) +
+                       FormatMessage(msg::kFanHeldSavesWithRangeTop, {3.0});
+            if (transmitterHeld && !kind.wholeTrain && !saved.ends_with(".CHP"))
+                return FormatMessage(msg::kDepthAboveSurface, {written});
+            return std::nullopt;
+        };
+    };
+    const auto resultFileWhole = [](const SaveKind& kind) {
+        return std::string_view(kind.saved).ends_with(".CHP");
     };
     const PileState states[] = {
         {"as opened", [&] { keyword(nullptr); }, none},
@@ -301,6 +331,24 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
          }},
         {"fan, transmitter held", [&] { fan(true); }, none},
         {"fan, receiver held", [&] { fan(false); }, none},
+        {"fan, transmitter held, range narrowed at the head below the held depth",
+         [&] {
+             fan(true);
+             narrowFan(3.4f, 4.0f);
+         },
+         fanAboveRangeRefusal(true), false, resultFileWhole},
+        {"fan, receiver held, range narrowed at the head below the held depth",
+         [&] {
+             fan(false);
+             narrowFan(3.4f, 4.0f);
+         },
+         fanAboveRangeRefusal(false), false, resultFileWhole},
+        {"fan, receiver held, range narrowed at the foot above the held depth",
+         [&] {
+             fan(false);
+             narrowFan(0.0f, 2.0f);
+         },
+         none},
         {"fan, receiver held, points emptied",
          [&] {
              fan(false);
@@ -339,7 +387,8 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             const std::string opened = m_doc->m_strFilePath;
             // A raw text of the range alone, or of the wave train shown.
             m_port.viewKindValue = kind.wholeTrain ? 0 : 1;
-            const bool wholeTrain = kind.wholeTrain && opened.ends_with(".CHT");
+            const bool wholeTrain = (kind.wholeTrain && opened.ends_with(".CHT")) ||
+                                    (state.savesWhole && state.savesWhole(kind));
             const auto expected =
                 roundTripPile(*m_doc, wholeTrain ? Written::Whole : Written::Ranges);
             const std::string written = at(kind.written);
@@ -402,6 +451,82 @@ TEST_F(SaveRoundTrip, AStraightSectionThatWouldReadAsAFanSavesAsItsRefusalSays) 
             expectSamePile(roundTripPile(*reopened, Written::Whole), opened);
             fs::remove(at(saved));
         }
+    }
+}
+
+// A binary save refusing a fan held above the top of its range offers the
+// result file exactly where 保存结果文件 takes the pile: then that save
+// writes it and it reopens with every point; a transmitter held above the
+// surface ends the result text's table too, and the refusal offers nothing.
+TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesThePile) {
+    const struct {
+        const char* name;
+        bool transmitterHeld;
+        float held;  // m, where the held transducer stands
+    } cases[] = {
+        {"transmitter held below the surface", true, 0.2f},
+        {"transmitter held above the surface", true, -0.2f},
+        {"receiver held above the surface", false, -0.2f},
+    };
+    for (const auto& [name, transmitterHeld, held] : cases) {
+        SCOPED_TRACE(name);
+        // A raw text holding a transmitter above 0 m ends its table there:
+        // that fan has it moved up after opening (opened, a fan's held
+        // transducer is the point's second depth).
+        auto built = testpile::BuildPile(pileSpec());
+        for (auto& node : built->sections[0].m_nodes)
+            (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) =
+                transmitterHeld ? std::max(held, 0.2f) : held;
+        ASSERT_NO_FATAL_FAILURE(open(*built, "fan.CHT"));
+        ASSERT_EQ(section(0).m_nMeasureMode, -2);
+        if (transmitterHeld)
+            for (auto& node : section(0).m_nodes) node->m_fDestDepth = held;
+        section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
+        const auto everyPoint = roundTripPile(*m_doc, Written::Whole);
+        m_port.viewKindValue = 1;
+        m_port.messages.clear();
+        ASSERT_FALSE(m_doc->OnSaveDocument(at("c.CHZ")));
+        EXPECT_FALSE(fs::exists(at("c.CHZ")));
+        ASSERT_EQ(m_port.messages.size(), 1u);
+        const bool offered = m_port.messages[0].find("保存结果文件") != std::string::npos;
+        EXPECT_EQ(offered, !(transmitterHeld && held < 0.0f)) << m_port.messages[0];
+
+        m_port.messages.clear();
+        m_port.filePrompts = {at("kept.CHP")};
+        m_doc->OnFileSaveResult();
+        EXPECT_EQ(fs::exists(at("kept.CHP")), offered) << messages();
+        if (!offered) {
+            EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(
+                                           msg::kDepthAboveSurface, {at("kept.CHP")})});
+            continue;
+        }
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+        auto reopened = newDocument();
+        ASSERT_TRUE(reopened->OnOpenDocument(at("kept.CHP")));
+        expectSamePile(roundTripPile(*reopened, Written::Whole), everyPoint);
+        fs::remove(at("kept.CHP"));
+    }
+}
+
+// A text save that would write a fan's held transmitter above the top of
+// the range is refused before anything is asked (here: the pile length the
+// range dialog set, which such a text would not give back).
+TEST_F(SaveRoundTrip, ATextRefusesATransmitterAboveTheSavedTopBeforeAskingAnything) {
+    auto built = testpile::BuildPile(pileSpec());
+    for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 3.0f;
+    ASSERT_NO_FATAL_FAILURE(open(*built, "fan.CHT"));
+    ApplyRangeDepths(*m_doc, {}, 3.4f);
+    m_port.viewKindValue = 1;
+    for (const auto& [saved, written] :
+         {std::pair{"a.CHT", "a.CHT"}, std::pair{"b.CHS", "b.CHP"}}) {
+        SCOPED_TRACE(saved);
+        m_port.messages.clear();
+        m_port.questions.clear();
+        EXPECT_FALSE(m_doc->OnSaveDocument(at(saved)));
+        EXPECT_EQ(m_port.questions, std::vector<std::string>{});
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{
+                                       FormatMessage(msg::kDepthAboveSurface, {at(written)})});
+        EXPECT_FALSE(fs::exists(at(written)));
     }
 }
 
