@@ -56,6 +56,7 @@ struct BlockHeights {
     int split = 0;
     int caption = 0;
     int body = 0;
+    int total = 0;  // of every row: at most the block's height
 };
 BlockHeights divideBlock(const WordDataPage& page, double captionPoints, double headPoints,
                          double bodyPoints) {
@@ -75,6 +76,7 @@ BlockHeights divideBlock(const WordDataPage& page, double captionPoints, double 
         fixed += std::max(2 * heights.split, 2 * lineTwips(points, bodyPoints));
     const int bodyRows = w - 1 - 2 * static_cast<int>(heads.size());
     heights.body = std::max(1, (kBlockHeightTwips - fixed) / std::max(1, bodyRows));
+    heights.total = fixed + bodyRows * heights.body;
     return heights;
 }
 
@@ -349,19 +351,21 @@ double WordDataBlockPoints(const WordDataPage& page) {
     return std::round(2.0 * points) / 2.0;
 }
 
-int WordDataRowsUnder(const WordDataPage& shape, int shortfallTwips) {
+int WordDataRowsWithin(const WordDataPage& shape, int roomTwips) {
     const int full = std::max(1, shape.groups) * std::max(1, shape.rowsPerGroup);
-    if (shortfallTwips <= 0) return full;
-    // The captions and heads at their largest leave the body its lowest rows.
-    int body = kBlockHeightTwips;
+    // The captions and heads at their largest leave the body its lowest
+    // rows; every page of the shape (with the statistics head or without)
+    // has to fit.
+    int rows = full;
     WordDataPage page = shape;
     for (const bool statistics : {false, shape.statistics}) {
         page.statistics = statistics;
-        body = std::min(body, divideBlock(page, largestCaptionPoints(page), largestHeadPoints(page),
-                                          WordDataBlockPoints(page))
-                                  .body);
+        const BlockHeights heights = divideBlock(
+            page, largestCaptionPoints(page), largestHeadPoints(page), WordDataBlockPoints(page));
+        const int excess = heights.total - roomTwips;
+        if (excess > 0) rows = std::min(rows, full - (excess + heights.body - 1) / heights.body);
     }
-    return std::max(1, full - (shortfallTwips + body - 1) / body);
+    return std::max(1, rows);
 }
 
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {

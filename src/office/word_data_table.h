@@ -38,7 +38,7 @@ struct WordDataPage {
     std::vector<WordDataBand> bands;  // at most c
     // The data rows the page holds, when fewer than g·b: the page has the
     // rows, heights and text sizes of g·b rows, cut short after these (a
-    // page under a template's header and footer; see WordDataRowsUnder).
+    // page under a template's header and footer; see WordDataRowsWithin).
     int rowsShown = 0;
 };
 
@@ -57,11 +57,12 @@ double WordDataHeadPoints(int sectionsPerPage);
 double WordDataBlockPoints(const WordDataPage& page);
 
 // The data rows a page of this shape holds (its statistics head or none,
-// as `shape.statistics` says; with it, the pages without it too) when the
-// table has to be `shortfallTwips` lower than its 640 pt: g·b less as many
-// of its rows as that height takes, at least 1. The rows and their texts
-// keep the height and size of a full page's, whatever its captions.
-int WordDataRowsUnder(const WordDataPage& shape, int shortfallTwips);
+// as `shape.statistics` says; with it, the pages without it too) when its
+// table has `roomTwips` of height: g·b less as many of its rows as the
+// full table's height beyond that room takes, at least 1. The rows and
+// their texts keep the height and size of a full page's, whatever its
+// captions.
+int WordDataRowsWithin(const WordDataPage& shape, int roomTwips);
 
 // Writes the data table into the page table below its first `headRows`
 // rows, replacing every row below them: the table then has headRows +

@@ -1,6 +1,7 @@
 #include "office/word_page_head.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -51,6 +52,14 @@ void writePictureCell(docx::Table& table, int first, int lastRow, const docx::Pi
     run.format = paragraph.markFormat;
     run.picture = *picture;
     paragraph.content.emplace_back(std::move(run));
+}
+
+// The cell of row `row` (0-based) at grid column `column` (0-based)
+// continues a vertical merge from the row above.
+bool continues(const docx::Table& table, int row, int column) {
+    for (const docx::TableCell& cell : table.rows[static_cast<size_t>(row)].cells)
+        if (cell.firstColumn == column) return cell.verticalMerge == docx::VerticalMerge::Continue;
+    return false;
 }
 
 std::string metres(float value) { return formatC("%3.2f", static_cast<double>(value)) + "m"; }
@@ -217,6 +226,56 @@ WordHeadResult WriteWordPageHead(docx::Table& table, int printMode, const WordHe
     if (mapMode && sectionsPerPage >= 4) UseRegularElevenPoints(table, result.rows);
     KeepHeadTextsOnOneLine(table, result.rows);
     return result;
+}
+
+int WordHeadTwips(const docx::Table& table, int rows) {
+    rows = std::clamp(rows, 0, table.rowCount());
+    const auto cellTwips = [](const docx::TableCell& cell) {
+        long long twips = 0;
+        for (const docx::Paragraph& paragraph : cell.paragraphs) {
+            int halfPoints = paragraph.markFormat.halfPoints;
+            long long picture = 0;
+            for (const docx::Inline& item : paragraph.content)
+                if (const auto* run = std::get_if<docx::Run>(&item)) {
+                    if (run->kind == docx::Run::Kind::Picture)
+                        picture = std::max(
+                            picture, docx::shownExtent(run->picture,
+                                                       static_cast<long long>(cell.widthTwips) *
+                                                           docx::kEmuPerTwip)
+                                         .second);
+                    else
+                        halfPoints = std::max(halfPoints, run->format.halfPoints);
+                }
+            const double line =
+                std::ceil(halfPoints * kHeadLineSpacing * docx::kTwipsPerPoint / 2.0);
+            twips += std::max(static_cast<long long>(line),
+                              (picture + docx::kEmuPerTwip - 1) / docx::kEmuPerTwip);
+        }
+        return static_cast<int>(twips);
+    };
+    // The rows as high as their own cells, then a cell merged over rows
+    // makes its last row higher by what they lack.
+    std::vector<int> heights(static_cast<size_t>(rows), 0);
+    for (int r = 0; r < rows; ++r)
+        for (const docx::TableCell& cell : table.rows[static_cast<size_t>(r)].cells)
+            if (cell.verticalMerge == docx::VerticalMerge::None)
+                heights[static_cast<size_t>(r)] =
+                    std::max(heights[static_cast<size_t>(r)], cellTwips(cell));
+    for (int r = 0; r < rows; ++r)
+        for (const docx::TableCell& cell : table.rows[static_cast<size_t>(r)].cells) {
+            if (cell.verticalMerge != docx::VerticalMerge::Restart) continue;
+            int last = r, spanned = heights[static_cast<size_t>(r)];
+            while (last + 1 < rows && continues(table, last + 1, cell.firstColumn)) {
+                ++last;
+                spanned += heights[static_cast<size_t>(last)];
+            }
+            heights[static_cast<size_t>(last)] += std::max(0, cellTwips(cell) - spanned);
+        }
+    int total = 0;
+    for (int r = 0; r < rows; ++r)
+        total += std::max(heights[static_cast<size_t>(r)],
+                          table.rows[static_cast<size_t>(r)].minHeightTwips);
+    return total;
 }
 
 }  // namespace office

@@ -21,6 +21,10 @@ inline constexpr int kPageTextPaddingTwips = 30;
 inline constexpr int kPageTextRoomTwips = 2 * kPageTextPaddingTwips + docx::kTwipsPerPoint;
 
 inline constexpr int kPageTableRows = 41;
+// A row of one line of the head's texts over their size: the tallest line
+// of the Chinese fonts a word processor sets them in (1.45) with the row's
+// border.
+inline constexpr double kHeadLineSpacing = 1.5;
 inline constexpr int kPageTableColumns = 30;
 
 // The values a page header shows, taken from the pile record when the page
@@ -71,5 +75,12 @@ void UseRegularElevenPoints(docx::Table& table, int rows);
 // would be cut, and a taller head row would push the page table's last
 // rows onto a page of their own.
 void KeepHeadTextsOnOneLine(docx::Table& table, int rows);
+
+// The height (twips) header rows 1..rows of a page table take in a word
+// processor, at the most: each row as high as its tallest cell's lines
+// (and a cell merged over rows as high as those rows together), a line of
+// text kHeadLineSpacing times its largest text size, a picture its shown
+// height at its cell's width.
+int WordHeadTwips(const docx::Table& table, int rows);
 
 }  // namespace office

@@ -278,8 +278,9 @@ public:
     // Paginates the open pile for the Word reports, the editable form or
     // the picture form (m_rcPage, m_pages, m_nTotalPages), under the
     // template's header and footer (m_nWordHeaderRoom, m_nWordFooterRoom)
-    // for the height they leave; false with no pile open.
-    bool PaginateForWord(bool editable);
+    // for the height they leave (the editable form's page head with its
+    // `headTubeMap`, when it shows one); false with no pile open.
+    bool PaginateForWord(bool editable, const docx::PictureRef* headTubeMap = nullptr);
     std::unique_ptr<office::WordReport> WriteWordPictureReport(bool batch);
     std::unique_ptr<office::WordReport> WriteWordEditableReport(bool batch);
     // "岚汐交通格式": the open pile's pages appended to `report` in print

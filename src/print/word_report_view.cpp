@@ -143,11 +143,41 @@ int PictureShortfall(const CPrintView& view, const office::WordReportFlags& flag
     return PictureRowsOf(view, flags, wholePage, shortfall);
 }
 
+// Writes the page header of the print mode (or the user-defined head) into
+// the top rows of a fresh page table; returns the rows it takes.
+int WritePageHead(CPrintView& view, docx::Table& table, const docx::PictureRef* tubeMap) {
+    CVeltorDoc& doc = view.Doc();
+    const PrintSettings& settings = doc.m_printSetup;
+    if (view.m_nPrintMode >= view.m_nPrintModes) {
+        office::WordCustomHead head;
+        head.captions = doc.m_headCaptions;
+        head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues,
+                                              settings.instrumentModel);
+        for (size_t row = 0; row < head.rowCells.size(); ++row)
+            head.rowCells[row] = doc.m_headLayout[row][3];
+        head.tubeMap = settings.tubeMap != 0;
+        return office::WriteWordCustomHead(table, head, tubeMap, settings.sectionsPerPage);
+    }
+    return office::WriteWordPageHead(
+               table, view.m_nPrintMode,
+               office::WordHeadValuesOf(doc.m_header, settings.instrumentModel),
+               settings.tubeMap != 0, view.m_pages.sectionsPerPage, tubeMap)
+        .rows;
+}
+
+// The height (twips) the page head takes above a page's body, as the
+// editable report writes it.
+int PageHeadTwips(CPrintView& view, const docx::PictureRef* tubeMap) {
+    office::WordReport scratch;
+    docx::Table& table = office::AddPageTable(scratch, view.m_pages.sectionsPerPage);
+    return office::WordHeadTwips(table, WritePageHead(view, table, tubeMap));
+}
+
 // Under a template's header and footer the editable pages keep the sizes of
 // their texts and the proportions of their pictures: the page pictures are
-// drawn as much lower as the page's body is; a data-table page holds fewer
-// rows.
-void LayOutEditableUnderHeaderAndFooter(CPrintView& view) {
+// drawn as much lower as the page's body is; a data-table page holds the
+// rows that fit the body under its page head.
+void LayOutEditableUnderHeaderAndFooter(CPrintView& view, const docx::PictureRef* tubeMap) {
     const office::WordReportFlags flags = FlagsOf(view);
     const int shortfall = office::ReportBodyShortfall(flags.pageRoom);
     if (shortfall <= 0) return;
@@ -159,7 +189,11 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view) {
     shape.sectionsPerPage = view.m_pages.sectionsPerPage;
     shape.statistics = settings.statisticsHead != 0;
     shape.highway = view.Doc().m_nPrintMode == 2;
-    view.m_nWordDataRows = office::WordDataRowsUnder(shape, shortfall);
+    docx::PageSetup setup;
+    office::SetReportMargins(setup, settings.marginLeft, flags.pageRoom);
+    const int body = setup.heightTwips - setup.marginTop - setup.marginBottom;
+    view.m_nWordDataRows =
+        office::WordDataRowsWithin(shape, body - PageHeadTwips(view, tubeMap) - kSlackTwips);
     view.CalcPages(1);
 }
 
@@ -220,7 +254,7 @@ docx::PictureFormat PageFormatOf(const CVeltorDoc& doc) {
 
 }  // namespace
 
-bool CPrintView::PaginateForWord(bool editable) {
+bool CPrintView::PaginateForWord(bool editable, const docx::PictureRef* headTubeMap) {
     CVeltorDoc& doc = Doc();
     if (doc.m_nCurSection == -1) return false;
     m_rcPage = kReportPage;
@@ -229,7 +263,7 @@ bool CPrintView::PaginateForWord(bool editable) {
     m_nPictureBandHeight = 0;
     CalcPages(1);
     if (editable)
-        LayOutEditableUnderHeaderAndFooter(*this);
+        LayOutEditableUnderHeaderAndFooter(*this, headTubeMap);
     else
         LayOutPicturesUnderHeaderAndFooter(*this);
     m_pages.greyPages = m_pages.wavePages;
@@ -322,6 +356,10 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     office::SetReportMargins(report->document.lastSection, Doc().m_printSetup.marginLeft,
                              flags.pageRoom);
     const std::optional<docx::PictureRef> tubeMap = AddHeadTubeMap(*this, report->document);
+    // Under a letterhead the data rows a page holds depend on the head's
+    // height, the tube map's with it.
+    if (tubeMap && office::ReportBodyShortfall(flags.pageRoom) > 0)
+        PaginateForWord(true, &*tubeMap);
     m_pWordDocument = &report->document;
     const double inches = PagePictureInches(Doc());
     WordPagePictures pictures(report->document, PageFormatOf(Doc()));
@@ -375,23 +413,7 @@ void CPrintView::BeginWordPage(int page, docx::Table& table, const docx::Picture
     m_rcPage = pixels;
 
     // The Word page function of the print mode: the header rows.
-    if (m_nPrintMode >= m_nPrintModes) {
-        office::WordCustomHead head;
-        head.captions = doc.m_headCaptions;
-        head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues,
-                                              settings.instrumentModel);
-        for (size_t row = 0; row < head.rowCells.size(); ++row)
-            head.rowCells[row] = doc.m_headLayout[row][3];
-        head.tubeMap = settings.tubeMap != 0;
-        m_nWordRowsUsed =
-            office::WriteWordCustomHead(table, head, tubeMap, settings.sectionsPerPage);
-    } else {
-        m_nWordRowsUsed = office::WriteWordPageHead(
-                              table, m_nPrintMode,
-                              office::WordHeadValuesOf(doc.m_header, settings.instrumentModel),
-                              settings.tubeMap != 0, m_pages.sectionsPerPage, tubeMap)
-                              .rows;
-    }
+    m_nWordRowsUsed = WritePageHead(*this, table, tubeMap);
 }
 
 void CPrintView::WriteTransportFormatReport(office::WordReport& report) {

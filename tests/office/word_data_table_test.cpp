@@ -213,10 +213,11 @@ TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
     }
 }
 
-// A page that has to be lower (under a template's header and footer) is
-// the full page cut short: its rows keep their heights and text sizes, and
-// as many data rows are left off as the height it lacks takes, on the
-// pages with the statistics head and without.
+// A page with less room than the full table's (under a template's header
+// and footer) is the full page cut short: its rows keep their heights and
+// text sizes, and it holds as many data rows as fit the room, on the pages
+// with the statistics head and without: none beyond it, and no room left
+// for another. A room as high as the full table's or higher holds them all.
 TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
     const auto height = [](const docx::Table& table) {
         int twips = 0;
@@ -226,13 +227,14 @@ TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
     };
     for (const bool highway : {false, true})
         for (const int sections : {3, 6})
-            for (const int shortfall : {0, 1900, 2520, 12000}) {
+            for (const int room : {16000, 12800, 10900, 10280, 5517, 3000, 800}) {
                 SCOPED_TRACE(testing::Message() << sections << " sections, highway " << highway
-                                                << ", " << shortfall << " twips lower");
+                                                << ", room " << room << " twips");
                 WordDataPage shape = samplePage(sections, true, highway, 10, 5);
-                const int rows = office::WordDataRowsUnder(shape, shortfall);
-                EXPECT_EQ(rows == 50, shortfall == 0);
-                EXPECT_EQ(rows == 1, shortfall == 12000);
+                const int rows = office::WordDataRowsWithin(shape, room);
+                EXPECT_EQ(rows == 50, room >= 12800);
+                EXPECT_EQ(rows == 1, room == 800);
+                int leastRoomLeft = room, rowTwips = 0;
                 for (const bool statistics : {true, false}) {
                     PageTable full, cut;
                     WordDataPage page = samplePage(sections, statistics, highway, 10, 5);
@@ -247,15 +249,17 @@ TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
                                   halfPoints(full.table->cell(r, 1)));
                     }
                     if (rows > 1) {
-                        EXPECT_LE(height(*cut.table), 640 * 20 - shortfall);
+                        EXPECT_LE(height(*cut.table), room);
                     }
-                    // No more rows left off than the height needs.
-                    if (rows > 1 && rows < 50) {
-                        EXPECT_GT(height(*cut.table) +
-                                      full.table->rows.back().minHeightTwips * (statistics ? 2 : 3),
-                                  640 * 20 - shortfall)
-                            << statistics;
-                    }
+                    rowTwips = full.table->rows.back().minHeightTwips;
+                    leastRoomLeft = std::min(leastRoomLeft, room - height(*cut.table) - rowTwips);
+                }
+                // No more rows left off than the room needs: one of the
+                // pages has no room for two more (the rows are reckoned at
+                // their lowest, under captions and heads at their largest
+                // size, which narrow columns set smaller).
+                if (rows > 1 && rows < 50) {
+                    EXPECT_LT(leastRoomLeft, rowTwips);
                 }
             }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../office/office_pdf.h"
+#include "letterheads.h"
 #include "office/word_report.h"
 #include "platform/docx_document.h"
 #include "platform/docx_package.h"
@@ -180,11 +181,7 @@ TEST(LowerReportPages, PictureFormPagesKeepTheirWidthUnderATallLetterhead) {
         EXPECT_EQ(lower[i], shipped.back()) << "page picture " << i << " of " << lower.size();
 }
 
-// The letterhead of a logo 55 mm high and ten lines over the pages and
-// three lines under them, the lines 21.7 pt apart: it leaves the pages 37 %
-// of the paper's height, less than a curve page's bands take at the width
-// the pages are shown at.
-constexpr std::pair<int, int> kLetterheadOfAThird{3118 + 10 * 434, 3 * 434};
+using letterheads::kLetterheadOfAThird;
 
 // The height (EMU) of the body of the report's pages.
 long long BodyEmu(const docx::Document& document) {
