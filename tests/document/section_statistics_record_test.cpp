@@ -22,6 +22,7 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "support/pile_builder.h"
+#include "support/tied_speeds.h"
 
 namespace {
 
@@ -42,34 +43,6 @@ std::unique_ptr<testpile::BuiltPile> threeTubePile(int tubes = 3, float scatter 
         section.BuildPointCurves();
     }
     return pile;
-}
-
-// A section narrowed at its head to its deepest points, one per velocity of
-// `speeds` (deepest first): every point takes one arrival, and the
-// distance gives the velocity, so equal speeds are equal floats, as
-// velocities measured in whole samples over one spacing are.
-void narrowWithSpeeds(CSamList& section, const std::vector<float>& speeds) {
-    section.m_nFirstPoint = 0;
-    section.m_nLastPoint = static_cast<int>(speeds.size()) - 1;
-    const CSamNode& reference = *section.m_nodes[0];
-    const float time = section.GetArrivalTime(&reference);
-    for (size_t i = 0; i < speeds.size(); ++i) {
-        CSamNode& node = *section.m_nodes[i];
-        node.m_nArrival = reference.m_nArrival;
-        node.m_fDelay = reference.m_fDelay;
-        node.m_fDistance = speeds[i] * time / 1000.0f;
-    }
-    section.BuildPointCurves();
-}
-
-// Fourteen equal velocities under two higher ones: a two-sided iteration
-// drops its two highest and then shrinks the equal rest to nothing (an even
-// count of values without spread never passes its strict limits).
-std::vector<float> tiedSpeeds() {
-    std::vector<float> speeds(16, 4.556f);
-    speeds[3] = 4.651f;
-    speeds[9] = 4.630f;
-    return speeds;
 }
 
 // Thirteen equal velocities over three lower ones: the mean less two
@@ -130,14 +103,14 @@ TEST(SectionStatisticsRecord, EachStandardsIterationFailureIsTheSectionsVerdict)
         std::vector<float> speeds;
         std::array<J, kStandardCount> section23;  // standards 1..10
     } shapes[] = {
-        {"tied", tiedSpeeds(),
+        {"tied", testpile::TiedSpeeds(),
          {ok, J::IterationFailed, ok, ok, ok, ok, J::IterationFailed, J::IterationFailed, ok, ok}},
         {"rounded above", roundedAboveSpeeds(),
          {ok, ok, ok, ok, J::IterationFailed, ok, ok, ok, ok, ok}},
     };
     for (const auto& shape : shapes) {
         auto pile = threeTubePile();
-        narrowWithSpeeds(pile->sections[2], shape.speeds);
+        testpile::NarrowWithSpeeds(pile->sections[2], shape.speeds);
         for (int standard = 1; standard <= kStandardCount; ++standard) {
             SCOPED_TRACE(testing::Message() << shape.shape << ", standard " << standard);
             const J expected = shape.section23[static_cast<size_t>(standard - 1)];
@@ -180,7 +153,7 @@ TEST(SectionStatisticsRecord, AJudgedSectionNeverHasAFailedStatistic) {
         for (float& speed : speeds)
             speed = random() % 3 != 0 ? levels[0] : levels[random() % levels.size()];
         SCOPED_TRACE(testing::PrintToString(speeds));
-        narrowWithSpeeds(pile->sections[2], speeds);
+        testpile::NarrowWithSpeeds(pile->sections[2], speeds);
         expectVerdictsMatchStatistics(*pile);
         expectVerdictsMatchStatistics(*pile, {true, 4.3f, true, 4.7f});
     }
@@ -195,11 +168,11 @@ TEST(SectionStatisticsRecord, AJudgedSectionNeverHasAFailedStatistic) {
 TEST(SectionStatisticsRecord, AFootNarrowedPileHasNoStatisticsUnderTheWholePileStandard) {
     auto pile = threeTubePile(5, 0.03f, 3.4f);
     ASSERT_EQ(pile->sectionCount, 10);
-    std::vector<float> speeds = tiedSpeeds();
+    std::vector<float> speeds = testpile::TiedSpeeds();
     speeds.push_back(4.2f);
     std::string why;
     for (int slot = 0; slot < pile->sectionCount; ++slot)
-        narrowWithSpeeds(pile->sections[static_cast<size_t>(slot)], speeds);
+        testpile::NarrowWithSpeeds(pile->sections[static_cast<size_t>(slot)], speeds);
     int ownFailures = 0;
     for (int slot = 0; slot < pile->sectionCount; ++slot) {
         const SectionStatistics stats = statisticsOf(*pile, 8, slot);

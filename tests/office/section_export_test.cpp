@@ -16,6 +16,7 @@
 #include "platform/messages.h"
 #include "support/docx_readback.h"
 #include "support/failing_writes.h"
+#include "support/tied_speeds.h"
 #include "support/xlsx_dump.h"
 
 namespace fs = std::filesystem;
@@ -162,23 +163,7 @@ TEST_F(SectionExport, SectionsWhoseIterationFailsSayWhyInsteadOfStatistics) {
     doc->m_printSetup.sectionsPerPage = 3;
     // In output as the file had them: the whole-pile mean takes each.
     for (int i = 0; i < 3; ++i) section(i).m_nOutputState = section(i).m_nReadOutputState = 1;
-    std::vector<float> speeds(16, 4.556f);
-    speeds[3] = 4.651f;
-    speeds[9] = 4.630f;
-    CSamList& tied = section(2);
-    tied.m_nFirstPoint = 0;
-    tied.m_nLastPoint = 15;
-    const CSamNode& reference = *tied.m_nodes[0];
-    const float time = tied.GetArrivalTime(&reference);
-    for (size_t i = 0; i < speeds.size(); ++i) {
-        // One arrival everywhere: equal speeds are equal floats, as whole
-        // samples over one spacing give them.
-        CSamNode& node = *tied.m_nodes[i];
-        node.m_nArrival = reference.m_nArrival;
-        node.m_fDelay = reference.m_fDelay;
-        node.m_fDistance = speeds[i] * time / 1000.0f;
-    }
-    tied.BuildPointCurves();
+    testpile::NarrowWithSpeeds(section(2), testpile::TiedSpeeds());
 
     const WorkbookDump dump = dumpWorkbook(exportWorkbook());
     ASSERT_TRUE(dump.ok);
