@@ -194,13 +194,24 @@ UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
     return target;
 }
 
+// The rows of each section the writer of `road` writes.
+std::vector<WrittenSectionRows> writtenRowsOf(SaveRoad road, SectionPointers sections,
+                                              bool rangeOnly) {
+    return road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
+                                    : rayTableRows(sections, rangeOnly);
+}
+
+// The file a save to `path` on `road` writes: a result text named *.CHS is
+// written as its container *.CHP.
+std::string writtenPathOf(SaveRoad road, const std::string& path) {
+    return road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+}
+
 // A fan section's held transducer would be written above the top of what
 // is saved on `road`: a binary file reads a receiver there at 0 m, a text
 // ends its table at a transmitter there.
 bool fanHeldAboveTop(SaveRoad road, SectionPointers sections, bool rangeOnly) {
-    const std::vector<WrittenSectionRows> written =
-        road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
-                                 : rayTableRows(sections, rangeOnly);
+    const std::vector<WrittenSectionRows> written = writtenRowsOf(road, sections, rangeOnly);
     for (const WrittenSectionRows& section : written) {
         if (section.section->m_nMeasureMode != -2) continue;
         for (const RowDepths& row : section.rows)
@@ -345,13 +356,6 @@ bool straightSavesWhole(const RowsOf& rowsOf, bool rangeOnly, const CSamList& se
     return false;
 }
 
-// The rows of each section the writer of `road` writes.
-std::vector<WrittenSectionRows> writtenRowsOf(SaveRoad road, SectionPointers sections,
-                                              bool rangeOnly) {
-    return road == SaveRoad::Binary ? CCrsHlFile::BinaryFileRows(sections, rangeOnly, 0)
-                                    : rayTableRows(sections, rangeOnly);
-}
-
 // Why the rows a save on `road` writes would not open again as the pile's
 // points, or nothing: two of them merging (what the writer itself refuses),
 // a fan section's rows no longer reading as a fan (a range of one or two
@@ -366,8 +370,7 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
                                                bool copyAside) {
     const auto rowsOf = [&](bool range) { return writtenRowsOf(road, sections, range); };
     const std::vector<WrittenSectionRows> written = rowsOf(rangeOnly);
-    // A result text is written as its container.
-    const std::string file = road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+    const std::string file = writtenPathOf(road, path);
     for (const WrittenSectionRows& section : written) {
         // Read as a fan, rows of a straight section would also merge where
         // its held transducer stood: the cause is told.
@@ -517,9 +520,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // The text writers' refusal of a transmitter written above the top of
     // what is saved, told before anything is asked.
     if (road != SaveRoad::Binary && !copyAside && rayTableAboveSurface(sections, !wholeTrain)) {
-        const std::string file =
-            road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
-        port.showMessage(FormatMessage(msg::kDepthAboveSurface, {file}));
+        port.showMessage(FormatMessage(msg::kDepthAboveSurface, {writtenPathOf(road, path)}));
         return SaveOutcome::NotWritten;
     }
     // Values of the pile the file would not give back: asked first, since
@@ -587,10 +588,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     const SectionFieldsKeep fields(doc.m_pSections);
     try {
         if (doc.m_bCheckSavesReopen) {
-            const std::string reopened =
-                road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
-            if (const std::optional<std::string> refusal =
-                    SavedFileReopenRefusal(path, reopened, write, sections, !wholeTrain))
+            if (const std::optional<std::string> refusal = SavedFileReopenRefusal(
+                    path, writtenPathOf(road, path), write, sections, !wholeTrain))
                 throw FileError(*refusal);
         }
         write(path);
@@ -619,9 +618,9 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // does not count as saved.
     doc.SetModifiedFlag(unwritten.any());
     doc.m_bQuickSaveAllowed = 1;
-    // The pile now stands under the file written (a *.CHS is written as its
-    // container *.CHP), where opening it again finds the work.
-    doc.m_strFilePath = road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
+    // The pile now stands under the file written, where opening it again
+    // finds the work.
+    doc.m_strFilePath = writtenPathOf(road, path);
     port.setTitle(g_strAppTitle + std::string(msg::kTitleSeparator) +
                   fileNameOf(doc.m_strFilePath));
     return SaveOutcome::Written;
