@@ -208,16 +208,12 @@ std::string writtenPathOf(SaveRoad road, const std::string& path) {
 }
 
 // A fan section's held transducer would be written above the top of what
-// is saved on `road`: a binary file reads a receiver there at 0 m, a text
-// ends its table at a transmitter there.
+// is saved on `road`, which its writer refuses: a binary file would read a
+// receiver there at 0 m, a text ends its table at a transmitter there.
 bool fanHeldAboveTop(SaveRoad road, SectionPointers sections, bool rangeOnly) {
-    const std::vector<WrittenSectionRows> written = writtenRowsOf(road, sections, rangeOnly);
-    for (const WrittenSectionRows& section : written) {
-        if (section.section->m_nMeasureMode != -2) continue;
-        for (const RowDepths& row : section.rows)
-            if ((road == SaveRoad::Binary ? row.destDepth : row.sourDepth) < 0.0f) return true;
-    }
-    return false;
+    return road == SaveRoad::Binary
+               ? CCrsHlFile::BinaryFanHeldAboveTop(sections, rangeOnly, 0).has_value()
+               : rayTableAboveSurface(sections, rangeOnly);
 }
 
 // How a save to a *.CHP writes the pile: the road its path and the pile
@@ -397,10 +393,8 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
 bool resultSaveTakes(const CheckedValues& pile, bool hasAreas) {
     const ResultFileWriting result = saveResultWriting(pile, hasAreas);
     const bool rangeOnly = !result.wholeTrain;
-    if (rowsReadBackRefusal(result.road, "pile.CHP", pile.sections, rangeOnly, false)) return false;
-    return result.road == SaveRoad::Binary
-               ? !CCrsHlFile::BinaryFanHeldAboveTop(pile.sections, rangeOnly, 0).has_value()
-               : !rayTableAboveSurface(pile.sections, rangeOnly);
+    return !rowsReadBackRefusal(result.road, "pile.CHP", pile.sections, rangeOnly, false) &&
+           !fanHeldAboveTop(result.road, pile.sections, rangeOnly);
 }
 
 // What the refusal of rows that would not read back adds: the saves that
