@@ -63,6 +63,12 @@ public:
     SpeedLimits Limits() const {
         return {m_bUseSpeedLower, m_fSpeedLower, m_bUseSpeedUpper, m_fSpeedUpper};
     }
+    void SetLimits(const SpeedLimits& limits) {
+        m_bUseSpeedLower = limits.useLower;
+        m_fSpeedLower = limits.lower;
+        m_bUseSpeedUpper = limits.useUpper;
+        m_fSpeedUpper = limits.upper;
+    }
     // Kept flags of the last velocity evaluation, one per value Samlistpro left.
     std::vector<bool> m_vSelected;
 

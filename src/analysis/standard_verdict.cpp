@@ -78,10 +78,7 @@ SectionVerdict StandardVerdict(const CAlgorithm& judging, const CSamList* const*
     if (!verdict.judged() || (wholePile && !section.m_bShown)) return verdict;
 
     const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(verdict.standard);
-    standard->m_bUseSpeedLower = basis.limits.useLower;
-    standard->m_fSpeedLower = basis.limits.lower;
-    standard->m_bUseSpeedUpper = basis.limits.useUpper;
-    standard->m_fSpeedUpper = basis.limits.upper;
+    standard->SetLimits(basis.limits);
 
     const OwnStatistics own = ownStatistics(*standard, section, slot, basis.step);
     if (!(own.speedMean > 0.0f)) {

@@ -223,10 +223,7 @@ bool sameStatistics(const CSamList& section, const SectionStatistics& computed) 
 void settleStoredStatistics(CheckedPile& pile, const CAlgorithm& judging,
                             const StatisticsBasis& basis) {
     const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(StandardIndexOf(judging));
-    standard->m_bUseSpeedLower = basis.limits.useLower;
-    standard->m_fSpeedLower = basis.limits.lower;
-    standard->m_bUseSpeedUpper = basis.limits.useUpper;
-    standard->m_fSpeedUpper = basis.limits.upper;
+    standard->SetLimits(basis.limits);
     const std::array<CSamList*, kSectionCount> sections = pile.pointers();
     for (CSamList* section : sections) {
         section->m_fSpeedCritical = section->m_fVc;
