@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "document/doc_edit_fixture.h"
 #include "platform/messages.h"
 
@@ -110,4 +115,51 @@ TEST(RangeIndex, FromTheDepthAndTheSpacing) {
         SCOPED_TRACE(c.depth);
         EXPECT_EQ(RangeIndexForDepth(c.count, c.depth, c.spacing), c.expected);
     }
+}
+
+// Defect intervals are depths below the range's top point: wherever the top
+// goes, each interval covers the points it was put on, one whose points
+// leave the range goes, and one reaching into it keeps its part inside.
+TEST_F(AnalysedRange, DefectIntervalsStayOnThePointsTheyWerePutOn) {
+    const auto marked = [&](int slot) {
+        const CSamList& list = section(slot);
+        std::vector<std::pair<float, float>> out;
+        // Each interval as the depths of the points at its ends.
+        const float top = list.GetNode(list.m_nLastPoint)->m_fSourDepth;
+        for (int k = 0; k < 5 && list.m_fDefect[k] != -1.0f; ++k)
+            out.emplace_back(std::round((top + list.m_fDefect[k]) * 1000.0f) / 1000.0f,
+                             list.m_fDefect[k + 5] == -1.0f
+                                 ? -1.0f
+                                 : std::round((top + list.m_fDefect[k + 5]) * 1000.0f) / 1000.0f);
+        return out;
+    };
+    using Marks = std::vector<std::pair<float, float>>;
+    const float intervals[10] = {3.0f, 1.0f, 0.4f, -1, -1, 3.4f, 1.6f, 0.6f, -1, -1};
+    std::copy(std::begin(intervals), std::end(intervals), section(1).m_fDefect);
+    // A start still waiting for its end moves with its point too.
+    section(2).m_fDefect[0] = 2.0f;
+    const Marks opened = marked(1);
+    ASSERT_EQ(opened, (Marks{{3.0f, 3.4f}, {1.0f, 1.6f}, {0.4f, 0.6f}}));
+
+    // The top marker dropped at 1.2 m: 0.4-0.6 m has left the range and
+    // 1.0-1.6 m keeps 1.2-1.6 m.
+    ASSERT_TRUE(DropRangeMarker(*doc, true, depth(1, 24)));  // 1.2 m
+    EXPECT_EQ(marked(1), (Marks{{3.0f, 3.4f}, {1.2f, 1.6f}}));
+    EXPECT_FLOAT_EQ(section(1).m_fDefect[0], 1.8f);  // as the output prints it
+    EXPECT_FLOAT_EQ(section(1).m_fDefect[1], 0.0f);
+    EXPECT_EQ(section(1).m_fDefect[2], -1.0f);
+    EXPECT_EQ(marked(2), (Marks{{2.0f, -1.0f}}));
+
+    // The bottom marker leaves them; the dialog's top back at 0.2 m moves them.
+    ASSERT_TRUE(DropRangeMarker(*doc, false, depth(1, 5)));  // 5.0 m
+    EXPECT_EQ(marked(1), (Marks{{3.0f, 3.4f}, {1.2f, 1.6f}}));
+    ApplyRangeDepths(*doc, std::nullopt, 0.2f);
+    EXPECT_EQ(marked(1), (Marks{{3.0f, 3.4f}, {1.2f, 1.6f}}));
+    EXPECT_FLOAT_EQ(section(1).m_fDefect[0], 2.8f);
+
+    // Undoing a marker puts the intervals back with the range.
+    ASSERT_TRUE(DropRangeMarker(*doc, true, depth(1, 20)));  // 2.0 m
+    EXPECT_EQ(marked(1), (Marks{{3.0f, 3.4f}}));
+    doc->OnEditUndo();
+    EXPECT_EQ(marked(1), (Marks{{3.0f, 3.4f}, {1.2f, 1.6f}}));
 }
