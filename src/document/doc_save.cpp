@@ -177,7 +177,7 @@ SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
 // written as the result text, what it is written so for.
 UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
                             const PileHeaderRecord& header, SectionPointers sections,
-                            bool hasAreas, bool endsPile) {
+                            bool hasAreas, bool endsPile, bool rangeOnly) {
     UnkeptTarget target{road, upperExtension(path), {}, endsPile};
     if (road != SaveRoad::ResultContainer || target.extension != ".CHP") return target;
     std::string& reasons = target.containerReasons;
@@ -187,6 +187,8 @@ UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
     };
     if (hasAreas && CarriesObliqueAreas(sections)) add(std::string(msg::kUnkeptReasonAreas));
     if (holdsFanWithTransmitterHeld(sections)) add(std::string(msg::kUnkeptReasonFan));
+    if (rangeOnly && CCrsHlFile::BinaryFanHeldAboveTop(sections, true, 0))
+        add(std::string(msg::kUnkeptReasonFanRange));
     if (!CCrsHlFile::BinaryModelTextHolds(header))
         add(std::string(msg::kUnkeptReasonModelBefore) +
             PrintedInstrumentModel(header.m_strInstrument) +
@@ -207,6 +209,43 @@ std::string writtenPathOf(SaveRoad road, const std::string& path) {
     return road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
 }
 
+// Whether a shown section holds a point with a wave outside its analysed
+// range.
+bool leavesPointsOut(const CSamList& section) {
+    for (int i = 0; i < section.GetCount(); ++i)
+        if ((i < section.m_nFirstPoint || i > section.m_nLastPoint) &&
+            section.GetNode(i)->HasWave())
+            return true;
+    return false;
+}
+
+bool rangeLeavesPointsOut(SectionPointers sections) {
+    return std::ranges::any_of(sections, [](const CSamList* section) {
+        return section && section->m_bShown && leavesPointsOut(*section);
+    });
+}
+
+// The depths (m) of the top and the foot of the first shown section's
+// range that leaves points out, or nothing.
+std::optional<std::pair<float, float>> narrowedRange(SectionPointers sections) {
+    for (const CSamList* section : sections) {
+        if (!section || !section->m_bShown || !leavesPointsOut(*section)) continue;
+        const CSamNode* foot = section->GetNode(section->m_nFirstPoint);
+        const CSamNode* top = section->GetNode(section->m_nLastPoint);
+        if (foot && top) return std::pair{top->m_fSourDepth, foot->m_fSourDepth};
+    }
+    return std::nullopt;
+}
+
+// The question before a result file goes without the analysed range (a
+// fan's held transducer above the range's top, which no kind writes): it
+// names the file and the range, and writes every point only on 是.
+std::string fanRangeLostQuestion(const std::string& path, SectionPointers sections) {
+    const auto range = narrowedRange(sections);
+    return FormatMessage(msg::kFanRangeLost, {path, range ? double(range->first) : 0.0,
+                                              range ? double(range->second) : 0.0});
+}
+
 // A fan section's held transducer would be written above the top of what
 // is saved on `road`, which its writer refuses: a binary file would read a
 // receiver there at 0 m, a text ends its table at a transmitter there.
@@ -224,16 +263,29 @@ bool fanHeldAboveTop(SaveRoad road, SectionPointers sections, bool rangeOnly) {
 struct ResultFileWriting {
     SaveRoad road;
     bool wholeTrain;
+    // The analysed ranges no road keeps for the fan: every point is
+    // written, and the save asks first (fanRangeLostQuestion).
+    bool rangeLost = false;
 };
 
 ResultFileWriting resultFileWriting(SaveRoad road, bool wholeTrain, const CheckedValues& pile,
                                     bool userChoseRoad) {
-    if (!wholeTrain && fanHeldAboveTop(road, pile.sections, true)) wholeTrain = true;
+    bool rangeLost = false;
+    if (!wholeTrain && fanHeldAboveTop(road, pile.sections, true)) {
+        // The result text keeps the range where the binary form cannot: it
+        // writes a held receiver above the range's top as it is.
+        if (!userChoseRoad && road == SaveRoad::Binary &&
+            ResultTextCarries(pile.header, pile.sections) &&
+            !fanHeldAboveTop(SaveRoad::ResultContainer, pile.sections, true))
+            return {SaveRoad::ResultContainer, false};
+        wholeTrain = true;
+        rangeLost = narrowedRange(pile.sections).has_value();
+    }
     if (!userChoseRoad && road == SaveRoad::Binary &&
         fanHeldAboveTop(road, pile.sections, !wholeTrain) &&
         ResultTextCarries(pile.header, pile.sections))
         road = SaveRoad::ResultContainer;
-    return {road, wholeTrain};
+    return {road, wholeTrain, rangeLost};
 }
 
 // How 保存结果文件 writes the pile.
@@ -277,18 +329,6 @@ std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
     if (!CarriesObliqueAreas(sections)) return msg::kObliqueAreasLostNotTwoSections;
     if (road != SaveRoad::ResultContainer) return msg::kObliqueAreasLostBinaryResult;
     return {};
-}
-
-// A shown section holds a point with a wave outside its analysed range.
-bool rangeLeavesPointsOut(SectionPointers sections) {
-    for (const CSamList* section : sections) {
-        if (!section || !section->m_bShown) continue;
-        for (int i = 0; i < section->GetCount(); ++i)
-            if ((i < section->m_nFirstPoint || i > section->m_nLastPoint) &&
-                section->GetNode(i)->HasWave())
-                return true;
-    }
-    return false;
 }
 
 // The question before a range save writes over a raw data file (the
@@ -490,11 +530,13 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     road = choice == RoadChoice::BinaryChosen
                ? SaveRoad::Binary
                : roadKeepingWhatBinaryDrops(road, path, pile, hasAreas);
+    bool rangeLost = false;
     if (upperExtension(path) == ".CHP") {
         const ResultFileWriting result =
             resultFileWriting(road, wholeTrain, pile, choice == RoadChoice::BinaryChosen);
         road = result.road;
         wholeTrain = result.wholeTrain;
+        rangeLost = result.rangeLost;
     }
     if (const std::optional<std::string> refusal =
             rowsReadBackRefusal(road, path, sections, !wholeTrain, copyAside)) {
@@ -524,7 +566,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         const UnkeptOffer offer = unkeptOfferOf(road, path, pile, hasAreas);
         const bool endsPile = unkept == CVeltorDoc::Unkept::AskEndingPile;
         switch (askUnkeptValues(port, pile, unwritten,
-                                unkeptTargetOf(road, path, header, sections, hasAreas, endsPile),
+                                unkeptTargetOf(road, path, header, sections, hasAreas, endsPile,
+                                               !wholeTrain),
                                 offer)) {
             case UnkeptChoice::Instead:
                 return offer == UnkeptOffer::ResultFile ? SaveOutcome::ResultFileInstead
@@ -550,6 +593,10 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(port, path))
         return SaveOutcome::NotWritten;
 
+    if (rangeLost && ask &&
+        port.ask(fanRangeLostQuestion(writtenPathOf(road, path), sections),
+                 PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
+        return SaveOutcome::NotWritten;
     if (!wholeTrain && ask) {
         const std::string question = rangeSaveOverQuestion(road, path, current, sections);
         if (!question.empty() && port.ask(question, PortButtons::YesNo) != PortAnswer::Yes)
@@ -610,7 +657,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (outputSelection.outputShown()) port.refillOutputForm();
     // What the file has no place for is still the pile's alone: the pile
     // does not count as saved.
-    doc.SetModifiedFlag(unwritten.any());
+    doc.SetModifiedFlag(unwritten.any() || rangeLost);
     doc.m_bQuickSaveAllowed = 1;
     // The pile now stands under the file written, where opening it again
     // finds the work.

@@ -301,11 +301,16 @@ inline constexpr std::string_view kFanHeldAboveTop =
     "文件“%s”不能保存：扇形测量剖面中不动的换能器（深度%.2f m）在所保存范围的顶点以上，"
     "再次打开时其深度将读为0 m，测距随之改变！";
 inline constexpr std::string_view kFanHeldSavesWithRangeTop =
-    "\n截取范围的顶点在%.2f m或更浅处时可以保存；也可改为保存结果文件（*.CHP），保留全部测点。";
+    "\n截取范围的顶点在%.2f m或更浅处时可以保存；也可改为保存结果文件（*.CHP）。";
 inline constexpr std::string_view kFanHeldSavesAsResult =
-    "\n可改为保存结果文件（*.CHP），保留全部测点。";
+    "\n可改为保存结果文件（*.CHP）。";
 inline constexpr std::string_view kFanHeldSavesWithRangeTopAlone =
     "\n截取范围的顶点在%.2f m或更浅处时可以保存。";
+// A result file that cannot keep the analysed range (a fan's held
+// transducer above its top): %s the file, then the range's top and foot (m).
+inline constexpr std::string_view kFanRangeLost =
+    "扇形测量剖面中不动的换能器在截取范围的顶点以上，文件“%s”不能保留截取范围 %.2f～%.2f m，"
+    "只能保存全部测点：再次打开时分析全部测点，统计结果随之改变。\n是否保存全部测点？";
 // A point written above 0 m (a fan's still transmitter above the saved
 // range's top, or a depth above the surface): the reader ends its table there.
 inline constexpr std::string_view kDepthAboveSurface =
@@ -390,6 +395,7 @@ inline constexpr std::string_view kUnkeptLeadBefore = "要保留";
 inline constexpr std::string_view kUnkeptLeadAfter = "，结果文件（*.CHP）只能存为文本格式；";
 inline constexpr std::string_view kUnkeptReasonAreas = "标记的斜测缺陷区";
 inline constexpr std::string_view kUnkeptReasonFan = "扇形测量中固定的是发射换能器";
+inline constexpr std::string_view kUnkeptReasonFanRange = "扇形测量剖面的截取范围（不动的换能器在其顶点以上）";
 inline constexpr std::string_view kUnkeptReasonModelBefore = "仪器型号“";
 inline constexpr std::string_view kUnkeptReasonModelAfter = "”";
 inline constexpr std::string_view kUnkeptDropsBefore = "保存不了分析输出信息栏中的：";

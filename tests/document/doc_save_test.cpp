@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "analysis/standard_classes.h"
+#include "document/analysed_range.h"
 #include "document/point_edit.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
@@ -694,7 +695,7 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
                 "文件“" + at(name) +
                 "”不能保存：扇形测量剖面中不动的换能器（深度0.20 m）在所保存范围的顶点以上，"
                 "再次打开时其深度将读为0 m，测距随之改变！\n截取范围的顶点在0.20 m或更浅处时"
-                "可以保存；也可改为保存结果文件（*.CHP），保留全部测点。"};
+                "可以保存；也可改为保存结果文件（*.CHP）。"};
         };
         const std::pair<std::string, std::vector<std::string>> cases[] = {
             {"a.CHS", textRefusal}, {"c.CT", fanRefusal("c.CT")}, {"d.CHZ", fanRefusal("d.CHZ")}};
@@ -726,10 +727,12 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
     }
 }
 
-// The result file is what those refusals offer: with a fan's held
-// transducer above the range's top it keeps every point, in the output view
-// and the wave view alike, and reopens with every ray at its depth.
-TEST_F(DocSave, TheResultFileKeepsEveryPointOfAFanHeldAboveTheRange) {
+// The result file is what those refusals offer. It keeps the range of a
+// fan held above the range's top where a result text can (a held receiver
+// is written above 0 m as it stands), in the output view and the wave view
+// alike; where none can (a held transmitter would end the text's table),
+// it names the range lost and writes every point only on 是 (否 the default).
+TEST_F(DocSave, TheResultFileKeepsTheRangeOfAFanHeldAboveItOrAsksBeforeLosingIt) {
     for (const bool transmitterHeld : {true, false}) {
         for (const bool output : {true, false}) {
             SCOPED_TRACE(std::string(transmitterHeld ? "transmitter held" : "receiver held") +
@@ -741,26 +744,65 @@ TEST_F(DocSave, TheResultFileKeepsEveryPointOfAFanHeldAboveTheRange) {
             m_doc = newDocument();
             m_port.analysisOutput = output;
             ASSERT_TRUE(m_doc->OnOpenDocument(at("fan.CHT")));
-            const auto expected = pointsOf(*m_doc);
-            const auto raysOf = [](const CSamList& fan) {
+            // The rays of the points holding a wave, below `top`.
+            const auto raysOf = [](const CSamList& fan, int first, int last, float top) {
                 std::vector<std::pair<float, float>> rays;
-                for (const auto& node : fan.m_nodes)
-                    rays.emplace_back(node->m_fSourDepth, node->m_fDestDepth);
+                for (int i = first; i <= last; ++i) {
+                    const CSamNode& node = *fan.m_nodes[static_cast<size_t>(i)];
+                    if (!node.HasWave()) continue;
+                    rays.emplace_back(std::round((node.m_fSourDepth - top) * 100.0f) / 100.0f,
+                                      std::round((node.m_fDestDepth - top) * 100.0f) / 100.0f);
+                }
                 return rays;
             };
-            const auto rays = raysOf(section(0));
-            section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
-            m_port.messages.clear();
-            m_port.filePrompts = {at("kept.CHP")};
-            m_doc->OnFileSaveResult();
-            EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+            CSamList& fan = section(0);
+            const int count = fan.GetCount();
+            const auto everyRay = raysOf(fan, 0, count - 1, 0.0f);
+            ApplyRangeDepths(*m_doc, {}, 1.0f);  // 修改截取范围: the top at 1 m
+            const float top = fan.GetNode(fan.m_nLastPoint)->m_fSourDepth;
+            const auto rangeRays = raysOf(fan, fan.m_nFirstPoint, fan.m_nLastPoint, top);
+            const std::string lost =
+                FormatMessage(msg::kFanRangeLost, {at("kept.CHP"), 1.0, 4.0});
+            if (!transmitterHeld) {
+                // A value the text drops: its question says why the file is text.
+                const float diameter = m_doc->m_header.m_fDiameter;
+                m_doc->m_header.m_fDiameter = 1255.0f;
+                m_port.questions.clear();
+                m_port.answers = {PortAnswer::Cancel};
+                m_port.filePrompts = {at("kept.CHP")};
+                m_doc->OnFileSaveResult();
+                ASSERT_EQ(m_port.questions.size(), 1u);
+                EXPECT_NE(m_port.questions[0].find(msg::kUnkeptReasonFanRange), std::string::npos)
+                    << m_port.questions[0];
+                EXPECT_FALSE(std::filesystem::exists(at("kept.CHP")));
+                m_doc->m_header.m_fDiameter = diameter;
+            }
+            for (const PortAnswer answer : {PortAnswer::No, PortAnswer::Yes}) {
+                m_port.messages.clear();
+                m_port.questions.clear();
+                m_port.questionButtons.clear();
+                m_port.answers = {answer};
+                m_port.filePrompts = {at("kept.CHP")};
+                m_doc->OnFileSaveResult();
+                EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+                if (!transmitterHeld) {
+                    EXPECT_EQ(m_port.questions, std::vector<std::string>{});
+                    break;  // kept at the first save
+                }
+                EXPECT_EQ(m_port.questions, std::vector<std::string>{lost});
+                EXPECT_EQ(m_port.questionButtons,
+                          std::vector<PortButtons>{PortButtons::YesNoDefaultNo});
+                EXPECT_EQ(std::filesystem::exists(at("kept.CHP")), answer == PortAnswer::Yes);
+            }
             EXPECT_EQ(m_doc->m_strFilePath, at("kept.CHP"));
+            // Every point written is not the pile as analysed: it stays unsaved.
+            EXPECT_EQ(m_doc->IsModified(), transmitterHeld);
             auto again = newDocument();
             ASSERT_TRUE(again->OnOpenDocument(at("kept.CHP")));
-            const CSamList& fan = *again->m_pSections[0];
-            EXPECT_EQ(fan.m_nMeasureMode, -2);
-            EXPECT_EQ(pointsOf(*again), expected);
-            EXPECT_EQ(raysOf(fan), rays);
+            const CSamList& read = *again->m_pSections[0];
+            EXPECT_EQ(read.m_nMeasureMode, -2);
+            EXPECT_EQ(raysOf(read, 0, read.GetCount() - 1, 0.0f),
+                      transmitterHeld ? everyRay : rangeRays);
             std::filesystem::remove(at("kept.CHP"));
         }
     }

@@ -2,12 +2,15 @@
 // states a user reaches in the window (points and whole sections emptied,
 // ranges narrowed at either end, a tube blocked, a stuck depth counter,
 // fans, a CT pile, marked defect intervals and oblique areas) every save
-// kind, reopened, gives the same points with the same depths, picks,
-// distances, velocities, defect intervals and areas and says nothing, and
-// the outputs that stand for a whole file take it; or the save is refused
-// before anything is written, naming the section and what would save.
+// kind, reopened, gives the same analysed ranges and points with the same
+// depths, picks, distances, velocities, gains, amplitudes, defect intervals
+// and areas and says nothing, and the outputs that stand for a whole file
+// take it; or the save is refused before anything is written, naming the
+// section and what would save, or it names the range it cannot keep and
+// writes only when told to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -38,7 +41,7 @@ namespace fs = std::filesystem;
 struct RoundTripPoint {
     float depth;
     int arrival, pick2, peak;
-    float distance, velocity;
+    float distance, velocity, gain, amplitude;
     std::vector<uint16_t> wave;
 };
 
@@ -46,6 +49,8 @@ struct RoundTripSection {
     bool fan = false;
     std::vector<RoundTripPoint> points;
     std::vector<float> defects;  // the marked intervals' ends, below the written-from depth
+    // The analysed range's top and foot, below the written-from depth.
+    std::pair<float, float> range;
 };
 
 // Which points a save writes: the analysed ranges, each from its top point
@@ -74,10 +79,14 @@ std::map<int, RoundTripSection> roundTripPile(const CVeltorDoc& doc, Written wri
             if (!node.HasWave()) continue;
             kept.points.push_back(
                 {roundedToMm(node.m_fSourDepth - base), node.m_nArrival, node.m_nPick2,
-                 node.m_nPeak, node.m_fDistance, section.GetVelocity(&node),
+                 node.m_nPeak, node.m_fDistance, section.GetVelocity(&node), node.m_fGain,
+                 section.GetAmplitudeDb(&node),
                  std::vector<uint16_t>(node.m_pWave.data(),
                                        node.m_pWave.data() + node.m_pWave.size())});
         }
+        const CSamNode* foot = section.GetNode(section.m_nFirstPoint);
+        kept.range = {roundedToMm(rangeTop - base),
+                      roundedToMm((foot ? foot->m_fSourDepth : rangeTop) - base)};
         // Intervals are measured from the range's top point.
         for (float mark : section.m_fDefect)
             if (mark != -1.0f) kept.defects.push_back(roundedToMm(rangeTop + mark - base));
@@ -86,8 +95,10 @@ std::map<int, RoundTripSection> roundTripPile(const CVeltorDoc& doc, Written wri
     return out;
 }
 
+// `sameRanges`: the save keeps the analysed ranges (not a raw text of the
+// wave train, which keeps the measurement, nor a save told to go without).
 void expectSamePile(const std::map<int, RoundTripSection>& reopened,
-                    const std::map<int, RoundTripSection>& saved) {
+                    const std::map<int, RoundTripSection>& saved, bool sameRanges = true) {
     ASSERT_EQ(reopened.size(), saved.size());
     for (const auto& [slot, section] : saved) {
         SCOPED_TRACE(testing::Message() << "section slot " << slot);
@@ -95,6 +106,7 @@ void expectSamePile(const std::map<int, RoundTripSection>& reopened,
         const RoundTripSection& read = reopened.at(slot);
         EXPECT_EQ(read.fan, section.fan);
         EXPECT_EQ(read.defects, section.defects);
+        if (sameRanges) EXPECT_EQ(read.range, section.range);
         ASSERT_EQ(read.points.size(), section.points.size());
         for (size_t i = 0; i < section.points.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "point " << i);
@@ -106,6 +118,8 @@ void expectSamePile(const std::map<int, RoundTripSection>& reopened,
             EXPECT_EQ(a.peak, b.peak);
             EXPECT_NEAR(a.distance, b.distance, 0.002f);
             EXPECT_NEAR(a.velocity, b.velocity, 1e-3f * b.velocity);
+            EXPECT_EQ(a.gain, b.gain);
+            EXPECT_NEAR(a.amplitude, b.amplitude, 0.05f);
             EXPECT_EQ(a.wave, b.wave);
         }
     }
@@ -193,9 +207,10 @@ struct PileState {
     // Marked oblique areas: a raw file asks before it drops them (a
     // question of its own), a result file keeps them.
     bool resultFilesOnly = false;
-    // The kinds that write every point though a range is set (a *.CHP
-    // whose range would lose a fan's held depth), if any.
-    std::function<bool(const SaveKind&)> savesWhole = nullptr;
+    // The kinds that cannot keep the range (a *.CHP whose range would lose
+    // a fan's held transmitter): they ask, naming the range, and write
+    // every point on 是.
+    std::function<bool(const SaveKind&)> asksRangeLost = nullptr;
 };
 
 TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting) {
@@ -234,18 +249,21 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
     const auto none = [](const SaveKind&, const std::string&) {
         return std::optional<std::string>();
     };
-    // The fan's range from `top` to `foot` (its moving transducer's depths).
+    // Every section's range from `top` to `foot` (the fan's moving
+    // transducer's depths), the length words left as they were.
     const auto narrowFan = [&](float top, float foot) {
-        CSamList& fanSection = section(0);
-        for (int i = 0; i < fanSection.GetCount(); ++i) {
-            const float depth = fanSection.GetNode(i)->m_fSourDepth;
-            if (std::abs(depth - top) < 1e-3f) fanSection.m_nLastPoint = i;
-            if (std::abs(depth - foot) < 1e-3f) fanSection.m_nFirstPoint = i;
+        for (int slot = 0; slot < 3; ++slot) {
+            CSamList& narrowed = section(slot);
+            for (int i = 0; i < narrowed.GetCount(); ++i) {
+                const float depth = narrowed.GetNode(i)->m_fSourDepth;
+                if (std::abs(depth - top) < 1e-3f) narrowed.m_nLastPoint = i;
+                if (std::abs(depth - foot) < 1e-3f) narrowed.m_nFirstPoint = i;
+            }
         }
     };
     // A fan held at 3 m above a range from 3.4 m: the binary kinds would
     // read it at 0 m, a text would end its table at a transmitter there;
-    // the result file keeps every point.
+    // the result file keeps the range of a held receiver in its text.
     const auto fanAboveRangeRefusal = [](bool transmitterHeld) {
         return [transmitterHeld](const SaveKind& kind,
                                  const std::string& written) -> std::optional<std::string> {
@@ -258,8 +276,19 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             return std::nullopt;
         };
     };
-    const auto resultFileWhole = [](const SaveKind& kind) {
+    const auto resultFileAsks = [](const SaveKind& kind) {
         return std::string_view(kind.saved).ends_with(".CHP");
+    };
+    // Section 1-3 marked over 2.0-2.4 m and 2.8-3.2 m, then the range's top
+    // moved: the marks stay over those points.
+    const auto markThenMoveTop = [&](const std::function<void()>& moveTop) {
+        keyword(nullptr);
+        const float marked[10] = {2.0f, 2.8f, -1, -1, -1, 2.4f, 3.2f, -1, -1, -1};
+        std::copy(std::begin(marked), std::end(marked), section(1).m_fDefect);
+        moveTop();
+        const CSamNode* top = section(1).GetNode(section(1).m_nLastPoint);
+        ASSERT_NEAR(top->m_fSourDepth + section(1).m_fDefect[0], 2.0f, 1e-4f);
+        ASSERT_NEAR(top->m_fSourDepth + section(1).m_fDefect[6], 3.2f, 1e-4f);
     };
     const PileState states[] = {
         {"as opened", [&] { keyword(nullptr); }, none},
@@ -336,13 +365,19 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
              fan(true);
              narrowFan(3.4f, 4.0f);
          },
-         fanAboveRangeRefusal(true), false, resultFileWhole},
+         fanAboveRangeRefusal(true), false, resultFileAsks},
         {"fan, receiver held, range narrowed at the head below the held depth",
          [&] {
              fan(false);
              narrowFan(3.4f, 4.0f);
          },
-         fanAboveRangeRefusal(false), false, resultFileWhole},
+         fanAboveRangeRefusal(false)},
+        {"fan, receiver held, range narrowed at the head above the held depth",
+         [&] {
+             fan(false);
+             narrowFan(2.0f, 4.0f);
+         },
+         none},
         {"fan, receiver held, range narrowed at the foot above the held depth",
          [&] {
              fan(false);
@@ -368,6 +403,16 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
              m_doc->m_polylines = {{3, 9, 0}, {12, 15, 0}};
          },
          none, true},
+        {"defect intervals marked, then the range's top marker dropped at 1.0 m",
+         [&] {
+             markThenMoveTop([&] {
+                 m_doc->m_nCurSection = 1;
+                 ASSERT_TRUE(DropRangeMarker(*m_doc, true, 1.0f));
+             });
+         },
+         none},
+        {"defect intervals marked, then the range's top typed at 1.4 m",
+         [&] { markThenMoveTop([&] { ApplyRangeDepths(*m_doc, {}, 1.4f); }); }, none},
         {"defect intervals marked, range narrowed at the head",
          [&] {
              keyword(nullptr);
@@ -387,16 +432,31 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             const std::string opened = m_doc->m_strFilePath;
             // A raw text of the range alone, or of the wave train shown.
             m_port.viewKindValue = kind.wholeTrain ? 0 : 1;
-            const bool wholeTrain = (kind.wholeTrain && opened.ends_with(".CHT")) ||
-                                    (state.savesWhole && state.savesWhole(kind));
-            const auto expected =
-                roundTripPile(*m_doc, wholeTrain ? Written::Whole : Written::Ranges);
+            const bool rawTrain = kind.wholeTrain && opened.ends_with(".CHT");
+            const bool asksRangeLost = state.asksRangeLost && state.asksRangeLost(kind);
+            const auto expected = roundTripPile(
+                *m_doc, rawTrain || asksRangeLost ? Written::Whole : Written::Ranges);
             const std::string written = at(kind.written);
             fs::remove(written);
             const std::optional<std::string> refusal = state.refusal(kind, written);
+            std::vector<std::string> questions;
+            if (asksRangeLost) {
+                const CSamNode* top = section(0).GetNode(section(0).m_nLastPoint);
+                const CSamNode* foot = section(0).GetNode(section(0).m_nFirstPoint);
+                questions.push_back(FormatMessage(
+                    msg::kFanRangeLost,
+                    {written, double(top->m_fSourDepth), double(foot->m_fSourDepth)}));
+            }
 
             m_port.messages.clear();
+            m_port.questions.clear();
+            if (asksRangeLost) m_port.answers = {PortAnswer::Yes};
             EXPECT_EQ(m_doc->OnSaveDocument(at(kind.saved)), !refusal) << messages();
+            const bool askedRangeLost = std::ranges::any_of(m_port.questions, [](auto& q) {
+                return q.starts_with(msg::kFanRangeLost.substr(0, 30));
+            });
+            EXPECT_EQ(askedRangeLost, asksRangeLost);
+            if (asksRangeLost) EXPECT_EQ(m_port.questions, questions);
             if (refusal) {
                 EXPECT_EQ(m_port.messages, std::vector<std::string>{*refusal});
                 EXPECT_FALSE(fs::exists(written));
@@ -406,7 +466,8 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             auto reopened = newDocument();
             ASSERT_TRUE(reopened->OnOpenDocument(written));
             EXPECT_EQ(m_port.messages, std::vector<std::string>{});
-            expectSamePile(roundTripPile(*reopened, Written::Whole), expected);
+            expectSamePile(roundTripPile(*reopened, Written::Whole), expected,
+                           !rawTrain && !asksRangeLost);
             EXPECT_EQ(reopened->m_polylines, m_doc->m_polylines);
             // Reports, the ledger and the upload take the whole file.
             CheckedPile read;
@@ -456,8 +517,9 @@ TEST_F(SaveRoundTrip, AStraightSectionThatWouldReadAsAFanSavesAsItsRefusalSays) 
 
 // A binary save refusing a fan held above the top of its range offers the
 // result file exactly where 保存结果文件 takes the pile: then that save
-// writes it and it reopens with every point; a transmitter held above the
-// surface ends the result text's table too, and the refusal offers nothing.
+// writes it, keeping the range of a held receiver, or every point of a held
+// transmitter once told to; a transmitter held above the surface ends the
+// result text's table too, and the refusal offers nothing.
 TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesThePile) {
     const struct {
         const char* name;
@@ -481,8 +543,9 @@ TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesTheP
         ASSERT_EQ(section(0).m_nMeasureMode, -2);
         if (transmitterHeld)
             for (auto& node : section(0).m_nodes) node->m_fDestDepth = held;
-        section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
+        ApplyRangeDepths(*m_doc, {}, 1.0f);  // the range ends 1 m down
         const auto everyPoint = roundTripPile(*m_doc, Written::Whole);
+        const auto range = roundTripPile(*m_doc, Written::Ranges);
         m_port.viewKindValue = 1;
         m_port.messages.clear();
         ASSERT_FALSE(m_doc->OnSaveDocument(at("c.CHZ")));
@@ -492,9 +555,12 @@ TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesTheP
         EXPECT_EQ(offered, !(transmitterHeld && held < 0.0f)) << m_port.messages[0];
 
         m_port.messages.clear();
+        m_port.questions.clear();
+        m_port.answers = {PortAnswer::Yes};
         m_port.filePrompts = {at("kept.CHP")};
         m_doc->OnFileSaveResult();
         EXPECT_EQ(fs::exists(at("kept.CHP")), offered) << messages();
+        EXPECT_EQ(m_port.questions.size(), transmitterHeld && offered ? 1u : 0u);
         if (!offered) {
             EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(
                                            msg::kDepthAboveSurface, {at("kept.CHP")})});
@@ -503,7 +569,8 @@ TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesTheP
         EXPECT_EQ(m_port.messages, std::vector<std::string>{});
         auto reopened = newDocument();
         ASSERT_TRUE(reopened->OnOpenDocument(at("kept.CHP")));
-        expectSamePile(roundTripPile(*reopened, Written::Whole), everyPoint);
+        expectSamePile(roundTripPile(*reopened, Written::Whole),
+                       transmitterHeld ? everyPoint : range, !transmitterHeld);
         fs::remove(at("kept.CHP"));
     }
 }
