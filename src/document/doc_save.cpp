@@ -209,8 +209,7 @@ std::string writtenPathOf(SaveRoad road, const std::string& path) {
     return road == SaveRoad::ResultContainer ? replacePathTail(path, "P") : path;
 }
 
-// Whether a shown section holds a point with a wave outside its analysed
-// range.
+// Whether the section holds a point with a wave outside its analysed range.
 bool leavesPointsOut(const CSamList& section) {
     for (int i = 0; i < section.GetCount(); ++i)
         if ((i < section.m_nFirstPoint || i > section.m_nLastPoint) &&
@@ -257,9 +256,11 @@ bool fanHeldAboveTop(SaveRoad road, SectionPointers sections, bool rangeOnly) {
 
 // How a save to a *.CHP writes the pile: the road its path and the pile
 // give (roadKeepingWhatBinaryDrops) or the one the user chose, and whether
-// every point goes in. A range that would lose a fan's held depth gives
-// way to every point (as the refusals of the raw kinds offer); a held depth
-// above 0 m leaves the binary form for the result text.
+// every point goes in. A range whose top lies below a fan's held receiver
+// goes into the result text, which keeps both; one that no kind can write
+// (a held transmitter there would end the text's table) gives way to every
+// point, asked first; a held depth above 0 m leaves the binary form for the
+// result text.
 struct ResultFileWriting {
     SaveRoad road;
     bool wholeTrain;
