@@ -302,8 +302,7 @@ inline constexpr std::string_view kFanHeldAboveTop =
     "再次打开时其深度将读为0 m，测距随之改变！";
 inline constexpr std::string_view kFanHeldSavesWithRangeTop =
     "\n截取范围的顶点在%.2f m或更浅处时可以保存；也可改为保存结果文件（*.CHP）。";
-inline constexpr std::string_view kFanHeldSavesAsResult =
-    "\n可改为保存结果文件（*.CHP）。";
+inline constexpr std::string_view kFanHeldSavesAsResult = "\n可改为保存结果文件（*.CHP）。";
 inline constexpr std::string_view kFanHeldSavesWithRangeTopAlone =
     "\n截取范围的顶点在%.2f m或更浅处时可以保存。";
 // A result file that cannot keep the analysed range (a fan's held
@@ -395,7 +394,8 @@ inline constexpr std::string_view kUnkeptLeadBefore = "要保留";
 inline constexpr std::string_view kUnkeptLeadAfter = "，结果文件（*.CHP）只能存为文本格式；";
 inline constexpr std::string_view kUnkeptReasonAreas = "标记的斜测缺陷区";
 inline constexpr std::string_view kUnkeptReasonFan = "扇形测量中固定的是发射换能器";
-inline constexpr std::string_view kUnkeptReasonFanRange = "扇形测量剖面的截取范围（不动的换能器在其顶点以上）";
+inline constexpr std::string_view kUnkeptReasonFanRange =
+    "扇形测量剖面的截取范围（不动的换能器在其顶点以上）";
 inline constexpr std::string_view kUnkeptReasonModelBefore = "仪器型号“";
 inline constexpr std::string_view kUnkeptReasonModelAfter = "”";
 inline constexpr std::string_view kUnkeptDropsBefore = "保存不了分析输出信息栏中的：";

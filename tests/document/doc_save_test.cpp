@@ -761,8 +761,7 @@ TEST_F(DocSave, TheResultFileKeepsTheRangeOfAFanHeldAboveItOrAsksBeforeLosingIt)
             ApplyRangeDepths(*m_doc, {}, 1.0f);  // 修改截取范围: the top at 1 m
             const float top = fan.GetNode(fan.m_nLastPoint)->m_fSourDepth;
             const auto rangeRays = raysOf(fan, fan.m_nFirstPoint, fan.m_nLastPoint, top);
-            const std::string lost =
-                FormatMessage(msg::kFanRangeLost, {at("kept.CHP"), 1.0, 4.0});
+            const std::string lost = FormatMessage(msg::kFanRangeLost, {at("kept.CHP"), 1.0, 4.0});
             if (!transmitterHeld) {
                 // A value the text drops: its question says why the file is text.
                 const float diameter = m_doc->m_header.m_fDiameter;

@@ -434,8 +434,8 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             m_port.viewKindValue = kind.wholeTrain ? 0 : 1;
             const bool rawTrain = kind.wholeTrain && opened.ends_with(".CHT");
             const bool asksRangeLost = state.asksRangeLost && state.asksRangeLost(kind);
-            const auto expected = roundTripPile(
-                *m_doc, rawTrain || asksRangeLost ? Written::Whole : Written::Ranges);
+            const auto expected =
+                roundTripPile(*m_doc, rawTrain || asksRangeLost ? Written::Whole : Written::Ranges);
             const std::string written = at(kind.written);
             fs::remove(written);
             const std::optional<std::string> refusal = state.refusal(kind, written);
