@@ -450,6 +450,7 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
 
             m_port.messages.clear();
             m_port.questions.clear();
+            m_port.answers.clear();  // any other question takes its default
             if (asksRangeLost) m_port.answers = {PortAnswer::Yes};
             EXPECT_EQ(m_doc->OnSaveDocument(at(kind.saved)), !refusal) << messages();
             const bool askedRangeLost = std::ranges::any_of(m_port.questions, [](auto& q) {
