@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/pile_participation.h"
 #include "analysis/speed_limits.h"
 
 class CSamList;
@@ -58,6 +59,7 @@ public:
     float m_fV01[18] = {};         // per section: lower limit of the last whole-pile run
     float m_fV02[18] = {};         // per section: upper limit of the last whole-pile run
     float m_fVcj[18] = {};         // per section: Vc of the last whole-pile run
+    PoolPart m_nPoolPart[18] = {}; // per section: what it was to the last whole-pile run
     bool m_bUseSpeedUpper = false; // velocities above m_fSpeedUpper are left out
     bool m_bUseSpeedLower = false; // velocities below m_fSpeedLower are left out
     SpeedLimits Limits() const {
@@ -86,7 +88,8 @@ public:
                                       const CSamList* const* sections, int current, float& mean,
                                       float& stdDev, float& cv, int step);
     // Slot 4: velocity critical value in km/s of section `current` (0..17) of
-    // the 18 `sections`; whole-pile standards judge every shown section.
+    // the 18 `sections`; whole-pile standards judge every section taking
+    // part (TakesPartInPile), each run recording m_nPoolPart.
     // Base: 0.
     virtual float CalcSpeedCritical(const float* values, int count,
                                     const CSamList* const* sections, int current, int step);
@@ -147,8 +150,8 @@ protected:
     float SectionTwoSigmaSpeed(const float* values, int count, const CSamList* const* sections,
                                int current, int step, bool tolerance, float* mean,
                                float* stdDev, float* cv);
-    // Whole-pile velocity: every shown section by the two-sided iteration;
-    // `storeArrays` writes m_fV01, m_fVcj and m_fV02.
+    // Whole-pile velocity: every section taking part (TakesPartInPile) by
+    // the two-sided iteration; `storeArrays` writes m_fV01, m_fVcj and m_fV02.
     float WholePileSpeed(const float* values, int count, const CSamList* const* sections,
                          int current, int step, LambdaKind table, TwoSidedRule rule,
                          bool storeArrays, float* mean, float* stdDev, float* cv);

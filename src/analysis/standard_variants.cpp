@@ -10,6 +10,7 @@
 
 #include "analysis/algorithm.h"
 #include "analysis/lambda_tables.h"
+#include "analysis/pile_participation.h"
 #include "analysis/standard_iterations.h"
 #include "model/sam_list.h"
 
@@ -39,7 +40,8 @@ std::span<const float> rangeSpeeds(const CSamList& section) {
 // Everything a whole-pile run reads from one section.
 struct SectionInput {
     const CSamList* section = nullptr;
-    bool judged = false;  // present and shown
+    bool held = false;                // present and held in use (HeldInUse)
+    bool takenWithoutValues = false;  // taken though its iteration gives none
     int first = -1;
     int last = -1;
     int points = 0;
@@ -49,7 +51,8 @@ struct SectionInput {
     bool operator==(const SectionInput& other) const {
         // Velocities bit for bit, so that nothing that could change a result
         // passes for equal.
-        return section == other.section && judged == other.judged && first == other.first &&
+        return section == other.section && held == other.held &&
+               takenWithoutValues == other.takenWithoutValues && first == other.first &&
                last == other.last && points == other.points && waves == other.waves &&
                speeds.size() == other.speeds.size() &&
                (speeds.empty() || std::memcmp(speeds.data(), other.speeds.data(),
@@ -78,8 +81,9 @@ WholePileInputs describePile(const CSamList* const* sections, int step, LambdaKi
         const CSamList* section = sections[i];
         SectionInput& in = inputs.sections[i];
         in.section = section;
-        if (!section || !section->m_bShown) continue;
-        in.judged = true;
+        if (!section || !HeldInUse(*section)) continue;
+        in.held = true;
+        in.takenWithoutValues = TakesPartInPile(*section, false);
         in.first = section->m_nFirstPoint;
         in.last = section->m_nLastPoint;
         in.points = section->GetCount();
@@ -97,6 +101,7 @@ WholePileInputs describePile(const CSamList* const* sections, int step, LambdaKi
 // One whole-pile run: its inputs and everything it produced.
 struct WholePileRun {
     WholePileInputs inputs;
+    std::array<PoolPart, kSectionCount> parts{};
     std::array<TwoSidedResult, kSectionCount> results;
     std::array<std::vector<bool>, kSectionCount> flags;  // kept flags per section
     int lastJudged = -1;
@@ -105,9 +110,8 @@ struct WholePileRun {
 
 }  // namespace
 
-// The last two runs, most recent first: the document's whole-pile value
-// alternates between the pile as shown and the pile with every section that
-// holds data shown.
+// The last two runs, most recent first: the document asks in turn for the
+// values of its working sections and of their analysis copies.
 struct CAlgorithm::WholePileMemo {
     std::array<std::unique_ptr<const WholePileRun>, 2> runs;
 
@@ -152,7 +156,11 @@ float CAlgorithm::WholePileSpeed(const float* values, int count, const CSamList*
                                  int current, int step, LambdaKind table, TwoSidedRule rule,
                                  bool storeArrays, float* mean, float* stdDev, float* cv) {
     writeStats({}, mean, stdDev, cv);
-    if (!values || !sections || count < 1) return kNoData;
+    if (!values || !sections || count < 1) {
+        // No run: nothing of an earlier one may pass for this pile's.
+        std::fill(std::begin(m_nPoolPart), std::end(m_nPoolPart), PoolPart::None);
+        return kNoData;
+    }
     WholePileInputs inputs = describePile(sections, step, table, rule, m_bUseSpeedLower,
                                           m_fSpeedLower, m_bUseSpeedUpper, m_fSpeedUpper);
     if (!m_wholePileMemo) m_wholePileMemo = std::make_shared<WholePileMemo>();
@@ -166,7 +174,8 @@ float CAlgorithm::WholePileSpeed(const float* values, int count, const CSamList*
         bool anyFailed = false;
         for (int i = 0; i < kSectionCount; ++i) {
             const CSamList* section = sections[i];
-            if (!fresh->inputs.sections[i].judged) continue;
+            const SectionInput& in = fresh->inputs.sections[i];
+            if (!in.held) continue;
             // A section with nothing usable answers -998 with all three
             // limits 0 and sets nothing aside for its amplitude.
             TwoSidedResult& result = fresh->results[i];
@@ -179,7 +188,12 @@ float CAlgorithm::WholePileSpeed(const float* values, int count, const CSamList*
                 if (!kept.empty()) result = IterateTwoSided(kept, lambdas, rule);
             }
             fresh->lastJudged = i;
-            anyFailed = anyFailed || result.code < 0;
+            // Without values of its own a section lends the pile none: it
+            // takes part only where printed, and then leaves it no value.
+            const bool own = result.code >= 0;
+            if (!own && !in.takenWithoutValues) continue;
+            fresh->parts[i] = own ? PoolPart::Taken : PoolPart::Failed;
+            anyFailed = anyFailed || !own;
             sum += result.vc;
             ++judged;
         }
@@ -190,7 +204,8 @@ float CAlgorithm::WholePileSpeed(const float* values, int count, const CSamList*
     const WholePileRun& done = *run;
     ClearSectionFlags();
     for (int i = 0; i < kSectionCount; ++i) {
-        if (!done.inputs.sections[i].judged) continue;
+        m_nPoolPart[i] = done.parts[i];
+        if (!done.inputs.sections[i].held) continue;
         const TwoSidedResult& result = done.results[i];
         RecordSectionFlags(sections[i], done.flags[i]);
         if (storeArrays) {

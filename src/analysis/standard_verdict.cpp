@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "analysis/pile_participation.h"
 #include "analysis/standard_classes.h"
 #include "analysis/standard_iterations.h"
 #include "model/pile_header_record.h"
@@ -27,7 +28,7 @@ std::string tubePair(const CSamList& section) {
     return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
 }
 
-bool failed(float value) { return value <= kNoData; }
+bool iterationFailed(float value) { return value <= kNoData; }
 
 // What the standard's own statistics of one section give, the section taken
 // alone (a whole-pile standard then runs on it only): its velocity mean (0
@@ -53,16 +54,15 @@ OwnStatistics ownStatistics(CAlgorithm& standard, const CSamList& section, int s
     return own;
 }
 
-// Whether the whole-pile value of section `slot` takes section `other`'s
-// iteration: the averaging standards (2, 7) average every section with data
-// that the file had in output, save those given by hand; standard 8 takes
-// every section in use, unless the section's own value is given by hand.
-bool takesPart(const CAlgorithm& standard, const CSamList& other, int otherSlot, int slot,
-               const PileHeaderRecord& header) {
-    if (!other.m_bShown) return false;
+// Whether section `other`'s failure leaves section `slot` without a
+// whole-pile value, `other` taking part (TakesPartInPile): the averaging
+// standards (2, 7) average it in unless left out of the whole-pile
+// calculation or given by hand; standard 8 takes it, unless the section's
+// own value is given by hand.
+bool failureCounts(const CAlgorithm& standard, const CSamList& other, int otherSlot, int slot,
+                   const PileHeaderRecord& header) {
     if (AveragesWholePileRun(standard))
-        return other.m_bHasData && other.m_nReadOutputState == 1 &&
-               !header.m_velRange[at(otherSlot)].m_bManual;
+        return AveragedIntoPile(other) && !header.m_velRange[at(otherSlot)].m_bManual;
     return !header.m_velRange[at(slot)].m_bManual;
 }
 
@@ -73,9 +73,9 @@ SectionVerdict StandardVerdict(const CAlgorithm& judging, const CSamList* const*
     const CSamList& section = *sections[slot];
     SectionVerdict verdict = VerdictOf(section, basis);
     verdict.standard = StandardIndexOf(judging);
-    // A whole-pile standard runs only on sections in use.
+    // A whole-pile standard runs only on sections a file holds in use.
     const bool wholePile = JudgesWholePile(judging);
-    if (!verdict.judged() || (wholePile && !section.m_bShown)) return verdict;
+    if (!verdict.judged() || (wholePile && !HeldInUse(section))) return verdict;
 
     const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(verdict.standard);
     standard->SetLimits(basis.limits);
@@ -85,14 +85,17 @@ SectionVerdict StandardVerdict(const CAlgorithm& judging, const CSamList* const*
         verdict.judgeability = Judgeability::IterationFailed;
         return verdict;
     }
-    if (!header.m_ampRange[at(slot)].m_bManual && failed(own.ampCritical)) {
+    if (!header.m_ampRange[at(slot)].m_bManual && iterationFailed(own.ampCritical)) {
         verdict.judgeability = Judgeability::AmplitudeIterationFailed;
         return verdict;
     }
     if (!wholePile) return verdict;
     for (int other = 0; other < kSectionCount; ++other) {
         const CSamList* taken = sections[other];
-        if (other == slot || !taken || !takesPart(*standard, *taken, other, slot, header)) continue;
+        // Only a section taking part without values of its own can fail.
+        if (other == slot || !taken || !TakesPartInPile(*taken, false) ||
+            !failureCounts(*standard, *taken, other, slot, header))
+            continue;
         if (VerdictOf(*taken, basis).judged() &&
             ownStatistics(*standard, *taken, other, basis.step).speedMean > 0.0f)
             continue;

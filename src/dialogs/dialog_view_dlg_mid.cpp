@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "analysis/pile_participation.h"
 #include "dialogs/live_number_field.h"
 #include "dialogs/stat_picture_view.h"
 #include "document/document_port.h"
@@ -112,7 +113,7 @@ void CDialogViewDlgMid::LayoutSectionColumns() {
     int offset = 0;
     for (int j = 0; j < kSectionCount; ++j) {
         const CSamList& section = *m_doc.m_pSections[at(j)];
-        const bool takesPart = section.m_nReadOutputState == 1;
+        const bool takesPart = section.m_bHasData && AveragedIntoPile(section);
         m_boxes[at(j)]->setChecked(takesPart);
         m_edits[at(j)]->setEnabled(takesPart);
         m_boxes[at(j)]->setVisible(section.m_bHasData);
@@ -137,20 +138,14 @@ void CDialogViewDlgMid::RecalcCriticalValues(bool refresh) {
     for (int j = 0; j < kSectionCount && m_doc.m_nCurSection >= 0 && m_doc.m_pAlgorithm; ++j) {
         if (!sections[at(j)]->m_bHasData) continue;
         if (!computed) {
-            // One whole-pile run over every section with data fills the
+            // One whole-pile run over every section taking part fills the
             // standard's V01, V02 and Vc(j) of all of them.
             computed = true;
             std::vector<float> speeds = RangeSpeeds(*sections[at(j)]);
             const int count = static_cast<int>(speeds.size());
-            std::array<bool, kSectionCount> shown{};
-            for (int i = 0; i < kSectionCount; ++i) {
-                shown[at(i)] = sections[at(i)]->m_bShown;
-                sections[at(i)]->m_bShown = sections[at(i)]->m_bHasData;
-            }
             float mean = 0, sd = 0, cv = 0;
             m_doc.m_pAlgorithm->CalcSpeedCriticalEx(speeds.data(), count, sections.data(), j, mean,
                                                     sd, cv, m_doc.m_printSetup.decimation);
-            for (int i = 0; i < kSectionCount; ++i) sections[at(i)]->m_bShown = shown[at(i)];
         }
         if (!refresh) break;
         const CurveRangeEntry& entry = m_doc.m_header.m_velRange[at(j)];

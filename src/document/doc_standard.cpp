@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "analysis/pile_participation.h"
 #include "analysis/standard_classes.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
@@ -141,25 +142,11 @@ float CVeltorDoc::GetSpeedCritical(const float* values, int count, CSamList* con
     if (m_nCurSection != -1 && validIndex && m_nFileClass >= 0) {
         const float v = m_pAlgorithm->CalcSpeedCritical(values, count, sections, index, step);
         if (isWholePileStandard(m_header.m_nStandard)) {
-            // Every section with data takes part in the run, whatever is
-            // shown; the flags of the judged array are given back after it.
-            std::array<bool, kSectionCount> shown{};
-            for (int i = 0; i < kSectionCount; ++i) {
-                shown[i] = sections[i]->m_bShown;
-                sections[i]->m_bShown = sections[i]->m_bHasData;
-            }
-            m_pAlgorithm->CalcSpeedCritical(values, count, sections, index, step);
-            for (int i = 0; i < kSectionCount; ++i) sections[i]->m_bShown = shown[i];
-
-            double sum = 0.0;
-            int collected = 0;
-            for (int i = 0; i < kSectionCount; ++i) {
-                if (!sections[i]->m_bHasData || sections[i]->m_nReadOutputState != 1) continue;
-                const CurveRangeEntry& entry = m_header.m_velRange[static_cast<size_t>(i)];
-                sum += entry.m_bManual ? entry.m_fCritical : m_pAlgorithm->m_fVcj[i];
-                ++collected;
-            }
-            result = collected > 0 ? static_cast<float>(sum / collected) : 0.0f;
+            // The run gave every section taking part its Vc(j).
+            std::array<const CSamList*, kSectionCount> all{};
+            std::copy(sections, sections + kSectionCount, all.begin());
+            result = WholePileMean(all.data(), m_pAlgorithm->m_nPoolPart, m_pAlgorithm->m_fVcj,
+                                   m_header);
         } else {
             const CurveRangeEntry& entry = m_header.m_velRange[static_cast<size_t>(index)];
             result = entry.m_bManual ? entry.m_fCritical : v;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/algorithm.h"
+#include "analysis/pile_participation.h"
 #include "analysis/standard_classes.h"
 #include "analysis/standard_verdict.h"
 #include "model/pile_header_record.h"
@@ -35,28 +36,6 @@ CurveValues rangeOf(const std::vector<float>& curve, const CSamList& section, in
     return {curve.data() + first, std::min(count, static_cast<int>(curve.size()) - first)};
 }
 
-// Gives every section's shown flag back when the whole-pile run ends, also
-// when a standard throws.
-class ShownFlagsLoan {
-public:
-    explicit ShownFlagsLoan(SectionPointers sections) : m_sections(sections) {
-        for (int i = 0; i < kSectionCount; ++i) {
-            m_shown[static_cast<size_t>(i)] = sections[static_cast<size_t>(i)]->m_bShown;
-            sections[static_cast<size_t>(i)]->m_bShown = sections[static_cast<size_t>(i)]->m_bHasData;
-        }
-    }
-    ~ShownFlagsLoan() {
-        for (int i = 0; i < kSectionCount; ++i)
-            m_sections[static_cast<size_t>(i)]->m_bShown = m_shown[static_cast<size_t>(i)];
-    }
-    ShownFlagsLoan(const ShownFlagsLoan&) = delete;
-    ShownFlagsLoan& operator=(const ShownFlagsLoan&) = delete;
-
-private:
-    SectionPointers m_sections;
-    std::array<bool, kSectionCount> m_shown{};
-};
-
 }  // namespace
 
 void SectionStatistics::storeIn(CSamList& section) const {
@@ -78,23 +57,10 @@ float SpeedCriticalValue(const float* values, SectionPointers sections, CAlgorit
     // standard may be judged under another (the ledger's files).
     if (!AveragesWholePileRun(algorithm)) {
         const CSamList& section = *sections[static_cast<size_t>(slot)];
-        return header.m_velRange[static_cast<size_t>(slot)].m_bManual ? section.m_fSpeedCritical : v;
+        return header.m_velRange[static_cast<size_t>(slot)].m_bManual ? section.m_fSpeedCritical
+                                                                      : v;
     }
-    {
-        // Every section with data takes part in the run, whatever is shown.
-        const ShownFlagsLoan loan(sections);
-        algorithm.CalcSpeedCritical(values, count, all.data(), slot, step);
-    }
-    double sum = 0.0;
-    int collected = 0;
-    for (int i = 0; i < kSectionCount; ++i) {
-        const CSamList& section = *sections[static_cast<size_t>(i)];
-        if (!section.m_bHasData || section.m_nReadOutputState != 1) continue;
-        const CurveRangeEntry& entry = header.m_velRange[static_cast<size_t>(i)];
-        sum += entry.m_bManual ? entry.m_fCritical : algorithm.m_fVcj[i];
-        ++collected;
-    }
-    return static_cast<float>(sum / std::max(collected, 1));
+    return WholePileMean(all.data(), algorithm.m_nPoolPart, algorithm.m_fVcj, header);
 }
 
 float CCrsHlFile::GetSpeedCritical(const float* values, SectionPointers sections,

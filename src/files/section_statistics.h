@@ -30,8 +30,8 @@ struct SectionStatistics {
 
 // Statistics of section `slot` over its analysed range (every (step + 1)-th
 // point): velocity first, then amplitude, whose kept flags depend on it.
-// Leaves the sections as they were (a whole-pile run lends the shown flags
-// and gives them back).
+// A whole-pile standard pools the sections taking part
+// (analysis/pile_participation.h), shown or not.
 SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointers sections,
                                            int slot, int step, const PileHeaderRecord& header);
 

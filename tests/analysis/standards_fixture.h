@@ -20,7 +20,7 @@ namespace standards_test {
 // A section of hasWave.size() points, deepest first, those with a wave
 // picked (a velocity of their own: the statistics take only such points);
 // curves as given (padded with 0 to the point count), analysed range
-// first..last (last -1: up to the last point), shown.
+// first..last (last -1: up to the last point), shown, holding data.
 inline std::unique_ptr<CSamList> MakeSection(const std::vector<bool>& hasWave,
                                              std::vector<float> speeds,
                                              std::vector<float> amps = {}, int first = 0,
@@ -43,7 +43,7 @@ inline std::unique_ptr<CSamList> MakeSection(const std::vector<bool>& hasWave,
     section->m_pAmpCurve = std::move(amps);
     section->m_nFirstPoint = n == 0 ? -1 : first;
     section->m_nLastPoint = n == 0 ? -1 : (last < 0 ? n - 1 : last);
-    section->m_bShown = true;
+    section->m_bShown = section->m_bHasData = true;
     return section;
 }
 

@@ -1,7 +1,7 @@
 // The whole-pile standards (JGJ 106-2014, DBJ 15-60-2008, DGJ32/TJ142-2012):
-// every shown section judged by the two-sided iteration, the per-section
-// arrays, the pile's mean, a failing section, and the kept flags each
-// section's amplitude evaluation finds again.
+// every section taking part judged by the two-sided iteration, the
+// per-section arrays, the pile's mean, a failing section, and the kept
+// flags each section's amplitude evaluation finds again.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -31,14 +31,23 @@ TwoSidedResult expectedFor(const CSamList& s, LambdaKind table, TwoSidedRule rul
     return IterateTwoSided(kept, BuildLambdaTable(table), rule);
 }
 
+// Twelve points, a wave at the deepest alone: one value, no statistics.
+std::vector<bool> oneWave() {
+    std::vector<bool> waves(12, false);
+    waves[0] = true;
+    return waves;
+}
+
 Pile threeSections() {
     Pile pile;
     pile.Set(0, MakeSection(12, sectionSpeeds(4.2f)));
     pile.Set(1, MakeSection(12, sectionSpeeds(4.0f)));
     pile.Set(3, MakeSection(12, sectionSpeeds(3.8f)));
-    auto hidden = MakeSection(12, sectionSpeeds(1.0f));
-    hidden->m_bShown = false;
-    pile.Set(5, std::move(hidden));
+    // Shown or not, a section holding data takes part; this one holds none.
+    auto unheld = MakeSection(12, sectionSpeeds(1.0f));
+    unheld->m_bShown = unheld->m_bHasData = false;
+    pile.Set(5, std::move(unheld));
+    pile.owned[3]->m_bShown = false;
     return pile;
 }
 
@@ -47,7 +56,7 @@ float wholePile(CAlgorithm& standard, const Pile& pile, int current) {
     return standard.CalcSpeedCritical(s.m_pSpeedCurve.data(), 12, pile.pointers.data(), current, 0);
 }
 
-TEST(WholePile, MeanOfTheShownSectionsAndTheirArrays) {
+TEST(WholePile, MeanOfTheSectionsTakingPartAndTheirArrays) {
     const Pile pile = threeSections();
     struct Case {
         int index;
@@ -74,7 +83,7 @@ TEST(WholePile, MeanOfTheShownSectionsAndTheirArrays) {
             EXPECT_EQ(standard->m_fVcj[i], r.vc);
             EXPECT_EQ(standard->m_fV02[i], r.v02);
         }
-        EXPECT_EQ(standard->m_fVcj[5], 0.0f);  // not shown, not judged
+        EXPECT_EQ(standard->m_fVcj[5], 0.0f);  // not held, not judged
     }
 }
 
@@ -106,7 +115,7 @@ TEST(WholePile, Slot3ReportsTheCurrentSectionsFinalPass) {
 
 TEST(WholePile, AFailingSectionGivesZeroAndZeroArrays) {
     Pile pile = threeSections();
-    pile.Set(2, MakeSection(std::vector<bool>(12, false), sectionSpeeds(4.1f)));
+    pile.Set(2, MakeSection(oneWave(), sectionSpeeds(4.1f)));
     for (int index : {2, 7, 8}) {
         SCOPED_TRACE(index);
         const auto standard = CreateAlgorithm(index);
@@ -127,11 +136,57 @@ TEST(WholePile, AFailingSectionGivesZeroAndZeroArrays) {
     }
 }
 
-TEST(WholePile, NoSectionShownOrNoValuesGivesZeroOrNoData) {
+// The sections taking part (pile_participation.h): one without a wave in
+// its analysed range takes no part; one without values of its own lends
+// none: printed it leaves the pile no value, left out of the print it
+// takes no part; shown or not, a held section with values takes part.
+TEST(WholePile, ASectionWithoutValuesTakesPartOnlyWherePrinted) {
+    const struct {
+        const char* name;
+        std::vector<bool> waves;
+        int first;  // its analysed range: first..11
+        int outputState;
+        bool pileFails;
+    } cases[] = {
+        {"no wave in the range",
+         {true, true, true, false, false, false, false, false, false, false, false, false},
+         3,
+         1,
+         false},
+        {"one wave, printed", oneWave(), 0, 1, true},
+        {"one wave, never marked", oneWave(), 0, -11, true},
+        {"one wave, left out of the print", oneWave(), 0, 0, false},
+    };
+    for (const auto& c : cases)
+        for (int index : {2, 7, 8}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", standard " << index);
+            Pile pile = threeSections();
+            auto shaped = MakeSection(c.waves, sectionSpeeds(4.1f), {}, c.first);
+            shaped->m_nOutputState = c.outputState;
+            shaped->m_bShown = c.outputState != 0;
+            pile.Set(2, std::move(shaped));
+            const auto standard = CreateAlgorithm(index);
+            const float value = wholePile(*standard, pile, 0);
+            EXPECT_EQ(standard->m_nPoolPart[2], c.pileFails ? PoolPart::Failed : PoolPart::None);
+            for (int i : {0, 1, 3}) EXPECT_EQ(standard->m_nPoolPart[i], PoolPart::Taken) << i;
+            EXPECT_EQ(standard->m_nPoolPart[5], PoolPart::None);
+            if (c.pileFails) {
+                EXPECT_EQ(value, 0.0f);
+                continue;
+            }
+            // The pile's value is that of the three others alone.
+            pile.Set(2, nullptr);
+            const auto alone = CreateAlgorithm(index);
+            EXPECT_EQ(value, wholePile(*alone, pile, 0));
+            EXPECT_GT(value, 3.5f);
+        }
+}
+
+TEST(WholePile, NoSectionHeldOrNoValuesGivesZeroOrNoData) {
     Pile pile;
-    auto hidden = MakeSection(12, sectionSpeeds(4.0f));
-    hidden->m_bShown = false;
-    pile.Set(0, std::move(hidden));
+    auto unheld = MakeSection(12, sectionSpeeds(4.0f));
+    unheld->m_bHasData = false;
+    pile.Set(0, std::move(unheld));
     CAlgorithm_JGJ106_2014 standard;
     EXPECT_EQ(wholePile(standard, pile, 0), 0.0f);
     EXPECT_EQ(standard.CalcSpeedCritical(nullptr, 12, pile.pointers.data(), 0, 0), -998.0f);
@@ -179,7 +234,7 @@ TEST(WholePile, ARepeatedRunSeesEveryChangeToThePile) {
         EXPECT_EQ(wholePile(kept, pile, 1), expected);
         // Arrays of sections not judged keep what earlier runs wrote.
         for (int i = 0; i < kSectionCount; ++i) {
-            if (pile.pointers[i] && pile[i].m_bShown) {
+            if (pile.pointers[i] && pile[i].m_bHasData) {
                 EXPECT_EQ(kept.m_fVcj[i], fresh.m_fVcj[i]) << i;
             }
         }
@@ -196,12 +251,18 @@ TEST(WholePile, ARepeatedRunSeesEveryChangeToThePile) {
     agreesWithFresh("a wave removed");
     pile.owned[3]->m_nLastPoint = 8;
     agreesWithFresh("a range shortened");
-    pile.owned[5]->m_bShown = true;
-    agreesWithFresh("a section shown");
-    pile.owned[5]->m_bShown = false;
-    agreesWithFresh("shown again as before");
-    pile.owned[5]->m_bShown = true;
+    pile.owned[5]->m_bHasData = true;
+    agreesWithFresh("a section held");
+    pile.owned[5]->m_bHasData = false;
+    agreesWithFresh("held again as before");
+    pile.owned[5]->m_bHasData = true;
     agreesWithFresh("and back");
+    pile.Set(2, MakeSection(std::vector<bool>(12, false), sectionSpeeds(4.1f)));
+    agreesWithFresh("a section without a wave");
+    pile.Set(2, MakeSection(oneWave(), sectionSpeeds(4.1f)));
+    agreesWithFresh("a section with one wave, printed");
+    pile.owned[2]->m_nOutputState = 0;
+    agreesWithFresh("left out of the print");
     kept.m_bUseSpeedLower = true;
     kept.m_fSpeedLower = 3.0f;
     agreesWithFresh("a lower bound set");

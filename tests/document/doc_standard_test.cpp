@@ -20,9 +20,10 @@ protected:
     }
 
     // Installs a built pile of `tubes` tubes as an opened raw pile.
-    void installPile(int tubes) {
+    void installPile(int tubes, float velocityScatter = 0.0f) {
         testpile::PileSpec spec;
         spec.tubeCount = tubes;
+        spec.velocityScatter = velocityScatter;
         spec.pileLength = 4.0f;
         spec.samples = 512;
         spec.pairSpacing = {0.8f, 0.9f, 0.7f, 0.85f, 0.75f, 0.95f};
@@ -137,7 +138,8 @@ TEST_F(DocStandard, SpeedCriticalWithoutAFileIsZeroAndStored) {
 }
 
 TEST_F(DocStandard, WholePileStandardGivesTheMeanOverSectionsInOutput) {
-    installPile(3);
+    // Scattered velocities: every section's iteration gives values.
+    installPile(3, 0.03f);
     m_doc->SetStandard(2);
     for (int i = 0; i < 3; ++i) m_doc->m_pSections[i]->m_nReadOutputState = 1;
     m_doc->m_header.m_velRange[0].m_bManual = 1;

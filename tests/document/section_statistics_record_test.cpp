@@ -71,14 +71,12 @@ SectionStatistics statisticsOf(testpile::BuiltPile& pile, int standard, int slot
 
 // The record's promise on one pile: under every standard, no section in use
 // is judged beside a failed statistic, and one is not judged for its own
-// values or iterations exactly when its statistics fail. (A section whose
-// whole-pile value takes another's failed iteration may show a number:
-// the averaging standards average that iteration's last limit in.)
+// values or iterations, or another's in its whole-pile value, exactly when
+// its statistics fail.
 void expectVerdictsMatchStatistics(testpile::BuiltPile& pile, const SpeedLimits& limits = {}) {
     for (int standard = 1; standard <= kStandardCount; ++standard)
         for (int slot = 0; slot < pile.sectionCount; ++slot) {
             const SectionStatistics stats = statisticsOf(pile, standard, slot, limits);
-            if (stats.verdict.judgeability == Judgeability::PileSectionFailed) continue;
             EXPECT_EQ(stats.verdict.judged(), statisticsAreValues(stats))
                 << "standard " << standard << " slot " << slot << ": mean " << stats.vavg
                 << " critical " << stats.vc << " minimum " << stats.vmin << " amplitude "
