@@ -307,7 +307,7 @@ TEST_F(TypedValuesSave, ABinaryFileNamesAFansHeldTransmitter) {
 }
 
 // A range save over the raw data file says first that the file will hold
-// only the range: 否 leaves the measurement whole. The 桩底标高 and the
+// only the range: 否, also Enter's answer, leaves the measurement whole. The 桩底标高 and the
 // 检测长度 the range set are named before: the raw text has no place for
 // them, and the points written give back another tested length.
 TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
@@ -343,6 +343,8 @@ TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
               (std::vector<std::string>{kDropsStart + named + kResultOrRaw,
                                         "保存后“p.CHT”中只保留截取选择的范围 " + std::string(range) +
                                             " m，范围以外的测点将从该文件中删除。是否继续保存？"}));
+    // 是 deletes points from the measurement: Enter answers 否.
+    EXPECT_EQ(m_port.questionButtons[1], PortButtons::YesNoDefaultNo);
     EXPECT_EQ(typedFileBytes(at("p.CHT")), before);
     EXPECT_TRUE(m_doc->IsModified());
 
