@@ -22,10 +22,9 @@ void CVeltorDoc::LoadSelfDefineHeads() {
 
 PileHeaderRecord CVeltorDoc::ShownHeader() const {
     PileHeaderRecord shown = m_header;
-    const CSamList* current =
-        m_nCurSection >= 0 && m_nCurSection < kSectionCount
-            ? m_pSections[static_cast<size_t>(m_nCurSection)].get()
-            : nullptr;
+    const CSamList* current = m_nCurSection >= 0 && m_nCurSection < kSectionCount
+                                  ? m_pSections[static_cast<size_t>(m_nCurSection)].get()
+                                  : nullptr;
     shown.m_fTestedLength = ShownTestedLength(m_header.m_fTestedLength, current);
     return shown;
 }

@@ -412,8 +412,7 @@ UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedV
         return resultFileKeepsAll(pile, hasAreas) && resultSaveTakes(pile, hasAreas)
                    ? UnkeptOffer::ResultFile
                    : UnkeptOffer::None;
-    if (road != SaveRoad::ResultContainer || !binaryKeepsFormValues(pile))
-        return UnkeptOffer::None;
+    if (road != SaveRoad::ResultContainer || !binaryKeepsFormValues(pile)) return UnkeptOffer::None;
     // As the binary chosen is saved: from the analysed range, unless the
     // range would lose a fan's held depth.
     const ResultFileWriting binary = resultFileWriting(SaveRoad::Binary, false, pile, true);
@@ -566,8 +565,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // way, the model, the points outside the range) leaves Enter on 否.
     if (!wholeTrain && ask) {
         const std::string question = rangeSaveOverQuestion(road, path, current, sections);
-        if (!question.empty() &&
-            port.ask(question, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
+        if (!question.empty() && port.ask(question, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
             return SaveOutcome::NotWritten;
     }
 

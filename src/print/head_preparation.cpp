@@ -39,8 +39,8 @@ bool CPrintView::PrepareHeadForOutput() {
             doc.Port().showMessage(msg::kHeadModeWithoutHead);
             return false;
         }
-        CVeltorDoc::FillSelfDefineHeadValues(doc.m_headValues, doc.ShownHeader(), doc.m_headCaptions,
-                                             doc.m_printSetup.instrumentModel);
+        CVeltorDoc::FillSelfDefineHeadValues(doc.m_headValues, doc.ShownHeader(),
+                                             doc.m_headCaptions, doc.m_printSetup.instrumentModel);
         doc.m_headLayout = doc.m_editLayout;
         return true;
     }

@@ -552,8 +552,9 @@ TEST_F(SaveRoundTrip, TheValuesQuestionOffersTheResultFileOnlyWhereItsSaveTakesT
         std::string said;  // the question, or the message of a refusal
     } cases[] = {
         {"桩顶标高 typed", [](PileHeaderRecord& h) { h.m_fTopElevation = 5.555f; },
-         "原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩顶标高 5.555 m。\n选“是”仍保存"
-         "原始数据文件，文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；\n选“否”不保存。"},
+         "原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩顶标高 5.555 m。\n"
+         "选“是”仍保存原始数据文件，文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；"
+         "\n选“否”不保存。"},
         {"设计桩径 typed", [](PileHeaderRecord& h) { h.m_fDiameter = 1255.0f; },
          "原始数据文件（*.CHT）保存不了分析输出信息栏中的：设计桩径 1255 mm（原始数据文件中的桩径"
          "只记到厘米，会成为另一个桩径）。\n文件未保存。"},
