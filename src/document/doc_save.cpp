@@ -556,13 +556,14 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         port.ask(std::string(msg::kModelLostBefore) +
                      PrintedInstrumentModel(header.m_strInstrument) +
                      std::string(msg::kModelLostAfter),
-                 PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
+                 PortButtons::YesNo) != PortAnswer::Yes)
         return SaveOutcome::NotWritten;
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(port, path))
         return SaveOutcome::NotWritten;
 
-    // Every question whose 是 drops what a file holds (the container in the
-    // way, the model, the points outside the range) leaves Enter on 否.
+    // 是 deletes the points outside the range from the measurement's own
+    // file: Enter leaves them, as on every question whose 是 drops what a
+    // file holds.
     if (!wholeTrain && ask) {
         const std::string question = rangeSaveOverQuestion(road, path, current, sections);
         if (!question.empty() && port.ask(question, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)

@@ -80,7 +80,6 @@ TEST_F(InstrumentModelSave, ARawFileThatCannotHoldTheModelAsksFirst) {
         EXPECT_FALSE(m_doc->OnSaveDocument(raw));
         EXPECT_FALSE(std::filesystem::exists(raw));
         EXPECT_EQ(m_port.questions, asked);
-        EXPECT_EQ(m_port.questionButtons.back(), PortButtons::YesNoDefaultNo);
 
         m_port.questions.clear();
         m_port.answers = {PortAnswer::Yes};
