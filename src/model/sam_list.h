@@ -215,8 +215,9 @@ void DeleteSamList(CSamList* section);
 
 // How far a point at `deeper` m lies below one at `shallower` m, to the
 // tenth of a millimetre (finer than any file holds a depth): the length a
-// user reads off the two depths, not their float difference (10.2 − 9.6
-// is 0.5999999 in float), for every length worked out of a range.
+// user reads off the two depths, not their float difference (4.0 − 3.4 is
+// 0.5999999 in float), for the lengths a range gives the pile and the
+// tested length worked out. Writers placing points keep the difference.
 float DepthsApart(float deeper, float shallower);
 
 // The tested length worked out from the analysed points holding a wave:
