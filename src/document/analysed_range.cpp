@@ -123,7 +123,7 @@ int RangeIndexForDepth(int count, float depth, float spacing) {
 float AnalysedLength(const CSamList& section) {
     const CSamNode* deep = section.GetNode(section.m_nFirstPoint);
     const CSamNode* shallow = section.GetNode(section.m_nLastPoint);
-    return deep && shallow ? deep->m_fSourDepth - shallow->m_fSourDepth : 0.0f;
+    return deep && shallow ? DepthsApart(deep->m_fSourDepth, shallow->m_fSourDepth) : 0.0f;
 }
 
 void ShowIntervalLength(CVeltorDoc& doc) {

@@ -1,4 +1,5 @@
-// The saved user-defined table heads and their file.
+// The saved user-defined table heads and their file, and the header the
+// heads show.
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "files/self_define_head_file.h"
@@ -17,6 +18,15 @@ bool CVeltorDoc::SaveSelfDefineHeads() {
 void CVeltorDoc::LoadSelfDefineHeads() {
     for (SelfDefineHead& head : LoadSelfDefineHeadFile(SelfDefineHeadFilePath()))
         m_savedHeads.push_back(std::move(head));
+}
+
+PileHeaderRecord CVeltorDoc::ShownHeader() const {
+    PileHeaderRecord shown = m_header;
+    const CSamList* current = m_nCurSection >= 0 && m_nCurSection < kSectionCount
+                                  ? m_pSections[static_cast<size_t>(m_nCurSection)].get()
+                                  : nullptr;
+    shown.m_fTestedLength = ShownTestedLength(m_header.m_fTestedLength, current);
+    return shown;
 }
 
 void CVeltorDoc::FillSelfDefineHeadValues(std::vector<std::string>& values,

@@ -131,14 +131,14 @@ private:
 };
 
 // Saving as x.CHS writes the container x.CHP: a file the user did not name
-// is replaced only when the user agrees.
+// is replaced only when the user agrees (Enter keeps it).
 bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
     const std::string container = replacePathTail(path, "P");
     std::error_code error;
     if (container == path || !std::filesystem::exists(container, error)) return true;
     const std::string question = std::string(msg::kAskReplaceContainerBefore) + container +
                                  std::string(msg::kAskReplaceContainerAfter);
-    return port.ask(question, PortButtons::YesNo) == PortAnswer::Yes;
+    return port.ask(question, PortButtons::YesNoDefaultNo) == PortAnswer::Yes;
 }
 
 // The result text keeps the pile's values and can be written at all.
@@ -178,7 +178,7 @@ SaveRoad roadKeepingWhatBinaryDrops(SaveRoad road, const std::string& path,
 UnkeptTarget unkeptTargetOf(SaveRoad road, const std::string& path,
                             const PileHeaderRecord& header, SectionPointers sections,
                             bool hasAreas, bool endsPile, bool rangeOnly) {
-    UnkeptTarget target{road, upperExtension(path), {}, endsPile};
+    UnkeptTarget target{road, upperExtension(path), {}, endsPile, {}};
     if (road != SaveRoad::ResultContainer || target.extension != ".CHP") return target;
     std::string& reasons = target.containerReasons;
     const auto add = [&reasons](const std::string& reason) {
@@ -307,20 +307,6 @@ bool resultFileKeepsAll(const CheckedValues& pile, bool hasAreas) {
     return !hasAreas || CarriesObliqueAreas(pile.sections);
 }
 
-// What a save that would drop `values` offers instead: from a raw file or
-// a result text named *.CHS, the result file when it keeps everything (the
-// question promises that); from a *.CHP written as the result text, the
-// binary *.CHP when it keeps them (it drops what the text was chosen for,
-// as the question says).
-UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedValues& pile,
-                          bool hasAreas) {
-    if (road == SaveRoad::RawText || upperExtension(path) != ".CHP")
-        return resultFileKeepsAll(pile, hasAreas) ? UnkeptOffer::ResultFile : UnkeptOffer::None;
-    return road == SaveRoad::ResultContainer && binaryKeepsFormValues(pile)
-               ? UnkeptOffer::BinaryResult
-               : UnkeptOffer::None;
-}
-
 // The question asked before a save that loses the marked areas; empty when
 // the file written keeps them.
 std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
@@ -427,30 +413,53 @@ std::optional<std::string> rowsReadBackRefusal(SaveRoad road, const std::string&
     return std::nullopt;
 }
 
-// Whether 保存结果文件 writes the pile: none of the refusals its writer
-// makes before writing stands for the road and range it takes (rows that
-// would not read back, a point written above the top of what is saved).
-// Every refusal that offers the result file asks this.
-bool resultSaveTakes(const CheckedValues& pile, bool hasAreas) {
-    const ResultFileWriting result = saveResultWriting(pile, hasAreas);
-    const bool rangeOnly = !result.wholeTrain;
-    return !rowsReadBackRefusal(result.road, "pile.CHP", pile.sections, rangeOnly, false) &&
-           !fanHeldAboveTop(result.road, pile.sections, rangeOnly);
+// Whether a save on `road` writes the pile: none of the refusals its
+// writer makes before writing stands (rows that would not read back, a
+// point written above the top of what is saved).
+bool roadTakes(SaveRoad road, const std::string& path, SectionPointers sections, bool rangeOnly) {
+    return !rowsReadBackRefusal(road, path, sections, rangeOnly, false) &&
+           !fanHeldAboveTop(road, sections, rangeOnly);
 }
 
-// What the refusal of rows that would not read back adds: the saves that
-// do write them so (the analysed range taken over every point, the result
-// file), each checked as it would be written; nothing when none does.
+// Whether 保存结果文件 writes the pile, on the road and range it takes.
+// Every refusal and question that offers the result file asks this.
+bool resultSaveTakes(const CheckedValues& pile, bool hasAreas) {
+    const ResultFileWriting result = saveResultWriting(pile, hasAreas);
+    return roadTakes(result.road, "pile.CHP", pile.sections, !result.wholeTrain);
+}
+
+// What a refusal adds: the saves that do write the pile (the analysed
+// range taken over every point, the result file), each checked as it
+// would be written; nothing when none does.
 std::string roadsTakingTheRows(SaveRoad road, const std::string& path, const CheckedValues& pile,
                                bool hasAreas, bool wholeTrain) {
-    const SectionPointers sections = pile.sections;
-    const bool wholeRangeSaves =
-        !wholeTrain && !rowsReadBackRefusal(road, path, sections, false, false).has_value();
+    const bool wholeRangeSaves = !wholeTrain && roadTakes(road, path, pile.sections, false);
     const bool resultFileSaves = upperExtension(path) != ".CHP" && resultSaveTakes(pile, hasAreas);
     if (wholeRangeSaves && resultFileSaves) return std::string(msg::kRowsSaveWholeRangeOrResult);
     if (wholeRangeSaves) return std::string(msg::kRowsSaveWholeRange);
     if (resultFileSaves) return std::string(msg::kRowsSaveAsResult);
     return {};
+}
+
+// What a save that would drop `values` offers instead: from a raw file or
+// a result text named *.CHS, the result file when it keeps everything (the
+// question promises that) and its save takes the pile; from a *.CHP
+// written as the result text, the binary *.CHP when it keeps them (it
+// drops what the text was chosen for, as the question says) and takes the
+// pile.
+UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedValues& pile,
+                          bool hasAreas) {
+    if (road == SaveRoad::RawText || upperExtension(path) != ".CHP")
+        return resultFileKeepsAll(pile, hasAreas) && resultSaveTakes(pile, hasAreas)
+                   ? UnkeptOffer::ResultFile
+                   : UnkeptOffer::None;
+    if (road != SaveRoad::ResultContainer || !binaryKeepsFormValues(pile)) return UnkeptOffer::None;
+    // As the binary chosen is saved: from the analysed range, unless the
+    // range would lose a fan's held depth.
+    const ResultFileWriting binary = resultFileWriting(SaveRoad::Binary, false, pile, true);
+    return roadTakes(binary.road, path, pile.sections, !binary.wholeTrain)
+               ? UnkeptOffer::BinaryResult
+               : UnkeptOffer::None;
 }
 
 // What a file with statistics stores for each section it holds (every
@@ -557,7 +566,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     // The text writers' refusal of a transmitter written above the top of
     // what is saved, told before anything is asked.
     if (road != SaveRoad::Binary && !copyAside && rayTableAboveSurface(sections, !wholeTrain)) {
-        port.showMessage(FormatMessage(msg::kDepthAboveSurface, {writtenPathOf(road, path)}));
+        port.showMessage(FormatMessage(msg::kDepthAboveSurface, {writtenPathOf(road, path)}) +
+                         roadsTakingTheRows(road, path, pile, hasAreas, wholeTrain));
         return SaveOutcome::NotWritten;
     }
     // Values of the pile the file would not give back: asked first, since
@@ -566,10 +576,11 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (unwritten.any() && ask) {
         const UnkeptOffer offer = unkeptOfferOf(road, path, pile, hasAreas);
         const bool endsPile = unkept == CVeltorDoc::Unkept::AskEndingPile;
-        switch (askUnkeptValues(port, pile, unwritten,
-                                unkeptTargetOf(road, path, header, sections, hasAreas, endsPile,
-                                               !wholeTrain),
-                                offer)) {
+        UnkeptTarget target =
+            unkeptTargetOf(road, path, header, sections, hasAreas, endsPile, !wholeTrain);
+        if (upperExtension(path) != ".CHP" && resultSaveTakes(pile, hasAreas))
+            target.savesTakingThePile = msg::kRowsSaveAsResult;
+        switch (askUnkeptValues(port, pile, unwritten, target, offer)) {
             case UnkeptChoice::Instead:
                 return offer == UnkeptOffer::ResultFile ? SaveOutcome::ResultFileInstead
                                                         : SaveOutcome::BinaryInstead;
@@ -598,9 +609,12 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         port.ask(fanRangeLostQuestion(writtenPathOf(road, path), sections),
                  PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
         return SaveOutcome::NotWritten;
+    // 是 deletes the points outside the range from the measurement's own
+    // file: Enter leaves them, as on every question whose 是 drops what a
+    // file holds.
     if (!wholeTrain && ask) {
         const std::string question = rangeSaveOverQuestion(road, path, current, sections);
-        if (!question.empty() && port.ask(question, PortButtons::YesNo) != PortAnswer::Yes)
+        if (!question.empty() && port.ask(question, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
             return SaveOutcome::NotWritten;
     }
 

@@ -104,7 +104,7 @@ std::string choicesText(const UnkeptTarget& target, UnkeptOffer offer, bool writ
                    std::string(msg::kUnkeptOfferBinaryAfter);
             break;
         case UnkeptOffer::None:
-            if (!writable) return std::string(msg::kUnkeptNotSaved);
+            if (!writable) return std::string(msg::kUnkeptNotSaved) + target.savesTakingThePile;
             return std::string(msg::kUnkeptYesWritesBefore) + kind +
                    std::string(target.endsPile ? msg::kUnkeptYesWritesAfterEnding
                                                : msg::kUnkeptYesWritesAfter);

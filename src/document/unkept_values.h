@@ -50,6 +50,9 @@ struct UnkeptTarget {
     std::string containerReasons;
     // The save ends the pile (closing, 新建, 打开): no later question comes.
     bool endsPile = false;
+    // What a refusal adds: the saves that do take the pile ("\n可改为保存
+    // 结果文件（*.CHP）。"); empty when none does.
+    std::string savesTakingThePile;
 };
 
 // What the question offers instead of the file.

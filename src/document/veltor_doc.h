@@ -393,6 +393,10 @@ public:
     // empties the list first); a missing or damaged file adds what it holds
     // whole, silently.
     void LoadSelfDefineHeads();
+    // The pile's header as the output form, the pages and the heads show it:
+    // a tested length the pile holds none of is the current section's
+    // worked out (ShownTestedLength); m_header itself keeps holding none.
+    PileHeaderRecord ShownHeader() const;
     // Fills a head's values from a pile before it is previewed or exported:
     // value k becomes the catalogue value of caption k when that caption is
     // one of the fifteen, for k below the number of captions, of values and

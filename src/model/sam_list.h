@@ -213,11 +213,25 @@ private:
 // Destroys a section held by pointer.
 void DeleteSamList(CSamList* section);
 
+// How far a point at `deeper` m lies below one at `shallower` m, to the
+// tenth of a millimetre (finer than any file holds a depth): the length a
+// user reads off the two depths, not their float difference (4.0 − 3.4 is
+// 0.5999999 in float), for the lengths a range gives the pile and the
+// tested length worked out. Writers placing points keep the difference.
+float DepthsApart(float deeper, float shallower);
+
 // The tested length worked out from the analysed points holding a wave:
 // the depths of the first and the last of them from both ends of the
 // analysed range, apart. What a pile that holds no tested length of its own
 // shows; none when the section has no points.
 std::optional<float> WorkedOutTestedLength(const CSamList& section);
+
+// The tested length a pile shows: its own (`held`, 0 or more: typed, read
+// from a file that holds one, set with the analysed range), else the one
+// worked out from the current section; below 0 when there is neither.
+// Shown only: a pile holding none keeps holding none, so a grid correction
+// or a save never takes the worked-out length for one somebody gave.
+float ShownTestedLength(float held, const CSamList* current);
 
 // Class 1 (sound) .. 4 of a velocity (km/s) and an amplitude (dB) against
 // the critical values; each boundary belongs to the worse class.

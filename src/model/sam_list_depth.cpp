@@ -83,6 +83,12 @@ void CSamList::TrimBelowDepth(float depth) {
     m_nodes.erase(m_nodes.begin(), m_nodes.begin() + static_cast<std::ptrdiff_t>(removed));
 }
 
+float DepthsApart(float deeper, float shallower) {
+    constexpr double kSteps = 1.0e4;  // per metre
+    const double apart = static_cast<double>(deeper) - static_cast<double>(shallower);
+    return static_cast<float>(std::round(apart * kSteps) / kSteps);
+}
+
 std::optional<float> WorkedOutTestedLength(const CSamList& section) {
     const int count = section.GetCount();
     if (count <= 0) return std::nullopt;
@@ -92,5 +98,11 @@ std::optional<float> WorkedOutTestedLength(const CSamList& section) {
     while (forward < end && !section.GetNode(forward)->m_pWave) ++forward;
     int backward = end;
     while (backward > 0 && !section.GetNode(backward)->m_pWave) --backward;
-    return section.GetNode(forward)->m_fSourDepth - section.GetNode(backward)->m_fSourDepth;
+    return DepthsApart(section.GetNode(forward)->m_fSourDepth,
+                       section.GetNode(backward)->m_fSourDepth);
+}
+
+float ShownTestedLength(float held, const CSamList* current) {
+    if (held >= 0.0f || !current) return held;
+    return WorkedOutTestedLength(*current).value_or(held);
 }

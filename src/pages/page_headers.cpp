@@ -390,7 +390,7 @@ CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gd
 }
 
 HeaderTexts CollectHeaderTexts(const CVeltorDoc& doc, bool continuousPrint) {
-    const PileHeaderRecord& h = doc.m_header;
+    const PileHeaderRecord h = doc.ShownHeader();
     HeaderTexts t;
     t.project = h.m_strSite;
     t.unit = h.m_strUnit;

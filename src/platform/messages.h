@@ -340,8 +340,10 @@ inline constexpr std::string_view kStuckReceiver = "接收换能器";
 inline constexpr std::string_view kStuckTransmitter = "发射换能器";
 inline constexpr std::string_view kStraightSavesWithPointsBack =
     "\n可改为恢复该剖面删除的测点（撤销删除），截取范围包括该剖面全部测点时保存。";
-// Last after either refusal: the saves that would write the rows so (the
-// analysed range over every point, the result file), when any does.
+// Last after either refusal, and after kDepthAboveSurface: the saves that
+// would write the rows so (the analysed range over every point, the result
+// file), when any does. kRowsSaveAsResult also follows kUnkeptNotSaved
+// where 保存结果文件 takes the pile.
 inline constexpr std::string_view kRowsSaveWholeRange = "\n截取范围包括全部测点时可以保存。";
 inline constexpr std::string_view kRowsSaveAsResult = "\n可改为保存结果文件（*.CHP）。";
 inline constexpr std::string_view kRowsSaveWholeRangeOrResult =

@@ -39,8 +39,8 @@ bool CPrintView::PrepareHeadForOutput() {
             doc.Port().showMessage(msg::kHeadModeWithoutHead);
             return false;
         }
-        CVeltorDoc::FillSelfDefineHeadValues(doc.m_headValues, doc.m_header, doc.m_headCaptions,
-                                             doc.m_printSetup.instrumentModel);
+        CVeltorDoc::FillSelfDefineHeadValues(doc.m_headValues, doc.ShownHeader(),
+                                             doc.m_headCaptions, doc.m_printSetup.instrumentModel);
         doc.m_headLayout = doc.m_editLayout;
         return true;
     }
@@ -54,7 +54,7 @@ bool CPrintView::PrepareHeadForOutput() {
     const SelfDefineHead& head = doc.m_savedHeads[saved];
     doc.m_headCaptions = head.m_captions;
     doc.m_headValues = head.m_values;
-    CVeltorDoc::FillSelfDefineHeadValues(doc.m_headValues, doc.m_header, doc.m_headCaptions,
+    CVeltorDoc::FillSelfDefineHeadValues(doc.m_headValues, doc.ShownHeader(), doc.m_headCaptions,
                                          doc.m_printSetup.instrumentModel);
     doc.m_headLayout = head.m_layout;
     return true;

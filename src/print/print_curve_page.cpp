@@ -93,7 +93,7 @@ void CPrintView::PrintPageHeader(QPainter& painter, int outputKind) {
     if (m_nPrintMode >= m_nPrintModes) {
         pages::CustomHead head;
         head.captions = doc.m_headCaptions;
-        PileHeaderRecord pile = doc.m_header;
+        PileHeaderRecord pile = doc.ShownHeader();
         if (m_bContinuousPrint) pile.m_fPileLent = pile.m_fTestedLength;  // "桩长"
         head.values = pages::CustomHeadValues(pile, doc.m_headCaptions, doc.m_headValues,
                                               doc.m_printSetup.instrumentModel);

@@ -276,20 +276,14 @@ void CPrintOutForm::FillHeaderFields() {
     }
 
     const CSamList* section = m_doc.m_pSections[static_cast<size_t>(m_doc.m_nCurSection)].get();
-    const std::optional<float> workedOut =
-        section ? WorkedOutTestedLength(*section) : std::nullopt;
-    if (workedOut) {
-        // The test depth is where the analysed range starts. The pile length
-        // stays: a file keeps no point below it, and the range may start
-        // above the deepest point.
-        if (const CSamNode* start = section->GetNode(section->m_nFirstPoint))
-            header.m_fTestDepth = start->m_fSourDepth;
-        // The tested length is the pile's own once it holds one (typed here,
-        // read from a result, set with the analysed range); only a pile
-        // that holds none (-1: raw files carry none) has it worked out from
-        // the analysed points.
-        if (header.m_fTestedLength < 0.0f) header.m_fTestedLength = *workedOut;
-    }
+    // The test depth is where the analysed range starts. The pile length
+    // stays: a file keeps no point below it, and the range may start above
+    // the deepest point. A tested length the pile holds none of (-1: raw
+    // files carry none) is only shown worked out (ShownHeader): written
+    // here, it would count as one somebody gave, which a grid correction
+    // raises and a save names.
+    if (const CSamNode* start = section ? section->GetNode(section->m_nFirstPoint) : nullptr)
+        header.m_fTestDepth = start->m_fSourDepth;
     for (std::size_t k = 0; k < kNumberFields.size(); ++k) ShowNumber(k);
     KeepNumbers(nullptr);
 }
@@ -368,7 +362,9 @@ void CPrintOutForm::OnElevationChange() {
 void CPrintOutForm::TakeNumber(const QLineEdit* line) {
     for (std::size_t k = 0; k < kNumberFields.size(); ++k) {
         const NumberField& field = kNumberFields[k];
-        if (this->*field.line != line) continue;
+        // A field nobody typed in shows the pile's number (or the tested
+        // length worked out for a pile holding none): nothing to take.
+        if (this->*field.line != line || !line->isModified()) continue;
         const std::string text = toUtf8(line->text());
         const std::optional<float> typed = NumberWhileTyped(text, m_doc.Port());
         const bool taken =
@@ -390,7 +386,7 @@ void CPrintOutForm::ShowNumber(std::size_t k) {
         outform::RefusalOfField(toUtf8(line->text()), field.whole) != outform::FieldRefusal::None)
         return;
     const QSignalBlocker blocker(line);
-    line->setText(Fixed(field.format, m_doc.m_header.*pileValueNumber(field.value)));
+    line->setText(Fixed(field.format, m_doc.ShownHeader().*pileValueNumber(field.value)));
 }
 
 std::optional<CPrintOutForm::Refused> CPrintOutForm::FirstRefusedField() const {
@@ -489,7 +485,7 @@ void CPrintOutForm::OnDateChanged(bool pour) {
 // The head editor on a copy of the pile's header; OK makes its ticked cells
 // the head the pages draw.
 void CPrintOutForm::OnCustomHeader() {
-    CDLGTableHeadCustom dialog(m_doc, m_doc.m_header, this);
+    CDLGTableHeadCustom dialog(m_doc, m_doc.ShownHeader(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     m_doc.m_headCaptions = dialog.ItemCaptions();
     m_doc.m_headValues = dialog.ItemValues();

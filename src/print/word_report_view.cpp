@@ -151,7 +151,7 @@ int WritePageHead(CPrintView& view, docx::Table& table, const docx::PictureRef* 
     if (view.m_nPrintMode >= view.m_nPrintModes) {
         office::WordCustomHead head;
         head.captions = doc.m_headCaptions;
-        head.values = pages::CustomHeadValues(doc.m_header, doc.m_headCaptions, doc.m_headValues,
+        head.values = pages::CustomHeadValues(doc.ShownHeader(), doc.m_headCaptions, doc.m_headValues,
                                               settings.instrumentModel);
         for (size_t row = 0; row < head.rowCells.size(); ++row)
             head.rowCells[row] = doc.m_headLayout[row][3];

@@ -362,6 +362,8 @@ TEST_F(DocSave, SavingAsAResultTextAsksBeforeReplacingTheContainer) {
     ASSERT_EQ(m_port.questions.size(), 1u);
     EXPECT_EQ(m_port.questions[0], std::string(msg::kAskReplaceContainerBefore) + at("r.CHP") +
                                        std::string(msg::kAskReplaceContainerAfter));
+    // 是 drops what the container holds: Enter keeps it.
+    EXPECT_EQ(m_port.questionButtons[0], PortButtons::YesNoDefaultNo);
     EXPECT_EQ(testpile::ReadWholeFile(at("r.CHP")), "the user's own container");
     EXPECT_TRUE(m_port.messages.empty());
     EXPECT_EQ(m_doc->m_strFilePath, at("p.CHT"));
@@ -673,8 +675,10 @@ TEST_F(DocSave, DefectIntervalsOpenAgainOverTheirPoints) {
 // held depth and what would save (a range reaching up to it, or the result
 // file); a text holds a held receiver above 0 m as it stands.
 TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
-    const auto refusal = [&](std::string_view text, const std::string& name) {
-        return std::vector<std::string>{FormatMessage(text, {at(name)})};
+    // Named with the saves that take the pile, as each would check it.
+    const auto textRefusal = [&](const std::string& name) {
+        return std::vector<std::string>{FormatMessage(msg::kDepthAboveSurface, {at(name)}) +
+                                        std::string(msg::kRowsSaveWholeRangeOrResult)};
     };
     for (const bool transmitterHeld : {true, false}) {
         SCOPED_TRACE(transmitterHeld ? "transmitter held" : "receiver held");
@@ -686,9 +690,9 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
         ASSERT_EQ(section(0).m_nMeasureMode, -2);
         section(0).m_nLastPoint = section(0).GetCount() - 6;  // the range ends 1 m down
         m_port.viewKindValue = 1;                             // a raw text of the range alone
-        const std::vector<std::string> textRefusal = transmitterHeld
-                                                         ? refusal(msg::kDepthAboveSurface, "a.CHP")
-                                                         : std::vector<std::string>{};
+        const auto textTold = [&](const std::string& name) {
+            return transmitterHeld ? textRefusal(name) : std::vector<std::string>{};
+        };
         // Said with the held depth and what would save.
         const auto fanRefusal = [&](const std::string& name) {
             return std::vector<std::string>{
@@ -698,7 +702,10 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
                 "可以保存；也可改为保存结果文件（*.CHP）。"};
         };
         const std::pair<std::string, std::vector<std::string>> cases[] = {
-            {"a.CHS", textRefusal}, {"c.CT", fanRefusal("c.CT")}, {"d.CHZ", fanRefusal("d.CHZ")}};
+            {"a.CHS", textTold("a.CHP")},
+            {"b.CHT", textTold("b.CHT")},
+            {"c.CT", fanRefusal("c.CT")},
+            {"d.CHZ", fanRefusal("d.CHZ")}};
         for (const auto& [name, told] : cases) {
             SCOPED_TRACE(name);
             m_port.messages.clear();
@@ -715,6 +722,7 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
         }
         for (const char* name : {"c.CT", "d.CHZ"}) EXPECT_FALSE(std::filesystem::exists(at(name)));
         std::filesystem::remove(at("a.CHP"));
+        std::filesystem::remove(at("b.CHT"));
 
         // As the refusal says: a range whose top reaches the held depth saves.
         section(0).m_nLastPoint = section(0).GetCount() - 2;  // 0.2 m

@@ -128,3 +128,26 @@ TEST_F(InstrumentModelSave, NoResultFileIsPromisedThatLosesTheModel) {
         EXPECT_EQ(printedModelOf(at("kept.CHP")), model);
     }
 }
+
+// A *.CHS would round a diameter of 1255 mm, and so would the result file,
+// which goes to the text for the long model: nothing is offered in place,
+// yet 保存结果文件 takes the pile (its question offers the binary form,
+// which keeps the diameter and drops the model), and the refusal says so.
+TEST_F(InstrumentModelSave, ARefusalNamesTheResultFileThatTakesThePile) {
+    openWith(kTooLong);
+    m_doc->m_header.m_fDiameter = 1255.0f;
+    EXPECT_FALSE(m_doc->OnSaveDocument(at("s.CHS")));
+    EXPECT_EQ(m_port.messages,
+              std::vector<std::string>{
+                  "文本格式的结果文件（*.CHS）保存不了分析输出信息栏中的：设计桩径 1255 mm"
+                  "（文本格式的结果文件中的桩径只记到厘米，会成为另一个桩径）。\n文件未保存。"
+                  "\n可改为保存结果文件（*.CHP）。"});
+    EXPECT_FALSE(std::filesystem::exists(at("s.CHP")));
+
+    m_port.answers = {PortAnswer::Yes};
+    m_port.filePrompts = {at("kept.CHP")};
+    m_doc->OnFileSaveResult();
+    ASSERT_EQ(m_port.questions.size(), 1u);
+    EXPECT_NE(m_port.questions[0].find("改为保存二进制结果文件"), std::string::npos);
+    EXPECT_EQ(GetDataFileKind(at("kept.CHP")), 3);
+}

@@ -191,6 +191,16 @@ protected:
         ASSERT_NE(section(0).m_nMeasureMode, -2);
     }
 
+    // The stuck section opened and its range narrowed at the foot, whose
+    // rows alone would read as a fan; the pile's lengths stay as opened
+    // (those the range sets are values a raw text would ask about).
+    void openStuckNarrowedAtFoot() {
+        ASSERT_NO_FATAL_FAILURE(openStuck());
+        const PileHeaderRecord opened = m_doc->m_header;
+        ApplyRangeDepths(*m_doc, 3.4f, {});
+        m_doc->m_header = opened;
+    }
+
     std::string messages() const {
         std::string text;
         for (const std::string& message : m_port.messages) text += message + "\n";
@@ -271,8 +281,10 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             if (saved.ends_with(".CHZ") || saved.ends_with(".CT"))
                 return FormatMessage(msg::kFanHeldAboveTop, {written, 3.0}) +
                        FormatMessage(msg::kFanHeldSavesWithRangeTop, {3.0});
+            // Named with the saves that take the pile.
             if (transmitterHeld && !kind.wholeTrain && !saved.ends_with(".CHP"))
-                return FormatMessage(msg::kDepthAboveSurface, {written});
+                return FormatMessage(msg::kDepthAboveSurface, {written}) +
+                       std::string(msg::kRowsSaveWholeRangeOrResult);
             return std::nullopt;
         };
     };
@@ -348,11 +360,7 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
              emptyPoints(0, {0, 1, 2});
          },
          stuckRefusal(msg::kStraightSavesWithPointsBack)},
-        {"stuck receiver counter, range narrowed at the foot",
-         [&] {
-             openStuck();
-             ApplyRangeDepths(*m_doc, 3.4f, {});
-         },
+        {"stuck receiver counter, range narrowed at the foot", [&] { openStuckNarrowedAtFoot(); },
          [&](const SaveKind& kind, const std::string& written) {
              // The whole wave train holds every point, and reads straight.
              if (kind.wholeTrain) return std::optional<std::string>();
@@ -578,7 +586,8 @@ TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesTheP
 
 // A text save that would write a fan's held transmitter above the top of
 // the range is refused before anything is asked (here: the pile length the
-// range dialog set, which such a text would not give back).
+// range dialog set, which such a text would not give back), naming the
+// saves that take the pile: the range over every point, the result file.
 TEST_F(SaveRoundTrip, ATextRefusesATransmitterAboveTheSavedTopBeforeAskingAnything) {
     auto built = testpile::BuildPile(pileSpec());
     for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 3.0f;
@@ -592,9 +601,55 @@ TEST_F(SaveRoundTrip, ATextRefusesATransmitterAboveTheSavedTopBeforeAskingAnythi
         m_port.questions.clear();
         EXPECT_FALSE(m_doc->OnSaveDocument(at(saved)));
         EXPECT_EQ(m_port.questions, std::vector<std::string>{});
-        EXPECT_EQ(m_port.messages, std::vector<std::string>{
-                                       FormatMessage(msg::kDepthAboveSurface, {at(written)})});
+        EXPECT_EQ(m_port.messages,
+                  std::vector<std::string>{FormatMessage(msg::kDepthAboveSurface, {at(written)}) +
+                                           std::string(msg::kRowsSaveWholeRangeOrResult)});
         EXPECT_FALSE(fs::exists(at(written)));
+    }
+}
+
+// A raw text saved whole keeps a straight section whose range alone would
+// read as a fan (a stuck receiver counter, the range narrowed at the foot);
+// 保存结果文件 writes that range and is refused. The question about a value
+// the raw text drops offers the result file only where its save takes the
+// pile, and a refusal names it only so: here neither does.
+TEST_F(SaveRoundTrip, TheValuesQuestionOffersTheResultFileOnlyWhereItsSaveTakesThePile) {
+    const struct {
+        const char* name;
+        std::function<void(PileHeaderRecord&)> type;
+        std::string said;  // the question, or the message of a refusal
+    } cases[] = {
+        {"桩顶标高 typed", [](PileHeaderRecord& h) { h.m_fTopElevation = 5.555f; },
+         "原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩顶标高 5.555 m。\n"
+         "选“是”仍保存原始数据文件，文件中这些数值将缺失或与输入的不同（关闭时仍会提示保存）；"
+         "\n选“否”不保存。"},
+        {"设计桩径 typed", [](PileHeaderRecord& h) { h.m_fDiameter = 1255.0f; },
+         "原始数据文件（*.CHT）保存不了分析输出信息栏中的：设计桩径 1255 mm（原始数据文件中的桩径"
+         "只记到厘米，会成为另一个桩径）。\n文件未保存。"},
+    };
+    for (const auto& [name, type, said] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(openStuckNarrowedAtFoot());
+        type(m_doc->m_header);
+        m_port.viewKindValue = 0;  // the wave train: a raw text holds every point
+        m_port.messages.clear();
+        m_port.questions.clear();
+        m_port.answers = {PortAnswer::No};
+        EXPECT_FALSE(m_doc->OnSaveDocument(at("stuck.CHT")));
+        const std::vector<std::string> told = {said};
+        EXPECT_EQ(said.find("选“") != std::string::npos ? m_port.questions : m_port.messages, told);
+
+        // As neither says: 保存结果文件 refuses the pile.
+        m_port.messages.clear();
+        m_port.filePrompts = {at("r.CHP")};
+        m_doc->OnFileSaveResult();
+        EXPECT_FALSE(fs::exists(at("r.CHP")));
+        ASSERT_EQ(m_port.messages.size(), 1u);
+        EXPECT_EQ(m_port.messages[0].rfind(FormatMessage(msg::kStraightReadAsFan,
+                                                         {at("r.CHP"), "1-2", msg::kStuckReceiver}),
+                                           0),
+                  0u)
+            << m_port.messages[0];
     }
 }
 

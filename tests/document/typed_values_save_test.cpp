@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -307,7 +308,7 @@ TEST_F(TypedValuesSave, ABinaryFileNamesAFansHeldTransmitter) {
 }
 
 // A range save over the raw data file says first that the file will hold
-// only the range: 否 leaves the measurement whole. The 桩底标高 and the
+// only the range: 否, also Enter's answer, leaves the measurement whole. The 桩底标高 and the
 // 检测长度 the range set are named before: the raw text has no place for
 // them, and the points written give back another tested length.
 TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
@@ -343,6 +344,8 @@ TEST_F(TypedValuesSave, ARangeSaveOverTheRawFileAsksFirst) {
               (std::vector<std::string>{kDropsStart + named + kResultOrRaw,
                                         "保存后“p.CHT”中只保留截取选择的范围 " + std::string(range) +
                                             " m，范围以外的测点将从该文件中删除。是否继续保存？"}));
+    // 是 deletes points from the measurement: Enter answers 否.
+    EXPECT_EQ(m_port.questionButtons[1], PortButtons::YesNoDefaultNo);
     EXPECT_EQ(typedFileBytes(at("p.CHT")), before);
     EXPECT_TRUE(m_doc->IsModified());
 
@@ -416,4 +419,35 @@ TEST_F(TypedValuesSave, ARawTextHasNoneOfThePreviousPilesOwnValues) {
         EXPECT_EQ(m_port.questions, std::vector<std::string>{});
         EXPECT_FALSE(m_doc->IsModified());
     }
+}
+
+// The range dialogs set the pile's lengths to how far apart the range's
+// ends lie: on a grid of centimetres, that many centimetres (4.0 m − 3.4 m
+// is 0.6 m, not the 0.5999999 of their float difference), for every range
+// a user can set. A result text, which holds them so, then asks nothing.
+TEST_F(TypedValuesSave, ARangeLengthIsTheCentimetresItsEndsLieApart) {
+    open();
+    const CSamList& section = *m_doc->m_pSections[0];
+    const auto centimetres = [](float metres) {
+        return static_cast<float>(std::round(double(metres) * 100.0) / 100.0);
+    };
+    for (int deep = 0; deep < section.GetCount(); ++deep) {
+        for (int shallow = deep + 1; shallow < section.GetCount(); ++shallow) {
+            const float deepDepth = section.GetNode(deep)->m_fSourDepth;
+            const float shallowDepth = section.GetNode(shallow)->m_fSourDepth;
+            ApplyRangeDepths(*m_doc, deepDepth, shallowDepth);
+            const PileHeaderRecord& h = m_doc->m_header;
+            const float apart = centimetres(deepDepth - shallowDepth);
+            ASSERT_EQ(h.m_fPileLent, apart) << deepDepth << " to " << shallowDepth;
+            ASSERT_EQ(h.m_fBottomElevation, apart);
+            ASSERT_EQ(h.m_fTestedLength, apart);
+        }
+    }
+    ApplyRangeDepths(*m_doc, 4.0f, 3.4f);
+    ASSERT_EQ(m_doc->m_header.m_fPileLent, 0.6f);
+    m_port = RecordingPort{};
+    m_port.viewKindValue = 1;  // the range alone
+    EXPECT_TRUE(m_doc->OnSaveDocument(at("r.CHS")));
+    EXPECT_EQ(m_port.questions, std::vector<std::string>{});
+    EXPECT_EQ(reopenedHead(at("r.CHP")).m_fPileLent, 0.6f);
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "../print/print_piles.h"
+#include "document/analysed_range.h"
 #include "files/file_kind.h"
 #include "platform/messages.h"
 #include "print/print_out_form.h"
@@ -32,6 +33,7 @@
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
 #include "shell/window_input.h"
+#include "support/failing_writes.h"
 #include "support/oblique_pair.h"
 #include "support_gui/input_method.h"
 
@@ -164,6 +166,62 @@ TEST_F(TypedValuesSaveFrameTest, RawTextNamesTheTypedValuesItCannotHold) {
     TypeAndTab(reopened.m_topLevel, QStringLiteral("6"));
     EXPECT_TRUE(CtrlS().empty());
     EXPECT_FLOAT_EQ(ReadBackHead(result).m_fTopElevation, 6.0f);
+}
+
+// The tested length a raw text's pile holds none of is worked out from the
+// points, before and after a lifting-error correction alike: opening the
+// output view first does not make the length shown then the pile's, which
+// the correction would keep and Ctrl+S would name as lost.
+TEST_F(TypedValuesSaveFrameTest, AWorkedOutTestedLengthIsNobodysValue) {
+    for (const bool outputFirst : {false, true}) {
+        SCOPED_TRACE(outputFirst ? "output view first" : "straight to the correction");
+        folder = testpile::FreshFolder(outputFirst ? "worked-out-output" : "worked-out-straight");
+        testpile::PileSpec spec;
+        spec.pileLength = 6.0f;
+        spec.samples = 512;
+        testpile::WriteKeywordPile(*testpile::BuildPile(spec), folder / "P.CHT");
+        ASSERT_TRUE(frame->OpenFile((folder / "P.CHT").string())) << Messages();
+        // No wave at either end: the correction spreads the rest over the pile.
+        for (int i = 0; i < kSectionCount && doc->m_pSections[i]->m_bShown; ++i) {
+            CSamList& section = *doc->m_pSections[i];
+            section.m_nodes.front()->Clear();
+            section.m_nodes.back()->Clear();
+        }
+        ASSERT_LT(doc->m_header.m_fTestedLength, 0.0f);
+        const CSamList& current = *doc->m_pSections[doc->m_nCurSection];
+        const auto workedOut = [&] {
+            return QString::asprintf("%.2f", double(WorkedOutTestedLength(current).value_or(-1)));
+        };
+        const QString before = workedOut();
+        if (outputFirst) {
+            EXPECT_EQ(ClickIntoAnalysisOutput(*frame).m_testedLength->text(), before);
+            frame->Action(cmd::kViewReturnMain)->trigger();
+        }
+        doc->OnLiftErrorCorrect();
+        ASSERT_NE(workedOut(), before);
+        EXPECT_LT(doc->m_header.m_fTestedLength, 0.0f);
+        EXPECT_TRUE(CtrlS().empty());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(ClickIntoAnalysisOutput(*frame).m_testedLength->text(), workedOut());
+        frame->Action(cmd::kViewReturnMain)->trigger();
+        EXPECT_LT(doc->m_header.m_fTestedLength, 0.0f);
+    }
+}
+
+// A range save over the raw data file: Enter on the question whether only
+// the range stays answers 否, and the measurement stays whole.
+TEST_F(TypedValuesSaveFrameTest, EnterKeepsThePointsOutsideTheRange) {
+    const std::filesystem::path raw = PilePath();
+    OpenInAnalysisOutput(raw.string());  // the output view saves the range
+    const CSamList& section = *doc->m_pSections[doc->m_nCurSection];
+    ASSERT_TRUE(DropRangeMarker(*doc, false, section.GetNode(5)->m_fSourDepth));
+    const std::string before = testpile::ReadWholeFile(raw.string());
+    const std::vector<SeenBox> boxes = CtrlS({QMessageBox::No, kPressEnter});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text.rfind("保存后“P3.CHT”中只保留截取选择的范围 ", 0), 0u) << boxes[1].text;
+    EXPECT_EQ(boxes[1].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(testpile::ReadWholeFile(raw.string()), before);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 // Two oblique areas marked by clicks on an oblique pair's output page keep
