@@ -559,6 +559,13 @@ inline constexpr std::string_view kReportNotResultFile = "不是声波结果文�
 inline constexpr std::string_view kSavedWithoutStatistics =
     "文件已保存，但下列剖面没有统计结果，文件中保存的声速平均值、临界值是无效值，"
     "这些剖面不能评定桩身完整性类别：";
+// A result file's section in output whose stored statistics are the
+// standards' failure values (no mean velocity, no critical value): the save
+// said it has none, so it was not judged, and no output judges it later.
+// Named by its tubes.
+inline constexpr std::string_view kSectionStoredWithoutStatistics =
+    "剖面%s保存的统计结果无效（保存时参与统计的声速不足两个，没有声速平均值或临界值，"
+    "如当时“设置声速的有效范围”所致），无法判定桩身完整性类别。请打开文件重新计算后保存。";
 // Every chosen file failed: no report is written.
 inline constexpr std::string_view kReportNoFileRead = "所选文件都未能读取，没有生成报告！";
 // Word reports of many files: written into the data folder's "Word"
