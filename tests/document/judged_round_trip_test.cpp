@@ -41,8 +41,14 @@ struct Judged {
 long printed(float value) { return std::lround(static_cast<double>(value) * 1000.0); }
 
 Judged judgedOf(const CVeltorDoc& doc, const CSamList& section) {
-    return {ShownVerdict(doc, section).judged(), section.m_fVavg, section.m_fVsd, section.m_fVc,
-            section.m_fAavg, section.m_fAc, section.m_fSpeedCritical, section.m_fAmpCritical};
+    return {ShownVerdict(doc, section).judged(),
+            section.m_fVavg,
+            section.m_fVsd,
+            section.m_fVc,
+            section.m_fAavg,
+            section.m_fAc,
+            section.m_fSpeedCritical,
+            section.m_fAmpCritical};
 }
 
 // The window's statistics of section `slot`: its standard, its range,

@@ -202,7 +202,8 @@ TEST(ResultAnalysis, TypedValuesAreKeptOnlyWhereTheReaderGivesThemBack) {
             pile->header.m_velRange[static_cast<size_t>(slot)].m_bManual = 1;
             pile->header.m_velRange[static_cast<size_t>(slot)].m_fCritical = value;
         }
-        for (int slot : c.amplitude) pile->header.m_ampRange[static_cast<size_t>(slot)].m_bManual = 1;
+        for (int slot : c.amplitude)
+            pile->header.m_ampRange[static_cast<size_t>(slot)].m_bManual = 1;
         const CarriedTypedValues carried =
             TypedValuesCarried(pile->header, pointersOf(pile->sections));
         EXPECT_EQ(carried.keepsAll, c.kept);

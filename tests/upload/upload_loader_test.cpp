@@ -226,9 +226,9 @@ TEST_F(UploadLoaderTest, AResultSendsWhatItStoresARawFileIsJudgedWithinTheUsersR
         SCOPED_TRACE(range.useLower);
         EXPECT_EQ(load(narrowed.path, range), UploadLoad::LeftOut);
         ASSERT_FALSE(host.Messages().empty());
-        EXPECT_EQ(host.Messages().back(),
-                  leftOut(narrowed.path,
-                          FormatMessage(msg::kSectionStoredWithoutStatistics, {"2-3"})));
+        EXPECT_EQ(
+            host.Messages().back(),
+            leftOut(narrowed.path, FormatMessage(msg::kSectionStoredWithoutStatistics, {"2-3"})));
         const size_t before = host.Messages().size();
         ASSERT_EQ(load(slow.path, range), UploadLoad::Loaded);
         for (int slot = 0; slot < 3; ++slot) {
