@@ -196,6 +196,11 @@ std::string unjudgeableReason(CheckedPile& pile, int slot, const CAlgorithm& jud
     return verdict.judged() ? std::string() : VerdictReason(section, verdict, basis);
 }
 
+// A section's name in the messages: its tubes, "1-2".
+std::string tubePair(const CSamList& section) {
+    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+}
+
 // Whether two statistics read the same as every table prints them, to
 // three decimals.
 bool sameAsPrinted(float a, float b) {
@@ -213,15 +218,81 @@ bool sameStatistics(const CSamList& section, const SectionStatistics& computed) 
                        [](const auto& pair) { return sameAsPrinted(pair.first, pair.second); });
 }
 
-// The one rule for the statistics a file stores (a result's, or a raw
-// binary's from the instrument's own analysis): every output standing for
-// the file takes what the program computes over the points as taken, on
-// the output's basis with the judging standard, so that one section has one
-// answer in a document and in what is sent. Stored statistics that print
-// the same stay as stored; others are replaced, a critical value given by
-// hand kept.
-void settleStoredStatistics(CheckedPile& pile, const CAlgorithm& judging,
-                            const StatisticsBasis& basis) {
+// A result's section whose stored statistics hold the standards' failure
+// values: no mean velocity, or a value at -998 (no data) or -999 (no
+// convergence). The save said so; the section was not judged, and no
+// range set today makes it judged.
+bool storesFailedStatistics(const CSamList& section) {
+    const float stored[] = {section.m_fVc,   section.m_fVsd, section.m_fVdis, section.m_fVmin,
+                            section.m_fAavg, section.m_fAc,  section.m_fAmin};
+    return !(section.m_fVavg > 0.0f) || std::any_of(std::begin(stored), std::end(stored),
+                                                    [](float value) { return value <= kNoData; });
+}
+
+// Points of the analysed range holding a wave without a picked arrival.
+bool unpickedInRange(const CSamList& section) {
+    const int last = std::min(section.m_nLastPoint, section.GetCount() - 1);
+    for (int i = std::max(section.m_nFirstPoint, 0); i <= last; ++i) {
+        const CSamNode* node = section.m_nodes[static_cast<size_t>(i)].get();
+        if (node->HasWave() && !CSamList::HasPickedArrival(node)) return true;
+    }
+    return false;
+}
+
+// Whether an output judges the file's sections anew on its basis (a point
+// decimation, a valid-velocity range, or another standard) rather than
+// printing what a result stores.
+bool judgesAnew(const StatisticsBasis& basis, const CAlgorithm* judging) {
+    return judging || basis.step != 0 || basis.limits.useLower || basis.limits.useUpper;
+}
+
+// The stored statistics of a result are what was judged and signed, and
+// stand as stored. They are restated (over the picked points, every point
+// and every velocity, by the pile's own standard) only where the file shows
+// they are not this program's: a section holding points without a pick in
+// its range whose stored statistics differ from the picked points' (an
+// earlier release took such points). Under a standard judging the whole
+// pile one such section's values went into every section's critical value,
+// so then all are restated. A critical value typed by hand stays.
+using RestatedSections = std::array<bool, kSectionCount>;
+RestatedSections restateForeignStatistics(CheckedPile& pile) {
+    const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(pile.header.m_nStandard);
+    const std::array<CSamList*, kSectionCount> sections = pile.pointers();
+    for (CSamList* section : sections) {
+        section->m_fSpeedCritical = section->m_fVc;
+        section->m_fAmpCritical = section->m_fAc;
+    }
+    std::array<std::optional<SectionStatistics>, kSectionCount> computed;
+    bool foreign = false;
+    for (int slot = 0; slot < kSectionCount; ++slot) {
+        CSamList& section = *sections[static_cast<size_t>(slot)];
+        if (!judgedByOutputs(pile, section) || storesFailedStatistics(section)) continue;
+        computed[static_cast<size_t>(slot)] =
+            ComputeSectionStatistics(*standard, sections, slot, 0, pile.header);
+        foreign = foreign || (unpickedInRange(section) &&
+                              !sameStatistics(section, *computed[static_cast<size_t>(slot)]));
+    }
+    RestatedSections restated{};
+    if (!foreign) return restated;
+    // Stored only once all are computed: a whole-pile standard reads every
+    // section's stored critical value given by hand.
+    const bool wholePile = AveragesWholePileRun(*standard);
+    for (int slot = 0; slot < kSectionCount; ++slot) {
+        const std::optional<SectionStatistics>& stats = computed[static_cast<size_t>(slot)];
+        CSamList& section = *sections[static_cast<size_t>(slot)];
+        if (!stats || !(wholePile || unpickedInRange(section))) continue;
+        stats->storeIn(section);
+        restated[static_cast<size_t>(slot)] = true;
+    }
+    return restated;
+}
+
+// A raw file's statistics (the instrument's own analysis, no judgement of
+// this program) are the program's on the output's basis with the judging
+// standard, so that one section has one answer in a document and in what
+// is sent.
+void restateRawStatistics(CheckedPile& pile, const CAlgorithm& judging,
+                          const StatisticsBasis& basis) {
     const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(StandardIndexOf(judging));
     standard->SetLimits(basis.limits);
     const std::array<CSamList*, kSectionCount> sections = pile.pointers();
@@ -234,8 +305,6 @@ void settleStoredStatistics(CheckedPile& pile, const CAlgorithm& judging,
         if (judgedByOutputs(pile, *sections[static_cast<size_t>(slot)]))
             computed[static_cast<size_t>(slot)] =
                 ComputeSectionStatistics(*standard, sections, slot, basis.step, pile.header);
-    // Stored only once all are computed: a whole-pile standard reads every
-    // section's stored critical value given by hand.
     for (int slot = 0; slot < kSectionCount; ++slot) {
         const std::optional<SectionStatistics>& stats = computed[static_cast<size_t>(slot)];
         CSamList& section = *sections[static_cast<size_t>(slot)];
@@ -243,15 +312,29 @@ void settleStoredStatistics(CheckedPile& pile, const CAlgorithm& judging,
     }
 }
 
-// One line for each section an output judges that cannot be judged (no
-// velocity, too few for statistics on `basis`, or a result's failed stored
-// statistics): its class would read as sound. Empty when every one can be.
+// One line for each section an output judges that cannot be judged: a
+// result's section stored with failure values (the save said so), and,
+// where the output judges anew, the file is raw or a result's statistics
+// were restated (`restated`), one without statistics on `basis` (no
+// velocity, too few values, a failed iteration): its class would read as
+// sound. A result's section judged at the save keeps its stored statistics
+// and is judged by them. Empty when every one can be.
 std::string unjudgeableSections(CheckedPile& pile, const CAlgorithm& judging,
-                                const StatisticsBasis& basis) {
+                                const StatisticsBasis& basis, bool anew,
+                                const RestatedSections& restated) {
     std::string lines;
     for (int slot = 0; slot < kSectionCount; ++slot) {
-        if (!judgedByOutputs(pile, pile.sections[static_cast<size_t>(slot)])) continue;
-        const std::string reason = unjudgeableReason(pile, slot, judging, basis);
+        const CSamList& section = pile.sections[static_cast<size_t>(slot)];
+        if (!judgedByOutputs(pile, section)) continue;
+        std::string reason;
+        const bool storedFailed = pile.fileClass == 1 && !restated[static_cast<size_t>(slot)] &&
+                                  storesFailedStatistics(section);
+        if (pile.fileClass != 1 || anew || restated[static_cast<size_t>(slot)] || storedFailed)
+            reason = unjudgeableReason(pile, slot, judging, anew ? basis : StatisticsBasis{});
+        // Judged over every velocity today, yet saved without statistics
+        // (a range in force then left too few).
+        if (reason.empty() && storedFailed)
+            reason = FormatMessage(msg::kSectionStoredWithoutStatistics, {tubePair(section)});
         if (reason.empty()) continue;
         if (!lines.empty()) lines += "\n";
         lines += reason;
@@ -379,10 +462,14 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasi
     if (!partRead.empty()) return partRead;
     const std::unique_ptr<CAlgorithm> own = CreateAlgorithm(pile.header.m_nStandard);
     const CAlgorithm& standard = judging ? *judging : *own;
+    const RestatedSections restated =
+        pile.fileClass == 1 ? restateForeignStatistics(pile) : RestatedSections{};
     // A pile the standard cannot judge gets no class in any output.
-    if (std::string unjudged = unjudgeableSections(pile, standard, basis); !unjudged.empty())
+    const bool anew = judgesAnew(basis, judging);
+    if (std::string unjudged = unjudgeableSections(pile, standard, basis, anew, restated);
+        !unjudged.empty())
         return droppedPoints(pile) + unjudged;
-    settleStoredStatistics(pile, standard, basis);
+    if (pile.fileClass != 1) restateRawStatistics(pile, standard, basis);
     return std::nullopt;
 }
 

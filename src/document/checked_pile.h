@@ -64,20 +64,24 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
 // trimmed (below the pile length, out of depth order), unless opening
 // refuses it or read only part of it (cut short, garbled, waves completed
 // with the zero line), or a section it judges (a result's in output, a raw
-// file's every one) has no statistics under the judging standard on
-// `basis`, the point decimation and the valid-velocity range the output's
-// statistics take (StandardVerdict: no velocity, not picked or no
-// distance; too few for statistics: one point left, the rest outside the
-// range or between the points the decimation takes; or the standard's
-// iteration ran out of values, its own or, for a standard judging the
-// whole pile, another section's): its class would stand beside failed
-// statistics. `judging` is the standard (null: the pile's own). A taken
-// pile's statistics are the program's on `basis`: stored statistics that
-// do not print the same (made over points without a pick by an earlier
-// release, by the instrument's own analysis, under another range) are
-// replaced, a critical value given by hand kept. Nothing when taken, else
-// why not: opening's refusal, what was not read, or what opening's rules
-// dropped followed by the sections that cannot be judged, one line each.
+// file's every one) is not judged: a result's section stored with the
+// standards' failure values (its save said it has no statistics), or, where
+// the output judges anew (a decimation or a valid-velocity range on
+// `basis`, or a `judging` standard: null is the pile's own), where the
+// file is raw or where its statistics were restated, one with no statistics
+// on `basis` (StandardVerdict: no velocity, not picked or no distance; too
+// few for statistics; or the standard's iteration ran out of values, its
+// own or, for a standard judging the whole pile, another section's): its
+// class would stand beside failed statistics.
+// A result's stored statistics are what was judged and signed, and every
+// output standing for the file prints and sends them as stored: whatever
+// today's range or decimation, they are restated only where the file shows
+// they are not this program's (made over points without a pick; dropped
+// points, CheckReadPile), a critical value typed by hand kept. A raw file's
+// statistics (the instrument's) are the program's on `basis`. Nothing when
+// taken, else why not: opening's refusal, what was not read, or what
+// opening's rules dropped followed by the sections that cannot be judged,
+// one line each.
 std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis,
                                          const CAlgorithm* judging = nullptr);
 

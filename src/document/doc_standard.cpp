@@ -130,8 +130,11 @@ void CVeltorDoc::ComputeCriticalValues() {
         section.m_fSpeedCritical = m_pAlgorithm->CalcSpeedCritical(
             curveData(section.m_pSpeedCurve), curveCount(section.m_pSpeedCurve, section),
             all.data(), i, 0);
-        section.m_fAmpCritical = m_pAlgorithm->CalcAmpCritical(
+        const float amp = m_pAlgorithm->CalcAmpCritical(
             curveData(section.m_pAmpCurve), curveCount(section.m_pAmpCurve, section), &section, 0);
+        // An amplitude critical value typed alone stays.
+        section.m_fAmpCritical =
+            m_header.m_ampRange[static_cast<size_t>(i)].m_bManual ? section.m_fAc : amp;
     }
 }
 

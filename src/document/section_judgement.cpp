@@ -68,17 +68,21 @@ void JudgeSection(CVeltorDoc& doc, int index) {
     const int speedCount = curveCount(section.m_pSpeedCurve, section);
     const int ampCount = curveCount(section.m_pAmpCurve, section);
 
+    // An amplitude critical value typed alone is judged by, as a velocity
+    // one (which brings the amplitude's stored value with it) is.
+    const bool ampTyped = doc.m_header.m_ampRange[at(index)].m_bManual != 0;
     if (doc.m_header.m_velRange[at(index)].m_bManual) {
         section.m_fSpeedCritical = section.m_fVc;
         section.m_fAmpCritical = section.m_fAc;
     } else {
         section.m_fSpeedCritical =
             standard.CalcSpeedCritical(speeds, speedCount, all.data(), index, 0);
-        section.m_fAmpCritical = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
+        const float computed = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
+        section.m_fAmpCritical = ampTyped ? section.m_fAc : computed;
     }
     const float vc = doc.GetSpeedCritical(speeds, speedCount, all.data(), index, 0);
-    const float ac = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
-    section.BuildClassCurve(vc, ac);
+    const float computedAc = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
+    section.BuildClassCurve(vc, ampTyped ? section.m_fAmpCritical : computedAc);
 }
 
 CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index) {

@@ -6,6 +6,7 @@
 #include "document/document_port.h"
 #include "files/binary_kept_values.h"
 #include "files/keyword_kept_values.h"
+#include "files/result_text.h"
 #include "files/written_geometry.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -68,6 +69,7 @@ std::string valueText(const PileHeaderRecord& header, const PileValueRow& row,
         case PileValueKind::Standard:
             return name + quoted(GetStandardCode(header));
         case PileValueKind::FanHeld:
+        case PileValueKind::Judgement:
             break;
     }
     return name;
@@ -76,17 +78,21 @@ std::string valueText(const PileHeaderRecord& header, const PileValueRow& row,
 // "保存不了分析输出信息栏中的：桩长 25.00 m、…[，也保存不了扇形测量…]"
 std::string droppedValuesText(const PileHeaderRecord& header, PileValueSet dropped,
                               const UnkeptTarget& target) {
-    std::string fields;
+    std::string fields, beyondForm;
     for (const PileValueRow& row : kPileValueRows) {
-        if (!dropped.test(bitOf(row.value)) || row.kind == PileValueKind::FanHeld) continue;
-        if (!fields.empty()) fields += msg::kUnkeptSeparator;
-        fields += valueText(header, row, target);
+        if (!dropped.test(bitOf(row.value))) continue;
+        const bool formField =
+            row.kind != PileValueKind::FanHeld && row.kind != PileValueKind::Judgement;
+        std::string& list = formField ? fields : beyondForm;
+        if (!list.empty()) list += msg::kUnkeptSeparator;
+        list += formField ? valueText(header, row, target)
+                          : std::string(msg::kPileValueNames[bitOf(row.value)]);
     }
     std::string text =
         fields.empty() ? std::string() : std::string(msg::kUnkeptDropsBefore) + fields;
-    if (dropped.test(bitOf(PileValue::FanTransmitterHeld)))
+    if (!beyondForm.empty())
         text += std::string(fields.empty() ? msg::kUnkeptFanDropsAlone : msg::kUnkeptFanDropsAlso) +
-                std::string(msg::kPileValueNames[bitOf(PileValue::FanTransmitterHeld)]);
+                beyondForm;
     return text;
 }
 
@@ -113,6 +119,17 @@ std::string choicesText(const UnkeptTarget& target, UnkeptOffer offer, bool writ
     return text + std::string(msg::kUnkeptNoWritesBefore) + kind +
            std::string(target.endsPile ? msg::kUnkeptNoWritesAfterEnding
                                        : msg::kUnkeptNoWritesAfter);
+}
+
+// A shown section's amplitudes are divided by its instrument's divisor,
+// which a result text has no field for: reopened, every amplitude and the
+// figures judged from them would be higher.
+bool dividesAmplitudes(std::span<CSamList* const, kSectionCount> sections) {
+    for (const CSamList* section : sections)
+        if (section && section->m_bShown && section->m_bAmpDivisor &&
+            section->m_fAmpDivisor != 0.0f && section->m_fAmpDivisor != 1.0f)
+            return true;
+    return false;
 }
 
 // What a file written on `road` gives back, read over `readInto`; the pile
@@ -149,6 +166,11 @@ PileValueSet valuesDroppedOn(SaveRoad road, const CheckedValues& pile) {
         headerPileValues());
     if (road == SaveRoad::Binary && holdsFanWithTransmitterHeld(pile.sections))
         dropped.set(bitOf(PileValue::FanTransmitterHeld));
+    if (road == SaveRoad::ResultContainer) {
+        if (!TypedValuesCarried(pile.header, pile.sections).keepsAll)
+            dropped.set(bitOf(PileValue::TypedCriticalValues));
+        if (dividesAmplitudes(pile.sections)) dropped.set(bitOf(PileValue::AmpDivisor));
+    }
     return dropped;
 }
 

@@ -10,6 +10,7 @@
 #include "files/file_kind.h"
 #include "files/keyword_rays.h"
 #include "files/listed_sections.h"
+#include "files/result_text.h"
 #include "files/written_pile_checks.h"
 #include "files/zip_reader.h"
 #include "model/pile_header_record.h"
@@ -110,8 +111,11 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
     WriteSectionList(sections, tubes * (tubes - 1) / 2);
     WriteDefectPara(sections, rangeOnly);
     WriteSectionPara(copy, sections);
-    WriteCurvePara(copy);
-    WriteAnalysis(sections, algorithm, copy);
+    // The text keeps one typed entry of each block for every section; the
+    // save named what it could not keep before writing.
+    const PileHeaderRecord carried = TypedValuesCarried(copy, sections).header;
+    WriteCurvePara(carried);
+    WriteAnalysis(sections, algorithm, carried);
     if (CarriesObliqueAreas(sections))
         WriteXieceDefectPara(std::vector<Polylinenum>(obliqueDefects));
     WriteRayData(copy, sections, rangeOnly ? 1 : 0);

@@ -114,13 +114,14 @@ std::string analysisRow(int index, std::span<CSamList* const, 18> sections, CAlg
     float mean = 0, stdDev = 0, cv = 0;
     algorithm.CalcSpeedCriticalEx(speeds.values, speeds.count, all.data(), index, mean, stdDev, cv,
                                   0);
+    // The one typed entry the reader gives back (TypedValuesCarried).
     const float vc =
         header.m_velRange[0].m_bManual
-            ? section.m_fSpeedCritical
+            ? header.m_velRange[0].m_fCritical
             : algorithm.CalcSpeedCritical(speeds.values, speeds.count, all.data(), index, 0);
     const float vmin = CAlgorithm::MinSelected(speeds.values, speeds.count, &section, 0);
     const float aavg = CAlgorithm::MeanSelected(amps.values, amps.count, &section, 0);
-    const float ac = header.m_ampRange[static_cast<size_t>(index)].m_bManual
+    const float ac = header.m_ampRange[0].m_bManual
                          ? section.m_fAmpCritical
                          : algorithm.CalcAmpCritical(amps.values, amps.count, &section, 0);
     const float amin = CAlgorithm::MinSelected(amps.values, amps.count, &section, 0);
@@ -162,6 +163,41 @@ std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& al
                                              : defaultAnalysisRow();
     }
     return text;
+}
+
+CarriedTypedValues TypedValuesCarried(const PileHeaderRecord& header,
+                                      std::span<CSamList* const, 18> sections) {
+    CarriedTypedValues carried{header, true};
+    const auto held = [&](int slot) {
+        const CSamList* section = sections[static_cast<size_t>(slot)];
+        return slot < kAnalysisRowsRead && section && section->m_bShown;
+    };
+    const auto common = [&](const CurveRanges& block, bool sameValue) -> const CurveRangeEntry* {
+        const CurveRangeEntry* first = nullptr;
+        for (int slot = 0; slot < kSectionCount; ++slot) {
+            if (!held(slot)) continue;
+            const CurveRangeEntry& entry = block[static_cast<size_t>(slot)];
+            if (!first) {
+                first = &entry;
+            } else if ((entry.m_bManual != 0) != (first->m_bManual != 0) ||
+                       (sameValue && entry.m_bManual && entry.m_fCritical != first->m_fCritical)) {
+                return nullptr;
+            }
+        }
+        return first;
+    };
+    for (auto [block, sameValue] : {std::pair{&PileHeaderRecord::m_velRange, true},
+                                    std::pair{&PileHeaderRecord::m_ampRange, false}}) {
+        CurveRangeEntry& written = (carried.header.*block)[0];
+        if (const CurveRangeEntry* entry = common(header.*block, sameValue)) {
+            written.m_bManual = entry->m_bManual;
+            if (entry->m_bManual) written.m_fCritical = entry->m_fCritical;
+        } else {
+            written.m_bManual = 0;
+            carried.keepsAll = false;
+        }
+    }
+    return carried;
 }
 
 std::string NormalizedIntegrity(const std::string& text) {

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/pile_header_record.h"
+
 class CAlgorithm;
 class CSamList;
-class PileHeaderRecord;
 
 inline constexpr std::string_view kCurveKeyword = "PLTKZ_CrsHlDat_Curve:";
 inline constexpr std::string_view kAnalysisKeyword = "PLTKZ_CrsHlDat_Analysis:";
@@ -33,6 +34,20 @@ std::string curveParaText(const PileHeaderRecord& header);
 // are, as every evaluation changes them).
 std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& algorithm,
                          const PileHeaderRecord& header);
+
+// The critical values typed by hand a result text keeps. It carries one
+// entry of each curve block, which its reader gives every section: a typed
+// velocity value is kept where every section the text holds (shown) has
+// that one value typed, or none has one; a typed amplitude value (each
+// section's own stored value) where all or none are typed. `header` is the
+// pile's with those entries as the text gives them back: entry 0 of each
+// block the held sections' common one, its flag cleared where they differ.
+struct CarriedTypedValues {
+    PileHeaderRecord header;
+    bool keepsAll = true;
+};
+CarriedTypedValues TypedValuesCarried(const PileHeaderRecord& header,
+                                      std::span<CSamList* const, 18> sections);
 
 // "I".."IV" become "Ⅰ".."Ⅳ"; "Ⅰ".."Ⅳ" stay; anything else becomes "Ⅰ".
 std::string NormalizedIntegrity(const std::string& text);

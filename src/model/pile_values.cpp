@@ -3,7 +3,11 @@
 #include <limits>
 
 PileValueSet headerPileValues() {
-    return PileValueSet().set().reset(bitOf(PileValue::FanTransmitterHeld));
+    return PileValueSet()
+        .set()
+        .reset(bitOf(PileValue::FanTransmitterHeld))
+        .reset(bitOf(PileValue::TypedCriticalValues))
+        .reset(bitOf(PileValue::AmpDivisor));
 }
 
 PileValueSet pileOwnValues() {
@@ -30,6 +34,7 @@ bool samePileValue(const PileHeaderRecord& a, const PileHeaderRecord& b, PileVal
         case PileValueKind::Standard:
             return a.m_nStandard == b.m_nStandard;
         case PileValueKind::FanHeld:
+        case PileValueKind::Judgement:
             break;
     }
     return true;

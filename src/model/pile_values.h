@@ -33,11 +33,23 @@ enum class PileValue : std::uint8_t {
     Standard,            // m_nStandard, "检测标准"
     Integrity,           // m_strIntegrity, "完整性类别"
     FanTransmitterHeld,  // a shown fan section's m_bFanTransmitterHeld; no header field
+    // What a result's judgement rests on beside the form: critical values
+    // typed by hand (the header's curve entries) and an instrument's
+    // amplitude divisor (the sections'), where a file cannot give them back.
+    TypedCriticalValues,
+    AmpDivisor,
 };
-inline constexpr std::size_t kPileValueCount = 18;
+inline constexpr std::size_t kPileValueCount = 20;
 
 // How a field is held and named.
-enum class PileValueKind : std::uint8_t { Metres, Millimetres, Text, Standard, FanHeld };
+enum class PileValueKind : std::uint8_t {
+    Metres,
+    Millimetres,
+    Text,
+    Standard,
+    FanHeld,
+    Judgement,  // the values a result is judged by beside the form
+};
 
 struct PileValueRow {
     PileValue value;
@@ -66,11 +78,13 @@ inline constexpr std::array<PileValueRow, kPileValueCount> kPileValueRows = {{
     {PileValue::Standard, PileValueKind::Standard},
     {PileValue::Integrity, PileValueKind::Text, nullptr, &PileHeaderRecord::m_strIntegrity},
     {PileValue::FanTransmitterHeld, PileValueKind::FanHeld},
+    {PileValue::TypedCriticalValues, PileValueKind::Judgement},
+    {PileValue::AmpDivisor, PileValueKind::Judgement},
 }};
 
 using PileValueSet = std::bitset<kPileValueCount>;
 inline std::size_t bitOf(PileValue value) { return static_cast<std::size_t>(value); }
-// Every row the header holds (all but the fan's).
+// Every row of the form's fields (all but the fan's and the judgement's).
 PileValueSet headerPileValues();
 // The values that describe one pile alone (its type, elevations, tested
 // length, strength, class and dates): a file opened without them has the

@@ -53,7 +53,11 @@ void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
     entry.ampMean = CAlgorithm::MeanSelected(amps, count, &section, step);
     entry.speedCritical = speedCritical(speeds, count, sections, slot, header, settings);
     entry.ampStdDev = CAlgorithm::StdDevSelected(amps, count, &section, step);
-    entry.ampCritical = algorithm.CalcAmpCritical(amps, count, &section, step);
+    const float ampCritical = algorithm.CalcAmpCritical(amps, count, &section, step);
+    // A value typed by hand is the file's (stored as its critical value),
+    // as format 3 prints it.
+    entry.ampCritical =
+        header.m_ampRange[static_cast<size_t>(slot)].m_bManual ? section.m_fAc : ampCritical;
     entry.hasStatistics = true;
 }
 

@@ -380,12 +380,15 @@ inline constexpr std::string_view kObliqueAreasLostBinaryResult =
 // 文本格式；]原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩长 25.00 m、
 // 设计桩径 1255 mm（原始数据文件中的桩径只记到厘米，会成为另一个桩径）、
 // 桩类型“预制”" and the choices.
-inline constexpr std::array<std::string_view, 18> kPileValueNames = {
+inline constexpr std::array<std::string_view, 20> kPileValueNames = {
     "桩长",     "设计桩径", "桩顶标高", "桩底标高", "检测长度", "桩类型",
     "工程名称", "检测单位", "检测人员", "委托单位", "监理单位", "桩号",
     "设计强度", "灌注日期", "检测日期", "检测标准", "完整性类别",
     // Not a field of the form: what a fan's record says beside its rays.
-    "扇形测量中固定的是发射换能器（文件中将记为固定接收换能器）"};
+    "扇形测量中固定的是发射换能器（文件中将记为固定接收换能器）",
+    // Nor these: what the sections are judged by.
+    "各剖面手工输入的临界值（此格式只记一组、对所有剖面有效，重新打开后按计算的临界值判定）",
+    "仪器的波幅除数（此格式不记除数，重新打开后波幅和波幅临界值会不同）"};
 inline constexpr std::string_view kUnkeptKindRaw = "原始数据文件";
 inline constexpr std::string_view kUnkeptKindResultText = "文本格式的结果文件";
 inline constexpr std::string_view kUnkeptKindBinaryResult = "二进制结果文件";
@@ -401,7 +404,8 @@ inline constexpr std::string_view kUnkeptReasonFanRange =
 inline constexpr std::string_view kUnkeptReasonModelBefore = "仪器型号“";
 inline constexpr std::string_view kUnkeptReasonModelAfter = "”";
 inline constexpr std::string_view kUnkeptDropsBefore = "保存不了分析输出信息栏中的：";
-// Before the fan's entry of kPileValueNames, alone or after the form's values.
+// Before the entries of kPileValueNames beyond the form's (the fan's, the
+// judgement's), alone or after the form's values.
 inline constexpr std::string_view kUnkeptFanDropsAlone = "保存不了";
 inline constexpr std::string_view kUnkeptFanDropsAlso = "，也保存不了";
 inline constexpr std::string_view kUnkeptSeparator = "、";
@@ -567,6 +571,13 @@ inline constexpr std::string_view kReportNotResultFile = "不是声波结果文�
 inline constexpr std::string_view kSavedWithoutStatistics =
     "文件已保存，但下列剖面没有统计结果，文件中保存的声速平均值、临界值是无效值，"
     "这些剖面不能评定桩身完整性类别：";
+// A result file's section in output whose stored statistics are the
+// standards' failure values (no mean velocity, no critical value): the save
+// said it has none, so it was not judged, and no output judges it later.
+// Named by its tubes.
+inline constexpr std::string_view kSectionStoredWithoutStatistics =
+    "剖面%s保存的统计结果无效（保存时参与统计的声速不足两个，没有声速平均值或临界值，"
+    "如当时“设置声速的有效范围”所致），无法判定桩身完整性类别。请打开文件重新计算后保存。";
 // Every chosen file failed: no report is written.
 inline constexpr std::string_view kReportNoFileRead = "所选文件都未能读取，没有生成报告！";
 // Word reports of many files: written into the data folder's "Word"

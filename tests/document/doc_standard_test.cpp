@@ -104,18 +104,22 @@ TEST_F(DocStandard, DuringAPrintRunTheMenuAndListAreLeftAlone) {
     EXPECT_GT(m_doc->m_pSections[0]->m_fSpeedCritical, 3.0f);
 }
 
-TEST_F(DocStandard, ManualVelocityEntryUsesTheStoredValues) {
+// A velocity entry typed by hand brings both stored values; an amplitude
+// entry typed alone keeps its stored amplitude value and computes the
+// velocity one, as format 3 prints them.
+TEST_F(DocStandard, ManualEntriesUseTheStoredValues) {
     installPile(3);
     for (int i = 0; i < 3; ++i) {
         m_doc->m_pSections[i]->m_fVc = 3.25f;
         m_doc->m_pSections[i]->m_fAc = 88.5f;
     }
-    m_doc->m_header.m_velRange[1].m_bManual = 1;  // velocity entry manual: both stored values
-    m_doc->m_header.m_ampRange[2].m_bManual = 1;  // amplitude entry alone: both computed
+    m_doc->m_header.m_velRange[1].m_bManual = 1;
+    m_doc->m_header.m_ampRange[2].m_bManual = 1;
     m_doc->SetStandard(3);
 
     EXPECT_EQ(m_doc->m_pSections[1]->m_fSpeedCritical, 3.25f);
     EXPECT_EQ(m_doc->m_pSections[1]->m_fAmpCritical, 88.5f);
+    EXPECT_EQ(m_doc->m_pSections[2]->m_fAmpCritical, 88.5f);
     for (int i : {0, 2}) {
         SCOPED_TRACE(i);
         const CSamList& s = *m_doc->m_pSections[i];
@@ -124,8 +128,9 @@ TEST_F(DocStandard, ManualVelocityEntryUsesTheStoredValues) {
         auto reference = CreateAlgorithm(3);
         EXPECT_EQ(s.m_fSpeedCritical, reference->CalcSpeedCritical(s.m_pSpeedCurve.data(),
                                                                    s.GetCount(), all.data(), i, 0));
-        EXPECT_EQ(s.m_fAmpCritical,
-                  reference->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0));
+        if (i == 0)
+            EXPECT_EQ(s.m_fAmpCritical,
+                      reference->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0));
     }
 }
 

@@ -91,7 +91,7 @@ TEST(HeaderKeptValues, EveryFieldOfTheFormByFormat) {
     };
     // No field of the form is left out.
     for (const PileValueRow& row : kPileValueRows) {
-        if (row.kind == PileValueKind::FanHeld) continue;
+        if (row.kind == PileValueKind::FanHeld || row.kind == PileValueKind::Judgement) continue;
         EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
                                 [&](const auto& c) { return c.value == row.value; }))
             << "no case for row " << bitOf(row.value);

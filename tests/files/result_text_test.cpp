@@ -153,6 +153,10 @@ TEST(ResultAnalysis, WritesEighteenRowsWithDefaultsForMissingSections) {
     EXPECT_EQ(analysisRowOf(text, 1).substr(12, 8), platform::formatC("%8.3f", double(vc)));
 }
 
+// The text carries one typed entry per block, which its reader gives every
+// section: the rows write what it gives back, the velocity entry's value
+// on every section, each section's own amplitude value under the entry's
+// flag.
 TEST(ResultAnalysis, ManualFlagsChooseTheValuesInUse) {
     auto pile = preparedPile(4);
     auto sections = pointersOf(pile->sections);
@@ -160,18 +164,52 @@ TEST(ResultAnalysis, ManualFlagsChooseTheValuesInUse) {
         pile->sections[i].m_fSpeedCritical = 3.111f + 0.1f * static_cast<float>(i);
         pile->sections[i].m_fAmpCritical = 77.0f + static_cast<float>(i);
     }
-    pile->header.m_velRange[0].m_bManual = 1;  // velocity: entry 0 decides for every section
-    pile->header.m_ampRange[4].m_bManual = 1;  // amplitude: entry 4 decides for section 4 only
+    pile->header.m_velRange[0].m_bManual = 1;
+    pile->header.m_velRange[0].m_fCritical = 4.0f;
+    pile->header.m_ampRange[0].m_bManual = 1;
     const std::string text = analysisText(sections, *CreateAlgorithm(3), pile->header);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const std::string row = analysisRowOf(text, i);
-        EXPECT_EQ(row.substr(12, 8), platform::formatC("%8.3f", 3.111 + 0.1 * i).substr(0, 8));
-        if (i == 4) {
-            EXPECT_EQ(row.substr(68, 8), "  81.000");
-        } else {
-            EXPECT_NE(row.substr(68, 8), platform::formatC("%8.3f", 77.0 + i));
+        EXPECT_EQ(row.substr(12, 8), "   4.000");
+        EXPECT_EQ(row.substr(68, 8), platform::formatC("%8.3f", 77.0 + i));
+    }
+}
+
+// What of the typed entries a text keeps: a velocity value typed alike on
+// every section it holds (or none), an amplitude flag alike on all (or
+// none); else the entry goes untyped and the save is told.
+TEST(ResultAnalysis, TypedValuesAreKeptOnlyWhereTheReaderGivesThemBack) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, float>> velocity;  // slot, typed value
+        std::vector<int> amplitude;
+        bool kept;
+        int velocityManual, ampManual;
+    } cases[] = {
+        {"none typed", {}, {}, true, 0, 0},
+        {"one value on all", {{0, 4.0f}, {1, 4.0f}, {2, 4.0f}}, {}, true, 1, 0},
+        {"on 1-2 alone", {{0, 4.0f}}, {}, false, 0, 0},
+        {"on 2-3 alone", {{2, 4.0f}}, {}, false, 0, 0},
+        {"different values", {{0, 4.0f}, {1, 4.1f}, {2, 4.0f}}, {}, false, 0, 0},
+        {"amplitude on 2-3 alone", {}, {2}, false, 0, 0},
+        {"amplitude on all", {}, {0, 1, 2}, true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pile = preparedPile(3);
+        for (auto [slot, value] : c.velocity) {
+            pile->header.m_velRange[static_cast<size_t>(slot)].m_bManual = 1;
+            pile->header.m_velRange[static_cast<size_t>(slot)].m_fCritical = value;
         }
+        for (int slot : c.amplitude)
+            pile->header.m_ampRange[static_cast<size_t>(slot)].m_bManual = 1;
+        const CarriedTypedValues carried =
+            TypedValuesCarried(pile->header, pointersOf(pile->sections));
+        EXPECT_EQ(carried.keepsAll, c.kept);
+        EXPECT_EQ(carried.header.m_velRange[0].m_bManual, c.velocityManual);
+        EXPECT_EQ(carried.header.m_ampRange[0].m_bManual, c.ampManual);
+        if (c.velocityManual) EXPECT_EQ(carried.header.m_velRange[0].m_fCritical, 4.0f);
     }
 }
 

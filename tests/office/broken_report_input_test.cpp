@@ -336,14 +336,15 @@ TEST_F(BrokenReportInput, TheMessagesSayWhyAFileIsRefused) {
     EXPECT_TRUE(opened);
 }
 
-// A result is judged by the program's statistics of its points, not by what
-// it stores. One saved while the valid-velocity range left a section no
-// velocity (N1: its mean 0, its critical value -998) is printed with the
-// statistics of its points by every report without a range, and no report
-// prints its failure values; it and one saved without a range (L1) are
-// printed by the tables of a result's statistics under today's narrower
-// range, and named by the outputs that compute statistics within it.
-TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsOfItsPoints) {
+// A result is judged by the statistics it stores, not restated on today's
+// basis. One saved while the valid-velocity range left a section no
+// velocity (N1: its mean 0, its critical value -998; the save said so) is
+// left out naming that section by every report, whatever range is set
+// today, and no report prints its failure values or gives it a class; one
+// saved without a range (L1) is printed by the tables of a result's
+// statistics under today's narrower range, and named by the outputs that
+// compute statistics within it.
+TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsItStores) {
     const testpile::UnjudgeableFile narrowed = testpile::WriteNarrowedRangeResult(folder);
     const std::string slow = testpile::WriteOutputShortFiles(folder).outOfRange.path;
     const std::vector<std::string> chosen{good, slow, narrowed.path};
@@ -351,6 +352,8 @@ TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsOfItsPoints) {
         return office::ReportFileFailure(path,
                                          FormatMessage(msg::kSectionTooFewInSpeedRange, {"2-3"}));
     };
+    const std::string savedWithout = office::ReportFileFailure(
+        narrowed.path, FormatMessage(msg::kSectionStoredWithoutStatistics, {"2-3"}));
     for (const bool narrowedToday : {false, true}) {
         setSpeedRange(doc, narrowedToday ? testpile::kSoundConcreteRange : SpeedLimits{});
         for (const auto& command : kBrokenInputCommands) {
@@ -361,7 +364,7 @@ TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsOfItsPoints) {
             const std::vector<std::string> expected =
                 narrowedToday && command.ownStatistics
                     ? std::vector<std::string>{outOfRange(slow), outOfRange(narrowed.path)}
-                    : std::vector<std::string>{};
+                    : std::vector<std::string>{savedWithout};
             EXPECT_EQ(port.messages, expected);
             if (command.word) {
                 EXPECT_FALSE(printsFailureValue(report));

@@ -15,6 +15,7 @@
 #include <future>
 
 #include "analysis/standard_classes.h"
+#include "document/checked_pile.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/keyword_rays.h"
@@ -197,13 +198,13 @@ TEST_F(UploadLoaderTest, AFileThatCannotBeJudgedIsLeftOut) {
     }
 }
 
-// A result sends the program's statistics over every point, whatever
-// valid-velocity range is set today: one saved while the range left a
-// section none goes with statistics of its points, one saved without a
-// range goes under a narrower one with what it stores. A raw file's
-// statistics are judged within the user's range over every point; the
-// print settings' decimation plays no part.
-TEST_F(UploadLoaderTest, AResultIsJudgedOverEveryPointARawFileWithinTheUsersRange) {
+// A result sends the statistics it stores, whatever valid-velocity range
+// is set today: one saved without a range goes under a narrower one with
+// what it stores; one saved while the range left a section none (its save
+// said so) is left out naming that section under any range, never sent
+// with a class. A raw file's statistics are judged within the user's range
+// over every point; the print settings' decimation plays no part.
+TEST_F(UploadLoaderTest, AResultSendsWhatItStoresARawFileIsJudgedWithinTheUsersRange) {
     const testpile::OutputShortFiles shortFiles = testpile::WriteOutputShortFiles(folder);
     const testpile::UnjudgeableFile& slow = shortFiles.outOfRange;
     const testpile::UnjudgeableFile narrowed = testpile::WriteNarrowedRangeResult(folder);
@@ -219,15 +220,24 @@ TEST_F(UploadLoaderTest, AResultIsJudgedOverEveryPointARawFileWithinTheUsersRang
     const auto leftOut = [&](const std::string& path, const std::string& why) {
         return "读取文件“" + path + "”错误:" + why;
     };
+    CheckedPile stored;
+    ASSERT_EQ(ReadCheckedPile(slow.path, stored, PackedMembers::Any), std::nullopt);
     for (const SpeedLimits& range : {SpeedLimits{}, testpile::kSoundConcreteRange}) {
         SCOPED_TRACE(range.useLower);
+        EXPECT_EQ(load(narrowed.path, range), UploadLoad::LeftOut);
+        ASSERT_FALSE(host.Messages().empty());
+        EXPECT_EQ(
+            host.Messages().back(),
+            leftOut(narrowed.path, FormatMessage(msg::kSectionStoredWithoutStatistics, {"2-3"})));
         const size_t before = host.Messages().size();
-        ASSERT_EQ(load(narrowed.path, range), UploadLoad::Loaded);
-        EXPECT_GT(file.sections[2]->m_fVavg, 0.0f);
-        EXPECT_GT(file.sections[2]->m_fVc, 0.0f);
         ASSERT_EQ(load(slow.path, range), UploadLoad::Loaded);
-        EXPECT_GT(file.sections[2]->m_fVavg, 0.0f);
-        EXPECT_GT(file.sections[2]->m_fVc, 0.0f);
+        for (int slot = 0; slot < 3; ++slot) {
+            const CSamList& sent = *file.sections[static_cast<size_t>(slot)];
+            const CSamList& saved = stored.sections[static_cast<size_t>(slot)];
+            EXPECT_EQ(sent.m_fVavg, saved.m_fVavg);
+            EXPECT_EQ(sent.m_fVc, saved.m_fVc);
+            EXPECT_EQ(sent.m_fAc, saved.m_fAc);
+        }
         EXPECT_EQ(load(shortFiles.thinnedOut.path, range), UploadLoad::Loaded);
         EXPECT_EQ(host.Messages().size(), before);
     }

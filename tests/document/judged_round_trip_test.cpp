@@ -1,0 +1,232 @@
+// What was judged stays as judged: over generated piles in the states that
+// change a judgement (a valid-velocity range, one that leaves a section no
+// velocity, critical values typed on one section, on every section alike,
+// an amplitude value typed alone, an instrument's amplitude divisor), each
+// result kind saved and reopened with the same settings gives every
+// section the statistics, critical values in use and verdict the window
+// had at the save, and the rule every report, the ledger and the upload
+// read a file by (TakeWholePile) gives the stored statistics, or leaves a
+// section saved without statistics out by name; or the save named the
+// difference before writing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/standard_classes.h"
+#include "document/checked_pile.h"
+#include "document/section_judgement.h"
+#include "document/veltor_doc.h"
+#include "files/section_statistics.h"
+#include "model/pile_values.h"
+#include "platform/messages.h"
+#include "settings_sandbox.h"
+#include "support/pile_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A section as the window judges it.
+struct Judged {
+    bool judged = false;
+    float vavg = 0, vsd = 0, vc = 0, aavg = 0, ac = 0;  // as stored
+    float speedCritical = 0, ampCritical = 0;           // in use for the classes
+};
+
+long printed(float value) { return std::lround(static_cast<double>(value) * 1000.0); }
+
+Judged judgedOf(const CVeltorDoc& doc, const CSamList& section) {
+    return {ShownVerdict(doc, section).judged(),
+            section.m_fVavg,
+            section.m_fVsd,
+            section.m_fVc,
+            section.m_fAavg,
+            section.m_fAc,
+            section.m_fSpeedCritical,
+            section.m_fAmpCritical};
+}
+
+// The window's statistics of section `slot`: its standard, its range,
+// every point.
+Judged shownOf(CVeltorDoc& doc, int slot) {
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = doc.m_pSections[i].get();
+    const SectionStatistics stats =
+        ComputeSectionStatistics(*doc.m_pAlgorithm, sections, slot, 0, doc.m_header);
+    Judged judged = judgedOf(doc, *sections[static_cast<size_t>(slot)]);
+    judged.vavg = stats.vavg;
+    judged.vsd = stats.vsd;
+    judged.vc = stats.vc;
+    judged.aavg = stats.aavg;
+    judged.ac = stats.ac;
+    return judged;
+}
+
+void expectSameStatistics(const Judged& read, const Judged& saved) {
+    EXPECT_EQ(printed(read.vavg), printed(saved.vavg));
+    EXPECT_EQ(printed(read.vsd), printed(saved.vsd));
+    EXPECT_EQ(printed(read.vc), printed(saved.vc));
+    EXPECT_EQ(printed(read.aavg), printed(saved.aavg));
+    EXPECT_EQ(printed(read.ac), printed(saved.ac));
+}
+
+const SpeedLimits kNoRange{};
+const SpeedLimits kRange{true, 4.0f, true, 4.6f};
+// Above 2-3's slowed velocities: it keeps none.
+const SpeedLimits kEmptyingRange{true, 4.1f, false, 9.999f};
+
+struct JudgedState {
+    const char* name;
+    SpeedLimits range;
+    std::function<void(CVeltorDoc&)> change;
+    bool textNames;  // a result text cannot keep it: the save names it
+};
+
+void typeVelocity(CVeltorDoc& doc, int slot, float value) {
+    doc.m_header.m_velRange[static_cast<size_t>(slot)].m_bManual = 1;
+    doc.m_header.m_velRange[static_cast<size_t>(slot)].m_fCritical = value;
+    CSamList& section = *doc.m_pSections[static_cast<size_t>(slot)];
+    section.m_fVc = section.m_fSpeedCritical = value;
+}
+
+class JudgedRoundTrip : public DocumentSandbox {
+protected:
+    JudgedRoundTrip() : DocumentSandbox("judged-round-trip") {}
+
+    // A three-tube pile of seed `seed`, 2-3 slower than the others.
+    void openPile(uint32_t seed, const SpeedLimits& range) {
+        testpile::PileSpec spec;
+        spec.tubeCount = 3;
+        spec.pileLength = 6.0f;
+        spec.samples = 512;
+        spec.velocityScatter = 0.03f;
+        spec.seed = seed;
+        auto built = testpile::BuildPile(spec);
+        for (const auto& node : built->sections[2].m_nodes) node->m_fDistance *= 0.93f;
+        testpile::WriteKeywordPile(*built, at("p.CHT"));
+        m_doc = newDocument();
+        applyRange(*m_doc, range);
+        ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
+        applyRange(*m_doc, range);
+    }
+
+    static void applyRange(CVeltorDoc& doc, const SpeedLimits& range) {
+        doc.m_bUseSpeedLower = range.useLower;
+        doc.m_fSpeedLower = range.lower;
+        doc.m_bUseSpeedUpper = range.useUpper;
+        doc.m_fSpeedUpper = range.upper;
+        if (doc.m_pAlgorithm) doc.m_pAlgorithm->SetLimits(range);
+        if (doc.m_nCurSection >= 0) doc.ComputeCriticalValues();
+    }
+
+    std::vector<int> shownSlots() const {
+        std::vector<int> slots;
+        for (int slot = 0; slot < kSectionCount; ++slot)
+            if (m_doc->m_pSections[static_cast<size_t>(slot)]->m_bShown) slots.push_back(slot);
+        return slots;
+    }
+
+    // Whether a question before writing named what the result text loses.
+    bool namedLoss() const {
+        for (const std::string& question : m_port.questions)
+            for (PileValue value : {PileValue::TypedCriticalValues, PileValue::AmpDivisor})
+                if (question.find(msg::kPileValueNames[bitOf(value)]) != std::string::npos)
+                    return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifference) {
+    const auto divideAmplitudes = [](CVeltorDoc& doc) {
+        doc.m_header.m_bAmpDivisor = 1;
+        doc.m_header.m_fAmpDivisor = 2.0f;
+        for (auto& section : doc.m_pSections) {
+            section->m_bAmpDivisor = 1;
+            section->m_fAmpDivisor = 2.0f;
+            if (section->m_bShown) section->BuildPointCurves();
+        }
+        doc.ComputeCriticalValues();
+    };
+    const JudgedState states[] = {
+        {"no range", kNoRange, nullptr, false},
+        {"a valid-velocity range", kRange, nullptr, false},
+        {"a range leaving 2-3 no velocity", kEmptyingRange, nullptr, false},
+        {"velocity typed on 1-2", kNoRange, [](CVeltorDoc& doc) { typeVelocity(doc, 0, 4.0f); },
+         true},
+        {"velocity typed on 2-3", kRange, [](CVeltorDoc& doc) { typeVelocity(doc, 2, 3.5f); },
+         true},
+        {"velocity typed alike on every section", kNoRange,
+         [](CVeltorDoc& doc) {
+             for (int slot = 0; slot < 3; ++slot) typeVelocity(doc, slot, 4.0f);
+         },
+         false},
+        {"amplitude typed alone on 2-3", kNoRange,
+         [](CVeltorDoc& doc) {
+             doc.m_header.m_ampRange[2].m_bManual = 1;
+             doc.m_pSections[2]->m_fAc = doc.m_pSections[2]->m_fAmpCritical = 60.0f;
+         },
+         true},
+        {"an amplitude divisor", kNoRange, divideAmplitudes, true},
+    };
+    for (const JudgedState& state : states) {
+        SCOPED_TRACE(state.name);
+        for (const char* saved : {"r.CHS", "r.CHP"}) {
+            SCOPED_TRACE(saved);
+            const bool text = std::string_view(saved).ends_with(".CHS");
+            const std::string written = at("r.CHP");
+            for (uint32_t seed : {11u, 12u}) {
+                SCOPED_TRACE(seed);
+                ASSERT_NO_FATAL_FAILURE(openPile(seed, state.range));
+                if (state.change) state.change(*m_doc);
+                fs::remove(written);
+                m_port.questions.clear();
+                m_port.answers = {PortAnswer::Yes, PortAnswer::Yes, PortAnswer::Yes};
+                const bool savedOk = m_doc->OnSaveDocument(at(saved));
+                // A loss the text cannot help is named before writing (and
+                // what is written then is the user's choice).
+                EXPECT_EQ(namedLoss(), text && state.textNames);
+                if (namedLoss()) continue;
+                ASSERT_TRUE(savedOk);
+
+                std::vector<Judged> atSave;
+                for (int slot : shownSlots()) atSave.push_back(shownOf(*m_doc, slot));
+                auto reopened = newDocument();
+                applyRange(*reopened, state.range);
+                ASSERT_TRUE(reopened->OnOpenDocument(written));
+                applyRange(*reopened, state.range);
+                CheckedPile read;
+                const std::optional<std::string> taken =
+                    ReadWholePile(written, read, PackedMembers::Any, StatisticsBasis{});
+                const std::vector<int> slots = shownSlots();
+                bool anyUnjudged = false;
+                for (size_t k = 0; k < slots.size(); ++k) {
+                    SCOPED_TRACE(testing::Message() << "slot " << slots[k]);
+                    const size_t slot = static_cast<size_t>(slots[k]);
+                    const Judged& saved = atSave[k];
+                    const Judged again = shownOf(*reopened, slots[k]);
+                    EXPECT_EQ(again.judged, saved.judged);
+                    anyUnjudged = anyUnjudged || !saved.judged;
+                    if (!saved.judged) continue;
+                    expectSameStatistics(again, saved);
+                    EXPECT_EQ(printed(again.speedCritical), printed(saved.speedCritical));
+                    EXPECT_EQ(printed(again.ampCritical), printed(saved.ampCritical));
+                    if (taken) continue;
+                    expectSameStatistics(judgedOf(*reopened, read.sections[slot]), saved);
+                }
+                // Every output leaves out by name a pile with a section
+                // saved without statistics, and takes the others.
+                EXPECT_EQ(taken.has_value(), anyUnjudged) << taken.value_or("");
+                if (taken) {
+                    EXPECT_NE(taken->find("剖面2-3"), std::string::npos) << *taken;
+                }
+            }
+        }
+    }
+}
