@@ -27,7 +27,7 @@ std::string tubePair(const CSamList& section) {
     return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
 }
 
-bool failed(float value) { return value <= kNoData; }
+bool isFailureValue(float value) { return value <= kNoData; }
 
 // What the standard's own statistics of one section give, the section taken
 // alone (a whole-pile standard then runs on it only): its velocity mean (0
@@ -85,7 +85,7 @@ SectionVerdict StandardVerdict(const CAlgorithm& judging, const CSamList* const*
         verdict.judgeability = Judgeability::IterationFailed;
         return verdict;
     }
-    if (!header.m_ampRange[at(slot)].m_bManual && failed(own.ampCritical)) {
+    if (!header.m_ampRange[at(slot)].m_bManual && isFailureValue(own.ampCritical)) {
         verdict.judgeability = Judgeability::AmplitudeIterationFailed;
         return verdict;
     }
