@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "analysis/algorithm.h"
+#include "analysis/measured_statistics.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/bmp_out.h"
@@ -168,12 +169,15 @@ int CBMPOut::SectionsPerBlock(int setting) {
 StatColumnTexts CBMPOut::FormatTimeStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
     for (int slot : ShownSlots(doc)) {
-        const CSamList& section = *doc.m_pSections[at(slot)];
-        const SelectedStats s = Statistics(RangeValues(section, section.m_pTimeCurve), section,
-                                           doc.m_printSetup.decimation);
-        Append(texts,
-               {format("%.1f", s.mean), format("%.1f", s.sd), format("%.1f", 0.0),
-                format("%.1f%%", s.cv * 100.0), format("%.1f", s.max), format("%.1f", s.min)});
+        const std::optional<MeasuredStatistics> s =
+            TimeStatistics(*doc.m_pSections[at(slot)], doc.m_printSetup.decimation);
+        if (!s) {
+            Append(texts, {"", "", "", "", "", ""});
+            continue;
+        }
+        Append(texts, {format("%.1f", s->mean), format("%.1f", s->deviation), format("%.1f", 0.0),
+                       format("%.1f%%", s->cv * 100.0), format("%.1f", s->maximum),
+                       format("%.1f", s->minimum)});
     }
     return texts;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/point_readings.h"
 #include "model/sam_list.h"
 #include "platform/numbers.h"
 
@@ -168,10 +169,11 @@ void CalcDecimatedPsd(const CSamList& section, int step, float* out, int entries
     if (!out) return;
     const int stride = std::max(0, step) + 1;
     for (int i = 0; i < entries; ++i) {
-        const CSamNode* a = section.NodeAt(first + i * stride);
-        const CSamNode* b = section.NodeAt(first + (i + 1) * stride);
+        const int below = first + i * stride, above = first + (i + 1) * stride;
         out[i] = 0.0f;
-        if (!a || !b || !a->HasWave() || !b->HasWave()) continue;
+        if (!FormsPsd(section, below, above)) continue;
+        const CSamNode* a = section.NodeAt(below);
+        const CSamNode* b = section.NodeAt(above);
         const float dz = a->m_fSourDepth - b->m_fSourDepth;
         if (dz == 0.0f) continue;  // a fan section repeats transmitter depths
         const float dt = section.GetArrivalTime(a) - section.GetArrivalTime(b);

@@ -89,7 +89,8 @@ std::vector<float> SmoothedCurve(const CSamList& section, std::span<const float>
 
 // The decimated PSD: entry i from the points a = first + i(step+1) and
 // b = a + step + 1, truncate((t_a - t_b)^2 / (z_a - z_b)); 0 where b lies
-// beyond the list, where a or b has no wave or where both lie at one depth.
+// beyond the list, where a or b has no picked arrival (FormsPsd) or where
+// both lie at one depth.
 // `first` is 0 for the list's first point.
 void CalcDecimatedPsd(const CSamList& section, int step, float* out, int entries, int first = 0);
 

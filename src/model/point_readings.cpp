@@ -27,6 +27,17 @@ PointReadings ReadingsOf(const CSamList& section, int index) {
     return readings;
 }
 
+bool FormsPsd(const CSamList& section, int below, int above) {
+    return CSamList::HasPickedArrival(section.NodeAt(below)) &&
+           CSamList::HasPickedArrival(section.NodeAt(above));
+}
+
+std::optional<float> PsdOf(const CSamList& section, int index) {
+    if (index == section.m_nLastPoint || !FormsPsd(section, index, index + 1))
+        return std::nullopt;
+    return curveAt(section.m_pPsdCurve, index);
+}
+
 std::string ReadingText(const std::optional<float>& value, const char* format) {
     return value ? platform::formatC(format, static_cast<double>(*value)) : std::string();
 }

@@ -23,6 +23,17 @@ struct PointReadings {
 // curve is not built that far); none for an index outside the list.
 PointReadings ReadingsOf(const CSamList& section, int index);
 
+// Whether a PSD between points `below` and `above` is formed: it needs the
+// travel times of both, so both must have a picked arrival (a wave and a
+// pick); an index outside the list has none.
+bool FormsPsd(const CSamList& section, int below, int above);
+
+// The PSD of point `index`: that of the interval up to the point above it
+// (index + 1), as the PSD curve holds it; none where it is not formed (the
+// shallowest point has no point above it) and at the analysed range's top,
+// whose interval leaves the range.
+std::optional<float> PsdOf(const CSamList& section, int index);
+
 // A reading as a table cell writes it with the printf `format`, whatever the
 // locale; empty where the point has no such value.
 std::string ReadingText(const std::optional<float>& value, const char* format);

@@ -102,7 +102,8 @@ std::array<std::string, 8> GuizhouResultRow(const PileHeaderRecord& h, const Sec
             h.m_strDate,
             mean(velocity),
             mean(amplitude),
-            everyPointSound(sections) ? std::string(kRemark) : MakeConclusion(h, sections)};
+            everyPointSound(sections) ? WithUnpickedPointsText(std::string(kRemark), h, sections)
+                                      : MakeConclusion(h, sections)};
 }
 
 std::string_view GuizhouPilesReport::pastePlace() const { return kReportPlace; }

@@ -21,18 +21,23 @@ std::string FormatDate(const CalendarDate& day) {
 
 std::string MakeConclusion(const PileHeaderRecord& header, const SectionSet& sections) {
     constexpr std::string_view kWhole = "桩身完整";
-    if (header.m_strIntegrity == "Ⅰ") return std::string(kWhole);
     std::string intervals;
-    for (const CSamList* section : sections) {
-        if (!section || !section->m_bShown) continue;
-        for (int k = 0; k < 5; ++k)
-            if (section->m_fDefect[k] != -1.0f)
-                intervals += platform::formatC("%.2fm-%.2fm;", section->m_fDefect[k],
-                                               section->m_fDefect[k + 5]);
-    }
-    const std::string defects = intervals.empty() ? std::string(kWhole) : intervals + "等处有缺陷";
+    if (header.m_strIntegrity != "Ⅰ")
+        for (const CSamList* section : sections) {
+            if (!section || !section->m_bShown) continue;
+            for (int k = 0; k < 5; ++k)
+                if (section->m_fDefect[k] != -1.0f)
+                    intervals += platform::formatC("%.2fm-%.2fm;", section->m_fDefect[k],
+                                                   section->m_fDefect[k + 5]);
+        }
+    return WithUnpickedPointsText(
+        intervals.empty() ? std::string(kWhole) : intervals + "等处有缺陷", header, sections);
+}
+
+std::string WithUnpickedPointsText(std::string text, const PileHeaderRecord& header,
+                                   const SectionSet& sections) {
     const std::string notes = UnpickedPointsText(header, sections);
-    return notes.empty() ? defects : defects + "。" + notes;
+    return notes.empty() ? text : text + "。" + notes;
 }
 
 std::string UnpickedPointsText(const PileHeaderRecord& header, const SectionSet& sections) {

@@ -35,6 +35,11 @@ std::string MakeConclusion(const PileHeaderRecord& header, const SectionSet& sec
 // other; empty when every point is picked.
 std::string UnpickedPointsText(const PileHeaderRecord& header, const SectionSet& sections);
 
+// `text` followed by "。" and UnpickedPointsText; `text` alone when every
+// point is picked.
+std::string WithUnpickedPointsText(std::string text, const PileHeaderRecord& header,
+                                   const SectionSet& sections);
+
 // Mean velocity (km/s) and amplitude (dB) of a section over its analysed
 // range with the decimation `step`; the curves are built first. Nullopt
 // when the section has no analysed range.

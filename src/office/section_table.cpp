@@ -6,6 +6,7 @@
 
 #include "analysis/algorithm.h"
 #include "analysis/judgeable_section.h"
+#include "analysis/measured_statistics.h"
 #include "analysis/standard_verdict.h"
 #include "model/point_readings.h"
 #include "model/sam_list.h"
@@ -26,10 +27,6 @@ struct CurveSpan {
 CurveSpan curveFrom(const std::vector<float>& curve, int first, int count) {
     if (first < 0 || first >= static_cast<int>(curve.size()) || count <= 0) return {};
     return {curve.data() + first, std::min(count, static_cast<int>(curve.size()) - first)};
-}
-
-float curveValue(const std::vector<float>& curve, int index) {
-    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[index] : 0.0f;
 }
 
 std::array<const CSamList*, kSectionCount> constSections(SectionPointers sections) {
@@ -165,14 +162,27 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
     selectedStatistics(rows, 1, amps, section, 2, 2);
     rows[3][1] = criticalValue(algorithm.CalcAmpCritical(amps.data, amps.count, &section, 0), 2);
 
-    selectedStatistics(rows, 2, curveFrom(section.m_pTimeCurve, first, n), section, 1, 1);
-    rows[3][2] = ShownNumber::Fixed(0.0, 1);
+    // Travel times where the section has them; the empty cells of a section
+    // without picks include the critical value's, which no time has.
+    if (const std::optional<MeasuredStatistics> time = TimeStatistics(section, 0)) {
+        rows[0][2] = ShownNumber::Fixed(time->maximum, 1);
+        rows[1][2] = ShownNumber::Fixed(time->minimum, 1);
+        rows[2][2] = ShownNumber::Fixed(time->mean, 1);
+        rows[3][2] = ShownNumber::Fixed(0.0, 1);
+        rows[4][2] = ShownNumber::Fixed(time->deviation, 1);
+        rows[5][2] = ShownNumber::Percent(time->cv, 1);
+    }
 
-    // The PSD curve has one entry per interval between neighbouring points.
-    const CurveSpan psd = curveFrom(section.m_pPsdCurve, first, n - 1);
-    rows[0][3] = ShownNumber::Fixed(CAlgorithm::MaxValue(psd.data, psd.count), 2);
-    rows[1][3] = ShownNumber::Fixed(CAlgorithm::MinValue(psd.data, psd.count), 2);
-    rows[2][3] = ShownNumber::Fixed(CAlgorithm::MeanValue(psd.data, psd.count), 2);
+    // Every PSD of the intervals between the analysed points, where formed.
+    std::vector<float> psd;
+    for (int i = first; i < section.m_nLastPoint; ++i)
+        if (const std::optional<float> value = PsdOf(section, i)) psd.push_back(*value);
+    if (!psd.empty()) {
+        const int count = static_cast<int>(psd.size());
+        rows[0][3] = ShownNumber::Fixed(CAlgorithm::MaxValue(psd.data(), count), 2);
+        rows[1][3] = ShownNumber::Fixed(CAlgorithm::MinValue(psd.data(), count), 2);
+        rows[2][3] = ShownNumber::Fixed(CAlgorithm::MeanValue(psd.data(), count), 2);
+    }
 
     selectedStatistics(rows, 4, curveFrom(section.m_pFreqCurve, first, n), section, 3, 2);
     // A section the standard cannot judge, for its values or its iterations,
@@ -194,8 +204,8 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
         const CSamNode& node = *section.m_nodes[static_cast<size_t>(i)];
         const PointReadings readings = ReadingsOf(section, i);
         table.points.push_back({node.m_fSourDepth, node.m_fDistance * 1000.0f, readings.velocity,
-                                readings.amplitude, readings.time,
-                                curveValue(section.m_pPsdCurve, i), readings.frequency});
+                                readings.amplitude, readings.time, PsdOf(section, i),
+                                readings.frequency});
         if (withWaves) table.waves.push_back(node.m_pWave);
     }
     return table;

@@ -152,8 +152,8 @@ std::string conclusion(const Sections& sections, int tubeSymbolStyle) {
     return text.empty() ? std::string(kPileIntact) : text;
 }
 
-void writeResults(WordReport& report, const docx::Picture* tubeLayout, const Sections& sections,
-                  CAlgorithm& standard) {
+void writeResults(WordReport& report, const PileHeaderRecord& pile,
+                  const docx::Picture* tubeLayout, const Sections& sections, CAlgorithm& standard) {
     SectionArray view{};
     std::copy(sections.begin(), sections.end(), view.begin());
     const std::vector<int> included = includedSections(view);
@@ -203,6 +203,7 @@ void writeResults(WordReport& report, const docx::Picture* tubeLayout, const Sec
     t.merge(remarks, 3, remarks, 6);
     setText(t, remarks, 2, "注备", -pt(24));
     t.changeCellWidth(remarks, 3, pt(120));
+    t.cell(remarks, 3).setText(joinLines(unpickedNotes(pile, view, report.tubeSymbolStyle)));
 
     t.merge(last, 1, last, kResultColumns);
     docx::TableCell& closing = t.cell(last, 1);
@@ -224,7 +225,7 @@ void writeSinglePileReport(WordReport& report, const PileHeaderRecord& pile,
     writeIdentification(report.cursor, pile);
     writeConstruction(report.cursor, pile, variant, report.instrumentModel);
     // No paragraph in between: the results rows continue the second block's table.
-    writeResults(report, tubeLayout, sections, standard);
+    writeResults(report, pile, tubeLayout, sections, standard);
     report.cursor.insertPageBreak();
 }
 

@@ -24,7 +24,8 @@ inline constexpr int kSinglePileVariants = 4;
 // picture of the pile's tube layout (null: the cell stays empty). Each
 // included section gets a row of its own, in section order, with the mean
 // velocity that `standard` finds over its analysed points (the section's
-// velocity curve is rebuilt for it); the conclusion covers every included
+// velocity curve is rebuilt for it); the remarks hold the notes on points
+// without a pick (unpickedNotes); the conclusion covers every included
 // section.
 void writeSinglePileReport(WordReport& report, const PileHeaderRecord& pile,
                            const docx::Picture* tubeLayout,

@@ -171,7 +171,7 @@ private:
         const PrintSettings& settings = m_context.doc.m_printSetup;
         const int decimation = settings.decimation;
         const int total = DataTableRowCount(m_section, decimation);
-        const std::vector<float> decimated = DecimatedPsdList(m_section, settings);
+        const std::vector<std::optional<float>> decimated = DecimatedPsdList(m_section, settings);
         const int g = m_layout.groups, b = m_layout.rows, h = m_layout.rowHeight;
         // The rule over data row r of group i (r = b: under the group's last).
         const auto rule = [&](int i, int r) {
@@ -198,7 +198,8 @@ private:
                 if (SlotShows(settings, 3))
                     put(8.5, toQt(ReadingText(readings.frequency, "%3.0f")));
                 if (SlotShows(settings, 2) && n > 0)
-                    put(8.0, Format("%7.0f", DataTablePsd(m_section, n, decimation, decimated)));
+                    put(8.0, toQt(ReadingText(DataTablePsd(m_section, n, decimation, decimated),
+                                              "%7.0f")));
             }
         }
     }
@@ -293,11 +294,6 @@ std::vector<int> DataTableRuleLines(const DataTableLayout& layout, int sigma) {
     return lines;
 }
 
-float CurveAt(const std::vector<float>& curve, int index) {
-    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
-                                                                : 0.0f;
-}
-
 bool SlotShows(const PrintSettings& settings, int kind) {
     for (const PrintCurveSlot& slot : settings.curveSlots)
         if (slot.shown && slot.kind == kind) return true;
@@ -310,20 +306,29 @@ QString DataTableSectionName(const PageContext& context, const CSamList& section
     return toQt(context.sectionCaption);
 }
 
-std::vector<float> DecimatedPsdList(const CSamList& section, const PrintSettings& settings) {
-    std::vector<float> decimated;
+std::vector<std::optional<float>> DecimatedPsdList(const CSamList& section,
+                                                   const PrintSettings& settings) {
+    std::vector<std::optional<float>> decimated;
     if (settings.decimation > 0 && SlotShows(settings, 2)) {
-        const int entries = CountSectionPoints(&section, settings.decimation);
-        decimated.assign(static_cast<size_t>(std::max(0, entries)), 0.0f);
-        CDrawAnaCurve::CalcDecimatedPsd(section, settings.decimation, decimated.data(), entries);
+        const int entries = std::max(0, CountSectionPoints(&section, settings.decimation));
+        std::vector<float> values(static_cast<size_t>(entries), 0.0f);
+        CDrawAnaCurve::CalcDecimatedPsd(section, settings.decimation, values.data(), entries);
+        const int stride = settings.decimation + 1;
+        for (int i = 0; i < entries; ++i)
+            decimated.push_back(FormsPsd(section, i * stride, (i + 1) * stride)
+                                    ? std::optional<float>(values[static_cast<size_t>(i)])
+                                    : std::nullopt);
     }
     return decimated;
 }
 
-float DataTablePsd(const CSamList& section, int n, int decimation,
-                   const std::vector<float>& decimated) {
-    return decimation == 0 ? CurveAt(section.m_pPsdCurve, section.m_nLastPoint - n)
-                           : CurveAt(decimated, static_cast<int>(decimated.size()) - 1 - n);
+std::optional<float> DataTablePsd(const CSamList& section, int n, int decimation,
+                                  const std::vector<std::optional<float>>& decimated) {
+    if (decimation == 0) return PsdOf(section, section.m_nLastPoint - n);
+    const int entry = static_cast<int>(decimated.size()) - 1 - n;
+    return entry >= 0 && entry < static_cast<int>(decimated.size())
+               ? decimated[static_cast<size_t>(entry)]
+               : std::nullopt;
 }
 
 int DataTableRowCount(const CSamList& section, int decimation) {

@@ -5,6 +5,7 @@
 // block of each section's statistics. Print mode 2 has its own statistics
 // block drawn in cells.
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,6 @@ DataRow DataTableRow(const CSamList& section, int n, int decimation);
 // Rows a section fills: (last - first) / step + 1.
 int DataTableRowCount(const CSamList& section, int decimation);
 
-// A curve's value at `index`, 0 outside it.
-float CurveAt(const std::vector<float>& curve, int index);
 // Whether a shown curve slot of the settings has the curve kind (0 velocity,
 // 1 amplitude, 2 PSD, 3 main frequency).
 bool SlotShows(const PrintSettings& settings, int kind);
@@ -62,11 +61,12 @@ bool SlotShows(const PrintSettings& settings, int kind);
 // the tube pair ("A-B") without one or for a CT-family pile (its alias).
 QString DataTableSectionName(const PageContext& context, const CSamList& section, int index);
 // The decimated PSD list the rows read when the PSD is shown with
-// decimation; empty otherwise.
-std::vector<float> DecimatedPsdList(const CSamList& section, const PrintSettings& settings);
-// The PSD of data row ordinal `n` (n > 0).
-float DataTablePsd(const CSamList& section, int n, int decimation,
-                   const std::vector<float>& decimated);
+// decimation, none where a PSD is not formed (FormsPsd); empty otherwise.
+std::vector<std::optional<float>> DecimatedPsdList(const CSamList& section,
+                                                   const PrintSettings& settings);
+// The PSD of data row ordinal `n` (n > 0); none where the row has none.
+std::optional<float> DataTablePsd(const CSamList& section, int n, int decimation,
+                                  const std::vector<std::optional<float>>& decimated);
 
 // The x offset of the caption of band k with six sections per page.
 int DataCaptionShift(int k, int outputKind);

@@ -1,7 +1,9 @@
 // The statistics block of the data-table pages.
+#include <optional>
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "analysis/measured_statistics.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -32,8 +34,6 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
     const int step = doc.m_printSetup.decimation;
     std::vector<float> speed = Analysed(*section, section->m_pSpeedCurve);
     std::vector<float> amp = Analysed(*section, section->m_pAmpCurve);
-    std::vector<float> time = Analysed(*section, section->m_pTimeCurve);
-    std::vector<float> psd = Analysed(*section, section->m_pPsdCurve);
     const int rows = highway ? 6 : 5;
     if (!algorithm || speed.empty()) {
         out.columns.assign(highway ? 2 : 4, std::vector<QString>(static_cast<size_t>(rows)));
@@ -41,7 +41,8 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
     }
     const int n = static_cast<int>(speed.size());
     // A section the pages do not judge: no velocity or amplitude value, the
-    // velocity column says so; the travel times and PSD are measured values.
+    // velocity column says so; the travel times and PSD are measured values,
+    // shown where the section has them.
     const bool judged = ShownVerdict(doc, *section).judged();
     std::vector<QString> notJudged(static_cast<size_t>(rows));
     notJudged.front() = toQt(msg::kNotJudgedCell);
@@ -51,27 +52,33 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
     algorithm->CalcSpeedCriticalEx(speed.data(), n, sections.data(), index, mean, sd, cv, step);
     const float vMax = CAlgorithm::MaxSelected(speed.data(), n, section, step);
     const float vMin = CAlgorithm::MinSelected(speed.data(), n, section, step);
-    const auto stats = [&](std::vector<float>& v, const char* format, bool percent) {
+    const auto stats = [&](std::vector<float>& v) {
         const int count = static_cast<int>(v.size());
         const double c = CAlgorithm::CvSelected(v.data(), count, section, step);
         return std::vector<QString>{
-            Text(format, CAlgorithm::MaxSelected(v.data(), count, section, step)),
-            Text(format, CAlgorithm::MinSelected(v.data(), count, section, step)),
-            Text(format, CAlgorithm::MeanSelected(v.data(), count, section, step)),
-            Text(format, CAlgorithm::StdDevSelected(v.data(), count, section, step)),
-            percent ? Text("%.2f%%", c * 100.0) : Text("%.3f", c)};
+            Text("%.1f", CAlgorithm::MaxSelected(v.data(), count, section, step)),
+            Text("%.1f", CAlgorithm::MinSelected(v.data(), count, section, step)),
+            Text("%.1f", CAlgorithm::MeanSelected(v.data(), count, section, step)),
+            Text("%.1f", CAlgorithm::StdDevSelected(v.data(), count, section, step)),
+            Text("%.2f%%", c * 100.0)};
     };
     if (!highway) {
         if (judged) {
             out.columns.push_back({Text("%.3f", vMax), Text("%.3f", vMin), Text("%.3f", mean),
                                    Text("%.3f", sd), Text("%.2f%%", cv * 100.0)});
-            out.columns.push_back(stats(amp, "%.1f", true));
+            out.columns.push_back(stats(amp));
         } else {
             out.columns.push_back(notJudged);
             out.columns.push_back(empty);
         }
-        out.columns.push_back(stats(time, "%.1f", true));
-        out.columns.push_back(stats(psd, "%.1f", true));
+        const auto measured = [&](const std::optional<MeasuredStatistics>& s) {
+            if (!s) return empty;
+            return std::vector<QString>{Text("%.1f", s->maximum), Text("%.1f", s->minimum),
+                                        Text("%.1f", s->mean), Text("%.1f", s->deviation),
+                                        Text("%.2f%%", s->cv * 100.0)};
+        };
+        out.columns.push_back(measured(TimeStatistics(*section, step)));
+        out.columns.push_back(measured(PsdStatistics(*section, step)));
         return out;
     }
     if (!judged) {

@@ -27,7 +27,7 @@ std::vector<std::array<std::string, 5>> Rows(const PageContext& context, const C
     const PrintSettings& settings = context.doc.m_printSetup;
     const int decimation = settings.decimation;
     const int total = DataTableRowCount(section, decimation);
-    const std::vector<float> decimated = DecimatedPsdList(section, settings);
+    const std::vector<std::optional<float>> decimated = DecimatedPsdList(section, settings);
     const bool velocity = SlotShows(settings, 0), amplitude = SlotShows(settings, 1);
     const bool psd = SlotShows(settings, 2), frequency = SlotShows(settings, 3);
     std::vector<std::array<std::string, 5>> rows;
@@ -44,7 +44,7 @@ std::vector<std::array<std::string, 5>> Rows(const PageContext& context, const C
         if (frequency)
             cells[4] = ReadingText(readings.frequency, "%3.0f");
         else if (psd && n > 0)
-            cells[4] = Text("%6.0f", DataTablePsd(section, n, decimation, decimated));
+            cells[4] = ReadingText(DataTablePsd(section, n, decimation, decimated), "%6.0f");
     }
     return rows;
 }

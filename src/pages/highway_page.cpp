@@ -70,8 +70,9 @@ void DrawHighwayStatisticsColumn(const PageSurface& surface, CVeltorDoc& doc, co
     const int xa = Lb + c1 + 2 * half * k;
     const int xm = Lb + c1 + half * (2 * k + 1);
     const int xb = Lb + c1 + half * (2 * k + 2);
-    surface.CellText({xa, Bb + h, xm, Bb + 3 * h}, QStringLiteral("声速\nkm/s"), true);
-    surface.CellText({xm, Bb + h, xb, Bb + 3 * h}, QStringLiteral("幅度\ndB"), true);
+    surface.CellTextRow({{{xa, Bb + h, xm, Bb + 3 * h}, QStringLiteral("声速\nkm/s")},
+                         {{xm, Bb + h, xb, Bb + 3 * h}, QStringLiteral("幅度\ndB")}},
+                        true);
     for (const int x : {xa, xm, xb}) surface.Line(x, Bb + h, x, Bb + 3 * h);
     if (doc.m_pAlgorithm && IsSectionDrawable(&section)) {
         const SectionStatistics values = ComputeSectionStatistics(doc, sections, j, section, true);

@@ -248,30 +248,58 @@ void PageSurface::FittedText(const gdi::Rect& cell, int x, int y, const QString&
     m_painter.setFont(font);
 }
 
-void PageSurface::CellText(const gdi::Rect& cell, const QString& text, bool centred) const {
-    const QFont font = m_painter.font();
-    const QFontMetrics metrics(font);
+QRect PageSurface::CellTextBox(const gdi::Rect& cell) const {
+    const QFontMetrics metrics(m_painter.font());
     // The text keeps half a "0" off the cell's side lines and an eighth of a
     // line off its top and bottom lines.
     const int padX = metrics.horizontalAdvance(QLatin1Char('0')) / 2;
     const int padY = std::max(1, metrics.height() / 8);
     QRect box = Map(cell).adjusted(padX, padY, -padX - 1, -padY - 1);
     if (box.width() <= 0 || box.height() <= 0) box = Map(cell).adjusted(0, 0, -1, -1);
-    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-    // A text too long for its cell wraps inside it, between words only (a
-    // unit such as "(km/s)" stays whole); when its lines still overflow it
-    // is drawn smaller, whole, never cut or over its neighbours.
+    return box;
+}
+
+// A text too long for its cell wraps inside it, between words only (a unit
+// such as "(km/s)" stays whole); when its lines still overflow it is drawn
+// smaller, whole, never cut or over its neighbours: the scale of the
+// selected font it needs, 1 for a text that fits.
+double PageSurface::CellTextScale(const QRect& box, const QString& text, int flags) const {
+    const QFont font = m_painter.font();
     double scale = 1.0;
-    QString lines = text;
     for (int k = 0; k < kFitSteps; ++k) {
         m_painter.setFont(gdi::ScaledFont(font, scale));
-        lines = WrappedText(text, QFontMetricsF(m_painter.font(), m_painter.device()), box.width());
+        const QString lines =
+            WrappedText(text, QFontMetricsF(m_painter.font(), m_painter.device()), box.width());
         const QRect need = m_painter.boundingRect(box, flags, lines);
-        if (need.height() <= box.height() && need.width() <= box.width()) break;
+        if ((need.height() <= box.height() && need.width() <= box.width()) || k + 1 == kFitSteps)
+            break;
         scale *= kFitShrink;
     }
-    m_painter.drawText(box, flags, lines);
     m_painter.setFont(font);
+    return scale;
+}
+
+void PageSurface::CellTextAt(const QRect& box, const QString& text, int flags,
+                             double scale) const {
+    const QFont font = m_painter.font();
+    m_painter.setFont(gdi::ScaledFont(font, scale));
+    m_painter.drawText(
+        box, flags,
+        WrappedText(text, QFontMetricsF(m_painter.font(), m_painter.device()), box.width()));
+    m_painter.setFont(font);
+}
+
+void PageSurface::CellText(const gdi::Rect& cell, const QString& text, bool centred) const {
+    CellTextRow({{cell, text}}, centred);
+}
+
+void PageSurface::CellTextRow(const std::vector<std::pair<gdi::Rect, QString>>& cells,
+                              bool centred) const {
+    const int flags = (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    double scale = 1.0;
+    for (const auto& [cell, text] : cells)
+        scale = std::min(scale, CellTextScale(CellTextBox(cell), text, flags));
+    for (const auto& [cell, text] : cells) CellTextAt(CellTextBox(cell), text, flags, scale);
 }
 
 void PageSurface::Axis(const curves::AxisDrawing& axis) const {

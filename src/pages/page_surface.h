@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <utility>
 #include <vector>
 
 #include "drawing/curve_geometry.h"
@@ -128,6 +129,11 @@ public:
     // cell's lines; left-aligned or, with `centred`, centred horizontally.
     // A text the cell cannot hold is drawn smaller until it fits whole.
     void CellText(const gdi::Rect& cell, const QString& text, bool centred) const;
+    // The texts of one row of heads, each in its cell as CellText draws it,
+    // all in one size: the largest at which every one fits, so that a head
+    // whose unit cannot break ("(km/s)") is not set apart from its row.
+    void CellTextRow(const std::vector<std::pair<gdi::Rect, QString>>& cells,
+                     bool centred) const;
     // Text with its top edge at y whose glyphs (after the blanks that
     // right-align a number) have their ink's middle at x.
     void CentredText(int x, int y, const QString& text) const;
@@ -139,6 +145,12 @@ public:
     void Axis(const curves::AxisDrawing& axis) const;
 
 private:
+    // The box of a cell's text (device pixels) and the scale of the
+    // selected font at which `text` fits it; drawing it there at a scale.
+    QRect CellTextBox(const gdi::Rect& cell) const;
+    double CellTextScale(const QRect& box, const QString& text, int flags) const;
+    void CellTextAt(const QRect& box, const QString& text, int flags, double scale) const;
+
     QPainter& m_painter;
     gdi::TwipsMapper m_mapper;
     int m_kind;

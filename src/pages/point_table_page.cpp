@@ -244,13 +244,14 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
             if (kind == kPictureFile) painter.setFont(headFont);
             static const char* const kHeads[3] = {"深度\n(m)", "声时\n(us)", "声速\n(km/s)"};
             const int width = r.values.right - r.values.left;
+            std::vector<std::pair<gdi::Rect, QString>> heads;
             for (int k = 0; k < 3; ++k) {
                 const int x = r.values.left + k * width / 3;
                 const int next = k == 2 ? r.values.right : r.values.left + (k + 1) * width / 3;
                 surface.Line(x, r.box.top, x, r.values.bottom);
-                surface.CellText({x + 1, r.box.top, next - 1, r.headerBottom}, toQt(kHeads[k]),
-                                 true);
+                heads.push_back({{x + 1, r.box.top, next - 1, r.headerBottom}, toQt(kHeads[k])});
             }
+            surface.CellTextRow(heads, true);
             surface.Line(r.values.left, r.headerBottom, r.values.right, r.headerBottom);
             painter.setFont(figureFont);
             if (context.sectionsPerPage < 3) FitPointValues(surface, values, r.values);

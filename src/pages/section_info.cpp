@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
-#include "analysis/algorithm.h"
+#include "analysis/measured_statistics.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
-#include "drawing/curve_geometry.h"
 #include "drawing/qt_text.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
@@ -165,38 +165,13 @@ void RowText(const PageSurface& surface, const gdi::Rect& cell, const QString& t
 
 }  // namespace
 
-float PsdMaximum(const CSamList& section, int step) {
-    const curves::AnalysedRange range = curves::RangeOf(section);
-    int n = range.Empty() ? 0 : range.end - range.start + 1;
-    n = std::min(n, section.GetCount() - 1);
-    const int available = static_cast<int>(section.m_pPsdCurve.size()) - range.start;
-    n = std::min(n, available);
-    if (n <= 0) return 0.0f;
-    std::vector<float> values(section.m_pPsdCurve.begin() + range.start,
-                              section.m_pPsdCurve.begin() + range.start + n);
-    return CAlgorithm::MaxSelected(values.data(), n, &section, step);
-}
-
-namespace {
-
-// Whether two neighbouring analysed points both have a picked arrival: a
-// PSD value to speak of.
-bool HasPsdPair(const CSamList& section) {
-    const int last = std::min(section.m_nLastPoint, section.GetCount() - 1);
-    for (int j = std::max(section.m_nFirstPoint, 0); j < last; ++j)
-        if (CSamList::HasPickedArrival(section.NodeAt(j)) &&
-            CSamList::HasPickedArrival(section.NodeAt(j + 1)))
-            return true;
-    return false;
-}
-
-}  // namespace
-
 std::string PsdMaximumText(const CVeltorDoc& doc, const CSamList& section, const char* colon) {
     const std::string caption = std::string("PSDMax") + colon;
-    if (!ShownVerdict(doc, section).judged() || !HasPsdPair(section)) return caption;
-    return caption + Fmt("%3.0f", PsdMaximum(section, doc.m_printSetup.decimation)).toStdString() +
-           "us^2/m";
+    if (!ShownVerdict(doc, section).judged()) return caption;
+    const std::optional<MeasuredStatistics> psd =
+        PsdStatistics(section, doc.m_printSetup.decimation);
+    if (!psd) return caption;
+    return caption + Fmt("%3.0f", psd->maximum).toStdString() + "us^2/m";
 }
 
 SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& section, int index,

@@ -23,12 +23,10 @@ struct SectionInfoTexts {
     QString psd;    // "PSDMax：…us^2/m"
     QString delay;  // "系统延迟时间：12.3us"
 };
-// The maximum PSD over the analysed points, every (step + 1)-th one (0
-// without a PSD curve).
-float PsdMaximum(const CSamList& section, int step);
-// "PSDMax：…us^2/m" with `colon` after the caption; the caption alone for a
-// section the outputs do not judge (ShownVerdict) or without two
-// neighbouring analysed points with picked arrivals: no PSD to speak of.
+// "PSDMax：…us^2/m" with `colon` after the caption, the maximum of the
+// section's PSD statistics (PsdStatistics, every (step + 1)-th point); the
+// caption alone for a section the outputs do not judge (ShownVerdict) or
+// without a PSD: no PSD to speak of.
 std::string PsdMaximumText(const CVeltorDoc& doc, const CSamList& section, const char* colon);
 
 // `sectionName` is the view's section caption (empty: the tube letters);

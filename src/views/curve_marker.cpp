@@ -15,11 +15,6 @@ namespace {
 
 constexpr int kTextLift = 70;  // texts move up this far near the range's deep end
 
-float CurveValue(const std::vector<float>& curve, int index) {
-    return index >= 0 && index < static_cast<int>(curve.size()) ? curve[static_cast<size_t>(index)]
-                                                                : 0.0f;
-}
-
 QString Text(const char* format, double value) {
     return QString::fromStdString(platform::formatC(format, value));
 }
@@ -72,8 +67,7 @@ CurveMarker ComputeMarker(const CSamList& section, int row, int width, int heigh
         const PointReadings readings = ReadingsOf(section, i);
         if (readings.velocity) marker.velocity = Text("%.3fkm/s", *readings.velocity);
         if (readings.amplitude) marker.amplitude = Text("%.1fdb", *readings.amplitude);
-        if (i < section.GetCount() - 1)
-            marker.psd = Text("%.2f", CurveValue(section.m_pPsdCurve, i));
+        if (const std::optional<float> psd = PsdOf(section, i)) marker.psd = Text("%.2f", *psd);
     }
     const float depth = static_cast<int>(section.m_pDepthCurve.size()) > i
                             ? section.m_pDepthCurve[static_cast<size_t>(i)]
@@ -104,7 +98,8 @@ bool PointReadouts(const CSamList& section, int y, int clientHeight, float spaci
     out.time = ReadingText(readings.time, "%.1fus");
     out.amplitude = ReadingText(readings.amplitude, "%.1fdB");
     out.velocity = ReadingText(readings.velocity, "%.3fkm/s");
-    out.psd = platform::formatC("%.2f", fromTop > 0 ? CurveValue(section.m_pPsdCurve, i) : 0.0f);
+    // The top point has no point above it in the range.
+    out.psd = fromTop > 0 ? ReadingText(PsdOf(section, i), "%.2f") : std::string();
     out.frequency = ReadingText(readings.frequency, "%.1fkHz");
     out.distance = platform::formatC("%.0fmm", node->m_fDistance * 1000.0f);
     out.pointRead = true;

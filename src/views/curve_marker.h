@@ -53,7 +53,7 @@ struct CurveMarker {
     gdi::Rect area;      // the marker area
     int y = 0;           // the marker line
     int textY = 0;       // top of the texts (moved up near the range's deep end)
-    QString psd = QStringLiteral("0.00");
+    QString psd;        // empty where the point has none (PsdOf)
     QString velocity;   // empty where the point has none (ReadingsOf)
     QString amplitude;  // the same
     QString depth = QStringLiteral("0.00m");

@@ -67,9 +67,7 @@ std::string CellText(const CSamList& section, int point, int column, int topPoin
         case kFrequency:
             return ReadingText(readings.frequency, "%.1f  ");
         case kPsd:
-            // The shallowest point of the section has no point above it.
-            if (point == section.GetCount() - 1) return platform::formatC("%d   ", 0);
-            return platform::formatC("%.2f   ", curveValue(section.m_pPsdCurve, point));
+            return ReadingText(PsdOf(section, point), "%.2f   ");
         case kClass:
             // A point without a velocity has no class.
             if (!readings.velocity) return {};

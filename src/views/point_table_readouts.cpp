@@ -19,10 +19,6 @@ const CSamList* currentSection(const CVeltorDoc& doc) {
     return doc.m_pSections[at(doc.m_nCurSection)].get();
 }
 
-float curveValue(const std::vector<float>& curve, int point) {
-    return point >= 0 && point < static_cast<int>(curve.size()) ? curve[at(point)] : 0.0f;
-}
-
 // The analysed range clamped into the list; last < first when it is empty.
 void rangeOf(const CSamList& section, int& first, int& last) {
     const int count = section.GetCount();
@@ -117,8 +113,8 @@ void ComputeTableReadouts(const CVeltorDoc& doc, int row, TablePanelTexts& texts
     texts.cursorTime = texts.time;
     texts.cursorAmplitude = ReadingText(atRow.amplitude, "%.1fdB");
     texts.cursorVelocity = texts.velocity;
-    texts.cursorPsd =
-        platform::formatC("%.2f", row == 0 ? 0.0f : curveValue(section->m_pPsdCurve, point));
+    // The top row has no point above it in the range.
+    texts.cursorPsd = row == 0 ? std::string() : ReadingText(PsdOf(*section, point), "%.2f");
     texts.cursorFrequency = ReadingText(atRow.frequency, "%.1fkHz");
 }
 

@@ -28,6 +28,24 @@ QString Times() { return QStringLiteral("Times New Roman"); }
 
 int Floor(double v) { return static_cast<int>(std::floor(v)); }
 
+// The note on the section's points without a pick; empty when all are
+// picked. It wraps in the plot's width from its top-left corner; the traces
+// start a few pixels under its last line.
+constexpr int kNoteFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+constexpr int kNoteGap = 4;
+QString UnpickedNote(const CSamList& section) {
+    return toQt(UnpickedPointsNote(
+        std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1),
+        section.CountUnpickedPoints()));
+}
+QFont NoteFont() { return gdi::Font(QStringLiteral("宋体"), kNoteFontHeight); }
+QRect NoteArea() {
+    return {kPlotLeft + 2, kPlotTop + 2, kPlotRight - kPlotLeft - 4, kPlotBottom - kPlotTop - 4};
+}
+QRect NoteRect(const QString& note) {
+    return QFontMetrics(NoteFont()).boundingRect(NoteArea(), kNoteFlags, note);
+}
+
 struct Ruler {
     int left, top, right, bottom;
 };
@@ -142,7 +160,9 @@ bool RowsOf(const CSamList& section, TraceRows& rows) {
         return false;
     rows.first = first;
     rows.count = last - first + 1;
-    rows.pitch = 960.0 / rows.count;
+    const QString note = UnpickedNote(section);
+    rows.top = note.isEmpty() ? kPlotTop : NoteRect(note).bottom() + 1 + kNoteGap;
+    rows.pitch = (kPlotBottom - rows.top) / static_cast<double>(rows.count);
     rows.height = std::min(2 * rows.pitch, 50.0);
     return true;
 }
@@ -160,7 +180,7 @@ TimeSteps StepsOf(double span) {
 
 std::vector<std::pair<int, int>> TracePoints(const CSamNode& node, const CSamList& section,
                                              const PileHeaderRecord& header, int baseline,
-                                             double height) {
+                                             double height, int top) {
     const int samples = section.m_nSamples > 0 ? section.m_nSamples : header.m_nSamples;
     if (!node.HasWave() || node.m_fGain == 0.0f || samples <= 0) return {};
     wavetrain::TraceStyle style;
@@ -168,7 +188,7 @@ std::vector<std::pair<int, int>> TracePoints(const CSamNode& node, const CSamLis
     style.softFilter = header.m_bSoftFilter != 0;
     style.filterInterval = section.m_fSampleInterval;
     const std::vector<uint16_t> wave = wavetrain::DisplayWave(node, samples, style);
-    const int low = std::max(Floor(baseline - height / 2), kPlotTop);
+    const int low = std::max(Floor(baseline - height / 2), top);
     const int high = std::min(Floor(baseline + height / 2), kPlotBottom);
     std::vector<std::pair<int, int>> points = {{kPlotLeft, baseline}};
     const int stride = samples <= 512 ? 1 : 2;
@@ -208,7 +228,7 @@ void Draw(QPainter& painter, const CSamList& section, const PileHeaderRecord& he
         const CSamNode* node = section.GetNode(rows.first + i);
         if (!node) continue;
         const int baseline = Floor(kPlotBottom - rows.pitch * i - rows.pitch / 2);
-        const auto points = TracePoints(*node, section, header, baseline, rows.height);
+        const auto points = TracePoints(*node, section, header, baseline, rows.height, rows.top);
         std::vector<QPoint> line;
         line.reserve(points.size());
         for (const auto& [px, py] : points) line.emplace_back(px, py);
@@ -216,17 +236,11 @@ void Draw(QPainter& painter, const CSamList& section, const PileHeaderRecord& he
     }
 
     // The section's points without a pick: the packets carry no text, the
-    // picture says it at the top of the plot, on white over the traces.
-    const QString note = toQt(UnpickedPointsNote(
-        std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1),
-        section.CountUnpickedPoints()));
+    // picture says it at the top of the plot, over the traces' room.
+    const QString note = UnpickedNote(section);
     if (!note.isEmpty()) {
-        painter.setFont(gdi::Font(QStringLiteral("宋体"), kNoteFontHeight));
-        const QRect area(kPlotLeft + 2, kPlotTop + 2, kPlotRight - kPlotLeft - 4,
-                         kPlotBottom - kPlotTop - 4);
-        constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        painter.fillRect(painter.fontMetrics().boundingRect(area, kFlags, note), Qt::white);
-        painter.drawText(area, kFlags, note);
+        painter.setFont(NoteFont());
+        painter.drawText(NoteArea(), kNoteFlags, note);
     }
 
     // Depth ruler.
@@ -234,7 +248,7 @@ void Draw(QPainter& painter, const CSamList& section, const PileHeaderRecord& he
     const CSamNode* deepest = section.GetNode(rows.first);
     const CSamNode* shallowest = section.GetNode(rows.first + rows.count - 1);
     painter.setFont(gdi::Font(Times(), kRulerFontHeight));
-    DrawDepthRuler(painter, {8, kPlotTop + half, kPlotLeft, kPlotBottom - half},
+    DrawDepthRuler(painter, {8, rows.top + half, kPlotLeft, kPlotBottom - half},
                    deepest->m_fSourDepth - shallowest->m_fSourDepth);
 }
 

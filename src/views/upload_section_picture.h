@@ -4,7 +4,8 @@
 // points stacked deepest at the bottom in the plot (45, 90)-(557, 1050), a
 // time ruler above and below it, a depth ruler at its left and the section
 // name as the title; a section with points whose first arrival is not
-// picked says how many at the top of the plot (the packets carry no text).
+// picked says how many at the top of the plot (the packets carry no text),
+// the traces in the room under it.
 // Saved as a PNG file.
 #include <span>
 #include <string>
@@ -21,12 +22,14 @@ inline constexpr int kHeight = 1090;
 inline constexpr int kPlotLeft = 45, kPlotTop = 90, kPlotRight = 557, kPlotBottom = 1050;
 
 // Row pitch u = 960 / n of n analysed points and trace height A = 2u, at
-// most 50 (px).
+// most 50 (px); with the note on unpicked points the traces share the plot
+// under it: u = (1050 - top) / n.
 struct TraceRows {
     int first = -1;
     int count = 0;
     double pitch = 0;
     double height = 0;
+    int top = kPlotTop;  // of the traces' room
 };
 // False when the section's analysed range is not set or has one point only.
 bool RowsOf(const CSamList& section, TraceRows& rows);
@@ -41,10 +44,11 @@ TimeSteps StepsOf(double span);
 
 // One trace's polyline: x = 45 + 512 j / S for every sample (every second
 // one above 512 samples per wave), y about the baseline y0 scaled by A and
-// limited to the row and the plot; empty for a point without wave or gain.
+// limited to the row and the traces' room from `top` down; empty for a
+// point without wave or gain.
 std::vector<std::pair<int, int>> TracePoints(const CSamNode& node, const CSamList& section,
                                              const PileHeaderRecord& header, int baseline,
-                                             double height);
+                                             double height, int top = kPlotTop);
 
 // Draws the picture of `section` (tube numbers from it) on `painter`.
 void Draw(QPainter& painter, const CSamList& section, const PileHeaderRecord& header,

@@ -190,6 +190,21 @@ TEST_F(StatTables, EachBlockFrameClosesAroundItsOwnSections) {
     }
 }
 
+// A section without picks has no travel time: its time column is empty,
+// not a mean, deviation or extreme of 0.
+TEST_F(StatTables, ASectionWithoutPicksHasNoTimeFigures) {
+    Load(3);
+    CSamList& section = *doc.m_pSections[0];
+    for (auto& node : section.m_nodes) node->m_nArrival = 0;
+    section.BuildPointCurves();
+    const StatColumnTexts time = CBMPOut::FormatTimeStats(doc);
+    for (const auto& row : time) {
+        ASSERT_EQ(row.size(), 3u);
+        EXPECT_EQ(row[0], "");
+        EXPECT_NE(row[1], "");
+    }
+}
+
 TEST_F(StatTables, CellsOfEachQuantity) {
     Load(3);
     const StatColumnTexts time = CBMPOut::FormatTimeStats(doc);

@@ -210,6 +210,35 @@ TEST_F(SectionExport, SectionsWhoseIterationFailsSayWhyInsteadOfStatistics) {
     }
 }
 
+// A travel time needs a pick, a PSD the picks of two neighbouring points: a
+// section without picks has neither statistics (the time's critical value
+// included), one picked every other point no PSD at all. Their cells are
+// empty, as a point's missing time and velocity are.
+TEST_F(SectionExport, TimesAndPsdsASectionHasNotAreEmptyCells) {
+    load(smallSpec());
+    doc->m_printSetup.sectionsPerPage = 3;
+    CSamList& none = section(0);
+    CSamList& alternate = section(1);
+    for (auto& node : none.m_nodes) node->m_nArrival = 0;
+    for (size_t i = 1; i < alternate.m_nodes.size(); i += 2) alternate.m_nodes[i]->m_nArrival = 0;
+    none.BuildPointCurves();
+    alternate.BuildPointCurves();
+
+    const WorkbookDump dump = dumpWorkbook(exportWorkbook());
+    ASSERT_TRUE(dump.ok);
+    const auto at = [](char column, int row) { return std::string(1, column) + std::to_string(row); };
+    const int lastRow = 9 + none.GetCount();
+    for (int row = 3; row <= lastRow; ++row) {
+        SCOPED_TRACE(row);
+        if (row == 9) continue;  // the points' head
+        EXPECT_FALSE(dump.cell("Sheet1", at('E', row)));  // 1-2: travel time
+        EXPECT_FALSE(dump.cell("Sheet1", at('F', row)));  // 1-2: PSD
+        EXPECT_FALSE(dump.cell("Sheet1", at('N', row)));  // 1-3: PSD
+    }
+    EXPECT_TRUE(dump.cell("Sheet1", at('M', 3)));  // 1-3 keeps its travel times
+    EXPECT_TRUE(dump.cell("Sheet1", at('V', 3)));  // 2-3 its PSD
+}
+
 TEST_F(SectionExport, OneSectionPerPageGivesSheetsWithWaves) {
     load(smallSpec());
     doc->m_printSetup.sectionsPerPage = 1;

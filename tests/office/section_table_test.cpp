@@ -136,8 +136,9 @@ TEST_F(SectionTableTest, SinglePointHasNoPsdSpread) {
     section(0).m_nFirstPoint = section(0).m_nLastPoint = 4;
     const SectionTable table = build(0);
     ASSERT_EQ(table.points.size(), 1u);
-    EXPECT_EQ(table.statistics[0][3].value, 0.0);
-    EXPECT_EQ(table.statistics[1][3].value, 0.0);
+    // Nor any PSD: it needs two points.
+    for (const auto& row : table.statistics) EXPECT_FALSE(row[3].present);
+    EXPECT_FALSE(table.points[0][5].has_value());
 }
 
 TEST(ShownNumber, HoldsWhatItsTextShows) {

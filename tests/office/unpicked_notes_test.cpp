@@ -11,6 +11,8 @@
 #include "analysis/judgeable_section.h"
 #include "office/guizhou_table.h"
 #include "office/interim_report.h"
+#include "office/multi_pile_guizhou.h"
+#include "office/multi_pile_hengwan.h"
 #include "office/piles_report.h"
 #include "office/preliminary_table.h"
 #include "office/report_piles.h"
@@ -19,6 +21,7 @@
 #include "office/result_table_4.h"
 #include "office/section_text.h"
 #include "office/shenzhen_table.h"
+#include "office/single_pile_report.h"
 #include "office/summary_table.h"
 #include "platform/docx_package.h"
 
@@ -120,6 +123,40 @@ TEST_F(UnpickedNotes, EveryWordTableOfThePileSaysSo) {
         SCOPED_TRACE(name);
         office::WordReport report;
         write(report);
+        const std::string xml = docx::documentXml(report.document);
+        EXPECT_NE(xml.find(Note("2-3")), std::string::npos);
+    }
+}
+
+// The multi-pile forms 贵州 and 衡湾 say so in their conclusion and remark
+// cells whatever the pile's class and defects: a class Ⅰ pile, a sound pile
+// whose remark is the fixed praise, a defective one.
+TEST_F(UnpickedNotes, MultiPileConclusionsAndRemarksOfEveryPile) {
+    CSamList& sound = *piles[1].sections()[2];
+    for (size_t i = 3; i < sound.m_nodes.size(); ++i) sound.m_nodes[i]->m_nArrival = 0;
+    ASSERT_EQ(sound.CountUnpickedPoints(), unpicked);
+    for (const size_t pile : {0u, 1u}) {
+        for (const char* integrity : {"Ⅰ", "Ⅲ"}) {
+            SCOPED_TRACE(std::to_string(pile) + integrity);
+            PileHeaderRecord h = piles[pile].header();
+            h.m_strIntegrity = integrity;
+            const office::SectionSet set = piles[pile].sections();
+            for (const std::string& cell :
+                 {office::GuizhouConclusionRow(h, set)[4], office::GuizhouResultRow(h, set, 0)[7],
+                  office::HengwanPileRow(h, set, 0, 0).pile[5]})
+                EXPECT_TRUE(cell.ends_with(Note("2-3"))) << cell;
+        }
+    }
+}
+
+// Each of the four single-pile forms writes the note into its remarks row.
+TEST_F(UnpickedNotes, SinglePileReportsSaySoInTheirRemarks) {
+    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(3);
+    for (int variant = 0; variant < office::kSinglePileVariants; ++variant) {
+        SCOPED_TRACE(variant);
+        office::WordReport report;
+        office::writeSinglePileReport(report, piles[0].header(), nullptr, piles[0].sections(),
+                                      variant, *standard);
         const std::string xml = docx::documentXml(report.document);
         EXPECT_NE(xml.find(Note("2-3")), std::string::npos);
     }

@@ -109,4 +109,38 @@ TEST(CellText, WrapsBetweenWordsOnly) {
     }
 }
 
+// The heads of one row share one size: the largest at which every one of
+// them fits its cell, so that a unit that cannot break ("(km/s)") does not
+// leave its head smaller than the heads beside it.
+TEST(CellText, HeadsOfARowShareTheSizeTheirLongestUnitNeeds) {
+    RecordingPaintDevice device(400, 100);
+    {
+        QPainter painter(&device);
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(14);
+        painter.setFont(font);
+        const pages::PageSurface surface(painter, gdi::TwipsMapper(96, 96), pages::kPictureFile);
+        surface.CellTextRow({{{0, 0, 30, 60}, QStringLiteral("深度\n(m)")},
+                             {{30, 0, 60, 60}, QStringLiteral("声时\n(us)")},
+                             {{60, 0, 90, 60}, QStringLiteral("声速\n(km/s)")}},
+                            true);
+    }
+    std::vector<int> pixels;
+    for (const RecordedCall& call : device.calls)
+        if (call.kind == RecordedCall::Kind::Text) pixels.push_back(call.font.pixelSize());
+    ASSERT_GE(pixels.size(), 6u);  // two lines each, a run per face
+    EXPECT_LT(pixels.front(), 14);
+    for (const int size : pixels) EXPECT_EQ(size, pixels.front());
+    EXPECT_EQ(pixels.front(), LinesInCell(QStringLiteral("声速\n(km/s)"), 30).pixels);
+    // Each head stays inside its own cell.
+    const std::vector<pagelayout::TextBox> boxes = pagelayout::TextBoxes(device.calls);
+    for (const pagelayout::TextBox& box : boxes) {
+        const int left = box.text == "(km/s)" || box.text == "声速" ? 60
+                         : box.text == "(us)" || box.text == "声时"  ? 30
+                                                                     : 0;
+        EXPECT_GE(box.ink.left(), left) << box.text.toStdString();
+        EXPECT_LE(box.ink.right(), left + 30) << box.text.toStdString();
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "model/point_readings.h"
 #include "office/section_table.h"
@@ -223,10 +224,82 @@ TEST_F(UnjudgedSectionOutputs, EveryTableShowsAPointsValuesAsItsReadings) {
             EXPECT_EQ(row[3].has_value(), r.amplitude.has_value());
             EXPECT_EQ(row[4].has_value(), r.time.has_value());
             EXPECT_EQ(row[6].has_value(), r.frequency.has_value());
+            // No PSD beside a point without a time: here at no point.
+            EXPECT_FALSE(PsdOf(section, i));
+            EXPECT_EQ(CellText(section, i, kPsd, top), "");
+            EXPECT_FALSE(row[5].has_value());
         }
     }
     EXPECT_GT(withoutPick, 10);
     EXPECT_GT(withoutWave, 10);
+    EXPECT_TRUE(PsdOf(*all[1], 3));  // a picked section has its PSDs
+}
+
+// Sections without picks (1-3 and the one-point 2-3 here) have no travel
+// time, a section picked every other point (1-2) no PSD: the statistics say
+// nothing and their cells stay empty on the data-table pages, printed and as
+// the page pictures draw them, and in the editable Word report; no made-up
+// 0 stands in any of them.
+TEST_F(UnjudgedSectionOutputs, NoTimeOrPsdFiguresWithoutPicks) {
+    for (const int index : {1, 2}) {
+        CSamList& none = *doc.m_pSections[index];
+        for (auto& node : none.m_nodes) node->m_nArrival = 0;
+        none.BuildPointCurves();
+    }
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = 0;
+    settings.printDataTable = 1;
+    settings.statisticsHead = 1;
+    const auto isMadeUp = [](std::string text) {
+        std::erase(text, ' ');
+        return text == "0" || text == "0.0" || text == "0.00%";
+    };
+
+    const SectionArray sections = WorkingSections(doc);
+    const pages::TableStatistics alternate = pages::DataTableStatistics(doc, sections, 0, false);
+    const pages::TableStatistics unpicked = pages::DataTableStatistics(doc, sections, 1, false);
+    ASSERT_EQ(alternate.columns.size(), 4u);
+    ASSERT_EQ(unpicked.columns.size(), 4u);
+    EXPECT_FALSE(alternate.columns[2][0].isEmpty());  // 1-2 has its travel times
+    for (const QString& cell : alternate.columns[3]) EXPECT_TRUE(cell.isEmpty());
+    for (const size_t column : {2u, 3u})
+        for (const QString& cell : unpicked.columns[column]) EXPECT_TRUE(cell.isEmpty());
+
+    for (const int kind : {pages::kPictureFile, pages::kWordPicture}) {
+        SCOPED_TRACE(kind);
+        CPrintView view(doc);
+        view.m_rcPage = {5, 5, 805, 1405};
+        ASSERT_TRUE(view.PrepareHeadForOutput());
+        view.CalcPages(kind);
+        RecordingPaintDevice device(810, 1410, 96);
+        view.RenderPrintPage(device, 0, kind);
+        int figures = 0;
+        for (const QString& text : device.texts()) {
+            EXPECT_FALSE(isMadeUp(text.toStdString())) << text.toStdString();
+            figures += text.contains(QLatin1Char('.'));
+        }
+        EXPECT_GT(figures, 50);
+    }
+
+    CPrintView printed(doc);
+    const QString pdf = folder.filePath(QStringLiteral("tables.pdf"));
+    pdfread::PrintToPdf(printed, pdf);
+    std::istringstream words(pdfread::RunTool("pdftotext '" + pdf.toStdString() + "' -"));
+    int wordCount = 0;
+    for (std::string word; words >> word; ++wordCount) EXPECT_FALSE(isMadeUp(word)) << word;
+    EXPECT_GT(wordCount, 100);
+
+    CPrintView editable(doc);
+    const auto report = editable.WriteWordEditableReport(false);
+    ASSERT_TRUE(report);
+    const std::filesystem::path path = folder.filePath(QStringLiteral("T.docx")).toStdString();
+    docx::writeDocx(report->document, path.string());
+    const testdocx::DocxDump dump = testdocx::readBack(path);
+    ASSERT_TRUE(dump.ok);
+    ASSERT_FALSE(dump.tables.empty());
+    for (const testdocx::TableDump& table : dump.tables)
+        for (const auto& row : table.cells)
+            for (const testdocx::Cell& cell : row) EXPECT_FALSE(isMadeUp(cell.text)) << cell.text;
 }
 
 TEST_F(UnjudgedSectionOutputs, PictureReportAndWordPicturePages) {

@@ -129,7 +129,7 @@ TEST_F(WordDataTableReportTest, RegularPagesHoldTheCoreNumbers) {
     EXPECT_FALSE(cell(5, 4).text.empty());
 
     // Data rows: ordinal n is point last - n; depth, velocity, amplitude,
-    // time and PSD (none at n = 0).
+    // time and PSD (none at n = 0, nor at n = 1 beside the placeholder).
     for (int n : {0, 1, 49}) {
         const int index = first.m_nLastPoint - n;
         const auto value = [&](const std::vector<float>& curve, const char* format) {
@@ -143,7 +143,7 @@ TEST_F(WordDataTableReportTest, RegularPagesHoldTheCoreNumbers) {
         EXPECT_EQ(cell(8 + n, 1).text, readings.velocity ? value(first.m_pSpeedCurve, "%.3f") : "");
         EXPECT_EQ(cell(8 + n, 2).text, readings.amplitude ? value(first.m_pAmpCurve, "%.1f") : "");
         EXPECT_EQ(cell(8 + n, 3).text, readings.time ? value(first.m_pTimeCurve, "%.1f") : "");
-        EXPECT_EQ(cell(8 + n, 4).text, n == 0 ? "" : value(first.m_pPsdCurve, "%6.0f"));
+        EXPECT_EQ(cell(8 + n, 4).text, n <= 1 ? "" : value(first.m_pPsdCurve, "%6.0f"));
     }
     EXPECT_EQ(cell(8, 0).text, "0.00");
 

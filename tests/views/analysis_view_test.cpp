@@ -284,14 +284,15 @@ TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
     const CSamList& section = *doc.m_pSections[0];
     const int end = section.m_nLastPoint;  // the grid's 0 m point, without wave
 
-    // Row 0: the shallowest point; no wave, so only its depth is written.
+    // Row 0: the shallowest point; no wave, so only its depth is written:
+    // no PSD either.
     curveview::CurveMarker top = curveview::ComputeMarker(section, 0, 600, 900, 0.2f, 300, 200);
     EXPECT_TRUE(top.shown);
     EXPECT_EQ(top.point, end);
     EXPECT_EQ(top.y, 20);
     EXPECT_EQ(top.velocity, QString());
     EXPECT_EQ(top.amplitude, QString());
-    EXPECT_EQ(top.psd, QStringLiteral("0.00"));
+    EXPECT_EQ(top.psd, QString());
     EXPECT_EQ(top.depth, QStringLiteral("0.00m"));
 
     // Row 45 (9.0 m): the values of the point, texts beside the critical lines.
@@ -319,7 +320,10 @@ TEST(CurveMarker, TextsAndPlacesOfTheMarkedPoint) {
         curveview::ComputeMarker(section, 45, 600, 900, 0.2f, 300, 200);
     EXPECT_EQ(unpicked.velocity, QString());
     EXPECT_EQ(unpicked.amplitude, QString());
+    EXPECT_EQ(unpicked.psd, QString());
     EXPECT_EQ(unpicked.depth, QStringLiteral("9.00m"));
+    // Nor has the point below it a PSD: its neighbour above has no time.
+    EXPECT_EQ(curveview::ComputeMarker(section, 46, 600, 900, 0.2f, 300, 200).psd, QString());
 
     // Near the deep end the texts move up 70 px; rows outside the range show nothing.
     EXPECT_EQ(curveview::ComputeMarker(section, 95, 600, 900, 0.2f, 0, 0).textY,

@@ -194,7 +194,7 @@ TEST_F(ChartViewTest, ListsTheRangeFromTheShallowEndInTheColumnFormats) {
     EXPECT_EQ(Cell(12, kTime),
               toQt(platform::formatC("%.1f   ", Section().GetArrivalTime(&point))));
     EXPECT_EQ(Cell(12, kFrequency).right(2), QStringLiteral("  "));
-    EXPECT_EQ(Cell(0, kPsd), QStringLiteral("0   "));  // the shallowest point of the section
+    EXPECT_EQ(Cell(0, kPsd), QString());  // the shallowest point of the section has none
 
     for (int standard : {7, 10}) {
         doc.SetStandard(standard);

@@ -230,3 +230,38 @@ TEST(SectionPicture, SaysHowManyPointsHaveNoPick) {
     for (auto& node : section.m_nodes) node->m_nArrival = std::max(node->m_nArrival, 1);
     EXPECT_FALSE(drawn().contains(QStringLiteral("未判读")));
 }
+
+// The note has its own room at the top of the plot: the traces share the
+// plot under it, none runs through it, and the depth ruler spans their rows.
+TEST(SectionPicture, TheNoteOnUnpickedPointsCoversNoTrace) {
+    for (const float pileLength : {6.0f, 20.0f}) {
+        SCOPED_TRACE(pileLength);
+        auto pile = Pile(pileLength, 0.2f);
+        CSamList& section = pile->sections[0];
+        for (size_t i = 1; i < section.m_nodes.size(); i += 2) section.m_nodes[i]->m_nArrival = 0;
+        sectionpicture::TraceRows rows;
+        ASSERT_TRUE(sectionpicture::RowsOf(section, rows));
+        EXPECT_GT(rows.top, sectionpicture::kPlotTop);
+        EXPECT_DOUBLE_EQ(rows.top + rows.pitch * rows.count, sectionpicture::kPlotBottom);
+        RecordingPaintDevice device(sectionpicture::kWidth, sectionpicture::kHeight);
+        {
+            QPainter painter(&device);
+            sectionpicture::Draw(painter, section, pile->header, rows);
+        }
+        // The note's lines: the texts inside the plot.
+        double noteBottom = -1;
+        for (const pagelayout::TextBox& box : pagelayout::TextBoxes(device.calls))
+            if (box.ink.left() >= sectionpicture::kPlotLeft &&
+                box.ink.top() >= sectionpicture::kPlotTop &&
+                box.ink.bottom() <= sectionpicture::kPlotBottom)
+                noteBottom = std::max(noteBottom, box.ink.bottom());
+        ASSERT_GT(noteBottom, sectionpicture::kPlotTop);
+        int traces = 0;
+        for (const RecordedCall& call : device.calls) {
+            if (call.kind != RecordedCall::Kind::Polyline) continue;
+            ++traces;
+            for (const QPointF& vertex : call.points) ASSERT_GT(vertex.y(), noteBottom);
+        }
+        EXPECT_EQ(traces, rows.count);
+    }
+}
