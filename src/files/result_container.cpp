@@ -53,13 +53,14 @@ void checkPairIsPacked(const std::string& archivePath, const std::vector<std::st
     std::string missing;
     for (const std::string& wanted : {textName, wavesName})
         if (std::find(names.begin(), names.end(), wanted) == names.end())
-            missing += (missing.empty() ? "" : "”和“") + wanted;
+            missing += (missing.empty() ? "" : "”和“") + ReadableMemberName(wanted);
     if (!missing.empty())
         throw FileError(
             FormatMessage(msg::kZipPairMissing, {archivePath, missing, listedMembers(names)}));
     if (members == PackedMembers::ExactlyTwo && names.size() != 2)
         throw FileError(FormatMessage(msg::kZipNotTwoMembers,
-                                      {archivePath, textName, wavesName,
+                                      {archivePath, ReadableMemberName(textName),
+                                       ReadableMemberName(wavesName),
                                        static_cast<int>(names.size()), listedMembers(names)}));
 }
 

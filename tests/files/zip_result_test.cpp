@@ -228,6 +228,12 @@ TEST_F(ZipResult, AnArchiveWithoutItsPairNamesWhatIsMissing) {
         {"renamed.CHP",
          "中没有“renamed.CHS”和“renamed.CHR”（其中的文件：stored.CHS、stored.CHR）！"},
         {"淇村北4.CHP", "中没有“淇村北4.CHR”（其中的文件：淇村北4.CHS）！"},
+        // A name holding what no one sees, or bytes that are no text, shows
+        // them: it never looks like the name looked for.
+        {"del.CHP", "中没有“del.CHS”（其中的文件：del\\x7F.CHS、del.CHR）！"},
+        {"nel.CHP", "中没有“nel.CHS”（其中的文件：nel\\u0085.CHS、nel.CHR）！"},
+        {"flagged.CHP", "中没有“flagged.CHS”（其中的文件：flagged\\xFF\\xFE.CHS、flagged.CHR）！"},
+        {"桩5.CHP", "中没有“桩5.CHS”（其中的文件：桩\\xFF5.CHS、桩5.CHR）！"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -379,3 +385,23 @@ TEST(ZipMemberName, NamesReachingOutsideTheFolderAndFolderEntriesAreTold) {
 }
 
 }  // namespace
+
+// Two different names never read alike in a message: what no one sees
+// (DEL, C1 controls), bytes that are no UTF-8 and the backslash these are
+// shown with are spelt out; every other character stays as it is.
+TEST(ZipMemberName, ReadableNamesSpellOutWhatNoOneSees) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"桩C7.CHS", "桩C7.CHS"},
+        {"桩C7\x7f.CHS", "桩C7\\x7F.CHS"},
+        {"桩C7\xc2\x85.CHS", "桩C7\\u0085.CHS"},
+        {"桩C7\xc2\xa0.CHS", "桩C7\xc2\xa0.CHS"},     // a no-break space is seen as a space
+        {"a\\x7F.CHS", "a\\\\x7F.CHS"},              // the text that looks like an escape
+        {"桩\xff\xfe.CHS", "桩\\xFF\\xFE.CHS"},
+        {"cut\xe6\xa1", "cut\\xE6\\xA1"},            // a character cut at the end
+        {"\xed\xa0\x80.CHS", "\\xED\\xA0\\x80.CHS"},  // a surrogate is no UTF-8
+    };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(ReadableMemberName(name), shown);
+    }
+}
