@@ -245,6 +245,9 @@ inline constexpr std::string_view kZipDamagedHeader = "的文件头已损坏";
 // %s: the archive, then its member: leads what the member's reader or
 // opening's checks refuse, said of the member.
 inline constexpr std::string_view kZipMemberRefused = "压缩结果文件“%s”中的“%s”无法读取：";
+// %s: the archive, then its member: leads what the member's reader passed
+// over while reading it (cut short, values not taken), said of the member.
+inline constexpr std::string_view kZipMemberPassedOver = "压缩结果文件“%s”中的“%s”：";
 // %s: the archive, then the member's name.
 inline constexpr std::string_view kZipMemberHasPath =
     "压缩结果文件“%s”中的文件名“%s”含有路径，拒绝读取！";

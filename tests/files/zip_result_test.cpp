@@ -315,6 +315,29 @@ TEST_F(ZipResult, ADamagedOrCutShortArchiveIsNamedWithWhatIsWrong) {
 // A member its reader refuses is named as the archive's member, on the
 // document's open roads too, never as the unpacked copy, gone when the
 // message shows.
+// A result text cut short inside a sound archive is read as far as it
+// goes; what was passed over is said of the archive's member, on the
+// document's open roads, never as a nameless "文件不完整".
+TEST_F(ZipResult, WhatACutMembersReaderPassedOverIsNamedInItsArchive) {
+    const std::string archive = (m_folder / "cuttext.CHP").string();
+    const std::string lead =
+        FormatMessage(msg::kZipMemberPassedOver, {archive, std::string("cuttext.CHS")});
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Private);
+    doc.SetPort(port);
+    EXPECT_TRUE(doc.OnOpenDocument(archive));
+    port.filePrompts.push_back(archive);
+    doc.SetModifiedFlag(false);
+    doc.OnFileOpenResult();
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[0], port.messages[1]);
+    EXPECT_TRUE(port.messages[0].starts_with(lead + "文件不完整：")) << port.messages[0];
+    for (size_t at = port.messages[0].find('\n'); at != std::string::npos;
+         at = port.messages[0].find('\n', at + 1))
+        EXPECT_EQ(port.messages[0].compare(at + 1, lead.size(), lead), 0) << port.messages[0];
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
 TEST_F(ZipResult, AMemberItsReaderRefusesIsNamedInItsArchive) {
     const std::string archive = (m_folder / "padded.CHP").string();
     testpile::LoadedPile read;
