@@ -110,6 +110,11 @@ inline constexpr std::string_view kContainerWithoutMarker =
 inline constexpr std::string_view kContainerMarkerCut =
     "文件“%s”不完整：在文件末尾的长度标记（SampleDataBinaryFileBegin:）之中就已结束"
     "（复制或下载可能中断了），无法读取！";
+// %s the container: it ends inside its text part, before its waves and
+// the length marker.
+inline constexpr std::string_view kContainerTextCut =
+    "文件“%s”不完整：在结果文本之中就已结束，其后的波形和文件末尾的长度标记"
+    "（SampleDataBinaryFileBegin:）都已缺失（复制或下载可能中断了），无法读取！";
 inline constexpr std::string_view kContainerLengthBad =
     "文件“%s”已损坏：文件末尾的长度标记（SampleDataBinaryFileBegin:）给出的文本长度%s"
     "不在文件之内，无法读取！";
