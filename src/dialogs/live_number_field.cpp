@@ -20,8 +20,8 @@ LiveNumberField::LiveNumberField(QLineEdit& edit, DocumentPort& port, std::funct
       m_apply(std::move(apply)),
       m_check(std::move(check)),
       m_before(edit.text()),
-      m_lastNumber(new LastNumberTyped(
-          edit, [this](const QString& text) { ShowLastNumberTyped(text); })) {
+      m_lastNumber(
+          new LastNumberTyped(edit, [this](const QString& text) { ShowLastNumberTyped(text); })) {
     // A text the program sets is a value taken (setText clears the modified
     // mark); one the user types is not, until it is read whole.
     connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -58,10 +58,10 @@ void checkPairIsPacked(const std::string& archivePath, const std::vector<std::st
         throw FileError(
             FormatMessage(msg::kZipPairMissing, {archivePath, missing, listedMembers(names)}));
     if (members == PackedMembers::ExactlyTwo && names.size() != 2)
-        throw FileError(FormatMessage(msg::kZipNotTwoMembers,
-                                      {archivePath, ReadableMemberName(textName),
-                                       ReadableMemberName(wavesName),
-                                       static_cast<int>(names.size()), listedMembers(names)}));
+        throw FileError(
+            FormatMessage(msg::kZipNotTwoMembers,
+                          {archivePath, ReadableMemberName(textName), ReadableMemberName(wavesName),
+                           static_cast<int>(names.size()), listedMembers(names)}));
 }
 
 // The lead `format` (kZipMemberRefused, kZipMemberPassedOver) of the result

@@ -328,8 +328,8 @@ void CMainFrame::FocusShownPanes() {
     if (!panes) return;
     // The first control of the shown set that takes the focus by Tab.
     QWidget* next = panes->nextInFocusChain();
-    while (next != panes && !(panes->isAncestorOf(next) && next->isVisible() &&
-                              next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)))
+    while (next != panes && !(panes->isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+                              (next->focusPolicy() & Qt::TabFocus)))
         next = next->nextInFocusChain();
     next->setFocus(Qt::OtherFocusReason);
 }

@@ -137,16 +137,15 @@ std::vector<CRulerView::RulerText> CRulerView::ReadoutTexts() const {
         return m_cursor.overTrace ? std::optional<float>(value) : std::nullopt;
     };
     add(6 * W / 24 + 5,
-        "Amp: " + (m_cursor.overTrace
-                       ? platform::formatC("%d", static_cast<int>(m_cursor.gain))
-                       : std::string()));
+        "Amp: " + (m_cursor.overTrace ? platform::formatC("%d", static_cast<int>(m_cursor.gain))
+                                      : std::string()));
     add(9 * W / 24, "Vp: " + ReadingText(reading(m_cursor.velocity), "%.3fkm/s"));
     add(12 * W / 24 + 7, "dB: " + ReadingText(reading(m_cursor.amplitudeDb), "%.1fdB"));
     add(15 * W / 24, "H: " + ReadingText(reading(m_cursor.depth), "%.2fm"));
     add(18 * W / 24, "T: " + ReadingText(reading(m_cursor.time), "%.1fus"));
     const bool microvolts = m_cursor.sampleValue == kNoWaveValue;
-    add(21 * W / 24, "A: " + ReadingText(reading(m_cursor.sampleValue),
-                                         microvolts ? "%.3fuv" : "%.3fmv"));
+    add(21 * W / 24,
+        "A: " + ReadingText(reading(m_cursor.sampleValue), microvolts ? "%.3fuv" : "%.3fmv"));
 
     // The lines end above the time scale's labels when the scale is shown;
     // where not even one line of the usual font fits, the font shrinks.

@@ -417,10 +417,10 @@ TEST(ZipMemberName, ReadableNamesSpellOutWhatNoOneSees) {
         {"桩C7.CHS", "桩C7.CHS"},
         {"桩C7\x7f.CHS", "桩C7\\x7F.CHS"},
         {"桩C7\xc2\x85.CHS", "桩C7\\u0085.CHS"},
-        {"桩C7\xc2\xa0.CHS", "桩C7\xc2\xa0.CHS"},     // a no-break space is seen as a space
-        {"a\\x7F.CHS", "a\\\\x7F.CHS"},              // the text that looks like an escape
+        {"桩C7\xc2\xa0.CHS", "桩C7\xc2\xa0.CHS"},  // a no-break space is seen as a space
+        {"a\\x7F.CHS", "a\\\\x7F.CHS"},            // the text that looks like an escape
         {"桩\xff\xfe.CHS", "桩\\xFF\\xFE.CHS"},
-        {"cut\xe6\xa1", "cut\\xE6\\xA1"},            // a character cut at the end
+        {"cut\xe6\xa1", "cut\\xE6\\xA1"},             // a character cut at the end
         {"\xed\xa0\x80.CHS", "\\xED\\xA0\\x80.CHS"},  // a surrogate is no UTF-8
     };
     for (const auto& [name, shown] : cases) {
