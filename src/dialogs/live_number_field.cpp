@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/last_number_typed.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "drawing/qt_text.h"
@@ -19,42 +20,20 @@ LiveNumberField::LiveNumberField(QLineEdit& edit, DocumentPort& port, std::funct
       m_apply(std::move(apply)),
       m_check(std::move(check)),
       m_before(edit.text()),
-      m_lastNumber(edit.text()) {
+      m_lastNumber(
+          new LastNumberTyped(edit, [this](const QString& text) { ShowLastNumberTyped(text); })) {
     // A text the program sets is a value taken (setText clears the modified
     // mark); one the user types is not, until it is read whole.
     connect(&edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_edit.isModified() || m_showingLastNumber) return;
+        if (m_edit.isModified() || m_lastNumber->Showing()) return;
         m_before = text;
-        m_lastNumber = text;
     });
-    connect(&edit, &QLineEdit::textEdited, this, &LiveNumberField::FollowTyping);
     edit.installEventFilter(this);
 }
 
-void LiveNumberField::FollowTyping(const QString& text) {
-    const std::string typed = toUtf8(text);
-    switch (RefusalOf(typed)) {
-        case NumberRefusal::None:
-            m_lastNumber = text;
-            break;
-        case NumberRefusal::OutOfRange:
-            // Once the handlers of this key are done, one of which shows
-            // the range message (its modal box takes the keys that follow).
-            QMetaObject::invokeMethod(this, &LiveNumberField::ShowLastNumberTyped,
-                                      Qt::QueuedConnection);
-            break;
-        case NumberRefusal::NotANumber:
-            break;
-    }
-}
-
-void LiveNumberField::ShowLastNumberTyped() {
-    if (RefusalOf(toUtf8(m_edit.text())) != NumberRefusal::OutOfRange) return;
-    m_showingLastNumber = true;
-    m_edit.setText(m_lastNumber);
+void LiveNumberField::ShowLastNumberTyped(const QString& text) {
     // Still typed: leaving or confirming reads it whole.
-    m_edit.setModified(m_lastNumber != m_before);
-    m_showingLastNumber = false;
+    m_edit.setModified(text != m_before);
     // The data hold it already; applied again, the dialog's caption and
     // preview follow the text shown.
     if (m_apply) m_apply();
@@ -73,7 +52,8 @@ bool LiveNumberField::Commit() {
         }
     }
     if (taken) {
-        m_before = m_lastNumber = m_edit.text();
+        m_before = m_edit.text();
+        m_lastNumber->Take(m_before);
         m_edit.setModified(false);
     } else {
         PutBack();
@@ -91,7 +71,7 @@ void LiveNumberField::Revert() {
 }
 
 void LiveNumberField::PutBack() {
-    m_lastNumber = m_before;
+    m_lastNumber->Take(m_before);
     m_edit.setText(m_before);
     if (m_apply) m_apply();
 }

@@ -5,15 +5,14 @@
 // the whole text is read as the user means it; a text refused there is named
 // in a message, and the value the field held before the typing comes back,
 // in the field and, applied again, in the data and the preview. A text
-// beyond any float, which the range message answers while it is typed ("程序
-// 将记录上次有效的数据"), gives way to the last number typed, which the data
-// still hold.
+// beyond any float gives way to the last number typed (LastNumberTyped).
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <string>
 
 class DocumentPort;
+class LastNumberTyped;
 class QLineEdit;
 
 class LiveNumberField : public QObject {
@@ -41,15 +40,13 @@ protected:
 
 private:
     void PutBack();
-    void FollowTyping(const QString& text);
-    void ShowLastNumberTyped();
+    void ShowLastNumberTyped(const QString& text);
 
     QLineEdit& m_edit;
     DocumentPort& m_port;
     std::function<void()> m_apply;
     Check m_check;
-    QString m_before;      // the text of the value before the typing
-    QString m_lastNumber;  // the last text typed that read as a number
-    bool m_showingLastNumber = false;
+    QString m_before;  // the text of the value before the typing
+    LastNumberTyped* m_lastNumber;
     bool m_committing = false;
 };

@@ -77,6 +77,22 @@ bool endsInsideTrailer(std::string_view bytes) {
            bytes.find_first_of("\r\n", marker) == std::string_view::npos;
 }
 
+// Whether a container that holds no whole trailer ends inside its text
+// part: it holds nothing but text (its waves hold bytes below 0x20 beside
+// line ends and tabs: zero bytes of small samples, their counts), and its
+// last line is no start of the trailer, whose stars open a line when no
+// waves stand before them. A row of stars in the text (a value "****")
+// follows its key on its line.
+bool endsInsideText(std::string_view bytes) {
+    const bool textAlone = std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 && c != '\r' && c != '\n' && c != '\t';
+    });
+    const size_t lineEnd = bytes.find_last_of('\n');
+    const std::string_view lastLine =
+        lineEnd == std::string_view::npos ? bytes : bytes.substr(lineEnd + 1);
+    return textAlone && !lastLine.starts_with('*');
+}
+
 FileError mainFileFailure(int error) {
     return FileError(std::string(msg::kOpenFileFailed) + platform::ReadErrorReason(error));
 }
@@ -232,8 +248,10 @@ void CCrsHlFile::OpenForRead() {
         marker = bytes.rfind(kOldContainerMarker);
         markerLength = kOldContainerMarker.size();
     }
-    if (endsInsideTrailer(bytes))
-        throw FileError(FormatMessage(msg::kContainerMarkerCut, {m_strPath}));
+    const bool cutInTrailer = endsInsideTrailer(bytes);
+    if ((cutInTrailer || marker == std::string_view::npos) && endsInsideText(bytes))
+        throw FileError(FormatMessage(msg::kContainerTextCut, {m_strPath}));
+    if (cutInTrailer) throw FileError(FormatMessage(msg::kContainerMarkerCut, {m_strPath}));
     if (marker == std::string_view::npos) throw FileError(missingMarkerText(bytes));
     size_t trailerStart = marker;
     while (trailerStart > 0 && marker - trailerStart < kContainerStars && bytes[trailerStart - 1] == '*')

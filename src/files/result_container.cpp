@@ -54,21 +54,30 @@ void checkPairIsPacked(const std::string& archivePath, const std::vector<std::st
     std::string missing;
     for (const std::string& wanted : {textName, wavesName})
         if (std::find(names.begin(), names.end(), wanted) == names.end())
-            missing += (missing.empty() ? "" : "”和“") + wanted;
+            missing += (missing.empty() ? "" : "”和“") + ReadableMemberName(wanted);
     if (!missing.empty())
         throw FileError(
             FormatMessage(msg::kZipPairMissing, {archivePath, missing, listedMembers(names)}));
     if (members == PackedMembers::ExactlyTwo && names.size() != 2)
-        throw FileError(FormatMessage(msg::kZipNotTwoMembers,
-                                      {archivePath, textName, wavesName,
-                                       static_cast<int>(names.size()), listedMembers(names)}));
+        throw FileError(
+            FormatMessage(msg::kZipNotTwoMembers,
+                          {archivePath, ReadableMemberName(textName), ReadableMemberName(wavesName),
+                           static_cast<int>(names.size()), listedMembers(names)}));
+}
+
+// The lead `format` (kZipMemberRefused, kZipMemberPassedOver) of the result
+// text packed in the archive at `archivePath`.
+std::string memberLead(const std::string& archivePath, std::string_view format) {
+    const std::string name = std::filesystem::path(archivePath).filename().string();
+    return FormatMessage(format, {archivePath, ReadableMemberName(replacePathTail(name, "S"))});
 }
 
 // `text` naming each unpacked member of `archivePath` (a file in the folder
 // of `unpackedText`, gone when the text shows) as the archive's member; a
-// text that names no file is led by the archive and the member it is about.
+// text that names no file is led by `lead`, the archive and the member it
+// is about.
 std::string namedInArchive(std::string text, const std::string& unpackedText,
-                           const std::string& archivePath) {
+                           const std::string& archivePath, std::string_view lead) {
     const std::filesystem::path unpacked(unpackedText);
     const std::string folder = unpacked.parent_path().string() + "/";
     const std::string member = archivePath + "”中的“";
@@ -78,7 +87,7 @@ std::string namedInArchive(std::string text, const std::string& unpackedText,
         text.replace(at, folder.size(), member);
         named = true;
     }
-    return named ? text : PackedMemberText(archivePath, text);
+    return named ? text : memberLead(archivePath, lead) + text;
 }
 
 }  // namespace
@@ -158,9 +167,7 @@ bool ResultTextCarries(const PileHeaderRecord& header, SectionPointers sections)
 }
 
 std::string PackedMemberText(const std::string& archivePath, std::string_view text) {
-    const std::string name = std::filesystem::path(archivePath).filename().string();
-    return FormatMessage(msg::kZipMemberRefused, {archivePath, replacePathTail(name, "S")}) +
-           std::string(text);
+    return memberLead(archivePath, msg::kZipMemberRefused) + std::string(text);
 }
 
 UnpackedResult::UnpackedResult(const std::string& archivePath, PackedMembers members) {
@@ -219,9 +226,17 @@ void ReadPackedResultFile(const std::string& archivePath, PileHeaderRecord& head
         if (obliqueAreas && CountObliqueSections(sections) == 2)
             file.ReadXieceDefectPara(*obliqueAreas);
     } catch (const FileError& failure) {
-        throw FileError(namedInArchive(failure.text(), unpacked.TextPath(), archivePath),
+        throw FileError(namedInArchive(failure.text(), unpacked.TextPath(), archivePath,
+                                       msg::kZipMemberRefused),
                         failure.error());
     }
-    if (warnings) warnings->addAll(file.m_warnings);
+    // What was passed over is said of the archive's member too ("文件不完整"
+    // of a cut member names the file the user holds).
+    if (warnings)
+        for (const ReadWarning& item : file.m_warnings.items)
+            warnings->add(item.kind,
+                          namedInArchive(item.text, unpacked.TextPath(), archivePath,
+                                         msg::kZipMemberPassedOver),
+                          item.caption);
     file.CloseAndDeleteTemp();
 }

@@ -64,7 +64,9 @@ std::string PackedMemberText(const std::string& archivePath, std::string_view te
 
 // Reads a zip-packed result into `header` and `sections`; when exactly two
 // oblique sections were read and `obliqueAreas` is given, their defect
-// areas too; what the reader passed over into `warnings`, when given.
+// areas too; what the reader passed over into `warnings`, when given, each
+// said of the archive's member (led by msg::kZipMemberPassedOver where it
+// names no file).
 // Throws what unpacking throws, what CCrsHlFile::ReadResultFile throws
 // naming the archive's member (PackedMemberText where the text names no
 // file), and msg::kOpenFileFailed when the archive gives no result text.

@@ -12,6 +12,7 @@
 #include "platform/file_error.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "platform/read_failure.h"
 #include "platform/text_codec.h"
 
@@ -29,9 +30,11 @@ std::uint64_t inflatedBound(std::uint64_t packed) {
 void checkBounds(std::uint64_t inflated, std::uint64_t packed, const std::string& archive,
                  std::string_view member) {
     if (inflated > kMaxZipMemberBytes)
-        throw FileError(FormatMessage(msg::kZipMemberTooLarge, {archive, member}));
+        throw FileError(
+            FormatMessage(msg::kZipMemberTooLarge, {archive, ReadableMemberName(member)}));
     if (inflated > inflatedBound(packed))
-        throw FileError(FormatMessage(msg::kZipRatioTooHigh, {archive, member}));
+        throw FileError(
+            FormatMessage(msg::kZipRatioTooHigh, {archive, ReadableMemberName(member)}));
 }
 
 // Inflates the member `member` of the archive at `archive`, on which the
@@ -42,7 +45,8 @@ template <class Sink>
 void inflateCurrentMember(unzFile zip, const MemberSizes& sizes, Sink sink,
                           const std::string& archive, std::string_view member) {
     const auto damaged = [&](std::string_view reason) {
-        return FileError(FormatMessage(msg::kZipMemberDamaged, {archive, member, reason}));
+        return FileError(
+            FormatMessage(msg::kZipMemberDamaged, {archive, ReadableMemberName(member), reason}));
     };
     // The archive was read up to its directory: a member that does not
     // open or inflate is the archive's damage, said as such.
@@ -96,6 +100,45 @@ std::string decodedName(std::string_view bytes, bool flaggedUtf8) {
             return std::string(bytes);
     }
     return platform::gbkToUtf8(bytes);
+}
+
+std::string byteCode(unsigned char byte) { return platform::formatC("\\x%02X", byte); }
+
+// The GBK bytes of an unflagged name in UTF-8, as ReadableMemberName shows
+// them: each GB18030 character decoded alone, so that a byte that is none
+// is shown by its value, not as a replacement mark shared by every such byte.
+std::string readableGbk(std::string_view bytes) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+    std::string text;
+    for (size_t i = 0; i < bytes.size();) {
+        size_t length = 1;
+        if (at(i) >= 0x81 && at(i) <= 0xFE && i + 1 < bytes.size()) {
+            const unsigned char second = at(i + 1);
+            if (digit(second) && i + 3 < bytes.size() && at(i + 2) >= 0x81 && at(i + 2) <= 0xFE &&
+                digit(at(i + 3)))
+                length = 4;
+            else if ((second >= 0x40 && second <= 0x7E) || (second >= 0x80 && second <= 0xFE))
+                length = 2;
+        }
+        const std::string_view unit = bytes.substr(i, length);
+        const bool ascii = length == 1 && at(i) < 0x80;
+        const std::string decoded = ascii ? std::string(unit) : platform::gbkToUtf8(unit);
+        if (!ascii && (length == 1 || decoded == kReplacement))
+            for (const char byte : unit) text += byteCode(static_cast<unsigned char>(byte));
+        else
+            text += ReadableMemberName(decoded);
+        i += length;
+    }
+    return text;
+}
+
+// A stored name as the messages show it (ReadableMemberName), decoded as
+// decodedName decodes it.
+std::string readableName(std::string_view bytes, bool flaggedUtf8) {
+    const std::string decoded = decodedName(bytes, flaggedUtf8);
+    return decoded == bytes ? ReadableMemberName(decoded) : readableGbk(bytes);
 }
 
 // The member whose name is stored as `stored` is the one named `name`,
@@ -236,7 +279,7 @@ ZipArchive::ZipArchive(const std::string& path) : m_path(path) {
             !currentMember(zip, info, stored))
             throw damaged();
         const bool flagged = info.flag & kUtf8NameFlag;
-        m_names.push_back(decodedName(stored, flagged));
+        m_names.push_back(readableName(stored, flagged));
         m_stored.push_back({std::move(stored), flagged});
     }
 }
@@ -301,6 +344,31 @@ std::string ZipArchive::ReadMember(std::string_view name) const {
         static_cast<unzFile>(m_handle), sizes,
         [&bytes](const char* data, size_t size) { bytes.append(data, size); }, m_path, name);
     return bytes;
+}
+
+std::string ReadableMemberName(std::string_view name) {
+    std::string text;
+    for (size_t i = 0; i < name.size();) {
+        const auto lead = static_cast<unsigned char>(name[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string_view character = name.substr(i, length);
+        if (character.size() < length || !platform::isValidUtf8(character)) {
+            text += byteCode(lead);  // no UTF-8: this byte alone, then what follows it
+            ++i;
+            continue;
+        }
+        const char32_t code = lead < 0x80 ? lead : platform::utf8ToUtf16(character)[0];
+        if (code < 0x20 || code == 0x7F)
+            text += byteCode(static_cast<unsigned char>(code));
+        else if (code >= 0x80 && code <= 0x9F)
+            text += platform::formatC("\\u%04X", static_cast<unsigned>(code));
+        else if (code == '\\')
+            text += "\\\\";
+        else
+            text += character;
+        i += length;
+    }
+    return text;
 }
 
 bool IsFolderEntry(std::string_view name) {

@@ -38,8 +38,10 @@ public:
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    // Member names in UTF-8, in archive order: as stored when flagged as
-    // UTF-8 or well-formed UTF-8 of name characters, otherwise read as GBK.
+    // Member names in UTF-8, in archive order, as the messages show them
+    // (ReadableMemberName): as stored when flagged as UTF-8 or well-formed
+    // UTF-8 of name characters, otherwise read as GBK, a byte that neither
+    // reads shown by its value.
     const std::vector<std::string>& MemberNames() const { return m_names; }
     // The same, but a member whose name is one of `expected`, whichever way
     // it was written and with A-Z in either case, under that name: an
@@ -80,6 +82,12 @@ private:
     std::vector<std::string> m_names;
     std::vector<StoredName> m_stored;  // in the same order
 };
+
+// A name in UTF-8 as a message shows it, so that two names never look
+// alike: its characters as they are, but for a backslash, doubled, a
+// control character (C0, DEL, C1) shown by its code ("\x7F", "\u0085") and
+// a byte that is not UTF-8 by its value ("\xFF").
+std::string ReadableMemberName(std::string_view name);
 
 // True for a folder entry (a name ending in '/' or '\\'): it holds no file.
 bool IsFolderEntry(std::string_view name);

@@ -110,6 +110,11 @@ inline constexpr std::string_view kContainerWithoutMarker =
 inline constexpr std::string_view kContainerMarkerCut =
     "文件“%s”不完整：在文件末尾的长度标记（SampleDataBinaryFileBegin:）之中就已结束"
     "（复制或下载可能中断了），无法读取！";
+// %s the container: it ends inside its text part, before its waves and
+// the length marker.
+inline constexpr std::string_view kContainerTextCut =
+    "文件“%s”不完整：在结果文本之中就已结束，其后的波形和文件末尾的长度标记"
+    "（SampleDataBinaryFileBegin:）都已缺失（复制或下载可能中断了），无法读取！";
 inline constexpr std::string_view kContainerLengthBad =
     "文件“%s”已损坏：文件末尾的长度标记（SampleDataBinaryFileBegin:）给出的文本长度%s"
     "不在文件之内，无法读取！";
@@ -245,6 +250,9 @@ inline constexpr std::string_view kZipDamagedHeader = "的文件头已损坏";
 // %s: the archive, then its member: leads what the member's reader or
 // opening's checks refuse, said of the member.
 inline constexpr std::string_view kZipMemberRefused = "压缩结果文件“%s”中的“%s”无法读取：";
+// %s: the archive, then its member: leads what the member's reader passed
+// over while reading it (cut short, values not taken), said of the member.
+inline constexpr std::string_view kZipMemberPassedOver = "压缩结果文件“%s”中的“%s”：";
 // %s: the archive, then the member's name.
 inline constexpr std::string_view kZipMemberHasPath =
     "压缩结果文件“%s”中的文件名“%s”含有路径，拒绝读取！";

@@ -17,6 +17,7 @@
 #include <QToolTip>
 #include <cstdio>
 
+#include "dialogs/last_number_typed.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
@@ -118,6 +119,18 @@ void CPrintOutForm::BuildHeaderControls() {
     m_topLevel = edit("桩顶标高(m)", true);
     m_bottomLevel = edit("桩底标高(m)", true);
     m_testedLength = edit("检测长度(m)", true);
+    // A text beyond any float gives way to the field's last number, which
+    // the pile then holds; still typed, so the roads that take the form's
+    // values read it whole (a fraction in 设计桩径 stays refused).
+    for (const NumberField& field : kNumberFields) {
+        QLineEdit* line = this->*field.line;
+        new LastNumberTyped(*line, [this, line](const QString&) {
+            line->setModified(true);
+            if (m_bFilling || !FileOpen()) return;
+            TakeNumber(line);
+            Changed();
+        });
+    }
 
     const auto list = [&](const char* label) {
         auto* combo = new QComboBox;
@@ -385,7 +398,8 @@ void CPrintOutForm::ShowNumber(std::size_t k) {
     if (line->isModified() &&
         outform::RefusalOfField(toUtf8(line->text()), field.whole) != outform::FieldRefusal::None)
         return;
-    const QSignalBlocker blocker(line);
+    // Not blocked: the number shown is the field's last number
+    // (LastNumberTyped), and setText emits no textEdited to write it back.
     line->setText(Fixed(field.format, m_doc.ShownHeader().*pileValueNumber(field.value)));
 }
 

@@ -300,7 +300,12 @@ void CMainFrame::CreateDockingBars() {
     m_pSectionForm = new CSectionForm(m_doc, this);
     m_pSectionForm->chooseSection = [this] {
         CDlgSegSel choice(m_doc, m_pSectionForm);
-        return choice.exec() == QDialog::Accepted ? choice.ChosenSection() : -1;
+        if (choice.exec() != QDialog::Accepted) return -1;
+        // The keys go back to the panes shown: the section field would take
+        // the window's shortcuts as its own editing keys (Ctrl+E as end of
+        // line under the X11 key scheme), and nothing more is typed there.
+        FocusShownPanes();
+        return choice.ChosenSection();
     };
     m_wndSectionBar = build(msg::kSectionBarTitle, m_pSectionForm);
     m_pOutputForm = new PlaceholderPane(QStringLiteral("CPrintOutForm"), this);
@@ -316,6 +321,17 @@ void CMainFrame::CreateDockingBars() {
         connect(bar, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandStates(); });
         bar->installEventFilter(this);  // the widths the user drags them to
     }
+}
+
+void CMainFrame::FocusShownPanes() {
+    QWidget* panes = m_stack->currentWidget();
+    if (!panes) return;
+    // The first control of the shown set that takes the focus by Tab.
+    QWidget* next = panes->nextInFocusChain();
+    while (next != panes && !(panes->isAncestorOf(next) && next->isVisible() && next->isEnabled() &&
+                              (next->focusPolicy() & Qt::TabFocus)))
+        next = next->nextInFocusChain();
+    next->setFocus(Qt::OtherFocusReason);
 }
 
 void CMainFrame::CreatePaneSets() {

@@ -182,6 +182,8 @@ private:
     void CreateStatusBar();
     void CreateDockingBars();
     void CreatePaneSets();
+    // Gives the keys to the pane set shown (its first control taking Tab).
+    void FocusShownPanes();
     void ApplyStandardFromSettings();
     void ConnectFrameCommands();
     void OnToggleToolBar();

@@ -4,11 +4,14 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "document/veltor_doc.h"
 #include "drawing/gdi_adapter.h"
 #include "drawing/qt_text.h"
 #include "drawing/window_text_font.h"
+#include "model/point_readings.h"
 #include "model/sam_list.h"
 #include "platform/numbers.h"
 #include "views/wave_train_scales.h"
@@ -129,14 +132,20 @@ std::vector<CRulerView::RulerText> CRulerView::ReadoutTexts() const {
     };
     if (!(delayNormalized && delayNormalized()))
         add(4 * W / 24, platform::formatC("Delay: %d", static_cast<int>(m_cursor.delay)));
-    add(6 * W / 24 + 5, platform::formatC("Amp: %d", static_cast<int>(m_cursor.gain)));
-    add(9 * W / 24, platform::formatC("Vp: %.3fkm/s", m_cursor.velocity));
-    add(12 * W / 24 + 7, platform::formatC("dB: %.1fdB", m_cursor.amplitudeDb));
-    add(15 * W / 24, platform::formatC("H: %.2fm", m_cursor.depth));
-    add(18 * W / 24, platform::formatC("T: %.1fus", m_cursor.time));
+    // Before a trace stands under the mouse the values are those of no point.
+    const auto reading = [this](float value) {
+        return m_cursor.overTrace ? std::optional<float>(value) : std::nullopt;
+    };
+    add(6 * W / 24 + 5,
+        "Amp: " + (m_cursor.overTrace ? platform::formatC("%d", static_cast<int>(m_cursor.gain))
+                                      : std::string()));
+    add(9 * W / 24, "Vp: " + ReadingText(reading(m_cursor.velocity), "%.3fkm/s"));
+    add(12 * W / 24 + 7, "dB: " + ReadingText(reading(m_cursor.amplitudeDb), "%.1fdB"));
+    add(15 * W / 24, "H: " + ReadingText(reading(m_cursor.depth), "%.2fm"));
+    add(18 * W / 24, "T: " + ReadingText(reading(m_cursor.time), "%.1fus"));
     const bool microvolts = m_cursor.sampleValue == kNoWaveValue;
     add(21 * W / 24,
-        platform::formatC(microvolts ? "A: %.3fuv" : "A: %.3fmv", m_cursor.sampleValue));
+        "A: " + ReadingText(reading(m_cursor.sampleValue), microvolts ? "%.3fuv" : "%.3fmv"));
 
     // The lines end above the time scale's labels when the scale is shown;
     // where not even one line of the usual font fits, the font shrinks.

@@ -27,5 +27,7 @@ struct CursorInfo {
     float time = 0;        // us ("T")
     float sampleValue = 0; // mV ("A"); 0.025 marks a point without wave
     float spare[3] = {0, 0, 0};
+    // The readouts from "Amp" on are those of a trace under the mouse; until
+    // the mouse stands over one they are values of no point and show empty.
+    bool overTrace = false;
 };
-static_assert(sizeof(CursorInfo) == 18 * 4, "eighteen 32-bit words");

@@ -152,6 +152,7 @@ void CMainView::NotifyCursor(int kind) {
     // After a scroll or a drawing the mouse may stand over another trace.
     if (m_bMouseKnown && viewport()->rect().contains(m_lastMouse)) ComputeReadouts(m_lastMouse);
     CursorInfo info = m_readouts;
+    info.overTrace = m_bReadoutsKnown;
     if (!m_bReadoutsKnown) {
         // Nothing measured yet: the current point's delay.
         const CSamList* section = Section();

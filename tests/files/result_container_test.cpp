@@ -157,6 +157,34 @@ TEST(ResultContainer, AContainerCutInItsTrailerIsIncomplete) {
     EXPECT_EQ(resultReadFailure(path), "");
 }
 
+// A container cut inside its text part, in a row of stars of a value
+// ("SITE     :" of many stars) as elsewhere, says so: incomplete, and where,
+// never inside the trailer that follows its waves.
+TEST(ResultContainer, AContainerCutInItsTextSaysSo) {
+    auto pile = preparedPile();
+    pile->header.m_strSite = std::string(40, '*');
+    const auto folder = testpile::FreshFolder("container-text-cut");
+    saveContainer(*pile, folder / "p6.CHP");
+    const std::string bytes = readBytes(folder / "p6.CHP");
+    const std::string path = (folder / "p6.CHP").string();
+    const size_t row = bytes.find(std::string(40, '*'));
+    ASSERT_NE(row, std::string::npos);
+    const size_t lineEnd = bytes.find("\r\n", row);
+    const struct {
+        const char* where;
+        size_t length;
+    } cuts[] = {{"20 stars into the row", row + 20},
+                {"at the row's end", row + 40},
+                {"before the row", row - 3},
+                {"after a line end", lineEnd + 2},
+                {"halfway through the text", bytes.find("PLTKZ_CrsHlDat_Analysis") + 9}};
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.where);
+        writeBytes(path, bytes.substr(0, cut.length));
+        EXPECT_EQ(resultReadFailure(path), FormatMessage(msg::kContainerTextCut, {path}));
+    }
+}
+
 }  // namespace
 
 // Waves of other lengths than the format's 512 and 1024 samples come back

@@ -228,6 +228,12 @@ TEST_F(ZipResult, AnArchiveWithoutItsPairNamesWhatIsMissing) {
         {"renamed.CHP",
          "中没有“renamed.CHS”和“renamed.CHR”（其中的文件：stored.CHS、stored.CHR）！"},
         {"淇村北4.CHP", "中没有“淇村北4.CHR”（其中的文件：淇村北4.CHS）！"},
+        // A name holding what no one sees, or bytes that are no text, shows
+        // them: it never looks like the name looked for.
+        {"del.CHP", "中没有“del.CHS”（其中的文件：del\\x7F.CHS、del.CHR）！"},
+        {"nel.CHP", "中没有“nel.CHS”（其中的文件：nel\\u0085.CHS、nel.CHR）！"},
+        {"flagged.CHP", "中没有“flagged.CHS”（其中的文件：flagged\\xFF\\xFE.CHS、flagged.CHR）！"},
+        {"桩5.CHP", "中没有“桩5.CHS”（其中的文件：桩\\xFF5.CHS、桩5.CHR）！"},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);
@@ -309,6 +315,29 @@ TEST_F(ZipResult, ADamagedOrCutShortArchiveIsNamedWithWhatIsWrong) {
 // A member its reader refuses is named as the archive's member, on the
 // document's open roads too, never as the unpacked copy, gone when the
 // message shows.
+// A result text cut short inside a sound archive is read as far as it
+// goes; what was passed over is said of the archive's member, on the
+// document's open roads, never as a nameless "文件不完整".
+TEST_F(ZipResult, WhatACutMembersReaderPassedOverIsNamedInItsArchive) {
+    const std::string archive = (m_folder / "cuttext.CHP").string();
+    const std::string lead =
+        FormatMessage(msg::kZipMemberPassedOver, {archive, std::string("cuttext.CHS")});
+    RecordingPort port;
+    CVeltorDoc doc(DocumentRole::Private);
+    doc.SetPort(port);
+    EXPECT_TRUE(doc.OnOpenDocument(archive));
+    port.filePrompts.push_back(archive);
+    doc.SetModifiedFlag(false);
+    doc.OnFileOpenResult();
+    ASSERT_EQ(port.messages.size(), 2u);
+    EXPECT_EQ(port.messages[0], port.messages[1]);
+    EXPECT_TRUE(port.messages[0].starts_with(lead + "文件不完整：")) << port.messages[0];
+    for (size_t at = port.messages[0].find('\n'); at != std::string::npos;
+         at = port.messages[0].find('\n', at + 1))
+        EXPECT_EQ(port.messages[0].compare(at + 1, lead.size(), lead), 0) << port.messages[0];
+    EXPECT_TRUE(tmpIsEmpty());
+}
+
 TEST_F(ZipResult, AMemberItsReaderRefusesIsNamedInItsArchive) {
     const std::string archive = (m_folder / "padded.CHP").string();
     testpile::LoadedPile read;
@@ -379,3 +408,23 @@ TEST(ZipMemberName, NamesReachingOutsideTheFolderAndFolderEntriesAreTold) {
 }
 
 }  // namespace
+
+// Two different names never read alike in a message: what no one sees
+// (DEL, C1 controls), bytes that are no UTF-8 and the backslash these are
+// shown with are spelt out; every other character stays as it is.
+TEST(ZipMemberName, ReadableNamesSpellOutWhatNoOneSees) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"桩C7.CHS", "桩C7.CHS"},
+        {"桩C7\x7f.CHS", "桩C7\\x7F.CHS"},
+        {"桩C7\xc2\x85.CHS", "桩C7\\u0085.CHS"},
+        {"桩C7\xc2\xa0.CHS", "桩C7\xc2\xa0.CHS"},  // a no-break space is seen as a space
+        {"a\\x7F.CHS", "a\\\\x7F.CHS"},            // the text that looks like an escape
+        {"桩\xff\xfe.CHS", "桩\\xFF\\xFE.CHS"},
+        {"cut\xe6\xa1", "cut\\xE6\\xA1"},             // a character cut at the end
+        {"\xed\xa0\x80.CHS", "\\xED\\xA0\\x80.CHS"},  // a surrogate is no UTF-8
+    };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(ReadableMemberName(name), shown);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
@@ -374,4 +375,55 @@ TEST_F(OutFormTest, DiameterFractionRefusedAndDroppedOnlyWhenAsked) {
     QTest::keyClicks(form->m_diameter, QStringLiteral("1e3"));
     EXPECT_FLOAT_EQ(doc.m_header.m_fDiameter, 1000.0f);
     EXPECT_TRUE(form->CheckNumberFields());
+}
+
+// A text beyond any float, typed key by key or pasted, gives way in its
+// field to the last number it held once the range message is answered; the
+// pile holds that number and the form's values are taken without a word.
+TEST_F(OutFormTest, ATextBeyondAnyFloatGivesWayToTheFieldsLastNumber) {
+    struct Case {
+        QLineEdit* CPrintOutForm::*line;
+        const char* text;
+        bool pasted;
+        QString shown;
+        float PileHeaderRecord::*number;
+        float held;
+    } cases[] = {
+        {&CPrintOutForm::m_intervalLength, "1e99", false, QStringLiteral("1e9"),
+         &PileHeaderRecord::m_fPileLent, 1e9f},
+        {&CPrintOutForm::m_diameter, "1e39", false, QStringLiteral("1e3"),
+         &PileHeaderRecord::m_fDiameter, 1000.0f},
+        {&CPrintOutForm::m_testedLength, "1e999", true, QStringLiteral("19.80"),
+         &PileHeaderRecord::m_fTestedLength, 19.8f},
+        {&CPrintOutForm::m_topLevel, "3.5e38", true, QStringLiteral("-0.50"),
+         &PileHeaderRecord::m_fTopElevation, -0.5f},
+    };
+    pile = printpiles::LoadThreeTube(doc);
+    doc.m_header.m_fTopElevation = -0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Form();
+        port.messages.clear();
+        QLineEdit* line = form.get()->*c.line;
+        line->setFocus();
+        line->selectAll();
+        if (c.pasted) {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.text));
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+            QApplication::processEvents();
+        } else {
+            // Each key answered as a modal box would let the events run.
+            for (const char key : std::string(c.text)) {
+                QTest::keyClicks(line, QString(QChar(key)));
+                QApplication::processEvents();
+                if (!port.messages.empty()) break;  // the next key goes to the box
+            }
+        }
+        EXPECT_EQ(port.messages,
+                  std::vector<std::string>{std::string(msg::kTypedNumberOutOfRange)});
+        EXPECT_EQ(line->text(), c.shown);
+        EXPECT_FLOAT_EQ(doc.m_header.*c.number, c.held);
+        EXPECT_TRUE(form->CheckNumberFields());
+        EXPECT_EQ(port.messages.size(), 1u);
+    }
 }

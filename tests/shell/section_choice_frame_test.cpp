@@ -6,18 +6,23 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 
 #include "dialogs/dlg_seg_sel.h"
 #include "document/veltor_doc.h"
+#include "platform/messages.h"
 #include "shell/frame_commands.h"
 #include "shell/main_window.h"
 #include "support/pile_builder.h"
 #include "support/pile_files.h"
 #include "views/section_form.h"
 #include "views/wave_train_view.h"
+#include "window_input.h"
 
 namespace {
 
@@ -55,6 +60,7 @@ TEST(SectionChoiceFrame, ChoosingASectionInThePanelSwitchesTheWaveTrain) {
     WaveTrainSet* set = FindWaveTrainSet(frame);
     frame.resize(1200, 800);
     frame.show();
+    activate(frame);
     ASSERT_TRUE(frame.OpenFile(WritePile()));
     QApplication::processEvents();
     CSectionForm* form = frame.SectionForm();
@@ -77,7 +83,9 @@ TEST(SectionChoiceFrame, ChoosingASectionInThePanelSwitchesTheWaveTrain) {
         clicked = true;
     });
     QComboBox* combo = form->SectionCombo();
-    Click(combo, QPoint(combo->width() - 6, combo->height() / 2));
+    // As the mouse gives it: the combo takes the focus.
+    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(combo->width() - 6, combo->height() / 2));
     ASSERT_TRUE(clicked);
     QApplication::processEvents();
 
@@ -85,5 +93,19 @@ TEST(SectionChoiceFrame, ChoosingASectionInThePanelSwitchesTheWaveTrain) {
     EXPECT_EQ(combo->currentText(), QStringLiteral("2-3"));
     EXPECT_NE(set->view->Render(), before);  // the wave train shows the other section
     EXPECT_NE(form->Field(PanelField::SpeedMean), meanBefore);  // its slow zone lowers the mean
+
+    // The keys went back to the panes: the window's shortcuts reach their
+    // commands at once, Ctrl+E picking the section (its slow zone makes
+    // the velocity critical negative, which a message box says).
+    activate(frame);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(form->isAncestorOf(QApplication::focusWidget()));
+    const auto* panes = qobject_cast<QStackedWidget*>(frame.centralWidget());
+    ASSERT_NE(panes, nullptr);
+    EXPECT_TRUE(panes->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    answerModal<QMessageBox>([](QMessageBox* box) { box->accept(); },
+                             [&] { pressKey(frame, Qt::Key_E); });
+    EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), msg::kAutoPickDone);
+    doc.SetModifiedFlag(false);  // no question about the picks
     frame.close();
 }

@@ -34,6 +34,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
 #include "shell/command_table.h"
 #include "shell/frame_commands.h"
 #include "shell/main_window.h"
@@ -454,7 +455,17 @@ TEST_F(EditingFrameTest, ReadoutsAreRightOnTheFirstMoveAfterOpeningAndAfterScrol
     const int k = Layout().firstOrdinal + 5;
     const QPoint at(400, clientYOf(k));
     ASSERT_EQ(Layout().OrdinalAtClientY(at.y()), k);
+    // Before the mouse stands over a trace the ruler shows no point's values.
+    const auto rulerText = [this](const char* label) {
+        for (const CRulerView::RulerText& readout : set->timeRuler->ReadoutTexts())
+            if (readout.text.startsWith(QLatin1String(label))) return readout.text;
+        return QString();
+    };
+    for (const char* label : {"Amp: ", "Vp: ", "dB: ", "H: ", "T: ", "A: "})
+        EXPECT_EQ(rulerText(label), QLatin1String(label));
     QTest::mouseMove(View().viewport(), at);
+    EXPECT_EQ(rulerText("H: "), QString::fromStdString(platform::formatC("H: %.2fm", depthOf(k))));
+    EXPECT_TRUE(rulerText("Vp: ").endsWith(QLatin1String("km/s")));
     EXPECT_FLOAT_EQ(set->timeRuler->LastCursor().depth, depthOf(k));
     EXPECT_NE(set->timeRuler->LastCursor().time, 0.0f);
     // Anything drawn later keeps them.

@@ -49,6 +49,15 @@ Writes into FOLDER:
                  entry of the waves overwritten so that it is no entry
   padded.CHP     members padded.CHS, its ray table followed by 512 zero
                  bytes (a copy padded to a whole block), and padded.CHR
+  cuttext.CHP    members cuttext.CHS, cut off halfway through its text (the
+                 archive itself sound), and cuttext.CHR
+  del.CHP        members "del\x7f.CHS" (a DEL in its name) and del.CHR
+  nel.CHP        members "nel\u0085.CHS" (a C1 control, the UTF-8 flag set)
+                 and nel.CHR
+  flagged.CHP    members flagged.CHS whose name, flagged as UTF-8, holds the
+                 bytes FF FE that are no UTF-8, and flagged.CHR
+  桩5.CHP        members 桩5.CHR and one named 桩 FF 5.CHS in GBK without the
+                 flag, its byte FF no GBK
 """
 import os
 import struct
@@ -82,12 +91,12 @@ def claim_size(path, name, size):
 
 
 def name_bytes(path, placeholder, stored):
-    """Puts the bytes `stored` in place of the ASCII name `placeholder` (of
-    the same length) in the local and central headers, leaving the flags
-    alone: zipfile itself writes every non-ASCII name in UTF-8."""
+    """Puts the bytes `stored` in place of the name `placeholder` (of the
+    same length in bytes) in the local and central headers, leaving the
+    flags alone: zipfile itself writes every non-ASCII name in UTF-8."""
     with open(path, "rb") as f:
         data = f.read()
-    assert len(placeholder) == len(stored)
+    assert len(placeholder.encode()) == len(stored)
     data = data.replace(placeholder.encode(), stored)
     with open(path, "wb") as f:
         f.write(data)
@@ -217,6 +226,16 @@ def main():
              zipfile.ZIP_DEFLATED)
         flip_bit(damaged, outcome + ".CHR", outcome)
     damage_structure(folder, text, waves)
+    pack(os.path.join(folder, "cuttext.CHP"),
+         [("cuttext.CHS", text[:len(text) // 2]), ("cuttext.CHR", waves)], zipfile.ZIP_DEFLATED)
+    for stem, name in (("del", "del\x7f.CHS"), ("nel", "nel\u0085.CHS"),
+                       ("flagged", "flagged\u00e9.CHS"), ("桩5", "XXXX.CHS")):
+        path = os.path.join(folder, stem + ".CHP")
+        pack(path, [(name, text), (stem + ".CHR", waves)], zipfile.ZIP_DEFLATED)
+        if stem == "flagged":
+            name_bytes(path, "flagged\u00e9.CHS", b"flagged\xff\xfe.CHS")
+        if stem == "桩5":
+            name_bytes(path, "XXXX.CHS", "桩".encode("gbk") + b"\xff5.CHS")
     for name in ("collide", "three"):
         with open(os.path.join(folder, name + ".CHS"), "wb") as f:
             f.write(b"the user's own result text\r\n")

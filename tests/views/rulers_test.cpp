@@ -64,6 +64,17 @@ TEST_F(RulerTest, ReadoutLineAndTimeScale) {
     CursorInfo info;
     info.kind = CursorInfo::kReadouts;
     info.delay = 10.7f;
+    // No trace under the mouse yet: its values are those of no point.
+    ruler.SetCursorInfo(info);
+    ruler.resize(600, 60);
+    std::vector<QString> shown;
+    for (const CRulerView::RulerText& readout : ruler.ReadoutTexts()) shown.push_back(readout.text);
+    EXPECT_EQ(shown, (std::vector<QString>{QStringLiteral("剖面1―2"), QStringLiteral("Delay: 10"),
+                                           QStringLiteral("Amp: "), QStringLiteral("Vp: "),
+                                           QStringLiteral("dB: "), QStringLiteral("H: "),
+                                           QStringLiteral("T: "), QStringLiteral("A: ")}));
+
+    info.overTrace = true;
     info.gain = 3.9f;
     info.velocity = 4.2f;
     info.amplitudeDb = 98.25f;
@@ -113,6 +124,7 @@ TEST_F(RulerTest, ReadoutsNeverOverlapEachOtherOrTheScaleLabels) {
     ruler.delayNormalized = [] { return false; };
     CursorInfo info;  // the widest values a pile gives
     info.kind = CursorInfo::kReadouts;
+    info.overTrace = true;
     info.delay = 1234.0f;
     info.gain = 99999.0f;
     info.velocity = 9.999f;
@@ -196,6 +208,7 @@ TEST_F(RulerTest, ReadoutsReadAsWrittenInTheNamedFace) {
     ruler.delayNormalized = [] { return false; };
     CursorInfo info;
     info.kind = CursorInfo::kReadouts;
+    info.overTrace = true;
     info.delay = 143.0f;
     info.gain = 1.0f;
     info.velocity = 4.111f;
