@@ -8,6 +8,9 @@
 namespace office {
 namespace {
 
+// The font size (half points) of the lines holding page pictures: 1 pt.
+constexpr int kPictureLineHalfPoints = 2;
+
 // The widest line of the cell's text, in twips.
 int widestLine(const docx::TableCell& cell) {
     int widest = 0;
@@ -64,18 +67,6 @@ void padTextCells(docx::Table& table) {
         }
 }
 
-// A page picture's extent: the template frame's size when the flags fix
-// it; a page drawn lower for a template's header and footer keeps the
-// frame's width and its own proportions.
-void SetPageExtent(docx::PictureRef& picture, const WordReportFlags& flags) {
-    if (!flags.fixedPictureSize) return;
-    picture.extentCx = kTemplatePictureCx;
-    picture.extentCy = kTemplatePictureCy;
-    if (ReportBodyShortfall(flags.pageRoom) > 0 && picture.naturalCx > 0)
-        picture.extentCy =
-            std::max(1LL, kTemplatePictureCx * picture.naturalCy / picture.naturalCx);
-}
-
 // The page's body: its height and the width of its text, EMU.
 long long BodyHeight(const docx::PageSetup& setup) {
     return static_cast<long long>(setup.heightTwips - setup.marginTop - setup.marginBottom) *
@@ -83,6 +74,21 @@ long long BodyHeight(const docx::PageSetup& setup) {
 }
 long long TextWidth(const docx::PageSetup& setup) {
     return static_cast<long long>(setup.textWidth()) * docx::kEmuPerTwip;
+}
+
+// A page picture's extent: the template frame's size when the flags fix
+// it; a page drawn lower for a template's header and footer keeps the
+// frame's width and its own proportions. On paper narrower than the frame
+// the picture is as wide as the page's text (`textWidth`, EMU), in its
+// proportions.
+void SetPageExtent(docx::PictureRef& picture, const WordReportFlags& flags, long long textWidth) {
+    if (!flags.fixedPictureSize) return;
+    const long long across =
+        textWidth > 0 ? std::min(kTemplatePictureCx, textWidth) : kTemplatePictureCx;
+    picture.extentCx = across;
+    picture.extentCy = std::max(1LL, kTemplatePictureCy * across / kTemplatePictureCx);
+    if (ReportBodyShortfall(flags.pageRoom) > 0 && picture.naturalCx > 0)
+        picture.extentCy = std::max(1LL, across * picture.naturalCy / picture.naturalCx);
 }
 
 // The picture that ends the document, if a picture does.
@@ -102,6 +108,13 @@ docx::Paragraph& lastParagraph(docx::Document& document) {
 }  // namespace
 
 void SetReportMargins(docx::PageSetup& page, int leftMarginMm, const docx::HeaderFooterRoom& room) {
+    if (room.page) {
+        page.widthTwips = room.page->widthTwips;
+        page.heightTwips = room.page->heightTwips;
+        page.landscape = room.page->landscape;
+        page.headerDistance = room.page->headerDistance;
+        page.footerDistance = room.page->footerDistance;
+    }
     page.marginBottom = kTwipsPerPoint;  // 1 pt
     if (room.header > 0)
         page.marginTop = std::max(page.marginTop, page.headerDistance + room.header);
@@ -116,16 +129,19 @@ int ReportBodyShortfall(const docx::HeaderFooterRoom& room) {
     docx::PageSetup own, under;
     SetReportMargins(own, 0);
     SetReportMargins(under, 0, room);
-    return under.marginTop + under.marginBottom - own.marginTop - own.marginBottom;
+    const auto body = [](const docx::PageSetup& page) {
+        return page.heightTwips - page.marginTop - page.marginBottom;
+    };
+    return body(own) - body(under);
 }
 
 void AppendPicturePage(WordReport& report, const docx::Picture& page, const WordReportFlags& flags,
                        bool continues) {
     docx::PictureRef picture = report.document.addPicture(page);
-    SetPageExtent(picture, flags);
+    const docx::PageSetup& setup = report.document.lastSection;
+    SetPageExtent(picture, flags, TextWidth(setup));
     // A picture taller than the page's body (the report's slices never
     // are) is shown smaller.
-    const docx::PageSetup& setup = report.document.lastSection;
     const long long body = BodyHeight(setup);
     const auto [cx, cy] = docx::shownExtent(picture, TextWidth(setup));
     if (body > 0 && cy > body) {
@@ -150,6 +166,13 @@ void AppendPicturePage(WordReport& report, const docx::Picture& page, const Word
     }
     report.cursor.setPictureLines();
     report.cursor.insertPicture(picture);
+    // A picture's line is as high as the picture and the descent of its
+    // font: the smallest font leaves the line the picture's height.
+    docx::Paragraph& line = lastParagraph(report.document);
+    line.markFormat.halfPoints = kPictureLineHalfPoints;
+    for (docx::Inline& item : line.content)
+        if (auto* run = std::get_if<docx::Run>(&item))
+            run->format.halfPoints = kPictureLineHalfPoints;
 }
 
 int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
@@ -161,7 +184,7 @@ int PictureRowsWithinBody(const WordReport& report, const docx::Picture& page,
         docx::Picture slice = page;
         slice.heightPx = rows;
         docx::PictureRef picture = docx::pictureRef(slice);
-        SetPageExtent(picture, flags);
+        SetPageExtent(picture, flags, TextWidth(setup));
         return docx::shownExtent(picture, TextWidth(setup)).second <= body;
     };
     // Nothing to gain from slices when not even a row fits.

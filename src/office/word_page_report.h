@@ -33,12 +33,13 @@ inline constexpr long long kTemplatePictureCy = 8553450;  // 673.5 pt
 // widens the word processor's 3.17 cm by the excess (at 28.39 pt per cm);
 // 20 mm or less keeps the document's left margin. With a template's header
 // and footer (`room`) the top margin holds the header below the header
-// distance, the bottom margin the footer above the footer distance.
+// distance, the bottom margin the footer above the footer distance, and
+// the page takes the paper and those distances of the template's page.
 void SetReportMargins(docx::PageSetup& page, int leftMarginMm,
                       const docx::HeaderFooterRoom& room = {});
-// What those margins take from the height of the pages' body (twips), set
-// for a template's header and footer rather than for none: the height the
-// pages are laid out without.
+// The height (twips) the body of the pages lacks under a template's page,
+// header and footer against the report's own A4 page without them: the
+// height the pages are laid out without (negative on taller paper).
 int ReportBodyShortfall(const docx::HeaderFooterRoom& room);
 
 // Picture form: one page picture appended at the end of the document, at

@@ -3,6 +3,7 @@
 // left between them.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -19,6 +20,9 @@ constexpr int kDefaultHalfPoints = 20;
 // lines up to about 1.45 times their size apart; counted at 1.5 the
 // estimate errs on the side of room.
 constexpr double kLineHeightPerPoint = 1.5 * kTwipsPerPoint;
+// What a line's font puts under its baseline: fonts for Chinese up to
+// about a third of their size (twips per point of size).
+constexpr double kDescentPerPoint = 0.35 * kTwipsPerPoint;
 // A space counted in lines (w:beforeLines) counts hundredths of a 12 pt line.
 constexpr double kTwipsPerHundredthLine = 240.0 / 100.0;
 
@@ -156,8 +160,10 @@ private:
         const xml::Node* properties = paragraph.child("w:pPr");
         const xml::Node* style = properties ? properties->child("w:pStyle") : nullptr;
         const std::string* id = style ? style->attribute("w:val") : nullptr;
-        const Spacing spacing = m_styles.of(id ? *id : "")
-                                    .overriddenBy(spacingOf(properties, properties ? properties->child("w:rPr") : nullptr));
+        const Spacing spacing =
+            m_styles.of(id ? *id : "")
+                .overriddenBy(
+                    spacingOf(properties, properties ? properties->child("w:rPr") : nullptr));
         int halfPoints = spacing.halfPoints;
         double textWidth = 0;  // twips
         int lines = 1;
@@ -188,7 +194,12 @@ private:
             line = std::max(natural, spacing.line);
         else if (spacing.line > 0)
             line = natural * spacing.line / 240;
-        const int pictureLine = spacing.lineRule == "exact" ? 0 : picture;
+        // A picture stands on its line's baseline: the font's descent
+        // comes under it.
+        const int pictureLine =
+            spacing.lineRule == "exact" || picture == 0
+                ? 0
+                : picture + static_cast<int>(std::ceil(halfPoints / 2.0 * kDescentPerPoint));
         return std::max(0, spacing.before) + std::max(0, spacing.after) +
                std::max(line * lines, line * (lines - 1) + pictureLine);
     }
@@ -214,6 +225,25 @@ private:
 const xml::Node& sectionPropertiesOf(const xml::Node& end) {
     if (end.name == "w:sectPr") return end;
     return *end.child("w:pPr")->child("w:sectPr");
+}
+
+// The paper and margins a section sets, a word processor's defaults for
+// what it leaves out.
+PageSetup pageOf(const xml::Node& section) {
+    PageSetup page;
+    const xml::Node* size = section.child("w:pgSz");
+    const xml::Node* margins = section.child("w:pgMar");
+    page.widthTwips = numberAttribute(size, "w:w", page.widthTwips);
+    page.heightTwips = numberAttribute(size, "w:h", page.heightTwips);
+    const std::string* orientation = size ? size->attribute("w:orient") : nullptr;
+    page.landscape = orientation && *orientation == "landscape";
+    page.marginTop = std::abs(numberAttribute(margins, "w:top", page.marginTop));
+    page.marginBottom = std::abs(numberAttribute(margins, "w:bottom", page.marginBottom));
+    page.marginLeft = numberAttribute(margins, "w:left", page.marginLeft);
+    page.marginRight = numberAttribute(margins, "w:right", page.marginRight);
+    page.headerDistance = numberAttribute(margins, "w:header", page.headerDistance);
+    page.footerDistance = numberAttribute(margins, "w:footer", page.footerDistance);
+    return page;
 }
 
 }  // namespace
@@ -256,12 +286,9 @@ HeaderFooterRoom TemplateDocument::headerFooterRoom(std::string_view bookmark) c
         if (block.name != "w:sectPr" && !parts.endsSection(block)) continue;
         parts.readBlock(block, [&](const xml::Node& parsed) {
             const xml::Node& section = sectionPropertiesOf(parsed);
-            if (width == 0) {
-                const xml::Node* size = section.child("w:pgSz");
-                const xml::Node* margins = section.child("w:pgMar");
-                width = numberAttribute(size, "w:w", 11906) -
-                        numberAttribute(margins, "w:left", 1800) -
-                        numberAttribute(margins, "w:right", 1800);
+            if (!room.page) {
+                room.page = pageOf(section);
+                width = room.page->textWidth();
             }
             for (const auto& child : section.children) {
                 const bool header = child->name == "w:headerReference";

@@ -44,10 +44,13 @@ struct CellAddress {
 };
 
 // The room (twips) a header and a footer take on a page: their distance
-// from the paper's edge not counted.
+// from the paper's edge not counted; and the page they stand on (its paper,
+// margins and the header's and footer's distances from the paper's edge),
+// none where the pages keep the report's own A4 page.
 struct HeaderFooterRoom {
     int header = 0;
     int footer = 0;
+    std::optional<PageSetup> page;
 };
 
 class TemplateDocument {
@@ -156,8 +159,10 @@ public:
     // The header and the footer shown on the pages of the section holding
     // the bookmark (its own, or a section's before it that it follows): the
     // room their lines (at one and a half times their font size, wrapped
-    // at the text width), spacing, inline pictures and tables take, an
-    // estimate that errs on the side of room; 0 for one that none shows.
+    // at the text width), spacing, inline pictures (with the descent of
+    // their line's font under them) and tables take, an estimate that errs
+    // on the side of room; 0 for one that none shows. With them the page
+    // of that section.
     HeaderFooterRoom headerFooterRoom(std::string_view bookmark) const;
 
     // Sets the rows of the body's tables that hold no bookmark or field

@@ -87,6 +87,9 @@ namespace {
 // A slice kept whole rather than leave a rest without text is shown
 // smaller by a fiftieth at most.
 constexpr int kShrinkingAtMost = 50;
+// Less than a tenth of a Word page's room is a sliver: a Word page holding
+// no more, or a slice no taller.
+constexpr int kSliverShare = 10;
 
 // The cuts a page may take: cut[r] when a cut at row r (between rows r - 1
 // and r) passes over no span.
@@ -113,6 +116,13 @@ FlowedPage FlowPage(SliceFlow& flow, int height,
     placed.bounds.push_back(0);
     placed.continues = flow.carry;
     int room = flow.carry ? std::max(0, flow.free - flow.slack) : flow.room;
+    // A page that fits a Word page of its own is not cut to fill the room
+    // left, unless what stands there would be a sliver alone.
+    const int sliver = flow.room / kSliverShare;
+    if (placed.continues && height > room && height <= flow.room && flow.held >= sliver) {
+        placed.continues = false;
+        room = flow.room;
+    }
     int top = 0;
     if (height > room && flow.room >= 1) {
         const std::vector<RowSpan> noted = spans();
@@ -131,13 +141,21 @@ FlowedPage FlowPage(SliceFlow& flow, int height,
             if (pageTop && lastLine <= top + room && height - top <= room + room / kShrinkingAtMost)
                 break;
             int cut = LowestCut(allowed, top, top + room);
-            if (top == 0 && placed.continues && (cut == 0 || cut < firstLine)) {
-                // Not even the page's first line fits in what is left.
+            if (top == 0 && placed.continues && (cut < firstLine || cut < sliver)) {
+                // Not even the page's first line, or no more than a sliver
+                // of it, fits in what is left.
                 placed.continues = false;
                 room = flow.room;
                 continue;
             }
             if (cut == top) cut = top + room;
+            // A rest under a sliver would stand alone on its Word page:
+            // the cut moves up to leave it a sliver's height.
+            if (height - cut < sliver) {
+                const int earlier = LowestCut(allowed, top, height - sliver);
+                if (earlier > top && (top > 0 || !placed.continues || earlier >= firstLine))
+                    cut = earlier;
+            }
             placed.bounds.push_back(cut);
             top = cut;
             room = flow.room;
@@ -145,6 +163,7 @@ FlowedPage FlowPage(SliceFlow& flow, int height,
     }
     placed.bounds.push_back(height);
     flow.free = std::max(0, room - (height - top));
+    flow.held = placed.continues && placed.bounds.size() == 2 ? flow.held + height : height - top;
     flow.carry = placed.continues || placed.bounds.size() > 2;
     return placed;
 }

@@ -29,6 +29,7 @@
 #include "drawing/twips_mapper.h"
 #include "pages/page_sections.h"
 #include "pages/wave_train_page.h"
+#include "platform/docx_document.h"
 #include "print/page_frame.h"
 #include "print/pagination.h"
 
@@ -45,7 +46,6 @@ namespace pages {
 class PageSurface;
 }
 namespace docx {
-struct Document;
 struct Picture;
 struct PictureRef;
 struct Table;
@@ -336,6 +336,9 @@ public:
     // go under.
     int m_nWordHeaderRoom = 0;
     int m_nWordFooterRoom = 0;
+    // The page of that template (its paper, margins and distances); none:
+    // the report's own A4 page.
+    std::optional<docx::PageSetup> m_wordTemplatePage;
     // The room (twips) a heading above the report takes on its first page.
     int m_nWordHeadingRoom = 0;
     // The Word layout of a report under them: the pixels its page pictures

@@ -39,12 +39,17 @@ constexpr int kPictureBorder = 5;
 constexpr gdi::Rect kReportPage{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
                                 kPictureBorder + kPagePixelsDown};
 constexpr int kPictureFormSurfaces = 3;
-// What slices sharing a Word page leave free (twips), against the word
-// processor's rounding of their heights.
+// What the editable pages' rows leave free on a page (twips), against the
+// word processor's rounding of their heights.
 constexpr int kSlackTwips = 20;
-// What a cut between lines may leave free at a Word page's foot (twips): a
-// line of a page's largest texts.
-constexpr int kCutTwips = 300;
+// What each page picture's line takes beyond the picture (twips): the
+// descent of its 1 pt font and the word processor's rounding of the
+// picture's height.
+constexpr int kPictureLineTwips = 20;
+// What the picture form leaves free on every Word page (twips): office
+// suites set a header's and footer's lines a little apart from the
+// estimate of their room, and round heights each its own way.
+constexpr int kPageSpareTwips = 100;
 constexpr double kTwipsPerInch = 1440.0;
 // The printable area of the A4 page the report pages are laid out on.
 constexpr float kPageWidthMm = 210.0f;
@@ -109,21 +114,30 @@ double PagePictureInches(const CVeltorDoc& doc) {
 office::WordReportFlags FlagsOf(const CPrintView& view) {
     return {view.m_bFixedPictureSize,
             view.m_bNoPageParagraph,
-            {view.m_nWordHeaderRoom, view.m_nWordFooterRoom},
+            {view.m_nWordHeaderRoom, view.m_nWordFooterRoom, view.m_wordTemplatePage},
             view.m_nWordHeadingRoom};
+}
+
+// The page the report's pages stand on under the flags' template.
+docx::PageSetup ReportPage(const CPrintView& view, const office::WordReportFlags& flags) {
+    docx::PageSetup page;
+    office::SetReportMargins(page, view.Doc().m_printSetup.marginLeft, flags.pageRoom);
+    return page;
+}
+
+int BodyTwips(const docx::PageSetup& page) {
+    return page.heightTwips - page.marginTop - page.marginBottom;
 }
 
 // The width (twips) a page picture is shown at on a page of the report:
 // a whole page at the template's frame width, when the flags fix it; else
-// across the page's text (or its own width, when narrower).
+// its own width; across the page's text at most.
 double ShownPictureTwips(const CPrintView& view, const office::WordReportFlags& flags,
                          bool wholePage) {
+    const double text = ReportPage(view, flags).textWidth();
     if (wholePage && flags.fixedPictureSize)
-        return static_cast<double>(office::kTemplatePictureCx) / docx::kEmuPerTwip;
-    docx::PageSetup page;
-    office::SetReportMargins(page, view.Doc().m_printSetup.marginLeft, flags.pageRoom);
-    return std::min(PagePictureInches(view.Doc()) * kTwipsPerInch,
-                    static_cast<double>(page.textWidth()));
+        return std::min(static_cast<double>(office::kTemplatePictureCx) / docx::kEmuPerTwip, text);
+    return std::min(PagePictureInches(view.Doc()) * kTwipsPerInch, text);
 }
 
 // The pixels of a page picture that `twips` of the page's height take, as
@@ -134,13 +148,19 @@ int PictureRowsOf(const CPrintView& view, const office::WordReportFlags& flags, 
     return static_cast<int>(std::ceil(twips * across / ShownPictureTwips(view, flags, wholePage)));
 }
 
-// The pixels the page pictures are drawn lower by under a template's header
-// and footer: the height they take from the page's body, as the pictures
-// are shown.
+// The pixels the page pictures are drawn lower by under a template's page,
+// header and footer: a page leaves as much of the body free as on the
+// report's own page, as the pictures are shown on each.
 int PictureShortfall(const CPrintView& view, const office::WordReportFlags& flags, bool wholePage) {
-    const int shortfall = office::ReportBodyShortfall(flags.pageRoom);
-    if (shortfall <= 0) return 0;
-    return PictureRowsOf(view, flags, wholePage, shortfall);
+    if (office::ReportBodyShortfall(flags.pageRoom) <= 0) return 0;
+    office::WordReportFlags own = flags;
+    own.pageRoom = {};
+    const int rows = PagePictureSize(kReportPage).height();
+    const int across = PagePictureSize(kReportPage).width();
+    const double ownPage = rows * ShownPictureTwips(view, own, wholePage) / across;
+    const double ownFree = BodyTwips(ReportPage(view, own)) - ownPage;
+    const int room = BodyTwips(ReportPage(view, flags)) - static_cast<int>(std::ceil(ownFree));
+    return std::max(0, rows - PictureRowsOf(view, flags, wholePage, room));
 }
 
 // Writes the page header of the print mode (or the user-defined head) into
@@ -189,12 +209,16 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view, const docx::PictureRef
     shape.sectionsPerPage = view.m_pages.sectionsPerPage;
     shape.statistics = settings.statisticsHead != 0;
     shape.highway = view.Doc().m_nPrintMode == 2;
-    docx::PageSetup setup;
-    office::SetReportMargins(setup, settings.marginLeft, flags.pageRoom);
-    const int body = setup.heightTwips - setup.marginTop - setup.marginBottom;
+    const int body = BodyTwips(ReportPage(view, flags));
     view.m_nWordDataRows =
         office::WordDataRowsWithin(shape, body - PageHeadTwips(view, tubeMap) - kSlackTwips);
     view.CalcPages(1);
+}
+
+// The height (twips) of a Word page's body that the picture form's page
+// pictures fill: the body less the spare and a picture's line.
+int PictureRoomTwips(const docx::PageSetup& setup) {
+    return BodyTwips(setup) - kPageSpareTwips - kPictureLineTwips;
 }
 
 // The picture form's pages are printed pages laid out for the height left
@@ -206,15 +230,14 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view, const docx::PictureRef
 // would leave its curves (an oblique pair's labels among them) too little
 // room (the report shows such a page in slices).
 //
-// Under a heading the first page takes the room left below it and carries
-// its rest onto the next Word page, and so on: the pages are drawn lower
-// still by a share of the heading (and of what a cut between lines and the
-// slack leave free on each Word page), so that the last rest ends on the
-// last Word page rather than take one of its own.
+// Under a heading the first page takes the room left below it: pages that
+// fit their Word pages whole are drawn lower still where the first would
+// not fit there, so that every page stays whole; taller pages go in
+// slices, the first from under the heading.
 void LayOutPicturesUnderHeaderAndFooter(CPrintView& view) {
     const office::WordReportFlags flags = FlagsOf(view);
     const int lower = PictureShortfall(view, flags, true);
-    if (lower <= 0) return;
+    if (lower <= 0 && flags.headingTwips <= 0) return;
     const PrintSettings& settings = view.Doc().m_printSetup;
     const auto layOut = [&](int pixels) {
         gdi::Rect page = kReportPage;
@@ -229,17 +252,15 @@ void LayOutPicturesUnderHeaderAndFooter(CPrintView& view) {
     };
     layOut(lower);
     if (flags.headingTwips <= 0) return;
-    docx::PageSetup setup;
-    office::SetReportMargins(setup, settings.marginLeft, flags.pageRoom);
-    const int body =
-        PictureRowsOf(view, flags, true, setup.heightTwips - setup.marginTop - setup.marginBottom);
+    const int room = PictureRoomTwips(ReportPage(view, flags));
     const int height = PagePictureSize(view.m_rcPage).height();
-    const int heading = PictureRowsOf(view, flags, true, flags.headingTwips);
-    if (height <= body - heading) return;  // the first page fits under the heading
-    const int pages = std::max(1, TotalPages(view.m_pages, settings));
-    const int lost = PictureRowsOf(view, flags, true, kSlackTwips + kCutTwips);
-    const int share = (heading + pages - 1) / pages + lost - (body - height);
-    if (share > 0) layOut(lower + share);
+    // The rows under the heading, a row or two fewer against the rounding
+    // of the rows the flow counts.
+    const int underHeading = PictureRowsOf(view, flags, true, room - flags.headingTwips) - 2;
+    // Pages that fit their Word pages whole, the first not under the
+    // heading: drawn lower by what it lacks there, every page stays whole.
+    if (height <= underHeading || height > PictureRowsOf(view, flags, true, room) - 2) return;
+    layOut(lower + height - underHeading);
 }
 
 bool ColourPage(const CPrintView& view, int page) {
@@ -322,10 +343,15 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordPictureReport(bool batc
     const QSize size = PagePictureSize(m_rcPage);
     const docx::Picture sized = pictures.Sized(size, inches);
     SliceFlow flow;
-    flow.room = office::PictureRowsWithinBody(*report, sized, flags);
-    flow.slack = flow.room - office::PictureRowsWithinBody(*report, sized, flags, kSlackTwips);
+    const int spare = kPageSpareTwips + kPictureLineTwips;
+    flow.room = office::PictureRowsWithinBody(*report, sized, flags, spare);
+    flow.slack =
+        flow.room - office::PictureRowsWithinBody(*report, sized, flags, spare + kPictureLineTwips);
     if (flags.headingTwips > 0) {
-        flow.free = office::PictureRowsWithinBody(*report, sized, flags, flags.headingTwips);
+        // The first page's line is taken from the room carried as on any
+        // page shared.
+        flow.free = office::PictureRowsWithinBody(*report, sized, flags,
+                                                  kPageSpareTwips + flags.headingTwips);
         flow.carry = true;
     }
     for (int page = 0; page < m_nTotalPages; ++page) {

@@ -33,6 +33,7 @@ public:
         m_view.m_bNoPageParagraph = flags.noPageParagraph;
         m_view.m_nWordHeaderRoom = flags.pageRoom.header;
         m_view.m_nWordFooterRoom = flags.pageRoom.footer;
+        m_view.m_wordTemplatePage = flags.pageRoom.page;
         m_view.m_nWordHeadingRoom = flags.headingTwips;
     }
     ~ExportFlags() {
@@ -40,6 +41,7 @@ public:
         m_view.m_bNoPageParagraph = false;
         m_view.m_nWordHeaderRoom = 0;
         m_view.m_nWordFooterRoom = 0;
+        m_view.m_wordTemplatePage.reset();
         m_view.m_nWordHeadingRoom = 0;
     }
     ExportFlags(const ExportFlags&) = delete;

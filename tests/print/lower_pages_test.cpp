@@ -234,7 +234,8 @@ std::vector<long long> WordPageFills(const docx::Document& document) {
 // as it may be takes at its width, the pages go in slices, each shown as
 // wide as the pages under the shipped template (or a fiftieth narrower)
 // and no taller than the page's body; a page's rest shares its Word page with the next page, so
-// every Word page but the last is filled to within a few lines, and under
+// every Word page but the last is filled to within a few lines (and the
+// spare each Word page keeps for the office suites' rounding), and under
 // a heading the first page takes the room left under it (under a letterhead
 // that leaves the pages room, they are drawn lower by a share of the
 // heading and end on as many Word pages). python-docx reads
@@ -293,7 +294,7 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
         const long long heading = static_cast<long long>(c.headingTwips) * docx::kEmuPerTwip;
         EXPECT_LE(fills.front(), body - heading) << "the first page under the heading";
         for (size_t i = 0; sliced && i + 1 < fills.size(); ++i)
-            EXPECT_GT(fills[i], (body - (i == 0 ? heading : 0)) * 9 / 10)
+            EXPECT_GT(fills[i], (body - (i == 0 ? heading : 0)) * 17 / 20)
                 << "Word page " << i + 1 << " of " << fills.size() << " holds "
                 << fills[i] * 100 / body << " % of the body";
         // Drawn lower by a share of the heading, pages that fit whole end on
