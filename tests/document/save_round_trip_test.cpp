@@ -4,13 +4,15 @@
 // fans, a CT pile, marked defect intervals and oblique areas) every save
 // kind, reopened, gives the same analysed ranges and points with the same
 // depths, picks, distances, velocities, gains, amplitudes, defect intervals
-// and areas and says nothing, and the outputs that stand for a whole file
+// and areas and, but for a range narrowed at the head, the same statistics
+// and verdicts, and says nothing, and the outputs that stand for a whole file
 // take it; or the save is refused before anything is written, naming the
 // section and what would save, or it names the range it cannot keep and
 // writes only when told to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "document/pile_snapshot.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
+#include "files/section_statistics.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "settings_sandbox.h"
@@ -122,6 +125,44 @@ void expectSamePile(const std::map<int, RoundTripSection>& reopened,
             EXPECT_NEAR(a.amplitude, b.amplitude, 0.05f);
             EXPECT_EQ(a.wave, b.wave);
         }
+    }
+}
+
+// The statistics the window gives each section of `held` (the sections a
+// save writes), over its analysed range with the document's standard.
+std::map<int, SectionStatistics> windowStatistics(CVeltorDoc& doc,
+                                                  const std::map<int, RoundTripSection>& held) {
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int slot = 0; slot < kSectionCount; ++slot)
+        sections[static_cast<size_t>(slot)] = doc.m_pSections[static_cast<size_t>(slot)].get();
+    std::map<int, SectionStatistics> out;
+    for (const auto& entry : held)
+        out.emplace(entry.first, ComputeSectionStatistics(*doc.m_pAlgorithm, sections,
+                                                          entry.first, 0, doc.m_header));
+    return out;
+}
+
+// Whether a shown section's analysed range ends below its last point.
+bool rangeNarrowedAtHead(const CVeltorDoc& doc) {
+    return std::ranges::any_of(doc.m_pSections, [](const auto& section) {
+        return section->m_bShown && section->m_nLastPoint >= 0 &&
+               section->m_nLastPoint < section->GetCount() - 1;
+    });
+}
+
+void expectSameStatistics(const std::map<int, SectionStatistics>& reopened,
+                          const std::map<int, SectionStatistics>& saved) {
+    for (const auto& [slot, stats] : saved) {
+        SCOPED_TRACE(testing::Message() << "statistics of slot " << slot);
+        ASSERT_TRUE(reopened.contains(slot));
+        const SectionStatistics& read = reopened.at(slot);
+        EXPECT_EQ(read.verdict.judgeability, stats.verdict.judgeability);
+        if (!stats.verdict.judged()) continue;
+        EXPECT_NEAR(read.vavg, stats.vavg, 1e-3f);
+        EXPECT_NEAR(read.vsd, stats.vsd, 1e-3f);
+        EXPECT_NEAR(read.vc, stats.vc, 1e-3f);
+        EXPECT_NEAR(read.aavg, stats.aavg, 0.01f);
+        EXPECT_NEAR(read.ac, stats.ac, 0.01f);
     }
 }
 
@@ -444,6 +485,7 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             const bool asksRangeLost = state.asksRangeLost && state.asksRangeLost(kind);
             const auto expected =
                 roundTripPile(*m_doc, rawTrain || asksRangeLost ? Written::Whole : Written::Ranges);
+            const auto statistics = windowStatistics(*m_doc, expected);
             const std::string written = at(kind.written);
             fs::remove(written);
             const std::optional<std::string> refusal = state.refusal(kind, written);
@@ -477,6 +519,13 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             EXPECT_EQ(m_port.messages, std::vector<std::string>{});
             expectSamePile(roundTripPile(*reopened, Written::Whole), expected,
                            !rawTrain && !asksRangeLost);
+            // Every point written (a raw train, a range the format cannot
+            // keep) is a different pile to judge. A range narrowed at the
+            // head is judged with its top point in the window, and without
+            // it once saved, where it is the section's last point (which
+            // never counts): those states compare their points only.
+            if (!rawTrain && !asksRangeLost && !rangeNarrowedAtHead(*m_doc))
+                expectSameStatistics(windowStatistics(*reopened, expected), statistics);
             EXPECT_EQ(reopened->m_polylines, m_doc->m_polylines);
             // Reports, the ledger and the upload take the whole file.
             CheckedPile read;
