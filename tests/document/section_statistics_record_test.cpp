@@ -140,10 +140,11 @@ TEST(SectionStatisticsRecord, EachStandardsIterationFailureIsTheSectionsVerdict)
     }
 }
 
-// Two finite amplitudes always give an amplitude critical value: the one
-// standard that iterates them (SJG09-2015) takes lambda of 1.64 at least,
-// and its iteration runs out only below 1/sqrt(2). What a file stores or a
-// user types as a point's amplitude need not be one, though: values below
+// Two amplitudes of the size waves give always give an amplitude critical
+// value: the one standard that iterates them (SJG09-2015) takes lambda of
+// 1.64 at least, and its iteration runs out only where lambda is below
+// 1/sqrt(n) for n values left. What a file stores or a user types as a
+// point's amplitude need not be of that size, though: values below
 // -9.99e20 dB the iteration sets aside as no value, and a mean below -992
 // dB leaves a critical value at or below the failure value. Then every
 // standard's amplitude statistics fail, and the section is not judged,
