@@ -162,7 +162,7 @@ TEST(SectionVerdict, CountsUnpickedPointsAndSaysWhy) {
               "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，无法计算声速临界值，"
               "无法判定桩身完整性类别。\n剖面2-3有29个测点的首波声时未判读，没有声速，不参与统计，"
               "不评定类别。");
-    EXPECT_EQ(VerdictReason(section, {Judgeability::TooFewAtStep, 0}, {2, {}}),
+    EXPECT_EQ(VerdictReason(section, {Judgeability::TooFewAtStep, 0, 0, ""}, {2, {}}),
               "剖面2-3按“打印内容设置”的报告移距每3个测点取一个，参与统计的测点不足两个，"
               "无法计算声速临界值，无法判定桩身完整性类别。");
 }

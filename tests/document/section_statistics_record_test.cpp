@@ -114,10 +114,11 @@ TEST(SectionStatisticsRecord, EachStandardsIterationFailureIsTheSectionsVerdict)
             const J expected = shape.section23[static_cast<size_t>(standard - 1)];
             const SectionStatistics failing = statisticsOf(*pile, standard, 2);
             EXPECT_EQ(failing.verdict.judgeability, expected);
-            if (expected == J::IterationFailed)
+            if (expected == J::IterationFailed) {
                 EXPECT_EQ(VerdictReason(pile->sections[2], failing.verdict, {}),
                           FormatMessage(msg::kSectionIterationFailed,
                                         {"2-3", standardCodeText(standard)}));
+            }
             const bool wholePile = standard == 2 || standard == 7 || standard == 8;
             for (int slot : {0, 1}) {
                 const SectionStatistics other = statisticsOf(*pile, standard, slot);
@@ -135,6 +136,53 @@ TEST(SectionStatisticsRecord, EachStandardsIterationFailureIsTheSectionsVerdict)
         }
         expectVerdictsMatchStatistics(*pile);
     }
+}
+
+// Two amplitudes of the size waves give always give an amplitude critical
+// value: the one standard that iterates them (SJG09-2015) takes lambda of
+// 1.64 at least, and its iteration runs out only where lambda is below
+// 1/sqrt(n) for n values left. What a file stores or a user types as a
+// point's amplitude need not be of that size, though: values below
+// -9.99e20 dB the iteration sets aside as no value, and a mean below -992
+// dB leaves a critical value at or below the failure value. Then every
+// standard's amplitude statistics fail, and the section is not judged,
+// unless the header gives its amplitude critical value by hand.
+TEST(SectionStatisticsRecord, AmplitudesThatGiveNoCriticalValueAreTheSectionsVerdict) {
+    const struct {
+        const char* shape;
+        float amplitude;    // of every point of 2-3 but its first
+        float firstPoint;   // the first point's
+    } shapes[] = {
+        {"all but one set aside", -1.0e30f, 80.0f},
+        {"far below any wave", -1000.0f, -1000.0f},
+    };
+    for (const auto& shape : shapes)
+        for (const bool manual : {false, true}) {
+            auto pile = threeTubePile();
+            CSamList& section = pile->sections[2];
+            for (size_t i = 0; i < section.m_nodes.size(); ++i) {
+                CSamNode& node = *section.m_nodes[i];
+                node.m_bAmpFromWave = false;
+                node.m_fAmplitude = i == 0 ? shape.firstPoint : shape.amplitude;
+            }
+            section.BuildPointCurves();
+            pile->header.m_ampRange[2].m_bManual = manual ? 1 : 0;
+            pile->header.m_ampRange[2].m_fCritical = 70.0f;
+            for (int standard = 1; standard <= kStandardCount; ++standard) {
+                SCOPED_TRACE(testing::Message() << shape.shape << (manual ? ", by hand" : "")
+                                                << ", standard " << standard);
+                const SectionStatistics stats = statisticsOf(*pile, standard, 2);
+                if (manual) {
+                    EXPECT_TRUE(stats.verdict.judged());
+                    continue;
+                }
+                EXPECT_EQ(stats.verdict.judgeability, Judgeability::AmplitudeIterationFailed);
+                EXPECT_EQ(VerdictReason(section, stats.verdict, {}),
+                          FormatMessage(msg::kSectionAmplitudeIterationFailed,
+                                        {"2-3", standardCodeText(standard)}));
+            }
+            expectVerdictsMatchStatistics(*pile);
+        }
 }
 
 // Whatever the velocities, a verdict says "judged" exactly when the

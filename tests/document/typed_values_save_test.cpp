@@ -406,10 +406,12 @@ TEST_F(TypedValuesSave, ARawTextHasNoneOfThePreviousPilesOwnValues) {
         first();
         open();
         const PileHeaderRecord& header = m_doc->m_header;
-        for (const PileValueRow& row : kPileValueRows)
-            if (pileOwnValues().test(bitOf(row.value)))
+        for (const PileValueRow& row : kPileValueRows) {
+            if (pileOwnValues().test(bitOf(row.value))) {
                 EXPECT_TRUE(samePileValue(header, defaults, row.value))
                     << msg::kPileValueNames[bitOf(row.value)];
+            }
+        }
         EXPECT_EQ(header.m_strClient, "甲方");
         EXPECT_EQ(header.m_strSupervisor, "监理");
         m_port = RecordingPort{};

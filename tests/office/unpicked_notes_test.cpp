@@ -53,7 +53,7 @@ TEST_F(UnpickedNotes, TheNoteIsThePagesNoteNamedAsTheTableNamesSections) {
     const PileHeaderRecord& header = piles[0].header();
     const CSamList& section = *sections[2];
     EXPECT_EQ(Note("2-3"),
-              UnpickedPointsNote(section, SectionVerdict{Judgeability::Judgeable, unpicked}));
+              UnpickedPointsNote(section, SectionVerdict{Judgeability::Judgeable, unpicked, 0, ""}));
     EXPECT_EQ(office::unpickedNotes(header, sections, 2), std::vector{Note("B-C")});
     // After the defect texts, whatever the defect-column option.
     for (const bool defectColumn : {true, false}) {

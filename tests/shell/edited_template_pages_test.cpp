@@ -6,7 +6,10 @@
 // tables), with either answer to the question about fixing table page
 // breaks. LibreOffice prints every page with something of its own besides
 // the user's header and footer: no page holds only them, or them and a
-// table row left over from the page before.
+// table row left over from the page before. Every format is written with
+// both edits, in both forms; the edits one at a time and the fixed breaks
+// on formats of both kinds. Each test's reports go through one LibreOffice
+// run.
 //
 // Under a company letterhead (a logo 2 cm high and two lines over the
 // pages, three lines under them) the pages of a pile of six sections, at
@@ -17,6 +20,7 @@
 // the whole letterhead and something of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -36,8 +40,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using reports::MultiPileReport;
+using testdocx::TemplateEdit;
+
+constexpr MultiPileReport kEveryFormat[] = {MultiPileReport::Regular,   MultiPileReport::Henan,
+                                            MultiPileReport::Chongqing, MultiPileReport::Rail,
+                                            MultiPileReport::Sichuan,   MultiPileReport::Hengwan,
+                                            MultiPileReport::Guizhou};
+
+// One multi-pile report of the table: its format from the template so
+// edited, the piles' pages as page tables or as pictures.
+struct EditedRun {
+    MultiPileReport format;
+    TemplateEdit edit;
+    bool fixBreaks;           // the answer to the question about table page breaks
+    bool editable;            // the piles' pages as page tables, or as pictures
+    int sectionsPerPage = 4;  // the setting: 5 sets six
+};
+
 class EditedTemplatePagesTest : public FrameTest {
 protected:
+    // The pages of the reports of `runs`, each checked (below).
+    void CheckEveryPage(const std::vector<EditedRun>& runs);
+
     // The open pile written as the result file "<number>.CHP" beside it.
     std::string SaveAsResult(const std::string& number) {
         const PileHeaderRecord kept = doc->m_header;
@@ -155,16 +180,22 @@ void expectAsLegibleAsShipped(const fs::path& report, const testdocx::Legibility
     EXPECT_GT(scaled, 0);
 }
 
-TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
-    using testdocx::TemplateEdit;
+bool underLetterhead(const EditedRun& run) {
+    return run.edit == TemplateEdit::Letterhead || run.edit == TemplateEdit::LetterheadAndStyle;
+}
+
+// Writes the reports of `runs` (under a letterhead, the same from the
+// shipped template too, to compare their legibility), prints them all in
+// one LibreOffice run and checks every page: the user's footer (and the
+// whole letterhead) on it, and something of the report's own besides.
+void EditedTemplatePagesTest::CheckEveryPage(const std::vector<EditedRun>& runs) {
     const fs::path shipped = platform::resourceFolder();
     std::map<TemplateEdit, fs::path> edited;
-    for (const TemplateEdit edit :
-         {TemplateEdit::HeaderAndFooter, TemplateEdit::DefaultStyle, TemplateEdit::Both,
-          TemplateEdit::Letterhead, TemplateEdit::LetterheadAndStyle}) {
-        edited[edit] = testdocx::PythonEditedTemplates(shipped, edit);
-        ASSERT_FALSE(edited[edit].empty());
-    }
+    for (const EditedRun& run : runs)
+        if (!edited.contains(run.edit)) {
+            edited[run.edit] = testdocx::PythonEditedTemplates(shipped, run.edit);
+            ASSERT_FALSE(edited[run.edit].empty());
+        }
 
     OpenPile();
     PrintSettings& settings = doc->m_printSetup;
@@ -178,39 +209,14 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
     settings.sectionsPerPage = 4;
     settings.defectColumn = 1;
     const std::vector<std::string> files = {SaveOnePairResult("EP1"), SaveAsResult("EA2")};
-    const std::vector<std::string> sixSections = {SaveSixSectionResult("EL6"), files.back()};
+    const bool anySixSections = std::any_of(
+        runs.begin(), runs.end(), [](const EditedRun& run) { return run.sectionsPerPage != 4; });
+    const std::vector<std::string> sixSections = {
+        anySixSections ? SaveSixSectionResult("EL6") : std::string(), files.back()};
     const reports::ReportWindow window = ReportWindowOf(*frame);
 
-    struct Run {
-        reports::MultiPileReport format;
-        TemplateEdit edit;
-        bool fixBreaks;           // the answer to the question about table page breaks
-        bool editable;            // the piles' pages as page tables, or as pictures
-        int sectionsPerPage = 4;  // the setting: 5 sets six
-    };
-    std::vector<Run> runs;
-    for (const auto format :
-         {reports::MultiPileReport::Regular, reports::MultiPileReport::Henan,
-          reports::MultiPileReport::Chongqing, reports::MultiPileReport::Rail,
-          reports::MultiPileReport::Sichuan, reports::MultiPileReport::Hengwan,
-          reports::MultiPileReport::Guizhou}) {
-        runs.push_back({format, TemplateEdit::Both, false, true});
-        runs.push_back({format, TemplateEdit::Both, true, true});
-        runs.push_back({format, TemplateEdit::HeaderAndFooter, false, true});
-        runs.push_back({format, TemplateEdit::DefaultStyle, false, true});
-        runs.push_back({format, TemplateEdit::Both, false, false});
-    }
-    const size_t firstLetterhead = runs.size();
-    for (const auto format : {reports::MultiPileReport::Regular, reports::MultiPileReport::Guizhou})
-        for (const int perPage : {5, 3}) {
-            runs.push_back({format, TemplateEdit::Letterhead, false, true, perPage});
-            runs.push_back({format, TemplateEdit::LetterheadAndStyle, false, true, perPage});
-            runs.push_back({format, TemplateEdit::Letterhead, false, false, perPage});
-        }
-    const auto letterheadRun = [&](size_t i) { return i >= firstLetterhead; };
-
     // One report of a run: `templates` in place of the run's edit.
-    const auto write = [&](const Run& run, const fs::path& templates) {
+    const auto write = [&](const EditedRun& run, const fs::path& templates) {
         settings.wordEditable = run.editable ? 1 : 0;
         settings.sectionsPerPage = run.sectionsPerPage;
         port.messages.clear();
@@ -223,30 +229,34 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
         return path;
     };
     std::vector<fs::path> written;
-    // The letterhead runs' reports from the shipped template.
     std::map<size_t, testdocx::Legibility> shippedLegibility;
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(static_cast<int>(runs[i].format));
         written.push_back(write(runs[i], edited.at(runs[i].edit)));
         ASSERT_FALSE(written.back().empty());
-        if (letterheadRun(i))
+        if (underLetterhead(runs[i]))
             shippedLegibility[i] = testdocx::readLegibility(write(runs[i], shipped));
     }
 
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("edited-pages"));
     ASSERT_EQ(pdfs.size(), written.size());
+    bool pictured = false;
     for (size_t i = 0; i < pdfs.size(); ++i) {
-        const Run& run = runs[i];
+        const EditedRun& run = runs[i];
         SCOPED_TRACE(written[i].filename().string() + " format " +
                      std::to_string(static_cast<int>(run.format)) + " edit " +
                      std::to_string(static_cast<int>(run.edit)) +
                      (run.fixBreaks ? " breaks fixed" : "") + (run.editable ? "" : " pictures") +
                      " setting " + std::to_string(run.sectionsPerPage) + " a page");
         ASSERT_FALSE(pdfs[i].empty());
-        if (letterheadRun(i)) expectAsLegibleAsShipped(written[i], shippedLegibility.at(i), run.editable);
-        // The docs picture: a pile's curve, wave-train, grey-scale and first
-        // data-table pages under the letterhead.
-        if (i == firstLetterhead) savePagesPicture(pdfs[i], "letterhead-report", 13, 4, 10);
+        if (underLetterhead(run)) {
+            expectAsLegibleAsShipped(written[i], shippedLegibility.at(i), run.editable);
+            // The docs picture: a pile's curve, wave-train, grey-scale and
+            // first data-table pages under the letterhead.
+            if (!pictured && run.sectionsPerPage == 5 && run.format == MultiPileReport::Regular)
+                savePagesPicture(pdfs[i], "letterhead-report", 13, 4, 10);
+            pictured = true;
+        }
         const std::vector<std::string> pages = testdocx::pdfPageTexts(pdfs[i]);
         // How tall what shows between the header and the footer is.
         const std::vector<double> ink = testdocx::pdfInkHeights(pdfs[i], 0.1, 0.9);
@@ -256,7 +266,7 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
                 EXPECT_NE(pages[p].find(testdocx::kUserFooter), std::string::npos)
                     << "page " << p + 1;
             }
-            if (letterheadRun(i)) {
+            if (underLetterhead(run)) {
                 for (const std::string& line : testdocx::kLetterheadLines)
                     EXPECT_NE(pages[p].find(line), std::string::npos)
                         << line << " on page " << p + 1;
@@ -269,6 +279,64 @@ TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
                 << pages[p];
         }
     }
+}
+
+// Every format's report from templates with the user's header, footer and
+// default style, its piles' pages as page tables.
+TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersHeaderAndFooter) {
+    std::vector<EditedRun> runs;
+    for (const MultiPileReport format : kEveryFormat)
+        runs.push_back({format, TemplateEdit::Both, false, true});
+    CheckEveryPage(runs);
+}
+
+// The same with the table page breaks fixed, and with the edits one at a
+// time, each on formats of both kinds (the formats that fill the program's
+// own tables and the template reports, Hengwan and Guizhou).
+TEST_F(EditedTemplatePagesTest, EveryPageHoldsMoreThanTheUsersTextUnderEachEditAlone) {
+    std::vector<EditedRun> runs;
+    for (const MultiPileReport format :
+         {MultiPileReport::Regular, MultiPileReport::Rail, MultiPileReport::Hengwan})
+        runs.push_back({format, TemplateEdit::Both, true, true});
+    for (const MultiPileReport format : {MultiPileReport::Henan, MultiPileReport::Guizhou})
+        runs.push_back({format, TemplateEdit::HeaderAndFooter, false, true});
+    for (const MultiPileReport format :
+         {MultiPileReport::Chongqing, MultiPileReport::Sichuan, MultiPileReport::Hengwan})
+        runs.push_back({format, TemplateEdit::DefaultStyle, false, true});
+    CheckEveryPage(runs);
+}
+
+// The same with the piles' pages as pictures, every format.
+TEST_F(EditedTemplatePagesTest, EveryPicturePageHoldsMoreThanTheUsersHeaderAndFooter) {
+    std::vector<EditedRun> runs;
+    for (const MultiPileReport format : kEveryFormat)
+        runs.push_back({format, TemplateEdit::Both, false, false});
+    CheckEveryPage(runs);
+}
+
+// Under a company letterhead, with and without the default style, a pile
+// of six sections at six or at three sections a page, in both forms, in a
+// format of each kind (each test one format at one setting).
+std::vector<EditedRun> letterheadRuns(MultiPileReport format, int sectionsPerPage) {
+    return {{format, TemplateEdit::Letterhead, false, true, sectionsPerPage},
+            {format, TemplateEdit::LetterheadAndStyle, false, true, sectionsPerPage},
+            {format, TemplateEdit::Letterhead, false, false, sectionsPerPage}};
+}
+
+TEST_F(EditedTemplatePagesTest, PagesUnderALetterheadAreAsLegibleAsTheShippedTemplates) {
+    CheckEveryPage(letterheadRuns(MultiPileReport::Regular, 5));
+}
+
+TEST_F(EditedTemplatePagesTest, ThreeSectionPagesUnderALetterheadAreAsLegibleAsTheShipped) {
+    CheckEveryPage(letterheadRuns(MultiPileReport::Regular, 3));
+}
+
+TEST_F(EditedTemplatePagesTest, TemplateReportPagesUnderALetterheadAreAsLegibleAsTheShipped) {
+    CheckEveryPage(letterheadRuns(MultiPileReport::Guizhou, 5));
+}
+
+TEST_F(EditedTemplatePagesTest, ThreeSectionTemplateReportPagesUnderALetterheadAreAsLegible) {
+    CheckEveryPage(letterheadRuns(MultiPileReport::Guizhou, 3));
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 // template reports' pictures at their frame size) and comes back to the
 // pile and the view the user had. One LibreOffice run converts the reports;
 // with VELTOR_SHOT_DIR set their first pages become the README's pictures.
+#include "reports/multi_pile_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <QMenu>
 #include <QMenuBar>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -21,11 +22,14 @@
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
 #include "office/word_page_report.h"
+#include "platform/data_folder.h"
 #include "print/print_out_form.h"
 #include "shell/command_table.h"
 #include "shell/frame_fixture.h"
 #include "shell/output_panes.h"
 #include "support/docx_readback.h"
+#include "support/run_tool.h"
+#include "support/saved_templates.h"
 
 namespace {
 
@@ -93,6 +97,12 @@ protected:
         OpenPile();
         return result;
     }
+
+    // Prints every format's report of the three piles (`several`) or of
+    // the single pile in each of `forms` (the piles' pages as page tables,
+    // true, or as pictures) in one LibreOffice run, and checks their pages
+    // (below).
+    void CheckWholePages(bool several, std::initializer_list<bool> forms);
 
     // Runs the command on `files`; the report handed to the desktop.
     std::filesystem::path Run(int command, const std::vector<std::string>& files) {
@@ -299,24 +309,12 @@ std::map<std::string, int> tableWords(const testdocx::DocxDump& dump) {
 }
 
 // How far down each page of the PDF its ink reaches, as a share of the
-// page height (ImageMagick's trim box of the pages at 36 dpi); 0 for a
-// blank page.
+// page height; 0 for a blank page.
 std::vector<double> inkBottomShares(const std::filesystem::path& pdf) {
-    const std::filesystem::path folder = testpile::FreshFolder("ink");
-    const std::string boxes =
-        testtools::RunTool("pdftoppm -png -r 36 '" + pdf.string() + "' '" +
-                           (folder / "page").string() + "' && convert '" + folder.string() +
-                           "'/page-*.png -threshold 50% -negate -format '%@ %h\\n' info:");
     std::vector<double> shares;
-    std::istringstream lines(boxes);
-    for (std::string line; std::getline(lines, line);) {
-        int width = 0, height = 0, x = 0, y = 0, pageHeight = 0;
-        const bool box =
-            std::sscanf(line.c_str(), "%dx%d+%d+%d %d", &width, &height, &x, &y, &pageHeight) == 5;
-        shares.push_back(box && pageHeight > 0 && width > 0
-                             ? static_cast<double>(y + height) / pageHeight
-                             : 0.0);
-    }
+    for (const testdocx::InkRows& rows : testdocx::pdfInkRows(pdf, 0.0, 1.0))
+        shares.push_back(rows.pageHeight > 0 ? static_cast<double>(rows.end) / rows.pageHeight
+                                             : 0.0);
     return shares;
 }
 
@@ -337,7 +335,7 @@ void checkPicturePages(const std::filesystem::path& pdf, const std::vector<std::
     }
 }
 
-TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
+void MultiPileCommandTest::CheckWholePages(bool several, std::initializer_list<bool> forms) {
     OpenPile();
     PrintSettings& settings = doc->m_printSetup;
     // Curve pages, whose page tables end with the defect rows, and the
@@ -359,7 +357,8 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
                                             WriteResult(numbers[2], "Ⅱ", false, kChinese)};
     // A single pile of one tube pair: its first page fills the page under
     // the heading down to the foot.
-    const std::vector<std::string> single = {WriteOnePairResult("S1")};
+    const std::vector<std::string> single =
+        several ? std::vector<std::string>{} : std::vector<std::string>{WriteOnePairResult("S1")};
     port.messages.clear();
     const int commands[] = {cmd::kMultiPileRegular,   cmd::kMultiPileHenan,
                             cmd::kMultiPileChongqing, cmd::kMultiPileRail,
@@ -371,8 +370,8 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
     };
     std::vector<Report> reports;
     std::vector<std::filesystem::path> written;
-    for (const Report report :
-         {Report{true, true}, Report{false, true}, Report{true, false}, Report{false, false}}) {
+    for (const bool editable : forms) {
+        const Report report{editable, several};
         settings.wordEditable = report.editable ? 1 : 0;
         for (const int command : commands) {
             written.push_back(Run(command, report.several ? files : single));
@@ -411,7 +410,7 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
         const auto last = std::find_if(pages.rbegin(), pages.rend(), headed).base();
         ASSERT_LT(first, last);
         EXPECT_TRUE(std::all_of(first, last, headed));
-        if (i == 0) {
+        if (several && i == 0) {
             // ... and filled towards the foot of the page (the table's ink
             // ends below 78 % of the page height: a curve page's rows of
             // text single spaced, as the program writes them whatever the
@@ -434,6 +433,108 @@ TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) {
             EXPECT_NE(page->find("缺陷终"), std::string::npos) << number << "\n" << *page;
         }
     }
+}
+
+// Every format's report of the three piles and of the single one, in both
+// forms; the reports of each test go through one LibreOffice run.
+TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePages) { CheckWholePages(true, {true}); }
+
+TEST_F(MultiPileCommandTest, EveryFormatPrintsWholePicturePages) { CheckWholePages(true, {false}); }
+
+TEST_F(MultiPileCommandTest, EveryFormatPrintsASinglePilesWholePages) {
+    CheckWholePages(false, {true, false});
+}
+
+// The body of a written Word report laid out as a word processor lays out
+// a picture-form report's lines: the shown height (EMU) of the pictures on
+// each page (those shown across half the paper at least: pages, not tube
+// positions), a picture going on the page of the one before unless a page
+// or section break comes between them or it does not fit there; the body
+// height is that of the section holding the first page picture.
+struct PictureFlow {
+    std::vector<long long> fills;
+    std::vector<long long> widths;  // each page picture's, in order
+    long long body = 0;
+};
+
+long long sectionBodyEmu(const std::string& sectionXml) {
+    std::smatch height, top, bottom;
+    if (!std::regex_search(sectionXml, height, std::regex(R"x(<w:pgSz[^>]*w:h="(\d+)")x")) ||
+        !std::regex_search(sectionXml, top, std::regex(R"x(<w:pgMar[^>]*w:top="(\d+)")x")) ||
+        !std::regex_search(sectionXml, bottom, std::regex(R"x(<w:pgMar[^>]*w:bottom="(\d+)")x")))
+        return 0;
+    return (std::stoll(height[1]) - std::stoll(top[1]) - std::stoll(bottom[1])) * docx::kEmuPerTwip;
+}
+
+PictureFlow WordPictureFlow(const std::filesystem::path& docx) {
+    const std::string xml =
+        testtools::RunTool("unzip -p '" + docx.string() + "' word/document.xml");
+    PictureFlow flow;
+    std::smatch paper;
+    if (!std::regex_search(xml, paper, std::regex(R"x(<w:pgSz[^>]*w:w="(\d+)")x"))) return flow;
+    const long long across = std::stoll(paper[1]) * docx::kEmuPerTwip;
+    const std::regex piece(
+        R"x(<wp:extent\s+cx="(\d+)"\s+cy="(\d+)"|<w:br\s+w:type="page"|<w:pageBreakBefore|<w:sectPr)x");
+    bool pageEnded = true;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), piece);
+         it != std::sregex_iterator(); ++it) {
+        if (!(*it)[1].matched) {
+            pageEnded = true;
+            continue;
+        }
+        const long long cx = std::stoll((*it)[1]), cy = std::stoll((*it)[2]);
+        if (2 * cx < across) continue;
+        flow.widths.push_back(cx);
+        if (flow.fills.empty()) {
+            const size_t section = xml.find("<w:sectPr", static_cast<size_t>(it->position()));
+            if (section == std::string::npos) return flow;
+            flow.body =
+                sectionBodyEmu(xml.substr(section, xml.find("</w:sectPr>", section) - section));
+        }
+        if (pageEnded || flow.fills.back() + cy > flow.body)
+            flow.fills.push_back(cy);
+        else
+            flow.fills.back() += cy;
+        pageEnded = false;
+    }
+    return flow;
+}
+
+// Under a letterhead that leaves the pages less room than the shipped
+// template, the first pile's first page shares its Word page with the
+// report's section heading above it (a 16 pt line at one and a half lines,
+// 12 pt before and 6 pt after: 42 pt): it takes no more of the body than
+// the heading leaves, and is cut there, not shown smaller: every page
+// picture is as wide as the widest (a last slice a fiftieth narrower).
+TEST_F(MultiPileCommandTest, TheFirstPileStartsUnderTheSectionHeadingOfALetterheadTemplate) {
+    const std::filesystem::path letterhead = testdocx::PythonEditedTemplates(
+        platform::resourceFolder(), testdocx::TemplateEdit::Letterhead);
+    ASSERT_FALSE(letterhead.empty());
+    OpenPile();
+    PrintSettings& settings = doc->m_printSetup;
+    settings.printCurves = 1;
+    settings.printWaveTrain = 1;
+    settings.printGreyScale = 1;
+    settings.printDataTable = 0;
+    settings.printPointTable = 0;
+    settings.wordEditable = 0;
+    const std::vector<std::string> files = {WriteResult("H1", "Ⅰ"), WriteResult("H2", "Ⅱ")};
+    port.messages.clear();
+    port.fileListPrompts.push_back(files);
+    const std::filesystem::path report = reports::RunMultiPileCommand(
+        *doc, reports::MultiPileReport::Regular, ReportWindowOf(*frame), letterhead);
+    ASSERT_FALSE(report.empty()) << Messages();
+    const PictureFlow flow = WordPictureFlow(report);
+    ASSERT_GT(flow.body, 0);
+    ASSERT_GE(flow.fills.size(), 2u);
+    constexpr long long kHeadingEmu = 42 * 20 * docx::kEmuPerTwip;
+    EXPECT_LE(flow.fills.front(), flow.body - kHeadingEmu)
+        << flow.fills.front() * 100 / flow.body << " % of the body";
+    EXPECT_GT(flow.fills.front(), flow.body / 2) << "a page, not a sliver of one";
+    const long long widest = *std::max_element(flow.widths.begin(), flow.widths.end());
+    for (size_t i = 0; i < flow.widths.size(); ++i)
+        EXPECT_GE(flow.widths[i], widest * 49 / 50)
+            << "picture " << i << " of " << flow.widths.size();
 }
 
 }  // namespace

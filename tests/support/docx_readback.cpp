@@ -42,23 +42,45 @@ struct GreyPage {
     }
 };
 
+// A grey page pdftoppm wrote as a binary PGM file; empty when unreadable.
+GreyPage readGreyPage(const std::filesystem::path& pgm) {
+    std::ifstream in(pgm, std::ios::binary);
+    std::string magic;
+    GreyPage grey;
+    int maximum = 0;
+    in >> magic >> grey.width >> grey.height >> maximum;
+    in.get();
+    if (magic != "P5" || !in || grey.width <= 0 || grey.height <= 0 || maximum != 255) return {};
+    grey.pixels.resize(static_cast<size_t>(grey.width) * static_cast<size_t>(grey.height));
+    in.read(reinterpret_cast<char*>(grey.pixels.data()),
+            static_cast<std::streamsize>(grey.pixels.size()));
+    if (!in) return {};
+    return grey;
+}
+
 GreyPage drawPage(const std::filesystem::path& pdf, int page, int dpi) {
     const std::filesystem::path pgm =
         pdf.parent_path() / (pdf.stem().string() + "-grey-" + std::to_string(dpi));
     const std::string number = std::to_string(page);
     testtools::RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " -f " + number + " -l " +
                        number + " -singlefile " + quoted(pdf) + " " + quoted(pgm));
-    std::ifstream in(pgm.string() + ".pgm", std::ios::binary);
-    std::string magic;
-    GreyPage grey;
-    int maximum = 0;
-    in >> magic >> grey.width >> grey.height >> maximum;
-    in.get();
-    grey.pixels.resize(static_cast<size_t>(grey.width) * static_cast<size_t>(grey.height));
-    in.read(reinterpret_cast<char*>(grey.pixels.data()),
-            static_cast<std::streamsize>(grey.pixels.size()));
-    if (magic != "P5" || !in) return {};
-    return grey;
+    return readGreyPage(pgm.string() + ".pgm");
+}
+
+// Every page of the PDF drawn in grey at `dpi` by one pdftoppm run, in order.
+std::vector<GreyPage> drawPages(const std::filesystem::path& pdf, int dpi) {
+    const std::filesystem::path folder = testpile::FreshFolder("grey-pages");
+    testtools::RunTool("pdftoppm -gray -r " + std::to_string(dpi) + " " + quoted(pdf) + " " +
+                       quoted(folder / "page"));
+    // pdftoppm pads the page numbers to one width: the names sort as the pages.
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".pgm") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<GreyPage> pages;
+    for (const auto& file : files) pages.push_back(readGreyPage(file));
+    std::filesystem::remove_all(folder);
+    return pages;
 }
 
 }  // namespace
@@ -208,27 +230,34 @@ std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf) {
     return pages;
 }
 
-std::vector<double> pdfInkHeights(const std::filesystem::path& pdf, double top, double bottom) {
-    const std::filesystem::path folder = testpile::FreshFolder("ink-heights");
-    const std::string from = std::to_string(std::lround(top * 100));
-    const std::string span = std::to_string(std::lround((bottom - top) * 100));
-    // ImageMagick's trim box of the band of each page drawn at 36 dpi, and
-    // the page's height.
-    const std::string boxes = testtools::RunTool(
-        "pdftoppm -gray -r 36 " + quoted(pdf) + " " + quoted(folder / "page") + " && for page in " +
-        quoted(folder) + "/page-*.pgm; do h=$(identify -format %h \"$page\"); convert \"$page\" " +
-        "-crop x$((h * " + span + " / 100))+0+$((h * " + from + " / 100)) +repage " +
-        "-threshold 50% -negate -format \"%@ $h\\n\" info:; done");
-    std::vector<double> heights;
-    std::istringstream lines(boxes);
-    for (std::string line; std::getline(lines, line);) {
-        int width = 0, height = 0, x = 0, y = 0, pageHeight = 0;
-        const bool box =
-            std::sscanf(line.c_str(), "%dx%d+%d+%d %d", &width, &height, &x, &y, &pageHeight) == 5;
-        heights.push_back(box && width > 0 && pageHeight > 0
-                              ? static_cast<double>(height) / pageHeight
-                              : 0.0);
+std::vector<InkRows> pdfInkRows(const std::filesystem::path& pdf, double top, double bottom) {
+    std::vector<InkRows> inked;
+    // 36 dpi and half-grey as ink: a page's lines of text and its pictures
+    // show, the anti-aliased fringes of the type do not.
+    for (const GreyPage& page : drawPages(pdf, 36)) {
+        InkRows rows{0, 0, page.height};
+        const int from = static_cast<int>(page.height * top);
+        const int to = static_cast<int>(page.height * bottom);
+        bool any = false;
+        for (int y = std::max(from, 0); y < std::min(to, page.height); ++y) {
+            const unsigned char* row = page.pixels.data() + static_cast<size_t>(y) * page.width;
+            if (std::none_of(row, row + page.width, [](unsigned char v) { return v < 128; }))
+                continue;
+            if (!any) rows.first = y;
+            rows.end = y + 1;
+            any = true;
+        }
+        inked.push_back(rows);
     }
+    return inked;
+}
+
+std::vector<double> pdfInkHeights(const std::filesystem::path& pdf, double top, double bottom) {
+    std::vector<double> heights;
+    for (const InkRows& rows : pdfInkRows(pdf, top, bottom))
+        heights.push_back(rows.pageHeight > 0
+                              ? static_cast<double>(rows.end - rows.first) / rows.pageHeight
+                              : 0.0);
     return heights;
 }
 

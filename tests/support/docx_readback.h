@@ -86,6 +86,17 @@ std::vector<std::filesystem::path> convertAll(const std::vector<std::filesystem:
 // compatibility forms. Empty when the tool fails.
 std::vector<std::string> pdfPageTexts(const std::filesystem::path& pdf);
 
+// The rows of a page that show ink (pixels darker than half grey at 36
+// dpi), first..end-1 counted from the page's top; first == end for none.
+struct InkRows {
+    int first = 0, end = 0;
+    int pageHeight = 0;
+};
+// For each page of the PDF, its inked rows within the band from `top` to
+// `bottom` (shares of the page's height from the top); one pdftoppm run
+// draws every page.
+std::vector<InkRows> pdfInkRows(const std::filesystem::path& pdf, double top, double bottom);
+
 // For each page of the PDF, the share of the page's height that its ink
 // takes within the band from `top` to `bottom` (shares of the height from
 // the top): how tall what it shows there is, 0 for nothing.
