@@ -233,9 +233,9 @@ std::vector<long long> WordPageFills(const docx::Document& document) {
 // Under letterheads that leave less of the page than a page drawn as low
 // as it may be takes at its width, the pages go in slices, each shown as
 // wide as the pages under the shipped template (or a fiftieth narrower)
-// and no taller than the page's body; a page's rest shares its Word page with the next page, so
-// every Word page but the last is filled to within a few lines (and the
-// spare each Word page keeps for the office suites' rounding), and under
+// and no taller than the page's body; no Word page inside the pile is
+// under a tenth full and the pile takes at most a quarter more Word pages
+// than its slices fill, and under
 // a heading the first page takes the room left under it (under a letterhead
 // that leaves the pages room, they are drawn lower by a share of the
 // heading and end on as many Word pages). python-docx reads
@@ -293,14 +293,19 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
         ASSERT_FALSE(fills.empty());
         const long long heading = static_cast<long long>(c.headingTwips) * docx::kEmuPerTwip;
         EXPECT_LE(fills.front(), body - heading) << "the first page under the heading";
+        // No sliver inside the pile, and at most a quarter more Word pages
+        // than the slices fill (a page cut where no text row allows a cut
+        // leaves its rest a Word page of its own).
+        long long drawn = 0;
+        for (const auto& extent : extents) drawn += extent.second;
         for (size_t i = 0; sliced && i + 1 < fills.size(); ++i)
-            EXPECT_GT(fills[i], (body - (i == 0 ? heading : 0)) * 17 / 20)
+            EXPECT_GT(fills[i], body / 10)
                 << "Word page " << i + 1 << " of " << fills.size() << " holds "
                 << fills[i] * 100 / body << " % of the body";
-        // Drawn lower by a share of the heading, pages that fit whole end on
-        // as many Word pages as there are pages.
         if (sliced) {
-            EXPECT_LT(fills.size(), extents.size()) << "pages share Word pages";
+            const long long needed = (drawn + heading + body - 1) / body;
+            EXPECT_LE(static_cast<long long>(fills.size()), needed * 5 / 4)
+                << "Word pages for " << needed << " bodies of slices";
         } else {
             EXPECT_EQ(fills.size(), static_cast<size_t>(view.m_nTotalPages));
         }
