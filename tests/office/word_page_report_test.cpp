@@ -194,10 +194,10 @@ TEST(WordPageReport, PagesUnderATemplatesHeaderAndFooter) {
         docx::HeaderFooterRoom room;
         int top, bottom;  // the margins that hold them
     } cases[] = {
-        {{0, 0}, 1440, 20},             // none: the report's own
-        {{400, 500}, 1440, 992 + 500},  // a header within the top margin
-        {{1700, 0}, 851 + 1700, 20},    // a letterhead taller than it
-        {{0, 900}, 1440, 992 + 900},    // a footer alone
+        {{0, 0, {}}, 1440, 20},             // none: the report's own
+        {{400, 500, {}}, 1440, 992 + 500},  // a header within the top margin
+        {{1700, 0, {}}, 851 + 1700, 20},    // a letterhead taller than it
+        {{0, 900, {}}, 1440, 992 + 900},    // a footer alone
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.room.header) + "/" + std::to_string(c.room.footer));

@@ -70,4 +70,5 @@ def main():
         edit(path, kind, header, footer, out_folder)
 
 
-main()
+if __name__ == "__main__":
+    main()

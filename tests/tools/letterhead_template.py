@@ -9,28 +9,15 @@ lines "抬头一", "抬头二", ...; FOOTER the same under the pages: LINES line
 under its own name in OUT_FOLDER.
 """
 import os
-import struct
 import sys
-import zlib
 
 import docx
 from docx.shared import Mm
 
+from edit_template import logo_png
+
 PAPERS = {"A4": (210, 297), "A3": (297, 420), "B5": (176, 250), "Letter": (215.9, 279.4)}
 NUMBERS = "一二三四五六七八九十"
-
-
-def png(path, width, height):
-    """A grey and white picture of width x height pixels."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    rows = b"".join(b"\0" + bytes(128 if (x // 20 + y // 20) % 2 else 255
-                                  for x in range(width)) for y in range(height))
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" +
-                  chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)) +
-                  chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def letterhead(section, header, footer, logo, seal):
@@ -52,8 +39,8 @@ def main():
     out_folder, paper = sys.argv[1:3]
     header, footer = [tuple(int(v) for v in spec.split(",")) for spec in sys.argv[3:5]]
     logo, seal = os.path.join(out_folder, "logo.png"), os.path.join(out_folder, "seal.png")
-    png(logo, 300, 100)
-    png(seal, 120, 120)
+    logo_png(logo, 300, 100)
+    logo_png(seal, 120, 120)
     width, height = PAPERS[paper]
     for path in sys.argv[5:]:
         document = docx.Document(path)
