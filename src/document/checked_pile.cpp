@@ -158,6 +158,15 @@ bool trimmed(const ReadWarnings& warnings) {
     });
 }
 
+// Each section's critical values in use are those the file stores, before
+// a restatement works out new ones.
+void useStoredCriticals(const std::array<CSamList*, kSectionCount>& sections) {
+    for (CSamList* section : sections) {
+        section->m_fSpeedCritical = section->m_fVc;
+        section->m_fAmpCritical = section->m_fAc;
+    }
+}
+
 // A result file stores the statistics of every point it holds; once
 // opening's rules dropped some, each section's are restated over the pile
 // as taken, with the pile's own standard, as saving it would store them. A
@@ -165,10 +174,7 @@ bool trimmed(const ReadWarnings& warnings) {
 void restateStatistics(CheckedPile& pile) {
     const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(pile.header.m_nStandard);
     const std::array<CSamList*, kSectionCount> sections = pile.pointers();
-    for (CSamList* section : sections) {
-        section->m_fSpeedCritical = section->m_fVc;
-        section->m_fAmpCritical = section->m_fAc;
-    }
+    useStoredCriticals(sections);
     for (int slot = 0; slot < kSectionCount; ++slot)
         if (sections[static_cast<size_t>(slot)]->m_bShown)
             ComputeSectionStatistics(*standard, sections, slot, 0, pile.header)
@@ -258,10 +264,7 @@ using RestatedSections = std::array<bool, kSectionCount>;
 RestatedSections restateForeignStatistics(CheckedPile& pile) {
     const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(pile.header.m_nStandard);
     const std::array<CSamList*, kSectionCount> sections = pile.pointers();
-    for (CSamList* section : sections) {
-        section->m_fSpeedCritical = section->m_fVc;
-        section->m_fAmpCritical = section->m_fAc;
-    }
+    useStoredCriticals(sections);
     std::array<std::optional<SectionStatistics>, kSectionCount> computed;
     bool foreign = false;
     for (int slot = 0; slot < kSectionCount; ++slot) {
@@ -296,10 +299,7 @@ void restateRawStatistics(CheckedPile& pile, const CAlgorithm& judging,
     const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(StandardIndexOf(judging));
     standard->SetLimits(basis.limits);
     const std::array<CSamList*, kSectionCount> sections = pile.pointers();
-    for (CSamList* section : sections) {
-        section->m_fSpeedCritical = section->m_fVc;
-        section->m_fAmpCritical = section->m_fAc;
-    }
+    useStoredCriticals(sections);
     std::array<std::optional<SectionStatistics>, kSectionCount> computed;
     for (int slot = 0; slot < kSectionCount; ++slot)
         if (judgedByOutputs(pile, *sections[static_cast<size_t>(slot)]))
