@@ -128,9 +128,10 @@ TEST_F(DocStandard, ManualEntriesUseTheStoredValues) {
         auto reference = CreateAlgorithm(3);
         EXPECT_EQ(s.m_fSpeedCritical, reference->CalcSpeedCritical(s.m_pSpeedCurve.data(),
                                                                    s.GetCount(), all.data(), i, 0));
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(s.m_fAmpCritical,
                       reference->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0));
+        }
     }
 }
 

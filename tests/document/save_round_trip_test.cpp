@@ -109,7 +109,9 @@ void expectSamePile(const std::map<int, RoundTripSection>& reopened,
         const RoundTripSection& read = reopened.at(slot);
         EXPECT_EQ(read.fan, section.fan);
         EXPECT_EQ(read.defects, section.defects);
-        if (sameRanges) EXPECT_EQ(read.range, section.range);
+        if (sameRanges) {
+            EXPECT_EQ(read.range, section.range);
+        }
         ASSERT_EQ(read.points.size(), section.points.size());
         for (size_t i = 0; i < section.points.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "point " << i);
@@ -507,7 +509,9 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
                 return q.starts_with(msg::kFanRangeLost.substr(0, 30));
             });
             EXPECT_EQ(askedRangeLost, asksRangeLost);
-            if (asksRangeLost) EXPECT_EQ(m_port.questions, questions);
+            if (asksRangeLost) {
+                EXPECT_EQ(m_port.questions, questions);
+            }
             if (refusal) {
                 EXPECT_EQ(m_port.messages, std::vector<std::string>{*refusal});
                 EXPECT_FALSE(fs::exists(written));

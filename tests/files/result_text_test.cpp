@@ -209,7 +209,9 @@ TEST(ResultAnalysis, TypedValuesAreKeptOnlyWhereTheReaderGivesThemBack) {
         EXPECT_EQ(carried.keepsAll, c.kept);
         EXPECT_EQ(carried.header.m_velRange[0].m_bManual, c.velocityManual);
         EXPECT_EQ(carried.header.m_ampRange[0].m_bManual, c.ampManual);
-        if (c.velocityManual) EXPECT_EQ(carried.header.m_velRange[0].m_fCritical, 4.0f);
+        if (c.velocityManual) {
+            EXPECT_EQ(carried.header.m_velRange[0].m_fCritical, 4.0f);
+        }
     }
 }
 
