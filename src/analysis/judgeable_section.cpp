@@ -39,10 +39,6 @@ bool tooFew(const CSamList& section, const StatisticsBasis& basis) {
     return countValues(section, basis) < kFewestStatisticsValues;
 }
 
-std::string tubePair(const CSamList& section) {
-    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
-}
-
 }  // namespace
 
 Judgeability JudgeabilityOf(const CSamList& section, const StatisticsBasis& basis) {
@@ -64,7 +60,7 @@ SectionVerdict VerdictOf(const CSamList& section, const StatisticsBasis& basis) 
 
 std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict,
                           const StatisticsBasis& basis) {
-    const std::string pair = tubePair(section);
+    const std::string pair = TubePairName(section);
     switch (verdict.judgeability) {
         case Judgeability::Judgeable:
             return {};
@@ -90,7 +86,7 @@ std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict
 }
 
 std::string UnpickedPointsNote(const CSamList& section, const SectionVerdict& verdict) {
-    return UnpickedPointsNote(tubePair(section), verdict.unpickedPoints);
+    return UnpickedPointsNote(TubePairName(section), verdict.unpickedPoints);
 }
 
 std::string UnpickedPointsNote(std::string_view sectionName, int unpickedPoints) {

@@ -24,10 +24,6 @@ std::vector<float> rangeValues(const std::vector<float>& curve, const CSamList& 
     return {curve.begin() + first, curve.begin() + last + 1};
 }
 
-std::string tubePair(const CSamList& section) {
-    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
-}
-
 bool iterationFailed(float value) { return value <= kNoData; }
 
 // What the standard's own statistics of one section give, the section taken
@@ -100,7 +96,7 @@ SectionVerdict StandardVerdict(const CAlgorithm& judging, const CSamList* const*
             ownStatistics(*standard, *taken, other, basis.step).speedMean > 0.0f)
             continue;
         verdict.judgeability = Judgeability::PileSectionFailed;
-        verdict.failedSection = tubePair(*taken);
+        verdict.failedSection = TubePairName(*taken);
         return verdict;
     }
     return verdict;

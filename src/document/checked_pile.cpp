@@ -202,11 +202,6 @@ std::string unjudgeableReason(CheckedPile& pile, int slot, const CAlgorithm& jud
     return verdict.judged() ? std::string() : VerdictReason(section, verdict, basis);
 }
 
-// A section's name in the messages: its tubes, "1-2".
-std::string tubePair(const CSamList& section) {
-    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
-}
-
 // Whether two statistics read the same as every table prints them, to
 // three decimals.
 bool sameAsPrinted(float a, float b) {
@@ -334,7 +329,7 @@ std::string unjudgeableSections(CheckedPile& pile, const CAlgorithm& judging,
         // Judged over every velocity today, yet saved without statistics
         // (a range in force then left too few).
         if (reason.empty() && storedFailed)
-            reason = FormatMessage(msg::kSectionStoredWithoutStatistics, {tubePair(section)});
+            reason = FormatMessage(msg::kSectionStoredWithoutStatistics, {TubePairName(section)});
         if (reason.empty()) continue;
         if (!lines.empty()) lines += "\n";
         lines += reason;

@@ -19,8 +19,7 @@ std::array<SectionChoice, kSectionCount> SectionChoices(const CVeltorDoc& doc) {
             const std::string& alias = doc.m_header.m_strSecAlias[0][static_cast<std::size_t>(k)];
             choice.caption = alias.empty() ? std::string(sectionAlias(0, k)) : alias;
         } else {
-            choice.caption =
-                std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+            choice.caption = TubePairName(section);
         }
     }
     return choices;

@@ -9,15 +9,6 @@
 #include "platform/message_format.h"
 #include "platform/messages.h"
 
-namespace {
-
-// A section's name in the messages: its tubes, "1-2".
-std::string tubePairOf(const CSamList& section) {
-    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
-}
-
-}  // namespace
-
 FanReading ReadFan(std::span<const RowDepths> rows) {
     const auto count = static_cast<long long>(rows.size());
     long long sameSource = 0, sameReceiver = 0;
@@ -36,7 +27,7 @@ std::optional<std::string> StraightReadAsFanRefusal(const std::string& path,
     const FanReading read = ReadFan(rows);
     if (!read.fan) return std::nullopt;
     return FormatMessage(msg::kStraightReadAsFan,
-                         {path, tubePairOf(section),
+                         {path, TubePairName(section),
                           read.transmitterHeld ? msg::kStuckTransmitter : msg::kStuckReceiver});
 }
 
@@ -56,7 +47,7 @@ std::optional<std::string> RowsReadBackRefusal(const std::string& path, const CS
     });
     if (merged == depths.end()) return std::nullopt;
     std::string text =
-        FormatMessage(msg::kRowsMergeOnReading, {path, tubePairOf(section), double{*merged}});
+        FormatMessage(msg::kRowsMergeOnReading, {path, TubePairName(section), double{*merged}});
     if (section.m_nMeasureMode == -2 && !read.fan) text += msg::kRowsFanNotRead;
     return text;
 }
@@ -64,6 +55,6 @@ std::optional<std::string> RowsReadBackRefusal(const std::string& path, const CS
 std::optional<std::string> FanNotReadBackRefusal(const std::string& path, const CSamList& section,
                                                  std::span<const RowDepths> rows) {
     if (section.m_nMeasureMode != -2 || rows.empty() || ReadFan(rows).fan) return std::nullopt;
-    return FormatMessage(msg::kFanNotReadBack, {path, tubePairOf(section)}) +
+    return FormatMessage(msg::kFanNotReadBack, {path, TubePairName(section)}) +
            std::string(msg::kRowsFanNotRead);
 }

@@ -93,6 +93,10 @@ CSamNode* CSamList::GetNode(int index) const {
     return m_nodes[static_cast<std::size_t>(std::clamp(index, 0, GetCount() - 1))].get();
 }
 
+std::string TubePairName(const CSamList& section) {
+    return std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1);
+}
+
 CSamNode* CSamList::NodeAt(int index) const {
     if (index < 0 || index >= GetCount()) return nullptr;
     return m_nodes[static_cast<std::size_t>(index)].get();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/sam_node.h"
@@ -212,6 +213,9 @@ private:
 
 // Destroys a section held by pointer.
 void DeleteSamList(CSamList* section);
+
+// The section's tube pair as messages and captions name it: "1-2".
+std::string TubePairName(const CSamList& section);
 
 // How far a point at `deeper` m lies below one at `shallower` m, to the
 // tenth of a millimetre (finer than any file holds a depth): the length a

@@ -34,9 +34,7 @@ int Floor(double v) { return static_cast<int>(std::floor(v)); }
 constexpr int kNoteFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 constexpr int kNoteGap = 4;
 QString UnpickedNote(const CSamList& section) {
-    return toQt(UnpickedPointsNote(
-        std::to_string(section.m_nTube1 + 1) + "-" + std::to_string(section.m_nTube2 + 1),
-        section.CountUnpickedPoints()));
+    return toQt(UnpickedPointsNote(TubePairName(section), section.CountUnpickedPoints()));
 }
 QFont NoteFont() { return gdi::Font(QStringLiteral("宋体"), kNoteFontHeight); }
 QRect NoteArea() {
@@ -211,8 +209,7 @@ void Draw(QPainter& painter, const CSamList& section, const PileHeaderRecord& he
     // Title.
     painter.setFont(gdi::Font(Times(), kTitleFontHeight));
     const QFontMetrics title(painter.font());
-    const QString name = toQt(std::to_string(section.m_nTube1 + 1) + "-" +
-                              std::to_string(section.m_nTube2 + 1) + "剖面");
+    const QString name = toQt(TubePairName(section) + "剖面");
     const int x = (512 - static_cast<int>(std::ceil(name.size() * title.averageCharWidth()))) / 2;
     gdi::TextOut(painter, x, static_cast<int>(0.25 * title.height()), name);
 
