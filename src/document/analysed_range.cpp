@@ -1,11 +1,11 @@
 #include "document/analysed_range.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
 
+#include "document/defect_marks.h"
 #include "document/document_port.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
@@ -14,10 +14,6 @@
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-// A defect end at most this far below the top (m) is no interval: the
-// files' readers clear such an area and every one after it.
-constexpr float kDefectEndAboveTop = 0.000005f;
 
 // Standards that grade every point against the critical values.
 bool gradesPoints(int standard) { return standard == 7 || standard == 10; }
@@ -58,49 +54,17 @@ void judgeRange(CVeltorDoc& doc, int index) {
         section.BuildClassCurve(section.m_fSpeedCritical, section.m_fAmpCritical);
 }
 
-// The depth of the range's top point; none without a range.
-std::optional<float> rangeTopDepth(const CSamList& section) {
-    if (section.m_nFirstPoint < 0 || section.m_nLastPoint < 0) return std::nullopt;
-    const CSamNode* top = section.GetNode(section.m_nLastPoint);
-    return top ? std::optional<float>(top->m_fSourDepth) : std::nullopt;
-}
-
 // Sets a section's range ends (list indices), its defect intervals moving
 // with the points they were put on (KeepDefectsOnPoints).
 void setRange(CSamList& section, std::optional<int> first, std::optional<int> last) {
-    const std::optional<float> before = rangeTopDepth(section);
+    const std::optional<float> before = RangeTopDepth(section);
     if (first) section.m_nFirstPoint = *first;
     if (last) section.m_nLastPoint = *last;
-    const std::optional<float> after = rangeTopDepth(section);
+    const std::optional<float> after = RangeTopDepth(section);
     if (before && after) KeepDefectsOnPoints(section, *before, *after);
 }
 
 }  // namespace
-
-void KeepDefectsOnPoints(CSamList& section, float oldTop, float newTop) {
-    if (oldTop == newTop) return;
-    constexpr int kAreas = 5;
-    // Each depth below the old top, taken to below the new one.
-    const float shift = oldTop - newTop;
-    std::array<float, 2 * kAreas> kept;
-    kept.fill(-1.0f);
-    int count = 0;
-    for (int k = 0; k < kAreas; ++k) {
-        const float start = section.m_fDefect[k], end = section.m_fDefect[k + kAreas];
-        if (start == -1.0f) break;  // the first unset area ends the list
-        const bool pending = end == -1.0f;  // a start still waiting for its end
-        float movedStart = start + shift;
-        const float movedEnd = pending ? -1.0f : end + shift;
-        // An area whose points all lie above the new top has left the range;
-        // one reaching into it keeps the part below the top.
-        if (pending ? movedStart < 0.0f : !(movedEnd > kDefectEndAboveTop)) continue;
-        movedStart = std::max(movedStart, 0.0f);
-        kept[at(count)] = movedStart;
-        kept[at(count + kAreas)] = movedEnd;
-        ++count;
-    }
-    std::copy(kept.begin(), kept.end(), std::begin(section.m_fDefect));
-}
 
 int ShallowIndexNear(const CSamList& section, float depth) {
     const int count = section.GetCount();

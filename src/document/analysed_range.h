@@ -8,14 +8,6 @@
 class CSamList;
 class CVeltorDoc;
 
-// Defect intervals are depths below the range's top point (the depths the
-// output prints). When the top moves from `oldTop` to `newTop` (m), they
-// move the other way and stay on the points they were put on; an interval
-// whose points all lie above the new top leaves the list, one reaching into
-// the range starts at its top (0 m), and the rest close up. Depths below the
-// range's deep end stay: they come back when the range does.
-void KeepDefectsOnPoints(CSamList& section, float oldTop, float newTop);
-
 // Fewest points an analysed range holds: its ends lie at least this many
 // steps apart plus one.
 inline constexpr int kMinRangeSteps = 9;

@@ -2,12 +2,15 @@
 // depth, a correction by whole point steps, the lifting-error correction
 // and the change of the point spacing by powers of two. Each is one undo
 // step over those sections and the header fields it changes; a section
-// left without any wave takes the whole step back.
+// left without any wave takes the whole step back. The defect marks stay
+// on the points they were put on (document/defect_marks.h).
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "document/defect_marks.h"
 #include "document/depth_grid.h"
 #include "document/document_port.h"
 #include "document/message_text.h"
@@ -246,6 +249,8 @@ bool applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
     for (int i : present) {
         CSamList& section = *doc.m_pSections[at(i)];
         const float offset = deepestWaveOffset(section);
+        const DefectMarksOnPoints marks(section);
+        const int countBefore = section.GetCount();
         if (depth <= oldLength) {
             section.TrimBelowDepth(depth);
         } else {
@@ -259,6 +264,9 @@ bool applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
         section.m_nFirstPoint = 0;
         if (!keepsData(doc, section)) return false;
         respace(section, depth, spacing, offset);
+        // Points come and go at the deep end (index 0) alone.
+        const int added = section.GetCount() - countBefore;
+        marks.PutBack(section, [added](int old) { return old + added; });
         rebuild(doc, section);
     }
 
@@ -313,6 +321,7 @@ bool CVeltorDoc::SetDepthCorrection(float correction) {
     for (int i : present) {
         CSamList& section = *m_pSections[at(i)];
         const float offset = shallowOffset(section);
+        const DefectMarksOnPoints marks(section);
         auto& nodes = section.m_nodes;
         const std::size_t moved = std::min(static_cast<std::size_t>(std::abs(k)), nodes.size());
         if (k > 0) {
@@ -331,6 +340,10 @@ bool CVeltorDoc::SetDepthCorrection(float correction) {
         if (!keepsData(*this, section)) return false;
         respace(section, length, spacing, offset);
         wholeRange(section);
+        // Up, every point kept is k places further from the deep end; down,
+        // the `moved` deepest went.
+        const int shift = k > 0 ? k : -static_cast<int>(moved);
+        marks.PutBack(section, [shift](int old) { return old + shift; });
         rebuild(*this, section);
     }
     m_strDepthCorr = platform::formatC("%.2f", static_cast<double>(correction));
@@ -391,6 +404,7 @@ void CVeltorDoc::OnLiftErrorCorrect() {
         CSamList& section = *m_pSections[at(present[a])];
         const float offset = shallowOffset(section);
         raiseTestedLength(m_header, section);
+        const DefectMarksOnPoints marks(section);
         auto& nodes = section.m_nodes;
         nodes.erase(nodes.end() - ends[a].shallow, nodes.end());
         nodes.erase(nodes.begin(), nodes.begin() + ends[a].deep);
@@ -398,6 +412,8 @@ void CVeltorDoc::OnLiftErrorCorrect() {
             m_header.m_fPileLength / static_cast<float>(section.GetCount() - 1);
         respace(section, m_header.m_fPileLength, m_header.m_fPointSpacing, offset);
         wholeRange(section);
+        const int deep = ends[a].deep;
+        marks.PutBack(section, [deep](int old) { return old - deep; });
         rebuild(*this, section);
     }
     m_nPointFromEnd = 0;
@@ -438,6 +454,7 @@ void CVeltorDoc::ChangeShiftDistance(int power, bool increase) {
         CSamList& section = *m_pSections[at(i)];
         const float offset = shallowOffset(section);
         raiseTestedLength(m_header, section);
+        const DefectMarksOnPoints marks(section);
         std::vector<std::unique_ptr<CSamNode>> oldNodes = std::move(section.m_nodes);
         section.m_nodes.clear();
         const int count = static_cast<int>(oldNodes.size());
@@ -466,6 +483,12 @@ void CVeltorDoc::ChangeShiftDistance(int power, bool increase) {
         }
         if (!increase && !section.m_nodes.empty()) section.m_nodes.back()->m_fSourDepth = 0.0f;
         wholeRange(section);
+        // ×k keeps every k-th point from the deep end; ÷k puts k - 1 empty
+        // points after each.
+        marks.PutBack(section, [increase, k](int old) -> std::optional<int> {
+            if (!increase) return old * k;
+            return old % k == 0 ? std::optional<int>(old / k) : std::nullopt;
+        });
         rebuild(*this, section);
     }
     m_nPointFromEnd = 0;

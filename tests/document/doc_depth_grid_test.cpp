@@ -1,8 +1,12 @@
 // The depth-grid corrections over every section holding data: test depth,
 // correction by whole steps, lifting-error correction and the point
 // spacing ×2ⁿ / ÷2ⁿ; each one undo step that gives the pile back.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "document/depth_grid.h"
 #include "document/doc_edit_fixture.h"
@@ -235,6 +239,82 @@ TEST_F(DepthGrid, OneUndoGivesThePileBack) {
         doc->OnEditUndo();
         expectPile(before);
         EXPECT_FALSE(doc->m_undo.CanUndo());
+    }
+}
+
+// A defect mark is a depth below the range's top: every correction moves
+// the points and the top, and the mark goes with the points it was put on.
+TEST_F(DepthGrid, DefectMarksStayOnThePointsTheyWerePutOn) {
+    const struct {
+        const char* name;
+        std::function<void(CVeltorDoc&)> run;
+    } corrections[] = {
+        {"depth correction up", [](CVeltorDoc& d) { d.SetDepthCorrection(0.4f); }},
+        {"depth correction down", [](CVeltorDoc& d) { d.SetDepthCorrection(-0.4f); }},
+        {"lifting error", [](CVeltorDoc& d) { d.OnLiftErrorCorrect(); }},
+        {"spacing ÷2", [](CVeltorDoc& d) { d.ChangeShiftDistance(1, false); }},
+        {"spacing ×2", [](CVeltorDoc& d) { d.ChangeShiftDistance(1, true); }},
+        {"test depth deeper", [](CVeltorDoc& d) { d.SetTestDepth(3.0f); }},
+        {"test depth shallower", [](CVeltorDoc& d) { d.SetTestDepth(1.9f); }},
+    };
+    // The points (by their index before the correction) a section's first
+    // mark covers; a point without a wave is no point of the pile's.
+    const auto covered = [](const CSamList& s, const std::vector<WaveBuffer>& waves) {
+        std::vector<int> points;
+        const float top = s.m_nodes[s.m_nLastPoint]->m_fSourDepth;
+        for (const auto& node : s.m_nodes) {
+            const float below = node->m_fSourDepth - top;
+            if (!node->HasWave() || below < s.m_fDefect[0] - 1e-4f ||
+                below > s.m_fDefect[5] + 1e-4f)
+                continue;
+            const auto found = std::ranges::find(waves, node->m_pWave);
+            points.push_back(static_cast<int>(found - waves.begin()));
+        }
+        std::ranges::sort(points);
+        return points;
+    };
+    for (const auto& correction : corrections) {
+        SCOPED_TRACE(correction.name);
+        SetUp();
+        testpile::PileSpec spec = smallSpec();
+        spec.topDepth = 0.0f;
+        spec.defects = {{0.9f, 1.5f, 0.8f, 12.0f, {1}}};  // 1.4, 1.2 and 1.0 m on 1-3
+        load(spec);
+        rebuildCurves();
+        // Empty ends for the lifting-error correction to spread over.
+        for (int i = 0; i < 3; ++i) {
+            section(i).m_nodes[0]->Clear();
+            section(i).m_nodes[11]->Clear();
+        }
+        rebuildCurves();
+        CSamList& s = section(1);
+        s.m_nLastPoint = 10;  // the range's top at 0.2 m
+        std::vector<WaveBuffer> waves;
+        std::vector<int> slow;
+        for (int p = 0; p < s.GetCount(); ++p) {
+            waves.push_back(s.m_nodes[p]->m_pWave);
+            if (s.m_nodes[p]->HasWave() && s.m_pSpeedCurve[p] < 3.8f) slow.push_back(p);
+        }
+        ASSERT_EQ(slow, (std::vector<int>{4, 5, 6}));
+        s.m_fDefect[0] = s.m_nodes[6]->m_fSourDepth - 0.2f;  // 1.0 m below the top
+        s.m_fDefect[5] = s.m_nodes[4]->m_fSourDepth - 0.2f;
+        ASSERT_EQ(covered(s, waves), slow);
+        const std::array<float, 10> marked = std::to_array(s.m_fDefect);
+
+        correction.run(*doc);
+        ASSERT_TRUE(port.messages.empty()) << port.messages.front();
+        ASSERT_NE(s.m_fDefect[0], -1.0f);
+        // ×2 keeps points 4 and 6 of the three.
+        std::vector<int> kept;
+        std::ranges::copy_if(slow, std::back_inserter(kept), [&](int p) {
+            return std::ranges::any_of(s.m_nodes,
+                                       [&](const auto& n) { return n->m_pWave == waves[p]; });
+        });
+        EXPECT_EQ(covered(s, waves), kept);
+        EXPECT_EQ(s.m_fDefect[1], -1.0f);
+
+        doc->OnEditUndo();
+        EXPECT_EQ(std::to_array(section(1).m_fDefect), marked);  // undo puts a new section in place
     }
 }
 
