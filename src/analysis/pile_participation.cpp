@@ -6,32 +6,20 @@
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 
-bool HeldInUse(const CSamList& section) {
-    if (!section.m_bHasData || section.m_nFirstPoint < 0) return false;
-    const int last = std::min(section.m_nLastPoint, section.GetCount() - 1);
-    for (int i = section.m_nFirstPoint; i <= last; ++i)
-        if (section.m_nodes[static_cast<std::size_t>(i)]->HasWave()) return true;
-    return false;
-}
+namespace {
 
-bool TakesPartInPile(const CSamList& section, bool ownStatistics) {
-    // -11: never marked, printed like a section in output.
-    const bool printed = section.m_nOutputState != 0;
-    return HeldInUse(section) && (ownStatistics || printed);
-}
+// -11: never marked, printed like a section in output.
+bool printedInOutput(const CSamList& section) { return section.m_nOutputState != 0; }
 
-bool AveragedIntoPile(const CSamList& section) {
-    // -11: never set, averaged in as a section in output is printed.
-    return section.m_nReadOutputState != 0;
-}
-
-float WholePileMean(const CSamList* const* sections, const PoolPart* parts,
-                    const float* sectionValues, const PileHeaderRecord& header) {
+// The mean over the sections taking part that `averagedIn` takes.
+float meanOfTaken(const CSamList* const* sections, const PoolPart* parts,
+                  const float* sectionValues, const PileHeaderRecord& header,
+                  bool (*averagedIn)(const CSamList&)) {
     double sum = 0.0;
     int averaged = 0;
     for (int i = 0; i < kSectionCount; ++i) {
         const CSamList* section = sections[i];
-        if (!section || parts[i] == PoolPart::None || !AveragedIntoPile(*section)) continue;
+        if (!section || parts[i] == PoolPart::None || !averagedIn(*section)) continue;
         const CurveRangeEntry& entry = header.m_velRange[static_cast<std::size_t>(i)];
         if (entry.m_bManual) {
             sum += entry.m_fCritical;
@@ -43,4 +31,33 @@ float WholePileMean(const CSamList* const* sections, const PoolPart* parts,
         ++averaged;
     }
     return averaged > 0 ? static_cast<float>(sum / averaged) : 0.0f;
+}
+
+}  // namespace
+
+bool HeldInUse(const CSamList& section) {
+    if (!section.m_bHasData || section.m_nFirstPoint < 0) return false;
+    const int last = std::min(section.m_nLastPoint, section.GetCount() - 1);
+    for (int i = section.m_nFirstPoint; i <= last; ++i)
+        if (section.m_nodes[static_cast<std::size_t>(i)]->HasWave()) return true;
+    return false;
+}
+
+bool TakesPartInPile(const CSamList& section, bool ownStatistics) {
+    return HeldInUse(section) && (ownStatistics || printedInOutput(section));
+}
+
+bool AveragedIntoPile(const CSamList& section) {
+    // -11: never set, averaged in as a section in output is printed.
+    return section.m_nReadOutputState != 0;
+}
+
+float WholePileMean(const CSamList* const* sections, const PoolPart* parts,
+                    const float* sectionValues, const PileHeaderRecord& header) {
+    return meanOfTaken(sections, parts, sectionValues, header, AveragedIntoPile);
+}
+
+float WholePileMeanAsPrinted(const CSamList* const* sections, const PoolPart* parts,
+                             const float* sectionValues, const PileHeaderRecord& header) {
+    return meanOfTaken(sections, parts, sectionValues, header, printedInOutput);
 }

@@ -41,3 +41,9 @@ bool AveragedIntoPile(const CSamList& section);
 // averaged in.
 float WholePileMean(const CSamList* const* sections, const PoolPart* parts,
                     const float* sectionValues, const PileHeaderRecord& header);
+
+// The same mean as a pile reopened from a file with one column for
+// 参与打印 and 参与整桩计算 (a keyword text's "EnAnaly", which its reader
+// takes for both) makes it: each section averaged in where it is printed.
+float WholePileMeanAsPrinted(const CSamList* const* sections, const PoolPart* parts,
+                             const float* sectionValues, const PileHeaderRecord& header);

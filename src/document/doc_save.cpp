@@ -536,7 +536,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (road == SaveRoad::RawText && !wholeTrain)
         checked.m_fPileLength = analysedRangesLength(sections).value_or(header.m_fPileLength);
     const CheckedValues pile{checked, doc.m_unkeptBaseline, sections,
-                             current ? WorkedOutTestedLength(*current) : std::nullopt};
+                             current ? WorkedOutTestedLength(*current) : std::nullopt,
+                             doc.m_pAlgorithm.get()};
     road = choice == RoadChoice::BinaryChosen
                ? SaveRoad::Binary
                : roadKeepingWhatBinaryDrops(road, path, pile, hasAreas);

@@ -170,6 +170,8 @@ PileValueSet valuesDroppedOn(SaveRoad road, const CheckedValues& pile) {
         if (!TypedValuesCarried(pile.header, pile.sections).keepsAll)
             dropped.set(bitOf(PileValue::TypedCriticalValues));
         if (dividesAmplitudes(pile.sections)) dropped.set(bitOf(PileValue::AmpDivisor));
+        if (pile.standard && !WholePileSectionsCarried(*pile.standard, pile.sections, pile.header))
+            dropped.set(bitOf(PileValue::WholePileSections));
     }
     return dropped;
 }

@@ -13,6 +13,7 @@
 #include "model/pile_values.h"
 #include "model/sam_list.h"
 
+class CAlgorithm;
 class DocumentPort;
 
 // The writer a save takes: the raw text (*.CHT), the result text packed as
@@ -30,6 +31,8 @@ struct CheckedValues {
     // The current section's tested length as the form works it out, shown
     // for a tested length below 0 (none held).
     std::optional<float> workedOutTestedLength;
+    // The standard judging the pile; none: what it averages is not asked.
+    CAlgorithm* standard = nullptr;
 };
 
 // The values a file written on `road` from `pile` gives back otherwise than

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "analysis/pile_participation.h"
+#include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
 #include "files/keyword_text.h"
+#include "files/section_statistics.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 #include "platform/messages.h"
@@ -55,6 +58,16 @@ constexpr CurveRanges PileHeaderRecord::*kCurveBlocks[] = {
 
 // Entries 1..9 of each block follow entry 0; 10..17 are not carried.
 constexpr int kCurveEntriesCarried = 10;
+
+// The curve entries as the reader gives them back: entry 0 of each block
+// for the sections the text carries.
+void spreadFirstEntries(PileHeaderRecord& header) {
+    for (CurveRanges PileHeaderRecord::*block : kCurveBlocks) {
+        CurveRanges& entries = header.*block;
+        entries[0].m_fSpare = entries[0].m_fCritical;
+        std::fill(entries.begin() + 1, entries.begin() + kCurveEntriesCarried, entries[0]);
+    }
+}
 
 // The float a Max, Min or Critical key carries.
 template <class Entry>
@@ -114,11 +127,13 @@ std::string analysisRow(int index, std::span<CSamList* const, 18> sections, CAlg
     float mean = 0, stdDev = 0, cv = 0;
     algorithm.CalcSpeedCriticalEx(speeds.values, speeds.count, all.data(), index, mean, stdDev, cv,
                                   0);
-    // The one typed entry the reader gives back (TypedValuesCarried).
-    const float vc =
-        header.m_velRange[0].m_bManual
-            ? header.m_velRange[0].m_fCritical
-            : algorithm.CalcSpeedCritical(speeds.values, speeds.count, all.data(), index, 0);
+    // The one typed entry the reader gives back (TypedValuesCarried), or the
+    // value the window judges by: the averaging standards' mean over the
+    // sections they average.
+    const float vc = header.m_velRange[0].m_bManual
+                         ? header.m_velRange[0].m_fCritical
+                         : SpeedCriticalValue(speeds.values, sections, algorithm, speeds.count,
+                                              index, 0, header);
     const float vmin = CAlgorithm::MinSelected(speeds.values, speeds.count, &section, 0);
     const float aavg = CAlgorithm::MeanSelected(amps.values, amps.count, &section, 0);
     const float ac = header.m_ampRange[0].m_bManual
@@ -152,6 +167,8 @@ std::string curveParaText(const PileHeaderRecord& header) {
 
 std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& algorithm,
                          const PileHeaderRecord& header) {
+    PileHeaderRecord readBack = header;
+    spreadFirstEntries(readBack);
     std::string text = "\r\n";
     text += kAnalysisKeyword;
     text += "\r\n";
@@ -159,7 +176,7 @@ std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& al
     for (int i = 0; i < kAnalysisRowsWritten; ++i) {
         const CSamList* section = sections[static_cast<size_t>(i)];
         text += "\r\n";
-        text += section && section->m_bShown ? analysisRow(i, sections, algorithm, header)
+        text += section && section->m_bShown ? analysisRow(i, sections, algorithm, readBack)
                                              : defaultAnalysisRow();
     }
     return text;
@@ -200,6 +217,25 @@ CarriedTypedValues TypedValuesCarried(const PileHeaderRecord& header,
     return carried;
 }
 
+bool WholePileSectionsCarried(CAlgorithm& algorithm, std::span<CSamList* const, 18> sections,
+                              const PileHeaderRecord& header) {
+    if (!AveragesWholePileRun(algorithm)) return true;
+    std::array<const CSamList*, kSectionCount> all{};
+    std::copy(sections.begin(), sections.end(), all.begin());
+    // One run judges every section taking part; any section with values
+    // starts it.
+    for (int slot = 0; slot < kSectionCount; ++slot) {
+        const CSamList* section = all[static_cast<size_t>(slot)];
+        if (!section || !HeldInUse(*section)) continue;
+        const CurveSlice speeds = analysedSlice(section->m_pSpeedCurve, *section);
+        if (speeds.count == 0) continue;
+        algorithm.CalcSpeedCritical(speeds.values, speeds.count, all.data(), slot, 0);
+        return WholePileMean(all.data(), algorithm.m_nPoolPart, algorithm.m_fVcj, header) ==
+               WholePileMeanAsPrinted(all.data(), algorithm.m_nPoolPart, algorithm.m_fVcj, header);
+    }
+    return true;
+}
+
 std::string NormalizedIntegrity(const std::string& text) {
     static constexpr std::pair<std::string_view, std::string_view> kLatin[] = {
         {"I", "Ⅰ"}, {"II", "Ⅱ"}, {"III", "Ⅲ"}, {"IV", "Ⅳ"}};
@@ -224,11 +260,7 @@ void CCrsHlFile::ReadCurvePara(PileHeaderRecord& header) {
             FindKeyFloat(key.key, *curveFloat(entry, key.field));
         }
     }
-    for (CurveRanges PileHeaderRecord::*block : kCurveBlocks) {
-        CurveRanges& entries = header.*block;
-        entries[0].m_fSpare = entries[0].m_fCritical;
-        std::fill(entries.begin() + 1, entries.begin() + kCurveEntriesCarried, entries[0]);
-    }
+    spreadFirstEntries(header);
 }
 
 void CCrsHlFile::WriteAnalysis(SectionPointers sections, CAlgorithm& algorithm,

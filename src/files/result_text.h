@@ -49,5 +49,14 @@ struct CarriedTypedValues {
 CarriedTypedValues TypedValuesCarried(const PileHeaderRecord& header,
                                       std::span<CSamList* const, 18> sections);
 
+// Whether a result text keeps which sections the whole-pile critical value
+// of JGJ106-2014 and DBJ 15-60-2008 averages. It holds one column for
+// 参与打印 and 参与整桩计算, which its reader takes for both: a section
+// printed but left out of that value, or the reverse, is averaged otherwise
+// once reopened. False only where that gives the pile another value than
+// `algorithm` gives it now, over every point of the analysed ranges.
+bool WholePileSectionsCarried(CAlgorithm& algorithm, std::span<CSamList* const, 18> sections,
+                              const PileHeaderRecord& header);
+
 // "I".."IV" become "Ⅰ".."Ⅳ"; "Ⅰ".."Ⅳ" stay; anything else becomes "Ⅰ".
 std::string NormalizedIntegrity(const std::string& text);

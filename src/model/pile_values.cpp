@@ -7,7 +7,8 @@ PileValueSet headerPileValues() {
         .set()
         .reset(bitOf(PileValue::FanTransmitterHeld))
         .reset(bitOf(PileValue::TypedCriticalValues))
-        .reset(bitOf(PileValue::AmpDivisor));
+        .reset(bitOf(PileValue::AmpDivisor))
+        .reset(bitOf(PileValue::WholePileSections));
 }
 
 PileValueSet pileOwnValues() {

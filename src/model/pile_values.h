@@ -34,12 +34,14 @@ enum class PileValue : std::uint8_t {
     Integrity,           // m_strIntegrity, "完整性类别"
     FanTransmitterHeld,  // a shown fan section's m_bFanTransmitterHeld; no header field
     // What a result's judgement rests on beside the form: critical values
-    // typed by hand (the header's curve entries) and an instrument's
-    // amplitude divisor (the sections'), where a file cannot give them back.
+    // typed by hand (the header's curve entries), an instrument's amplitude
+    // divisor and which sections the whole-pile critical value averages
+    // (the sections'), where a file cannot give them back.
     TypedCriticalValues,
     AmpDivisor,
+    WholePileSections,
 };
-inline constexpr std::size_t kPileValueCount = 20;
+inline constexpr std::size_t kPileValueCount = 21;
 
 // How a field is held and named.
 enum class PileValueKind : std::uint8_t {
@@ -80,6 +82,7 @@ inline constexpr std::array<PileValueRow, kPileValueCount> kPileValueRows = {{
     {PileValue::FanTransmitterHeld, PileValueKind::FanHeld},
     {PileValue::TypedCriticalValues, PileValueKind::Judgement},
     {PileValue::AmpDivisor, PileValueKind::Judgement},
+    {PileValue::WholePileSections, PileValueKind::Judgement},
 }};
 
 using PileValueSet = std::bitset<kPileValueCount>;

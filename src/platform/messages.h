@@ -388,7 +388,7 @@ inline constexpr std::string_view kObliqueAreasLostBinaryResult =
 // 文本格式；]原始数据文件（*.CHT）保存不了分析输出信息栏中的：桩长 25.00 m、
 // 设计桩径 1255 mm（原始数据文件中的桩径只记到厘米，会成为另一个桩径）、
 // 桩类型“预制”" and the choices.
-inline constexpr std::array<std::string_view, 20> kPileValueNames = {
+inline constexpr std::array<std::string_view, 21> kPileValueNames = {
     "桩长",     "设计桩径", "桩顶标高", "桩底标高", "检测长度", "桩类型",
     "工程名称", "检测单位", "检测人员", "委托单位", "监理单位", "桩号",
     "设计强度", "灌注日期", "检测日期", "检测标准", "完整性类别",
@@ -396,7 +396,8 @@ inline constexpr std::array<std::string_view, 20> kPileValueNames = {
     "扇形测量中固定的是发射换能器（文件中将记为固定接收换能器）",
     // Nor these: what the sections are judged by.
     "各剖面手工输入的临界值（此格式只记一组、对所有剖面有效，重新打开后按计算的临界值判定）",
-    "仪器的波幅除数（此格式不记除数，重新打开后波幅和波幅临界值会不同）"};
+    "仪器的波幅除数（此格式不记除数，重新打开后波幅和波幅临界值会不同）",
+    "各剖面是否参与整桩计算（此格式与“参与打印”只记一列，重新打开后整桩的声速临界值会不同）"};
 inline constexpr std::string_view kUnkeptKindRaw = "原始数据文件";
 inline constexpr std::string_view kUnkeptKindResultText = "文本格式的结果文件";
 inline constexpr std::string_view kUnkeptKindBinaryResult = "二进制结果文件";

@@ -1,7 +1,8 @@
 // What was judged stays as judged: over generated piles in the states that
 // change a judgement (a valid-velocity range, one that leaves a section no
 // velocity, critical values typed on one section, on every section alike,
-// an amplitude value typed alone, an instrument's amplitude divisor), each
+// an amplitude value typed alone, an instrument's amplitude divisor, a
+// section printed apart from its part in a whole-pile mean), each
 // result kind saved and reopened with the same settings gives every
 // section the statistics, critical values in use and verdict the window
 // had at the save, and the rule every report, the ledger and the upload
@@ -87,6 +88,20 @@ struct JudgedState {
     bool textNames;  // a result text cannot keep it: the save names it
 };
 
+// Under a whole-pile standard, 1-3 ticked or not for printing
+// (参与打印) and for the whole-pile mean (参与整桩计算).
+std::function<void(CVeltorDoc&)> takingPart(int standard, bool printed, bool averaged) {
+    return [=](CVeltorDoc& doc) {
+        const SpeedLimits range = doc.m_pAlgorithm->Limits();
+        doc.SetStandard(standard);
+        doc.m_pAlgorithm->SetLimits(range);
+        CSamList& section = *doc.m_pSections[1];
+        section.m_nOutputState = printed ? 1 : 0;
+        section.m_nReadOutputState = averaged ? 1 : 0;
+        doc.ComputeCriticalValues();
+    };
+}
+
 void typeVelocity(CVeltorDoc& doc, int slot, float value) {
     doc.m_header.m_velRange[static_cast<size_t>(slot)].m_bManual = 1;
     doc.m_header.m_velRange[static_cast<size_t>(slot)].m_fCritical = value;
@@ -134,7 +149,8 @@ protected:
     // Whether a question before writing named what the result text loses.
     bool namedLoss() const {
         for (const std::string& question : m_port.questions)
-            for (PileValue value : {PileValue::TypedCriticalValues, PileValue::AmpDivisor})
+            for (PileValue value : {PileValue::TypedCriticalValues, PileValue::AmpDivisor,
+                                    PileValue::WholePileSections})
                 if (question.find(msg::kPileValueNames[bitOf(value)]) != std::string::npos)
                     return true;
         return false;
@@ -174,6 +190,15 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
          },
          true},
         {"an amplitude divisor", kNoRange, divideAmplitudes, true},
+        // A result text keeps one column for both: the reopened mean takes
+        // 1-3 where it is printed.
+        {"JGJ106-2014, 1-3 averaged in, not printed", kNoRange, takingPart(2, false, true), true},
+        {"DBJ 15-60-2008, 1-3 printed, not averaged in", kNoRange, takingPart(7, true, false),
+         true},
+        {"JGJ106-2014, 1-3 neither printed nor averaged in", kNoRange, takingPart(2, false, false),
+         false},
+        // DGJ32/TJ142-2012 pools the sections' values, averaging none.
+        {"DGJ32/TJ142-2012, 1-3 not printed", kNoRange, takingPart(8, false, true), false},
     };
     for (const JudgedState& state : states) {
         SCOPED_TRACE(state.name);
@@ -191,7 +216,8 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
                 const bool savedOk = m_doc->OnSaveDocument(at(saved));
                 // A loss the text cannot help is named before writing (and
                 // what is written then is the user's choice).
-                EXPECT_EQ(namedLoss(), text && state.textNames);
+                EXPECT_EQ(namedLoss(), text && state.textNames)
+                    << (m_port.questions.empty() ? "" : m_port.questions[0]);
                 if (namedLoss()) continue;
                 ASSERT_TRUE(savedOk);
 
