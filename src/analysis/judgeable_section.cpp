@@ -76,6 +76,9 @@ std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict
         case Judgeability::AmplitudeIterationFailed:
             return FormatMessage(msg::kSectionAmplitudeIterationFailed,
                                  {pair, standardCodeText(verdict.standard)});
+        case Judgeability::AmplitudesOutOfRange:
+            return FormatMessage(msg::kSectionAmplitudesOutOfRange,
+                                 {pair, standardCodeText(verdict.standard)});
         case Judgeability::PileSectionFailed:
             return FormatMessage(msg::kSectionPileIterationFailed,
                                  {pair, standardCodeText(verdict.standard), verdict.failedSection});

@@ -30,7 +30,10 @@ enum class Judgeability {
     // Enough values, but the standard's own statistics give none
     // (standard_verdict.h): the iteration ran out of values.
     IterationFailed,           // the section's velocity iteration
-    AmplitudeIterationFailed,  // the section's amplitude iteration
+    AmplitudeIterationFailed,  // the section's amplitude iteration (standard 4 alone iterates them)
+    // A standard that does not iterate amplitudes has no amplitude critical
+    // value: the amplitudes stored or typed lie far outside any a wave gives.
+    AmplitudesOutOfRange,
     // A standard judging the whole pile takes one critical value from every
     // section's iteration; another section's failure leaves none.
     PileSectionFailed,

@@ -290,4 +290,8 @@ bool JudgesWholePile(const CAlgorithm& algorithm) {
            dynamic_cast<const CAlgorithm_DGJ32TJ142_2012*>(&algorithm);
 }
 
+bool IteratesAmplitudes(const CAlgorithm& algorithm) {
+    return dynamic_cast<const CAlgorithm_SJG09_2015*>(&algorithm);
+}
+
 void DeleteAlgorithm(CAlgorithm* algorithm) { delete algorithm; }

@@ -152,5 +152,10 @@ int StandardIndexOf(const CAlgorithm& algorithm);
 // iteration fails leaves the other sections without a value.
 bool JudgesWholePile(const CAlgorithm& algorithm);
 
+// True for the standard (4) whose amplitude critical value comes from an
+// iteration dropping the values below it pass by pass; the others take the
+// mean of the amplitudes less a fixed step.
+bool IteratesAmplitudes(const CAlgorithm& algorithm);
+
 // Destroys a standard object held by a plain pointer (null: nothing).
 void DeleteAlgorithm(CAlgorithm* algorithm);

@@ -82,7 +82,8 @@ SectionVerdict StandardVerdict(const CAlgorithm& judging, const CSamList* const*
         return verdict;
     }
     if (!header.m_ampRange[at(slot)].m_bManual && iterationFailed(own.ampCritical)) {
-        verdict.judgeability = Judgeability::AmplitudeIterationFailed;
+        verdict.judgeability = IteratesAmplitudes(*standard) ? Judgeability::AmplitudeIterationFailed
+                                                             : Judgeability::AmplitudesOutOfRange;
         return verdict;
     }
     if (!wholePile) return verdict;

@@ -94,7 +94,7 @@ void DlgTopBottom::Fill() {
         m_fTop = shallow;
     } else {
         m_fTopBase = m_fBottomBase = shallow;
-        m_fBottom = deep - shallow;
+        m_fBottom = DepthsApart(deep, shallow);  // the range's length, as the pile takes it
         m_fTop = 0.0f;
     }
     if (m_editTop) m_editTop->setText(NumberText(m_fTop));

@@ -21,8 +21,8 @@ int ListIndexNear(const CSamList& section, float depth);
 // The range index the dialogs write for a depth: trunc(count - depth /
 // spacing - 1), kept inside the section's own list.
 int RangeIndexForDepth(int count, float depth, float spacing);
-// Depth of the range's deep end minus that of its shallow end (indices
-// limited to the list); 0 for a section without points.
+// How far the range's deep end lies below its shallow end (DepthsApart;
+// indices limited to the list); 0 for a section without points.
 float AnalysedLength(const CSamList& section);
 // Header words 38, 39 and 40 take the analysed length of the current
 // section, and the section panel shows it.

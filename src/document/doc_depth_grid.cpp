@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "document/analysed_range.h"
 #include "document/defect_marks.h"
 #include "document/depth_grid.h"
 #include "document/document_port.h"
@@ -271,9 +272,7 @@ bool applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
     }
 
     const CSamList& first = *doc.m_pSections[at(present.front())];
-    const CSamNode* top = first.GetNode(first.m_nFirstPoint);
-    const CSamNode* bottom = first.GetNode(first.m_nLastPoint);
-    const float span2 = top && bottom ? top->m_fSourDepth - bottom->m_fSourDepth : 0.0f;
+    const float span2 = AnalysedLength(first);
     if (std::fabs(span2 - header.m_fPileLent) > kDepthEpsilon)
         header.m_fBottomElevation = header.m_fTestedLength = header.m_fPileLent = span2;
     header.m_fPileLength = depth;

@@ -601,7 +601,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         port.ask(std::string(msg::kModelLostBefore) +
                      PrintedInstrumentModel(header.m_strInstrument) +
                      std::string(msg::kModelLostAfter),
-                 PortButtons::YesNo) != PortAnswer::Yes)
+                 PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
         return SaveOutcome::NotWritten;
     if (road == SaveRoad::ResultContainer && !containerMayBeReplaced(port, path))
         return SaveOutcome::NotWritten;

@@ -204,9 +204,11 @@ UnkeptChoice askUnkeptValues(DocumentPort& port, const CheckedValues& pile, Pile
     const UnkeptChoice yes =
         offer == UnkeptOffer::None ? UnkeptChoice::WriteWithout : UnkeptChoice::Instead;
     const bool threeWays = offer != UnkeptOffer::None && writable;
-    // The binary result drops what the text was chosen for (the areas just
-    // marked, the model, the fan's held transmitter): Enter does not take it.
-    const bool noFirst = offer == UnkeptOffer::BinaryResult;
+    // Enter takes 是 only where it keeps every value (the result file); the
+    // binary result drops what the text was chosen for (the areas just
+    // marked, the model, the fan's held transmitter), and a file written
+    // without the values loses them.
+    const bool noFirst = offer != UnkeptOffer::ResultFile;
     const PortButtons buttons =
         threeWays ? (noFirst ? PortButtons::YesNoCancelDefaultNo : PortButtons::YesNoCancel)
                   : (noFirst ? PortButtons::YesNoDefaultNo : PortButtons::YesNo);

@@ -222,10 +222,10 @@ public:
         for (int slot : m_shown) {
             const CSamList& list = section(slot);
             if (list.m_nMeasureMode != -2) continue;
-            const float base = rangeBase(list);
+            const float top = rangeTop(list).value_or(0.0f);
             forEachWrittenPoint(slot, [&](CSamNode& node, int) {
                 const float held = writtenGeometry(list, node, FanDepths::TransmitterMoving).destDepth;
-                if (held < base && (!shallowest || held < *shallowest)) shallowest = held;
+                if (held < top && (!shallowest || held < *shallowest)) shallowest = held;
             });
         }
         return shallowest;
@@ -236,12 +236,13 @@ public:
         std::vector<WrittenSectionRows> out;
         for (int slot : m_shown) {
             const CSamList& list = section(slot);
-            const float base = rangeBase(list);
+            const std::optional<float> top = rangeTop(list);
             WrittenSectionRows& written = out.emplace_back(WrittenSectionRows{&list, {}});
             forEachWrittenPoint(slot, [&](CSamNode& node, int) {
                 const WrittenGeometry geometry =
                     writtenGeometry(list, node, FanDepths::TransmitterMoving);
-                written.rows.push_back({geometry.sourDepth - base, geometry.destDepth - base});
+                written.rows.push_back(
+                    {writtenDepth(geometry.sourDepth, top), writtenDepth(geometry.destDepth, top)});
             });
         }
         return out;
@@ -263,9 +264,9 @@ public:
         out.reserve(kPieceBytes + 2 * static_cast<size_t>(samplesPerWave()) + kPointFixedSize);
         for (int slot : m_shown) {
             CSamList& list = section(slot);
-            const float base = rangeBase(list);
+            const std::optional<float> top = rangeTop(list);
             forEachWrittenPoint(slot, [&](CSamNode& node, int index) {
-                fillPointRecord(list, node, index, slot, base);
+                fillPointRecord(list, node, index, slot, top);
                 appendFields(out, pointRecord(), m_point);
                 if (out.size() < kPieceBytes) return;
                 file.append(out);
@@ -283,10 +284,11 @@ public:
 
 private:
     CSamList& section(int slot) const { return *m_sections[static_cast<size_t>(slot)]; }
-    // The depth written as 0 m: a range is written from its own last point up.
-    float rangeBase(const CSamList& list) const {
-        return m_rangeOnly && list.GetCount() > 0 ? list.GetNode(list.m_nLastPoint)->m_fSourDepth
-                                                  : 0.0f;
+    // The depth written as 0 m: a range is written from its own last point
+    // up (writtenDepth); none for every point at its own depth.
+    std::optional<float> rangeTop(const CSamList& list) const {
+        if (!m_rangeOnly || list.GetCount() == 0) return std::nullopt;
+        return list.GetNode(list.m_nLastPoint)->m_fSourDepth;
     }
     int samplesPerWave() const { return std::max(m_copy.m_nSamples, 0); }
 
@@ -359,12 +361,13 @@ private:
 
     // m_point as the file holds the point; its wave in the writer's own
     // sample buffer, reused from point to point.
-    void fillPointRecord(CSamList& list, CSamNode& node, int index, int slot, float base) {
+    void fillPointRecord(CSamList& list, CSamNode& node, int index, int slot,
+                         std::optional<float> rangeTop) {
         PointRecord& record = m_point;
         record.slot = slot;
         const WrittenGeometry geometry = writtenGeometry(list, node, FanDepths::TransmitterMoving);
-        record.sourDepth = geometry.sourDepth - base;
-        record.destDepth = geometry.destDepth - base;
+        record.sourDepth = writtenDepth(geometry.sourDepth, rangeTop);
+        record.destDepth = writtenDepth(geometry.destDepth, rangeTop);
         const float dt = list.m_fSampleInterval;
         record.arrivalTime = static_cast<float>(node.m_nArrival) * dt + node.m_fDelay;
         record.peakTime = static_cast<float>(node.m_nPeak) * dt + node.m_fDelay;

@@ -41,9 +41,11 @@ struct DepthCells {
     std::string text;
     RowDepths read;
 };
-DepthCells depthCells(const WrittenGeometry& geometry, float depthOffset) {
-    const std::string sour = realCell("%8.2f", double(geometry.sourDepth - depthOffset), 8);
-    const std::string dest = realCell("%8.2f", double(geometry.destDepth - depthOffset), 8);
+DepthCells depthCells(const WrittenGeometry& geometry, std::optional<float> rangeTop) {
+    const std::string sour =
+        realCell("%8.2f", double(writtenDepth(geometry.sourDepth, rangeTop)), 8);
+    const std::string dest =
+        realCell("%8.2f", double(writtenDepth(geometry.destDepth, rangeTop)), 8);
     return {sour + dest, {keywordFloat(sour), keywordFloat(dest)}};
 }
 
@@ -209,19 +211,19 @@ void forEachTableRow(CSamList& section, bool rangeOnly, F&& f) {
     const int count = section.GetCount();
     int first = 0;
     int last = count - 1;
-    float depthOffset = 0.0f;
+    std::optional<float> rangeTop;
     if (rangeOnly) {
         first = section.m_nFirstPoint;
         last = section.m_nLastPoint;
-        depthOffset = section.GetNode(last)->m_fSourDepth;
+        rangeTop = section.GetNode(last)->m_fSourDepth;
     }
     for (int index = first; index <= last; ++index) {
         const int clamped = std::clamp(index, 0, count - 1);
         CSamNode* node = section.GetNode(clamped);
         if (!node->HasWave()) continue;
         const WrittenGeometry geometry = writtenGeometry(section, *node);
-        f(TableRow{clamped, *node, geometry, depthCells(geometry, depthOffset),
-                   geometry.sourDepth - depthOffset < 0.0f});
+        f(TableRow{clamped, *node, geometry, depthCells(geometry, rangeTop),
+                   writtenDepth(geometry.sourDepth, rangeTop) < 0.0f});
     }
 }
 

@@ -22,6 +22,10 @@ WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node, F
     return written;
 }
 
+float writtenDepth(float depth, std::optional<float> rangeTop) {
+    return rangeTop ? DepthsApart(depth, *rangeTop) : depth;
+}
+
 bool holdsFanWithTransmitterHeld(std::span<CSamList* const, 18> sections) {
     return std::any_of(sections.begin(), sections.end(), [](const CSamList* section) {
         return section && section->m_bShown && section->m_nMeasureMode == kFanMode &&

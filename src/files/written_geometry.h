@@ -5,6 +5,7 @@
 // slant path; a file keeps the depths and the horizontal distance, so that
 // the next opening finds the same fan and turns it the same way instead of
 // turning it back.
+#include <optional>
 #include <span>
 
 class CSamList;
@@ -26,6 +27,13 @@ enum class FanDepths { AsMeasured, TransmitterMoving };
 
 WrittenGeometry writtenGeometry(const CSamList& section, const CSamNode& node,
                                 FanDepths fan = FanDepths::AsMeasured);
+
+// A depth (m) as a file holds it: its own, or, in a file of the analysed
+// ranges alone, how far below the range's top point (`rangeTop`) it lies,
+// read off the two depths as DepthsApart reads them. The range's foot then
+// lies exactly at the range's length, the pile length such a file holds
+// (analysedRangesLength), and no point below it.
+float writtenDepth(float depth, std::optional<float> rangeTop);
 
 // True when a shown section is a fan measured with the transmitter held:
 // only a keyword text says so (a binary file holds it turned).

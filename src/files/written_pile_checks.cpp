@@ -21,11 +21,10 @@ std::optional<float> analysedRangesLength(std::span<CSamList* const, 18> section
     std::optional<float> longest;
     for (const CSamList* section : sections) {
         if (!section || !section->m_bShown || !rangeHoldsWave(*section)) continue;
-        // The float difference, not the length a user reads (DepthsApart):
-        // the points are written from the range's top by the same
-        // subtraction, and none may lie below the length written.
-        const float length = section->GetNode(section->m_nFirstPoint)->m_fSourDepth -
-                             section->GetNode(section->m_nLastPoint)->m_fSourDepth;
+        // The length a user reads; the points are written below the range's
+        // top by the same rule (writtenDepth), so none lies below it.
+        const float length = DepthsApart(section->GetNode(section->m_nFirstPoint)->m_fSourDepth,
+                                         section->GetNode(section->m_nLastPoint)->m_fSourDepth);
         if (!longest || length > *longest) longest = length;
     }
     return longest;

@@ -220,8 +220,8 @@ std::string TubePairName(const CSamList& section);
 // How far a point at `deeper` m lies below one at `shallower` m, to the
 // tenth of a millimetre (finer than any file holds a depth): the length a
 // user reads off the two depths, not their float difference (4.0 − 3.4 is
-// 0.5999999 in float), for the lengths a range gives the pile and the
-// tested length worked out. Writers placing points keep the difference.
+// 0.5999999 in float), for the lengths a range gives the pile, the tested
+// length worked out, and the depths of a range written alone below its top.
 float DepthsApart(float deeper, float shallower);
 
 // The tested length worked out from the analysed points holding a wave:

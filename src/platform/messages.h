@@ -175,6 +175,10 @@ inline constexpr std::string_view kSectionIterationFailed =
 inline constexpr std::string_view kSectionAmplitudeIterationFailed =
     "剖面%s的波幅按%s统计时，迭代逐次剔除低于临界值的波幅后参与统计的不足两个，"
     "没有波幅临界值，无法判定桩身完整性类别。";
+// The same for a standard that takes the amplitudes' mean without
+// iterating: amplitudes far below any a wave gives leave no critical value.
+inline constexpr std::string_view kSectionAmplitudesOutOfRange =
+    "剖面%s的波幅数值超出有效范围，按%s统计得不出波幅临界值，无法判定桩身完整性类别。";
 // A standard judging the whole pile: another section's statistics failed,
 // so no section has a critical value. The section, the standard, the
 // section that failed.

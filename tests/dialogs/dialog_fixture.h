@@ -1,6 +1,7 @@
 #pragma once
 // A document holding a generated three-tube pile on the grid an opened pile
-// has (points every 0.2 m from 0 down to the pile length), talking to a
+// has (points every 0.2 m, or the step given, from 0 down to the pile
+// length), talking to a
 // recording port, and helpers to type into a dialog's fields as a user does.
 #include <gtest/gtest.h>
 
@@ -19,10 +20,11 @@ protected:
         Load(6.0f);
     }
 
-    void Load(float pileLength) {
+    void Load(float pileLength, float depthStep = 0.2f) {
         testpile::PileSpec spec;
         spec.pileLength = pileLength;
         spec.topDepth = 0.0f;
+        spec.depthStep = depthStep;
         spec.samples = 256;
         spec.sampleInterval = 1.0f;  // arrivals near sample 190
         auto pile = testpile::BuildPile(spec);

@@ -11,9 +11,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_common.h"
 #include "dialogs/dialog_fixture.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -213,6 +215,40 @@ TEST_F(RangeDialogTest, FromTheDataTableOffsetsFromTheShallowEnd) {
     EXPECT_EQ(Section().m_nLastPoint, 95);
     EXPECT_EQ(Section().m_nFirstPoint, 50);
     EXPECT_EQ(switches, (std::vector<std::string>{"wave", "table", "wave", "table"}));
+}
+
+// The length the data table's dialog shows is the one the pile takes: how
+// far apart the range's ends lie as a user reads them off the depths (40.00
+// − 39.40 m is 0.60 m, where float subtraction gives 0.5999985); confirmed
+// unchanged, it keeps the range and gives the pile that length.
+TEST_F(RangeDialogTest, FromTheDataTableTheLengthIsReadOffTheDepths) {
+    Load(41.0f, 0.05f);  // read every 5 cm, as a fan is
+    CSamList& section = Section();
+    for (int i = 0; i < section.GetCount(); ++i) {
+        const float depth = section.GetNode(i)->m_fSourDepth;
+        if (std::abs(depth - 40.0f) < 1e-3f) section.m_nFirstPoint = i;
+        if (std::abs(depth - 39.4f) < 1e-3f) section.m_nLastPoint = i;
+    }
+    const float deep = section.GetNode(section.m_nFirstPoint)->m_fSourDepth;
+    const float shallow = section.GetNode(section.m_nLastPoint)->m_fSourDepth;
+    ASSERT_NE(NumberText(deep - shallow), QStringLiteral("0.6"));  // the case this test is about
+    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
+    port.viewKindValue = 1;
+    std::vector<std::string> switches;
+    DlgTopBottom dialog(doc);
+    dialog.SetMode(false, true);
+    FollowViewSwitches(dialog, switches);
+    dialog.show();
+    EXPECT_EQ(dialog.TopEdit()->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.BottomEdit()->text(), QStringLiteral("0.6"));
+    Type(dialog.BottomEdit(), dialog.BottomEdit()->text());
+    Confirm(dialog);
+    EXPECT_EQ(port.messages, std::vector<std::string>{});
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(section.m_nFirstPoint, first);
+    EXPECT_EQ(section.m_nLastPoint, last);
+    EXPECT_EQ(doc.m_header.m_fPileLent, 0.6f);
+    EXPECT_EQ(doc.m_header.m_fTestedLength, 0.6f);
 }
 
 // After any refusal the field at fault has the focus with its text

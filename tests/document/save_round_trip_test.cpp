@@ -637,6 +637,50 @@ TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesTheP
     }
 }
 
+// A fan held at its transmitter, its range over lengths that float
+// subtraction does not give as a user reads them off the depths (2.6 − 0.6
+// is 1.9999999, 2.2 − 0.4 is 1.8000001): every kind written for the range
+// holds the length the window shows, keeps the range's deepest point (none
+// lies below that length), and opens again with the window's lengths.
+TEST_F(SaveRoundTrip, ARangeIsWrittenWithTheLengthTheWindowShows) {
+    const struct {
+        float top, foot;
+    } ranges[] = {{0.6f, 2.6f}, {0.4f, 2.2f}};
+    for (const auto& range : ranges) {
+        for (const SaveKind& kind : kSaveKinds) {
+            if (kind.wholeTrain) continue;
+            SCOPED_TRACE(testing::Message() << range.top << "-" << range.foot << " m, " << kind.saved);
+            auto built = testpile::BuildPile(pileSpec());
+            for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 3.0f;
+            ASSERT_NO_FATAL_FAILURE(open(*built, "fan.CHT"));
+            ASSERT_EQ(section(0).m_nMeasureMode, -2);
+            ApplyRangeDepths(*m_doc, range.foot, range.top);
+            const CSamList& current = *m_doc->m_pSections[m_doc->m_nCurSection];
+            const float foot = current.GetNode(current.m_nFirstPoint)->m_fSourDepth;
+            const float top = current.GetNode(current.m_nLastPoint)->m_fSourDepth;
+            ASSERT_NE(foot - top, DepthsApart(foot, top));  // the case this test is about
+            const float shown = m_doc->m_header.m_fTestedLength;
+            EXPECT_EQ(shown, DepthsApart(foot, top));
+            EXPECT_EQ(m_doc->m_header.m_fPileLent, shown);
+
+            // The output view saves the range; what a raw file cannot hold
+            // (桩底标高, the held transmitter) is asked about, and its
+            // default writes the file without it.
+            m_port.viewKindValue = 1;
+            const auto expected = roundTripPile(*m_doc, Written::Ranges);
+            ASSERT_TRUE(m_doc->OnSaveDocument(at(kind.saved))) << messages();
+            auto reopened = newDocument();
+            ASSERT_TRUE(reopened->OnOpenDocument(at(kind.written))) << messages();
+            const CSamList& read = *reopened->m_pSections[reopened->m_nCurSection];
+            EXPECT_EQ(reopened->m_header.m_fPileLength, shown);
+            EXPECT_EQ(ShownTestedLength(reopened->m_header.m_fTestedLength, &read), shown);
+            EXPECT_EQ(reopened->m_header.m_fPileLent, shown);
+            expectSamePile(roundTripPile(*reopened, Written::Whole), expected);
+            fs::remove(at(kind.written));
+        }
+    }
+}
+
 // A text save that would write a fan's held transmitter above the top of
 // the range is refused before anything is asked (here: the pile length the
 // range dialog set, which such a text would not give back), naming the

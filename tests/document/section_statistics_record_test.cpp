@@ -143,10 +143,12 @@ TEST(SectionStatisticsRecord, EachStandardsIterationFailureIsTheSectionsVerdict)
 // 1.64 at least, and its iteration runs out only where lambda is below
 // 1/sqrt(n) for n values left. What a file stores or a user types as a
 // point's amplitude need not be of that size, though: values below
-// -9.99e20 dB the iteration sets aside as no value, and a mean below -992
+// -9.99e20 dB the statistics set aside as no value, and a mean below -992
 // dB leaves a critical value at or below the failure value. Then every
 // standard's amplitude statistics fail, and the section is not judged,
-// unless the header gives its amplitude critical value by hand.
+// unless the header gives its amplitude critical value by hand. The reason
+// names the iteration only under the one standard that iterates; the
+// others say the amplitudes are out of range.
 TEST(SectionStatisticsRecord, AmplitudesThatGiveNoCriticalValueAreTheSectionsVerdict) {
     const struct {
         const char* shape;
@@ -176,9 +178,13 @@ TEST(SectionStatisticsRecord, AmplitudesThatGiveNoCriticalValueAreTheSectionsVer
                     EXPECT_TRUE(stats.verdict.judged());
                     continue;
                 }
-                EXPECT_EQ(stats.verdict.judgeability, Judgeability::AmplitudeIterationFailed);
+                const bool iterates = standard == 4;
+                EXPECT_EQ(stats.verdict.judgeability,
+                          iterates ? Judgeability::AmplitudeIterationFailed
+                                   : Judgeability::AmplitudesOutOfRange);
                 EXPECT_EQ(VerdictReason(section, stats.verdict, {}),
-                          FormatMessage(msg::kSectionAmplitudeIterationFailed,
+                          FormatMessage(iterates ? msg::kSectionAmplitudeIterationFailed
+                                                 : msg::kSectionAmplitudesOutOfRange,
                                         {"2-3", standardCodeText(standard)}));
             }
             expectVerdictsMatchStatistics(*pile);

@@ -173,15 +173,18 @@ TEST_F(UnkeptValuesSave, EveryFormatNamesWhatItWouldNotGiveBackBeforeWriting) {
             << (said.empty() ? std::string("nothing said") : said.back());
         EXPECT_EQ(m_port.questions.size(), row.answers.size());
         EXPECT_EQ(m_port.messages.size(), offered ? 0u : 1u);
-        // Enter never takes the binary result, which drops what the text
-        // was chosen for.
+        // Enter takes 是 only where it keeps everything, the result file;
+        // never the binary result, which drops what the text was chosen
+        // for, nor a file written without the values.
         ASSERT_EQ(m_port.questionButtons.size(), m_port.questions.size());
         for (std::size_t q = 0; q < m_port.questions.size(); ++q) {
+            const std::string& question = m_port.questions[q];
+            if (question.find("保存不了") == std::string::npos) continue;  // closing's own
             const PortButtons buttons = m_port.questionButtons[q];
             EXPECT_EQ(buttons == PortButtons::YesNoDefaultNo ||
                           buttons == PortButtons::YesNoCancelDefaultNo,
-                      m_port.questions[q].find("改为保存二进制结果文件") != std::string::npos)
-                << m_port.questions[q];
+                      question.find("全部保留") == std::string::npos)
+                << question;
         }
         if (row.written) {
             const std::optional<UnkeptHeld> got = held(row.written);

@@ -224,6 +224,47 @@ TEST_F(TypedValuesSaveFrameTest, EnterKeepsThePointsOutsideTheRange) {
     EXPECT_TRUE(doc->IsModified());
 }
 
+// A pile whose instrument model is too long for a binary file: Enter on
+// each question whose 是 writes a file without something the pile holds
+// answers 否 and writes nothing. Ctrl+S of a 桩顶标高 the raw text rounds
+// (the result file is not offered: its text form would keep the model but
+// round the elevation); the closing prompt's *.CHZ, which drops the model.
+TEST_F(TypedValuesSaveFrameTest, EnterWritesNoFileWithoutWhatThePileHolds) {
+    folder = testpile::FreshFolder("typed-values-long-model");
+    testpile::PileSpec spec;
+    spec.pileLength = 6.0f;
+    spec.samples = 512;
+    auto pile = testpile::BuildPile(spec);
+    pile->header.m_strInstrument = std::string(27, 'L');  // one byte beyond the binary field
+    const std::filesystem::path raw = folder / "long.CHT";
+    testpile::WriteKeywordPile(*pile, raw);
+    CPrintOutForm& form = OpenInAnalysisOutput(raw.string());
+    TypeAndTab(form.m_topLevel, QStringLiteral("5.555"));
+    const std::string before = testpile::ReadWholeFile(raw.string());
+
+    std::vector<SeenBox> boxes = CtrlS({kPressEnter});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind(kRawTextDrops + "桩顶标高 5.555 m。\n选“是”仍保存原始数据文件", 0),
+              0u)
+        << boxes[0].text;
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(testpile::ReadWholeFile(raw.string()), before);
+    EXPECT_TRUE(doc->IsModified());
+
+    const std::filesystem::path binary = folder / "long.CHZ";
+    boxes = AnswerTypedValueBoxes([&] { frame->close(); },
+                                  {QMessageBox::Yes, kPressEnter, kPressEnter}, binary);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().text, kCloseSaveQuestion);
+    const std::string modelLost =
+        std::string(msg::kModelLostBefore) + std::string(27, 'L') + std::string(msg::kModelLostAfter);
+    EXPECT_EQ(boxes.back().text, modelLost);
+    EXPECT_EQ(boxes.back().buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(std::filesystem::exists(binary));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(doc->IsModified());
+}
+
 // Two oblique areas marked by clicks on an oblique pair's output page keep
 // its result file (Alt+P) as text, which holds the diameter to the
 // centimetre: the 1255 typed is named before anything is written, with the
