@@ -27,6 +27,7 @@
 #include "files/written_geometry.h"
 #include "files/written_pile_checks.h"
 #include "files/written_rows.h"
+#include "files/written_top_statistics.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
 #include "model/sam_list.h"
@@ -318,11 +319,11 @@ std::string_view areasLostQuestion(SaveRoad road, const std::string& path,
     return {};
 }
 
-// The question before a range save writes over a raw data file (the
-// measurement itself, which then loses the points outside the range);
-// empty when nothing is lost so.
-std::string rangeSaveOverQuestion(SaveRoad road, const std::string& path, const CSamList* current,
-                                  SectionPointers sections) {
+// What the question before a range save over a raw data file says (the
+// measurement itself then loses the points outside the range); empty when
+// nothing is lost so.
+std::string rangeSaveOverNotice(SaveRoad road, const std::string& path, const CSamList* current,
+                                SectionPointers sections) {
     const bool rawFile =
         road == SaveRoad::RawText || (road == SaveRoad::Binary && upperExtension(path) != ".CHP");
     std::error_code error;
@@ -337,7 +338,39 @@ std::string rangeSaveOverQuestion(SaveRoad road, const std::string& path, const 
     return std::string(msg::kRangeSaveOverBefore) + fileNameOf(path) +
            std::string(msg::kRangeSaveOverRange) + platform::formatC("%.2f", double(top)) +
            std::string(msg::kRangeSaveOverTo) + platform::formatC("%.2f", double(bottom)) +
-           std::string(msg::kRangeSaveOverAfter);
+           std::string(msg::kRangeSaveOverDeleted);
+}
+
+// What the save does to the statistics of the sections whose range top
+// point becomes their last in the file; empty when no statistics change.
+std::string topLeavesStatisticsNotice(const CVeltorDoc& doc, const PileHeaderRecord& header,
+                                      SectionPointers sections, bool rangeOnly) {
+    if (!doc.m_pAlgorithm) return {};
+    return WrittenTopLeavesStatistics(*doc.m_pAlgorithm, sections, header, rangeOnly).notice();
+}
+
+// The question before a save that loses what the user sees (the points
+// outside the range from a raw data file, the statistics of the sections
+// whose top point leaves them), one question for both; empty when it loses
+// neither.
+std::string saveLossesQuestion(const CVeltorDoc& doc, SaveRoad road, const std::string& path,
+                               const PileHeaderRecord& header, bool wholeTrain) {
+    const auto sections = pointersOf(doc.m_pSections);
+    const CSamList* current = doc.m_nCurSection >= 0
+                                  ? doc.m_pSections[static_cast<size_t>(doc.m_nCurSection)].get()
+                                  : nullptr;
+    std::string question =
+        wholeTrain ? std::string() : rangeSaveOverNotice(road, path, current, sections);
+    const std::string statistics = topLeavesStatisticsNotice(doc, header, sections, !wholeTrain);
+    if (!statistics.empty()) {
+        question += question.empty()
+                        ? std::string(msg::kRangeSaveOverBefore) +
+                              fileNameOf(writtenPathOf(road, path)) +
+                              std::string(msg::kTopLeavesStatisticsIn)
+                        : std::string(msg::kTopLeavesStatisticsAfterRange);
+        question += statistics;
+    }
+    return question.empty() ? question : question + std::string(msg::kSaveContinue);
 }
 
 // The values of the shown sections that a writer stores in them (the
@@ -611,10 +644,10 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
                  PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
         return SaveOutcome::NotWritten;
     // 是 deletes the points outside the range from the measurement's own
-    // file: Enter leaves them, as on every question whose 是 drops what a
-    // file holds.
-    if (!wholeTrain && ask) {
-        const std::string question = rangeSaveOverQuestion(road, path, current, sections);
+    // file, or lets the file judge sections otherwise than the window: Enter
+    // writes nothing, as on every question whose 是 drops what a file holds.
+    if (ask) {
+        const std::string question = saveLossesQuestion(doc, road, path, header, wholeTrain);
         if (!question.empty() && port.ask(question, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
             return SaveOutcome::NotWritten;
     }

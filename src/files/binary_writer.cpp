@@ -26,6 +26,7 @@
 #include "files/section_statistics.h"
 #include "files/written_defects.h"
 #include "files/written_geometry.h"
+#include "files/written_points.h"
 #include "files/written_pile_checks.h"
 #include "files/written_rows.h"
 #include "model/instrument_model.h"
@@ -297,11 +298,8 @@ private:
     template <class F>
     void forEachWrittenPoint(int slot, F&& f) const {
         CSamList& list = section(slot);
-        if (list.GetCount() == 0) return;
-        const int first = m_rangeOnly ? list.m_nFirstPoint : 0;
-        const int last = m_rangeOnly ? list.m_nLastPoint : list.GetCount() - 1;
-        if (first < 0) return;  // no analysed range: nothing to write
-        for (int index = first; index <= last; index += m_step + 1) {
+        const WrittenPointSpan span = WrittenSpanOf(list, m_rangeOnly);
+        for (int index = span.first; index <= span.last; index += m_step + 1) {
             CSamNode* node = list.NodeAt(index);
             if (node && node->HasWave()) f(*node, index);
         }

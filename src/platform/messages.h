@@ -458,8 +458,18 @@ inline constexpr std::string_view kUnkeptNotSaved = "。\n文件未保存。";
 inline constexpr std::string_view kRangeSaveOverBefore = "保存后“";
 inline constexpr std::string_view kRangeSaveOverRange = "”中只保留截取选择的范围 ";
 inline constexpr std::string_view kRangeSaveOverTo = "～";
-inline constexpr std::string_view kRangeSaveOverAfter =
-    " m，范围以外的测点将从该文件中删除。是否继续保存？";
+inline constexpr std::string_view kRangeSaveOverDeleted = " m，范围以外的测点将从该文件中删除";
+// A save after which a section's highest written point is its last point
+// in the file, which the statistics never count: the sections whose point
+// leaves ("1-2、1-3"), then every section whose statistics change. Asked
+// on its own ("保存后“P01.CHP”中" before it) or after kRangeSaveOverDeleted
+// ("；" between).
+inline constexpr std::string_view kTopLeavesStatisticsIn = "”中";
+inline constexpr std::string_view kTopLeavesStatisticsAfterRange = "；";
+inline constexpr std::string_view kTopLeavesStatistics =
+    "剖面%s的截取范围顶端测点在保存的文件中成为剖面最后一点，不再参与统计，"
+    "再次打开时剖面%s的统计结果随之改变";
+inline constexpr std::string_view kSaveContinue = "。是否继续保存？";
 // Around the pile's instrument model.
 inline constexpr std::string_view kModelLostBefore = "仪器型号“";
 inline constexpr std::string_view kModelLostAfter =

@@ -127,6 +127,10 @@ TEST_F(DocOpenCut, ARangeNarrowedAtTheHeadSavedOpensSilently) {
     for (const char* name : {"narrowed.CHZ", "narrowed.CT", "narrowed.CHP", "narrowed.CHT"}) {
         SCOPED_TRACE(name);
         m_port.messages.clear();
+        // 是 to the range's top point leaving the statistics; a raw text
+        // first asks about the 桩底标高 it drops (否 writes it anyway).
+        m_port.answers = {PortAnswer::Yes};
+        if (std::string_view(name).ends_with(".CHT")) m_port.answers.push_front(PortAnswer::No);
         ASSERT_TRUE(m_doc->OnSaveDocument(at(name)));
         auto reopened = newDocument();
         ASSERT_TRUE(reopened->OnOpenDocument(at(name)));

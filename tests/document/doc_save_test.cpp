@@ -709,6 +709,8 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
         for (const auto& [name, told] : cases) {
             SCOPED_TRACE(name);
             m_port.messages.clear();
+            // 是 to the range's top point leaving the statistics.
+            m_port.answers = {PortAnswer::Yes};
             EXPECT_EQ(m_doc->OnSaveDocument(at(name)), told.empty());
             EXPECT_EQ(m_port.messages, told);
         }
@@ -728,6 +730,10 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
         section(0).m_nLastPoint = section(0).GetCount() - 2;  // 0.2 m
         for (const char* name : {"c.CT", "d.CHZ"}) {
             SCOPED_TRACE(name);
+            // A held transmitter is first asked about (否 writes it as a held
+            // receiver); then 是 to the range's top point leaving the statistics.
+            m_port.answers = {PortAnswer::Yes};
+            if (transmitterHeld) m_port.answers.push_front(PortAnswer::No);
             EXPECT_TRUE(m_doc->OnSaveDocument(at(name)));
             EXPECT_TRUE(m_port.messages.empty());
             std::filesystem::remove(at(name));
@@ -793,8 +799,13 @@ TEST_F(DocSave, TheResultFileKeepsTheRangeOfAFanHeldAboveItOrAsksBeforeLosingIt)
                 m_doc->OnFileSaveResult();
                 EXPECT_EQ(m_port.messages, std::vector<std::string>{});
                 if (!transmitterHeld) {
-                    EXPECT_EQ(m_port.questions, std::vector<std::string>{});
-                    break;  // kept at the first save
+                    // The range kept, its top point leaves the statistics:
+                    // said, and written only on 是.
+                    ASSERT_EQ(m_port.questions.size(), 1u);
+                    EXPECT_NE(m_port.questions[0].find("剖面1-2的截取范围顶端测点"),
+                              std::string::npos);
+                    EXPECT_EQ(std::filesystem::exists(at("kept.CHP")), answer == PortAnswer::Yes);
+                    continue;
                 }
                 EXPECT_EQ(m_port.questions, std::vector<std::string>{lost});
                 EXPECT_EQ(m_port.questionButtons,

@@ -4,11 +4,12 @@
 // fans, a CT pile, marked defect intervals and oblique areas) every save
 // kind, reopened, gives the same analysed ranges and points with the same
 // depths, picks, distances, velocities, gains, amplitudes, defect intervals
-// and areas and, but for a range narrowed at the head, the same statistics
-// and verdicts, and says nothing, and the outputs that stand for a whole file
-// take it; or the save is refused before anything is written, naming the
-// section and what would save, or it names the range it cannot keep and
-// writes only when told to.
+// and areas and the same statistics and verdicts, and says nothing, and the
+// outputs that stand for a whole file take it; or the save is refused
+// before anything is written, naming the section and what would save, or it
+// names the range it cannot keep, or the sections whose statistics change
+// (a top point that becomes the section's last in the file), and writes
+// only when told to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -144,11 +145,32 @@ std::map<int, SectionStatistics> windowStatistics(CVeltorDoc& doc,
     return out;
 }
 
-// Whether a shown section's analysed range ends below its last point.
-bool rangeNarrowedAtHead(const CVeltorDoc& doc) {
-    return std::ranges::any_of(doc.m_pSections, [](const auto& section) {
-        return section->m_bShown && section->m_nLastPoint >= 0 &&
-               section->m_nLastPoint < section->GetCount() - 1;
+// Whether the save named sections whose top point its file leaves out of
+// the statistics (asked alone or after another loss).
+bool namedTopLeavingStatistics(const std::vector<std::string>& questions) {
+    const std::string_view words = "的截取范围顶端测点在保存的文件中成为剖面最后一点";
+    return std::ranges::any_of(questions, [&](const std::string& q) {
+        return q.find(words) != std::string::npos;
+    });
+}
+
+// A section's statistics record as the outputs print it: velocities to
+// 0.001 km/s, the deviation ratio to 0.1 %, amplitudes to 0.1 dB; nothing
+// of a section not judged.
+std::vector<long> printedRecord(const SectionStatistics& stats) {
+    std::vector<long> out = {static_cast<long>(stats.verdict.judgeability)};
+    if (!stats.verdict.judged()) return out;
+    for (float v : {stats.vavg, stats.vsd, stats.vdis, stats.vc, stats.vmin})
+        out.push_back(std::lround(double(v) * 1000.0));
+    for (float a : {stats.aavg, stats.ac, stats.amin}) out.push_back(std::lround(double(a) * 10.0));
+    return out;
+}
+
+// Whether any section of `saved` is judged otherwise in `reopened`.
+bool statisticsDiffer(const std::map<int, SectionStatistics>& reopened,
+                      const std::map<int, SectionStatistics>& saved) {
+    return std::ranges::any_of(saved, [&](const auto& entry) {
+        return printedRecord(reopened.at(entry.first)) != printedRecord(entry.second);
     });
 }
 
@@ -157,15 +179,17 @@ void expectSameStatistics(const std::map<int, SectionStatistics>& reopened,
     for (const auto& [slot, stats] : saved) {
         SCOPED_TRACE(testing::Message() << "statistics of slot " << slot);
         ASSERT_TRUE(reopened.contains(slot));
-        const SectionStatistics& read = reopened.at(slot);
-        EXPECT_EQ(read.verdict.judgeability, stats.verdict.judgeability);
-        if (!stats.verdict.judged()) continue;
-        EXPECT_NEAR(read.vavg, stats.vavg, 1e-3f);
-        EXPECT_NEAR(read.vsd, stats.vsd, 1e-3f);
-        EXPECT_NEAR(read.vc, stats.vc, 1e-3f);
-        EXPECT_NEAR(read.aavg, stats.aavg, 0.01f);
-        EXPECT_NEAR(read.ac, stats.ac, 0.01f);
+        EXPECT_EQ(printedRecord(reopened.at(slot)), printedRecord(stats));
     }
+}
+
+// Each section's point at 1.0 m slower than the others (its arrival picked
+// a quarter later): a scattered top once a range ends there.
+void slowAtOneMetre(testpile::BuiltPile& built) {
+    for (CSamList& section : built.sections)
+        for (auto& node : section.m_nodes)
+            if (std::abs(node->m_fSourDepth - 1.0f) < 1e-3f)
+                node->m_nArrival += node->m_nArrival / 4;
 }
 
 // The kinds a user saves as: the result text x.CHS is written as the
@@ -353,6 +377,12 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
              emptyPoints(1, {3, 7, 8});
          },
          none},
+        {"top point emptied",
+         [&] {
+             keyword(nullptr);
+             emptyPoints(1, {section(1).GetCount() - 1});
+         },
+         none},
         {"first section emptied",
          [&] {
              keyword(nullptr);
@@ -374,6 +404,12 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
         {"range narrowed at the head",
          [&] {
              keyword(nullptr);
+             ApplyRangeDepths(*m_doc, {}, 1.0f);
+         },
+         none},
+        {"range narrowed at the head over a scattered top",
+         [&] {
+             keyword(slowAtOneMetre);
              ApplyRangeDepths(*m_doc, {}, 1.0f);
          },
          none},
@@ -504,7 +540,27 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             m_port.questions.clear();
             m_port.answers.clear();  // any other question takes its default
             if (asksRangeLost) m_port.answers = {PortAnswer::Yes};
-            EXPECT_EQ(m_doc->OnSaveDocument(at(kind.saved)), !refusal) << messages();
+            bool saved = m_doc->OnSaveDocument(at(kind.saved));
+            // A save whose file leaves a section's top point out of the
+            // statistics names it, and writes nothing on 否 (the default);
+            // on 是 it writes the pile.
+            const bool namedStatistics = namedTopLeavingStatistics(m_port.questions);
+            if (namedStatistics) {
+                EXPECT_FALSE(saved);
+                EXPECT_FALSE(fs::exists(written));
+                // Again, the questions before it answered as before.
+                m_port.answers.clear();
+                for (size_t i = 0; i + 1 < m_port.questions.size(); ++i)
+                    m_port.answers.push_back(
+                        i == 0 && asksRangeLost ? PortAnswer::Yes
+                                      : m_port.DocumentPort::ask(m_port.questions[i],
+                                                                 m_port.questionButtons[i]));
+                m_port.answers.push_back(PortAnswer::Yes);
+                m_port.questions.clear();
+                m_port.questionButtons.clear();
+                saved = m_doc->OnSaveDocument(at(kind.saved));
+            }
+            EXPECT_EQ(saved, !refusal) << messages();
             const bool askedRangeLost = std::ranges::any_of(m_port.questions, [](auto& q) {
                 return q.starts_with(msg::kFanRangeLost.substr(0, 30));
             });
@@ -524,18 +580,79 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             expectSamePile(roundTripPile(*reopened, Written::Whole), expected,
                            !rawTrain && !asksRangeLost);
             // Every point written (a raw train, a range the format cannot
-            // keep) is a different pile to judge. A range narrowed at the
-            // head is judged with its top point in the window, and without
-            // it once saved, where it is the section's last point (which
-            // never counts): those states compare their points only.
-            if (!rawTrain && !asksRangeLost && !rangeNarrowedAtHead(*m_doc))
-                expectSameStatistics(windowStatistics(*reopened, expected), statistics);
+            // keep) is a different pile to judge. Otherwise the reopened
+            // file judges each section as the window did, unless the save
+            // named the change: then it does differ.
+            if (!rawTrain && !asksRangeLost) {
+                const auto reopenedStatistics = windowStatistics(*reopened, expected);
+                if (namedStatistics) {
+                    EXPECT_TRUE(statisticsDiffer(reopenedStatistics, statistics));
+                } else {
+                    expectSameStatistics(reopenedStatistics, statistics);
+                }
+            }
             EXPECT_EQ(reopened->m_polylines, m_doc->m_polylines);
             // Reports, the ledger and the upload take the whole file.
             CheckedPile read;
             EXPECT_EQ(ReadWholePile(written, read, PackedMembers::Any, StatisticsBasis{}),
                       std::nullopt);
         }
+    }
+}
+
+// A save whose file makes a section's range top point its last point (which
+// the statistics never count) says so in the question it asks anyway, or
+// in one of its own, naming the sections whose point leaves and every
+// section judged otherwise; 否, the default, writes nothing. Where the
+// point does not count in the window either, nothing is asked.
+TEST_F(SaveRoundTrip, ASaveNamesTheSectionsWhoseTopPointLeavesTheStatistics) {
+    const auto narrowAtHead = [&](int slot) { section(slot).m_nLastPoint -= 5; };
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+        const char* saved;
+        std::string question;  // empty: none asked, the file written
+    } cases[] = {
+        {"every range narrowed at the head, a new result file",
+         [&] { ApplyRangeDepths(*m_doc, {}, 1.0f); }, "e.CHP",
+         "保存后“e.CHP”中剖面1-2、1-3、2-3的截取范围顶端测点在保存的文件中成为剖面最后一点，"
+         "不再参与统计，再次打开时剖面1-2、1-3、2-3的统计结果随之改变。是否继续保存？"},
+        {"one range narrowed at the head, the raw text it came from",
+         [&] {
+             m_doc->m_nCurSection = 1;
+             narrowAtHead(1);
+         },
+         "p.CHT",
+         "保存后“p.CHT”中只保留截取选择的范围 1.00～4.00 m，范围以外的测点将从该文件中删除；"
+         "剖面1-3的截取范围顶端测点在保存的文件中成为剖面最后一点，不再参与统计，"
+         "再次打开时剖面1-3的统计结果随之改变。是否继续保存？"},
+        {"the range's top point without a picked arrival",
+         [&] {
+             narrowAtHead(1);
+             section(1).GetNode(section(1).m_nLastPoint)->m_nArrival = 0;
+             section(1).BuildPointCurves();
+         },
+         "e.CHP", ""},
+    };
+    for (const auto& [name, reach, saved, question] : cases) {
+        SCOPED_TRACE(name);
+        auto built = testpile::BuildPile(pileSpec());
+        slowAtOneMetre(*built);
+        ASSERT_NO_FATAL_FAILURE(open(*built, "p.CHT"));
+        reach();
+        m_port.viewKindValue = 1;
+        m_port.questions.clear();
+        m_port.messages.clear();
+        const bool written = m_doc->OnSaveDocument(at(saved));
+        EXPECT_EQ(m_port.messages, std::vector<std::string>{});
+        if (question.empty()) {
+            EXPECT_TRUE(written);
+            EXPECT_EQ(m_port.questions, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(m_port.questions, std::vector<std::string>{question});
+        EXPECT_EQ(m_port.questionButtons.back(), PortButtons::YesNoDefaultNo);
     }
 }
 
@@ -622,7 +739,12 @@ TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesTheP
         m_port.filePrompts = {at("kept.CHP")};
         m_doc->OnFileSaveResult();
         EXPECT_EQ(fs::exists(at("kept.CHP")), offered) << messages();
-        EXPECT_EQ(m_port.questions.size(), transmitterHeld && offered ? 1u : 0u);
+        // A held transmitter's range is lost (every point written); a held
+        // receiver's range is kept, and its top point leaves the statistics.
+        EXPECT_EQ(m_port.questions.size(), offered ? 1u : 0u);
+        if (offered && !transmitterHeld) {
+            EXPECT_TRUE(namedTopLeavingStatistics(m_port.questions));
+        }
         if (!offered) {
             EXPECT_EQ(m_port.messages, std::vector<std::string>{FormatMessage(
                                            msg::kDepthAboveSurface, {at("kept.CHP")})});
