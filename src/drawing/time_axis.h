@@ -15,11 +15,15 @@
 namespace curves {
 
 // The figures of a time axis: the values of their ticks, the time between
-// two of them, and the scale of the font they and the unit are drawn in.
+// two of them, the scale of the font they and the unit are drawn in, and
+// whether the unit stands on a row of its own, at the axis' right end on
+// the figures' far side from the ticks, where beside them it would leave
+// room for fewer than two.
 struct TimeAxisFigures {
     std::vector<double> values;
     double step = 0.0;
     double scale = 1.0;
+    bool unitOnItsOwnRow = false;
 };
 
 // The figures of an axis from `min` to `max` us across `band` in labels
@@ -33,9 +37,13 @@ struct TimeAxisFigures {
 // half its size; then also a finer step on the minor ticks, down to a
 // quarter of the size.
 // Where fewer than two major ticks stand inside, the minor steps come
-// first. A column too narrow even then shows what its largest font holds.
+// first. The font never shrinks below `smallestScale` (a picture's
+// smallest legible text): where no two figures stand beside the unit in a
+// font that large, the unit takes a row of its own, if the band holds two
+// rows, and the figures the whole axis. A column too narrow even then
+// shows what its largest font holds.
 TimeAxisFigures DecideTimeAxisFigures(float min, float max, const gdi::Rect& band,
-                                      const ValueLabelMetrics& metrics);
+                                      const ValueLabelMetrics& metrics, double smallestScale = 0.0);
 
 // The text of the figure of `value` on an axis labelled every `step` us.
 QString TimeFigure(double value, double step);
@@ -48,9 +56,9 @@ enum class TimeAxisSide { Head, Foot };
 
 // The ticks and labels of a time axis in `band` (its y signed as the
 // page's), with the figures DecideTimeAxisFigures gives for the band. No
-// tick rises or hangs into the row of the labels. Nothing for an
+// tick rises or hangs into the rows of the labels. Nothing for an
 // empty range.
 AxisDrawing TimeAxisGeometry(float min, float max, TimeAxisSide side, const gdi::Rect& band,
-                             const ValueLabelMetrics& metrics);
+                             const ValueLabelMetrics& metrics, double smallestScale = 0.0);
 
 }  // namespace curves

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStringList>
 #include <QTextBoundaryFinder>
@@ -155,6 +156,15 @@ int PageSurface::TextHeight() const { return PageLength(QFontMetrics(m_painter.f
 
 int PageSurface::CharWidth() const {
     return PageLength(QFontMetrics(m_painter.font()).averageCharWidth());
+}
+
+double PageSurface::SmallestTextScale() const {
+    if (m_kind != kPictureFile) return 0.0;
+    const QFont& font = m_painter.font();
+    const double pixels = font.pixelSize() > 0
+                              ? font.pixelSize()
+                              : font.pointSizeF() * m_painter.device()->logicalDpiY() / 72.0;
+    return pixels > 0 ? std::min(1.0, kSmallestPictureText / pixels) : 1.0;
 }
 
 int PageSurface::TextWidth(const QString& text) const {

@@ -112,6 +112,10 @@ public:
     int CharWidth() const;
     // The width of `text` in the selected font, page units.
     int TextWidth(const QString& text) const;
+    // The smallest share of the selected font's size a text may shrink to:
+    // in a page picture kSmallestPictureText pixels (1 where the font is
+    // that small already), elsewhere any (0).
+    double SmallestTextScale() const;
 
     void Line(int x1, int y1, int x2, int y2) const;
     // A polyline through page points with the current pen.

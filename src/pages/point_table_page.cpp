@@ -119,12 +119,13 @@ void DrawPointValues(PageSurface& surface, const std::vector<std::vector<QString
 
 // The font of a column's time axis, heads and figures: the time axes' on
 // the printer and the Word pictures. Picture files keep the head's font,
-// but at six sections a page take the statistics' figure size there, Times
-// New Roman of character height 9, which three figures fit side by side.
+// but at six sections a page take the smallest legible picture text there,
+// Times New Roman of character height 9 (the statistics' figure size); the
+// values shrink from it where three do not fit side by side.
 int PointFigureFontHeight(int kind, int perPage) {
     if (kind == kPrinter) return -110;
     if (kind == kWordPicture) return 60;
-    return perPage >= 6 ? -9 : 0;
+    return perPage >= 6 ? -kSmallestPictureText : 0;
 }
 
 // The point index of row 0 of depth page 0.
@@ -215,19 +216,22 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
             const QFont headFont = painter.font();
             if (const int figures = PointFigureFontHeight(kind, context.sectionsPerPage))
                 surface.SelectTimes(figures);
+            // Up to four a page a picture file's axis takes the wave pages'
+            // figures, the head's font, and at six the figures' font before
+            // the values shrink it, however much they have to: aliased
+            // glyphs lose their strokes in a smaller one. Where two figures
+            // do not stand beside the unit in it, the unit takes a row of
+            // its own (DrawTimeAxis).
+            const QFont pictureAxisFont = context.sectionsPerPage < 6 ? headFont : painter.font();
             // From three sections a page on, the time axis and the figures
-            // share a font: where the figures have to be smaller, so is it.
+            // share a font on the printer and in Word pictures: where the
+            // figures have to be smaller, so is it.
             if (context.sectionsPerPage >= 3) FitPointValues(surface, values, r.values);
             const bool axis = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axis) {
-                // Up to four a page a picture file's axis takes the wave
-                // pages' figures, the head's font, however much the values
-                // have to shrink: aliased glyphs lose their strokes in a
-                // smaller one. At six the wave area is too narrow for two
-                // of them in that size: the axis keeps the figures' font.
                 const QFont valuesFont = painter.font();
-                if (kind == kPictureFile && context.sectionsPerPage < 6) painter.setFont(headFont);
+                if (kind == kPictureFile) painter.setFont(pictureAxisFont);
                 columnTop = DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.strip);
                 painter.setFont(valuesFont);
                 surface.Line(r.strip.left, r.strip.bottom, r.strip.right, r.strip.bottom);

@@ -124,8 +124,9 @@ int DrawTimeAxis(PageSurface& surface, const CSamList& section, curves::TimeAxis
         MeasuredOnce([&surface](const QString& text) { return surface.TextWidth(text); }),
         surface.PageLength(QFontMetrics(surface.Painter().font()).ascent())};
     const float delay = section.m_fDelay;
-    const curves::AxisDrawing axis = curves::TimeAxisGeometry(
-        delay, delay + section.m_nSamples * section.m_fSampleInterval, side, strip, labels);
+    const curves::AxisDrawing axis =
+        curves::TimeAxisGeometry(delay, delay + section.m_nSamples * section.m_fSampleInterval,
+                                 side, strip, labels, surface.SmallestTextScale());
     surface.Axis(axis);
     const int s = surface.Sigma();
     int top = strip.top;

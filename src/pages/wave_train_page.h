@@ -130,7 +130,8 @@ void DrawColumnDepthAxis(PageSurface& surface, const PageContext& context, int d
 // The time axis of a section (common delay over one wave, "us") on a strip
 // over or under its column, in the painter's font: the figures are decided
 // for the strip's own width in that font (curves::DecideTimeAxisFigures),
-// so that the axes over and under a column show the same ones. Returns the
+// so that the axes over and under a column show the same ones, never
+// smaller than the surface lets a text shrink (SmallestTextScale). Returns the
 // top of what it drew: the strip's top edge, or its labels' top where a
 // label stands higher.
 int DrawTimeAxis(PageSurface& surface, const CSamList& section, curves::TimeAxisSide side,

@@ -130,6 +130,54 @@ TEST(TimeAxis, ANarrowColumnShowsTwoFiguresRatherThanOne) {
     EXPECT_EQ(crowded.scale, 1.0);
 }
 
+// An axis whose font may not shrink below its size (a picture's smallest
+// legible text) keeps it: where two figures do not stand beside the unit,
+// the unit takes a row of its own at the axis' end, on the figures' far
+// side from the ticks and inside the band, and the figures the whole axis;
+// where the band holds one row, fewer figures rather than smaller ones.
+TEST(TimeAxis, AFontThatMayNotShrinkPutsTheUnitOnARowOfItsOwn) {
+    for (const Case& c : kCases)
+        for (const int down : {1, -1}) {
+            SCOPED_TRACE(testing::Message() << c.scale << " us from " << c.delay << ", y " << down);
+            const float max = c.delay + c.scale;
+            const gdi::Rect low{100, 0, 148, 30 * down};
+            EXPECT_GE(DecideTimeAxisFigures(c.delay, max, low, kTimes, 1.0).scale, 1.0);
+
+            const gdi::Rect head{100, 0, 190, 48 * down};
+            const TimeAxisFigures figures = DecideTimeAxisFigures(c.delay, max, head, kTimes, 1.0);
+            EXPECT_EQ(figures.scale, 1.0);
+            if (!figures.unitOnItsOwnRow) continue;
+            EXPECT_GE(figures.values.size(), 2u);
+            const gdi::Rect foot{100, 500 * down, 190, 548 * down};
+            for (const auto& [side, band] :
+                 {std::pair{TimeAxisSide::Head, head}, std::pair{TimeAxisSide::Foot, foot}}) {
+                const AxisDrawing axis = TimeAxisGeometry(c.delay, max, side, band, kTimes, 1.0);
+                ASSERT_EQ(axis.labels.size(), figures.values.size() + 1);
+                const AxisLabel& unit = axis.labels.back();
+                const AxisLabel& figure = axis.labels.front();
+                EXPECT_EQ(unit.text, QStringLiteral("us"));
+                EXPECT_LE(unit.x + Width(unit.text), band.right);
+                // Rows 12 high: the unit's wholly over the figures' on the
+                // head, under them on the foot, both inside the band.
+                const int apart = down * (figure.y - unit.y);
+                EXPECT_GE(side == TimeAxisSide::Head ? apart : -apart, 12);
+                for (const int y : {unit.y, figure.y}) {
+                    EXPECT_GE(down * (y - band.top), 0) << y;
+                    EXPECT_LE(down * (y - band.top) + 12, 48) << y;
+                }
+                const int rowEdge = side == TimeAxisSide::Head ? figure.y + down * 12 : figure.y;
+                for (const QLine& tick : axis.ticks)
+                    EXPECT_GE((side == TimeAxisSide::Head ? down : -down) * (tick.y1() - rowEdge),
+                              0);
+            }
+        }
+    // 150..457 us over 90 units: beside the unit only "300" stands whole.
+    const TimeAxisFigures apart =
+        DecideTimeAxisFigures(150.0f, 457.2f, {0, 0, 90, 48}, kTimes, 1.0);
+    EXPECT_TRUE(apart.unitOnItsOwnRow);
+    EXPECT_GE(apart.values.size(), 2u);
+}
+
 // Ticks a third (major) and a sixth (minor) of the band high, none rising
 // into the row of the labels over the column nor hanging into the row
 // under it, the ones under the unit short.

@@ -251,6 +251,35 @@ TEST_F(PictureReportTest, EveryPageAsABmpAndTheLastOneShown) {
     }
 }
 
+// A six-section point-table page of a four-tube pile whose waves span
+// 1024 us, as the picture report writes it (black and white), for the
+// README when VELTOR_SHOT_DIR is set.
+TEST(PictureReportShot, SixSectionPointTablePage) {
+    const QString shots = qEnvironmentVariable("VELTOR_SHOT_DIR");
+    if (shots.isEmpty()) GTEST_SKIP() << "VELTOR_SHOT_DIR not set";
+    CVeltorDoc doc{DocumentRole::Private};
+    testpile::PileSpec spec = testpile::ZonedPileSpec(20.0f, 0.02f);
+    spec.tubeCount = 4;
+    spec.samples = 512;
+    spec.sampleInterval = 2.0f;  // us: 1024 us a wave
+    const auto pile = testpile::BuildPile(spec);
+    testpile::LoadIntoDocument(doc, *pile);
+    doc.m_header.m_fPileLent = 20.0f;
+    PrintSettings& settings = doc.m_printSetup;
+    settings.printCurves = settings.printDataTable = 0;
+    settings.printWaveTrain = settings.printGreyScale = 0;
+    settings.printPointTable = 1;
+    settings.sectionsPerPage = 5;
+    CPrintView view(doc);
+    view.m_rcPage = {5, 5, 805, 1405};
+    view.CalcPages(0);
+    QImage page(PagePictureSize(view.m_rcPage), QImage::Format_RGB32);
+    view.RenderPrintPage(page, 0, 0);
+    const QImage written = QImage::fromData(QByteArray::fromStdString(bmp::MonoBytes(page)), "BMP");
+    EXPECT_TRUE(
+        written.save(QDir(shots).filePath(QStringLiteral("picture-report-point-table.png"))));
+}
+
 TEST_F(PictureReportTest, EmfPagesReplaceEarlierOnesWithoutAQuestion) {
     doc.m_printSetup.pictureFormat = 1;
     const std::string first = (folder / "R-1.emf").string();

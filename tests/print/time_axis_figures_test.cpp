@@ -19,12 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "drawing/bmp_file.h"
 #include "page_layout.h"
+#include "pages/page_surface.h"
 #include "pages/wave_train_page.h"
 #include "pdf_read_back.h"
+#include "print/page_picture.h"
 #include "print/pagination.h"
 #include "print_piles.h"
 #include "support/docx_readback.h"
+#include "support_gui/glyph_shapes.h"
 
 namespace {
 
@@ -103,13 +107,14 @@ RecordedPage RecordFirstPage(CVeltorDoc& doc, PageGroup group, const Output& out
 
 // A time axis as the page surface draws it, its ticks and then its labels:
 // its ticks (device), their x (left to right, ticks within a pixel of each
-// other as one), the boxes of its labels, the unit "us" among them, and
-// the font of its figures.
+// other as one), the boxes of its labels, the unit "us" among them, the
+// font of its figures and the calls that drew the labels.
 struct DrawnAxis {
     std::vector<QLineF> ticks;
     std::vector<double> tickX;
     std::vector<TextBox> labels;
     QFont figureFont;
+    std::vector<RecordedCall> labelCalls;
 };
 bool IsFigure(const QString& text) {
     bool number = false;
@@ -138,6 +143,7 @@ std::vector<DrawnAxis> DrawnTimeAxes(const std::vector<RecordedCall>& calls) {
             std::ranges::unique(axis.tickX, [](double a, double b) { return b - a <= 1.0; });
         axis.tickX.erase(last, end);
         axis.labels = TextBoxes({ticksEnd, textsEnd});
+        axis.labelCalls.assign(ticksEnd, textsEnd);
         for (auto text = ticksEnd; text != textsEnd; ++text)
             if (IsFigure(text->text)) axis.figureFont = text->font;
         if (std::ranges::any_of(axis.labels, [](const TextBox& box) {
@@ -207,25 +213,36 @@ std::vector<std::string> FiguresOffTheirTicks(const DrawnAxis& axis, double dela
 }
 
 // What reads wrong on a time axis from `delay` over `scale` us, as text for
-// the failure message: fewer than two figures; the unit "us" anywhere but
-// after the last figure; a figure of the axis' step (the time between its
-// first two) left out where its ink would stand a "0" inside the axis' ends
-// and a "0" clear of every label; a tick reaching into a label's ink.
-std::vector<std::string> AxisProblems(const DrawnAxis& axis, double delay, double scale) {
+// the failure message: fewer figures than `fewest`; the unit "us" anywhere
+// but after the last figure or on a row of its own (its ink wholly above
+// or below theirs) at the axis' end; a figure of the axis' step (the time
+// between its first two) left out where its ink would stand a "0" inside
+// the axis' ends and a "0" clear of every label; a tick reaching into a
+// label's ink.
+std::vector<std::string> AxisProblems(const DrawnAxis& axis, double delay, double scale,
+                                      size_t fewest = 2) {
     std::vector<std::string> out;
     std::vector<double> values;
-    double figuresEnd = -1e9;
+    QRectF figures;
     const TextBox* unit = nullptr;
     for (const TextBox& box : axis.labels) {
         if (IsFigure(box.text)) {
             values.push_back(box.text.trimmed().toDouble());
-            figuresEnd = std::max(figuresEnd, box.ink.right());
+            figures |= box.ink;
         } else if (box.text.trimmed() == QStringLiteral("us")) {
             unit = &box;
         }
     }
-    if (values.size() < 2) out.push_back(std::to_string(values.size()) + " figures");
-    if (unit && unit->ink.left() <= figuresEnd) out.push_back("us before a figure");
+    if (values.size() < fewest) out.push_back(std::to_string(values.size()) + " figures");
+    if (unit && !figures.isNull()) {
+        const bool ownRow =
+            unit->ink.bottom() < figures.top() || unit->ink.top() > figures.bottom();
+        const TickScale ticks(axis, delay, scale);
+        if (!ownRow && unit->ink.left() <= figures.right()) out.push_back("us before a figure");
+        if (ownRow && (unit->ink.right() > ticks.X(delay, delay + scale) ||
+                       unit->ink.right() < figures.right()))
+            out.push_back("us on its own row away from the axis' end");
+    }
 
     for (const QLineF& tick : axis.ticks)
         for (const TextBox& box : axis.labels) {
@@ -314,13 +331,20 @@ TEST(TimeAxisFigures, EachFigureStandsAtItsOwnTick) {
                 // the wave-train pages one under it.
                 const bool twoAxes = group == PageGroup::WaveTrain;
                 const int columns = std::min(page.sectionsPerPage, 6);
+                // A picture's six-a-page point table holds two figures of the
+                // coarser scales only below the smallest legible text size.
+                const size_t fewest = output.kind == pages::kPictureFile &&
+                                              group == PageGroup::PointTable && columns == 6
+                                          ? 1
+                                          : 2;
                 ASSERT_EQ(axes.size(), static_cast<size_t>(columns * (twoAxes ? 2 : 1)));
                 const std::vector<QLineF> lines = StraightLines(page.calls);
                 for (size_t a = 0; a < axes.size(); ++a) {
                     SCOPED_TRACE(testing::Message() << "axis " << a << ": " << FiguresOf(axes[a]));
                     EXPECT_EQ(FiguresOffTheirTicks(axes[a], delay, scale),
                               std::vector<std::string>{});
-                    EXPECT_EQ(AxisProblems(axes[a], delay, scale), std::vector<std::string>{});
+                    EXPECT_EQ(AxisProblems(axes[a], delay, scale, fewest),
+                              std::vector<std::string>{});
                     EXPECT_EQ(OverlappingTexts(axes[a].labels), std::vector<std::string>{});
                     EXPECT_EQ(CrowdedFigures(axes[a].labels), std::vector<std::string>{});
                     if (group == PageGroup::PointTable) {
@@ -437,7 +461,7 @@ std::vector<std::string> PrintedFiguresLeftOut(const DrawnAxis& printed, const D
 // face is wider than a figure). Up to four sections a page, a point table's
 // axis in a picture keeps the wave pages' figure size where two of its
 // figures fit in it (the wave area is narrower than a wave page's column),
-// rather than the smaller one its values need.
+// rather than the smaller one its values need, or labels the minor ticks.
 TEST(TimeAxisFigures, PicturePagesShowThePrintedFiguresInTheWavePagesSize) {
     for (const auto& [scale, delay] : kWaves) {
         CVeltorDoc doc{DocumentRole::Private};
@@ -462,13 +486,80 @@ TEST(TimeAxisFigures, PicturePagesShowThePrintedFiguresInTheWavePagesSize) {
                               std::vector<std::string>{});
                 }
                 if (group == PageGroup::WaveTrain) waveFigures = FiguresHeight(inPicture);
-                // The first round figure of 195 us on stands 5 us in: the
-                // point table's narrower axis holds it only smaller.
-                if (group == PageGroup::PointTable && perPage <= 4 && delay != 195.0f) {
+                if (group == PageGroup::PointTable && perPage <= 4) {
                     EXPECT_GE(FiguresHeight(inPicture), waveFigures);
                 }
             }
         }
+    }
+}
+
+// The height of a font in device pixels: its character height, or its
+// points on the recording device's 96 dpi.
+double PixelHeight(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
+}
+
+// The characters of `text` that, drawn alone in `font` as a picture report
+// draws them and written to a black-and-white BMP, lose a stroke: their
+// parts and holes differ from the same glyph's drawn large, or a digit is
+// under six rows high ("4" drawn as "d").
+std::string CharactersLosingStrokes(const QFont& font, const QString& text) {
+    std::string out;
+    PageCanvas canvas;
+    const QSize size(60, 40);
+    for (const QChar character : text) {
+        QImage& page = canvas.Page(size);
+        PaintPagePicture(page, size, [&](QPainter& painter) {
+            painter.setFont(font);
+            gdi::TextOut(painter, 20, 10, QString(character));
+        });
+        const QImage written =
+            QImage::fromData(QByteArray::fromStdString(bmp::MonoBytes(page)), "BMP");
+        const QImage reference = glyphs::LargeReference(font, QString(character));
+        if (glyphs::ShapeIn(written, written.rect()) !=
+                glyphs::ShapeIn(reference, reference.rect(),
+                                glyphs::kLargeScale * glyphs::kLargeScale) ||
+            (character.isDigit() && glyphs::InkBox(written).height() < 6))
+            out += QString(character).toStdString();
+    }
+    return out;
+}
+
+// Every figure and unit of the time axes of a picture file's pages, at
+// every number of sections a page, is drawn no smaller than the smallest
+// picture text, and in each font they are drawn in every digit and the
+// unit keep their strokes in black and white: a six-a-page point table's
+// 45 pixels of wave area shrank them to 5 pixels, strokes run together.
+TEST(TimeAxisFigures, PictureFilesDrawEveryFigureLegibleAtEveryCountAPage) {
+    const Output picture = PagePictures().front();
+    std::map<QString, QFont> fonts;
+    for (const auto& [scale, delay] : kWaves) {
+        CVeltorDoc doc{DocumentRole::Private};
+        const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
+        PrintSettings& settings = doc.m_printSetup;
+        settings.printCurves = settings.printDataTable = 0;
+        ForEachTimeAxisPage(settings, [&](PageGroup group, int perPage) {
+            SCOPED_TRACE(testing::Message()
+                         << scale << " us from " << delay << ", group " << static_cast<int>(group)
+                         << ", per page index " << perPage);
+            const std::vector<DrawnAxis> axes =
+                DrawnTimeAxes(RecordFirstPage(doc, group, picture).calls);
+            ASSERT_FALSE(axes.empty());
+            for (const DrawnAxis& axis : axes) {
+                EXPECT_GE(FigureCount(axis), 1u);
+                for (const RecordedCall& call : axis.labelCalls) {
+                    if (call.text.trimmed().isEmpty()) continue;
+                    EXPECT_GE(PixelHeight(call.font), pages::kSmallestPictureText)
+                        << call.text.toStdString();
+                    fonts.emplace(call.font.key(), call.font);
+                }
+            }
+        });
+    }
+    for (const auto& [key, font] : fonts) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(CharactersLosingStrokes(font, QStringLiteral("0123456789us")), "");
     }
 }
 
