@@ -76,6 +76,7 @@ office::WordDataPage WordDataTableContent(const PageContext& context, int page) 
         band.rows = Rows(context, section, q % perGroup,
                          out.rowsShown > 0 ? out.rowsShown : out.groups * out.rowsPerGroup);
     }
+    out.notes = toUtf8(DataTablePageNotes(context, page));
     return out;
 }
 

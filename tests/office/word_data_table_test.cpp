@@ -264,4 +264,48 @@ TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
             }
 }
 
+// The notes on unjudged sections and unpicked points take a row across the
+// table under the data rows, left-aligned, as high as their wrapped lines
+// at least (never cut); the body rows give up its height, so that the table
+// ends no lower than without them, full or cut short under a letterhead.
+TEST(WordDataTable, NotesTakeARowOfTheirOwnWithinTheTablesHeight) {
+    const auto height = [](const docx::Table& table) {
+        int twips = 0;
+        for (size_t r = kPageHeadRows; r < table.rows.size(); ++r)
+            twips += table.rows[r].minHeightTwips;
+        return twips;
+    };
+    const std::string notes =
+        "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，无法计算声速临界值，"
+        "无法判定桩身完整性类别。\n剖面1-2有50个测点的首波声时未判读";
+    for (const bool highway : {false, true})
+        for (const bool statistics : {true, false})
+            for (const int shown : {0, 30}) {
+                SCOPED_TRACE(testing::Message() << "highway " << highway << ", statistics "
+                                                << statistics << ", rows " << shown);
+                PageTable plain, noted;
+                WordDataPage page = samplePage(3, statistics, highway, 10, 5);
+                page.rowsShown = shown;
+                office::WriteWordDataTable(*plain.table, kPageHeadRows, page);
+                page.notes = notes;
+                office::WriteWordDataTable(*noted.table, kPageHeadRows, page);
+                ASSERT_EQ(noted.table->rowCount(), plain.table->rowCount() + 1);
+                const docx::TableRow& last = noted.table->rows.back();
+                ASSERT_EQ(last.cells.size(), 1u);
+                EXPECT_EQ(last.cells[0].columnCount, 15);
+                EXPECT_EQ(text(last.cells[0]),
+                          "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，"
+                          "无法计算声速临界值，无法判定桩身完整性类别。|"
+                          "剖面1-2有50个测点的首波声时未判读");
+                EXPECT_EQ(last.cells[0].paragraphs.front().format.alignment, docx::Alignment::Left);
+                EXPECT_FALSE(last.exactHeight);
+                // Two lines of 9 pt at the least; the first wraps on a page
+                // of three sections.
+                EXPECT_GE(last.minHeightTwips, 3 * 9 * docx::kTwipsPerPoint);
+                EXPECT_LE(height(*noted.table), height(*plain.table));
+                EXPECT_GT(height(*noted.table),
+                          height(*plain.table) - 60 * docx::kTwipsPerPoint / 10);
+            }
+}
+
 }  // namespace

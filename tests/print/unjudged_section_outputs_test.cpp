@@ -174,6 +174,21 @@ TEST_F(UnjudgedSectionOutputs, DataTablesPrintedAloneSayWhyInEveryMode) {
             EXPECT_NE(text.find(kOnePointReason), std::string::npos) << text;
             EXPECT_NE(text.find(kUnpickedNote), std::string::npos) << text;
         }
+        // The editable Word report's data pages (Word tables) say it in a
+        // row under the data rows of the first page.
+        CPrintView editable(doc);
+        const auto report = editable.WriteWordEditableReport(false);
+        ASSERT_TRUE(report);
+        const std::filesystem::path path =
+            folder.filePath(QStringLiteral("data%1.docx").arg(mode)).toStdString();
+        docx::writeDocx(report->document, path.string());
+        const testdocx::DocxDump dump = testdocx::readBack(path);
+        ASSERT_TRUE(dump.ok);
+        ASSERT_FALSE(dump.tables.empty());
+        const testdocx::TableDump& first = dump.tables.front();
+        const std::string last = Joined(first.cells.back().front().text);
+        EXPECT_NE(last.find(kOnePointReason), std::string::npos) << last;
+        EXPECT_NE(last.find(kUnpickedNote), std::string::npos) << last;
     }
 }
 
