@@ -405,18 +405,12 @@ double WordDataBlockPoints(const WordDataPage& page) {
 int WordDataRowsWithin(const WordDataPage& shape, int roomTwips) {
     const int full = std::max(1, shape.groups) * std::max(1, shape.rowsPerGroup);
     // The captions and heads at their largest leave the body its lowest
-    // rows; every page of the shape (with the statistics head or without)
-    // has to fit.
-    int rows = full;
-    WordDataPage page = shape;
-    for (const bool statistics : {false, shape.statistics}) {
-        page.statistics = statistics;
-        const BlockHeights heights = divideBlock(
-            page, largestCaptionPoints(page), largestHeadPoints(page), WordDataBlockPoints(page));
-        const int excess = heights.total - roomTwips;
-        if (excess > 0) rows = std::min(rows, full - (excess + heights.body - 1) / heights.body);
-    }
-    return std::max(1, rows);
+    // rows.
+    const BlockHeights heights = divideBlock(shape, largestCaptionPoints(shape),
+                                             largestHeadPoints(shape), WordDataBlockPoints(shape));
+    const int excess = heights.total - roomTwips;
+    if (excess <= 0) return full;
+    return std::max(1, full - (excess + heights.body - 1) / heights.body);
 }
 
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {

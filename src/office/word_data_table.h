@@ -62,11 +62,9 @@ double WordDataHeadPoints(int sectionsPerPage);
 double WordDataBlockPoints(const WordDataPage& page);
 
 // The data rows a page of this shape holds (its statistics head or none,
-// as `shape.statistics` says; with it, the pages without it too) when its
-// table has `roomTwips` of height: g·b less as many of its rows as the
-// full table's height beyond that room takes, at least 1. The rows and
-// their texts keep the height and size of a full page's, whatever its
-// captions.
+// as `shape.statistics` says) when its table has `roomTwips` of height: g·b less as many of its
+// rows as the full table's height beyond that room takes, at least 1. The rows and their texts keep
+// the height and size of a full page's, whatever its captions.
 int WordDataRowsWithin(const WordDataPage& shape, int roomTwips);
 
 // Writes the data table into the page table below its first `headRows`

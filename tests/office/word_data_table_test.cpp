@@ -215,9 +215,9 @@ TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
 
 // A page with less room than the full table's (under a template's header
 // and footer) is the full page cut short: its rows keep their heights and
-// text sizes, and it holds as many data rows as fit the room, on the pages
-// with the statistics head and without: none beyond it, and no room left
-// for another. A room as high as the full table's or higher holds them all.
+// text sizes, and it holds as many data rows as fit the room, with the
+// statistics head and without, each page its own count: none beyond it,
+// and no room left for two more. A room as high as the full table's or higher holds them all.
 TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
     const auto height = [](const docx::Table& table) {
         int twips = 0;
@@ -230,14 +230,17 @@ TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
             for (const int room : {16000, 12800, 10900, 10280, 5517, 3000, 800}) {
                 SCOPED_TRACE(testing::Message() << sections << " sections, highway " << highway
                                                 << ", room " << room << " twips");
-                WordDataPage shape = samplePage(sections, true, highway, 10, 5);
-                const int rows = office::WordDataRowsWithin(shape, room);
-                EXPECT_EQ(rows == 50, room >= 12800);
-                EXPECT_EQ(rows == 1, room == 800);
-                int leastRoomLeft = room, rowTwips = 0;
                 for (const bool statistics : {true, false}) {
+                    SCOPED_TRACE(statistics);
                     PageTable full, cut;
                     WordDataPage page = samplePage(sections, statistics, highway, 10, 5);
+                    const int rows = office::WordDataRowsWithin(page, room);
+                    if (statistics) {
+                        EXPECT_EQ(rows == 50, room >= 12800);
+                    } else if (room >= 12800) {
+                        EXPECT_EQ(rows, 50);
+                    }
+                    EXPECT_EQ(rows == 1, room == 800);
                     office::WriteWordDataTable(*full.table, kPageHeadRows, page);
                     page.rowsShown = rows;
                     office::WriteWordDataTable(*cut.table, kPageHeadRows, page);
@@ -251,15 +254,14 @@ TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
                     if (rows > 1) {
                         EXPECT_LE(height(*cut.table), room);
                     }
-                    rowTwips = full.table->rows.back().minHeightTwips;
-                    leastRoomLeft = std::min(leastRoomLeft, room - height(*cut.table) - rowTwips);
-                }
-                // No more rows left off than the room needs: one of the
-                // pages has no room for two more (the rows are reckoned at
-                // their lowest, under captions and heads at their largest
-                // size, which narrow columns set smaller).
-                if (rows > 1 && rows < 50) {
-                    EXPECT_LT(leastRoomLeft, rowTwips);
+                    // No more rows left off than the room needs: no room
+                    // for two more (the rows are reckoned at their lowest,
+                    // under captions and heads at their largest size, which
+                    // narrow columns set smaller).
+                    const int rowTwips = full.table->rows.back().minHeightTwips;
+                    if (rows > 1 && rows < 50) {
+                        EXPECT_LT(room - height(*cut.table) - rowTwips, rowTwips);
+                    }
                 }
             }
 }
