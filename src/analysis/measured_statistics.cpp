@@ -32,18 +32,24 @@ std::optional<MeasuredStatistics> statisticsOfMeasured(const CSamList& section, 
     out.maximum = CAlgorithm::MaxValue(values.data(), n);
     out.minimum = CAlgorithm::MinValue(values.data(), n);
     out.mean = CAlgorithm::MeanValue(values.data(), n);
-    out.deviation = CAlgorithm::StdDevValue(values.data(), n);
-    out.cv = out.deviation > 0.0f ? out.deviation / out.mean : 0.0f;
+    if (n >= 2) {
+        const float deviation = CAlgorithm::StdDevValue(values.data(), n);
+        out.spread = MeasuredSpread{deviation, deviation > 0.0f ? deviation / out.mean : 0.0f};
+    }
     return out;
 }
 
 }  // namespace
 
 std::optional<MeasuredStatistics> TimeStatistics(const CSamList& section, int step) {
-    return statisticsOfMeasured(section, step,
-                                [&](int i) { return ReadingsOf(section, i).time; });
+    return statisticsOfMeasured(section, step, [&](int i) { return ReadingsOf(section, i).time; });
 }
 
 std::optional<MeasuredStatistics> PsdStatistics(const CSamList& section, int step) {
     return statisticsOfMeasured(section, step, [&](int i) { return PsdOf(section, i); });
+}
+
+std::optional<MeasuredStatistics> FrequencyStatistics(const CSamList& section, int step) {
+    return statisticsOfMeasured(section, step,
+                                [&](int i) { return ReadingsOf(section, i).frequency; });
 }

@@ -120,6 +120,21 @@ void AppendNotJudged(StatColumnTexts& texts) {
     Append(texts, {"", "", std::string(msg::kNotJudgedCell), "", "", ""});
 }
 
+// A measured quantity's column (mean, deviation, `critical`, Cv, maximum,
+// minimum): empty where the section has no such value, deviation and Cv
+// empty for a single one.
+void AppendMeasured(StatColumnTexts& texts, const std::optional<MeasuredStatistics>& s,
+                    const char* pattern, const char* percent, const std::string& critical) {
+    if (!s) {
+        Append(texts, {"", "", "", "", "", ""});
+        return;
+    }
+    const std::optional<MeasuredSpread>& spread = s->spread;
+    Append(texts, {format(pattern, s->mean), spread ? format(pattern, spread->deviation) : "",
+                   critical, spread ? format(percent, spread->cv * 100.0) : "",
+                   format(pattern, s->maximum), format(pattern, s->minimum)});
+}
+
 // A judged section's velocity statistics: the standard's mean, deviation
 // and Cv, the shown critical value, its own maximum and minimum.
 struct SpeedStats {
@@ -168,17 +183,10 @@ int CBMPOut::SectionsPerBlock(int setting) {
 
 StatColumnTexts CBMPOut::FormatTimeStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
-    for (int slot : ShownSlots(doc)) {
-        const std::optional<MeasuredStatistics> s =
-            TimeStatistics(*doc.m_pSections[at(slot)], doc.m_printSetup.decimation);
-        if (!s) {
-            Append(texts, {"", "", "", "", "", ""});
-            continue;
-        }
-        Append(texts, {format("%.1f", s->mean), format("%.1f", s->deviation), format("%.1f", 0.0),
-                       format("%.1f%%", s->cv * 100.0), format("%.1f", s->maximum),
-                       format("%.1f", s->minimum)});
-    }
+    for (int slot : ShownSlots(doc))
+        AppendMeasured(texts,
+                       TimeStatistics(*doc.m_pSections[at(slot)], doc.m_printSetup.decimation),
+                       "%.1f", "%.1f%%", format("%.1f", 0.0));
     return texts;
 }
 
@@ -238,14 +246,10 @@ std::array<QString, 2> CBMPOut::PileMeanLines(CVeltorDoc& doc) {
 
 StatColumnTexts CBMPOut::FormatFreqStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
-    for (int slot : ShownSlots(doc)) {
-        const CSamList& section = *doc.m_pSections[at(slot)];
-        const SelectedStats s = Statistics(RangeValues(section, section.m_pFreqCurve), section,
-                                           doc.m_printSetup.decimation);
-        Append(texts,
-               {format("%.3f", s.mean), format("%.3f", s.sd), std::string(),
-                format("%.2f%%", s.cv * 100.0), format("%.3f", s.max), format("%.3f", s.min)});
-    }
+    for (int slot : ShownSlots(doc))
+        AppendMeasured(texts,
+                       FrequencyStatistics(*doc.m_pSections[at(slot)], doc.m_printSetup.decimation),
+                       "%.3f", "%.2f%%", std::string());
     return texts;
 }
 

@@ -5,8 +5,10 @@
 #include <initializer_list>
 #include <utility>
 
+#include "analysis/judgeable_section.h"
 #include "document/veltor_doc.h"
 #include "office/multi_pile_regular.h"
+#include "office/section_text.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -85,17 +87,27 @@ void ChongqingMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
         doc.setCellText(kPileListTable, 2, c + 1, listCells[c]);
 
     // The section results: one row per shown section, above the earlier
-    // piles' rows. A pile showing no section still takes one row.
+    // piles' rows. A pile showing no section still takes one row. The table
+    // has no remark cell: the notes on points without a picked arrival take
+    // a row of their own under the pile's sections.
+    const int tubeSymbols = run.doc.m_printSetup.tubeSymbols;
     std::vector<const CSamList*> shown;
-    for (const CSamList& section : pile.sections)
-        if (section.m_bShown) shown.push_back(&section);
+    std::vector<std::string> notes;
+    for (const CSamList& section : pile.sections) {
+        if (!section.m_bShown) continue;
+        shown.push_back(&section);
+        const int index = static_cast<int>(&section - pile.sections.data());
+        const std::string note = UnpickedPointsNote(
+            ChongqingSectionName(h, tubeSymbols, index, section.m_nTube1, section.m_nTube2),
+            section.CountUnpickedPoints());
+        if (!note.empty()) notes.push_back(note);
+    }
     const int n = std::max<int>(1, static_cast<int>(shown.size()));
-    doc.insertRowsAbove(kResultTable, 2, n);
+    doc.insertRowsAbove(kResultTable, 2, n + (notes.empty() ? 0 : 1));
     if (m_firstRows) {
         doc.deleteRow(kResultTable, doc.rowCount(kResultTable));
         m_firstRows = false;
     }
-    const int tubeSymbols = run.doc.m_printSetup.tubeSymbols;
     for (size_t k = 0; k < shown.size(); ++k) {
         const CSamList& section = *shown[k];
         const int row = 2 + static_cast<int>(k);
@@ -114,6 +126,12 @@ void ChongqingMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {
              {1, h.m_strPileNo}}) {
         if (n > 1) doc.merge(kResultTable, 2, column, n + 1, column);
         doc.setCellText(kResultTable, 2, column, text);
+    }
+    if (!notes.empty()) {
+        const int noteRow = n + 2;
+        doc.merge(kResultTable, noteRow, 1, noteRow, kResultColumns);
+        doc.setCellText(kResultTable, noteRow, 1, joinLines(notes));
+        doc.keepRowsTogether(kResultTable, n + 1, noteRow);  // never alone on a page
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The Chongqing multi-pile report ("重庆格式"): the title fields from the
 // first pile, a pile list (table 2) and a table of every pile's section
-// results (table 3), both with the last written pile on top, the class
-// counts and percentages, and the contents' page numbers refreshed.
+// results (table 3), both with the last written pile on top (a pile with
+// points without a picked arrival says so in a row under its sections), the
+// class counts and percentages, and the contents' page numbers refreshed.
 #include <string>
 #include <string_view>
 #include <vector>

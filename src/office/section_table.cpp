@@ -49,6 +49,19 @@ void selectedStatistics(std::array<std::array<ShownNumber, 5>, 6>& rows, int col
         ShownNumber::Percent(CAlgorithm::CvSelected(v, n, &section, 0), percentDecimals);
 }
 
+// Statistics column of a measured quantity; deviation and dispersion stay
+// empty for a single value, which has no spread.
+void measuredStatistics(std::array<std::array<ShownNumber, 5>, 6>& rows, int column,
+                        const MeasuredStatistics& values, int decimals, int percentDecimals) {
+    rows[0][column] = ShownNumber::Fixed(values.maximum, decimals);
+    rows[1][column] = ShownNumber::Fixed(values.minimum, decimals);
+    rows[2][column] = ShownNumber::Fixed(values.mean, decimals);
+    if (values.spread) {
+        rows[4][column] = ShownNumber::Fixed(values.spread->deviation, decimals);
+        rows[5][column] = ShownNumber::Percent(values.spread->cv, percentDecimals);
+    }
+}
+
 ShownNumber criticalValue(float value, int decimals) {
     return IsJudgementFailure(value) ? ShownNumber::Empty() : ShownNumber::Fixed(value, decimals);
 }
@@ -165,12 +178,8 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
     // Travel times where the section has them; the empty cells of a section
     // without picks include the critical value's, which no time has.
     if (const std::optional<MeasuredStatistics> time = TimeStatistics(section, 0)) {
-        rows[0][2] = ShownNumber::Fixed(time->maximum, 1);
-        rows[1][2] = ShownNumber::Fixed(time->minimum, 1);
-        rows[2][2] = ShownNumber::Fixed(time->mean, 1);
+        measuredStatistics(rows, 2, *time, 1, 1);
         rows[3][2] = ShownNumber::Fixed(0.0, 1);
-        rows[4][2] = ShownNumber::Fixed(time->deviation, 1);
-        rows[5][2] = ShownNumber::Percent(time->cv, 1);
     }
 
     // Every PSD of the intervals between the analysed points, where formed.
@@ -184,7 +193,9 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
         rows[2][3] = ShownNumber::Fixed(CAlgorithm::MeanValue(psd.data(), count), 2);
     }
 
-    selectedStatistics(rows, 4, curveFrom(section.m_pFreqCurve, first, n), section, 3, 2);
+    // Main frequencies, as the travel times, where the section has them.
+    if (const std::optional<MeasuredStatistics> frequency = FrequencyStatistics(section, 0))
+        measuredStatistics(rows, 4, *frequency, 3, 2);
     // A section the standard cannot judge, for its values or its iterations,
     // has no velocity or amplitude statistics to show (its failure values
     // would read as results): its critical values say so, and why.

@@ -20,6 +20,8 @@ constexpr double kSixSectionHeadPoints = 4.0;
 constexpr double kLineSpacing = 1.3;
 // The smallest size a text of the table is set in.
 constexpr double kSmallestPoints = 4.0;
+// The notes under the data rows.
+constexpr double kNotePoints = 9.0;
 
 // The largest size, in half points from `largest` down to kSmallestPoints,
 // at which every line of every text of `texts` fits `widthTwips` on one
@@ -111,15 +113,17 @@ public:
         m_model.markFormat.setFontName("Times New Roman");
     }
     int columnWidth() const { return m_columnWidth; }
+    int columns() const { return m_columns; }
 
     void setBodyPoints(double points) { m_model.markFormat.setSizePoints(points); }
 
-    // A new row of exact height, its cells appended by cell().
-    void row(int heightTwips) {
+    // A new row of exact height (or at least that high), its cells
+    // appended by cell().
+    void row(int heightTwips, bool exact = true) {
         docx::TableRow& row = m_rows.emplace_back();
         row.columnsAtCreation = m_columns;
         row.minHeightTwips = heightTwips;
-        row.exactHeight = true;
+        row.exactHeight = exact;
     }
 
     // The next cell of the current row, `span` columns wide.
@@ -148,6 +152,9 @@ public:
         if (!text.empty() && widest + kPageTextRoomTwips > cell.widthTwips)
             cell.paddingTwips = std::max(0, (cell.widthTwips - widest) / 2 - docx::kTwipsPerPoint);
     }
+
+    // The last cell, for what cell() does not set.
+    docx::TableCell& lastCell() { return m_rows.back().cells.back(); }
 
     std::vector<docx::TableRow> take() { return std::move(m_rows); }
 
@@ -194,6 +201,7 @@ public:
             headRow(dataHeads(), m_page.highway ? 0.0 : m_headPoints);
         }
         dataRows();
+        noteRow();
     }
 
 private:
@@ -204,10 +212,45 @@ private:
             divideBlock(m_page, m_captionPoints, m_headPoints, m_bodyPoints);
         m_splitHeight = heights.split;
         m_captionHeight = heights.caption;
-        m_bodyHeight = heights.body;
+        // The notes' row takes its height from the body rows the page shows,
+        // so the table ends where it would without them.
+        m_noteHeight = noteHeight();
+        m_bodyHeight = std::max(
+            1, heights.body - (m_noteHeight + bodyRowsShown() - 1) / std::max(1, bodyRowsShown()));
         const double rowPoints = m_bodyHeight / (kLineSpacing * docx::kTwipsPerPoint);
         m_bodyPoints =
             fittingPoints(bodyTexts(), m_out.columnWidth(), std::min(m_bodyPoints, rowPoints));
+    }
+
+    int dataRowsShown() const {
+        const int full = std::max(1, m_page.groups) * std::max(1, m_page.rowsPerGroup);
+        return m_page.rowsShown > 0 ? std::min(m_page.rowsShown, full) : full;
+    }
+    int bodyRowsShown() const {
+        const int statistics =
+            !m_page.statistics
+                ? 0
+                : static_cast<int>(m_page.highway ? kHighwayLabels.size() : kLabels.size());
+        return statistics + dataRowsShown();
+    }
+
+    // The notes' lines wrapped at the table's width (a tenth to spare for
+    // the word processors' own measure), and the cell's room above and
+    // below them; 0 without notes.
+    int noteHeight() const {
+        if (m_page.notes.empty()) return 0;
+        const int width = m_out.columns() * m_out.columnWidth() - kPageTextRoomTwips;
+        const int halfPoints = static_cast<int>(2 * kNotePoints);
+        int lines = 0;
+        for (size_t at = 0; at <= m_page.notes.size();) {
+            const size_t end = std::min(m_page.notes.find('\n', at), m_page.notes.size());
+            const double needed =
+                1.1 *
+                TextWidthTwips(std::string_view(m_page.notes).substr(at, end - at), halfPoints);
+            lines += std::max(1, static_cast<int>(std::ceil(needed / std::max(1, width))));
+            at = end + 1;
+        }
+        return lines * lineTwips(kNotePoints, m_bodyPoints) + 4 * docx::kTwipsPerPoint;
     }
 
     int headHeight(double points) const {
@@ -302,9 +345,7 @@ private:
     }
 
     void dataRows() {
-        const int full = std::max(1, m_page.groups) * std::max(1, m_page.rowsPerGroup);
-        const int count = m_page.rowsShown > 0 ? std::min(m_page.rowsShown, full) : full;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < dataRowsShown(); ++i) {
             m_out.row(m_bodyHeight);
             for (int k = 0; k < m_sections; ++k) {
                 const WordDataBand* band = bandAt(m_page, k);
@@ -316,6 +357,15 @@ private:
         }
     }
 
+    // One cell across the table, left-aligned, at least as high as its
+    // wrapped lines: a note is never cut.
+    void noteRow() {
+        if (m_page.notes.empty()) return;
+        m_out.row(m_noteHeight, false);
+        m_out.cell(m_out.columns(), m_page.notes, kNotePoints);
+        m_out.lastCell().setAlignment(docx::Alignment::Left);
+    }
+
     const WordDataPage& m_page;
     BlockBuilder& m_out;
     int m_sections;
@@ -325,6 +375,7 @@ private:
     int m_splitHeight = 0;
     int m_captionHeight = 0;
     int m_bodyHeight = 0;
+    int m_noteHeight = 0;
 };
 
 }  // namespace
@@ -354,18 +405,12 @@ double WordDataBlockPoints(const WordDataPage& page) {
 int WordDataRowsWithin(const WordDataPage& shape, int roomTwips) {
     const int full = std::max(1, shape.groups) * std::max(1, shape.rowsPerGroup);
     // The captions and heads at their largest leave the body its lowest
-    // rows; every page of the shape (with the statistics head or without)
-    // has to fit.
-    int rows = full;
-    WordDataPage page = shape;
-    for (const bool statistics : {false, shape.statistics}) {
-        page.statistics = statistics;
-        const BlockHeights heights = divideBlock(
-            page, largestCaptionPoints(page), largestHeadPoints(page), WordDataBlockPoints(page));
-        const int excess = heights.total - roomTwips;
-        if (excess > 0) rows = std::min(rows, full - (excess + heights.body - 1) / heights.body);
-    }
-    return std::max(1, rows);
+    // rows.
+    const BlockHeights heights = divideBlock(shape, largestCaptionPoints(shape),
+                                             largestHeadPoints(shape), WordDataBlockPoints(shape));
+    const int excess = heights.total - roomTwips;
+    if (excess <= 0) return full;
+    return std::max(1, full - (excess + heights.body - 1) / heights.body);
 }
 
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {

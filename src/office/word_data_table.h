@@ -6,7 +6,7 @@
 // rows, five columns per section. Print mode 2 ("四川公路格式") draws its
 // statistics head as a label, a velocity and an amplitude column with the
 // critical values. The rows the table does not need are removed, so the page
-// ends with the data table.
+// ends with the data table, or with its notes.
 #include <array>
 #include <string>
 #include <vector>
@@ -40,6 +40,11 @@ struct WordDataPage {
     // rows, heights and text sizes of g·b rows, cut short after these (a
     // page under a template's header and footer; see WordDataRowsWithin).
     int rowsShown = 0;
+    // Under the data rows, in a row across the table: why a section is not
+    // judged and how many of its points have no pick, a line each; empty
+    // for none. Its height comes out of the body rows', so that the table
+    // stays as high as without it.
+    std::string notes;
 };
 
 // Rows of the table before its head rows are joined (w): g·b + 3, or with
@@ -57,11 +62,9 @@ double WordDataHeadPoints(int sectionsPerPage);
 double WordDataBlockPoints(const WordDataPage& page);
 
 // The data rows a page of this shape holds (its statistics head or none,
-// as `shape.statistics` says; with it, the pages without it too) when its
-// table has `roomTwips` of height: g·b less as many of its rows as the
-// full table's height beyond that room takes, at least 1. The rows and
-// their texts keep the height and size of a full page's, whatever its
-// captions.
+// as `shape.statistics` says) when its table has `roomTwips` of height: g·b less as many of its
+// rows as the full table's height beyond that room takes, at least 1. The rows and their texts keep
+// the height and size of a full page's, whatever its captions.
 int WordDataRowsWithin(const WordDataPage& shape, int roomTwips);
 
 // Writes the data table into the page table below its first `headRows`

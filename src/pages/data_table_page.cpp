@@ -183,9 +183,9 @@ private:
                 const int n = b * (i + g * m_tablePage) + r;
                 if (n >= total) return;
                 const DataRow row = DataTableRow(m_section, n, decimation);
-                const int y = Trunc(m_layout.table.top -
-                                    m_sigma * (h * (m_layout.headRows + b * i + r) +
-                                               i * m_layout.groupGap + h / 10.0));
+                const int y =
+                    Trunc(m_layout.table.top - m_sigma * (h * (m_layout.headRows + b * i + r) +
+                                                          i * m_layout.groupGap + h / 10.0));
                 const auto put = [&](double units, const QString& text) {
                     Place(At(x, units), y, ColumnCell(units, rule(i, r), rule(i, r + 1)), text,
                           kFigureText);
@@ -364,20 +364,18 @@ int DataCaptionShift(int k, int outputKind) {
     return per * k;
 }
 
-namespace {
-
-// The notes of the page's sections (VerdictNote), a line each.
-QString PageNotes(const PageContext& context, const std::vector<int>& shown) {
+QString DataTablePageNotes(const PageContext& context, int page) {
+    const int perGroup = std::max(1, context.dataPagesPerSection);
+    const int q = std::max(0, page);
+    if (q % perGroup != 0) return {};
     QStringList lines;
-    for (int index : shown) {
+    for (int index : PageSections(context.sections, q / perGroup, context.sectionsPerPage)) {
         const std::string note =
             VerdictNote(context.doc, *context.sections[static_cast<size_t>(index)]);
         if (!note.empty()) lines << toQt(note);
     }
     return lines.join(QLatin1Char('\n'));
 }
-
-}  // namespace
 
 bool DataTablePageHasStatistics(const PageContext& context, int page) {
     const int perGroup = std::max(1, context.dataPagesPerSection);
@@ -404,7 +402,7 @@ void PrintDataTablePage(PageSurface& surface, const PageContext& context, int pa
     // The first page of a section group says under its table why a section
     // is not judged and how many of its points have no pick, as the curve
     // pages say it over the curves: the table's rows make room for it.
-    const QString notes = q % perGroup == 0 ? PageNotes(context, shown) : QString();
+    const QString notes = DataTablePageNotes(context, page);
     gdi::Rect noteBand{};
     if (!notes.isEmpty()) {
         const int lines = static_cast<int>(notes.count(QLatin1Char('\n'))) + 1;

@@ -75,6 +75,11 @@ int DataCaptionShift(int k, int outputKind);
 // first page of a section group, when the head is chosen), whose values the
 // document's algorithm computes as the page is drawn.
 bool DataTablePageHasStatistics(const PageContext& context, int page);
+// What page `page` of the data-table group says under its table: on the
+// first page of a section group, why each of its sections is not judged
+// and how many of its points have no pick (VerdictNote), a line each;
+// empty for none and on the group's later pages.
+QString DataTablePageNotes(const PageContext& context, int page);
 // Page `page` of the data-table group.
 void PrintDataTablePage(PageSurface& surface, const PageContext& context, int page);
 

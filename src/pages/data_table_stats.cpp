@@ -73,9 +73,12 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
         }
         const auto measured = [&](const std::optional<MeasuredStatistics>& s) {
             if (!s) return empty;
+            // A single value has no spread.
+            const std::optional<MeasuredSpread>& spread = s->spread;
             return std::vector<QString>{Text("%.1f", s->maximum), Text("%.1f", s->minimum),
-                                        Text("%.1f", s->mean), Text("%.1f", s->deviation),
-                                        Text("%.2f%%", s->cv * 100.0)};
+                                        Text("%.1f", s->mean),
+                                        spread ? Text("%.1f", spread->deviation) : QString(),
+                                        spread ? Text("%.2f%%", spread->cv * 100.0) : QString()};
         };
         out.columns.push_back(measured(TimeStatistics(*section, step)));
         out.columns.push_back(measured(PsdStatistics(*section, step)));

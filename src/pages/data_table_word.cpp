@@ -20,10 +20,10 @@ std::string Caption(const PageContext& context, const CSamList& section, int ind
            Text(highway ? "：%.0fmm" : " 跨距:%.0fmm", section.m_fSpacing * 1000.0);
 }
 
-// The page's rows of a section: ordinals b·g·p … b·g·p + g·b − 1 while the
+// The page's rows of a section: `count` from the ordinal `from` on while the
 // section has them (as many as the printed table shows).
 std::vector<std::array<std::string, 5>> Rows(const PageContext& context, const CSamList& section,
-                                             int tablePage, int count) {
+                                             int from, int count) {
     const PrintSettings& settings = context.doc.m_printSetup;
     const int decimation = settings.decimation;
     const int total = DataTableRowCount(section, decimation);
@@ -32,7 +32,7 @@ std::vector<std::array<std::string, 5>> Rows(const PageContext& context, const C
     const bool psd = SlotShows(settings, 2), frequency = SlotShows(settings, 3);
     std::vector<std::array<std::string, 5>> rows;
     for (int i = 0; i < count; ++i) {
-        const int n = count * tablePage + i;
+        const int n = from + i;
         if (n >= total) break;
         const DataRow row = DataTableRow(section, n, decimation);
         std::array<std::string, 5>& cells = rows.emplace_back();
@@ -58,7 +58,11 @@ office::WordDataPage WordDataTableContent(const PageContext& context, int page) 
     office::WordDataPage out;
     out.groups = std::max(1, settings.tableGroups);
     out.rowsPerGroup = std::max(1, settings.groupRows);
-    out.rowsShown = context.dataRowsPerPage;
+    // A group's first page may hold another count of rows than the others.
+    const int tablePage = q % perGroup;
+    const int first =
+        context.dataRowsOnFirstPage > 0 ? context.dataRowsOnFirstPage : context.dataRowsPerPage;
+    out.rowsShown = tablePage == 0 ? first : context.dataRowsPerPage;
     out.sectionsPerPage = std::max(1, context.sectionsPerPage);
     out.statistics = settings.statisticsHead != 0 && q % perGroup == 0;
     out.highway = context.printMode == kHighwayMode;
@@ -73,9 +77,12 @@ office::WordDataPage WordDataTableContent(const PageContext& context, int page) 
                 std::vector<std::string>& texts = band.statistics.emplace_back();
                 for (const QString& text : column) texts.push_back(toUtf8(text));
             }
-        band.rows = Rows(context, section, q % perGroup,
-                         out.rowsShown > 0 ? out.rowsShown : out.groups * out.rowsPerGroup);
+        const int full = out.groups * out.rowsPerGroup;
+        const int count = out.rowsShown > 0 ? out.rowsShown : full;
+        const int from = tablePage == 0 ? 0 : (first > 0 ? first : full) + (tablePage - 1) * count;
+        band.rows = Rows(context, section, from, count);
     }
+    out.notes = toUtf8(DataTablePageNotes(context, page));
     return out;
 }
 

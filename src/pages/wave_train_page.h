@@ -36,6 +36,10 @@ struct PageContext {
     // The data rows of a data-table page of a Word report under a template's
     // header and footer (whole groups on a page picture); 0: groups × rows.
     int dataRowsPerPage = 0;
+    // The data rows of the first page of a section group, where it holds
+    // other than dataRowsPerPage (the statistics head, a heading over it);
+    // 0: as the others.
+    int dataRowsOnFirstPage = 0;
     // The height the page's bands holding texts are sized by (BandSpan);
     // 0: the page's own.
     int bandHeight = 0;

@@ -40,7 +40,8 @@ int PageCounts::Pages(PageGroup group) const {
 }
 
 PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily, int ctMode,
-                      float pointSpacing, const PrintSettings& settings, int dataRowsPerPage) {
+                      float pointSpacing, const PrintSettings& settings, int dataRowsPerPage,
+                      int dataRowsOnFirstPage) {
     PageCounts counts;
     // "Nothing chosen" prints one section per page; list index 5 means six.
     counts.sectionsPerPage =
@@ -54,13 +55,15 @@ PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily
     // The sections of a group share their pages side by side, so the
     // longest section of the pile sets how many each group takes: no point
     // of a longer section may fall off its group's last page.
+    const int firstRows = dataRowsOnFirstPage > 0 ? dataRowsOnFirstPage : tableRows;
     const int decimation = settings.decimation;
     for (const CSamList* section : sections) {
         if (!IsSectionDrawable(section)) continue;
         ++counts.printSections;
+        const int rows = pages::DataTableRowCount(*section, decimation);
         counts.dataPagesPerGroup =
             std::max(counts.dataPagesPerGroup,
-                     DivideUp(pages::DataTableRowCount(*section, decimation), tableRows));
+                     rows <= firstRows ? 1 : 1 + DivideUp(rows - firstRows, tableRows));
         counts.pointPagesPerGroup =
             std::max(counts.pointPagesPerGroup,
                      DivideUp(pages::PointTableRowCount(*section, decimation), kPointRowsPerPage));

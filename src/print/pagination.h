@@ -38,9 +38,11 @@ struct PageCounts {
 // pile by depth, 20 m / 30 m a page when `pointSpacing` (m, the pile's
 // nominal one) is known. A data-table page holds the settings' groups ×
 // rows, or `dataRowsPerPage` when given (Word pages under a template's
-// header). Every count is computed afresh.
+// header), the first of a section group `dataRowsOnFirstPage` when given.
+// Every count is computed afresh.
 PageCounts CountPages(const SectionArray& sections, bool fileOpen, bool ctFamily, int ctMode,
-                      float pointSpacing, const PrintSettings& settings, int dataRowsPerPage = 0);
+                      float pointSpacing, const PrintSettings& settings, int dataRowsPerPage = 0,
+                      int dataRowsOnFirstPage = 0);
 
 // The group flags of the settings in group order.
 std::array<bool, kPageGroupCount> EnabledGroups(const PrintSettings& settings);

@@ -144,6 +144,7 @@ pages::PageContext CPrintView::PageContextOf() {
     context.pointPagesPerSection = m_pages.pointPagesPerGroup;
     context.dataPagesPerSection = m_pages.dataPagesPerGroup;
     context.dataRowsPerPage = m_nWordDataRows;
+    context.dataRowsOnFirstPage = m_nWordFirstDataRows;
     context.bandHeight = m_nPictureBandHeight;
     context.printMode = m_nPrintMode;
     context.uniformDelay = m_bUniformDelay;

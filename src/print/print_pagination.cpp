@@ -30,7 +30,7 @@ void CPrintView::CalcPages(int outputKind) {
     }
     m_pages = CountPages(sections, fileOpen, doc.m_header.m_strModel == kCtFamily,
                          doc.m_header.m_nCtDisplayMode, doc.m_header.m_fPointSpacing, settings,
-                         m_nWordDataRows);
+                         m_nWordDataRows, m_nWordFirstDataRows);
 
     m_fUnitX = static_cast<float>((m_rcPage.right - m_rcPage.left) / 100);
     m_penWidths = CalcPenWidths(settings, outputKind, m_penWidths);

@@ -346,6 +346,7 @@ public:
     // settings' groups × rows).
     int m_nWordPictureShortfall = 0;
     int m_nWordDataRows = 0;
+    int m_nWordFirstDataRows = 0;  // on a section group's first page; 0: m_nWordDataRows
     // The height the bands of the picture form's pages are sized by, when
     // the pages are drawn lower than their full height (BandSpan); 0: the
     // page's own.

@@ -94,6 +94,7 @@ struct ReportViewState {
         view.m_bWordLayout = word;
         view.m_nWordPictureShortfall = 0;
         view.m_nWordDataRows = 0;
+        view.m_nWordFirstDataRows = 0;
         view.m_nPictureBandHeight = 0;
         view.Doc().m_nPreviewMark = 0;
         view.viewport()->update();
@@ -171,8 +172,8 @@ int WritePageHead(CPrintView& view, docx::Table& table, const docx::PictureRef* 
     if (view.m_nPrintMode >= view.m_nPrintModes) {
         office::WordCustomHead head;
         head.captions = doc.m_headCaptions;
-        head.values = pages::CustomHeadValues(doc.ShownHeader(), doc.m_headCaptions, doc.m_headValues,
-                                              settings.instrumentModel);
+        head.values = pages::CustomHeadValues(doc.ShownHeader(), doc.m_headCaptions,
+                                              doc.m_headValues, settings.instrumentModel);
         for (size_t row = 0; row < head.rowCells.size(); ++row)
             head.rowCells[row] = doc.m_headLayout[row][3];
         head.tubeMap = settings.tubeMap != 0;
@@ -209,9 +210,15 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view, const docx::PictureRef
     shape.sectionsPerPage = view.m_pages.sectionsPerPage;
     shape.statistics = settings.statisticsHead != 0;
     shape.highway = view.Doc().m_nPrintMode == 2;
-    const int body = BodyTwips(ReportPage(view, flags));
-    view.m_nWordDataRows =
-        office::WordDataRowsWithin(shape, body - PageHeadTwips(view, tubeMap) - kSlackTwips);
+    // A section group's first page may carry the statistics head, and the
+    // report's first one stands under the heading: each group's first page
+    // holds the rows that fit there, the others as many as fit a page.
+    const int room =
+        BodyTwips(ReportPage(view, flags)) - PageHeadTwips(view, tubeMap) - kSlackTwips;
+    office::WordDataPage later = shape;
+    later.statistics = false;
+    view.m_nWordDataRows = office::WordDataRowsWithin(later, room);
+    view.m_nWordFirstDataRows = office::WordDataRowsWithin(shape, room - flags.headingTwips);
     view.CalcPages(1);
 }
 
@@ -281,6 +288,7 @@ bool CPrintView::PaginateForWord(bool editable, const docx::PictureRef* headTube
     m_rcPage = kReportPage;
     m_nWordPictureShortfall = 0;
     m_nWordDataRows = 0;
+    m_nWordFirstDataRows = 0;
     m_nPictureBandHeight = 0;
     CalcPages(1);
     if (editable)

@@ -190,18 +190,34 @@ TEST_F(StatTables, EachBlockFrameClosesAroundItsOwnSections) {
     }
 }
 
-// A section without picks has no travel time: its time column is empty,
-// not a mean, deviation or extreme of 0.
-TEST_F(StatTables, ASectionWithoutPicksHasNoTimeFigures) {
+// A section without picks has no travel time and no main frequency: its
+// time and frequency columns are empty, not a mean, deviation or extreme of
+// 0. A section with one picked point has a time and a frequency but no
+// spread: its deviation and Cv cells are empty too.
+TEST_F(StatTables, MeasuredColumnsShowOnlyFiguresTheSectionHas) {
     Load(3);
-    CSamList& section = *doc.m_pSections[0];
-    for (auto& node : section.m_nodes) node->m_nArrival = 0;
-    section.BuildPointCurves();
-    const StatColumnTexts time = CBMPOut::FormatTimeStats(doc);
-    for (const auto& row : time) {
-        ASSERT_EQ(row.size(), 3u);
-        EXPECT_EQ(row[0], "");
-        EXPECT_NE(row[1], "");
+    const auto pickOnly = [&](int slot, std::vector<size_t> picked) {
+        CSamList& section = *doc.m_pSections[slot];
+        for (size_t i = 0; i < section.m_nodes.size(); ++i)
+            if (std::find(picked.begin(), picked.end(), i) == picked.end())
+                section.m_nodes[i]->m_nArrival = 0;
+        section.BuildPointCurves();
+    };
+    pickOnly(0, {});
+    pickOnly(1, {3});
+    for (const StatColumnTexts& column :
+         {CBMPOut::FormatTimeStats(doc), CBMPOut::FormatFreqStats(doc)}) {
+        // Rows: mean, deviation, critical value, Cv, maximum, minimum.
+        for (const auto& row : column) {
+            ASSERT_EQ(row.size(), 3u);
+            EXPECT_EQ(row[0], "");
+        }
+        for (const size_t k : {0u, 4u, 5u}) EXPECT_NE(column[k][1], "");
+        EXPECT_EQ(column[0][1], column[4][1]);  // one value: mean = maximum
+        for (const size_t k : {1u, 3u}) {
+            EXPECT_EQ(column[k][1], "") << k;
+            EXPECT_NE(column[k][2], "") << k;
+        }
     }
 }
 

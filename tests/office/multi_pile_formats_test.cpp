@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analysis/judgeable_section.h"
 #include "document/veltor_doc.h"
 #include "office/multi_pile_chongqing.h"
 #include "office/multi_pile_rail.h"
@@ -150,13 +151,24 @@ TEST(MultiPileFormatTemplates, HoldEveryBookmarkAndTableTheFormatsAddress) {
     }
 }
 
+// The note on the three points of the first section of "C3" whose first
+// arrival is not picked, named as the Chongqing tables name sections.
+const std::string kChongqingNote = UnpickedPointsNote("A ― B", 3);
+
 // Five piles: the list and the section results with the last file on top,
-// the sections of a pile merged in columns 1, 3, 4 and 8.
+// the sections of a pile merged in columns 1, 3, 4 and 8; under the
+// sections of "C3", which has points without a pick, the note in a row of
+// its own across the table.
 void checkChongqing(std::string& written) {
     FormatRun r;
     RecordingPort& port = r.port;
     const fs::path folder = testpile::FreshFolder("chongqing-user");
     const auto paths = writeFiles(folder, "C", {"Ⅰ", "Ⅰ", "Ⅲ", "Ⅱ", "Ⅰ"});
+    {
+        auto unpicked = signedBridgePile("C3", "Ⅲ");
+        for (size_t i = 1; i <= 3; ++i) unpicked->sections[0].m_nodes[i]->m_nArrival = 0;
+        testpile::SaveResult(*unpicked, paths[2]);
+    }
     const int n = shownSections(paths[0]);
     ASSERT_GE(n, 2);
     office::ChongqingMultiPileReport format;
@@ -183,12 +195,19 @@ void checkChongqing(std::string& written) {
     EXPECT_EQ(cell(list, 1, 5), strengthRead(paths[4]));
 
     const auto& results = dump.tables[2];
-    ASSERT_EQ(results.rows, 1 + 5 * n);
+    ASSERT_EQ(results.rows, 1 + 5 * n + 1);
     // A row that may break lets LibreOffice misplace the merged cells of
     // the table's part on the next page.
     EXPECT_EQ(results.splittableRows, 0);
+    const int noteRow = 1 + 3 * n;  // under C5, C4 and C3
+    for (int column = 0; column < office::ChongqingMultiPileReport::kResultColumns; ++column)
+        EXPECT_EQ(cell(results, noteRow, column), kChongqingNote) << column;
+    for (int row = 0; row < results.rows; ++row)
+        if (row != noteRow) {
+            EXPECT_NE(cell(results, row, 0), kChongqingNote) << row;
+        }
     for (int p = 0; p < 5; ++p) {
-        const int top = 1 + p * n;
+        const int top = 1 + p * n + (p > 2 ? 1 : 0);
         EXPECT_EQ(cell(results, top, 0), "C" + std::to_string(5 - p));
         for (int column : {0, 2, 3, 7})
             EXPECT_EQ(results.cells[top][column].element,
@@ -330,6 +349,12 @@ TEST(MultiPileFormats, ChongqingRailAndSichuanReports) {
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("formats-pdf"));
     ASSERT_EQ(pdfs.size(), written.size());
     for (const fs::path& pdf : pdfs) EXPECT_FALSE(pdf.empty());
+    ASSERT_FALSE(pdfs[0].empty());
+    // The note as printed, up to its first comma (which the read-back folds).
+    std::string chongqing;
+    for (const std::string& page : testdocx::pdfPageTexts(pdfs[0])) chongqing += page;
+    std::erase_if(chongqing, [](char c) { return c == '\n' || c == ' '; });
+    EXPECT_NE(chongqing.find("剖面A―B有3个测点的首波声时未判读"), std::string::npos) << chongqing;
 }
 
 }  // namespace

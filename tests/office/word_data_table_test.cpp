@@ -215,9 +215,9 @@ TEST(WordDataTable, TextSizesFitTheRowsAndColumns) {
 
 // A page with less room than the full table's (under a template's header
 // and footer) is the full page cut short: its rows keep their heights and
-// text sizes, and it holds as many data rows as fit the room, on the pages
-// with the statistics head and without: none beyond it, and no room left
-// for another. A room as high as the full table's or higher holds them all.
+// text sizes, and it holds as many data rows as fit the room, with the
+// statistics head and without, each page its own count: none beyond it,
+// and no room left for two more. A room as high as the full table's or higher holds them all.
 TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
     const auto height = [](const docx::Table& table) {
         int twips = 0;
@@ -230,14 +230,17 @@ TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
             for (const int room : {16000, 12800, 10900, 10280, 5517, 3000, 800}) {
                 SCOPED_TRACE(testing::Message() << sections << " sections, highway " << highway
                                                 << ", room " << room << " twips");
-                WordDataPage shape = samplePage(sections, true, highway, 10, 5);
-                const int rows = office::WordDataRowsWithin(shape, room);
-                EXPECT_EQ(rows == 50, room >= 12800);
-                EXPECT_EQ(rows == 1, room == 800);
-                int leastRoomLeft = room, rowTwips = 0;
                 for (const bool statistics : {true, false}) {
+                    SCOPED_TRACE(statistics);
                     PageTable full, cut;
                     WordDataPage page = samplePage(sections, statistics, highway, 10, 5);
+                    const int rows = office::WordDataRowsWithin(page, room);
+                    if (statistics) {
+                        EXPECT_EQ(rows == 50, room >= 12800);
+                    } else if (room >= 12800) {
+                        EXPECT_EQ(rows, 50);
+                    }
+                    EXPECT_EQ(rows == 1, room == 800);
                     office::WriteWordDataTable(*full.table, kPageHeadRows, page);
                     page.rowsShown = rows;
                     office::WriteWordDataTable(*cut.table, kPageHeadRows, page);
@@ -251,16 +254,59 @@ TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
                     if (rows > 1) {
                         EXPECT_LE(height(*cut.table), room);
                     }
-                    rowTwips = full.table->rows.back().minHeightTwips;
-                    leastRoomLeft = std::min(leastRoomLeft, room - height(*cut.table) - rowTwips);
+                    // No more rows left off than the room needs: no room
+                    // for two more (the rows are reckoned at their lowest,
+                    // under captions and heads at their largest size, which
+                    // narrow columns set smaller).
+                    const int rowTwips = full.table->rows.back().minHeightTwips;
+                    if (rows > 1 && rows < 50) {
+                        EXPECT_LT(room - height(*cut.table) - rowTwips, rowTwips);
+                    }
                 }
-                // No more rows left off than the room needs: one of the
-                // pages has no room for two more (the rows are reckoned at
-                // their lowest, under captions and heads at their largest
-                // size, which narrow columns set smaller).
-                if (rows > 1 && rows < 50) {
-                    EXPECT_LT(leastRoomLeft, rowTwips);
-                }
+            }
+}
+
+// The notes on unjudged sections and unpicked points take a row across the
+// table under the data rows, left-aligned, as high as their wrapped lines
+// at least (never cut); the body rows give up its height, so that the table
+// ends no lower than without them, full or cut short under a letterhead.
+TEST(WordDataTable, NotesTakeARowOfTheirOwnWithinTheTablesHeight) {
+    const auto height = [](const docx::Table& table) {
+        int twips = 0;
+        for (size_t r = kPageHeadRows; r < table.rows.size(); ++r)
+            twips += table.rows[r].minHeightTwips;
+        return twips;
+    };
+    const std::string notes =
+        "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，无法计算声速临界值，"
+        "无法判定桩身完整性类别。\n剖面1-2有50个测点的首波声时未判读";
+    for (const bool highway : {false, true})
+        for (const bool statistics : {true, false})
+            for (const int shown : {0, 30}) {
+                SCOPED_TRACE(testing::Message() << "highway " << highway << ", statistics "
+                                                << statistics << ", rows " << shown);
+                PageTable plain, noted;
+                WordDataPage page = samplePage(3, statistics, highway, 10, 5);
+                page.rowsShown = shown;
+                office::WriteWordDataTable(*plain.table, kPageHeadRows, page);
+                page.notes = notes;
+                office::WriteWordDataTable(*noted.table, kPageHeadRows, page);
+                ASSERT_EQ(noted.table->rowCount(), plain.table->rowCount() + 1);
+                const docx::TableRow& last = noted.table->rows.back();
+                ASSERT_EQ(last.cells.size(), 1u);
+                EXPECT_EQ(last.cells[0].columnCount, 15);
+                EXPECT_EQ(text(last.cells[0]),
+                          "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，"
+                          "无法计算声速临界值，无法判定桩身完整性类别。|"
+                          "剖面1-2有50个测点的首波声时未判读");
+                EXPECT_EQ(last.cells[0].paragraphs.front().format.alignment, docx::Alignment::Left);
+                EXPECT_FALSE(last.exactHeight);
+                // Two lines of 9 pt at the least; the first wraps on a page
+                // of three sections.
+                EXPECT_GE(last.minHeightTwips, 3 * 9 * docx::kTwipsPerPoint);
+                EXPECT_LE(height(*noted.table), height(*plain.table));
+                EXPECT_GT(height(*noted.table),
+                          height(*plain.table) - 60 * docx::kTwipsPerPoint / 10);
             }
 }
 

@@ -174,6 +174,21 @@ TEST_F(UnjudgedSectionOutputs, DataTablesPrintedAloneSayWhyInEveryMode) {
             EXPECT_NE(text.find(kOnePointReason), std::string::npos) << text;
             EXPECT_NE(text.find(kUnpickedNote), std::string::npos) << text;
         }
+        // The editable Word report's data pages (Word tables) say it in a
+        // row under the data rows of the first page.
+        CPrintView editable(doc);
+        const auto report = editable.WriteWordEditableReport(false);
+        ASSERT_TRUE(report);
+        const std::filesystem::path path =
+            folder.filePath(QStringLiteral("data%1.docx").arg(mode)).toStdString();
+        docx::writeDocx(report->document, path.string());
+        const testdocx::DocxDump dump = testdocx::readBack(path);
+        ASSERT_TRUE(dump.ok);
+        ASSERT_FALSE(dump.tables.empty());
+        const testdocx::TableDump& first = dump.tables.front();
+        const std::string last = Joined(first.cells.back().front().text);
+        EXPECT_NE(last.find(kOnePointReason), std::string::npos) << last;
+        EXPECT_NE(last.find(kUnpickedNote), std::string::npos) << last;
     }
 }
 
@@ -328,4 +343,55 @@ TEST_F(UnjudgedSectionOutputs, EditableWordReportReadBack) {
             for (const testdocx::Cell& cell : row) all += cell.text + "|";
     EXPECT_NE(all.find("无法判定"), std::string::npos) << all;
     EXPECT_FALSE(HasFailureValue(all)) << all;
+}
+
+// A spread needs two values: a section with one measured time (1-3 picked
+// at one point) or one PSD (picked at two neighbouring points) shows that
+// value's maximum, minimum and mean but no deviation or Cv, on the
+// data-table pages' statistics block and in the Excel section table; a
+// section without picks has no main-frequency figures in the sheet.
+TEST_F(UnjudgedSectionOutputs, ASingleValueHasNoSpread) {
+    std::array<CSamList*, kSectionCount> all{};
+    for (int i = 0; i < kSectionCount; ++i) all[static_cast<size_t>(i)] = doc.m_pSections[i].get();
+    CSamList& section = *all[1];
+    const auto pickOnly = [&](std::vector<size_t> picked) {
+        for (size_t i = 0; i < section.m_nodes.size(); ++i)
+            section.m_nodes[i]->m_nArrival =
+                std::find(picked.begin(), picked.end(), i) == picked.end() ? 0 : 200;
+        section.BuildPointCurves();
+    };
+    struct Case {
+        std::vector<size_t> picked;
+        bool timeSpread, psd;
+    };
+    for (const Case& c : {Case{{3}, false, false}, Case{{3, 4}, true, true}}) {
+        SCOPED_TRACE(c.picked.size());
+        pickOnly(c.picked);
+        const pages::TableStatistics page =
+            pages::DataTableStatistics(doc, WorkingSections(doc), 1, false);
+        ASSERT_EQ(page.columns.size(), 4u);
+        // Rows: maximum, minimum, mean, deviation, Cv.
+        const std::vector<QString>& time = page.columns[2];
+        for (const size_t r : {0u, 1u, 2u}) EXPECT_FALSE(time[r].isEmpty()) << r;
+        EXPECT_EQ(!time[3].isEmpty(), c.timeSpread);
+        EXPECT_EQ(!time[4].isEmpty(), c.timeSpread);
+        const std::vector<QString>& psd = page.columns[3];
+        for (const size_t r : {0u, 1u, 2u}) EXPECT_EQ(!psd[r].isEmpty(), c.psd) << r;
+        EXPECT_TRUE(psd[3].isEmpty());
+        EXPECT_TRUE(psd[4].isEmpty());
+
+        // Rows: maximum, minimum, mean, critical value, deviation, dispersion;
+        // columns: velocity, amplitude, time, PSD, frequency.
+        const SectionTable sheet =
+            BuildSectionTable(all, 1, *doc.m_pAlgorithm, 1, doc.m_header, false);
+        for (const size_t column : {2u, 4u}) {
+            SCOPED_TRACE(column);
+            for (const size_t r : {0u, 1u, 2u}) EXPECT_TRUE(sheet.statistics[r][column].present);
+            EXPECT_EQ(sheet.statistics[4][column].present, c.timeSpread);
+            EXPECT_EQ(sheet.statistics[5][column].present, c.timeSpread);
+        }
+    }
+    pickOnly({});
+    const SectionTable sheet = BuildSectionTable(all, 1, *doc.m_pAlgorithm, 1, doc.m_header, false);
+    for (const auto& row : sheet.statistics) EXPECT_FALSE(row[4].present);
 }
