@@ -128,7 +128,7 @@ struct SpeedStats {
 SpeedStats SpeedStatistics(CVeltorDoc& doc, std::array<CSamList*, kSectionCount>& sections,
                            int slot) {
     const CSamList& section = *sections[at(slot)];
-    const int step = doc.m_printSetup.decimation;
+    const int step = ShownBasis(doc).step;
     std::vector<float> values = RangeValues(section, section.m_pSpeedCurve);
     const int n = static_cast<int>(values.size());
     float mean = 0, sd = 0, cv = 0;
@@ -147,7 +147,7 @@ std::pair<SelectedStats, float> AmpStatistics(CVeltorDoc& doc,
     const CSamList& section = *sections[at(slot)];
     std::vector<float> values = RangeValues(section, section.m_pAmpCurve);
     const float critical = ShownCriticalValues(doc, sections.data(), slot).amp;
-    return {Statistics(values, section, doc.m_printSetup.decimation), critical};
+    return {Statistics(values, section, ShownBasis(doc).step), critical};
 }
 
 // The shown sections the window judges (ShownVerdict): only they have
@@ -170,7 +170,7 @@ StatColumnTexts CBMPOut::FormatTimeStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
     for (int slot : ShownSlots(doc)) {
         const std::optional<MeasuredStatistics> s =
-            TimeStatistics(*doc.m_pSections[at(slot)], doc.m_printSetup.decimation);
+            TimeStatistics(*doc.m_pSections[at(slot)], ShownBasis(doc).step);
         if (!s) {
             Append(texts, {"", "", "", "", "", ""});
             continue;
@@ -241,7 +241,7 @@ StatColumnTexts CBMPOut::FormatFreqStats(CVeltorDoc& doc) {
     for (int slot : ShownSlots(doc)) {
         const CSamList& section = *doc.m_pSections[at(slot)];
         const SelectedStats s = Statistics(RangeValues(section, section.m_pFreqCurve), section,
-                                           doc.m_printSetup.decimation);
+                                           ShownBasis(doc).step);
         Append(texts,
                {format("%.3f", s.mean), format("%.3f", s.sd), std::string(),
                 format("%.2f%%", s.cv * 100.0), format("%.3f", s.max), format("%.3f", s.min)});
@@ -359,7 +359,7 @@ void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {
     }
 
     auto sections = Sections(doc);
-    const int step = doc.m_printSetup.decimation;
+    const int step = ShownBasis(doc).step;
     std::string name;
     for (int c = 0; c < n; ++c) {
         const int slot = slotList[at(c)];

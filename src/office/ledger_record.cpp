@@ -21,15 +21,15 @@ std::string twoDecimals(float value) { return platform::formatC("%.2f", value); 
 // file's header, else the standard's (the whole-pile standards average over
 // the pile's sections in output).
 float speedCritical(const float* values, int count, SectionPointers sections, int slot,
-                    const PileHeaderRecord& header, const LedgerSettings& settings) {
+                    const PileHeaderRecord& header, const LedgerSettings& settings, int step) {
     const CurveRangeEntry& entry = header.m_velRange[static_cast<size_t>(slot)];
     if (entry.m_bManual && !AveragesWholePileRun(*settings.algorithm)) return entry.m_fCritical;
-    return SpeedCriticalValue(values, sections, *settings.algorithm, count, slot, settings.step,
-                              header);
+    return SpeedCriticalValue(values, sections, *settings.algorithm, count, slot, step, header);
 }
 
 void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
-                    const PileHeaderRecord& header, const LedgerSettings& settings) {
+                    const PileHeaderRecord& header, const LedgerSettings& settings,
+                    bool asStored) {
     CSamList& section = *sections[static_cast<size_t>(slot)];
     const int first = section.m_nFirstPoint;
     const int last = section.m_nLastPoint;
@@ -41,7 +41,17 @@ void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
     std::copy(sections.begin(), sections.end(), all.begin());
 
     CAlgorithm& algorithm = *settings.algorithm;
-    const int step = settings.step;
+    const int step = JudgementBasis(algorithm.Limits()).step;
+    entry.hasStatistics = true;
+    entry.ampStdDev = CAlgorithm::StdDevSelected(amps, count, &section, step);
+    if (asStored) {
+        entry.speedMean = section.m_fVavg;
+        entry.speedStdDev = section.m_fVsd;
+        entry.speedCritical = section.m_fVc;
+        entry.ampMean = section.m_fAavg;
+        entry.ampCritical = section.m_fAc;
+        return;
+    }
     // Each section starts from fresh out-values: a standard that leaves them
     // gives the plain mean and no deviation, never another section's.
     float mean = CAlgorithm::MeanSelected(speeds, count, &section, step);
@@ -51,20 +61,18 @@ void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
     entry.speedMean = mean;
     entry.speedStdDev = stdDev;
     entry.ampMean = CAlgorithm::MeanSelected(amps, count, &section, step);
-    entry.speedCritical = speedCritical(speeds, count, sections, slot, header, settings);
-    entry.ampStdDev = CAlgorithm::StdDevSelected(amps, count, &section, step);
+    entry.speedCritical = speedCritical(speeds, count, sections, slot, header, settings, step);
     const float ampCritical = algorithm.CalcAmpCritical(amps, count, &section, step);
     // A value typed by hand is the file's (stored as its critical value),
     // as format 3 prints it.
     entry.ampCritical =
         header.m_ampRange[static_cast<size_t>(slot)].m_bManual ? section.m_fAc : ampCritical;
-    entry.hasStatistics = true;
 }
 
 }  // namespace
 
 void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
-                      SectionPointers sections, const LedgerSettings& settings) {
+                      SectionPointers sections, const LedgerSettings& settings, bool asStored) {
     record.m_strTestDate = header.m_strDate;
     record.m_strPileNo = header.m_strPileNo;
     record.m_fDiameter = header.m_fDiameter;
@@ -91,7 +99,7 @@ void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
         entry = LedgerSection{};
         entry.name = SectionPairName(section, slot, settings.tubeSymbols, header);
         entry.spacing = section.m_fSpacing;
-        fillStatistics(entry, sections, slot, header, settings);
+        fillStatistics(entry, sections, slot, header, settings, asStored);
         record.m_strNotes += UnpickedPointsNote(entry.name, section.CountUnpickedPoints());
     }
     record.m_nSections = k;

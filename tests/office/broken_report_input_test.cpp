@@ -432,7 +432,7 @@ TEST_F(BrokenReportInput, TheLedgerRecordsOnlyTheFilesReadWhole) {
     }
     chosen.insert(chosen.end(), {good, deep, twin});
     std::unique_ptr<CAlgorithm> standard = office::ReportStandard(doc, doc.m_header);
-    const std::vector<LedgerRecord> rows = BuildLedgerRecords(chosen, {standard.get(), 0, 0, {}}, port);
+    const std::vector<LedgerRecord> rows = BuildLedgerRecords(chosen, {standard.get(), 0, {}}, port);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].m_strPileNo, "G1");
     EXPECT_EQ(rows[1].m_strPileNo, "G2");
