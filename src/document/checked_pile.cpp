@@ -19,7 +19,6 @@
 #include "files/file_kind.h"
 #include "files/section_statistics.h"
 #include "files/written_rows.h"
-#include "model/standard_codes.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/text_codec.h"
@@ -241,13 +240,10 @@ bool unpickedInRange(const CSamList& section) {
     return false;
 }
 
-// Whether an output judges the file's sections anew on its basis rather
-// than printing what a result stores: a raw file always (with a point
-// decimation or a valid-velocity range, or another standard, its figures
-// are the output's own), a result only by another standard than its own.
-// Today's range or decimation never makes a result's judgement another.
-bool judgesAnew(const CheckedPile& pile, const StatisticsBasis& basis, const CAlgorithm* judging) {
-    if (pile.fileClass == 1) return !StandsAsStored(pile, judging);
+// Whether an output judges the file's sections anew on its basis (a point
+// decimation, a valid-velocity range, or another standard) rather than
+// printing what a result stores.
+bool judgesAnew(const StatisticsBasis& basis, const CAlgorithm* judging) {
     return judging || basis.step != 0 || basis.limits.useLower || basis.limits.useUpper;
 }
 
@@ -464,7 +460,7 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasi
     const RestatedSections restated =
         pile.fileClass == 1 ? restateForeignStatistics(pile) : RestatedSections{};
     // A pile the standard cannot judge gets no class in any output.
-    const bool anew = judgesAnew(pile, basis, judging);
+    const bool anew = judgesAnew(basis, judging);
     if (std::string unjudged = unjudgeableSections(pile, standard, basis, anew, restated);
         !unjudged.empty())
         return droppedPoints(pile) + unjudged;
@@ -473,11 +469,6 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasi
 }
 
 void UseStoredJudgement(CheckedPile& pile) { restateForeignStatistics(pile); }
-
-bool StandsAsStored(const CheckedPile& pile, const CAlgorithm* judging) {
-    return pile.fileClass == 1 &&
-           (!judging || StandardIndexOf(*judging) == normalizedStandard(pile.header.m_nStandard));
-}
 
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,
                                          PackedMembers members, const StatisticsBasis& basis,

@@ -66,9 +66,9 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
 // with the zero line), or a section it judges (a result's in output, a raw
 // file's every one) is not judged: a result's section stored with the
 // standards' failure values (its save said it has no statistics), or, where
-// the output judges anew (a raw file on `basis`; a result by another
-// `judging` standard than its own, StandsAsStored: null is the pile's own)
-// or where a result's statistics were restated, one with no statistics
+// the output judges anew (a decimation or a valid-velocity range on
+// `basis`, or a `judging` standard: null is the pile's own), where the
+// file is raw or where its statistics were restated, one with no statistics
 // on `basis` (StandardVerdict: no velocity, not picked or no distance; too
 // few for statistics; or the standard's iteration ran out of values, its
 // own or, for a standard judging the whole pile, another section's): its
@@ -84,12 +84,6 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
 // one line each.
 std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis,
                                          const CAlgorithm* judging = nullptr);
-
-// Whether an output judging with `judging` (null: the pile's own standard)
-// prints the statistics a result stores rather than its own: a result
-// judged by the standard it was saved with. Today's valid-velocity range
-// and decimation play no part: what was judged stays as judged.
-bool StandsAsStored(const CheckedPile& pile, const CAlgorithm* judging = nullptr);
 
 // A result's judgement as every output standing for the file takes it
 // (TakeWholePile): its stored statistics, restated only where the file

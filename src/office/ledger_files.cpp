@@ -26,14 +26,13 @@ void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerS
     auto pile = std::make_unique<CheckedPile>();
     pile->header.m_strModel = "TKZ-MW";  // as opening starts a file's header
     // Judgeable as the ledger's own statistics take the sections, with its
-    // standard; a result judged by that standard stands as stored.
+    // standard.
     const StatisticsBasis basis = JudgementBasis(settings.algorithm->Limits());
     if (const std::optional<std::string> refusal =
             ReadWholePile(path, *pile, PackedMembers::Any, basis, settings.algorithm))
         throw FileError(*refusal);
     if (pile->fileClass == 1) setInclusionMarks(*pile);
-    FillLedgerRecord(record, pile->header, pile->pointers(), settings,
-                     StandsAsStored(*pile, settings.algorithm));
+    FillLedgerRecord(record, pile->header, pile->pointers(), settings);
 }
 
 std::vector<LedgerRecord> BuildLedgerRecords(const std::vector<std::string>& paths,

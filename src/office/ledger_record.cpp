@@ -28,8 +28,7 @@ float speedCritical(const float* values, int count, SectionPointers sections, in
 }
 
 void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
-                    const PileHeaderRecord& header, const LedgerSettings& settings,
-                    bool asStored) {
+                    const PileHeaderRecord& header, const LedgerSettings& settings) {
     CSamList& section = *sections[static_cast<size_t>(slot)];
     const int first = section.m_nFirstPoint;
     const int last = section.m_nLastPoint;
@@ -44,14 +43,6 @@ void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
     const int step = JudgementBasis(algorithm.Limits()).step;
     entry.hasStatistics = true;
     entry.ampStdDev = CAlgorithm::StdDevSelected(amps, count, &section, step);
-    if (asStored) {
-        entry.speedMean = section.m_fVavg;
-        entry.speedStdDev = section.m_fVsd;
-        entry.speedCritical = section.m_fVc;
-        entry.ampMean = section.m_fAavg;
-        entry.ampCritical = section.m_fAc;
-        return;
-    }
     // Each section starts from fresh out-values: a standard that leaves them
     // gives the plain mean and no deviation, never another section's.
     float mean = CAlgorithm::MeanSelected(speeds, count, &section, step);
@@ -72,7 +63,7 @@ void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
 }  // namespace
 
 void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
-                      SectionPointers sections, const LedgerSettings& settings, bool asStored) {
+                      SectionPointers sections, const LedgerSettings& settings) {
     record.m_strTestDate = header.m_strDate;
     record.m_strPileNo = header.m_strPileNo;
     record.m_fDiameter = header.m_fDiameter;
@@ -99,7 +90,7 @@ void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
         entry = LedgerSection{};
         entry.name = SectionPairName(section, slot, settings.tubeSymbols, header);
         entry.spacing = section.m_fSpacing;
-        fillStatistics(entry, sections, slot, header, settings, asStored);
+        fillStatistics(entry, sections, slot, header, settings);
         record.m_strNotes += UnpickedPointsNote(entry.name, section.CountUnpickedPoints());
     }
     record.m_nSections = k;

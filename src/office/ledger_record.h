@@ -60,10 +60,6 @@ public:
 // Fills the record from a pile: the identification from the header, one
 // entry per section in use (slot order). The sections' velocity and
 // amplitude curves are rebuilt; the statistics cover each analysed range on
-// JudgementBasis. `asStored`: the pile is a result judged by the settings'
-// standard (StandsAsStored), whose velocity statistics and critical values
-// are printed as it stores them, whatever range is set today; the
-// amplitude deviation, which no file stores, is taken over every point.
+// JudgementBasis.
 void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
-                      SectionPointers sections, const LedgerSettings& settings,
-                      bool asStored = false);
+                      SectionPointers sections, const LedgerSettings& settings);

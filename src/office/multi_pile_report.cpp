@@ -216,8 +216,10 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
             throw docx::TemplateMismatch(
                 FormatMessage(msg::kTemplateBookmarkMissing, {format.pastePlace()}));
         // Read as the document opens them, so a refused file is named here,
-        // before the first pile lays out the lists for the files left.
-        const StatisticsBasis basis = JudgementBasis(doc.SpeedRange());
+        // before the first pile lays out the lists for the files left. A
+        // result stands as stored, whatever range is set today: its pages
+        // print what its tables do (ReportPileOpens).
+        const StatisticsBasis basis = JudgementBasis(SpeedLimits{});
         const std::vector<std::string> whole =
             WholeReportFiles(paths, port, basis, PackedMembers::ExactlyTwo);
         run.pilesToReport = static_cast<int>(whole.size());

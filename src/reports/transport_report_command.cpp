@@ -69,7 +69,9 @@ std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window) {
     int pilesWritten = 0;
     bool switched = false;
     office::ForEachReportPile(
-        paths, port, JudgementBasis(doc.SpeedRange()),
+        // A result stands as stored, whatever range is set today: its
+        // pages print what it stores (ReportPileOpens).
+        paths, port, JudgementBasis(SpeedLimits{}),
         [&](const std::string& path, int, office::ReportPile&) {
             // A file the document cannot open has said why; it gets no pages
             // rather than those of the pile opened before it.

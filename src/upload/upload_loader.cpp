@@ -129,7 +129,8 @@ std::string TakeUploadFile(const std::string& path, const SpeedLimits& speedRang
     }
     // A result stands as stored whatever today's range; a raw file is
     // judged within it.
-    if (const std::optional<std::string> refusal = TakeWholePile(pile, JudgementBasis(speedRange)))
+    const StatisticsBasis basis = JudgementBasis(pile.fileClass == 1 ? SpeedLimits{} : speedRange);
+    if (const std::optional<std::string> refusal = TakeWholePile(pile, basis))
         return ReadFailureText(path, *refusal);
     if (pile.fileClass == 1) MarkResultSections(pile.pointers());
     return {};

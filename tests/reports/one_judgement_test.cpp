@@ -4,7 +4,8 @@
 // and classes in the window, on the multi-pile report's pile page (its
 // statistics block, critical line and graded points), in the report's result
 // table, the ledger and the upload; and, reported another day with other
-// settings, every output standing for the file still prints what it stores.
+// settings, the pile page, the table and the upload still print what it
+// stores (the ledger judges every file anew with the open pile's standard).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -195,19 +196,21 @@ TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
                 expectSame({sent.m_fVavg, sent.m_fVsd, sent.m_fVc, sent.m_fAavg, sent.m_fAc},
                            file);
 
-                // Ledger columns after the spacings: V平均, A平均, V标准差,
-                // A标准差, V临界, A临界, two decimals.
+                ++column;
+                if (!state.sameDay) continue;
+                // The ledger judges every file anew with the open pile's
+                // standard; on the day of the save, as it was judged. Its
+                // columns after the spacings: V平均, A平均, V标准差, A标准差,
+                // V临界, A临界, two decimals.
                 const auto ledgerCell = [&](int offset) {
                     const DumpedCell* cell =
-                        ledger.cell(sheet, columnLetters(11 + 6 * column + offset) + "3");
+                        ledger.cell(sheet, columnLetters(5 + 6 * column + offset) + "3");
                     return cell ? static_cast<float>(cell->number()) : -1.0f;
                 };
                 expectSame({ledgerCell(0), ledgerCell(2), ledgerCell(4), ledgerCell(1),
                             ledgerCell(5)},
                            file, 100.0);
-                ++column;
 
-                if (!state.sameDay) continue;
                 const Shown inWindow = shownOf(*window, slot);
                 expectSame(inWindow.figures, file);
                 EXPECT_EQ(inWindow.classes, page.classes);
