@@ -41,6 +41,8 @@ bool tooFew(const CSamList& section, const StatisticsBasis& basis) {
 
 }  // namespace
 
+StatisticsBasis JudgementBasis(const SpeedLimits& limits) { return {0, limits}; }
+
 Judgeability JudgeabilityOf(const CSamList& section, const StatisticsBasis& basis) {
     if (!tooFew(section, basis)) return Judgeability::Judgeable;
     if (std::none_of(section.m_nodes.begin(), section.m_nodes.end(),

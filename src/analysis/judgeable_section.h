@@ -21,6 +21,15 @@ struct StatisticsBasis {
     SpeedLimits limits;
 };
 
+// The basis of every judgement the program makes or prints, in the window,
+// on every page, in the tables, the ledger and the upload: every point of
+// the analysed range, as the classes are graded and the files store the
+// statistics, with the velocities `limits` admits. The print settings'
+// point decimation (报告移距) thins what the pages draw and list, never the
+// statistics: thinned, a section would have two critical values in one
+// document, the one its classes and stored figures are made on and another.
+StatisticsBasis JudgementBasis(const SpeedLimits& limits);
+
 enum class Judgeability {
     Judgeable,
     NoVelocity,          // not one point of the section has a velocity

@@ -145,7 +145,7 @@ void CDialogViewDlgMid::RecalcCriticalValues(bool refresh) {
             const int count = static_cast<int>(speeds.size());
             float mean = 0, sd = 0, cv = 0;
             m_doc.m_pAlgorithm->CalcSpeedCriticalEx(speeds.data(), count, sections.data(), j, mean,
-                                                    sd, cv, m_doc.m_printSetup.decimation);
+                                                    sd, cv, ShownBasis(m_doc).step);
         }
         if (!refresh) break;
         const CurveRangeEntry& entry = m_doc.m_header.m_velRange[at(j)];

@@ -468,6 +468,8 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasi
     return std::nullopt;
 }
 
+void UseStoredJudgement(CheckedPile& pile) { restateForeignStatistics(pile); }
+
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,
                                          PackedMembers members, const StatisticsBasis& basis,
                                          const CAlgorithm* judging) {

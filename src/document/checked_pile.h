@@ -85,6 +85,12 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile);
 std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasis& basis,
                                          const CAlgorithm* judging = nullptr);
 
+// A result's judgement as every output standing for the file takes it
+// (TakeWholePile): its stored statistics, restated only where the file
+// shows they are not this program's, their critical values in use. For a
+// document showing an opened result as stored.
+void UseStoredJudgement(CheckedPile& pile);
+
 // Reads `path` as opening does and takes it by TakeWholePile's rule. Never
 // throws for a damaged file.
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,

@@ -130,6 +130,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
         return false;
     }
     const PileHeaderRecord& header = pile->header;
+    const bool asStored = m_bStoredJudgement && pile->fileClass == 1;
+    if (asStored) UseStoredJudgement(*pile);
 
     // Installation.
     m_undo.ClearRedo();
@@ -187,8 +189,9 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
         }
     }
     SetStandard(m_header.m_nStandard);
-    if (road == OpenRoad::ResultText) {
-        // A result text's stored critical values win over the standard's.
+    if (road == OpenRoad::ResultText || asStored) {
+        // A result text's stored critical values win over the standard's,
+        // as every result's do where it is shown as stored.
         for (auto& section : m_pSections) {
             if (!section->m_bShown) continue;
             section->m_fAmpCritical = section->m_fAc;

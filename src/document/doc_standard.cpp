@@ -67,6 +67,10 @@ void CVeltorDoc::SetStandard(int index) {
     m_header.m_nStandard = index;
     m_outHeader.m_nStandard = index;
     m_pAlgorithm = CreateAlgorithm(index);
+    // The valid-velocity range is the user's, not the standard's: a new
+    // standard (opening a file selects the file's) judges within it as the
+    // reports, the ledger and the upload do.
+    m_pAlgorithm->SetLimits(SpeedRange());
     if (!m_bPrinting) {
         const StandardUi& ui = kStandardUi[static_cast<size_t>(index - 1)];
         Port().checkStandardMenu(ui.command);

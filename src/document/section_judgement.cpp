@@ -37,9 +37,18 @@ std::vector<float> rangeValues(const std::vector<float>& curve, const CSamList& 
 
 }  // namespace
 
+bool ShownAsStored(const CVeltorDoc& doc) { return doc.m_bStoredJudgement && doc.m_nFileClass == 1; }
+
 StatisticsBasis ShownBasis(const CVeltorDoc& doc) {
-    return {doc.m_printSetup.decimation,
-            doc.m_pAlgorithm ? doc.m_pAlgorithm->Limits() : doc.SpeedRange()};
+    if (ShownAsStored(doc)) return JudgementBasis(SpeedLimits{});
+    return JudgementBasis(doc.m_pAlgorithm ? doc.m_pAlgorithm->Limits() : doc.SpeedRange());
+}
+
+std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSamList& section) {
+    if (!ShownAsStored(doc)) return std::nullopt;
+    return StoredFigures{section.m_fVavg, section.m_fVsd,          section.m_fVdis,
+                         section.m_fVmin, section.m_fSpeedCritical, section.m_fAavg,
+                         section.m_fAmin, section.m_fAmpCritical};
 }
 
 SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
@@ -90,7 +99,9 @@ CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, i
     if (!doc.m_pAlgorithm || index < 0 || index >= kSectionCount || !sections[index])
         return values;
     const CSamList& section = *sections[index];
-    const int step = doc.m_printSetup.decimation;
+    if (const std::optional<StoredFigures> stored = ShownStoredFigures(doc, section))
+        return {stored->speedCritical, stored->ampCritical};
+    const int step = ShownBasis(doc).step;
     std::vector<float> speeds = rangeValues(section.m_pSpeedCurve, section);
     const int speedCount = static_cast<int>(speeds.size());
     values.speed = doc.GetSpeedCritical(speeds.data(), speedCount, sections, index, step);

@@ -2,15 +2,35 @@
 // Critical values and classes of one section after its data changed: the
 // whole-curve judgement that picking uses, and the judgement over the
 // analysed range that a new range uses.
+#include <optional>
+
 #include "analysis/judgeable_section.h"
 
 class CSamList;
 class CVeltorDoc;
 
+// Whether the open pile is a result shown as judged by the statistics its
+// file stores (a report run standing for the files it opens): its pages
+// print them and grade by their critical values, whatever range is set
+// today, as the report's tables and the upload do.
+bool ShownAsStored(const CVeltorDoc& doc);
+
 // What the open pile's outputs (window, printed pages, pictures, Word)
-// take a section's statistics on: the print settings' point decimation
-// and the standard's valid-velocity range.
+// take a section's statistics on: JudgementBasis with the standard's
+// valid-velocity range; every velocity where the pile is shown as stored,
+// its judgement made at its save.
 StatisticsBasis ShownBasis(const CVeltorDoc& doc);
+
+// The statistics a result stores of a section, which its pages print
+// while the pile is shown as stored; nothing otherwise. Velocities in
+// km/s, amplitudes in dB; the critical values those in use, a typed one
+// kept.
+struct StoredFigures {
+    float speedMean, speedDeviation, speedCv, speedMinimum, speedCritical;
+    float ampMean, ampMinimum, ampCritical;
+};
+std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSamList& section);
+
 // Whether those outputs judge the section, why not, and its points without
 // a picked arrival (StandardVerdict with the document's standard, over the
 // array the section belongs to): they show an unjudged section's statistics
@@ -25,12 +45,13 @@ struct CriticalValues {
 
 // The critical values every window shows for section `index` of `sections`
 // (the working sections or their analysis copies): over its analysed range
-// with the print settings' point decimation. The velocity by the document's
+// on ShownBasis. The velocity by the document's
 // rule (manual value, whole-pile standards); the amplitude the section's
 // stored value where its amplitude entry is manual, else the standard's
 // after the velocity evaluation of the same range, whose kept flags it
 // reads. So no earlier evaluation of another section or range can change
-// them. Zero without a standard or outside 0..17.
+// them. Zero without a standard or outside 0..17. Where the pile is shown
+// as stored, the stored ones (ShownStoredFigures).
 CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index);
 
 // Critical values in use of section `index` after its picks changed: the

@@ -464,6 +464,10 @@ public:
     // false: opening tells nothing of what its readers dropped (a report run
     // that took the file whole has judged that already); not stored
     bool m_bTellOpenWarnings = true;
+    // true: an opened result is shown as judged by the statistics it stores
+    // (a report run standing for the files it opens; ShownAsStored); not
+    // stored
+    bool m_bStoredJudgement = false;
     int m_nCurvePos = 1;  // current curve at 1 top "上端", 2 middle "中端", 3 bottom "下端"
     int m_nHighlightSpan = 200;  // highlighted interval of the wave train, px, 50..300
     int m_nCurveSign = 1;        // -1 draws the waves inverted ("曲线反相")

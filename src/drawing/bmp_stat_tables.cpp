@@ -143,7 +143,7 @@ struct SpeedStats {
 SpeedStats SpeedStatistics(CVeltorDoc& doc, std::array<CSamList*, kSectionCount>& sections,
                            int slot) {
     const CSamList& section = *sections[at(slot)];
-    const int step = doc.m_printSetup.decimation;
+    const int step = ShownBasis(doc).step;
     std::vector<float> values = RangeValues(section, section.m_pSpeedCurve);
     const int n = static_cast<int>(values.size());
     float mean = 0, sd = 0, cv = 0;
@@ -162,7 +162,7 @@ std::pair<SelectedStats, float> AmpStatistics(CVeltorDoc& doc,
     const CSamList& section = *sections[at(slot)];
     std::vector<float> values = RangeValues(section, section.m_pAmpCurve);
     const float critical = ShownCriticalValues(doc, sections.data(), slot).amp;
-    return {Statistics(values, section, doc.m_printSetup.decimation), critical};
+    return {Statistics(values, section, ShownBasis(doc).step), critical};
 }
 
 // The shown sections the window judges (ShownVerdict): only they have
@@ -185,7 +185,7 @@ StatColumnTexts CBMPOut::FormatTimeStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
     for (int slot : ShownSlots(doc))
         AppendMeasured(texts,
-                       TimeStatistics(*doc.m_pSections[at(slot)], doc.m_printSetup.decimation),
+                       TimeStatistics(*doc.m_pSections[at(slot)], ShownBasis(doc).step),
                        "%.1f", "%.1f%%", format("%.1f", 0.0));
     return texts;
 }
@@ -248,7 +248,7 @@ StatColumnTexts CBMPOut::FormatFreqStats(CVeltorDoc& doc) {
     StatColumnTexts texts;
     for (int slot : ShownSlots(doc))
         AppendMeasured(texts,
-                       FrequencyStatistics(*doc.m_pSections[at(slot)], doc.m_printSetup.decimation),
+                       FrequencyStatistics(*doc.m_pSections[at(slot)], ShownBasis(doc).step),
                        "%.3f", "%.2f%%", std::string());
     return texts;
 }
@@ -363,7 +363,7 @@ void CBMPOut::DrawSpeedCriticalTable(QImage& out, CVeltorDoc& doc) const {
     }
 
     auto sections = Sections(doc);
-    const int step = doc.m_printSetup.decimation;
+    const int step = ShownBasis(doc).step;
     std::string name;
     for (int c = 0; c < n; ++c) {
         const int slot = slotList[at(c)];

@@ -78,12 +78,9 @@ void OnExportLedger(CVeltorDoc& doc) {
     // A standard object of its own: judging other piles leaves the
     // document's evaluation state alone.
     std::unique_ptr<CAlgorithm> algorithm = CreateAlgorithm(doc.m_header.m_nStandard);
-    algorithm->m_fSpeedUpper = doc.m_fSpeedUpper;
-    algorithm->m_fSpeedLower = doc.m_fSpeedLower;
-    algorithm->m_bUseSpeedUpper = doc.m_bUseSpeedUpper;
-    algorithm->m_bUseSpeedLower = doc.m_bUseSpeedLower;
+    algorithm->SetLimits(doc.SpeedRange());
     const LedgerSettings settings{algorithm.get(), doc.m_printSetup.tubeSymbols,
-                                  doc.m_printSetup.decimation, doc.m_printSetup.instrumentModel};
+                                  doc.m_printSetup.instrumentModel};
     const std::vector<LedgerRecord> rows = BuildLedgerRecords(paths, settings, port);
     if (rows.empty()) {
         port.showMessage(msg::kReportNoFileRead);

@@ -27,7 +27,7 @@ void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerS
     pile->header.m_strModel = "TKZ-MW";  // as opening starts a file's header
     // Judgeable as the ledger's own statistics take the sections, with its
     // standard.
-    const StatisticsBasis basis{settings.step, settings.algorithm->Limits()};
+    const StatisticsBasis basis = JudgementBasis(settings.algorithm->Limits());
     if (const std::optional<std::string> refusal =
             ReadWholePile(path, *pile, PackedMembers::Any, basis, settings.algorithm))
         throw FileError(*refusal);

@@ -17,8 +17,8 @@ class DocumentPort;
 // kind its extension does not take, a damaged file or one without a point
 // to show) or read only part of it (cut short, a header value garbled), or
 // no standard can judge it as the ledger's statistics take it (a section
-// without a velocity, or with too few at the settings' decimation and
-// inside their standard's valid-velocity range).
+// without a velocity, or with too few inside the valid-velocity range of
+// the settings' standard).
 void LoadLedgerFile(const std::string& path, LedgerRecord& record, const LedgerSettings& settings);
 
 // One record per file that gives one, in the order of `paths`. A file that

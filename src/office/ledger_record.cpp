@@ -21,11 +21,10 @@ std::string twoDecimals(float value) { return platform::formatC("%.2f", value); 
 // file's header, else the standard's (the whole-pile standards average over
 // the pile's sections in output).
 float speedCritical(const float* values, int count, SectionPointers sections, int slot,
-                    const PileHeaderRecord& header, const LedgerSettings& settings) {
+                    const PileHeaderRecord& header, const LedgerSettings& settings, int step) {
     const CurveRangeEntry& entry = header.m_velRange[static_cast<size_t>(slot)];
     if (entry.m_bManual && !AveragesWholePileRun(*settings.algorithm)) return entry.m_fCritical;
-    return SpeedCriticalValue(values, sections, *settings.algorithm, count, slot, settings.step,
-                              header);
+    return SpeedCriticalValue(values, sections, *settings.algorithm, count, slot, step, header);
 }
 
 void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
@@ -41,7 +40,9 @@ void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
     std::copy(sections.begin(), sections.end(), all.begin());
 
     CAlgorithm& algorithm = *settings.algorithm;
-    const int step = settings.step;
+    const int step = JudgementBasis(algorithm.Limits()).step;
+    entry.hasStatistics = true;
+    entry.ampStdDev = CAlgorithm::StdDevSelected(amps, count, &section, step);
     // Each section starts from fresh out-values: a standard that leaves them
     // gives the plain mean and no deviation, never another section's.
     float mean = CAlgorithm::MeanSelected(speeds, count, &section, step);
@@ -51,14 +52,12 @@ void fillStatistics(LedgerSection& entry, SectionPointers sections, int slot,
     entry.speedMean = mean;
     entry.speedStdDev = stdDev;
     entry.ampMean = CAlgorithm::MeanSelected(amps, count, &section, step);
-    entry.speedCritical = speedCritical(speeds, count, sections, slot, header, settings);
-    entry.ampStdDev = CAlgorithm::StdDevSelected(amps, count, &section, step);
+    entry.speedCritical = speedCritical(speeds, count, sections, slot, header, settings, step);
     const float ampCritical = algorithm.CalcAmpCritical(amps, count, &section, step);
     // A value typed by hand is the file's (stored as its critical value),
     // as format 3 prints it.
     entry.ampCritical =
         header.m_ampRange[static_cast<size_t>(slot)].m_bManual ? section.m_fAc : ampCritical;
-    entry.hasStatistics = true;
 }
 
 }  // namespace

@@ -28,7 +28,6 @@ struct LedgerSection {
 struct LedgerSettings {
     CAlgorithm* algorithm = nullptr;  // the selected judgement standard
     int tubeSymbols = 0;              // section names: 0 "1-2", 1 "A-B", 2 "a-b"
-    int step = 0;                     // point decimation: every (step + 1)-th point
     std::string instrumentModel;      // for piles that name no model of their own
 };
 
@@ -60,6 +59,7 @@ public:
 
 // Fills the record from a pile: the identification from the header, one
 // entry per section in use (slot order). The sections' velocity and
-// amplitude curves are rebuilt; the statistics cover each analysed range.
+// amplitude curves are rebuilt; the statistics cover each analysed range on
+// JudgementBasis.
 void FillLedgerRecord(LedgerRecord& record, const PileHeaderRecord& header,
                       SectionPointers sections, const LedgerSettings& settings);

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "model/instrument_model.h"
 #include "platform/messages.h"
@@ -145,7 +146,7 @@ void GuizhouPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
         doc.insertRowsBelow(at->table, at->row, 1);
         const int sequence = run.pilesToReport - (run.pilesExported - 1);
         const std::array<std::string, 8> texts =
-            GuizhouResultRow(set.header, sections, run.doc.m_printSetup.decimation);
+            GuizhouResultRow(set.header, sections, ShownBasis(run.doc).step);
         doc.setCellText(at->table, at->row + 1, 1, number(sequence));
         for (int k = 0; k < 8; ++k)
             doc.setCellText(at->table, at->row + 1, k + 2, texts[static_cast<size_t>(k)]);

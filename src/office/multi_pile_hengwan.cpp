@@ -6,6 +6,7 @@
 #include <numeric>
 #include <utility>
 
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "model/instrument_model.h"
 #include "office/section_pair_name.h"
@@ -167,7 +168,7 @@ void HengwanPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
     if (!at) return;
     const HengwanPileTexts texts =
         HengwanPileRow(set.header, set.pointers(), run.doc.m_printSetup.tubeSymbols,
-                       run.doc.m_printSetup.decimation);
+                       ShownBasis(run.doc).step);
     // A pile without a shown section still gets a row of its own.
     const int rows = std::max<int>(1, static_cast<int>(texts.sections.size()));
     const int top = at->row + 1, bottom = at->row + rows;

@@ -205,7 +205,7 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
     PileSnapshot snapshot(doc, msg::kReportCopyFailed);
     if (snapshot.failed()) return {};
     MultiPileRun run{doc, port, host, *report};
-    const QuietReportOpens quiet(doc);
+    const ReportPileOpens reportOpens(doc);
     bool firstPile = true;
     bool switched = false;
     std::string written;
@@ -216,9 +216,10 @@ std::string runChosenFiles(CVeltorDoc& doc, MultiPileHost& host, MultiPileFormat
             throw docx::TemplateMismatch(
                 FormatMessage(msg::kTemplateBookmarkMissing, {format.pastePlace()}));
         // Read as the document opens them, so a refused file is named here,
-        // before the first pile lays out the lists for the files left; the
-        // pages judge each pile with the print settings' decimation.
-        const StatisticsBasis basis{doc.m_printSetup.decimation, doc.SpeedRange()};
+        // before the first pile lays out the lists for the files left. A
+        // result stands as stored, whatever range is set today: its pages
+        // print what its tables do (ReportPileOpens).
+        const StatisticsBasis basis = JudgementBasis(SpeedLimits{});
         const std::vector<std::string> whole =
             WholeReportFiles(paths, port, basis, PackedMembers::ExactlyTwo);
         run.pilesToReport = static_cast<int>(whole.size());

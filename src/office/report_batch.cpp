@@ -80,11 +80,15 @@ std::vector<std::string> WholeReportFiles(const std::vector<std::string>& paths,
     return whole;
 }
 
-QuietReportOpens::QuietReportOpens(CVeltorDoc& doc) : m_doc(doc) {
+ReportPileOpens::ReportPileOpens(CVeltorDoc& doc) : m_doc(doc) {
     m_doc.m_bTellOpenWarnings = false;
+    m_doc.m_bStoredJudgement = true;
 }
 
-QuietReportOpens::~QuietReportOpens() { m_doc.m_bTellOpenWarnings = true; }
+ReportPileOpens::~ReportPileOpens() {
+    m_doc.m_bTellOpenWarnings = true;
+    m_doc.m_bStoredJudgement = false;
+}
 
 std::unique_ptr<CAlgorithm> ReportStandard(const CVeltorDoc& doc, const PileHeaderRecord& header) {
     std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(header.m_nStandard);

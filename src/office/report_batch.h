@@ -70,16 +70,18 @@ std::vector<std::string> WholeReportFiles(const std::vector<std::string>& paths,
                                           const StatisticsBasis& basis,
                                           PackedMembers members = PackedMembers::Any);
 
-// While it lives, opening a file into `doc` tells nothing of what its
-// readers dropped: ForEachReportPile has taken the file whole before a
-// report opens it, and points trimmed as every open trims them are no news
-// for a report.
-class QuietReportOpens {
+// While it lives, a file opened into `doc` is a report's pile, which
+// ForEachReportPile has taken whole before: opening tells nothing of what
+// its readers dropped (points trimmed as every open trims them are no news
+// for a report), and a result is shown as judged by the statistics it
+// stores (ShownAsStored), as the report's tables print them, whatever
+// range is set today.
+class ReportPileOpens {
 public:
-    explicit QuietReportOpens(CVeltorDoc& doc);
-    ~QuietReportOpens();
-    QuietReportOpens(const QuietReportOpens&) = delete;
-    QuietReportOpens& operator=(const QuietReportOpens&) = delete;
+    explicit ReportPileOpens(CVeltorDoc& doc);
+    ~ReportPileOpens();
+    ReportPileOpens(const ReportPileOpens&) = delete;
+    ReportPileOpens& operator=(const ReportPileOpens&) = delete;
 
 private:
     CVeltorDoc& m_doc;

@@ -31,7 +31,7 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
     TableStatistics out;
     const CSamList* section = sections[static_cast<size_t>(index)];
     CAlgorithm* algorithm = doc.m_pAlgorithm.get();
-    const int step = doc.m_printSetup.decimation;
+    const int step = ShownBasis(doc).step;
     std::vector<float> speed = Analysed(*section, section->m_pSpeedCurve);
     std::vector<float> amp = Analysed(*section, section->m_pAmpCurve);
     const int rows = highway ? 6 : 5;
@@ -51,7 +51,15 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
     // The amplitude statistics read the kept flags of this velocity run.
     algorithm->CalcSpeedCriticalEx(speed.data(), n, sections.data(), index, mean, sd, cv, step);
     const float vMax = CAlgorithm::MaxSelected(speed.data(), n, section, step);
-    const float vMin = CAlgorithm::MinSelected(speed.data(), n, section, step);
+    float vMin = CAlgorithm::MinSelected(speed.data(), n, section, step);
+    // A result shown as stored prints what it stores where it stores it.
+    const std::optional<StoredFigures> stored = ShownStoredFigures(doc, *section);
+    if (stored) {
+        mean = stored->speedMean;
+        sd = stored->speedDeviation;
+        cv = stored->speedCv;
+        vMin = stored->speedMinimum;
+    }
     const auto stats = [&](std::vector<float>& v) {
         const int count = static_cast<int>(v.size());
         const double c = CAlgorithm::CvSelected(v.data(), count, section, step);
@@ -66,7 +74,12 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
         if (judged) {
             out.columns.push_back({Text("%.3f", vMax), Text("%.3f", vMin), Text("%.3f", mean),
                                    Text("%.3f", sd), Text("%.2f%%", cv * 100.0)});
-            out.columns.push_back(stats(amp));
+            std::vector<QString> ampColumn = stats(amp);
+            if (stored) {
+                ampColumn[1] = Text("%.1f", stored->ampMinimum);
+                ampColumn[2] = Text("%.1f", stored->ampMean);
+            }
+            out.columns.push_back(ampColumn);
         } else {
             out.columns.push_back(notJudged);
             out.columns.push_back(empty);
@@ -88,20 +101,21 @@ TableStatistics DataTableStatistics(CVeltorDoc& doc, const SectionArray& section
         out.columns = {notJudged, empty};
         return out;
     }
-    const float vc = doc.GetSpeedCritical(speed.data(), n, sections.data(), index, step);
-    algorithm->CalcSpeedCriticalEx(speed.data(), n, sections.data(), index, mean, sd, cv, step);
-    const CurveRangeEntry& manual = doc.m_header.m_ampRange[static_cast<size_t>(index)];
-    const float ac =
-        manual.m_bManual
-            ? section->m_fAmpCritical
-            : algorithm->CalcAmpCritical(amp.data(), static_cast<int>(amp.size()), section, step);
+    const CriticalValues critical = ShownCriticalValues(doc, sections.data(), index);
+    const float vc = critical.speed;
+    const float ac = critical.amp;
+    if (!stored)
+        algorithm->CalcSpeedCriticalEx(speed.data(), n, sections.data(), index, mean, sd, cv, step);
     out.columns.push_back({Text("%.3f", vMax), Text("%.3f", vMin), Text("%.4f", mean),
                            Text("%.4f", sd), Text("%.4f", cv), Text("%.4f", vc)});
     const int count = static_cast<int>(amp.size());
+    const float ampMin =
+        stored ? stored->ampMinimum : CAlgorithm::MinSelected(amp.data(), count, section, step);
+    const float ampMean =
+        stored ? stored->ampMean : CAlgorithm::MeanSelected(amp.data(), count, section, step);
     out.columns.push_back(
         {Text("%.2f", CAlgorithm::MaxSelected(amp.data(), count, section, step)),
-         Text("%.2f", CAlgorithm::MinSelected(amp.data(), count, section, step)),
-         Text("%.3f", CAlgorithm::MeanSelected(amp.data(), count, section, step)),
+         Text("%.2f", ampMin), Text("%.3f", ampMean),
          Text("%.3f", CAlgorithm::StdDevSelected(amp.data(), count, section, step)),
          Text("%.3f", CAlgorithm::CvSelected(amp.data(), count, section, step)), Text("%.3f", ac)});
     return out;

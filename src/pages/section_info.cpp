@@ -169,7 +169,7 @@ std::string PsdMaximumText(const CVeltorDoc& doc, const CSamList& section, const
     const std::string caption = std::string("PSDMax") + colon;
     if (!ShownVerdict(doc, section).judged()) return caption;
     const std::optional<MeasuredStatistics> psd =
-        PsdStatistics(section, doc.m_printSetup.decimation);
+        PsdStatistics(section, ShownBasis(doc).step);
     if (!psd) return caption;
     return caption + Fmt("%3.0f", psd->maximum).toStdString() + "us^2/m";
 }

@@ -52,7 +52,7 @@ RowsBox TableRows(const CVeltorDoc& doc, const gdi::Rect& box) {
 SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& sections, int index,
                                            CSamList& section, bool rebuildAmplitude) {
     const curves::AnalysedRange range = curves::RangeOf(section);
-    const int step = doc.m_printSetup.decimation;
+    const int step = ShownBasis(doc).step;
     const auto valuesOf = [&](const std::vector<float>& curve) {
         std::vector<float> values;
         if (!range.Empty() && range.end < static_cast<int>(curve.size()))
@@ -69,8 +69,13 @@ SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& 
     s.speed.minimum = CAlgorithm::MinSelected(work.data(), speedCount, &section, step);
     work = speed;
     s.speed.maximum = CAlgorithm::MaxSelected(work.data(), speedCount, &section, step);
+    // A result shown as stored keeps its critical value (the standard's
+    // evaluation would write over it).
+    const std::optional<StoredFigures> stored = ShownStoredFigures(doc, section);
     work = speed;
-    s.speed.critical = doc.GetSpeedCritical(work.data(), speedCount, sections.data(), index, step);
+    if (!stored)
+        s.speed.critical =
+            doc.GetSpeedCritical(work.data(), speedCount, sections.data(), index, step);
 
     if (rebuildAmplitude) section.BuildAmplitudeCurve();
     const std::vector<float> amp = valuesOf(section.m_pAmpCurve);
@@ -92,6 +97,16 @@ SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& 
         s.amp.critical = doc.m_pAlgorithm->CalcAmpCritical(copy.data(), count, &section, step);
     }
     s.verdict = ShownVerdict(doc, section);
+    if (stored) {
+        s.speed.mean = stored->speedMean;
+        s.speed.deviation = stored->speedDeviation;
+        s.speed.cv = stored->speedCv;
+        s.speed.minimum = stored->speedMinimum;
+        s.speed.critical = stored->speedCritical;
+        s.amp.mean = stored->ampMean;
+        s.amp.minimum = stored->ampMinimum;
+        s.amp.critical = stored->ampCritical;
+    }
     return s;
 }
 

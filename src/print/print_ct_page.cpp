@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "model/pile_header_record.h"
@@ -133,8 +134,8 @@ void CPrintView::DrawCtSection(QPainter& painter, int layout, const SectionArray
         const float heightDiff = section->m_fHeightDiff;
         const double off = double(plot.Height()) * heightDiff / span;
         std::vector<float> judged = speeds;
-        const float critical =
-            Doc().GetSpeedCritical(judged.data(), n, sections.data(), index, m_nPointStep);
+        const float critical = Doc().GetSpeedCritical(judged.data(), n, sections.data(), index,
+                                                      ShownBasis(Doc()).step);
         const float lastDepth = section->GetNode(last)->m_fSourDepth;
         const bool forward = section->m_nTube1 < section->m_nTube2;
         bool earlierLow = false;

@@ -65,11 +65,13 @@ std::string RunTransportReport(CVeltorDoc& doc, const ReportWindow& window) {
     if (snapshot.failed()) return {};
 
     office::WordReport report;
-    const office::QuietReportOpens quiet(doc);
+    const office::ReportPileOpens reportOpens(doc);
     int pilesWritten = 0;
     bool switched = false;
     office::ForEachReportPile(
-        paths, port, {doc.m_printSetup.decimation, doc.SpeedRange()},
+        // A result stands as stored, whatever range is set today: its
+        // pages print what it stores (ReportPileOpens).
+        paths, port, JudgementBasis(SpeedLimits{}),
         [&](const std::string& path, int, office::ReportPile&) {
             // A file the document cannot open has said why; it gets no pages
             // rather than those of the pile opened before it.

@@ -94,7 +94,7 @@ bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts) {
     const int start = std::clamp(section->m_nFirstPoint, 0, count - 1);
     const int end = section->m_nLastPoint < 0 ? -1 : std::min(section->m_nLastPoint, count - 1);
     const int n = end < 0 ? 0 : std::max(0, end - start + 1);
-    const int step = doc.m_printSetup.decimation;
+    const int step = ShownBasis(doc).step;
 
     std::array<const CSamList*, kSectionCount> sections{};
     for (int i = 0; i < kSectionCount; ++i) sections[static_cast<size_t>(i)] = doc.m_pSections[static_cast<size_t>(i)].get();

@@ -127,9 +127,9 @@ std::string TakeUploadFile(const std::string& path, const SpeedLimits& speedRang
     } catch (const std::exception& error) {
         return ReadFailureText(path, error.what());
     }
-    // A result's statistics are taken over every velocity, not within
-    // today's range; a raw file's within it.
-    const StatisticsBasis basis{0, pile.fileClass == 1 ? SpeedLimits{} : speedRange};
+    // A result stands as stored whatever today's range; a raw file is
+    // judged within it.
+    const StatisticsBasis basis = JudgementBasis(pile.fileClass == 1 ? SpeedLimits{} : speedRange);
     if (const std::optional<std::string> refusal = TakeWholePile(pile, basis))
         return ReadFailureText(path, *refusal);
     if (pile.fileClass == 1) MarkResultSections(pile.pointers());

@@ -51,7 +51,7 @@ bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TableP
     if (static_cast<int>(section->m_pSpeedCurve.size()) < count ||
         static_cast<int>(section->m_pAmpCurve.size()) < count)
         n = 0;
-    const int step = doc.m_printSetup.decimation;
+    const int step = ShownBasis(doc).step;
     std::array<const CSamList*, kSectionCount> sections{};
     std::array<CSamList*, kSectionCount> writable{};
     for (int i = 0; i < kSectionCount; ++i) {

@@ -121,8 +121,8 @@ TEST_F(AdjustTest, FrequencyAndPsdAreShownOneAtATime) {
 }
 
 // Unticking "自定义" for the velocity shows the standard's stored value of
-// the section under standards 2 and 7, else the value computed over the
-// analysed range with the print decimation.
+// the section under standards 2 and 7, else the value computed over every
+// point of the analysed range, whatever the print decimation.
 TEST_F(AdjustTest, UncheckedCustomShowsTheComputedCriticalValue) {
     for (int standard : {3, 7}) {
         SCOPED_TRACE(standard);

@@ -77,7 +77,8 @@ const struct {
     ReportCommand run;
     bool word;  // a Word document whose tables can be compared
     // Computes statistics of its own within the user's valid-velocity range
-    // (the others print what a result stores).
+    // (the others print what a result stores, the multi-pile reports on
+    // their pile pages too).
     bool ownStatistics;
 } kBrokenInputCommands[] = {
     {"汇总表", office::OnExportSummaryTable, true, true},
@@ -94,13 +95,13 @@ const struct {
     {"单桩报告格式3", singlePileReport(2), true, true},
     {"单桩报告格式4", singlePileReport(3), true, true},
     {"台账", OnExportLedger, false, true},
-    {"常规格式", multiPileCommand<office::RegularMultiPileReport>(false), true, true},
-    {"河南格式", multiPileCommand<office::HenanMultiPileReport>(false), true, true},
-    {"重庆格式", multiPileCommand<office::ChongqingMultiPileReport>(false), true, true},
-    {"汐湾轨道格式", multiPileCommand<office::RailMultiPileReport>(false), true, true},
-    {"四川公路格式", multiPileCommand<office::SichuanMultiPileReport>(false), true, true},
-    {"衡湾高速格式", multiPileCommand<office::HengwanPilesReport>(true), true, true},
-    {"贵州报告格式", multiPileCommand<office::GuizhouPilesReport>(true), true, true},
+    {"常规格式", multiPileCommand<office::RegularMultiPileReport>(false), true, false},
+    {"河南格式", multiPileCommand<office::HenanMultiPileReport>(false), true, false},
+    {"重庆格式", multiPileCommand<office::ChongqingMultiPileReport>(false), true, false},
+    {"汐湾轨道格式", multiPileCommand<office::RailMultiPileReport>(false), true, false},
+    {"四川公路格式", multiPileCommand<office::SichuanMultiPileReport>(false), true, false},
+    {"衡湾高速格式", multiPileCommand<office::HengwanPilesReport>(true), true, false},
+    {"贵州报告格式", multiPileCommand<office::GuizhouPilesReport>(true), true, false},
 };
 
 void setSpeedRange(CVeltorDoc& doc, const SpeedLimits& range) {
@@ -432,7 +433,7 @@ TEST_F(BrokenReportInput, TheLedgerRecordsOnlyTheFilesReadWhole) {
     }
     chosen.insert(chosen.end(), {good, deep, twin});
     std::unique_ptr<CAlgorithm> standard = office::ReportStandard(doc, doc.m_header);
-    const std::vector<LedgerRecord> rows = BuildLedgerRecords(chosen, {standard.get(), 0, 0, {}}, port);
+    const std::vector<LedgerRecord> rows = BuildLedgerRecords(chosen, {standard.get(), 0, {}}, port);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].m_strPileNo, "G1");
     EXPECT_EQ(rows[1].m_strPileNo, "G2");

@@ -83,7 +83,7 @@ protected:
     void SetUp() override {
         ExcelFixture::SetUp();
         algorithm = CreateAlgorithm(3);
-        settings = {algorithm.get(), 0, 0, {}};
+        settings = {algorithm.get(), 0, {}};
     }
 
     LedgerRecord recordOf(testpile::BuiltPile& pile) {

@@ -196,7 +196,7 @@ TEST(ReportBatch, ZipPackedPairsFromWindowsAreTaken) {
 
         const std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(3);
         const std::vector<LedgerRecord> rows =
-            BuildLedgerRecords(files, {standard.get(), 0, 0, {}}, port);
+            BuildLedgerRecords(files, {standard.get(), 0, {}}, port);
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[1].m_strPileNo, number);
         EXPECT_GT(rows[1].m_nSections, 0);

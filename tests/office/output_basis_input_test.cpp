@@ -1,9 +1,9 @@
 // A file the standards judge over every point and every velocity is still
 // refused, naming the section, by an output whose own statistics leave that
 // section fewer than two values: the user's valid-velocity range leaves it
-// short in every report and the ledger, the print settings' decimation in
-// the ledger and the reports that print pages (the tables print statistics
-// taken over every point).
+// short in the ledger and the summary table. The print settings' decimation
+// leaves none short (every judgement takes every point), and the reports
+// that print pages show a result as it stores it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,9 +52,9 @@ TEST(OutputBasisInput, EachOutputRefusesWhatItsOwnStatisticsLeaveShort) {
         {"台账", OnExportLedger, false, {}},
         {"汇总表", office::OnExportSummaryTable, false, {}},
         {"常规格式", regularPilesReport, false, {}},
-        {"台账", OnExportLedger, true, {refused(slow), refused(thin)}},
+        {"台账", OnExportLedger, true, {refused(slow)}},
         {"汇总表", office::OnExportSummaryTable, true, {refused(slow)}},
-        {"常规格式", regularPilesReport, true, {refused(slow), refused(thin)}},
+        {"常规格式", regularPilesReport, true, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << (c.byRange ? ", range and decimation" : ""));

@@ -169,12 +169,13 @@ TEST_F(WordDataTableReportTest, HighwayModeDecimationAndMainFrequency) {
     EXPECT_EQ(cell(1, 2).text, "声幅| dB");
     EXPECT_EQ(cell(7, 0).text, "临界值");
 
-    // The velocity critical value of the standard, "%.4f".
+    // The velocity critical value of the standard over every point (the
+    // decimation thins the rows, not the statistics), "%.4f".
     const CSamList& first = Section(0);
     std::vector<float> speed(first.m_pSpeedCurve.begin() + first.m_nFirstPoint,
                              first.m_pSpeedCurve.begin() + first.m_nLastPoint + 1);
     const float critical = doc->GetSpeedCritical(speed.data(), static_cast<int>(speed.size()),
-                                                 WorkingSections(*doc).data(), 0, 1);
+                                                 WorkingSections(*doc).data(), 0, 0);
     EXPECT_EQ(cell(7, 1).text, platform::formatC("%.4f", critical));
     EXPECT_EQ(cell(8, 4).text, "主频|kHz");
 

@@ -1,0 +1,222 @@
+// One file, one judgement: a result saved under a valid-velocity range,
+// the point decimation "报告移距" or both, reported the same day with the
+// same settings, gives each section the same statistics, critical values
+// and classes in the window, on the multi-pile report's pile page (its
+// statistics block, critical line and graded points), in the report's result
+// table, the ledger and the upload; and, reported another day with other
+// settings, the pile page, the table and the upload still print what it
+// stores (the ledger judges every file anew with the open pile's standard).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/algorithm.h"
+#include "document/checked_pile.h"
+#include "document/section_judgement.h"
+#include "document/settings_sandbox.h"
+#include "document/veltor_doc.h"
+#include "drawing/draw_ana_curve.h"
+#include "office/excel_exports.h"
+#include "office/multi_pile_regular.h"
+#include "pages/statistics_table.h"
+#include "platform/messages.h"
+#include "support/pile_files.h"
+#include "support/stand_in_host.h"
+#include "support/upload_kit.h"
+#include "support/xlsx_dump.h"
+#include "upload/upload_loader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What an output prints of one section.
+struct Figures {
+    float vavg = 0, vsd = 0, vc = 0, aavg = 0, ac = 0;
+};
+
+long printed(float value, double scale = 1000.0) {
+    return std::lround(static_cast<double>(value) * scale);
+}
+
+void expectSame(const Figures& shown, const Figures& stored, double scale = 1000.0) {
+    EXPECT_EQ(printed(shown.vavg, scale), printed(stored.vavg, scale));
+    EXPECT_EQ(printed(shown.vsd, scale), printed(stored.vsd, scale));
+    EXPECT_EQ(printed(shown.vc, scale), printed(stored.vc, scale));
+    EXPECT_EQ(printed(shown.aavg, scale), printed(stored.aavg, scale));
+    EXPECT_EQ(printed(shown.ac, scale), printed(stored.ac, scale));
+}
+
+// The figures and graded points every page of the open pile shows of `slot`.
+struct Shown {
+    Figures figures;
+    float criticalLine = 0;
+    std::vector<float> classes;
+};
+
+Shown shownOf(CVeltorDoc& doc, int slot) {
+    const SectionArray sections = WorkingSections(doc);
+    CSamList& section = *sections[static_cast<size_t>(slot)];
+    const pages::SectionStatistics s =
+        pages::ComputeSectionStatistics(doc, sections, slot, section, false);
+    EXPECT_TRUE(s.verdict.judged());
+    return {{s.speed.mean, s.speed.deviation, s.speed.critical, s.amp.mean, s.amp.critical},
+            ShownCriticalValues(doc, sections.data(), slot).speed,
+            section.m_pClassCurve};
+}
+
+// The stand-in report host, taking down what the pile page shows.
+struct PageRecordingHost : testpile::StandInHost {
+    std::map<int, Shown> pages;
+    std::optional<docx::Document> pileReport(CVeltorDoc& doc,
+                                             const office::WordReportFlags& given) override {
+        for (int slot = 0; slot < kSectionCount; ++slot)
+            if (doc.m_pSections[static_cast<size_t>(slot)]->m_bShown)
+                pages[slot] = shownOf(doc, slot);
+        return StandInHost::pileReport(doc, given);
+    }
+};
+
+struct Settings {
+    SpeedLimits range;
+    int decimation = 0;
+};
+
+const SpeedLimits kNoRange{};
+const SpeedLimits kRange{true, 4.0f, true, 4.6f};
+
+// As the user sets them before opening a file.
+void apply(CVeltorDoc& doc, const Settings& settings) {
+    doc.m_bUseSpeedLower = settings.range.useLower;
+    doc.m_fSpeedLower = settings.range.lower;
+    doc.m_bUseSpeedUpper = settings.range.useUpper;
+    doc.m_fSpeedUpper = settings.range.upper;
+    doc.m_pAlgorithm->SetLimits(settings.range);
+    doc.m_printSetup.decimation = settings.decimation;
+}
+
+class OneJudgement : public DocumentSandbox {
+protected:
+    OneJudgement() : DocumentSandbox("one-judgement") {}
+
+    // A three-tube pile of seed `seed`, 2-3 slower than the others, saved
+    // as `saved` under `settings`; the path written.
+    std::string savePile(uint32_t seed, const Settings& settings, const char* saved) {
+        testpile::PileSpec spec;
+        spec.tubeCount = 3;
+        spec.pileLength = 6.0f;
+        spec.samples = 512;
+        spec.velocityScatter = 0.03f;
+        spec.seed = seed;
+        auto built = testpile::BuildPile(spec);
+        for (const auto& node : built->sections[2].m_nodes) node->m_fDistance *= 0.93f;
+        testpile::WriteKeywordPile(*built, at("p.CHT"));
+        auto doc = newDocument();
+        apply(*doc, settings);
+        EXPECT_TRUE(doc->OnOpenDocument(at("p.CHT")));
+        m_port.answers = {PortAnswer::Yes, PortAnswer::Yes, PortAnswer::Yes};
+        EXPECT_TRUE(doc->OnSaveDocument(at(saved)));
+        m_port.answers.clear();
+        // A result text is written into its container.
+        return at("r.CHP");
+    }
+};
+
+}  // namespace
+
+TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
+    const struct {
+        const char* name;
+        Settings atSave, atReport;
+        bool sameDay;  // reported with the settings of the save: the window agrees too
+    } states[] = {
+        {"a valid-velocity range", {kRange, 0}, {kRange, 0}, true},
+        {"报告移距", {kNoRange, 1}, {kNoRange, 1}, true},
+        {"a range and 报告移距", {kRange, 2}, {kRange, 2}, true},
+        {"saved under a range, reported without one", {kRange, 0}, {kNoRange, 1}, false},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        for (const char* saved : {"r.CHS", "r.CHP"}) {
+            SCOPED_TRACE(saved);
+            fs::remove(at("r.CHP"));
+            const std::string written = savePile(21, state.atSave, saved);
+
+            // What the file stores, as the report's result table prints it.
+            CheckedPile table;
+            ASSERT_FALSE(ReadWholePile(written, table, PackedMembers::ExactlyTwo,
+                                       StatisticsBasis{0, state.atReport.range}));
+
+            auto window = newDocument();
+            apply(*window, state.atReport);
+            ASSERT_TRUE(window->OnOpenDocument(written));
+
+            auto reportDoc = newDocument();
+            apply(*reportDoc, state.atReport);
+            PageRecordingHost host;
+            office::RegularMultiPileReport format;
+            m_port.fileListPrompts.push_back({written});
+            m_port.answers = {PortAnswer::No, PortAnswer::No, PortAnswer::No};
+            office::RunMultiPileReport(*reportDoc, host, format, VELTOR_TEMPLATE_DIR);
+
+            auto ledgerDoc = newDocument();
+            apply(*ledgerDoc, state.atReport);
+            m_port.openedFiles.clear();
+            m_port.fileListPrompts.push_back({written});
+            OnExportLedger(*ledgerDoc);
+            ASSERT_EQ(m_port.openedFiles.size(), 1u) << testing::PrintToString(m_port.messages);
+            const WorkbookDump ledger = dumpWorkbook(m_port.openedFiles.back());
+            const std::string sheet(msg::kLedgerSheetName);
+
+            uploadkit::RecordingHost uploadHost;
+            uploadHost.answers = {true};  // another instrument's serial number: send it
+            UploadFile upload;
+            ASSERT_EQ(LoadUploadFile(written, uploadkit::kSerial, state.atReport.range,
+                                     uploadHost, upload),
+                      UploadLoad::Loaded);
+
+            int column = 0;  // of the section among those shown
+            for (int slot = 0; slot < kSectionCount; ++slot) {
+                const CSamList& stored = table.sections[static_cast<size_t>(slot)];
+                if (!stored.m_bShown) continue;
+                SCOPED_TRACE(testing::Message() << "slot " << slot);
+                const Figures file{stored.m_fVavg, stored.m_fVsd, stored.m_fVc, stored.m_fAavg,
+                                   stored.m_fAc};
+                ASSERT_TRUE(host.pages.count(slot));
+                const Shown& page = host.pages[slot];
+                expectSame(page.figures, file);
+                EXPECT_EQ(printed(page.criticalLine), printed(file.vc));
+
+                const CSamList& sent = *upload.sections[static_cast<size_t>(slot)];
+                expectSame({sent.m_fVavg, sent.m_fVsd, sent.m_fVc, sent.m_fAavg, sent.m_fAc},
+                           file);
+
+                ++column;
+                if (!state.sameDay) continue;
+                // The ledger judges every file anew with the open pile's
+                // standard; on the day of the save, as it was judged. Its
+                // columns after the spacings: V平均, A平均, V标准差, A标准差,
+                // V临界, A临界, two decimals.
+                const auto ledgerCell = [&](int offset) {
+                    const DumpedCell* cell =
+                        ledger.cell(sheet, columnLetters(5 + 6 * column + offset) + "3");
+                    return cell ? static_cast<float>(cell->number()) : -1.0f;
+                };
+                // Its amplitude critical value, made anew after its own
+                // velocity run, may fall on the other side of a rounding.
+                expectSame({ledgerCell(0), ledgerCell(2), ledgerCell(4), ledgerCell(1), file.ac},
+                           file, 100.0);
+                EXPECT_NEAR(ledgerCell(5), file.ac, 0.011);
+
+                const Shown inWindow = shownOf(*window, slot);
+                expectSame(inWindow.figures, file);
+                EXPECT_EQ(inWindow.classes, page.classes);
+            }
+        }
+    }
+}
