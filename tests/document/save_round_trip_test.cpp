@@ -787,8 +787,13 @@ TEST_F(SaveRoundTrip, ARangeIsWrittenWithTheLengthTheWindowShows) {
 
             // The output view saves the range; what a raw file cannot hold
             // (桩底标高, the held transmitter) is asked about, and its
-            // default writes the file without it.
+            // default writes the file without it. The range's top point
+            // leaving the statistics is asked about too: 是 writes.
             m_port.viewKindValue = 1;
+            m_port.answerFor = [](std::string_view question) -> std::optional<PortAnswer> {
+                if (question.find("不再参与统计") != std::string_view::npos) return PortAnswer::Yes;
+                return std::nullopt;
+            };
             const auto expected = roundTripPile(*m_doc, Written::Ranges);
             ASSERT_TRUE(m_doc->OnSaveDocument(at(kind.saved))) << messages();
             auto reopened = newDocument();

@@ -3,7 +3,9 @@
 // call, and answers questions from a script given in advance.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,8 @@ public:
     // Answers handed out to ask() in order; when the script runs out, ask()
     // answers like the silent port.
     std::deque<PortAnswer> answers;
+    // Consulted before the script: an answer for the questions it knows.
+    std::function<std::optional<PortAnswer>(std::string_view)> answerFor;
     std::deque<std::string> filePrompts;  // results of the prompt calls
     std::deque<std::vector<std::string>> fileListPrompts;  // results of promptOpenFiles
     std::vector<std::string> fileListFilters;              // filters promptOpenFiles was given
@@ -36,6 +40,8 @@ public:
     PortAnswer ask(std::string_view text, PortButtons buttons) override {
         questions.emplace_back(text);
         questionButtons.push_back(buttons);
+        if (answerFor)
+            if (const std::optional<PortAnswer> known = answerFor(text)) return *known;
         if (answers.empty()) return DocumentPort::ask(text, buttons);
         const PortAnswer answer = answers.front();
         answers.pop_front();
