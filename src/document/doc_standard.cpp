@@ -66,13 +66,19 @@ void CVeltorDoc::SetStandard(int index) {
     index = normalizedStandard(index);
     m_header.m_nStandard = index;
     m_outHeader.m_nStandard = index;
-    m_pAlgorithm = CreateAlgorithm(index);
+    m_pAlgorithm = MakeStandard(index);
     if (!m_bPrinting) {
         const StandardUi& ui = kStandardUi[static_cast<size_t>(index - 1)];
         Port().checkStandardMenu(ui.command);
         Port().selectStandardItem(ui.listItem);
     }
     ComputeCriticalValues();
+}
+
+std::unique_ptr<CAlgorithm> CVeltorDoc::MakeStandard(int index) const {
+    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(index);
+    standard->SetLimits(SpeedRange());
+    return standard;
 }
 
 void CVeltorDoc::OnStandardDGJ08() {

@@ -10,13 +10,16 @@
 // difference before writing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
 #include "document/checked_pile.h"
 #include "document/section_judgement.h"
@@ -112,7 +115,6 @@ protected:
         m_doc = newDocument();
         applyRange(*m_doc, range);
         ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
-        applyRange(*m_doc, range);
     }
 
     static void applyRange(CVeltorDoc& doc, const SpeedLimits& range) {
@@ -129,6 +131,12 @@ protected:
         for (int slot = 0; slot < kSectionCount; ++slot)
             if (m_doc->m_pSections[static_cast<size_t>(slot)]->m_bShown) slots.push_back(slot);
         return slots;
+    }
+
+    std::vector<Judged> judgedNow() {
+        std::vector<Judged> out;
+        for (int slot : shownSlots()) out.push_back(shownOf(*m_doc, slot));
+        return out;
     }
 
     // Whether a question before writing named what the result text loses.
@@ -200,7 +208,6 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
                 auto reopened = newDocument();
                 applyRange(*reopened, state.range);
                 ASSERT_TRUE(reopened->OnOpenDocument(written));
-                applyRange(*reopened, state.range);
                 CheckedPile read;
                 const std::optional<std::string> taken =
                     ReadWholePile(written, read, PackedMembers::Any, StatisticsBasis{});
@@ -228,5 +235,42 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
                 }
             }
         }
+    }
+}
+
+// The valid-velocity range of the settings is in force from the moment a
+// pile opens: each section's statistics and critical values in use are
+// those of its standard given the range, as choosing the standard again
+// leaves them.
+TEST_F(JudgedRoundTrip, APileOpensJudgedUnderTheRangeOfTheSettings) {
+    ASSERT_NO_FATAL_FAILURE(openPile(11, kRange));
+    const std::vector<Judged> opened = judgedNow();
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = m_doc->m_pSections[i].get();
+    const std::unique_ptr<CAlgorithm> ranged = CreateAlgorithm(m_doc->m_header.m_nStandard);
+    ranged->SetLimits(kRange);
+    const std::unique_ptr<CAlgorithm> unranged = CreateAlgorithm(m_doc->m_header.m_nStandard);
+    const std::vector<int> slots = shownSlots();
+    bool rangeMatters = false;
+    for (size_t k = 0; k < slots.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "slot " << slots[k]);
+        const SectionStatistics truth =
+            ComputeSectionStatistics(*ranged, sections, slots[k], 0, m_doc->m_header);
+        const SectionStatistics without =
+            ComputeSectionStatistics(*unranged, sections, slots[k], 0, m_doc->m_header);
+        rangeMatters = rangeMatters || printed(truth.vavg) != printed(without.vavg);
+        EXPECT_TRUE(opened[k].judged);
+        EXPECT_EQ(printed(opened[k].vavg), printed(truth.vavg));
+        EXPECT_EQ(printed(opened[k].vc), printed(truth.vc));
+        EXPECT_EQ(printed(opened[k].speedCritical), printed(truth.vc));
+    }
+    EXPECT_TRUE(rangeMatters);
+
+    m_doc->SetStandard(m_doc->m_header.m_nStandard);
+    const std::vector<Judged> chosenAgain = judgedNow();
+    for (size_t k = 0; k < slots.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "slot " << slots[k]);
+        expectSameStatistics(chosenAgain[k], opened[k]);
+        EXPECT_EQ(printed(chosenAgain[k].speedCritical), printed(opened[k].speedCritical));
     }
 }
