@@ -2,9 +2,9 @@
 // change a judgement (a valid-velocity range, one that leaves a section no
 // velocity, critical values typed on one section, on every section alike,
 // an amplitude value typed alone, an instrument's amplitude divisor), each
-// result kind saved and reopened with the same settings gives every
-// section the statistics, critical values in use and verdict the window
-// had at the save, and the rule every report, the ledger and the upload
+// kind saved (the results and the raw files) and reopened with the same
+// settings gives every section the statistics, critical values in use and
+// verdict the window had at the save, and the rule every report, the ledger and the upload
 // read a file by (TakeWholePile) gives the stored statistics, or leaves a
 // section saved without statistics out by name; or the save named the
 // difference before writing.
@@ -87,7 +87,21 @@ struct JudgedState {
     const char* name;
     SpeedLimits range;
     std::function<void(CVeltorDoc&)> change;
-    bool textNames;  // a result text cannot keep it: the save names it
+    bool textNames;  // a keyword text (result or raw) cannot keep it
+    bool typed;      // critical values typed by hand, which a raw file never keeps
+};
+
+// A kind a pile is saved as, the file written, and how it is read back.
+struct KindSaved {
+    const char* saved;
+    const char* written;
+    bool keywordText;
+    bool raw;
+};
+const KindSaved kKindsSaved[] = {
+    {"r.CHS", "r.CHP", true, false}, {"r.CHP", "r.CHP", false, false},
+    {"r.CHT", "r.CHT", true, true},  {"r.CHZ", "r.CHZ", false, true},
+    {"r.CT", "r.CT", false, true},
 };
 
 void typeVelocity(CVeltorDoc& doc, int slot, float value) {
@@ -139,7 +153,7 @@ protected:
         return out;
     }
 
-    // Whether a question before writing named what the result text loses.
+    // Whether a question before writing named what the file loses.
     bool namedLoss() const {
         for (const std::string& question : m_port.questions)
             for (PileValue value : {PileValue::TypedCriticalValues, PileValue::AmpDivisor})
@@ -151,7 +165,7 @@ protected:
 
 }  // namespace
 
-TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifference) {
+TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifference) {
     const auto divideAmplitudes = [](CVeltorDoc& doc) {
         doc.m_header.m_bAmpDivisor = 1;
         doc.m_header.m_fAmpDivisor = 2.0f;
@@ -163,32 +177,31 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
         doc.ComputeCriticalValues();
     };
     const JudgedState states[] = {
-        {"no range", kNoRange, nullptr, false},
-        {"a valid-velocity range", kRange, nullptr, false},
-        {"a range leaving 2-3 no velocity", kEmptyingRange, nullptr, false},
+        {"no range", kNoRange, nullptr, false, false},
+        {"a valid-velocity range", kRange, nullptr, false, false},
+        {"a range leaving 2-3 no velocity", kEmptyingRange, nullptr, false, false},
         {"velocity typed on 1-2", kNoRange, [](CVeltorDoc& doc) { typeVelocity(doc, 0, 4.0f); },
-         true},
+         true, true},
         {"velocity typed on 2-3", kRange, [](CVeltorDoc& doc) { typeVelocity(doc, 2, 3.5f); },
-         true},
+         true, true},
         {"velocity typed alike on every section", kNoRange,
          [](CVeltorDoc& doc) {
              for (int slot = 0; slot < 3; ++slot) typeVelocity(doc, slot, 4.0f);
          },
-         false},
+         false, true},
         {"amplitude typed alone on 2-3", kNoRange,
          [](CVeltorDoc& doc) {
              doc.m_header.m_ampRange[2].m_bManual = 1;
              doc.m_pSections[2]->m_fAc = doc.m_pSections[2]->m_fAmpCritical = 60.0f;
          },
-         true},
-        {"an amplitude divisor", kNoRange, divideAmplitudes, true},
+         true, true},
+        {"an amplitude divisor", kNoRange, divideAmplitudes, true, false},
     };
     for (const JudgedState& state : states) {
         SCOPED_TRACE(state.name);
-        for (const char* saved : {"r.CHS", "r.CHP"}) {
-            SCOPED_TRACE(saved);
-            const bool text = std::string_view(saved).ends_with(".CHS");
-            const std::string written = at("r.CHP");
+        for (const KindSaved& kind : kKindsSaved) {
+            SCOPED_TRACE(kind.saved);
+            const std::string written = at(kind.written);
             for (uint32_t seed : {11u, 12u}) {
                 SCOPED_TRACE(seed);
                 ASSERT_NO_FATAL_FAILURE(openPile(seed, state.range));
@@ -196,10 +209,11 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
                 fs::remove(written);
                 m_port.questions.clear();
                 m_port.answers = {PortAnswer::Yes, PortAnswer::Yes, PortAnswer::Yes};
-                const bool savedOk = m_doc->OnSaveDocument(at(saved));
-                // A loss the text cannot help is named before writing (and
+                const bool savedOk = m_doc->OnSaveDocument(at(kind.saved));
+                // A loss the kind cannot help is named before writing (and
                 // what is written then is the user's choice).
-                EXPECT_EQ(namedLoss(), text && state.textNames);
+                EXPECT_EQ(namedLoss(), (kind.keywordText && state.textNames) ||
+                                           (kind.raw && state.typed));
                 if (namedLoss()) continue;
                 ASSERT_TRUE(savedOk);
 
@@ -208,9 +222,11 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
                 auto reopened = newDocument();
                 applyRange(*reopened, state.range);
                 ASSERT_TRUE(reopened->OnOpenDocument(written));
+                // A raw file's statistics are made anew on the basis in force.
                 CheckedPile read;
-                const std::optional<std::string> taken =
-                    ReadWholePile(written, read, PackedMembers::Any, StatisticsBasis{});
+                const std::optional<std::string> taken = ReadWholePile(
+                    written, read, PackedMembers::Any,
+                    kind.raw ? StatisticsBasis{0, state.range} : StatisticsBasis{});
                 const std::vector<int> slots = shownSlots();
                 bool anyUnjudged = false;
                 for (size_t k = 0; k < slots.size(); ++k) {
