@@ -25,14 +25,6 @@
 
 namespace {
 
-// A raw file's curves are judged by the standard alone: its manual flags of
-// velocity, main frequency, amplitude and PSD go (travel time keeps them).
-void clearManualFlags(PileHeaderRecord& header) {
-    for (CurveRanges* block :
-         {&header.m_velRange, &header.m_freqRange, &header.m_ampRange, &header.m_psdRange})
-        for (CurveRangeEntry& entry : *block) entry.m_bManual = 0;
-}
-
 // Reads the file by its road and probed kind. Returns the text refusing a
 // kind the road does not take (empty when read); readers' texts are thrown.
 std::string readPile(const std::string& path, OpenRoad road, CheckedPile& pile,
@@ -71,7 +63,7 @@ std::string readPile(const std::string& path, OpenRoad road, CheckedPile& pile,
             } else {
                 return std::string(msg::kOpenKindUnknown);
             }
-            clearManualFlags(pile.header);
+            ClearRawFileTypedValues(pile.header);
             pile.fileClass = 0;
             return {};
         case OpenRoad::Container:
@@ -395,6 +387,14 @@ std::optional<PileRefusal> CheckReadPile(CheckedPile& pile) {
         return PileRefusal{std::string(msg::kOpenNoPoints), true};
     return std::nullopt;
 }
+
+void ClearRawFileTypedValues(PileHeaderRecord& header) {
+    for (CurveRanges* block :
+         {&header.m_velRange, &header.m_freqRange, &header.m_ampRange, &header.m_psdRange})
+        for (CurveRangeEntry& entry : *block) entry.m_bManual = 0;
+}
+
+bool OpensAsRaw(OpenRoad road) { return road == OpenRoad::RawText || road == OpenRoad::RawBinary; }
 
 OpenRoad RoadOf(const std::string& path) {
     const std::string extension =

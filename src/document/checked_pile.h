@@ -28,6 +28,13 @@ class CAlgorithm;
 // *.CHS a result text (or its zip).
 enum class OpenRoad { RawText, RawBinary, Container, ResultText, Unknown };
 OpenRoad RoadOf(const std::string& path);
+// Whether a file opened on `road` is raw: judged by the standard alone.
+bool OpensAsRaw(OpenRoad road);
+// A raw file's curves are judged by the standard alone: reading one clears
+// the flags of velocity, main frequency, amplitude and PSD critical values
+// typed by hand (travel time keeps them). Every reader of a raw file and
+// the save's question over what a file gives back take it from here.
+void ClearRawFileTypedValues(PileHeaderRecord& header);
 
 struct CheckedPile {
     PileHeaderRecord header;  // fields the file lacks keep what the caller put here

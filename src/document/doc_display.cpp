@@ -106,12 +106,7 @@ void CVeltorDoc::OnSetVelocityRange() {
         Port().showMessage(msg::kOpenFileFirst);
     } else {
         Port().runSpeedRangeDialog(*this);
-        if (m_pAlgorithm) {
-            m_pAlgorithm->m_fSpeedUpper = m_fSpeedUpper;
-            m_pAlgorithm->m_fSpeedLower = m_fSpeedLower;
-            m_pAlgorithm->m_bUseSpeedUpper = m_bUseSpeedUpper;
-            m_pAlgorithm->m_bUseSpeedLower = m_bUseSpeedLower;
-        }
+        if (m_pAlgorithm) m_pAlgorithm->SetLimits(SpeedRange());
     }
     if (Port().analysisOutputShown()) return;
     Port().initialUpdateAndDraw(PortView::Curves);

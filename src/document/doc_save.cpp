@@ -145,13 +145,13 @@ bool containerMayBeReplaced(DocumentPort& port, const std::string& path) {
 // The result text keeps the pile's values and can be written at all.
 bool resultTextKeeps(const CheckedValues& pile) {
     return ResultTextCarries(pile.header, pile.sections) &&
-           valuesDroppedOn(SaveRoad::ResultContainer, pile).none();
+           valuesDroppedOn(SaveRoad::ResultContainer, OpenRoad::Container, pile).none();
 }
 
 // The binary format keeps the form's values (which transducer a fan held
 // aside: a question offering the binary names that with the reasons).
 bool binaryKeepsFormValues(const CheckedValues& pile) {
-    return valuesDroppedOn(SaveRoad::Binary, pile)
+    return valuesDroppedOn(SaveRoad::Binary, OpenRoad::Container, pile)
         .reset(bitOf(PileValue::FanTransmitterHeld))
         .none();
 }
@@ -302,7 +302,7 @@ ResultFileWriting saveResultWriting(const CheckedValues& pile, bool hasAreas) {
 // transducer a fan held.
 bool resultFileKeepsAll(const CheckedValues& pile, bool hasAreas) {
     const SaveRoad road = saveResultWriting(pile, hasAreas).road;
-    if (valuesDroppedOn(road, pile).any()) return false;
+    if (valuesDroppedOn(road, OpenRoad::Container, pile).any()) return false;
     // The binary form has no place for marked areas.
     if (road == SaveRoad::Binary) return CCrsHlFile::BinaryModelTextHolds(pile.header) && !hasAreas;
     return !hasAreas || CarriesObliqueAreas(pile.sections);
@@ -606,7 +606,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     }
     // Values of the pile the file would not give back: asked first, since
     // what the question offers is a save of its own.
-    const PileValueSet unwritten = valuesDroppedOn(road, pile);
+    const PileValueSet unwritten = valuesDroppedOn(road, RoadOf(writtenPathOf(road, path)), pile);
     if (unwritten.any() && ask) {
         const UnkeptOffer offer = unkeptOfferOf(road, path, pile, hasAreas);
         const bool endsPile = unkept == CVeltorDoc::Unkept::AskEndingPile;

@@ -66,17 +66,19 @@ void CVeltorDoc::SetStandard(int index) {
     index = normalizedStandard(index);
     m_header.m_nStandard = index;
     m_outHeader.m_nStandard = index;
-    m_pAlgorithm = CreateAlgorithm(index);
-    // The valid-velocity range is the user's, not the standard's: a new
-    // standard (opening a file selects the file's) judges within it as the
-    // reports, the ledger and the upload do.
-    m_pAlgorithm->SetLimits(SpeedRange());
+    m_pAlgorithm = MakeStandard(index);
     if (!m_bPrinting) {
         const StandardUi& ui = kStandardUi[static_cast<size_t>(index - 1)];
         Port().checkStandardMenu(ui.command);
         Port().selectStandardItem(ui.listItem);
     }
     ComputeCriticalValues();
+}
+
+std::unique_ptr<CAlgorithm> CVeltorDoc::MakeStandard(int index) const {
+    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(index);
+    standard->SetLimits(SpeedRange());
+    return standard;
 }
 
 void CVeltorDoc::OnStandardDGJ08() {

@@ -122,14 +122,36 @@ std::string choicesText(const UnkeptTarget& target, UnkeptOffer offer, bool writ
 }
 
 // A shown section's amplitudes are divided by its instrument's divisor,
-// which a result text has no field for: reopened, every amplitude and the
-// figures judged from them would be higher.
+// which only the binary header has a field for: reopened from a text, every
+// amplitude and the figures judged from them would be higher.
 bool dividesAmplitudes(std::span<CSamList* const, kSectionCount> sections) {
     for (const CSamList* section : sections)
         if (section && section->m_bShown && section->m_bAmpDivisor &&
             section->m_fAmpDivisor != 0.0f && section->m_fAmpDivisor != 1.0f)
             return true;
     return false;
+}
+
+// Whether a file written on `road` and opened on `reopened` gives back the
+// critical values typed by hand on the shown sections: the result text
+// carries one entry of each curve (TypedValuesCarried), and opening a raw
+// file clears the typed flags, as every reader of one does.
+bool givesBackTypedValues(SaveRoad road, OpenRoad reopened, const CheckedValues& pile) {
+    if (road == SaveRoad::ResultContainer && !TypedValuesCarried(pile.header, pile.sections).keepsAll)
+        return false;
+    PileHeaderRecord opened = pile.header;
+    if (OpensAsRaw(reopened)) ClearRawFileTypedValues(opened);
+    for (size_t slot = 0; slot < kSectionCount; ++slot) {
+        const CSamList* section = pile.sections[slot];
+        if (!section || !section->m_bShown) continue;
+        for (const CurveRanges PileHeaderRecord::*block :
+             {&PileHeaderRecord::m_velRange, &PileHeaderRecord::m_timeRange,
+              &PileHeaderRecord::m_freqRange, &PileHeaderRecord::m_ampRange,
+              &PileHeaderRecord::m_psdRange})
+            if ((pile.header.*block)[slot].m_bManual != (opened.*block)[slot].m_bManual)
+                return false;
+    }
+    return true;
 }
 
 // What a file written on `road` gives back, read over `readInto`; the pile
@@ -158,7 +180,7 @@ PileHeaderRecord asShown(PileHeaderRecord header, std::optional<float> workedOut
 
 }  // namespace
 
-PileValueSet valuesDroppedOn(SaveRoad road, const CheckedValues& pile) {
+PileValueSet valuesDroppedOn(SaveRoad road, OpenRoad reopened, const CheckedValues& pile) {
     if (road == SaveRoad::Unknown) return {};
     PileValueSet dropped = differingPileValues(
         asShown(pile.header, pile.workedOutTestedLength),
@@ -166,13 +188,13 @@ PileValueSet valuesDroppedOn(SaveRoad road, const CheckedValues& pile) {
         headerPileValues());
     if (road == SaveRoad::Binary && holdsFanWithTransmitterHeld(pile.sections))
         dropped.set(bitOf(PileValue::FanTransmitterHeld));
-    if (road == SaveRoad::ResultContainer) {
-        if (!TypedValuesCarried(pile.header, pile.sections).keepsAll)
-            dropped.set(bitOf(PileValue::TypedCriticalValues));
-        if (dividesAmplitudes(pile.sections)) dropped.set(bitOf(PileValue::AmpDivisor));
-        if (pile.standard && !WholePileSectionsCarried(*pile.standard, pile.sections, pile.header))
-            dropped.set(bitOf(PileValue::WholePileSections));
-    }
+    if (!givesBackTypedValues(road, reopened, pile))
+        dropped.set(bitOf(PileValue::TypedCriticalValues));
+    if (road != SaveRoad::Binary && dividesAmplitudes(pile.sections))
+        dropped.set(bitOf(PileValue::AmpDivisor));
+    if (road != SaveRoad::Binary && pile.standard &&
+        !WholePileSectionsCarried(*pile.standard, pile.sections, pile.header))
+        dropped.set(bitOf(PileValue::WholePileSections));
     return dropped;
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "document/checked_pile.h"
 #include "model/pile_header_record.h"
 #include "model/pile_values.h"
 #include "model/sam_list.h"
@@ -35,9 +36,9 @@ struct CheckedValues {
     CAlgorithm* standard = nullptr;
 };
 
-// The values a file written on `road` from `pile` gives back otherwise than
-// the pile shows them.
-PileValueSet valuesDroppedOn(SaveRoad road, const CheckedValues& pile);
+// The values a file written on `road` from `pile`, opened on `reopened`,
+// gives back otherwise than the pile shows them.
+PileValueSet valuesDroppedOn(SaveRoad road, OpenRoad reopened, const CheckedValues& pile);
 
 // A pile's baseline when it was opened from a file written on `road`: its
 // own values, except those that file held, which a file without a place

@@ -1,6 +1,6 @@
 #include "document/veltor_doc.h"
 
-#include "analysis/standard_classes.h"
+#include "analysis/algorithm.h"
 #include "document/document_port.h"
 #include "document/pile_snapshot.h"
 
@@ -9,11 +9,7 @@ CVeltorDoc::CVeltorDoc(DocumentRole role)
     for (auto& section : m_pSections) section = std::make_unique<CSamList>();
     for (auto& section : m_pOutSections) section = std::make_unique<CSamList>();
 
-    m_pAlgorithm = std::make_unique<CAlgorithm_JTGF81012004>();
-    m_pAlgorithm->m_fSpeedUpper = m_fSpeedUpper;
-    m_pAlgorithm->m_fSpeedLower = m_fSpeedLower;
-    m_pAlgorithm->m_bUseSpeedUpper = m_bUseSpeedUpper;
-    m_pAlgorithm->m_bUseSpeedLower = m_bUseSpeedLower;
+    m_pAlgorithm = MakeStandard(3);
 
     LoadSettings();
 

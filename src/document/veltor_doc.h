@@ -198,9 +198,14 @@ public:
     // --- Standard selection and critical values (doc_standard.cpp) ---
 
     // Selects the judgement standard `index` 1..10 (any other index is taken
-    // as 3): header words, a fresh standard object, the menu check and the
-    // output list item (not during a print run), then the critical values.
+    // as 3): header words, a fresh standard object (MakeStandard), the menu
+    // check and the output list item (not during a print run), then the
+    // critical values.
     void SetStandard(int index);
+    // The standard object `index` as the user set it up: it leaves out the
+    // velocities beyond the valid-velocity range (有效声速范围) in force.
+    // Every standard the window or an output judges by comes from here.
+    std::unique_ptr<CAlgorithm> MakeStandard(int index) const;
     // The ten standard commands: SetStandard, then RedrawActiveViews.
     void OnStandardDGJ08();
     void OnStandardJGJ106_2014();

@@ -13,7 +13,7 @@
 
 namespace binary_layout {
 
-std::array<std::int32_t, kWrittenPartCount> partOffsets(int shownSections) {
+std::array<std::int32_t, kWrittenPartCount> partOffsets(int shownSections, bool slotOrder) {
     const int sizes[kWrittenPartCount - 1] = {
         kIdentificationSize,
         kGeometrySize,
@@ -22,7 +22,8 @@ std::array<std::int32_t, kWrittenPartCount> partOffsets(int shownSections) {
         kTableHeadSize + kSectionRecordSize * shownSections,
         kLocationSize,
         kStatisticsHeadSize + kStatisticsRecordSize * shownSections,
-        0, 0, 0, 0, 0,  // parts 7..11 are empty
+        slotOrder ? kSlotOrderSize : 0,
+        0, 0, 0, 0,  // parts 8..11 are empty
     };
     std::array<std::int32_t, kWrittenPartCount> offsets{};
     offsets[0] = kFirstPartOffset;

@@ -57,10 +57,20 @@ inline constexpr int kPointsHeadSize = 8;        // part 12: int32 P, int32 reco
 inline constexpr int kPointFixedSize = 58;       // a point record is 2n + 58 bytes
 inline constexpr int kMaxSamplesPerWave = 65536;  // larger values in a file are not taken
 
+// Part 7, reserved and empty in the instruments' files, holds this one byte
+// in a *.CHZ this program wrote with tube pair 2-3 in slot 3: its slots are
+// the pile's own, not the instruments' order (files/chz_slot_order.h).
+// Readers that do not know it skip the part, as every reserved part.
+inline constexpr int kSlotOrderPart = 7;
+inline constexpr int kSlotOrderSize = 1;
+inline constexpr unsigned char kSlotsAsWritten = 1;
+
 // Offsets of parts 0..12 in a file with `shownSections` sections and no
 // shortened part: 93, 431, 560, 586, 610, 615 + 36S, 728 + 36S, then
-// 998 + 204S for parts 7..12 (7..11 are empty).
-std::array<std::int32_t, kWrittenPartCount> partOffsets(int shownSections);
+// 998 + 204S for parts 7..12 (7..11 are empty), or with the slot-order
+// byte as part 7, 998 + 204S and 999 + 204S for parts 8..12.
+std::array<std::int32_t, kWrittenPartCount> partOffsets(int shownSections,
+                                                        bool slotOrder = false);
 
 // --- the value a field carries on the wire ---
 enum class Wire : std::uint8_t {

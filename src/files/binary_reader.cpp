@@ -29,6 +29,7 @@
 
 #include "files/binary_layout.h"
 #include "files/byte_cursor.h"
+#include "files/chz_slot_order.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "model/pile_header_record.h"
@@ -192,6 +193,7 @@ public:
         if (partPresent(4)) readSectionTable();
         if (partPresent(5)) readHeaderPart(5, locationPart());
         if (partPresent(6)) readStatistics();
+        if (partPresent(kSlotOrderPart)) readSlotOrder();
         if (m_offsets[kPointsPart] != -1) readPoints();
         checkListedSections();
         checkLastSection();
@@ -507,13 +509,20 @@ private:
         }
     }
 
-    // Instruments of the cross-hole family store tube pair 2-3 in slot 3 and
-    // 1-4 in slot 2 of *.CHZ files; the program keeps 2-3 in slot 2.
+    // A *.CHZ in the instruments' order (2-3 in slot 3) opens in the
+    // program's; one this program marked keeps the slots it was saved in.
     void swapChzSlots() {
-        if (!endsWith(m_path, ".CHZ") && !endsWith(m_path, ".chz")) return;
-        CSamList& slot3 = *m_sections[3];
-        if (slot3.m_bShown && slot3.m_nTube1 == 1 && slot3.m_nTube2 == 2)
-            std::swap(*m_sections[2], slot3);
+        if (IsChzPath(m_path) && !m_slotsAsWritten && HoldsTwoThreeInSlotThree(m_sections))
+            ExchangeChzSlots(m_header, m_sections);
+    }
+
+    // The slot-order part holds its byte only in files this program marked;
+    // an empty part (every other file) reads nothing.
+    void readSlotOrder() {
+        if (m_offsets[kSlotOrderPart + 1] - m_offsets[kSlotOrderPart] < kSlotOrderSize) return;
+        PartReader reader = part(kSlotOrderPart);
+        const std::optional<std::string_view> byte = reader.take(kSlotOrderSize);
+        m_slotsAsWritten = byte && static_cast<unsigned char>((*byte)[0]) == kSlotsAsWritten;
     }
 
     // Tells the caller how many points were dropped or completed, and why.
@@ -542,6 +551,7 @@ private:
     ReadWarnings* m_warnings;
     long long m_outOfOrder = 0, m_badSlot = 0, m_completed = 0, m_withoutWave = 0;
     bool m_endsEarly = false;  // the file ends inside a part or record it lists
+    bool m_slotsAsWritten = false;  // a *.CHZ whose slots are the pile's own
     // Point records read (of a valid slot or not) and of each slot, the
     // part's P, and the file's last record of a valid slot.
     long long m_recordsRead = 0;

@@ -21,6 +21,7 @@
 
 #include "analysis/algorithm.h"
 #include "files/binary_layout.h"
+#include "files/chz_slot_order.h"
 #include "files/crs_hl_file.h"
 #include "files/listed_sections.h"
 #include "files/section_statistics.h"
@@ -184,6 +185,7 @@ public:
         m_enhance = m_copy.m_bWaveEnhance != 0 && isResultBinaryPath(path);
         for (int slot = 0; slot < kSectionCount; ++slot)
             if (section(slot).m_bShown) m_shown.push_back(slot);
+        m_slotsAsWritten = IsChzPath(path) && HoldsTwoThreeInSlotThree(m_sections);
     }
 
     // The file's bytes before the point records; the statistics wait in
@@ -191,7 +193,7 @@ public:
     std::string head() {
         prepareHeaderCopy();
         checkDepthGridFits(m_copy);
-        const auto offsets = partOffsets(static_cast<int>(m_shown.size()));
+        const auto offsets = partOffsets(static_cast<int>(m_shown.size()), m_slotsAsWritten);
         std::string out;
         CCrsHlFile::WriteFixedField(out, modelText(m_copy), kModelTextSize);
         for (std::int32_t offset : offsets) appendLittleEndian(out, static_cast<std::uint32_t>(offset), 4);
@@ -204,6 +206,7 @@ public:
         appendSectionTable(out);
         appendFields(out, locationPart(), m_copy);
         appendStatistics(out);
+        if (m_slotsAsWritten) out.push_back(static_cast<char>(kSlotsAsWritten));
         appendPointsHead(out);
         return out;
     }
@@ -422,6 +425,7 @@ private:
     bool m_rangeOnly;
     int m_step;
     bool m_enhance = false;
+    bool m_slotsAsWritten = false;  // a *.CHZ marking its slots as the pile's
     std::vector<int> m_shown;                    // shown slots, ascending
     std::vector<SectionStatistics> m_statistics;  // one per shown slot
     std::vector<CSamNode*> m_enhanced;           // points written enhanced

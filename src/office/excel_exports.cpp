@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
-#include "analysis/standard_classes.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "model/helpers.h"
@@ -77,8 +76,7 @@ void OnExportLedger(CVeltorDoc& doc) {
 
     // A standard object of its own: judging other piles leaves the
     // document's evaluation state alone.
-    std::unique_ptr<CAlgorithm> algorithm = CreateAlgorithm(doc.m_header.m_nStandard);
-    algorithm->SetLimits(doc.SpeedRange());
+    std::unique_ptr<CAlgorithm> algorithm = doc.MakeStandard(doc.m_header.m_nStandard);
     const LedgerSettings settings{algorithm.get(), doc.m_printSetup.tubeSymbols,
                                   doc.m_printSetup.instrumentModel};
     const std::vector<LedgerRecord> rows = BuildLedgerRecords(paths, settings, port);

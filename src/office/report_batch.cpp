@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "analysis/standard_classes.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "model/helpers.h"
@@ -91,12 +90,7 @@ ReportPileOpens::~ReportPileOpens() {
 }
 
 std::unique_ptr<CAlgorithm> ReportStandard(const CVeltorDoc& doc, const PileHeaderRecord& header) {
-    std::unique_ptr<CAlgorithm> standard = CreateAlgorithm(header.m_nStandard);
-    standard->m_fSpeedUpper = doc.m_fSpeedUpper;
-    standard->m_fSpeedLower = doc.m_fSpeedLower;
-    standard->m_bUseSpeedUpper = doc.m_bUseSpeedUpper;
-    standard->m_bUseSpeedLower = doc.m_bUseSpeedLower;
-    return standard;
+    return doc.MakeStandard(header.m_nStandard);
 }
 
 std::filesystem::path FindTemplate(const std::filesystem::path& templateFolder,

@@ -399,7 +399,7 @@ inline constexpr std::array<std::string_view, 21> kPileValueNames = {
     // Not a field of the form: what a fan's record says beside its rays.
     "扇形测量中固定的是发射换能器（文件中将记为固定接收换能器）",
     // Nor these: what the sections are judged by.
-    "各剖面手工输入的临界值（此格式只记一组、对所有剖面有效，重新打开后按计算的临界值判定）",
+    "各剖面手工输入的临界值（此格式不能全部记下，重新打开后按计算的临界值判定）",
     "仪器的波幅除数（此格式不记除数，重新打开后波幅和波幅临界值会不同）",
     "各剖面是否参与整桩计算（此格式与“参与打印”只记一列，重新打开后整桩的声速临界值会不同）"};
 inline constexpr std::string_view kUnkeptKindRaw = "原始数据文件";

@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "analysis/standard_classes.h"
 #include "dialogs/dlg_combin_file.h"
 #include "dialogs/dlg_seg_sel.h"
 #include "document/veltor_doc.h"
@@ -409,13 +408,7 @@ void CMainFrame::ApplyStandardFromSettings() {
         Action(standard.id)->setChecked(false);
     for (const StandardCommand& standard : standardCommands()) {
         if (standard.standard != m_doc.m_header.m_nStandard) continue;
-        if (auto algorithm = CreateAlgorithm(standard.standard)) {
-            algorithm->m_fSpeedUpper = m_doc.m_fSpeedUpper;
-            algorithm->m_fSpeedLower = m_doc.m_fSpeedLower;
-            algorithm->m_bUseSpeedUpper = m_doc.m_bUseSpeedUpper;
-            algorithm->m_bUseSpeedLower = m_doc.m_bUseSpeedLower;
-            m_doc.m_pAlgorithm = std::move(algorithm);
-        }
+        m_doc.m_pAlgorithm = m_doc.MakeStandard(standard.standard);
         Action(standard.id)->setChecked(true);
     }
 }

@@ -46,14 +46,6 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A raw file is judged by the standard alone: the manual critical values of
-// velocity, frequency, amplitude and PSD go (the travel time keeps its own).
-void ClearManualFlags(PileHeaderRecord& header) {
-    for (CurveRanges* block :
-         {&header.m_velRange, &header.m_freqRange, &header.m_ampRange, &header.m_psdRange})
-        for (CurveRangeEntry& entry : *block) entry.m_bManual = 0;
-}
-
 // "读取文件“" + path + "”错误:" + why.
 std::string ReadFailureText(const std::string& path, std::string_view why) {
     return std::string(msg::kUploadReadFailedBefore) + path +
@@ -109,7 +101,7 @@ std::string ReadByRoad(const std::string& path, UploadRoad road, CheckedPile& pi
                 return std::string(msg::kOpenUnknownPathBefore) + path +
                        std::string(msg::kOpenUnknownPathAfter);
             }
-            ClearManualFlags(pile.header);
+            ClearRawFileTypedValues(pile.header);
             return {};
         case UploadRoad::Unknown:
             break;

@@ -2,22 +2,25 @@
 // change a judgement (a valid-velocity range, one that leaves a section no
 // velocity, critical values typed on one section, on every section alike,
 // an amplitude value typed alone, an instrument's amplitude divisor, a
-// section printed apart from its part in a whole-pile mean), each
-// result kind saved and reopened with the same settings gives every
-// section the statistics, critical values in use and verdict the window
-// had at the save, and the rule every report, the ledger and the upload
+// section printed apart from its part in a whole-pile mean), each kind
+// saved (the results and the raw files) and reopened with the same
+// settings gives every section the statistics, critical values in use and
+// verdict the window had at the save, and the rule every report, the ledger and the upload
 // read a file by (TakeWholePile) gives the stored statistics, or leaves a
 // section saved without statistics out by name; or the save named the
 // difference before writing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
 #include "document/checked_pile.h"
 #include "document/section_judgement.h"
@@ -85,7 +88,21 @@ struct JudgedState {
     const char* name;
     SpeedLimits range;
     std::function<void(CVeltorDoc&)> change;
-    bool textNames;  // a result text cannot keep it: the save names it
+    bool textNames;  // a keyword text (result or raw) cannot keep it
+    bool typed;      // critical values typed by hand, which a raw file never keeps
+};
+
+// A kind a pile is saved as, the file written, and how it is read back.
+struct KindSaved {
+    const char* saved;
+    const char* written;
+    bool keywordText;
+    bool raw;
+};
+const KindSaved kKindsSaved[] = {
+    {"r.CHS", "r.CHP", true, false}, {"r.CHP", "r.CHP", false, false},
+    {"r.CHT", "r.CHT", true, true},  {"r.CHZ", "r.CHZ", false, true},
+    {"r.CT", "r.CT", false, true},
 };
 
 // Under a whole-pile standard, 1-3 ticked or not for printing
@@ -127,7 +144,6 @@ protected:
         m_doc = newDocument();
         applyRange(*m_doc, range);
         ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
-        applyRange(*m_doc, range);
     }
 
     static void applyRange(CVeltorDoc& doc, const SpeedLimits& range) {
@@ -146,7 +162,13 @@ protected:
         return slots;
     }
 
-    // Whether a question before writing named what the result text loses.
+    std::vector<Judged> judgedNow() {
+        std::vector<Judged> out;
+        for (int slot : shownSlots()) out.push_back(shownOf(*m_doc, slot));
+        return out;
+    }
+
+    // Whether a question before writing named what the file loses.
     bool namedLoss() const {
         for (const std::string& question : m_port.questions)
             for (PileValue value : {PileValue::TypedCriticalValues, PileValue::AmpDivisor,
@@ -159,7 +181,7 @@ protected:
 
 }  // namespace
 
-TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifference) {
+TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifference) {
     const auto divideAmplitudes = [](CVeltorDoc& doc) {
         doc.m_header.m_bAmpDivisor = 1;
         doc.m_header.m_fAmpDivisor = 2.0f;
@@ -171,41 +193,41 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
         doc.ComputeCriticalValues();
     };
     const JudgedState states[] = {
-        {"no range", kNoRange, nullptr, false},
-        {"a valid-velocity range", kRange, nullptr, false},
-        {"a range leaving 2-3 no velocity", kEmptyingRange, nullptr, false},
+        {"no range", kNoRange, nullptr, false, false},
+        {"a valid-velocity range", kRange, nullptr, false, false},
+        {"a range leaving 2-3 no velocity", kEmptyingRange, nullptr, false, false},
         {"velocity typed on 1-2", kNoRange, [](CVeltorDoc& doc) { typeVelocity(doc, 0, 4.0f); },
-         true},
+         true, true},
         {"velocity typed on 2-3", kRange, [](CVeltorDoc& doc) { typeVelocity(doc, 2, 3.5f); },
-         true},
+         true, true},
         {"velocity typed alike on every section", kNoRange,
          [](CVeltorDoc& doc) {
              for (int slot = 0; slot < 3; ++slot) typeVelocity(doc, slot, 4.0f);
          },
-         false},
+         false, true},
         {"amplitude typed alone on 2-3", kNoRange,
          [](CVeltorDoc& doc) {
              doc.m_header.m_ampRange[2].m_bManual = 1;
              doc.m_pSections[2]->m_fAc = doc.m_pSections[2]->m_fAmpCritical = 60.0f;
          },
-         true},
-        {"an amplitude divisor", kNoRange, divideAmplitudes, true},
-        // A result text keeps one column for both: the reopened mean takes
+         true, true},
+        {"an amplitude divisor", kNoRange, divideAmplitudes, true, false},
+        // A keyword text keeps one column for both: the reopened mean takes
         // 1-3 where it is printed.
-        {"JGJ106-2014, 1-3 averaged in, not printed", kNoRange, takingPart(2, false, true), true},
-        {"DBJ 15-60-2008, 1-3 printed, not averaged in", kNoRange, takingPart(7, true, false),
-         true},
-        {"JGJ106-2014, 1-3 neither printed nor averaged in", kNoRange, takingPart(2, false, false),
+        {"JGJ106-2014, 1-3 averaged in, not printed", kNoRange, takingPart(2, false, true), true,
          false},
+        {"DBJ 15-60-2008, 1-3 printed, not averaged in", kNoRange, takingPart(7, true, false),
+         true, false},
+        {"JGJ106-2014, 1-3 neither printed nor averaged in", kNoRange, takingPart(2, false, false),
+         false, false},
         // DGJ32/TJ142-2012 pools the sections' values, averaging none.
-        {"DGJ32/TJ142-2012, 1-3 not printed", kNoRange, takingPart(8, false, true), false},
+        {"DGJ32/TJ142-2012, 1-3 not printed", kNoRange, takingPart(8, false, true), false, false},
     };
     for (const JudgedState& state : states) {
         SCOPED_TRACE(state.name);
-        for (const char* saved : {"r.CHS", "r.CHP"}) {
-            SCOPED_TRACE(saved);
-            const bool text = std::string_view(saved).ends_with(".CHS");
-            const std::string written = at("r.CHP");
+        for (const KindSaved& kind : kKindsSaved) {
+            SCOPED_TRACE(kind.saved);
+            const std::string written = at(kind.written);
             for (uint32_t seed : {11u, 12u}) {
                 SCOPED_TRACE(seed);
                 ASSERT_NO_FATAL_FAILURE(openPile(seed, state.range));
@@ -213,10 +235,11 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
                 fs::remove(written);
                 m_port.questions.clear();
                 m_port.answers = {PortAnswer::Yes, PortAnswer::Yes, PortAnswer::Yes};
-                const bool savedOk = m_doc->OnSaveDocument(at(saved));
-                // A loss the text cannot help is named before writing (and
+                const bool savedOk = m_doc->OnSaveDocument(at(kind.saved));
+                // A loss the kind cannot help is named before writing (and
                 // what is written then is the user's choice).
-                EXPECT_EQ(namedLoss(), text && state.textNames)
+                EXPECT_EQ(namedLoss(), (kind.keywordText && state.textNames) ||
+                                           (kind.raw && state.typed))
                     << (m_port.questions.empty() ? "" : m_port.questions[0]);
                 if (namedLoss()) continue;
                 ASSERT_TRUE(savedOk);
@@ -226,10 +249,11 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
                 auto reopened = newDocument();
                 applyRange(*reopened, state.range);
                 ASSERT_TRUE(reopened->OnOpenDocument(written));
-                applyRange(*reopened, state.range);
+                // A raw file's statistics are made anew on the basis in force.
                 CheckedPile read;
-                const std::optional<std::string> taken =
-                    ReadWholePile(written, read, PackedMembers::Any, StatisticsBasis{});
+                const std::optional<std::string> taken = ReadWholePile(
+                    written, read, PackedMembers::Any,
+                    kind.raw ? StatisticsBasis{0, state.range} : StatisticsBasis{});
                 const std::vector<int> slots = shownSlots();
                 bool anyUnjudged = false;
                 for (size_t k = 0; k < slots.size(); ++k) {
@@ -254,5 +278,42 @@ TEST_F(JudgedRoundTrip, EveryResultKindGivesBackWhatWasJudgedOrTheSaveNamesTheDi
                 }
             }
         }
+    }
+}
+
+// The valid-velocity range of the settings is in force from the moment a
+// pile opens: each section's statistics and critical values in use are
+// those of its standard given the range, as choosing the standard again
+// leaves them.
+TEST_F(JudgedRoundTrip, APileOpensJudgedUnderTheRangeOfTheSettings) {
+    ASSERT_NO_FATAL_FAILURE(openPile(11, kRange));
+    const std::vector<Judged> opened = judgedNow();
+    std::array<CSamList*, kSectionCount> sections{};
+    for (int i = 0; i < kSectionCount; ++i) sections[i] = m_doc->m_pSections[i].get();
+    const std::unique_ptr<CAlgorithm> ranged = CreateAlgorithm(m_doc->m_header.m_nStandard);
+    ranged->SetLimits(kRange);
+    const std::unique_ptr<CAlgorithm> unranged = CreateAlgorithm(m_doc->m_header.m_nStandard);
+    const std::vector<int> slots = shownSlots();
+    bool rangeMatters = false;
+    for (size_t k = 0; k < slots.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "slot " << slots[k]);
+        const SectionStatistics truth =
+            ComputeSectionStatistics(*ranged, sections, slots[k], 0, m_doc->m_header);
+        const SectionStatistics without =
+            ComputeSectionStatistics(*unranged, sections, slots[k], 0, m_doc->m_header);
+        rangeMatters = rangeMatters || printed(truth.vavg) != printed(without.vavg);
+        EXPECT_TRUE(opened[k].judged);
+        EXPECT_EQ(printed(opened[k].vavg), printed(truth.vavg));
+        EXPECT_EQ(printed(opened[k].vc), printed(truth.vc));
+        EXPECT_EQ(printed(opened[k].speedCritical), printed(truth.vc));
+    }
+    EXPECT_TRUE(rangeMatters);
+
+    m_doc->SetStandard(m_doc->m_header.m_nStandard);
+    const std::vector<Judged> chosenAgain = judgedNow();
+    for (size_t k = 0; k < slots.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "slot " << slots[k]);
+        expectSameStatistics(chosenAgain[k], opened[k]);
+        EXPECT_EQ(printed(chosenAgain[k].speedCritical), printed(opened[k].speedCritical));
     }
 }

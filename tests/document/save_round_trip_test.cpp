@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/standard_classes.h"
@@ -50,6 +51,7 @@ struct RoundTripPoint {
 };
 
 struct RoundTripSection {
+    std::pair<int, int> tubes;  // the section's tube pair, in the slot it is kept in
     bool fan = false;
     std::vector<RoundTripPoint> points;
     std::vector<float> defects;  // the marked intervals' ends, below the written-from depth
@@ -77,6 +79,7 @@ std::map<int, RoundTripSection> roundTripPile(const CVeltorDoc& doc, Written wri
         const float rangeTop = top ? top->m_fSourDepth : 0.0f;
         const float base = ranges ? rangeTop : 0.0f;
         RoundTripSection kept;
+        kept.tubes = {section.m_nTube1, section.m_nTube2};
         kept.fan = section.m_nMeasureMode == -2;
         for (int i = std::max(first, 0); i <= last && i < section.GetCount(); ++i) {
             const CSamNode& node = *section.GetNode(i);
@@ -108,6 +111,7 @@ void expectSamePile(const std::map<int, RoundTripSection>& reopened,
         SCOPED_TRACE(testing::Message() << "section slot " << slot);
         ASSERT_TRUE(reopened.contains(slot));
         const RoundTripSection& read = reopened.at(slot);
+        EXPECT_EQ(read.tubes, section.tubes);
         EXPECT_EQ(read.fan, section.fan);
         EXPECT_EQ(read.defects, section.defects);
         if (sameRanges) {
@@ -307,15 +311,17 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
         auto built = testpile::ShortSectionPile(testpile::ShortLastSection::FromThreeMetres, "P06");
         ASSERT_NO_FATAL_FAILURE(open(*built, "P06.CHZ"));
     };
-    const auto ctPile = [&] {
+    // Four tubes in the instruments' order, which keeps 2-3 in slot 3.
+    const auto fourTubes = [&](const char* name, const char* model) {
         testpile::PileSpec spec = pileSpec();
         spec.tubeCount = 4;
-        // In the program's order, which keeps 2-3 in slot 2.
-        spec.pairs = {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}};
         auto built = testpile::BuildPile(spec);
-        built->header.m_strModel = "TKZ-MWCT";
-        ASSERT_NO_FATAL_FAILURE(open(*built, "ct.CT"));
+        ASSERT_EQ(std::pair(built->sections[3].m_nTube1, built->sections[3].m_nTube2),
+                  std::pair(1, 2));
+        built->header.m_strModel = model;
+        ASSERT_NO_FATAL_FAILURE(open(*built, name));
     };
+    const auto ctPile = [&] { fourTubes("ct.CT", "TKZ-MWCT"); };
     const auto stuckRefusal = [&](std::string_view hint) {
         return [&, hint](const SaveKind&, const std::string& written) {
             return std::optional<std::string>(
@@ -477,6 +483,7 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
              emptyPoints(0, {4, 9});
          },
          none},
+        {"four tubes", [&] { fourTubes("four.CHT", "TKZ-MW"); }, none},
         {"CT pile", ctPile, none},
         {"CT pile, a section emptied",
          [&] {

@@ -35,6 +35,9 @@ TEST(BinaryLayout, PartOffsetsFollowTheShownSections) {
                                                        998, 998, 998, 998}));
     EXPECT_EQ(partOffsets(3), (std::array<int32_t, 13>{93, 431, 560, 586, 610, 723, 836, 1610,
                                                        1610, 1610, 1610, 1610, 1610}));
+    // The slot-order byte of a marked *.CHZ is part 7.
+    EXPECT_EQ(partOffsets(3, true), (std::array<int32_t, 13>{93, 431, 560, 586, 610, 723, 836,
+                                                             1610, 1611, 1611, 1611, 1611, 1611}));
 }
 
 TEST(BinaryLayout, FileSizeIsPartsPlusPointRecords) {

@@ -463,6 +463,8 @@ TEST(BinaryReader, SecondPickRepair) {
     EXPECT_EQ(b.at(3).m_nodes[0]->m_nPick2, 0);
 }
 
+// The values the header keeps per slot (curve entries with their typed
+// critical values, zero time, instrument word) move with their section.
 TEST(BinaryReader, ChzMovesTubePairTwoThreeToSlotTwo) {
     BinaryFixture f = SamplePile({2, 3}, 1, 16);
     f.sections[2].m_nTube1 = 0;
@@ -470,11 +472,21 @@ TEST(BinaryReader, ChzMovesTubePairTwoThreeToSlotTwo) {
     f.sections[3].m_nTube1 = 1;
     f.sections[3].m_nTube2 = 2;
     for (const char* path : {"x.CHZ", "x.chz"}) {
+        SCOPED_TRACE(path);
         const Loaded l = load(f, path);
-        EXPECT_EQ(l.at(2).m_nTube1, 1) << path;
-        EXPECT_EQ(l.at(2).m_nTube2, 2) << path;
-        EXPECT_EQ(l.at(3).m_nTube2, 3) << path;
+        EXPECT_EQ(l.at(2).m_nTube1, 1);
+        EXPECT_EQ(l.at(2).m_nTube2, 2);
+        EXPECT_EQ(l.at(3).m_nTube2, 3);
         EXPECT_FLOAT_EQ(l.at(2).m_fGain, 11.0f) << "the whole section moved";
+        for (int slot : {2, 3}) {
+            const size_t from = static_cast<size_t>(5 - slot);  // the file's slot
+            EXPECT_EQ(l.header.m_velRange[static_cast<size_t>(slot)], f.header.m_velRange[from]);
+            EXPECT_EQ(l.header.m_ampRange[static_cast<size_t>(slot)], f.header.m_ampRange[from]);
+            EXPECT_EQ(l.header.m_fSecZeroTime[static_cast<size_t>(slot)],
+                      f.header.m_fSecZeroTime[from]);
+            EXPECT_EQ(l.at(slot).m_fZeroTime, f.header.m_fSecZeroTime[from]);
+            EXPECT_EQ(l.header.m_secParamA[static_cast<size_t>(slot)], f.header.m_secParamA[from]);
+        }
     }
     for (const char* path : {"x.CHP", "x.Chz", "x.CT"}) EXPECT_EQ(load(f, path).at(2).m_nTube1, 0);
 }

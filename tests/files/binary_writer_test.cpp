@@ -7,6 +7,9 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
@@ -143,6 +146,48 @@ TEST(BinaryWriter, RoundTripKeepsPointsDepthsPicksAndSamples) {
             EXPECT_NEAR(b.m_fDistance, a.m_fDistance, 1e-5);
             ASSERT_EQ(b.m_pWave.size(), 512);
             EXPECT_EQ(0, std::memcmp(b.m_pWave.data(), a.m_pWave.data(), 512 * sizeof(uint16_t)));
+        }
+    }
+}
+
+// Opening moves a *.CHZ section of tubes 2-3 from slot 3 to slot 2, where
+// the instruments' files hold another pair. A four-tube pile in either
+// order, saved in any binary kind, opens again in its own slots, each with
+// the values the header keeps for it.
+TEST(BinaryWriter, EveryKindOpensInTheSlotsItWasSavedIn) {
+    const struct {
+        const char* order;
+        std::vector<std::pair<int, int>> pairs;
+    } orders[] = {
+        {"instruments' order, 2-3 in slot 3", {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
+        {"program's order, 2-3 in slot 2", {{0, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}, {2, 3}}},
+    };
+    const auto folder = testpile::FreshFolder("binary-slots");
+    for (const auto& [order, pairs] : orders) {
+        for (const char* name : {"p.CHZ", "p.chz", "p.CT", "p.CHP"}) {
+            SCOPED_TRACE(std::string(order) + " " + name);
+            PileSpec spec;
+            spec.tubeCount = 4;
+            spec.pairs = pairs;
+            spec.samples = 256;
+            auto pile = PreparedPile(spec);
+            for (size_t slot = 0; slot < pairs.size(); ++slot) {
+                const float own = static_cast<float>(slot);
+                pile->header.m_fSecZeroTime[slot] = pile->sections[slot].m_fZeroTime = 1.5f + own;
+                pile->header.m_velRange[slot] = {6.5f, 1.0f, 0, 3.0f + own, 2.0f};
+                pile->header.m_secParamA[slot] = 0xA0B0C000u + static_cast<uint32_t>(slot);
+            }
+            Save(*pile, folder / name);
+            const auto loaded = Load(folder / name);
+            for (size_t slot = 0; slot < pairs.size(); ++slot) {
+                SCOPED_TRACE(slot);
+                const CSamList& read = loaded->sections[slot];
+                EXPECT_EQ(std::pair(read.m_nTube1, read.m_nTube2), pairs[slot]);
+                EXPECT_EQ(read.m_fZeroTime, pile->sections[slot].m_fZeroTime);
+                EXPECT_EQ(loaded->header.m_fSecZeroTime[slot], pile->header.m_fSecZeroTime[slot]);
+                EXPECT_EQ(loaded->header.m_velRange[slot], pile->header.m_velRange[slot]);
+                EXPECT_EQ(loaded->header.m_secParamA[slot], pile->header.m_secParamA[slot]);
+            }
         }
     }
 }
