@@ -132,14 +132,7 @@ protected:
 
     // A three-tube pile of seed `seed`, 2-3 slower than the others.
     void openPile(uint32_t seed, const SpeedLimits& range) {
-        testpile::PileSpec spec;
-        spec.tubeCount = 3;
-        spec.pileLength = 6.0f;
-        spec.samples = 512;
-        spec.velocityScatter = 0.03f;
-        spec.seed = seed;
-        auto built = testpile::BuildPile(spec);
-        for (const auto& node : built->sections[2].m_nodes) node->m_fDistance *= 0.93f;
+        auto built = testpile::SlowPairPile(seed);
         testpile::WriteKeywordPile(*built, at("p.CHT"));
         m_doc = newDocument();
         applyRange(*m_doc, range);
@@ -172,7 +165,7 @@ protected:
     bool namedLoss() const {
         for (const std::string& question : m_port.questions)
             for (PileValue value : {PileValue::TypedCriticalValues, PileValue::AmpDivisor,
-                                    PileValue::WholePileSections})
+                                    PileValue::WholePileSections, PileValue::Standard})
                 if (question.find(msg::kPileValueNames[bitOf(value)]) != std::string::npos)
                     return true;
         return false;
@@ -198,8 +191,8 @@ TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifferen
         {"a range leaving 2-3 no velocity", kEmptyingRange, nullptr, false, false},
         {"velocity typed on 1-2", kNoRange, [](CVeltorDoc& doc) { typeVelocity(doc, 0, 4.0f); },
          true, true},
-        {"velocity typed on 2-3", kRange, [](CVeltorDoc& doc) { typeVelocity(doc, 2, 3.5f); },
-         true, true},
+        {"velocity typed on 2-3", kRange, [](CVeltorDoc& doc) { typeVelocity(doc, 2, 3.5f); }, true,
+         true},
         {"velocity typed alike on every section", kNoRange,
          [](CVeltorDoc& doc) {
              for (int slot = 0; slot < 3; ++slot) typeVelocity(doc, slot, 4.0f);
@@ -216,8 +209,8 @@ TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifferen
         // 1-3 where it is printed.
         {"JGJ106-2014, 1-3 averaged in, not printed", kNoRange, takingPart(2, false, true), true,
          false},
-        {"DBJ 15-60-2008, 1-3 printed, not averaged in", kNoRange, takingPart(7, true, false),
-         true, false},
+        {"DBJ 15-60-2008, 1-3 printed, not averaged in", kNoRange, takingPart(7, true, false), true,
+         false},
         {"JGJ106-2014, 1-3 neither printed nor averaged in", kNoRange, takingPart(2, false, false),
          false, false},
         // DGJ32/TJ142-2012 pools the sections' values, averaging none.
@@ -231,7 +224,10 @@ TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifferen
             for (uint32_t seed : {11u, 12u}) {
                 SCOPED_TRACE(seed);
                 ASSERT_NO_FATAL_FAILURE(openPile(seed, state.range));
+                const int openedStandard = m_doc->m_header.m_nStandard;
                 if (state.change) state.change(*m_doc);
+                // A raw text keeps no standard: one chosen after opening is named.
+                const bool standardChosen = m_doc->m_header.m_nStandard != openedStandard;
                 fs::remove(written);
                 m_port.questions.clear();
                 m_port.answers = {PortAnswer::Yes, PortAnswer::Yes, PortAnswer::Yes};
@@ -239,7 +235,8 @@ TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifferen
                 // A loss the kind cannot help is named before writing (and
                 // what is written then is the user's choice).
                 EXPECT_EQ(namedLoss(), (kind.keywordText && state.textNames) ||
-                                           (kind.raw && state.typed))
+                                           (kind.raw && state.typed) ||
+                                           (kind.raw && kind.keywordText && standardChosen))
                     << (m_port.questions.empty() ? "" : m_port.questions[0]);
                 if (namedLoss()) continue;
                 ASSERT_TRUE(savedOk);
@@ -251,9 +248,9 @@ TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifferen
                 ASSERT_TRUE(reopened->OnOpenDocument(written));
                 // A raw file's statistics are made anew on the basis in force.
                 CheckedPile read;
-                const std::optional<std::string> taken = ReadWholePile(
-                    written, read, PackedMembers::Any,
-                    kind.raw ? StatisticsBasis{0, state.range} : StatisticsBasis{});
+                const std::optional<std::string> taken =
+                    ReadWholePile(written, read, PackedMembers::Any,
+                                  kind.raw ? StatisticsBasis{0, state.range} : StatisticsBasis{});
                 const std::vector<int> slots = shownSlots();
                 bool anyUnjudged = false;
                 for (size_t k = 0; k < slots.size(); ++k) {

@@ -144,8 +144,8 @@ std::map<int, SectionStatistics> windowStatistics(CVeltorDoc& doc,
         sections[static_cast<size_t>(slot)] = doc.m_pSections[static_cast<size_t>(slot)].get();
     std::map<int, SectionStatistics> out;
     for (const auto& entry : held)
-        out.emplace(entry.first, ComputeSectionStatistics(*doc.m_pAlgorithm, sections,
-                                                          entry.first, 0, doc.m_header));
+        out.emplace(entry.first, ComputeSectionStatistics(*doc.m_pAlgorithm, sections, entry.first,
+                                                          0, doc.m_header));
     return out;
 }
 
@@ -153,9 +153,8 @@ std::map<int, SectionStatistics> windowStatistics(CVeltorDoc& doc,
 // the statistics (asked alone or after another loss).
 bool namedTopLeavingStatistics(const std::vector<std::string>& questions) {
     const std::string_view words = "的截取范围顶端测点在保存的文件中成为剖面最后一点";
-    return std::ranges::any_of(questions, [&](const std::string& q) {
-        return q.find(words) != std::string::npos;
-    });
+    return std::ranges::any_of(
+        questions, [&](const std::string& q) { return q.find(words) != std::string::npos; });
 }
 
 // A section's statistics record as the outputs print it: velocities to
@@ -559,9 +558,10 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
                 m_port.answers.clear();
                 for (size_t i = 0; i + 1 < m_port.questions.size(); ++i)
                     m_port.answers.push_back(
-                        i == 0 && asksRangeLost ? PortAnswer::Yes
-                                      : m_port.DocumentPort::ask(m_port.questions[i],
-                                                                 m_port.questionButtons[i]));
+                        i == 0 && asksRangeLost
+                            ? PortAnswer::Yes
+                            : m_port.DocumentPort::ask(m_port.questions[i],
+                                                       m_port.questionButtons[i]));
                 m_port.answers.push_back(PortAnswer::Yes);
                 m_port.questions.clear();
                 m_port.questionButtons.clear();
@@ -772,13 +772,12 @@ TEST_F(SaveRoundTrip, ABinaryRefusalOffersTheResultFileOnlyWhereItsSaveTakesTheP
 // holds the length the window shows, keeps the range's deepest point (none
 // lies below that length), and opens again with the window's lengths.
 TEST_F(SaveRoundTrip, ARangeIsWrittenWithTheLengthTheWindowShows) {
-    const struct {
-        float top, foot;
-    } ranges[] = {{0.6f, 2.6f}, {0.4f, 2.2f}};
+    const struct { float top, foot; } ranges[] = {{0.6f, 2.6f}, {0.4f, 2.2f}};
     for (const auto& range : ranges) {
         for (const SaveKind& kind : kSaveKinds) {
             if (kind.wholeTrain) continue;
-            SCOPED_TRACE(testing::Message() << range.top << "-" << range.foot << " m, " << kind.saved);
+            SCOPED_TRACE(testing::Message()
+                         << range.top << "-" << range.foot << " m, " << kind.saved);
             auto built = testpile::BuildPile(pileSpec());
             for (auto& node : built->sections[0].m_nodes) node->m_fSourDepth = 3.0f;
             ASSERT_NO_FATAL_FAILURE(open(*built, "fan.CHT"));

@@ -564,8 +564,8 @@ TEST(TimeAxisFigures, PictureFilesDrawEveryFigureLegibleAtEveryCountAPage) {
     for (const auto& [key, font] : fonts) {
         SCOPED_TRACE(key.toStdString());
         const bool liberation = QFontInfo(font).family().startsWith(QStringLiteral("Liberation"));
-        EXPECT_EQ(CharactersLosingStrokes(
-                      font, liberation ? QStringLiteral("0123456789us") : QStringLiteral("0123456789")),
+        EXPECT_EQ(CharactersLosingStrokes(font, liberation ? QStringLiteral("0123456789us")
+                                                           : QStringLiteral("0123456789")),
                   "");
     }
 }

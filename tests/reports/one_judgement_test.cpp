@@ -107,14 +107,7 @@ protected:
     // A three-tube pile of seed `seed`, 2-3 slower than the others, saved
     // as `saved` under `settings`; the path written.
     std::string savePile(uint32_t seed, const Settings& settings, const char* saved) {
-        testpile::PileSpec spec;
-        spec.tubeCount = 3;
-        spec.pileLength = 6.0f;
-        spec.samples = 512;
-        spec.velocityScatter = 0.03f;
-        spec.seed = seed;
-        auto built = testpile::BuildPile(spec);
-        for (const auto& node : built->sections[2].m_nodes) node->m_fDistance *= 0.93f;
+        auto built = testpile::SlowPairPile(seed);
         testpile::WriteKeywordPile(*built, at("p.CHT"));
         auto doc = newDocument();
         apply(*doc, settings);

@@ -246,4 +246,16 @@ PileSpec ReferencePileSpec(int sections, int points, int samples) {
     return spec;
 }
 
+std::unique_ptr<BuiltPile> SlowPairPile(uint32_t seed) {
+    PileSpec spec;
+    spec.tubeCount = 3;
+    spec.pileLength = 6.0f;
+    spec.samples = 512;
+    spec.velocityScatter = 0.03f;
+    spec.seed = seed;
+    auto built = BuildPile(spec);
+    for (const auto& node : built->sections[2].m_nodes) node->m_fDistance *= 0.93f;
+    return built;
+}
+
 }  // namespace testpile

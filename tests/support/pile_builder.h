@@ -90,6 +90,10 @@ struct BuiltPile {
 // peak at the wave's first extreme, the header filled to match.
 std::unique_ptr<BuiltPile> BuildPile(const PileSpec& spec);
 
+// A three-tube 6 m pile of seed `seed` whose section 2-3 is slower than the
+// others (its distances 7 % short), so that a judgement tells them apart.
+std::unique_ptr<BuiltPile> SlowPairPile(uint32_t seed);
+
 // One wave of `samples` samples whose signal starts at the fractional sample
 // `onset` with the given peak height; noise drawn from `seed`, scaled with
 // the signal by `level`; samples clipped to 0..4095. Also gives the sample of
