@@ -519,7 +519,10 @@ private:
     // The slot-order part holds its byte only in files this program marked;
     // an empty part (every other file) reads nothing.
     void readSlotOrder() {
-        if (m_offsets[kSlotOrderPart + 1] - m_offsets[kSlotOrderPart] < kSlotOrderSize) return;
+        // In 64 bits: a damaged table's offsets lie anywhere in 32.
+        const long long length = static_cast<long long>(m_offsets[kSlotOrderPart + 1]) -
+                                 m_offsets[kSlotOrderPart];
+        if (length < kSlotOrderSize) return;
         PartReader reader = part(kSlotOrderPart);
         const std::optional<std::string_view> byte = reader.take(kSlotOrderSize);
         m_slotsAsWritten = byte && static_cast<unsigned char>((*byte)[0]) == kSlotsAsWritten;
