@@ -19,7 +19,7 @@ public:
     std::deque<PortAnswer> answers;
     // Consulted before the script: an answer for the questions it knows.
     std::function<std::optional<PortAnswer>(std::string_view)> answerFor;
-    std::deque<std::string> filePrompts;                   // results of the prompt calls
+    std::deque<std::string> filePrompts;  // results of the prompt calls
     std::deque<std::vector<std::string>> fileListPrompts;  // results of promptOpenFiles
     std::vector<std::string> fileListFilters;              // filters promptOpenFiles was given
 
@@ -27,7 +27,7 @@ public:
     std::vector<std::string> captions;   // captions of showCaptionedMessage, in order
     std::vector<std::string> questions;  // ask texts
     std::vector<std::pair<std::string, std::string>> savePrompts;  // filter, proposed name
-    std::vector<std::string> progress;                             // "begin:<text>" and "end"
+    std::vector<std::string> progress;   // "begin:<text>" and "end"
     int refreshCount = 0;
     std::string title;
 
@@ -170,18 +170,12 @@ private:
     }
     static std::string viewName(PortView view) {
         switch (view) {
-            case PortView::WaveTrain:
-                return "WaveTrain";
-            case PortView::Curves:
-                return "Curves";
-            case PortView::PointTable:
-                return "PointTable";
-            case PortView::Magnifier:
-                return "Magnifier";
-            case PortView::Output:
-                return "Output";
-            case PortView::Rulers:
-                return "Rulers";
+            case PortView::WaveTrain: return "WaveTrain";
+            case PortView::Curves: return "Curves";
+            case PortView::PointTable: return "PointTable";
+            case PortView::Magnifier: return "Magnifier";
+            case PortView::Output: return "Output";
+            case PortView::Rulers: return "Rulers";
         }
         return "?";
     }
