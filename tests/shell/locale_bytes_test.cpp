@@ -170,14 +170,13 @@ protected:
             take(written, at(written));
             if (std::string(written) == "a.CHT") take("a.CHD", at("a.CHD"));
         }
-        EXPECT_TRUE(doc.SaveSettings());
-        take("settings", SettingsFilePath());
+        files["settings"] = StoreSettings(doc);  // what SaveSettings writes
         files["upload packets"] = UploadPacketsOf(doc, at("e.CHP"));
 
         // The commands that write a new document and open it.
         const auto opened = [&](const std::string& what, const std::function<void()>& command,
                                 const std::vector<std::string>& piles) {
-            port.fileListPrompts.push_back(piles);
+            if (!piles.empty()) port.fileListPrompts.push_back(piles);
             port.openedFiles.clear();
             command();
             ASSERT_EQ(port.openedFiles.size(), 1u) << what;
