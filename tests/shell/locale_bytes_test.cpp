@@ -2,8 +2,9 @@
 // same bytes whether it was started under the C locale or on a German
 // desktop, where numbers are written with a decimal comma: the pile files of
 // every save kind and the CT analysis file, the settings file, the
-// workbooks (results and ledger), the Word reports, the PDF print, the page
-// pictures (BMP and EMF; PNG inside the Word report) and the upload packets.
+// workbooks (results and ledger), the Word reports of one and of several
+// piles, the PDF print, the page pictures (BMP and EMF; PNG inside the Word
+// reports) and the upload packets.
 // Only the moments a file was written differ: the zip members' times and
 // the documents' creation dates are set aside, by name. Whatever lays these
 // files out or reads them back then reads the same bytes under any locale.
@@ -33,6 +34,7 @@
 #include "office/excel_exports.h"
 #include "office/info_table_exports.h"
 #include "print/print_view.h"
+#include "reports/multi_pile_commands.h"
 #include "reports/single_pile_report_command.h"
 #include "shell/start_up.h"
 #include "support/pile_files.h"
@@ -226,6 +228,20 @@ protected:
             printer.setOutputFileName(QString::fromStdString(at("print.pdf")));
             EXPECT_TRUE(view.PrintDocument(printer));
             take("print.pdf", at("print.pdf"));
+        }
+
+        // The multi-pile reports, of a regular and of a template format, from
+        // each pile's pages in the output view (they open each file).
+        const reports::ReportWindow window{[] {}, [] {}, [&] { return &view; }, {}};
+        for (const auto& [what, report] :
+             {std::pair{"multi-pile report", reports::MultiPileReport::Regular},
+              {"multi-pile template report", reports::MultiPileReport::Hengwan}}) {
+            port.fileListPrompts.push_back(both);
+            const std::string written = reports::RunMultiPileCommand(doc, report, window);
+            EXPECT_FALSE(written.empty()) << what;
+            if (written.empty()) continue;
+            take(what, written);
+            fs::remove(written);
         }
 
         // A CT pile: its own save kind and its analysis file.
