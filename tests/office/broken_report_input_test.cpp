@@ -113,9 +113,7 @@ void setSpeedRange(CVeltorDoc& doc, const SpeedLimits& range) {
 
 // Whether the document prints a standard's failure value (-998 no data,
 // -999 no convergence) in a paragraph or a table cell.
-bool printsFailureValue(const fs::path& document) {
-    const testdocx::DocxDump dump = testdocx::readBack(document);
-    EXPECT_TRUE(dump.ok) << document;
+bool printsFailureValue(const testdocx::DocxDump& dump) {
     std::vector<std::string> texts = dump.paragraphs;
     for (const testdocx::TableDump& table : dump.tables)
         for (const auto& row : table.cells)
@@ -225,11 +223,22 @@ protected:
         return port.openedFiles.size() == 1 ? fs::path(port.openedFiles[0]) : fs::path();
     }
 
+    // A copy of `report` that later reports cannot overwrite, to be read
+    // back with the others in one run.
+    fs::path kept(const fs::path& report) {
+        const fs::path copy =
+            folder / "kept" / (std::to_string(keptCount++) + report.extension().string());
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(report, copy);
+        return copy;
+    }
+
     // The texts of the document's tables, row by row, the twin's file name
     // read as the deep file's.
-    static std::vector<std::vector<std::string>> tableTexts(const fs::path& document) {
+    static std::vector<std::vector<std::string>> tableTexts(const testdocx::DocxDump& document) {
+        EXPECT_TRUE(document.ok);
         std::vector<std::vector<std::string>> tables;
-        for (const testdocx::TableDump& table : testdocx::readBack(document).tables) {
+        for (const testdocx::TableDump& table : document.tables) {
             std::vector<std::string>& rows = tables.emplace_back();
             for (const auto& row : table.cells) {
                 std::string text;
@@ -248,6 +257,7 @@ protected:
     RecordingPort port;
     CVeltorDoc doc{DocumentRole::Private};
     fs::path folder;
+    int keptCount = 0;
     std::string good;
     std::string deep;                     // its points run below its pile length
     std::string twin;                     // deep's pile as opening shows it
@@ -268,17 +278,20 @@ TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) 
     std::vector<std::string> chosen = failing;
     chosen.insert(chosen.end(), {good, deep});
 
+    std::vector<const char*> compared;
+    std::vector<fs::path> documents;  // of each compared command: the mixed, the whole
     for (const auto& command : kBrokenInputCommands) {
         SCOPED_TRACE(command.name);
         const fs::path whole = run(command.run, withTwin);
         ASSERT_FALSE(whole.empty()) << testing::PrintToString(port.messages);
         EXPECT_EQ(port.messages, failures);
+        const fs::path keptWhole = command.word ? kept(whole) : fs::path();
         const fs::path mixed = run(command.run, chosen);
         ASSERT_FALSE(mixed.empty());
         EXPECT_EQ(port.messages, failures);
-        // The deep file's rows are its twin's, statistics and all.
         if (command.word) {
-            EXPECT_EQ(tableTexts(mixed), tableTexts(whole));
+            documents.insert(documents.end(), {kept(mixed), keptWhole});
+            compared.push_back(command.name);
         }
 
         run(command.run, failing);
@@ -286,6 +299,12 @@ TEST_F(BrokenReportInput, EveryReportNamesAFileNotReadWholeAndWritesNoRowForIt) 
         std::vector<std::string> all = failures;
         all.emplace_back(msg::kReportNoFileRead);
         EXPECT_EQ(port.messages, all);
+    }
+    // The deep file's rows are its twin's, statistics and all.
+    const std::vector<testdocx::DocxDump> dumps = testdocx::readBackAll(documents);
+    for (size_t i = 0; i < compared.size(); ++i) {
+        SCOPED_TRACE(compared[i]);
+        EXPECT_EQ(tableTexts(dumps[2 * i]), tableTexts(dumps[2 * i + 1]));
     }
 }
 
@@ -355,11 +374,14 @@ TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsItStores) {
     };
     const std::string savedWithout = office::ReportFileFailure(
         narrowed.path, FormatMessage(msg::kSectionStoredWithoutStatistics, {"2-3"}));
+    std::vector<std::string> printed;  // the Word reports' commands and ranges
+    std::vector<fs::path> documents;
     for (const bool narrowedToday : {false, true}) {
         setSpeedRange(doc, narrowedToday ? testpile::kSoundConcreteRange : SpeedLimits{});
         for (const auto& command : kBrokenInputCommands) {
-            SCOPED_TRACE(testing::Message()
-                         << command.name << (narrowedToday ? ", range set" : ", no range"));
+            const std::string name =
+                std::string(command.name) + (narrowedToday ? ", range set" : ", no range");
+            SCOPED_TRACE(name);
             const fs::path report = run(command.run, chosen);
             ASSERT_FALSE(report.empty()) << testing::PrintToString(port.messages);
             const std::vector<std::string> expected =
@@ -368,9 +390,16 @@ TEST_F(BrokenReportInput, AResultIsJudgedByTheStatisticsItStores) {
                     : std::vector<std::string>{savedWithout};
             EXPECT_EQ(port.messages, expected);
             if (command.word) {
-                EXPECT_FALSE(printsFailureValue(report));
+                printed.push_back(name);
+                documents.push_back(kept(report));
             }
         }
+    }
+    const std::vector<testdocx::DocxDump> dumps = testdocx::readBackAll(documents);
+    for (size_t i = 0; i < printed.size(); ++i) {
+        SCOPED_TRACE(printed[i]);
+        EXPECT_TRUE(dumps[i].ok);
+        EXPECT_FALSE(printsFailureValue(dumps[i]));
     }
 }
 
@@ -397,7 +426,7 @@ TEST_F(BrokenReportInput, ShortLastSectionsAreReportedLikeAnyOther) {
         EXPECT_TRUE(port.messages.empty()) << testing::PrintToString(port.messages);
         if (command.name != kBrokenInputCommands[0].name) continue;
         // The summary: a row of each file, the short piles among them.
-        std::vector<std::string> rows = tableTexts(report).at(0);
+        std::vector<std::string> rows = tableTexts(testdocx::readBack(report)).at(0);
         for (const std::string pileNo : {"\tS1\t", "\tS2\t"})
             EXPECT_EQ(std::ranges::count_if(rows,
                                             [&](const std::string& row) {

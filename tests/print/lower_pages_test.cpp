@@ -251,6 +251,7 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
     };
     constexpr int kHeading = 1200;
     constexpr std::pair<int, int> kShortLetterhead{2600, 1500};  // pages drawn lower fit
+    std::map<std::pair<int, int>, std::vector<std::pair<long long, long long>>> shippedBySettings;
     for (const Case& c :
          {Case{kLetterheadOfAThird, 1, 0, 0, false},
           Case{kLetterheadOfAThird, 5, 0, kHeading, false},
@@ -262,9 +263,15 @@ TEST(LowerReportPages, PagesUnderALowLetterheadGoInSlicesAtTheShippedWidth) {
                                         << c.pictureFormat << ", heading " << c.headingTwips);
         EveryGroupPile open(c.sectionsPerPage, c.pictureFormat);
         CPrintView view(open.doc);
-        const auto shipped = view.WriteWordPictureReport(false);
-        ASSERT_NE(shipped, nullptr);
-        const auto shippedExtents = ShownExtents(shipped->document);
+        // The shipped template's pictures, written once for the cases that
+        // share their settings.
+        const std::pair settings{c.sectionsPerPage, c.pictureFormat};
+        if (!shippedBySettings.contains(settings)) {
+            const auto shipped = view.WriteWordPictureReport(false);
+            ASSERT_NE(shipped, nullptr);
+            shippedBySettings[settings] = ShownExtents(shipped->document);
+        }
+        const auto& shippedExtents = shippedBySettings[settings];
         ASSERT_FALSE(shippedExtents.empty());
         const long long shippedWidth = shippedExtents.front().first;
 

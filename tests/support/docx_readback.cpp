@@ -124,18 +124,22 @@ Legibility readLegibility(const std::filesystem::path& docx) {
     return read;
 }
 
-DocxDump readBack(const std::filesystem::path& docx) {
+namespace {
+
+// One document's facts from `in`, up to its END line; not ok when python-docx
+// could not read it (FAILED) or the facts stop short.
+DocxDump parseDump(std::istream& in) {
     DocxDump dump;
-    const std::filesystem::path out = docx.string() + ".dump";
-    const std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS +
-                                "/docx_dump.py " + quoted(docx) + " > " + quoted(out);
-    if (std::system(command.c_str()) != 0) return dump;
-    std::ifstream in(out);
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string kind;
         words >> kind;
+        if (kind == "END") {
+            dump.ok = true;
+            return dump;
+        }
+        if (kind == "FAILED") return {};
         if (kind == "P") {
             dump.paragraphs.push_back(line.size() > 2 ? line.substr(2) : "");
         } else if (kind == "T") {
@@ -181,9 +185,27 @@ DocxDump readBack(const std::filesystem::path& docx) {
             words >> dump.sections;
         }
     }
+    return {};
+}
+
+}  // namespace
+
+DocxDump readBack(const std::filesystem::path& docx) { return readBackAll({docx}).front(); }
+
+std::vector<DocxDump> readBackAll(const std::vector<std::filesystem::path>& docx) {
+    std::vector<DocxDump> dumps(docx.size());
+    if (docx.empty()) return dumps;
+    const std::filesystem::path out = docx.front().string() + ".dump";
+    std::string command = std::string("/usr/bin/python3 ") + VELTOR_TEST_TOOLS + "/docx_dump.py";
+    for (const auto& file : docx) command += " " + quoted(file);
+    command += " > " + quoted(out);
+    const bool ran = std::system(command.c_str()) == 0;
+    std::ifstream in(out);
+    for (DocxDump& dump : dumps)
+        if (ran) dump = parseDump(in);
+    in.close();
     std::filesystem::remove(out);
-    dump.ok = true;
-    return dump;
+    return dumps;
 }
 
 std::filesystem::path convertToPdf(const std::filesystem::path& docx,

@@ -46,6 +46,9 @@ struct DocxDump {
 
 // The document as python-docx reads it; ok is false when it cannot.
 DocxDump readBack(const std::filesystem::path& docx);
+// Several documents read in one python-docx run (one start-up for all), in
+// the same order.
+std::vector<DocxDump> readBackAll(const std::vector<std::filesystem::path>& docx);
 
 // What decides how legible a document's body is, as python-docx reads it
 // (tests/tools/docx_legibility.py).

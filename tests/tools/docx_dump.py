@@ -20,6 +20,8 @@ fact a line:
                                  leads to an image part with bytes
   PAGEBREAKS <n>                 page breaks of the whole document
   SECTIONS <n>                   sections of the document
+Given several documents, it reads each in turn and ends the facts of each
+with a line END, or FAILED when python-docx cannot read it.
 """
 import sys
 
@@ -84,4 +86,9 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    for path in sys.argv[1:]:
+        try:
+            main(path)
+            print("END")
+        except Exception as error:  # the test names the file
+            print(f"FAILED {error}".replace("\n", " "))
