@@ -54,9 +54,9 @@ constexpr Letterhead kLetter{"letter", "Letter", "55,7", "30,3", false};
 constexpr Letterhead kB5{"b5", "B5", "30,2", "20,1", true};
 constexpr Letterhead kA3{"a3", "A3", "55,7", "30,3", true};
 
-// The least width (points) of the report's page pictures and their slices
-// (LibreOffice stores pictures at 300 dpi at most): other pictures of the
-// templates' pages (tube maps in their tables) are narrower.
+// The least width (points) of the report's page pictures and their slices:
+// other pictures of the templates' pages (tube maps in their tables) are
+// narrower.
 constexpr double kSliceWidthPoints = 250;
 
 // The shipped templates under the letterhead, in a folder of their own.

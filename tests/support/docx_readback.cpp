@@ -224,7 +224,15 @@ std::vector<std::filesystem::path> convertAll(const std::vector<std::filesystem:
     // A private profile, so parallel test programs do not share one.
     const std::filesystem::path profile =
         std::filesystem::temp_directory_path() / ("veltor-lo-" + std::to_string(::getpid()));
-    std::string command = testtools::OfficeCommand(profile) + " --convert-to " + extension +
+    // PDFs keep their pictures as stored: resampling large page pictures to
+    // 300 dpi costs LibreOffice several times the layout itself, and what the
+    // PDFs are read for (where things stand, their text and ink) is the same.
+    const std::string filter =
+        extension == "pdf"
+            ? std::string("'pdf:writer_pdf_Export:{\"ReduceImageResolution\":"
+                          "{\"type\":\"boolean\",\"value\":\"false\"}}'")
+            : extension;
+    std::string command = testtools::OfficeCommand(profile) + " --convert-to " + filter +
                           " --outdir " + quoted(outFolder);
     for (const auto& file : files) command += " " + quoted(file);
     command += " > /dev/null 2>&1";
