@@ -122,11 +122,14 @@ void DrawPointValues(PageSurface& surface, const std::vector<std::vector<QString
 
 // The font of a column's time axis, heads and figures: the time axes' on
 // the printer and the Word pictures. Picture files keep the head's font
-// (0), their columns being laid out wide enough for it.
-int PointFigureFontHeight(int kind) {
+// (0), but its tall line does not fit the half-high rows of four and six
+// a page (two rows of columns), where a sans serif's figures small enough
+// lose strokes ("6" its bowl): there the figures take Times New Roman of
+// character height 11, as high as those rows leave room for.
+int PointFigureFontHeight(int kind, int perPage) {
     if (kind == kPrinter) return -110;
     if (kind == kWordPicture) return 60;
-    return 0;
+    return perPage >= 4 ? -11 : 0;
 }
 
 // The point index of row 0 of depth page 0.
@@ -190,8 +193,8 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
     const int bottom = Trunc(page.bottom + sigma * (h50 + u));
     // Six columns a page leave the values three fifths of theirs, the room
     // three figures need side by side in the page's figure font; a
-    // picture's three a row leave them half, the room of its heads.
-    const double waves = c >= 6 ? 0.4 : outputKind == kPictureFile && c >= 3 ? 0.5 : 0.6;
+    // picture's three a row leave them 55 %, the room of its heads.
+    const double waves = c >= 6 ? 0.4 : outputKind == kPictureFile && c >= 3 ? 0.45 : 0.6;
     const int split = Trunc(across.left + waves * (across.right - across.left));
     const int offset = WaveBoxOffset(outputKind, page);
     PointColumnRects r;
@@ -232,7 +235,8 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
                 PointTableRows(section, columns.depthPage, decimation, kRows);
             const std::vector<std::vector<QString>> values = PointRowTexts(section, rows);
             const QFont headFont = painter.font();
-            if (const int figures = PointFigureFontHeight(kind)) surface.SelectTimes(figures);
+            if (const int figures = PointFigureFontHeight(kind, context.sectionsPerPage))
+                surface.SelectTimes(figures);
             // From three sections a page on, the time axis and the figures
             // share a font on the printer and in Word pictures: where the
             // figures have to be smaller, so is it. A picture file's axis

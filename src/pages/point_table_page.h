@@ -21,7 +21,7 @@ int PointTableRowCount(const CSamList& section, int decimation);
 // bandHeight). A picture file sets four and six a page in two rows of
 // columns.
 struct PointColumnRects {
-    gdi::Rect waves;       // the left 60 % (two fifths at six a page, half at
+    gdi::Rect waves;       // the left 60 % (two fifths at six a page, 45 % at
                            // three a row of a picture): the small waves
     gdi::Rect values;      // the rest: depth, time, velocity
     gdi::Rect box;         // outlined around both
