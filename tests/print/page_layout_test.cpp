@@ -884,7 +884,9 @@ TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
                                call.points[0].x() < waves.right();
                     });
                 ASSERT_NE(unit, calls.end());
-                double smallest = 1e9;
+                // In a picture the figures' own face at the smallest
+                // legible size.
+                double smallest = 1e9, legible = 0;
                 int figures = 0;
                 for (const RecordedCall& call : calls) {
                     bool number = false;
@@ -896,6 +898,9 @@ TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
                         continue;
                     ++figures;
                     smallest = std::min(smallest, FigureHeight(call.font));
+                    QFont font = call.font;
+                    font.setPixelSize(pages::kSmallestPictureText);
+                    legible = std::max(legible, FigureHeight(font));
                 }
                 // Three a row, less those a point has not (the grid's point
                 // at 0 m has no wave: its depth alone).
@@ -912,9 +917,8 @@ TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
                         written += text.isEmpty() ? 0 : 1;
                 EXPECT_GE(written, 3 * 30 - 2);
                 EXPECT_EQ(figures, written);
-                QFont legible = unit->font;
-                if (road == Road::PictureFile) legible.setPixelSize(pages::kSmallestPictureText);
-                EXPECT_GE(smallest, FigureHeight(legible));
+                EXPECT_GE(smallest,
+                          road == Road::PictureFile ? legible : FigureHeight(unit->font));
             }
         }
 }
