@@ -917,8 +917,7 @@ TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
                         written += text.isEmpty() ? 0 : 1;
                 EXPECT_GE(written, 3 * 30 - 2);
                 EXPECT_EQ(figures, written);
-                EXPECT_GE(smallest,
-                          road == Road::PictureFile ? legible : FigureHeight(unit->font));
+                EXPECT_GE(smallest, road == Road::PictureFile ? legible : FigureHeight(unit->font));
             }
         }
 }

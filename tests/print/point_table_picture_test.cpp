@@ -114,9 +114,8 @@ TEST(PointTablePicture, EveryTextOfTheColumnsReadsAsWrittenAtEveryCountAPage) {
             EXPECT_EQ(OverlappingTexts(boxes), std::vector<std::string>{});
             EXPECT_EQ(CrowdedFigures(boxes), std::vector<std::string>{});
             EXPECT_EQ(CrossedTexts(boxes, StraightLines(device.calls)), std::vector<std::string>{});
-            EXPECT_GE(std::ranges::count_if(texts, [](const RecordedCall& call) {
-                          return IsFigure(call.text);
-                      }),
+            EXPECT_GE(std::ranges::count_if(
+                          texts, [](const RecordedCall& call) { return IsFigure(call.text); }),
                       30);
         }
     }

@@ -337,8 +337,7 @@ TEST(TimeAxisFigures, EachFigureStandsAtItsOwnTick) {
                     SCOPED_TRACE(testing::Message() << "axis " << a << ": " << FiguresOf(axes[a]));
                     EXPECT_EQ(FiguresOffTheirTicks(axes[a], delay, scale),
                               std::vector<std::string>{});
-                    EXPECT_EQ(AxisProblems(axes[a], delay, scale),
-                              std::vector<std::string>{});
+                    EXPECT_EQ(AxisProblems(axes[a], delay, scale), std::vector<std::string>{});
                     EXPECT_EQ(OverlappingTexts(axes[a].labels), std::vector<std::string>{});
                     EXPECT_EQ(CrowdedFigures(axes[a].labels), std::vector<std::string>{});
                     if (group == PageGroup::PointTable) {
