@@ -98,6 +98,9 @@ void FitPointValues(const PageSurface& surface, const std::vector<std::vector<QS
     const int ascent = surface.PageLength(QFontMetrics(painter.font()).ascent());
     const double below = row * (1.0 - kValueTop - 0.05);
     if (ascent > below && below > 0) scale = std::min(scale, below / ascent);
+    // A picture's aliased figures lose their strokes below the smallest
+    // picture text; its columns are laid out to hold them in that size.
+    scale = std::max(scale, surface.SmallestTextScale());
     if (scale < 1.0) painter.setFont(gdi::ScaledFont(painter.font(), scale));
 }
 
@@ -118,14 +121,15 @@ void DrawPointValues(PageSurface& surface, const std::vector<std::vector<QString
 }
 
 // The font of a column's time axis, heads and figures: the time axes' on
-// the printer and the Word pictures. Picture files keep the head's font,
-// but at six sections a page take the smallest legible picture text there,
-// Times New Roman of character height 9 (the statistics' figure size); the
-// values shrink from it where three do not fit side by side.
+// the printer and the Word pictures. Picture files keep the head's font
+// (0), but its tall line does not fit the half-high rows of four and six
+// a page (two rows of columns), where a sans serif's figures small enough
+// lose strokes ("6" its bowl): there the figures take Times New Roman of
+// character height 11, as high as those rows leave room for.
 int PointFigureFontHeight(int kind, int perPage) {
     if (kind == kPrinter) return -110;
     if (kind == kWordPicture) return 60;
-    return perPage >= 6 ? -kSmallestPictureText : 0;
+    return perPage >= 4 ? -11 : 0;
 }
 
 // The point index of row 0 of depth page 0.
@@ -167,14 +171,30 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
     const int W = page.right - page.left, H = BandSpan(page, bandHeight);
     const float u = static_cast<float>(W / 100);
     const int h50 = std::abs(H) / 50;
+    if (outputKind == kPictureFile && c >= 4) {
+        // Side by side, four or six columns leave a picture's values and
+        // heads thirds of 68 pixels, too narrow for three figures and for
+        // "(km/s)" in the smallest legible text: the columns stand in two
+        // rows, each as on a page of two or three, its head and bands of
+        // the whole page's size, the two wave areas equally high (the
+        // lower row's head line h50 nearer the page top than the middle).
+        const int perRow = (c + 1) / 2;
+        const int middle = (page.bottom + headerBottom - sigma * h50) / 2;
+        const bool lower = j >= perRow;
+        const gdi::Rect row = {page.left, lower ? middle : page.top, page.right,
+                               lower ? page.bottom : middle};
+        return PointColumnGeometry(row, lower ? middle + sigma * h50 : headerBottom, perRow,
+                                   j % perRow, outputKind, printMode, H);
+    }
     const ColumnReach across = PageColumn(page, j, c);
     const int x0 = Trunc(across.left);
     const int x1 = Trunc(across.right);
     const int top = headerBottom + H / 20;
     const int bottom = Trunc(page.bottom + sigma * (h50 + u));
     // Six columns a page leave the values three fifths of theirs, the room
-    // three figures need side by side in the page's figure font.
-    const double waves = c >= 6 ? 0.4 : 0.6;
+    // three figures need side by side in the page's figure font; a
+    // picture's three a row leave them 55 %, the room of its heads.
+    const double waves = c >= 6 ? 0.4 : outputKind == kPictureFile && c >= 3 ? 0.45 : 0.6;
     const int split = Trunc(across.left + waves * (across.right - across.left));
     const int offset = WaveBoxOffset(outputKind, page);
     PointColumnRects r;
@@ -185,6 +205,7 @@ PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, in
     // its ticks on the rule under it.
     r.strip = {x0, r.box.top, split, top + offset};
     r.headerBottom = top - sigma * (r.box.top - top) / 10;
+    r.rowHead = headerBottom;
     if (printMode == 3 || printMode == 5) r.waves.bottom += sigma * (std::abs(H) * 3 / 80);
     return r;
 }
@@ -216,22 +237,18 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
             const QFont headFont = painter.font();
             if (const int figures = PointFigureFontHeight(kind, context.sectionsPerPage))
                 surface.SelectTimes(figures);
-            // Up to four a page a picture file's axis takes the wave pages'
-            // figures, the head's font, and at six the figures' font before
-            // the values shrink it, however much they have to: aliased
-            // glyphs lose their strokes in a smaller one. Where two figures
-            // do not stand beside the unit in it, the unit takes a row of
-            // its own (DrawTimeAxis).
-            const QFont pictureAxisFont = context.sectionsPerPage < 6 ? headFont : painter.font();
             // From three sections a page on, the time axis and the figures
             // share a font on the printer and in Word pictures: where the
-            // figures have to be smaller, so is it.
+            // figures have to be smaller, so is it. A picture file's axis
+            // keeps the head's font, as the wave pages' do, however small
+            // the values come: where two figures do not stand beside the
+            // unit in it, the unit takes a row of its own (DrawTimeAxis).
             if (context.sectionsPerPage >= 3) FitPointValues(surface, values, r.values);
             const bool axis = context.uniformDelay[static_cast<size_t>(index)];
             int columnTop = r.box.top;
             if (axis) {
                 const QFont valuesFont = painter.font();
-                if (kind == kPictureFile) painter.setFont(pictureAxisFont);
+                if (kind == kPictureFile) painter.setFont(headFont);
                 columnTop = DrawTimeAxis(surface, section, curves::TimeAxisSide::Head, r.strip);
                 painter.setFont(valuesFont);
                 surface.Line(r.strip.left, r.strip.bottom, r.strip.right, r.strip.bottom);
@@ -263,7 +280,7 @@ void DrawPointTablePage(PageSurface& surface, const PageContext& context, int pa
             if (kind == kPrinter) surface.SelectTimes(-200);
             if (kind == kWordPicture) surface.SelectTimes(90);
             if (kind == kPictureFile) painter.setFont(headFont);
-            DrawColumnCaption(surface, context, place, section, index,
+            DrawColumnCaption(surface, context, {r.rowHead, place.captionsOnTop}, section, index,
                               r.waves.left + (r.waves.right - r.waves.left) * 2 / 3, axis,
                               columnTop);
         });

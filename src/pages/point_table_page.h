@@ -18,13 +18,16 @@ int PointTableRowCount(const CSamList& section, int decimation);
 
 // The rectangles of column j of c on a print-layout point-table page; the
 // bands over and under the column take their shares of BandSpan(page,
-// bandHeight).
+// bandHeight). A picture file sets four and six a page in two rows of
+// columns.
 struct PointColumnRects {
-    gdi::Rect waves;       // the left 60 % (two fifths at six a page): the small waves
+    gdi::Rect waves;       // the left 60 % (two fifths at six a page, 45 % at
+                           // three a row of a picture): the small waves
     gdi::Rect values;      // the rest: depth, time, velocity
     gdi::Rect box;         // outlined around both
     gdi::Rect strip;       // the time-axis strip over the waves
     int headerBottom = 0;  // y_h, the lower edge of the value heads
+    int rowHead = 0;       // the head line the column's caption stands under
 };
 PointColumnRects PointColumnGeometry(const gdi::Rect& page, int headerBottom, int perPage, int j,
                                      int outputKind, int printMode, int bandHeight = 0);

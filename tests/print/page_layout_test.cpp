@@ -849,10 +849,9 @@ TEST_F(PageLayoutTest, PointTableTracesStayInsideTheirRows) {
 // At six sections a page a point-table column gives its figures the room
 // they need: depth, travel time and velocity as tall as the time axis'
 // labels over the waves, none running into the next, on the printer and in
-// both Word reports' pictures; in the picture report's pictures the axis
-// keeps the smallest legible text (Times New Roman of character height 9,
-// as the curve page's statistics) and the values, a third of 68 pixels
-// each, come a pixel lower.
+// both Word reports' pictures; in the picture report's pictures, whose
+// axes keep the wave pages' figures, as tall as the smallest legible
+// picture text.
 TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
     doc.m_printSetup.printPointTable = 1;
     doc.m_printSetup.sectionsPerPage = 5;
@@ -870,8 +869,9 @@ TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
                                                          : pages::kWordPicture;
             for (int j = 0; j < 3; ++j) {
                 SCOPED_TRACE(j);
-                const pages::PointColumnRects r =
-                    pages::PointColumnGeometry(PageOf(road), 0, 6, j, kind, mode);
+                const gdi::Rect page = PageOf(road);
+                const pages::PointColumnRects r = pages::PointColumnGeometry(
+                    page, page.top + (page.bottom - page.top) / 10, 6, j, kind, mode);
                 const QRectF waves = OnDevice(road, r.waves), values = OnDevice(road, r.values);
                 const double bottom = OnDevice(road, r.box).bottom();
                 // The time axis' unit over the waves, in the axis' font; the
@@ -884,7 +884,9 @@ TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
                                call.points[0].x() < waves.right();
                     });
                 ASSERT_NE(unit, calls.end());
-                double smallest = 1e9;
+                // In a picture the figures' own face at the smallest
+                // legible size.
+                double smallest = 1e9, legible = 0;
                 int figures = 0;
                 for (const RecordedCall& call : calls) {
                     bool number = false;
@@ -896,6 +898,9 @@ TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
                         continue;
                     ++figures;
                     smallest = std::min(smallest, FigureHeight(call.font));
+                    QFont font = call.font;
+                    font.setPixelSize(pages::kSmallestPictureText);
+                    legible = std::max(legible, FigureHeight(font));
                 }
                 // Three a row, less those a point has not (the grid's point
                 // at 0 m has no wave: its depth alone).
@@ -912,7 +917,7 @@ TEST_F(PageLayoutTest, SixSectionPointTableFiguresReadAtTheAxisHeight) {
                         written += text.isEmpty() ? 0 : 1;
                 EXPECT_GE(written, 3 * 30 - 2);
                 EXPECT_EQ(figures, written);
-                EXPECT_GE(smallest, FigureHeight(unit->font) - (road == Road::PictureFile ? 1 : 0));
+                EXPECT_GE(smallest, road == Road::PictureFile ? legible : FigureHeight(unit->font));
             }
         }
 }

@@ -214,14 +214,13 @@ std::vector<std::string> FiguresOffTheirTicks(const DrawnAxis& axis, double dela
 }
 
 // What reads wrong on a time axis from `delay` over `scale` us, as text for
-// the failure message: fewer figures than `fewest`; the unit "us" anywhere
+// the failure message: fewer than two figures; the unit "us" anywhere
 // but after the last figure or on a row of its own (its ink wholly above
 // or below theirs) at the axis' end; a figure of the axis' step (the time
 // between its first two) left out where its ink would stand a "0" inside
 // the axis' ends and a "0" clear of every label; a tick reaching into a
 // label's ink.
-std::vector<std::string> AxisProblems(const DrawnAxis& axis, double delay, double scale,
-                                      size_t fewest = 2) {
+std::vector<std::string> AxisProblems(const DrawnAxis& axis, double delay, double scale) {
     std::vector<std::string> out;
     std::vector<double> values;
     QRectF figures;
@@ -234,7 +233,7 @@ std::vector<std::string> AxisProblems(const DrawnAxis& axis, double delay, doubl
             unit = &box;
         }
     }
-    if (values.size() < fewest) out.push_back(std::to_string(values.size()) + " figures");
+    if (values.size() < 2) out.push_back(std::to_string(values.size()) + " figures");
     if (unit && !figures.isNull()) {
         const bool ownRow =
             unit->ink.bottom() < figures.top() || unit->ink.top() > figures.bottom();
@@ -332,20 +331,13 @@ TEST(TimeAxisFigures, EachFigureStandsAtItsOwnTick) {
                 // the wave-train pages one under it.
                 const bool twoAxes = group == PageGroup::WaveTrain;
                 const int columns = std::min(page.sectionsPerPage, 6);
-                // A picture's six-a-page point table holds two figures of the
-                // coarser scales only below the smallest legible text size.
-                const size_t fewest = output.kind == pages::kPictureFile &&
-                                              group == PageGroup::PointTable && columns == 6
-                                          ? 1
-                                          : 2;
                 ASSERT_EQ(axes.size(), static_cast<size_t>(columns * (twoAxes ? 2 : 1)));
                 const std::vector<QLineF> lines = StraightLines(page.calls);
                 for (size_t a = 0; a < axes.size(); ++a) {
                     SCOPED_TRACE(testing::Message() << "axis " << a << ": " << FiguresOf(axes[a]));
                     EXPECT_EQ(FiguresOffTheirTicks(axes[a], delay, scale),
                               std::vector<std::string>{});
-                    EXPECT_EQ(AxisProblems(axes[a], delay, scale, fewest),
-                              std::vector<std::string>{});
+                    EXPECT_EQ(AxisProblems(axes[a], delay, scale), std::vector<std::string>{});
                     EXPECT_EQ(OverlappingTexts(axes[a].labels), std::vector<std::string>{});
                     EXPECT_EQ(CrowdedFigures(axes[a].labels), std::vector<std::string>{});
                     if (group == PageGroup::PointTable) {
@@ -459,10 +451,11 @@ std::vector<std::string> PrintedFiguresLeftOut(const DrawnAxis& printed, const D
 // The picture report's pages show as many figures as the printed page (A4),
 // or those of its figures that fit in the picture's font: the room the unit keeps is half a
 // figure, not half the face's average character (which in the pictures'
-// face is wider than a figure). Up to four sections a page, a point table's
-// axis in a picture keeps the wave pages' figure size where two of its
-// figures fit in it (the wave area is narrower than a wave page's column),
-// rather than the smaller one its values need, or labels the minor ticks.
+// face is wider than a figure). At every number of sections a page, a
+// point table's axis in a picture keeps the wave pages' figure size where
+// two of its figures fit in it (the wave area is narrower than a wave
+// page's column), rather than the smaller one its values need, or labels
+// the minor ticks.
 TEST(TimeAxisFigures, PicturePagesShowThePrintedFiguresInTheWavePagesSize) {
     for (const auto& [scale, delay] : kWaves) {
         CVeltorDoc doc{DocumentRole::Private};
@@ -487,7 +480,7 @@ TEST(TimeAxisFigures, PicturePagesShowThePrintedFiguresInTheWavePagesSize) {
                               std::vector<std::string>{});
                 }
                 if (group == PageGroup::WaveTrain) waveFigures = FiguresHeight(inPicture);
-                if (group == PageGroup::PointTable && perPage <= 4) {
+                if (group == PageGroup::PointTable) {
                     EXPECT_GE(FiguresHeight(inPicture), waveFigures);
                 }
             }
@@ -558,15 +551,9 @@ TEST(TimeAxisFigures, PictureFilesDrawEveryFigureLegibleAtEveryCountAPage) {
             }
         });
     }
-    // Without Liberation the serif that stands in for Times runs the "s" of
-    // the unit together at this size (the README says so); its figures
-    // keep their strokes.
     for (const auto& [key, font] : fonts) {
-        SCOPED_TRACE(key.toStdString());
-        const bool liberation = QFontInfo(font).family().startsWith(QStringLiteral("Liberation"));
-        EXPECT_EQ(CharactersLosingStrokes(font, liberation ? QStringLiteral("0123456789us")
-                                                           : QStringLiteral("0123456789")),
-                  "");
+        SCOPED_TRACE(QFontInfo(font).family().toStdString() + " " + key.toStdString());
+        EXPECT_EQ(CharactersLosingStrokes(font, QStringLiteral("0123456789us")), "");
     }
 }
 
