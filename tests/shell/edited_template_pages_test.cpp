@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "../office/office_pdf.h"
 #include "analysis/standard_classes.h"
@@ -229,13 +230,20 @@ void EditedTemplatePagesTest::CheckEveryPage(const std::vector<EditedRun>& runs)
         return path;
     };
     std::vector<fs::path> written;
-    std::map<size_t, testdocx::Legibility> shippedLegibility;
+    // The shipped template's report of a run, read once for the runs that
+    // differ only in the edit.
+    using ShippedKey = std::tuple<MultiPileReport, bool, bool, int>;
+    std::map<ShippedKey, testdocx::Legibility> shippedLegibility;
+    const auto shippedKey = [](const EditedRun& run) {
+        return ShippedKey{run.format, run.fixBreaks, run.editable, run.sectionsPerPage};
+    };
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(static_cast<int>(runs[i].format));
         written.push_back(write(runs[i], edited.at(runs[i].edit)));
         ASSERT_FALSE(written.back().empty());
-        if (underLetterhead(runs[i]))
-            shippedLegibility[i] = testdocx::readLegibility(write(runs[i], shipped));
+        if (underLetterhead(runs[i]) && !shippedLegibility.contains(shippedKey(runs[i])))
+            shippedLegibility[shippedKey(runs[i])] =
+                testdocx::readLegibility(write(runs[i], shipped));
     }
 
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("edited-pages"));
@@ -250,7 +258,8 @@ void EditedTemplatePagesTest::CheckEveryPage(const std::vector<EditedRun>& runs)
                      " setting " + std::to_string(run.sectionsPerPage) + " a page");
         ASSERT_FALSE(pdfs[i].empty());
         if (underLetterhead(run)) {
-            expectAsLegibleAsShipped(written[i], shippedLegibility.at(i), run.editable);
+            expectAsLegibleAsShipped(written[i], shippedLegibility.at(shippedKey(run)),
+                                     run.editable);
             // The docs picture: a pile's curve, wave-train, grey-scale and
             // first data-table pages under the letterhead.
             if (!pictured && run.sectionsPerPage == 5 && run.format == MultiPileReport::Regular)
