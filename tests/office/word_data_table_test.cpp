@@ -281,8 +281,9 @@ TEST(WordDataTable, ARowFitsWhereTheTableOfOneRowWithItsNotesFits) {
     const std::string shortNote = "剖面1-2有50个测点的首波声时未判读";
     std::string tallNotes;
     for (int k = 0; k < 6; ++k)
-        tallNotes += "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，"
-                     "无法计算声速临界值，无法判定桩身完整性类别。\n";
+        tallNotes +=
+            "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，"
+            "无法计算声速临界值，无法判定桩身完整性类别。\n";
     for (const bool highway : {false, true})
         for (const bool statistics : {true, false})
             for (const std::string& notes : {std::string(), shortNote, tallNotes}) {

@@ -337,9 +337,8 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
         ASSERT_FALSE(templates[run.letterhead].empty());
         port.messages.clear();
         port.fileListPrompts.push_back({threeTubes});
-        written.push_back(reports::RunMultiPileCommand(*doc, MultiPileReport::Regular,
-                                                       ReportWindowOf(*frame),
-                                                       templates[run.letterhead]));
+        written.push_back(reports::RunMultiPileCommand(
+            *doc, MultiPileReport::Regular, ReportWindowOf(*frame), templates[run.letterhead]));
         ASSERT_FALSE(written.back().empty()) << Messages();
         EXPECT_TRUE(port.messages.empty()) << Messages();
     }
@@ -382,8 +381,7 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
                 firstRow = std::min(firstRow, word.top);
                 lastRow = std::max(lastRow, word.bottom);
                 EXPECT_GE(word.top, framed.bodyTop - 0.5) << word.text << " over the header";
-                EXPECT_LE(word.bottom, framed.bodyBottom + 0.5)
-                    << word.text << " under the footer";
+                EXPECT_LE(word.bottom, framed.bodyBottom + 0.5) << word.text << " under the footer";
             }
             afterDataPage = headBottom >= 0;
             if (headBottom < 0) continue;
