@@ -82,6 +82,29 @@ BlockHeights divideBlock(const WordDataPage& page, double captionPoints, double 
     return heights;
 }
 
+// The notes' lines wrapped at the width of a table of `columns` columns of
+// `columnWidth` (a tenth to spare for the word processors' own measure),
+// and the cell's room above and below them; 0 without notes.
+int noteTwips(std::string_view notes, int columns, int columnWidth, double bodyPoints) {
+    if (notes.empty()) return 0;
+    const int width = columns * columnWidth - kPageTextRoomTwips;
+    const int halfPoints = static_cast<int>(2 * kNotePoints);
+    int lines = 0;
+    for (size_t at = 0; at <= notes.size();) {
+        const size_t end = std::min(notes.find('\n', at), notes.size());
+        const double needed = 1.1 * TextWidthTwips(notes.substr(at, end - at), halfPoints);
+        lines += std::max(1, static_cast<int>(std::ceil(needed / std::max(1, width))));
+        at = end + 1;
+    }
+    return lines * lineTwips(kNotePoints, bodyPoints) + 4 * docx::kTwipsPerPoint;
+}
+
+// The body rows' height when the notes take theirs from the `shownRows`
+// the page shows, so that the table ends where it would without them.
+int bodyUnderNotes(int body, int notes, int shownRows) {
+    return std::max(1, body - (notes + shownRows - 1) / std::max(1, shownRows));
+}
+
 double largestHeadPoints(const WordDataPage& page) {
     if (page.highway) return kHighwayPoints;
     return page.sectionsPerPage >= 6 ? kSixSectionHeadPoints
@@ -102,6 +125,12 @@ constexpr std::array<std::string_view, 5> kLabels = {"最大值", "最小值", "
                                                      "离差"};
 constexpr std::array<std::string_view, 6> kHighwayLabels = {"最大值", "最小值",   "平均值",
                                                             "标准差", "离差系数", "临界值"};
+
+// The rows of the statistics head under its heads (none without it).
+int statisticsRows(const WordDataPage& page) {
+    if (!page.statistics) return 0;
+    return static_cast<int>(page.highway ? kHighwayLabels.size() : kLabels.size());
+}
 
 // Builds the rows of the split block: every row has 5c columns of equal
 // width; a cell may span several of them.
@@ -214,9 +243,8 @@ private:
         m_captionHeight = heights.caption;
         // The notes' row takes its height from the body rows the page shows,
         // so the table ends where it would without them.
-        m_noteHeight = noteHeight();
-        m_bodyHeight = std::max(
-            1, heights.body - (m_noteHeight + bodyRowsShown() - 1) / std::max(1, bodyRowsShown()));
+        m_noteHeight = noteTwips(m_page.notes, m_out.columns(), m_out.columnWidth(), m_bodyPoints);
+        m_bodyHeight = bodyUnderNotes(heights.body, m_noteHeight, bodyRowsShown());
         const double rowPoints = m_bodyHeight / (kLineSpacing * docx::kTwipsPerPoint);
         m_bodyPoints =
             fittingPoints(bodyTexts(), m_out.columnWidth(), std::min(m_bodyPoints, rowPoints));
@@ -226,32 +254,7 @@ private:
         const int full = std::max(1, m_page.groups) * std::max(1, m_page.rowsPerGroup);
         return m_page.rowsShown > 0 ? std::min(m_page.rowsShown, full) : full;
     }
-    int bodyRowsShown() const {
-        const int statistics =
-            !m_page.statistics
-                ? 0
-                : static_cast<int>(m_page.highway ? kHighwayLabels.size() : kLabels.size());
-        return statistics + dataRowsShown();
-    }
-
-    // The notes' lines wrapped at the table's width (a tenth to spare for
-    // the word processors' own measure), and the cell's room above and
-    // below them; 0 without notes.
-    int noteHeight() const {
-        if (m_page.notes.empty()) return 0;
-        const int width = m_out.columns() * m_out.columnWidth() - kPageTextRoomTwips;
-        const int halfPoints = static_cast<int>(2 * kNotePoints);
-        int lines = 0;
-        for (size_t at = 0; at <= m_page.notes.size();) {
-            const size_t end = std::min(m_page.notes.find('\n', at), m_page.notes.size());
-            const double needed =
-                1.1 *
-                TextWidthTwips(std::string_view(m_page.notes).substr(at, end - at), halfPoints);
-            lines += std::max(1, static_cast<int>(std::ceil(needed / std::max(1, width))));
-            at = end + 1;
-        }
-        return lines * lineTwips(kNotePoints, m_bodyPoints) + 4 * docx::kTwipsPerPoint;
-    }
+    int bodyRowsShown() const { return statisticsRows(m_page) + dataRowsShown(); }
 
     int headHeight(double points) const {
         return std::max(2 * m_splitHeight, 2 * lineTwips(points, m_bodyPoints));
@@ -411,6 +414,19 @@ int WordDataRowsWithin(const WordDataPage& shape, int roomTwips) {
     const int excess = heights.total - roomTwips;
     if (excess <= 0) return full;
     return std::max(1, full - (excess + heights.body - 1) / heights.body);
+}
+
+bool WordDataRowFits(const WordDataPage& shape, int roomTwips, int tableWidthTwips) {
+    const int full = std::max(1, shape.groups) * std::max(1, shape.rowsPerGroup);
+    const double bodyPoints = WordDataBlockPoints(shape);
+    const BlockHeights heights =
+        divideBlock(shape, largestCaptionPoints(shape), largestHeadPoints(shape), bodyPoints);
+    const int shown = statisticsRows(shape) + 1;
+    const int columns = kBandColumns * std::max(1, shape.sectionsPerPage);
+    const int notes = noteTwips(shape.notes, columns, tableWidthTwips / columns, bodyPoints);
+    const int body = bodyUnderNotes(heights.body, notes, shown);
+    const int table = heights.total - (full - 1 + shown) * heights.body + shown * body + notes;
+    return table <= roomTwips;
 }
 
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {

@@ -66,6 +66,10 @@ double WordDataBlockPoints(const WordDataPage& page);
 // rows as the full table's height beyond that room takes, at least 1. The rows and their texts keep
 // the height and size of a full page's, whatever its captions.
 int WordDataRowsWithin(const WordDataPage& shape, int roomTwips);
+// Whether a page of this shape holds its heads, one data row and its notes
+// (`shape.notes`, wrapped in a table `tableWidthTwips` wide) within
+// `roomTwips`, counted as WordDataRowsWithin counts.
+bool WordDataRowFits(const WordDataPage& shape, int roomTwips, int tableWidthTwips);
 
 // Writes the data table into the page table below its first `headRows`
 // rows, replacing every row below them: the table then has headRows +

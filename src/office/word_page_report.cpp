@@ -227,6 +227,10 @@ docx::Table& AddPageTable(WordReport& report, int sectionsPerPage) {
     return table;
 }
 
+void StartPageWithTable(docx::Table& table) {
+    table.rows.front().cells.front().paragraphs.front().format.pageBreakBefore = true;
+}
+
 void PlacePagePicture(docx::Table& table, int firstRow, int lastRow,
                       const docx::PictureRef& picture) {
     table.merge(firstRow, 1, lastRow, table.cellCount(lastRow));

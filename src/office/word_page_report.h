@@ -66,6 +66,8 @@ void FinishPictureReport(WordReport& report, bool batch, const WordReportFlags& 
 // padding, borders, cells centred vertically) in Times New Roman of 11 pt
 // (10 pt with four sections per curve page).
 docx::Table& AddPageTable(WordReport& report, int sectionsPerPage);
+// The page table starts a page of its own.
+void StartPageWithTable(docx::Table& table);
 // The page picture in one cell merged over rows firstRow..lastRow, which
 // take no more height than the picture: their empty lines are hairlines.
 void PlacePagePicture(docx::Table& table, int firstRow, int lastRow,

@@ -128,6 +128,7 @@ private:
     void writeParagraph(const Paragraph& paragraph, long long containerEmu) {
         m_out += "<w:p><w:pPr>";
         if (paragraph.format.keepWithNext) m_out += "<w:keepNext/>";
+        if (paragraph.format.pageBreakBefore) m_out += "<w:pageBreakBefore/>";
         if (paragraph.format.pictureLines) m_out += "<w:widowControl w:val=\"0\"/>";
         writeSpacing(paragraph.format);
         m_out += "<w:jc w:val=\"";

@@ -96,6 +96,8 @@ struct ParagraphFormat {
     // On the same page as the next paragraph; in a table, the row stays
     // with the next row.
     bool keepWithNext = false;
+    // Starts a page; on a table's first paragraph, the table starts one.
+    bool pageBreakBefore = false;
     // Lines each holding a whole-page picture: free of widow and orphan
     // control, whatever the styles of the document it is pasted into say,
     // so that its first line may follow a heading on its page. (Every

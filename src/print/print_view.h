@@ -347,6 +347,9 @@ public:
     int m_nWordPictureShortfall = 0;
     int m_nWordDataRows = 0;
     int m_nWordFirstDataRows = 0;  // on a section group's first page; 0: m_nWordDataRows
+    // The first data-table page has no room for a row under the heading:
+    // as the report's first page it starts the next page.
+    bool m_bWordDataAfterHeading = false;
     // The height the bands of the picture form's pages are sized by, when
     // the pages are drawn lower than their full height (BandSpan); 0: the
     // page's own.

@@ -13,6 +13,7 @@
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
+#include "drawing/qt_text.h"
 #include "office/transport_page.h"
 #include "office/word_body_rows.h"
 #include "office/word_data_table.h"
@@ -95,6 +96,7 @@ struct ReportViewState {
         view.m_nWordPictureShortfall = 0;
         view.m_nWordDataRows = 0;
         view.m_nWordFirstDataRows = 0;
+        view.m_bWordDataAfterHeading = false;
         view.m_nPictureBandHeight = 0;
         view.Doc().m_nPreviewMark = 0;
         view.viewport()->update();
@@ -194,6 +196,15 @@ int PageHeadTwips(CPrintView& view, const docx::PictureRef* tubeMap) {
     return office::WordHeadTwips(table, WritePageHead(view, table, tubeMap));
 }
 
+// The width (twips) of the editable report's page table.
+int PageTableTwips(const CPrintView& view) {
+    office::WordReport scratch;
+    const docx::Table& table = office::AddPageTable(scratch, view.m_pages.sectionsPerPage);
+    int width = 0;
+    for (const docx::TableCell& cell : table.rows.front().cells) width += cell.widthTwips;
+    return width;
+}
+
 // Under a template's header and footer the editable pages keep the sizes of
 // their texts and the proportions of their pictures: the page pictures are
 // drawn as much lower as the page's body is; a data-table page holds the
@@ -218,7 +229,17 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view, const docx::PictureRef
     office::WordDataPage later = shape;
     later.statistics = false;
     view.m_nWordDataRows = office::WordDataRowsWithin(later, room);
-    view.m_nWordFirstDataRows = office::WordDataRowsWithin(shape, room - flags.headingTwips);
+    // Where the heads (and the notes) leave no row under the heading, a row
+    // squeezed in would go to the next page without its heads: the table
+    // starts that page instead, with the room of any page.
+    office::WordDataPage first = shape;
+    first.notes = toUtf8(pages::DataTablePageNotes(view.PageContextOf(), 0));
+    const int underHeading = room - flags.headingTwips;
+    view.m_bWordDataAfterHeading =
+        flags.headingTwips > 0 &&
+        !office::WordDataRowFits(first, underHeading, PageTableTwips(view));
+    view.m_nWordFirstDataRows =
+        office::WordDataRowsWithin(shape, view.m_bWordDataAfterHeading ? room : underHeading);
     view.CalcPages(1);
 }
 
@@ -289,6 +310,7 @@ bool CPrintView::PaginateForWord(bool editable, const docx::PictureRef* headTube
     m_nWordPictureShortfall = 0;
     m_nWordDataRows = 0;
     m_nWordFirstDataRows = 0;
+    m_bWordDataAfterHeading = false;
     m_nPictureBandHeight = 0;
     CalcPages(1);
     if (editable)
@@ -400,6 +422,9 @@ std::unique_ptr<office::WordReport> CPrintView::WriteWordEditableReport(bool /*b
     for (int page = 0; page < m_nTotalPages; ++page) {
         docx::Table& table = office::AddPageTable(*report, m_pages.sectionsPerPage);
         WriteWordPage(pictures, page, table, tubeMap ? &*tubeMap : nullptr, inches);
+        if (page == 0 && m_bWordDataAfterHeading &&
+            LocatePage(m_pages, Doc().m_printSetup, page).group == PageGroup::DataTable)
+            office::StartPageWithTable(table);
         if (!m_strWordAfterTable.empty()) report->cursor.typeText(m_strWordAfterTable);
         office::EndEditablePage(*report, page + 1 == m_nTotalPages, flags);
     }

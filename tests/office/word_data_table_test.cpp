@@ -266,6 +266,47 @@ TEST(WordDataTable, ALowerPageHoldsFewerRowsOfTheSameSize) {
             }
 }
 
+// Whether a page holds its heads, a data row and its notes, reckoned as the
+// rows a page holds are (captions and heads at their largest size): the
+// least room that holds them is never lower than the table written with one
+// row and its notes, notes too tall for the rows they share taking their
+// own height beyond them, and higher only by what heads set smaller save.
+TEST(WordDataTable, ARowFitsWhereTheTableOfOneRowWithItsNotesFits) {
+    const auto height = [](const docx::Table& table) {
+        int twips = 0;
+        for (size_t r = kPageHeadRows; r < table.rows.size(); ++r)
+            twips += table.rows[r].minHeightTwips;
+        return twips;
+    };
+    const std::string shortNote = "剖面1-2有50个测点的首波声时未判读";
+    std::string tallNotes;
+    for (int k = 0; k < 6; ++k)
+        tallNotes +=
+            "剖面2-3参与统计的测点（有声速的测点，最浅的一个除外）不足两个，"
+            "无法计算声速临界值，无法判定桩身完整性类别。\n";
+    for (const bool highway : {false, true})
+        for (const bool statistics : {true, false})
+            for (const std::string& notes : {std::string(), shortNote, tallNotes}) {
+                SCOPED_TRACE(testing::Message() << "highway " << highway << ", statistics "
+                                                << statistics << ", notes " << notes.size());
+                PageTable one;
+                WordDataPage page = samplePage(3, statistics, highway, 10, 5);
+                page.rowsShown = 1;
+                page.notes = notes;
+                office::WriteWordDataTable(*one.table, kPageHeadRows, page);
+                int width = 0;
+                for (const docx::TableCell& cell : one.table->rows.front().cells)
+                    width += cell.widthTwips;
+                const int twips = height(*one.table);
+                int least = 0;
+                while (!office::WordDataRowFits(page, least, width)) ++least;
+                // Never short of the table written; over it by no more than
+                // the heads set smaller than their largest size take.
+                EXPECT_GE(least, twips);
+                EXPECT_LT(least, twips + 20 * docx::kTwipsPerPoint);
+            }
+}
+
 // The notes on unjudged sections and unpicked points take a row across the
 // table under the data rows, left-aligned, as high as their wrapped lines
 // at least (never cut); the body rows give up its height, so that the table

@@ -292,18 +292,30 @@ TEST_F(LetterheadSlicesTest, NinePilesAndA3PagesStandWhole) {
     });
 }
 
-// The editable form's data pages (Word tables) under the letterhead that
-// leaves about a third of the page, as LibreOffice lays them out: every data
-// row of every section stands within a page's body under its column heads
-// (no part of a table cut off onto the next page), the first page under the
-// report's heading too, and every page but the last fills its body.
+// The editable form's data pages (Word tables) under letterheads, as
+// LibreOffice lays them out: every data row of every section stands within a
+// page's body under its column heads (no part of a table cut off onto the
+// next page), the first page under the report's heading too, and under the
+// letterhead that leaves about a third of the page every data page but the
+// last fills its body. With the statistics head that third leaves no room
+// for a row beside the heads under the heading: the table starts on the
+// next page, filling it as any first page of a section group.
 TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
+    struct EditableRun {
+        const Letterhead* letterhead;
+        bool statistics;
+        bool filled;  // every data page but the last fills the body
+    };
+    const std::vector<EditableRun> runs = {
+        {&kThird, false, true},
+        {&kThird, true, true},
+        {&kShort, true, false},
+    };
     PrintSettings& settings = doc->m_printSetup;
     settings.wordEditable = 1;
     settings.printCurves = settings.printWaveTrain = settings.printGreyScale = 0;
     settings.printPointTable = 0;
     settings.printDataTable = 1;
-    settings.statisticsHead = 0;
     settings.sectionsPerPage = 3;
     // Each data row's depth, as many times as sections show it.
     std::map<std::string, int> rows;
@@ -315,58 +327,73 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
     }
     ASSERT_GT(rows.size(), 20u);
 
-    const fs::path letterhead = LetterheadTemplates(kThird);
-    ASSERT_FALSE(letterhead.empty());
-    port.fileListPrompts.push_back({threeTubes});
-    const fs::path written = reports::RunMultiPileCommand(*doc, MultiPileReport::Regular,
-                                                          ReportWindowOf(*frame), letterhead);
-    ASSERT_FALSE(written.empty()) << Messages();
-    EXPECT_TRUE(port.messages.empty()) << Messages();
-    const auto pdfs = testdocx::convertAllToPdf({written}, testpile::FreshFolder("editable-pdf"));
-    ASSERT_EQ(pdfs.size(), 1u);
-    ASSERT_FALSE(pdfs[0].empty());
-    const std::vector<testdocx::PdfPage> pages = testdocx::pdfPictures(pdfs[0]);
-    const std::vector<std::vector<testdocx::PdfWord>> words = testdocx::pdfWordsOfPages(pdfs[0]);
-    ASSERT_EQ(words.size(), pages.size());
-
-    // A data page holds the column heads ("深度" by "声时") and its rows
-    // under them; a page after one that starts with rows is a table cut.
-    std::vector<double> fills;  // of the data pages: the body down to the last row
-    std::map<std::string, int> shown;
-    bool afterDataPage = false;
-    for (size_t p = 0; p < pages.size(); ++p) {
-        SCOPED_TRACE(testing::Message() << "page " << p + 1 << " of " << pages.size());
-        const FramedPage framed = Frame(pages[p], words[p]);
-        double headBottom = -1, firstRow = 1e9, lastRow = -1, top = 1e9;
-        bool timeHead = false;
-        std::string topWord;
-        for (const testdocx::PdfWord& word : words[p]) {
-            if (word.text == "深度") headBottom = std::max(headBottom, word.bottom);
-            timeHead = timeHead || word.text == "声时";
-            if (word.top < top && word.top >= framed.bodyTop - 0.5 &&
-                !word.text.starts_with("抬头"))
-                top = word.top, topWord = word.text;
-        }
-        if (!timeHead) headBottom = -1;
-        const bool cut = headBottom < 0 && afterDataPage && rows.contains(topWord);
-        EXPECT_FALSE(cut) << "rows cut off their table";
-        for (const testdocx::PdfWord& word : words[p]) {
-            if (!rows.contains(word.text) || (headBottom < 0 && !cut)) continue;
-            ++shown[word.text];
-            firstRow = std::min(firstRow, word.top);
-            lastRow = std::max(lastRow, word.bottom);
-            EXPECT_GE(word.top, framed.bodyTop - 0.5) << word.text << " over the header";
-            EXPECT_LE(word.bottom, framed.bodyBottom + 0.5) << word.text << " under the footer";
-        }
-        afterDataPage = headBottom >= 0;
-        if (headBottom < 0) continue;
-        EXPECT_LT(headBottom, firstRow) << "rows above their heads";
-        fills.push_back((lastRow - framed.bodyTop) / (framed.bodyBottom - framed.bodyTop));
+    std::map<const Letterhead*, fs::path> templates;
+    std::vector<fs::path> written;
+    for (const EditableRun& run : runs) {
+        SCOPED_TRACE(run.letterhead->name);
+        settings.statisticsHead = run.statistics ? 1 : 0;
+        if (!templates.contains(run.letterhead))
+            templates[run.letterhead] = LetterheadTemplates(*run.letterhead);
+        ASSERT_FALSE(templates[run.letterhead].empty());
+        port.messages.clear();
+        port.fileListPrompts.push_back({threeTubes});
+        written.push_back(reports::RunMultiPileCommand(
+            *doc, MultiPileReport::Regular, ReportWindowOf(*frame), templates[run.letterhead]));
+        ASSERT_FALSE(written.back().empty()) << Messages();
+        EXPECT_TRUE(port.messages.empty()) << Messages();
     }
-    for (const auto& [depth, count] : rows) EXPECT_GE(shown[depth], count) << depth;
-    ASSERT_GE(fills.size(), 3u);
-    for (size_t k = 0; k + 1 < fills.size(); ++k)
-        EXPECT_GT(fills[k], 0.8) << "data page " << k + 1 << " half empty";
+    const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("editable-pdf"));
+    ASSERT_EQ(pdfs.size(), runs.size());
+
+    for (size_t r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE(std::string(runs[r].letterhead->name) +
+                     (runs[r].statistics ? ", statistics head" : ", no statistics head"));
+        ASSERT_FALSE(pdfs[r].empty());
+        const std::vector<testdocx::PdfPage> pages = testdocx::pdfPictures(pdfs[r]);
+        const std::vector<std::vector<testdocx::PdfWord>> words =
+            testdocx::pdfWordsOfPages(pdfs[r]);
+        ASSERT_EQ(words.size(), pages.size());
+
+        // A data page holds the column heads ("深度" by "声时") and its rows
+        // under them; a page after one that starts with rows is a table cut.
+        std::vector<double> fills;  // of the data pages: the body down to the last row
+        std::map<std::string, int> shown;
+        bool afterDataPage = false;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(testing::Message() << "page " << p + 1 << " of " << pages.size());
+            const FramedPage framed = Frame(pages[p], words[p]);
+            double headBottom = -1, firstRow = 1e9, lastRow = -1, top = 1e9;
+            bool timeHead = false;
+            std::string topWord;
+            for (const testdocx::PdfWord& word : words[p]) {
+                if (word.text == "深度") headBottom = std::max(headBottom, word.bottom);
+                timeHead = timeHead || word.text == "声时";
+                if (word.top < top && word.top >= framed.bodyTop - 0.5 &&
+                    !word.text.starts_with("抬头"))
+                    top = word.top, topWord = word.text;
+            }
+            if (!timeHead) headBottom = -1;
+            const bool cut = headBottom < 0 && afterDataPage && rows.contains(topWord);
+            EXPECT_FALSE(cut) << "rows cut off their table";
+            for (const testdocx::PdfWord& word : words[p]) {
+                if (!rows.contains(word.text) || (headBottom < 0 && !cut)) continue;
+                ++shown[word.text];
+                firstRow = std::min(firstRow, word.top);
+                lastRow = std::max(lastRow, word.bottom);
+                EXPECT_GE(word.top, framed.bodyTop - 0.5) << word.text << " over the header";
+                EXPECT_LE(word.bottom, framed.bodyBottom + 0.5) << word.text << " under the footer";
+            }
+            afterDataPage = headBottom >= 0;
+            if (headBottom < 0) continue;
+            EXPECT_LT(headBottom, firstRow) << "rows above their heads";
+            fills.push_back((lastRow - framed.bodyTop) / (framed.bodyBottom - framed.bodyTop));
+        }
+        for (const auto& [depth, count] : rows) EXPECT_GE(shown[depth], count) << depth;
+        if (!runs[r].filled) continue;
+        ASSERT_GE(fills.size(), 3u);
+        for (size_t k = 0; k + 1 < fills.size(); ++k)
+            EXPECT_GT(fills[k], 0.8) << "data page " << k + 1 << " half empty";
+    }
 }
 
 }  // namespace
