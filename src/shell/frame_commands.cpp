@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <array>
 
 #include "analysis/algorithm.h"
@@ -115,6 +116,11 @@ bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts) {
     const CriticalValues critical =
         n > 0 ? ShownCriticalValues(doc, mutableSections.data(), doc.m_nCurSection)
               : CriticalValues{};
+    if (const std::optional<StoredFigures> stored = ShownStoredFigures(doc, *section)) {
+        mean = stored->speedMean;
+        stdDev = stored->speedDeviation;
+        ampMean = stored->ampMean;
+    }
     const SectionVerdict verdict = ShownVerdict(doc, *section);
     texts.verdict = VerdictLines(*section, verdict, ShownBasis(doc));
     if (verdict.judged()) {

@@ -1,6 +1,7 @@
 #include "views/point_table_readouts.h"
 
 #include <algorithm>
+#include <optional>
 #include <array>
 
 #include "analysis/algorithm.h"
@@ -72,6 +73,11 @@ bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TableP
             ShownCriticalValues(doc, writable.data(), doc.m_nCurSection);
         speedCritical = critical.speed;
         ampCritical = critical.amp;
+        if (const std::optional<StoredFigures> stored = ShownStoredFigures(doc, *section)) {
+            meanSpeed = stored->speedMean;
+            stdDev = stored->speedDeviation;
+            meanAmp = stored->ampMean;
+        }
     }
     statistics = {meanSpeed, speedCritical, meanAmp, ampCritical};
     const SectionVerdict verdict = ShownVerdict(doc, *section);
