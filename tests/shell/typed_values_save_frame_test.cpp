@@ -7,6 +7,7 @@
 // refuses a fraction; numbers beyond any float are refused with the range.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
