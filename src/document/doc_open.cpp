@@ -216,8 +216,14 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     }
     m_pCopiedNode.reset();
     m_tableSaved = TableSavedPoints{};  // the table's undo belongs to the pile it came from
+    // A result whose save named a section without statistics has no stored
+    // figures to show for it: the pile is judged anew, on today's range.
+    const bool storesFailure =
+        std::any_of(m_pSections.begin(), m_pSections.end(), [](const auto& section) {
+            return section->m_bShown && StoresFailedStatistics(*section);
+        });
     m_storedJudgement.reset();
-    if (asStored) m_storedJudgement = TakeStoredJudgement(*this);
+    if (asStored && !storesFailure) m_storedJudgement = TakeStoredJudgement(*this);
     RebuildAnalysisSections();
     if (m_bPrinting) {
         progress.End();
