@@ -9,8 +9,8 @@
 #include <QMenuBar>
 #include <QUrl>
 #include <algorithm>
-#include <optional>
 #include <array>
+#include <optional>
 
 #include "analysis/algorithm.h"
 #include "dialogs/auto_judge_dialog.h"

@@ -1,8 +1,8 @@
 #include "views/point_table_readouts.h"
 
 #include <algorithm>
-#include <optional>
 #include <array>
+#include <optional>
 
 #include "analysis/algorithm.h"
 #include "document/section_judgement.h"
