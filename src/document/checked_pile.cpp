@@ -211,16 +211,6 @@ bool sameStatistics(const CSamList& section, const SectionStatistics& computed) 
                        [](const auto& pair) { return sameAsPrinted(pair.first, pair.second); });
 }
 
-// A result's section whose stored statistics hold the standards' failure
-// values: no mean velocity, or a value at -998 (no data) or -999 (no
-// convergence). The save said so; the section was not judged, and no
-// range set today makes it judged.
-bool storesFailedStatistics(const CSamList& section) {
-    const float stored[] = {section.m_fVc,   section.m_fVsd, section.m_fVdis, section.m_fVmin,
-                            section.m_fAavg, section.m_fAc,  section.m_fAmin};
-    return !(section.m_fVavg > 0.0f) || std::any_of(std::begin(stored), std::end(stored),
-                                                    [](float value) { return value <= kNoData; });
-}
 
 // Points of the analysed range holding a wave without a picked arrival.
 bool unpickedInRange(const CSamList& section) {
@@ -256,7 +246,7 @@ RestatedSections restateForeignStatistics(CheckedPile& pile) {
     bool foreign = false;
     for (int slot = 0; slot < kSectionCount; ++slot) {
         CSamList& section = *sections[static_cast<size_t>(slot)];
-        if (!judgedByOutputs(pile, section) || storesFailedStatistics(section)) continue;
+        if (!judgedByOutputs(pile, section) || StoresFailedStatistics(section)) continue;
         computed[static_cast<size_t>(slot)] =
             ComputeSectionStatistics(*standard, sections, slot, 0, pile.header);
         foreign = foreign || (unpickedInRange(section) &&
@@ -315,7 +305,7 @@ std::string unjudgeableSections(CheckedPile& pile, const CAlgorithm& judging,
         if (!judgedByOutputs(pile, section)) continue;
         std::string reason;
         const bool storedFailed = pile.fileClass == 1 && !restated[static_cast<size_t>(slot)] &&
-                                  storesFailedStatistics(section);
+                                  StoresFailedStatistics(section);
         if (pile.fileClass != 1 || anew || restated[static_cast<size_t>(slot)] || storedFailed)
             reason = unjudgeableReason(pile, slot, judging, anew ? basis : StatisticsBasis{});
         // Judged over every velocity today, yet saved without statistics
@@ -346,6 +336,13 @@ constexpr float kMinSampleInterval = 0.00005f;
 constexpr float kFallbackSampleInterval = 1.0f;
 
 }  // namespace
+
+bool StoresFailedStatistics(const CSamList& section) {
+    const float stored[] = {section.m_fVc,   section.m_fVsd, section.m_fVdis, section.m_fVmin,
+                            section.m_fAavg, section.m_fAc,  section.m_fAmin};
+    return !(section.m_fVavg > 0.0f) || std::any_of(std::begin(stored), std::end(stored),
+                                                    [](float value) { return value <= kNoData; });
+}
 
 std::optional<PileRefusal> CheckReadPile(CheckedPile& pile) {
     DropZeroedPoints(pile.sections, pile.warnings);

@@ -98,6 +98,12 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasi
 // document showing an opened result as stored.
 void UseStoredJudgement(CheckedPile& pile);
 
+// Whether a result's section stores the standards' failure values: no mean
+// velocity, or a value at -998 (no data) or -999 (no convergence). The
+// save said so; the section was not judged, and no range set today makes
+// it judged.
+bool StoresFailedStatistics(const CSamList& section);
+
 // Reads `path` as opening does and takes it by TakeWholePile's rule. Never
 // throws for a damaged file.
 std::optional<std::string> ReadWholePile(const std::string& path, CheckedPile& pile,

@@ -6,11 +6,13 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "analysis/algorithm.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
@@ -267,7 +269,9 @@ void CVeltorDoc::RebuildAnalysisSections() {
         m_pAlgorithm->CalcAmpCritical(amplitudes, n, &section, 0);
         const float vc = GetSpeedCritical(speeds, n, pointers.data(), i, 0);
         const float ac = m_pAlgorithm->CalcAmpCritical(amplitudes, n, &section, 0);
-        section.BuildClassCurve(vc, ac);
+        const std::optional<StoredFigures> stored = ShownStoredFigures(*this, section);
+        section.BuildClassCurve(stored ? stored->speedCritical : vc,
+                                stored ? stored->ampCritical : ac);
     };
     for (int i = 0; i < kSectionCount; ++i) {
         m_pOutSections[at(i)] = std::make_unique<CSamList>(*m_pSections[at(i)]);

@@ -130,7 +130,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
         return false;
     }
     const PileHeaderRecord& header = pile->header;
-    const bool asStored = m_bStoredJudgement && pile->fileClass == 1;
+    // A result is shown as it stores its judgement (ShownAsStored).
+    const bool asStored = pile->fileClass == 1;
     if (asStored) UseStoredJudgement(*pile);
 
     // Installation.
@@ -189,9 +190,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
         }
     }
     SetStandard(m_header.m_nStandard);
-    if (road == OpenRoad::ResultText || asStored) {
-        // A result text's stored critical values win over the standard's,
-        // as every result's do where it is shown as stored.
+    if (road == OpenRoad::ResultText) {
+        // A result text's stored critical values win over the standard's.
         for (auto& section : m_pSections) {
             if (!section->m_bShown) continue;
             section->m_fAmpCritical = section->m_fAc;
@@ -216,6 +216,14 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     }
     m_pCopiedNode.reset();
     m_tableSaved = TableSavedPoints{};  // the table's undo belongs to the pile it came from
+    // A result whose save named a section without statistics has no stored
+    // figures to show for it: the pile is judged anew, on today's range.
+    const bool storesFailure =
+        std::any_of(m_pSections.begin(), m_pSections.end(), [](const auto& section) {
+            return section->m_bShown && StoresFailedStatistics(*section);
+        });
+    m_storedJudgement.reset();
+    if (asStored && !storesFailure) m_storedJudgement = TakeStoredJudgement(*this);
     RebuildAnalysisSections();
     if (m_bPrinting) {
         progress.End();

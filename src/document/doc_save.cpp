@@ -703,6 +703,8 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     }
     if (road == SaveRoad::Binary && upperExtension(path) == ".CHP") doc.m_header.m_bWaveEnhance = 0;
     if (road != SaveRoad::RawText) doc.m_nFileClass = 1;
+    // The file now stores the judgement the pile was saved with.
+    if (!copyAside) doc.m_storedJudgement.reset();
     if (outputSelection.outputShown()) port.refillOutputForm();
     // What the file has no place for is still the pile's alone: the pile
     // does not count as saved.

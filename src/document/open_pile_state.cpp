@@ -91,6 +91,7 @@ OpenPileState::OpenPileState(const CVeltorDoc& doc)
       m_nDelayNormalized(doc.m_nDelayNormalized),
       m_polylines(doc.m_polylines),
       m_nFileClass(doc.m_nFileClass),
+      m_storedJudgement(doc.m_storedJudgement),
       m_bCheckSavesReopen(doc.m_bCheckSavesReopen),
       m_bObliqueView(doc.m_bObliqueView),
       m_fDepthScale(doc.m_fDepthScale),
@@ -127,6 +128,7 @@ void OpenPileState::PutBack(CVeltorDoc& doc) const {
     doc.m_nDelayNormalized = m_nDelayNormalized;
     doc.m_polylines = m_polylines;
     doc.m_nFileClass = m_nFileClass;
+    doc.m_storedJudgement = m_storedJudgement;
     doc.m_bCheckSavesReopen = m_bCheckSavesReopen;
     doc.m_bObliqueView = m_bObliqueView;
     PutBackTrainZoom(doc);

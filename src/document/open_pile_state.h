@@ -9,11 +9,11 @@
 // left them apart from the working waves), the analysis copies' values, the
 // current section and point, the time and depth corrections, the filter
 // switches, the delay normalisation, marked oblique areas, and what opening
-// the pile's own file told the document (its class, whether its saves are
-// checked by reopening, the oblique view), and how the wave train showed it
-// (its zoomed depth scale, "区域放大"). The undo history and the copied
-// points are not the pile's: they go with the reopening as with any
-// opening.
+// the pile's own file told the document (its class, the judgement it
+// stores, whether its saves are checked by reopening, the oblique view),
+// and how the wave train showed it (its zoomed depth scale, "区域放大").
+// The undo history and the copied points are not the pile's: they go with
+// the reopening as with any opening.
 //
 // The working waves are not kept: the copy holds them, and a section takes
 // its values back only where the reopened section has the same points, the
@@ -21,9 +21,11 @@
 // So the state costs the point records, not the samples.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/stored_judgement.h"
 #include "files/keyword_xiece_area.h"
 #include "model/pile_header_record.h"
 #include "model/pile_values.h"
@@ -77,6 +79,7 @@ private:
     int m_nDelayNormalized;
     std::vector<Polylinenum> m_polylines;
     int m_nFileClass;
+    std::optional<StoredJudgement> m_storedJudgement;
     bool m_bCheckSavesReopen;
     int m_bObliqueView;
     float m_fDepthScale;

@@ -37,7 +37,10 @@ std::vector<float> rangeValues(const std::vector<float>& curve, const CSamList& 
 
 }  // namespace
 
-bool ShownAsStored(const CVeltorDoc& doc) { return doc.m_bStoredJudgement && doc.m_nFileClass == 1; }
+bool ShownAsStored(const CVeltorDoc& doc) {
+    return doc.m_nFileClass == 1 && doc.m_storedJudgement &&
+           JudgementInputsOf(doc) == doc.m_storedJudgement->opened;
+}
 
 StatisticsBasis ShownBasis(const CVeltorDoc& doc) {
     if (ShownAsStored(doc)) return JudgementBasis(SpeedLimits{});
@@ -46,9 +49,10 @@ StatisticsBasis ShownBasis(const CVeltorDoc& doc) {
 
 std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSamList& section) {
     if (!ShownAsStored(doc)) return std::nullopt;
-    return StoredFigures{section.m_fVavg, section.m_fVsd,          section.m_fVdis,
-                         section.m_fVmin, section.m_fSpeedCritical, section.m_fAavg,
-                         section.m_fAmin, section.m_fAmpCritical};
+    for (const SectionSlots* slots : {&doc.m_pSections, &doc.m_pOutSections})
+        for (int i = 0; i < kSectionCount; ++i)
+            if ((*slots)[at(i)].get() == &section) return doc.m_storedJudgement->figures[at(i)];
+    return std::nullopt;
 }
 
 SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {

@@ -5,14 +5,15 @@
 #include <optional>
 
 #include "analysis/judgeable_section.h"
+#include "document/stored_judgement.h"
 
 class CSamList;
 class CVeltorDoc;
 
 // Whether the open pile is a result shown as judged by the statistics its
-// file stores (a report run standing for the files it opens): its pages
-// print them and grade by their critical values, whatever range is set
-// today, as the report's tables and the upload do.
+// file stores (StoredJudgement): opened, and nothing that judgement is made
+// of changed since, whatever range is set today. Every view, printed page,
+// picture and report page takes its figures and classes by this rule.
 bool ShownAsStored(const CVeltorDoc& doc);
 
 // What the open pile's outputs (window, printed pages, pictures, Word)
@@ -21,14 +22,9 @@ bool ShownAsStored(const CVeltorDoc& doc);
 // its judgement made at its save.
 StatisticsBasis ShownBasis(const CVeltorDoc& doc);
 
-// The statistics a result stores of a section, which its pages print
-// while the pile is shown as stored; nothing otherwise. Velocities in
-// km/s, amplitudes in dB; the critical values those in use, a typed one
-// kept.
-struct StoredFigures {
-    float speedMean, speedDeviation, speedCv, speedMinimum, speedCritical;
-    float ampMean, ampMinimum, ampCritical;
-};
+// The statistics a result stores of a section (of the working sections or
+// their analysis copies) while the pile is shown as stored; nothing
+// otherwise.
 std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSamList& section);
 
 // Whether those outputs judge the section, why not, and its points without

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "analysis/speed_limits.h"
 #include "document/file_standing.h"
 #include "document/point_table_edit.h"
+#include "document/stored_judgement.h"
 #include "document/undo_stack.h"
 #include "files/keyword_xiece_area.h"
 #include "files/result_container.h"
@@ -469,10 +471,6 @@ public:
     // false: opening tells nothing of what its readers dropped (a report run
     // that took the file whole has judged that already); not stored
     bool m_bTellOpenWarnings = true;
-    // true: an opened result is shown as judged by the statistics it stores
-    // (a report run standing for the files it opens; ShownAsStored); not
-    // stored
-    bool m_bStoredJudgement = false;
     int m_nCurvePos = 1;  // current curve at 1 top "上端", 2 middle "中端", 3 bottom "下端"
     int m_nHighlightSpan = 200;  // highlighted interval of the wave train, px, 50..300
     int m_nCurveSign = 1;        // -1 draws the waves inverted ("曲线反相")
@@ -553,6 +551,9 @@ public:
     std::vector<int> m_copiedRows;  // row indices of the copied points
     TableSavedPoints m_tableSaved;  // what the point table's last paste or delete replaced
     int m_nFileClass = -1;          // -1 nothing read yet, 0 a raw file is open, 1 a result file
+    // The judgement the opened result stores, shown while what it is made
+    // of stands as opened (ShownAsStored); none once the pile was saved.
+    std::optional<StoredJudgement> m_storedJudgement;
     std::vector<std::string> m_headCaptions;  // user-defined table head in use
     std::vector<std::string> m_headValues;
     std::vector<std::string> m_headTexts3;

@@ -152,6 +152,9 @@ SpeedStats SpeedStatistics(CVeltorDoc& doc, std::array<CSamList*, kSectionCount>
                                               step);
     const float critical = ShownCriticalValues(doc, sections.data(), slot).speed;
     const SelectedStats s = Statistics(values, section, step);
+    if (const std::optional<StoredFigures> stored = ShownStoredFigures(doc, section))
+        return {stored->speedMean, stored->speedDeviation, stored->speedCv, critical, s.max,
+                stored->speedMinimum};
     return {mean, sd, cv, critical, s.max, s.min};
 }
 
@@ -162,7 +165,12 @@ std::pair<SelectedStats, float> AmpStatistics(CVeltorDoc& doc,
     const CSamList& section = *sections[at(slot)];
     std::vector<float> values = RangeValues(section, section.m_pAmpCurve);
     const float critical = ShownCriticalValues(doc, sections.data(), slot).amp;
-    return {Statistics(values, section, ShownBasis(doc).step), critical};
+    SelectedStats s = Statistics(values, section, ShownBasis(doc).step);
+    if (const std::optional<StoredFigures> stored = ShownStoredFigures(doc, section)) {
+        s.mean = stored->ampMean;
+        s.min = stored->ampMinimum;
+    }
+    return {s, critical};
 }
 
 // The shown sections the window judges (ShownVerdict): only they have

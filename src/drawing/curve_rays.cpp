@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/draw_ana_curve.h"
 
@@ -171,7 +173,9 @@ void CDrawAnaCurve::DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& 
         const float speedCritical =
             doc.GetSpeedCritical(speed, count, sections.data(), doc.m_nCurSection, 0);
         const float ampCritical = doc.m_pAlgorithm->CalcAmpCritical(amp, count, &section, 0);
-        section.BuildClassCurve(speedCritical, ampCritical);
+        const std::optional<StoredFigures> stored = ShownStoredFigures(doc, section);
+        section.BuildClassCurve(stored ? stored->speedCritical : speedCritical,
+                                stored ? stored->ampCritical : ampCritical);
     }
     DrawCurve(painter, section, span,
               FromPoint(section.m_pClassCurve, curves::RangeOf(section).start), 4, 1, true, false,

@@ -81,12 +81,10 @@ std::vector<std::string> WholeReportFiles(const std::vector<std::string>& paths,
 
 ReportPileOpens::ReportPileOpens(CVeltorDoc& doc) : m_doc(doc) {
     m_doc.m_bTellOpenWarnings = false;
-    m_doc.m_bStoredJudgement = true;
 }
 
 ReportPileOpens::~ReportPileOpens() {
     m_doc.m_bTellOpenWarnings = true;
-    m_doc.m_bStoredJudgement = false;
 }
 
 std::unique_ptr<CAlgorithm> ReportStandard(const CVeltorDoc& doc, const PileHeaderRecord& header) {

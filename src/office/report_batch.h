@@ -73,7 +73,7 @@ std::vector<std::string> WholeReportFiles(const std::vector<std::string>& paths,
 // While it lives, a file opened into `doc` is a report's pile, which
 // ForEachReportPile has taken whole before: opening tells nothing of what
 // its readers dropped (points trimmed as every open trims them are no news
-// for a report), and a result is shown as judged by the statistics it
+// for a report). A result opened is shown as judged by the statistics it
 // stores (ShownAsStored), as the report's tables print them, whatever
 // range is set today.
 class ReportPileOpens {

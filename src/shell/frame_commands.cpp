@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "analysis/algorithm.h"
 #include "dialogs/auto_judge_dialog.h"
@@ -115,6 +116,11 @@ bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts) {
     const CriticalValues critical =
         n > 0 ? ShownCriticalValues(doc, mutableSections.data(), doc.m_nCurSection)
               : CriticalValues{};
+    if (const std::optional<StoredFigures> stored = ShownStoredFigures(doc, *section)) {
+        mean = stored->speedMean;
+        stdDev = stored->speedDeviation;
+        ampMean = stored->ampMean;
+    }
     const SectionVerdict verdict = ShownVerdict(doc, *section);
     texts.verdict = VerdictLines(*section, verdict, ShownBasis(doc));
     if (verdict.judged()) {

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "analysis/algorithm.h"
 #include "document/section_judgement.h"
@@ -89,8 +90,11 @@ TableFill ComputeTableFill(CVeltorDoc& doc, bool abnormalOnly) {
     fill.lastPoint = std::min(section->m_nLastPoint, count - 1);
     if (fill.lastPoint < fill.firstPoint) return fill;
 
-    if (fill.classColumn)
-        section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
+    if (fill.classColumn) {
+        const std::optional<StoredFigures> stored = ShownStoredFigures(doc, *section);
+        section->BuildClassCurve(stored ? stored->speedCritical : section->m_fSpeedCritical,
+                                 stored ? stored->ampCritical : section->m_fAmpCritical);
+    }
     const int rows = fill.lastPoint - fill.firstPoint + 1;
     fill.marks.assign(at(rows), 0);
     // Without its curves, or unjudged (no critical values: the panel says

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "analysis/algorithm.h"
 #include "document/section_judgement.h"
@@ -72,6 +73,11 @@ bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TableP
             ShownCriticalValues(doc, writable.data(), doc.m_nCurSection);
         speedCritical = critical.speed;
         ampCritical = critical.amp;
+        if (const std::optional<StoredFigures> stored = ShownStoredFigures(doc, *section)) {
+            meanSpeed = stored->speedMean;
+            stdDev = stored->speedDeviation;
+            meanAmp = stored->ampMean;
+        }
     }
     statistics = {meanSpeed, speedCritical, meanAmp, ampCritical};
     const SectionVerdict verdict = ShownVerdict(doc, *section);

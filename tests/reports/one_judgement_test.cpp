@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "document/analysed_range.h"
 #include "document/checked_pile.h"
 #include "document/section_judgement.h"
 #include "document/settings_sandbox.h"
@@ -209,6 +210,107 @@ TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
                 const Shown inWindow = shownOf(*window, slot);
                 expectSame(inWindow.figures, file);
                 EXPECT_EQ(inWindow.classes, page.classes);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The window's figures of every shown section of `doc`, by slot.
+std::map<int, Shown> windowFigures(CVeltorDoc& doc) {
+    std::map<int, Shown> shown;
+    for (int slot = 0; slot < kSectionCount; ++slot)
+        if (doc.m_pSections[static_cast<size_t>(slot)]->m_bShown) shown[slot] = shownOf(doc, slot);
+    return shown;
+}
+
+void expectSameFigures(const std::map<int, Shown>& shown, const std::map<int, Shown>& expected) {
+    ASSERT_EQ(shown.size(), expected.size());
+    for (const auto& [slot, figures] : expected) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        const Shown& in = shown.at(slot);
+        expectSame(in.figures, figures.figures);
+        EXPECT_EQ(printed(in.criticalLine), printed(figures.criticalLine));
+        EXPECT_EQ(in.classes, figures.classes);
+    }
+}
+
+// A depth of the pile's first shown section a third of the way down: where
+// a dropped top marker narrows every section's range.
+float thirdDown(const CVeltorDoc& doc) {
+    for (const auto& section : doc.m_pSections)
+        if (section->m_bShown) return section->GetNode(section->GetCount() / 3)->m_fSourDepth;
+    return 0.0f;
+}
+
+}  // namespace
+
+// A result opened under a valid-velocity range other than its save's is
+// shown as it stores its judgement until an edit or the range changes what
+// is judged; from then on it is judged as today's pile is, and undo back to
+// where it was opened shows the stored judgement again.
+TEST_F(OneJudgement, TheWindowShowsAnOpenedResultAsStoredUntilItsJudgementChanges) {
+    const SpeedLimits kOtherRange{true, 4.1f, false, 0.0f};
+    const struct {
+        const char* name;
+        Settings atSave, atOpen, changedTo;
+    } states[] = {
+        {"saved under a range, opened without one", {kRange, 0}, {kNoRange, 0}, {kOtherRange, 0}},
+        {"saved without a range, opened under one", {kNoRange, 0}, {kRange, 0}, {kNoRange, 0}},
+        {"saved under a range, opened under another", {kRange, 2}, {kOtherRange, 1}, {kRange, 0}},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        for (const char* saved : {"r.CHS", "r.CHP"}) {
+            SCOPED_TRACE(saved);
+            fs::remove(at("r.CHP"));
+            const std::string written = savePile(22, state.atSave, saved);
+
+            auto reportDoc = newDocument();
+            apply(*reportDoc, state.atOpen);
+            PageRecordingHost host;
+            office::RegularMultiPileReport format;
+            m_port.fileListPrompts.push_back({written});
+            m_port.answers = {PortAnswer::No, PortAnswer::No, PortAnswer::No};
+            office::RunMultiPileReport(*reportDoc, host, format, VELTOR_TEMPLATE_DIR);
+            ASSERT_FALSE(host.pages.empty());
+
+            // Today's judgement of the same points: the raw pile the result
+            // was saved from, opened and edited the same way.
+            auto today = newDocument();
+            apply(*today, state.atOpen);
+            ASSERT_TRUE(today->OnOpenDocument(at("p.CHT")));
+
+            auto window = newDocument();
+            apply(*window, state.atOpen);
+            ASSERT_TRUE(window->OnOpenDocument(written));
+            {
+                SCOPED_TRACE("opened");
+                expectSameFigures(windowFigures(*window), host.pages);
+            }
+
+            const float top = thirdDown(*window);
+            ASSERT_TRUE(DropRangeMarker(*window, true, top));
+            ASSERT_TRUE(DropRangeMarker(*today, true, top));
+            {
+                SCOPED_TRACE("range narrowed");
+                expectSameFigures(windowFigures(*window), windowFigures(*today));
+            }
+
+            window->OnEditUndo();
+            {
+                SCOPED_TRACE("narrowing undone");
+                expectSameFigures(windowFigures(*window), host.pages);
+            }
+
+            auto todayChanged = newDocument();
+            apply(*todayChanged, state.changedTo);
+            ASSERT_TRUE(todayChanged->OnOpenDocument(at("p.CHT")));
+            apply(*window, state.changedTo);
+            {
+                SCOPED_TRACE("range of the settings changed");
+                expectSameFigures(windowFigures(*window), windowFigures(*todayChanged));
             }
         }
     }
