@@ -246,6 +246,18 @@ std::string fanRangeLostQuestion(const std::string& path, SectionPointers sectio
                                               range ? double(range->second) : 0.0});
 }
 
+// The question before a raw text of the wave train goes without the
+// analysed range, which it has no field for; empty when every point is in
+// the range. `resultKeeps`: 保存结果文件 would write the pile with its range.
+std::string trainRangeLostQuestion(const std::string& path, SectionPointers sections,
+                                   bool resultKeeps) {
+    const auto range = narrowedRange(sections);
+    if (!range) return {};
+    return FormatMessage(msg::kTrainRangeLost,
+                         {path, double(range->first), double(range->second),
+                          resultKeeps ? msg::kRangeKeptByResultFile : std::string_view()});
+}
+
 // A fan section's held transducer would be written above the top of what
 // is saved on `road`, which its writer refuses: a binary file would read a
 // receiver there at 0 m, a text ends its table at a transmitter there.
@@ -461,6 +473,11 @@ bool resultSaveTakes(const CheckedValues& pile, bool hasAreas) {
     return roadTakes(result.road, "pile.CHP", pile.sections, !result.wholeTrain);
 }
 
+// Whether 保存结果文件 writes the pile with its analysed ranges.
+bool resultSaveKeepsRanges(const CheckedValues& pile, bool hasAreas) {
+    return resultSaveTakes(pile, hasAreas) && !saveResultWriting(pile, hasAreas).wholeTrain;
+}
+
 // What a refusal adds: the saves that do write the pile (the analysed
 // range taken over every point, the result file), each checked as it
 // would be written; nothing when none does.
@@ -643,6 +660,12 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         port.ask(fanRangeLostQuestion(writtenPathOf(road, path), sections),
                  PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
         return SaveOutcome::NotWritten;
+    if (road == SaveRoad::RawText && wholeTrain && ask) {
+        const std::string question =
+            trainRangeLostQuestion(path, sections, resultSaveKeepsRanges(pile, hasAreas));
+        if (!question.empty() && port.ask(question, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
+            return SaveOutcome::NotWritten;
+    }
     // 是 deletes the points outside the range from the measurement's own
     // file, or lets the file judge sections otherwise than the window: Enter
     // writes nothing, as on every question whose 是 drops what a file holds.
