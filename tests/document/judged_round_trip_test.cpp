@@ -257,10 +257,9 @@ TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifferen
                 m_port.answerFor = nullptr;
                 // A loss the kind cannot help is named before writing (and
                 // what is written then is the user's choice).
-                EXPECT_EQ(namedLoss(), (kind.keywordText && state.textNames) ||
-                                           (kind.raw && state.typed) ||
-                                           (kind.raw && kind.keywordText &&
-                                            (standardChosen || state.narrowed)))
+                EXPECT_EQ(namedLoss(),
+                          (kind.keywordText && state.textNames) || (kind.raw && state.typed) ||
+                              (kind.raw && kind.keywordText && (standardChosen || state.narrowed)))
                     << (m_port.questions.empty() ? "" : m_port.questions[0]);
                 if (namedLoss()) continue;
                 ASSERT_TRUE(savedOk);

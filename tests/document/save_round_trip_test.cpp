@@ -554,9 +554,8 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             const std::optional<std::pair<float, float>> range = narrowedRange(*m_doc);
             const bool trainAsksRange = rawTrain && range && !refusal;
             const SaveKind& resultFile = kSaveKinds[4];
-            const bool resultKeepsRange =
-                !state.refusal(resultFile, at(resultFile.written)) &&
-                !(state.asksRangeLost && state.asksRangeLost(resultFile));
+            const bool resultKeepsRange = !state.refusal(resultFile, at(resultFile.written)) &&
+                                          !(state.asksRangeLost && state.asksRangeLost(resultFile));
             std::vector<std::string> questions;
             if (asksRangeLost)
                 questions.push_back(FormatMessage(
