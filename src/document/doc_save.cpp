@@ -247,14 +247,14 @@ std::string fanRangeLostQuestion(const std::string& path, SectionPointers sectio
 }
 
 // The question before a raw text of the wave train goes without the
-// analysed range, which it has no field for; empty when every point is in
-// the range. `resultKeeps`: 保存结果文件 would write the pile with its range.
+// narrowed analysed range, which it has no field for. `resultKeeps`:
+// 保存结果文件 would write the pile with its range.
 std::string trainRangeLostQuestion(const std::string& path, SectionPointers sections,
                                    bool resultKeeps) {
     const auto range = narrowedRange(sections);
-    if (!range) return {};
     return FormatMessage(msg::kTrainRangeLost,
-                         {path, double(range->first), double(range->second),
+                         {path, range ? double(range->first) : 0.0,
+                          range ? double(range->second) : 0.0,
                           resultKeeps ? msg::kRangeKeptByResultFile : std::string_view()});
 }
 
@@ -660,12 +660,13 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         port.ask(fanRangeLostQuestion(writtenPathOf(road, path), sections),
                  PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
         return SaveOutcome::NotWritten;
-    if (road == SaveRoad::RawText && wholeTrain && ask) {
-        const std::string question =
-            trainRangeLostQuestion(path, sections, resultSaveKeepsRanges(pile, hasAreas));
-        if (!question.empty() && port.ask(question, PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
-            return SaveOutcome::NotWritten;
-    }
+    // A raw text of the wave train has no field for a narrowed range.
+    const bool trainRangeLost = road == SaveRoad::RawText && wholeTrain && !copyAside &&
+                                narrowedRange(sections).has_value();
+    if (trainRangeLost && ask &&
+        port.ask(trainRangeLostQuestion(path, sections, resultSaveKeepsRanges(pile, hasAreas)),
+                 PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
+        return SaveOutcome::NotWritten;
     // 是 deletes the points outside the range from the measurement's own
     // file, or lets the file judge sections otherwise than the window: Enter
     // writes nothing, as on every question whose 是 drops what a file holds.
@@ -729,7 +730,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (outputSelection.outputShown()) port.refillOutputForm();
     // What the file has no place for is still the pile's alone: the pile
     // does not count as saved.
-    doc.SetModifiedFlag(unwritten.any() || rangeLost);
+    doc.SetModifiedFlag(unwritten.any() || rangeLost || trainRangeLost);
     doc.m_bQuickSaveAllowed = 1;
     // The pile now stands under the file written, where opening it again
     // finds the work.

@@ -288,6 +288,10 @@ TEST_F(DocSave, RawTextHoldsEveryPointOnlyFromTheWaveTrainOfARawFile) {
                       m_port.questions,
                       [](const std::string& q) { return keepEveryPoint(q).has_value(); }),
                   viewKind == 0 ? 1 : 0);
+        // The range is still the pile's alone: it does not count as saved.
+        if (viewKind == 0) {
+            EXPECT_TRUE(m_doc->IsModified());
+        }
         const auto loaded = testpile::ReadKeywordPile(path);
         EXPECT_EQ(loaded->sections[0].GetCount(), viewKind == 0 ? all : 6);
     }
