@@ -246,6 +246,18 @@ std::string fanRangeLostQuestion(const std::string& path, SectionPointers sectio
                                               range ? double(range->second) : 0.0});
 }
 
+// The question before a raw text of the wave train goes without the
+// narrowed analysed range, which it has no field for. `resultKeeps`:
+// 保存结果文件 would write the pile with its range.
+std::string trainRangeLostQuestion(const std::string& path, SectionPointers sections,
+                                   bool resultKeeps) {
+    const auto range = narrowedRange(sections);
+    return FormatMessage(msg::kTrainRangeLost,
+                         {path, range ? double(range->first) : 0.0,
+                          range ? double(range->second) : 0.0,
+                          resultKeeps ? msg::kRangeKeptByResultFile : std::string_view()});
+}
+
 // A fan section's held transducer would be written above the top of what
 // is saved on `road`, which its writer refuses: a binary file would read a
 // receiver there at 0 m, a text ends its table at a transmitter there.
@@ -461,6 +473,11 @@ bool resultSaveTakes(const CheckedValues& pile, bool hasAreas) {
     return roadTakes(result.road, "pile.CHP", pile.sections, !result.wholeTrain);
 }
 
+// Whether 保存结果文件 writes the pile with its analysed ranges.
+bool resultSaveKeepsRanges(const CheckedValues& pile, bool hasAreas) {
+    return resultSaveTakes(pile, hasAreas) && !saveResultWriting(pile, hasAreas).wholeTrain;
+}
+
 // What a refusal adds: the saves that do write the pile (the analysed
 // range taken over every point, the result file), each checked as it
 // would be written; nothing when none does.
@@ -643,6 +660,13 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
         port.ask(fanRangeLostQuestion(writtenPathOf(road, path), sections),
                  PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
         return SaveOutcome::NotWritten;
+    // A raw text of the wave train has no field for a narrowed range.
+    const bool trainRangeLost = road == SaveRoad::RawText && wholeTrain && !copyAside &&
+                                narrowedRange(sections).has_value();
+    if (trainRangeLost && ask &&
+        port.ask(trainRangeLostQuestion(path, sections, resultSaveKeepsRanges(pile, hasAreas)),
+                 PortButtons::YesNoDefaultNo) != PortAnswer::Yes)
+        return SaveOutcome::NotWritten;
     // 是 deletes the points outside the range from the measurement's own
     // file, or lets the file judge sections otherwise than the window: Enter
     // writes nothing, as on every question whose 是 drops what a file holds.
@@ -708,7 +732,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     if (outputSelection.outputShown()) port.refillOutputForm();
     // What the file has no place for is still the pile's alone: the pile
     // does not count as saved.
-    doc.SetModifiedFlag(unwritten.any() || rangeLost);
+    doc.SetModifiedFlag(unwritten.any() || rangeLost || trainRangeLost);
     doc.m_bQuickSaveAllowed = 1;
     // The pile now stands under the file written, where opening it again
     // finds the work.

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "model/instrument_model.h"
 #include "platform/messages.h"
@@ -73,24 +72,21 @@ std::array<std::string, 6> GuizhouConclusionRow(const PileHeaderRecord& h,
             h.m_strIntegrity};
 }
 
-std::array<std::string, 8> GuizhouResultRow(const PileHeaderRecord& h, const SectionSet& sections,
-                                            int step) {
+std::array<std::string, 8> GuizhouResultRow(const PileHeaderRecord& h, const SectionSet& sections) {
     float testedLength = h.m_fTestedLength;
     float velocity = 0.0f, amplitude = 0.0f;
     int counted = 0;
-    bool first = true;
-    for (CSamList* section : sections) {
+    for (const CSamList* section : sections) {
         if (!section || !section->m_bShown) continue;
         // A first section without a wave in its range keeps the stored length.
-        if (first)
+        if (counted == 0)
             if (const std::optional<float> length = TestedLengthOf(*section))
                 testedLength = *length;
-        first = false;
-        if (const std::optional<SectionMeans> means = MeansOf(*section, step)) {
-            velocity += means->velocity;
-            amplitude += means->amplitude;
-            ++counted;
-        }
+        // What the file stores was judged: the reading restated only what
+        // was not this program's.
+        velocity += section->m_fVavg;
+        amplitude += section->m_fAavg;
+        ++counted;
     }
     const auto mean = [&](float sum) {
         return counted ? platform::formatC("%.2f", sum / static_cast<float>(counted))
@@ -145,8 +141,7 @@ void GuizhouPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
     if (const std::optional<docx::CellAddress> at = doc.bookmarkCell(kResultPlace)) {
         doc.insertRowsBelow(at->table, at->row, 1);
         const int sequence = run.pilesToReport - (run.pilesExported - 1);
-        const std::array<std::string, 8> texts =
-            GuizhouResultRow(set.header, sections, ShownBasis(run.doc).step);
+        const std::array<std::string, 8> texts = GuizhouResultRow(set.header, sections);
         doc.setCellText(at->table, at->row + 1, 1, number(sequence));
         for (int k = 0; k < 8; ++k)
             doc.setCellText(at->table, at->row + 1, k + 2, texts[static_cast<size_t>(k)]);

@@ -37,11 +37,12 @@ std::array<std::string, 6> GuizhouConclusionRow(const PileHeaderRecord& header,
                                                 const SectionSet& sections);
 // The result row after its sequence number: pile number, pile length,
 // tested length, pour date, test date, mean velocity, mean amplitude and
-// the remark; the means over the shown sections with `step`. The remark
+// the remark; the means of the stored section means over the shown
+// sections. The remark
 // says every point is sound only where it is so (no marked defect, no point
 // of a shown section below its velocity or amplitude critical value);
 // otherwise it is the pile's conclusion.
 std::array<std::string, 8> GuizhouResultRow(const PileHeaderRecord& header,
-                                            const SectionSet& sections, int step);
+                                            const SectionSet& sections);
 
 }  // namespace office

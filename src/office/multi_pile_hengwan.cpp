@@ -6,7 +6,6 @@
 #include <numeric>
 #include <utility>
 
-#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "model/instrument_model.h"
 #include "office/section_pair_name.h"
@@ -58,20 +57,18 @@ std::array<int, 4> ClassPercentages(const std::array<int, 4>& counts) {
 }
 
 HengwanPileTexts HengwanPileRow(const PileHeaderRecord& h, const SectionSet& sections,
-                                int tubeSymbols, int step) {
+                                int tubeSymbols) {
     HengwanPileTexts texts;
     texts.pile = {h.m_strPileNo,   platform::formatC("%.2f", h.m_fDiameter / 1000.0f),  // m
                   h.m_strPileType, platform::formatC("%.2f", h.m_fPileLength),
                   h.m_strDate,     MakeConclusion(h, sections),
                   h.m_strIntegrity};
     for (int slot = 0; slot < kSectionCount; ++slot) {
-        CSamList* section = sections[static_cast<size_t>(slot)];
+        const CSamList* section = sections[static_cast<size_t>(slot)];
         if (!section || !section->m_bShown) continue;
-        const std::optional<SectionMeans> means = MeansOf(*section, step);
-        texts.sections.push_back(
-            {SectionPairName(*section, slot, tubeSymbols, h),
-             means ? platform::formatC("%.2f", means->velocity) : std::string(),
-             means ? platform::formatC("%.2f", means->amplitude) : std::string()});
+        texts.sections.push_back({SectionPairName(*section, slot, tubeSymbols, h),
+                                  platform::formatC("%.2f", section->m_fVavg),
+                                  platform::formatC("%.2f", section->m_fAavg)});
     }
     return texts;
 }
@@ -167,8 +164,7 @@ void HengwanPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
     const std::optional<docx::CellAddress> at = doc.bookmarkCell(kPileTablePlace);
     if (!at) return;
     const HengwanPileTexts texts =
-        HengwanPileRow(set.header, set.pointers(), run.doc.m_printSetup.tubeSymbols,
-                       ShownBasis(run.doc).step);
+        HengwanPileRow(set.header, set.pointers(), run.doc.m_printSetup.tubeSymbols);
     // A pile without a shown section still gets a row of its own.
     const int rows = std::max<int>(1, static_cast<int>(texts.sections.size()));
     const int top = at->row + 1, bottom = at->row + rows;

@@ -59,12 +59,12 @@ std::array<int, 4> ClassPercentages(const std::array<int, 4>& counts);
 
 // The pile table's texts: pile number, diameter, pile type, pile length,
 // test date, conclusion and class, then name, mean velocity and mean
-// amplitude of each shown section.
+// amplitude of each shown section as its file stores them.
 struct HengwanPileTexts {
     std::array<std::string, 7> pile;
     std::vector<std::array<std::string, 3>> sections;
 };
 HengwanPileTexts HengwanPileRow(const PileHeaderRecord& header, const SectionSet& sections,
-                                int tubeSymbols, int step);
+                                int tubeSymbols);
 
 }  // namespace office

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "analysis/algorithm.h"
 #include "office/section_text.h"
 #include "platform/numbers.h"
 
@@ -46,20 +45,6 @@ std::string UnpickedPointsText(const PileHeaderRecord& header, const SectionSet&
     std::string text;
     for (const std::string& note : unpickedNotes(header, shown, 0)) text += note;
     return text;
-}
-
-std::optional<SectionMeans> MeansOf(CSamList& section, int step) {
-    const int first = section.m_nFirstPoint, last = section.m_nLastPoint;
-    if (first < 0 || first > last || last >= section.GetCount()) return std::nullopt;
-    section.BuildVelocityCurve();
-    section.BuildAmplitudeCurve();
-    const int count = last - first + 1;
-    if (static_cast<int>(section.m_pSpeedCurve.size()) <= last ||
-        static_cast<int>(section.m_pAmpCurve.size()) <= last)
-        return std::nullopt;
-    return SectionMeans{
-        CAlgorithm::MeanSelected(section.m_pSpeedCurve.data() + first, count, &section, step),
-        CAlgorithm::MeanSelected(section.m_pAmpCurve.data() + first, count, &section, step)};
 }
 
 std::optional<float> TestedLengthOf(const CSamList& section) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the template reports ("贵州报告格式", "衡湾高速格式") share: the
-// dates of the pile headers compared and written back, the conclusion text of a pile, and a shown
-// section's means and the tested length as the result tables give them.
+// dates of the pile headers compared and written back, the conclusion text of a pile, and the
+// tested length as the result tables give it.
 #include <array>
 #include <compare>
 #include <optional>
@@ -39,15 +39,6 @@ std::string UnpickedPointsText(const PileHeaderRecord& header, const SectionSet&
 // point is picked.
 std::string WithUnpickedPointsText(std::string text, const PileHeaderRecord& header,
                                    const SectionSet& sections);
-
-// Mean velocity (km/s) and amplitude (dB) of a section over its analysed
-// range with the decimation `step`; the curves are built first. Nullopt
-// when the section has no analysed range.
-struct SectionMeans {
-    float velocity = 0.0f;
-    float amplitude = 0.0f;
-};
-std::optional<SectionMeans> MeansOf(CSamList& section, int step);
 
 // Transmitter depth of the first point of the analysed range holding a wave
 // minus that of the last one; nullopt when no point of the range holds one.

@@ -322,6 +322,13 @@ inline constexpr std::string_view kFanHeldSavesWithRangeTopAlone =
 inline constexpr std::string_view kFanRangeLost =
     "扇形测量剖面中不动的换能器在截取范围的顶点以上，文件“%s”不能保留截取范围 %.2f～%.2f m，"
     "只能保存全部测点：再次打开时分析全部测点，统计结果随之改变。\n是否保存全部测点？";
+// A raw text of the wave train holds every point as measured and has no
+// field for the analysed range: %s the file, the range's top and foot (m),
+// then kRangeKeptByResultFile where 保存结果文件 takes the pile, or nothing.
+inline constexpr std::string_view kTrainRangeLost =
+    "文件“%s”保存全部测点，不能保留截取范围 %.2f～%.2f m：再次打开时分析全部测点，"
+    "统计结果随之改变。%s\n是否保存全部测点？";
+inline constexpr std::string_view kRangeKeptByResultFile = "结果文件（*.CHP）可保留截取范围。";
 // A point written above 0 m (a fan's still transmitter above the saved
 // range's top, or a depth above the surface): the reader ends its table there.
 inline constexpr std::string_view kDepthAboveSurface =

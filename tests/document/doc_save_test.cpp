@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <tuple>
 
 #include "analysis/standard_classes.h"
@@ -59,6 +61,14 @@ std::vector<std::vector<SavedPoint>> pointsOf(const CVeltorDoc& doc) {
         }
     }
     return out;
+}
+
+// 是 to the question before a raw text of the wave train goes without the
+// narrowed analysed range; the default for any other.
+std::optional<PortAnswer> keepEveryPoint(std::string_view question) {
+    if (question.find("保存全部测点，不能保留截取范围") == std::string_view::npos)
+        return std::nullopt;
+    return PortAnswer::Yes;
 }
 
 class DocSave : public DocumentSandbox {
@@ -265,12 +275,23 @@ TEST_F(DocSave, RawTextHoldsEveryPointOnlyFromTheWaveTrainOfARawFile) {
     section(0).m_nFirstPoint = 3;
     section(0).m_nLastPoint = 8;
     const int all = static_cast<int>(pointsOf(*m_doc)[0].size());
+    // The wave train, which has no field for the range, asks first.
+    m_port.answerFor = keepEveryPoint;
     for (int viewKind : {0, 1}) {
         SCOPED_TRACE(viewKind);
         m_port.viewKindValue = viewKind;
         m_doc->m_strFilePath = at("p.CHT");
         const std::string path = at("raw" + std::to_string(viewKind) + ".CHT");
+        m_port.questions.clear();
         ASSERT_TRUE(m_doc->OnSaveDocument(path));
+        EXPECT_EQ(std::ranges::count_if(
+                      m_port.questions,
+                      [](const std::string& q) { return keepEveryPoint(q).has_value(); }),
+                  viewKind == 0 ? 1 : 0);
+        // The range is still the pile's alone: it does not count as saved.
+        if (viewKind == 0) {
+            EXPECT_TRUE(m_doc->IsModified());
+        }
         const auto loaded = testpile::ReadKeywordPile(path);
         EXPECT_EQ(loaded->sections[0].GetCount(), viewKind == 0 ? all : 6);
     }
@@ -622,6 +643,7 @@ TEST_F(DocSave, DefectIntervalsOpenAgainOverTheirPoints) {
     const float markings[2][10] = {{0.6f, 2.0f, -1, -1, -1, 1.0f, 2.4f, -1, -1, -1},
                                    {0.0f, 2.0f, -1, -1, -1, 1.0f, 2.4f, -1, -1, -1}};
     enum class Save { Range, WholeTrain, CopyAside };
+    m_port.answerFor = keepEveryPoint;  // the wave train goes without the range
     const struct {
         const char* saved;
         const char* reopened;

@@ -2,7 +2,8 @@
 // change a judgement (a valid-velocity range, one that leaves a section no
 // velocity, critical values typed on one section, on every section alike,
 // an amplitude value typed alone, an instrument's amplitude divisor, a
-// section printed apart from its part in a whole-pile mean), each kind
+// section printed apart from its part in a whole-pile mean, an analysed
+// range narrowed), each kind
 // saved (the results and the raw files) and reopened with the same
 // settings gives every section the statistics, critical values in use and
 // verdict the window had at the save, and the rule every report, the ledger and the upload
@@ -22,6 +23,7 @@
 
 #include "analysis/algorithm.h"
 #include "analysis/standard_classes.h"
+#include "document/analysed_range.h"
 #include "document/checked_pile.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
@@ -90,9 +92,14 @@ struct JudgedState {
     std::function<void(CVeltorDoc&)> change;
     bool textNames;  // a keyword text (result or raw) cannot keep it
     bool typed;      // critical values typed by hand, which a raw file never keeps
+    // A narrowed analysed range, which a raw text of the wave train has no
+    // field for.
+    bool narrowed = false;
 };
 
-// A kind a pile is saved as, the file written, and how it is read back.
+// A kind a pile is saved as, the file written, and how it is read back. A
+// raw text saved over the raw text shown in the wave train is that train,
+// every point.
 struct KindSaved {
     const char* saved;
     const char* written;
@@ -163,11 +170,13 @@ protected:
 
     // Whether a question before writing named what the file loses.
     bool namedLoss() const {
-        for (const std::string& question : m_port.questions)
+        for (const std::string& question : m_port.questions) {
+            if (question.find("不能保留截取范围") != std::string::npos) return true;
             for (PileValue value : {PileValue::TypedCriticalValues, PileValue::AmpDivisor,
                                     PileValue::WholePileSections, PileValue::Standard})
                 if (question.find(msg::kPileValueNames[bitOf(value)]) != std::string::npos)
                     return true;
+        }
         return false;
     }
 };
@@ -215,6 +224,13 @@ TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifferen
          false, false},
         // DGJ32/TJ142-2012 pools the sections' values, averaging none.
         {"DGJ32/TJ142-2012, 1-3 not printed", kNoRange, takingPart(8, false, true), false, false},
+        // The range's foot marker dropped at 4.0 m in the wave train.
+        {"analysed range narrowed at the foot", kRange,
+         [](CVeltorDoc& doc) {
+             doc.m_nCurSection = 0;
+             ASSERT_TRUE(DropRangeMarker(doc, false, 4.0f));
+         },
+         false, false, true},
     };
     for (const JudgedState& state : states) {
         SCOPED_TRACE(state.name);
@@ -231,12 +247,19 @@ TEST_F(JudgedRoundTrip, EveryKindGivesBackWhatWasJudgedOrTheSaveNamesTheDifferen
                 fs::remove(written);
                 m_port.questions.clear();
                 m_port.answers = {PortAnswer::Yes, PortAnswer::Yes, PortAnswer::Yes};
+                // The lengths a range sets, which a raw text does not keep,
+                // go without (否 still writes the raw text).
+                m_port.answerFor = [](std::string_view question) -> std::optional<PortAnswer> {
+                    if (!question.starts_with("原始数据文件（*.CHT）保存不了")) return std::nullopt;
+                    return PortAnswer::No;
+                };
                 const bool savedOk = m_doc->OnSaveDocument(at(kind.saved));
+                m_port.answerFor = nullptr;
                 // A loss the kind cannot help is named before writing (and
                 // what is written then is the user's choice).
-                EXPECT_EQ(namedLoss(), (kind.keywordText && state.textNames) ||
-                                           (kind.raw && state.typed) ||
-                                           (kind.raw && kind.keywordText && standardChosen))
+                EXPECT_EQ(namedLoss(),
+                          (kind.keywordText && state.textNames) || (kind.raw && state.typed) ||
+                              (kind.raw && kind.keywordText && (standardChosen || state.narrowed)))
                     << (m_port.questions.empty() ? "" : m_port.questions[0]);
                 if (namedLoss()) continue;
                 ASSERT_TRUE(savedOk);

@@ -102,8 +102,23 @@ std::map<int, RoundTripSection> roundTripPile(const CVeltorDoc& doc, Written wri
     return out;
 }
 
-// `sameRanges`: the save keeps the analysed ranges (not a raw text of the
-// wave train, which keeps the measurement, nor a save told to go without).
+// Whether a shown section holds a point with a wave outside its analysed
+// range, and the range's top and foot (m) of the first that does.
+std::optional<std::pair<float, float>> narrowedRange(const CVeltorDoc& doc) {
+    for (const auto& section : doc.m_pSections) {
+        if (!section->m_bShown) continue;
+        for (int i = 0; i < section->GetCount(); ++i)
+            if ((i < section->m_nFirstPoint || i > section->m_nLastPoint) &&
+                section->GetNode(i)->HasWave())
+                return std::pair{section->GetNode(section->m_nLastPoint)->m_fSourDepth,
+                                 section->GetNode(section->m_nFirstPoint)->m_fSourDepth};
+    }
+    return std::nullopt;
+}
+
+// `sameRanges`: the save keeps the analysed ranges (not one told to go
+// without them: a raw text of the wave train, which keeps the measurement,
+// or a fan's result file).
 void expectSamePile(const std::map<int, RoundTripSection>& reopened,
                     const std::map<int, RoundTripSection>& saved, bool sameRanges = true) {
     ASSERT_EQ(reopened.size(), saved.size());
@@ -198,7 +213,7 @@ void slowAtOneMetre(testpile::BuiltPile& built) {
 // The kinds a user saves as: the result text x.CHS is written as the
 // container x.CHP; a *.CHP goes binary or, for what the binary form drops,
 // into the container; a raw text holds the ranges, or the whole wave train
-// when it shows a raw text's train.
+// when it shows a raw text's train (asking before it drops a narrowed range).
 struct SaveKind {
     const char* saved;
     const char* written;
@@ -533,18 +548,46 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
             const std::string written = at(kind.written);
             fs::remove(written);
             const std::optional<std::string> refusal = state.refusal(kind, written);
+            // A raw text of the wave train has no field for a narrowed range:
+            // it asks, and says where the range is kept when the result
+            // file's save keeps it.
+            const std::optional<std::pair<float, float>> range = narrowedRange(*m_doc);
+            const bool trainAsksRange = rawTrain && range && !refusal;
+            const SaveKind& resultFile = kSaveKinds[4];
+            const bool resultKeepsRange = !state.refusal(resultFile, at(resultFile.written)) &&
+                                          !(state.asksRangeLost && state.asksRangeLost(resultFile));
             std::vector<std::string> questions;
-            if (asksRangeLost) {
-                const CSamNode* top = section(0).GetNode(section(0).m_nLastPoint);
-                const CSamNode* foot = section(0).GetNode(section(0).m_nFirstPoint);
+            if (asksRangeLost)
                 questions.push_back(FormatMessage(
-                    msg::kFanRangeLost,
-                    {written, double(top->m_fSourDepth), double(foot->m_fSourDepth)}));
-            }
+                    msg::kFanRangeLost, {written, double(range->first), double(range->second)}));
+            if (trainAsksRange)
+                questions.push_back(FormatMessage(
+                    msg::kTrainRangeLost,
+                    {written, double(range->first), double(range->second),
+                     resultKeepsRange ? msg::kRangeKeptByResultFile : std::string_view()}));
 
             m_port.messages.clear();
             m_port.questions.clear();
             m_port.answers.clear();  // any other question takes its default
+            const auto rangeQuestions = [&] {
+                std::vector<std::string> asked;
+                for (const std::string& question : m_port.questions)
+                    if (question.find("不能保留截取范围") != std::string::npos)
+                        asked.push_back(question);
+                return asked;
+            };
+            if (trainAsksRange) {
+                // 否, the default, writes nothing.
+                EXPECT_FALSE(m_doc->OnSaveDocument(at(kind.saved)));
+                EXPECT_FALSE(fs::exists(written));
+                EXPECT_EQ(rangeQuestions(), questions);
+                m_port.questions.clear();
+                m_port.answerFor = [](std::string_view question) -> std::optional<PortAnswer> {
+                    if (question.find("不能保留截取范围") == std::string_view::npos)
+                        return std::nullopt;
+                    return PortAnswer::Yes;
+                };
+            }
             if (asksRangeLost) m_port.answers = {PortAnswer::Yes};
             bool saved = m_doc->OnSaveDocument(at(kind.saved));
             // A save whose file leaves a section's top point out of the
@@ -557,23 +600,26 @@ TEST_F(SaveRoundTrip, EveryKindOpensAgainAsThePileSavedOrIsRefusedBeforeWriting)
                 // Again, the questions before it answered as before.
                 m_port.answers.clear();
                 for (size_t i = 0; i + 1 < m_port.questions.size(); ++i)
-                    m_port.answers.push_back(
-                        i == 0 && asksRangeLost
-                            ? PortAnswer::Yes
-                            : m_port.DocumentPort::ask(m_port.questions[i],
-                                                       m_port.questionButtons[i]));
+                    if (!m_port.answerFor || !m_port.answerFor(m_port.questions[i]))
+                        m_port.answers.push_back(
+                            i == 0 && asksRangeLost
+                                ? PortAnswer::Yes
+                                : m_port.DocumentPort::ask(m_port.questions[i],
+                                                           m_port.questionButtons[i]));
                 m_port.answers.push_back(PortAnswer::Yes);
                 m_port.questions.clear();
                 m_port.questionButtons.clear();
                 saved = m_doc->OnSaveDocument(at(kind.saved));
             }
             EXPECT_EQ(saved, !refusal) << messages();
-            const bool askedRangeLost = std::ranges::any_of(m_port.questions, [](auto& q) {
-                return q.starts_with(msg::kFanRangeLost.substr(0, 30));
-            });
-            EXPECT_EQ(askedRangeLost, asksRangeLost);
+            const bool askedRangeLost = !rangeQuestions().empty();
+            m_port.answerFor = nullptr;
+            EXPECT_EQ(askedRangeLost, asksRangeLost || trainAsksRange);
             if (asksRangeLost) {
                 EXPECT_EQ(m_port.questions, questions);
+            }
+            if (trainAsksRange) {
+                EXPECT_EQ(rangeQuestions(), questions);
             }
             if (refusal) {
                 EXPECT_EQ(m_port.messages, std::vector<std::string>{*refusal});

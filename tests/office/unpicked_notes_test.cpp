@@ -142,8 +142,8 @@ TEST_F(UnpickedNotes, MultiPileConclusionsAndRemarksOfEveryPile) {
             h.m_strIntegrity = integrity;
             const office::SectionSet set = piles[pile].sections();
             for (const std::string& cell :
-                 {office::GuizhouConclusionRow(h, set)[4], office::GuizhouResultRow(h, set, 0)[7],
-                  office::HengwanPileRow(h, set, 0, 0).pile[5]})
+                 {office::GuizhouConclusionRow(h, set)[4], office::GuizhouResultRow(h, set)[7],
+                  office::HengwanPileRow(h, set, 0).pile[5]})
                 EXPECT_TRUE(cell.ends_with(Note("2-3"))) << cell;
         }
     }

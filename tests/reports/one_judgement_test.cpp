@@ -3,11 +3,13 @@
 // same settings, gives each section the same statistics, critical values
 // and classes in the window, on the multi-pile report's pile page (its
 // statistics block, critical line and graded points), in the report's result
-// table, the ledger and the upload; and, reported another day with other
-// settings, the pile page, the table and the upload still print what it
-// stores (the ledger judges every file anew with the open pile's standard).
+// table, the means of "贵州报告格式" and "衡湾高速格式", the ledger and the
+// upload; and, reported another day with other settings, the pile page, the
+// tables and the upload still print what it stores (the ledger judges every
+// file anew with the open pile's standard).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -23,9 +25,13 @@
 #include "document/veltor_doc.h"
 #include "drawing/draw_ana_curve.h"
 #include "office/excel_exports.h"
+#include "office/multi_pile_guizhou.h"
+#include "office/multi_pile_hengwan.h"
 #include "office/multi_pile_regular.h"
 #include "pages/statistics_table.h"
 #include "platform/messages.h"
+#include "platform/numbers.h"
+#include "support/docx_readback.h"
 #include "support/pile_files.h"
 #include "support/stand_in_host.h"
 #include "support/upload_kit.h"
@@ -101,6 +107,19 @@ void apply(CVeltorDoc& doc, const Settings& settings) {
     doc.m_printSetup.decimation = settings.decimation;
 }
 
+// The means the template reports print of their one pile: "贵州报告格式"
+// the pile's over its shown sections in its result table, "衡湾高速格式"
+// each shown section's in its pile table; velocity and amplitude.
+using Means = std::array<std::string, 2>;
+struct TemplateMeans {
+    Means pile;
+    std::vector<Means> sections;
+};
+
+Means meansAsPrinted(float velocity, float amplitude) {
+    return {platform::formatC("%.2f", velocity), platform::formatC("%.2f", amplitude)};
+}
+
 class OneJudgement : public DocumentSandbox {
 protected:
     OneJudgement() : DocumentSandbox("one-judgement") {}
@@ -118,6 +137,32 @@ protected:
         m_port.answers.clear();
         // A result text is written into its container.
         return at("r.CHP");
+    }
+
+    // The template reports of `written`, run from `doc`.
+    TemplateMeans templateMeans(CVeltorDoc& doc, const std::string& written) {
+        const auto report = [&](office::MultiPileFormat&& format) {
+            testpile::StandInHost host;
+            m_port.fileListPrompts.push_back({written});
+            m_port.answers = {PortAnswer::No};  // the page breaks left as they are
+            const std::string path =
+                office::RunTemplateReport(doc, host, format, VELTOR_TEMPLATE_DIR);
+            EXPECT_FALSE(path.empty()) << testing::PrintToString(m_port.messages);
+            return path.empty() ? testdocx::DocxDump{} : testdocx::readBack(path);
+        };
+        TemplateMeans means;
+        const testdocx::DocxDump guizhou = report(office::GuizhouPilesReport{});
+        if (guizhou.tables.size() > 1 && guizhou.tables[1].rows > 1) {
+            const auto& row = guizhou.tables[1].cells[1];
+            means.pile = {row.at(6).text, row.at(7).text};
+        }
+        const testdocx::DocxDump hengwan = report(office::HengwanPilesReport{});
+        if (hengwan.tables.size() > 4)
+            for (int r = 1; r < hengwan.tables[4].rows; ++r) {
+                const auto& row = hengwan.tables[4].cells[static_cast<size_t>(r)];
+                means.sections.push_back({row.at(6).text, row.at(7).text});
+            }
+        return means;
     }
 };
 
@@ -157,6 +202,7 @@ TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
             m_port.fileListPrompts.push_back({written});
             m_port.answers = {PortAnswer::No, PortAnswer::No, PortAnswer::No};
             office::RunMultiPileReport(*reportDoc, host, format, VELTOR_TEMPLATE_DIR);
+            const TemplateMeans templates = templateMeans(*reportDoc, written);
 
             auto ledgerDoc = newDocument();
             apply(*ledgerDoc, state.atReport);
@@ -175,6 +221,7 @@ TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
                       UploadLoad::Loaded);
 
             int column = 0;  // of the section among those shown
+            float velocities = 0, amplitudes = 0;
             for (int slot = 0; slot < kSectionCount; ++slot) {
                 const CSamList& stored = table.sections[static_cast<size_t>(slot)];
                 if (!stored.m_bShown) continue;
@@ -189,6 +236,12 @@ TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
                 const CSamList& sent = *upload.sections[static_cast<size_t>(slot)];
                 expectSame({sent.m_fVavg, sent.m_fVsd, sent.m_fVc, sent.m_fAavg, sent.m_fAc},
                            file);
+
+                velocities += file.vavg;
+                amplitudes += file.aavg;
+                ASSERT_LT(static_cast<size_t>(column), templates.sections.size());
+                EXPECT_EQ(templates.sections[static_cast<size_t>(column)],
+                          meansAsPrinted(file.vavg, file.aavg));
 
                 ++column;
                 if (!state.sameDay) continue;
@@ -211,6 +264,9 @@ TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
                 expectSame(inWindow.figures, file);
                 EXPECT_EQ(inWindow.classes, page.classes);
             }
+            EXPECT_EQ(templates.sections.size(), static_cast<size_t>(column));
+            EXPECT_EQ(templates.pile, meansAsPrinted(velocities / static_cast<float>(column),
+                                                     amplitudes / static_cast<float>(column)));
         }
     }
 }

@@ -283,13 +283,16 @@ TEST_F(OutputRoundTripTest, TheAnalysedRangeShownLeavesThePileLength) {
     EXPECT_FLOAT_EQ(doc->m_header.m_fPileLength, kRoundTripLength);
 
     // The lengths the range set are the pile's own, which the raw text has
-    // no place for: named first, and 否 writes the file without them.
-    const std::vector<SeenBox> boxes =
-        AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_S); }, {QMessageBox::No});
-    ASSERT_EQ(boxes.size(), 1u);
+    // no place for: named first, and 否 writes the file without them. Nor
+    // has it a place for the range: named next, and 是 writes every point.
+    const std::vector<SeenBox> boxes = AnswerTypedValueBoxes([&] { pressKey(*frame, Qt::Key_S); },
+                                                             {QMessageBox::No, QMessageBox::Yes});
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].text.find("桩底标高 " + TwoDecimals(doc->m_header.m_fBottomElevation)),
               std::string::npos)
         << boxes[0].text;
+    EXPECT_NE(boxes[1].text.find("保存全部测点，不能保留截取范围"), std::string::npos)
+        << boxes[1].text;
     const auto again = Reopened();
     EXPECT_EQ(again->m_pSections[0]->GetCount(), points);
     EXPECT_FLOAT_EQ(again->m_header.m_fPileLength, kRoundTripLength);
