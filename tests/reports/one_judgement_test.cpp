@@ -139,6 +139,16 @@ protected:
         return at("r.CHP");
     }
 
+    // The pile pages of the regular multi-pile report of `written`, run from `doc`.
+    std::map<int, Shown> pilePages(CVeltorDoc& doc, const std::string& written) {
+        PageRecordingHost host;
+        office::RegularMultiPileReport format;
+        m_port.fileListPrompts.push_back({written});
+        m_port.answers = {PortAnswer::No, PortAnswer::No, PortAnswer::No};
+        office::RunMultiPileReport(doc, host, format, VELTOR_TEMPLATE_DIR);
+        return host.pages;
+    }
+
     // The template reports of `written`, run from `doc`.
     TemplateMeans templateMeans(CVeltorDoc& doc, const std::string& written) {
         const auto report = [&](office::MultiPileFormat&& format) {
@@ -197,11 +207,7 @@ TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
 
             auto reportDoc = newDocument();
             apply(*reportDoc, state.atReport);
-            PageRecordingHost host;
-            office::RegularMultiPileReport format;
-            m_port.fileListPrompts.push_back({written});
-            m_port.answers = {PortAnswer::No, PortAnswer::No, PortAnswer::No};
-            office::RunMultiPileReport(*reportDoc, host, format, VELTOR_TEMPLATE_DIR);
+            std::map<int, Shown> pages = pilePages(*reportDoc, written);
             const TemplateMeans templates = templateMeans(*reportDoc, written);
 
             auto ledgerDoc = newDocument();
@@ -228,8 +234,8 @@ TEST_F(OneJudgement, EveryOutputOfAResultGivesEachSectionOneJudgement) {
                 SCOPED_TRACE(testing::Message() << "slot " << slot);
                 const Figures file{stored.m_fVavg, stored.m_fVsd, stored.m_fVc, stored.m_fAavg,
                                    stored.m_fAc};
-                ASSERT_TRUE(host.pages.count(slot));
-                const Shown& page = host.pages[slot];
+                ASSERT_TRUE(pages.count(slot));
+                const Shown& page = pages[slot];
                 expectSame(page.figures, file);
                 EXPECT_EQ(printed(page.criticalLine), printed(file.vc));
 
@@ -325,12 +331,8 @@ TEST_F(OneJudgement, TheWindowShowsAnOpenedResultAsStoredUntilItsJudgementChange
 
             auto reportDoc = newDocument();
             apply(*reportDoc, state.atOpen);
-            PageRecordingHost host;
-            office::RegularMultiPileReport format;
-            m_port.fileListPrompts.push_back({written});
-            m_port.answers = {PortAnswer::No, PortAnswer::No, PortAnswer::No};
-            office::RunMultiPileReport(*reportDoc, host, format, VELTOR_TEMPLATE_DIR);
-            ASSERT_FALSE(host.pages.empty());
+            std::map<int, Shown> pages = pilePages(*reportDoc, written);
+            ASSERT_FALSE(pages.empty());
 
             // Today's judgement of the same points: the raw pile the result
             // was saved from, opened and edited the same way.
@@ -343,7 +345,7 @@ TEST_F(OneJudgement, TheWindowShowsAnOpenedResultAsStoredUntilItsJudgementChange
             ASSERT_TRUE(window->OnOpenDocument(written));
             {
                 SCOPED_TRACE("opened");
-                expectSameFigures(windowFigures(*window), host.pages);
+                expectSameFigures(windowFigures(*window), pages);
             }
 
             const float top = thirdDown(*window);
@@ -357,7 +359,7 @@ TEST_F(OneJudgement, TheWindowShowsAnOpenedResultAsStoredUntilItsJudgementChange
             window->OnEditUndo();
             {
                 SCOPED_TRACE("narrowing undone");
-                expectSameFigures(windowFigures(*window), host.pages);
+                expectSameFigures(windowFigures(*window), pages);
             }
 
             auto todayChanged = newDocument();
