@@ -54,6 +54,15 @@ void judgeRange(CVeltorDoc& doc, int index) {
         section.BuildClassCurve(section.m_fSpeedCritical, section.m_fAmpCritical);
 }
 
+// What follows a new range, whichever road set it: every shown section
+// judged over it, and the length words.
+void takeNewRange(CVeltorDoc& doc) {
+    for (int i = 0; i < kSectionCount; ++i)
+        if (doc.m_pSections[at(i)]->m_bShown && doc.m_pSections[at(i)]->GetCount() > 0)
+            judgeRange(doc, i);
+    ShowIntervalLength(doc);
+}
+
 // Sets a section's range ends (list indices), its defect intervals moving
 // with the points they were put on (KeepDefectsOnPoints).
 void setRange(CSamList& section, std::optional<int> first, std::optional<int> last) {
@@ -124,10 +133,7 @@ bool DropRangeMarker(CVeltorDoc& doc, bool topMarker, float depth) {
                      ListIndexNear(*section, shallowDepth));
         }
     }
-    for (int i = 0; i < kSectionCount; ++i)
-        if (doc.m_pSections[at(i)]->m_bShown && doc.m_pSections[at(i)]->GetCount() > 0)
-            judgeRange(doc, i);
-    ShowIntervalLength(doc);
+    takeNewRange(doc);
     moveCurrentPointIntoRange(doc);
     return true;
 }
@@ -147,6 +153,6 @@ void ApplyRangeDepths(CVeltorDoc& doc, std::optional<float> deepDepth,
             setRange(*section, indexOf(deepDepth), indexOf(shallowDepth));
         }
     }
-    ShowIntervalLength(doc);
+    takeNewRange(doc);
     doc.m_bRangeEdited = true;
 }

@@ -40,8 +40,9 @@ bool DropRangeMarker(CVeltorDoc& doc, bool topMarker, float depth);
 
 // What the range dialogs write: with `deepDepth` the deep end, with
 // `shallowDepth` the shallow end of every shown section, each from its own
-// point count; the analysis copies take the same; the length words follow
-// and the range counts as edited. No undo step, no checks (the dialogs
-// check first).
+// point count; the analysis copies take the same; each shown section is
+// judged over the new range as after a marker; the length words follow and
+// the range counts as edited. No undo step, no checks (the dialogs check
+// first).
 void ApplyRangeDepths(CVeltorDoc& doc, std::optional<float> deepDepth,
                       std::optional<float> shallowDepth);

@@ -1,7 +1,7 @@
 // The analysed range set from depths: a marker dropped in the wave train
 // (the ten-point rule, one undo step that also puts back the header's
 // length words, every section from its own points) and what the range
-// dialogs write.
+// dialogs write; either way the sections are judged over the new range.
 #include "document/analysed_range.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +96,60 @@ TEST_F(AnalysedRange, ASectionWithFewerPointsGetsIndicesOfItsOwn) {
     ApplyRangeDepths(*doc, std::nullopt, 0.2f);
     EXPECT_EQ(section(0).m_nLastPoint, 29);
     EXPECT_EQ(section(1).m_nLastPoint, 24);  // from its own point count
+}
+
+// A low-velocity zone at 5.0-5.8 m: a range ending above it judges the
+// sections without it, whichever road set that range.
+TEST_F(AnalysedRange, TheDialogJudgesTheNewRangeAsTheMarkerDoes) {
+    struct Judged {
+        int first, last;
+        float speedCritical, ampCritical;
+        std::vector<float> classes;
+    };
+    const auto open = [&] {
+        testpile::PileSpec spec = smallSpec();
+        spec.pileLength = 6.0f;
+        spec.topDepth = 0.0f;
+        spec.velocityScatter = 0.03f;
+        spec.defects = {{5.0f, 5.8f, 0.75f, 12.0f, {}}};
+        load(spec);
+        doc->SetStandard(7);  // grades every point
+        doc->ComputeCriticalValues();
+        for (int i = 0; i < 3; ++i)
+            section(i).BuildClassCurve(section(i).m_fSpeedCritical, section(i).m_fAmpCritical);
+    };
+    const auto judged = [&] {
+        std::vector<Judged> out;
+        for (int i = 0; i < 3; ++i)
+            out.push_back({section(i).m_nFirstPoint, section(i).m_nLastPoint,
+                           section(i).m_fSpeedCritical, section(i).m_fAmpCritical,
+                           section(i).m_pClassCurve});
+        return out;
+    };
+
+    open();
+    const std::vector<Judged> whole = judged();
+    const float foot = depth(0, 10);  // 4.0 m
+    ASSERT_TRUE(DropRangeMarker(*doc, false, foot));
+    const std::vector<Judged> byMarker = judged();
+    ASSERT_EQ(byMarker[0].first, 10);
+    // The zone left out raises the critical values.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(byMarker[i].speedCritical, whole[i].speedCritical);
+    }
+
+    open();
+    ApplyRangeDepths(*doc, foot, std::nullopt);
+    const std::vector<Judged> byDialog = judged();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(byDialog[i].first, byMarker[i].first);
+        EXPECT_EQ(byDialog[i].last, byMarker[i].last);
+        EXPECT_FLOAT_EQ(byDialog[i].speedCritical, byMarker[i].speedCritical);
+        EXPECT_FLOAT_EQ(byDialog[i].ampCritical, byMarker[i].ampCritical);
+        EXPECT_EQ(byDialog[i].classes, byMarker[i].classes);
+    }
 }
 
 TEST(RangeIndex, FromTheDepthAndTheSpacing) {
