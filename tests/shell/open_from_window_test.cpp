@@ -161,7 +161,7 @@ protected:
         if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
         const bool managed = QTest::qWaitFor(
             [&] { return frame->isMaximized() && frame->frameGeometry() != frame->geometry(); },
-            5000);
+            20000);  // seconds on a loaded machine
         ASSERT_TRUE(managed) << "the window manager did not maximise the window";
         QImage last;
         for (int i = 0; i < 30; ++i) {

@@ -38,11 +38,34 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
-openbox >/dev/null 2>&1 &
-manager=$!
-# The manager is up once it names the current desktop.
-for _ in $(seq 100); do
+# The manager is up once it names the current desktop. On a loaded machine
+# it may take seconds, or exit before (it is then started once more): the
+# test starts only under a manager, for without one no window is maximised.
+start_manager() {
+    openbox >>"$work/manager.log" 2>&1 &
+    manager=$!
+}
+start_manager
+starts=1
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
     xdotool get_desktop >/dev/null 2>&1 && break
+    if ! kill -0 "$manager" 2>/dev/null; then
+        [ "$starts" -eq 3 ] && break
+        start_manager
+        starts=$((starts + 1))
+    fi
     sleep 0.05
 done
+if ! xdotool get_desktop >/dev/null 2>&1; then
+    echo "managed_screen.sh: openbox did not come up on $DISPLAY (started $starts times, waited at most 60 s)" >&2
+    cat "$work/manager.log" >&2
+    exit 1
+fi
 QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 "$@"
+status=$?
+if [ "$status" -ne 0 ] && ! kill -0 "$manager" 2>/dev/null; then
+    echo "managed_screen.sh: openbox exited during the test" >&2
+    cat "$work/manager.log" >&2
+fi
+exit "$status"
