@@ -14,6 +14,9 @@
 
 namespace {
 
+// The standard's own class (typeid of a named reference, evaluated once).
+const std::type_info& StandardType(const CAlgorithm& standard) { return typeid(standard); }
+
 using standards_test::MakeSection;
 
 std::vector<float> iota(int n) {
@@ -185,7 +188,7 @@ TEST(StandardFactory, EachIndexGivesItsClassAndOtherIndicesGiveStandard3) {
     };
     for (int index = 1; index <= 10; ++index) {
         const auto standard = CreateAlgorithm(index);
-        EXPECT_EQ(typeid(*standard), *expected[index - 1]) << index;
+        EXPECT_EQ(StandardType(*standard), *expected[index - 1]) << index;
         EXPECT_EQ(standard->m_fSpeedUpper, 9.999f);
         EXPECT_EQ(standard->m_fSpeedLower, 0.0f);
         EXPECT_FALSE(standard->m_bUseSpeedUpper || standard->m_bUseSpeedLower);
@@ -193,7 +196,7 @@ TEST(StandardFactory, EachIndexGivesItsClassAndOtherIndicesGiveStandard3) {
     }
     for (int index : {0, 11, -1}) {
         const auto standard = CreateAlgorithm(index);
-        EXPECT_EQ(typeid(*standard), typeid(CAlgorithm_JTGF81012004)) << index;
+        EXPECT_EQ(StandardType(*standard), typeid(CAlgorithm_JTGF81012004)) << index;
     }
     DeleteAlgorithm(CreateAlgorithm(7).release());
     DeleteAlgorithm(nullptr);

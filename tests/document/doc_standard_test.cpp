@@ -3,6 +3,8 @@
 // velocity critical value for views and reports, and the repaint helpers.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "analysis/standard_classes.h"
 #include "document/veltor_doc.h"
 #include "settings_sandbox.h"
@@ -10,6 +12,9 @@
 #include "support/recording_port.h"
 
 namespace {
+
+// The standard's own class (typeid of a named reference, evaluated once).
+const std::type_info& StandardType(const CAlgorithm& standard) { return typeid(standard); }
 
 class DocStandard : public SettingsSandbox {
 protected:
@@ -73,7 +78,7 @@ TEST_F(DocStandard, SelectionChecksItsMenuItemAndListItem) {
         EXPECT_EQ(m_port.viewCalls, c.calls);
         EXPECT_EQ(m_doc->m_header.m_nStandard, c.stored);
         EXPECT_EQ(m_doc->m_outHeader.m_nStandard, c.stored);
-        EXPECT_EQ(typeid(*m_doc->m_pAlgorithm), typeid(*CreateAlgorithm(c.stored)));
+        EXPECT_EQ(StandardType(*m_doc->m_pAlgorithm), StandardType(*CreateAlgorithm(c.stored)));
     }
 }
 
@@ -100,7 +105,7 @@ TEST_F(DocStandard, DuringAPrintRunTheMenuAndListAreLeftAlone) {
     m_doc->SetStandard(5);
     EXPECT_TRUE(m_port.viewCalls.empty());
     EXPECT_EQ(m_doc->m_header.m_nStandard, 5);
-    EXPECT_EQ(typeid(*m_doc->m_pAlgorithm), typeid(*CreateAlgorithm(5)));
+    EXPECT_EQ(StandardType(*m_doc->m_pAlgorithm), StandardType(*CreateAlgorithm(5)));
     EXPECT_GT(m_doc->m_pSections[0]->m_fSpeedCritical, 3.0f);
 }
 

@@ -98,7 +98,8 @@ TEST(SamNode, AssignmentTakesTheWorkingWaveIntoAllThreeBuffers) {
     target.m_pWave.mutableData()[2] = 5;
     EXPECT_EQ(source.m_pWave[2], 3000);
 
-    target = target;
+    const CSamNode& itself = target;
+    target = itself;
     EXPECT_EQ(target.m_pWave[2], 5);
 }
 
