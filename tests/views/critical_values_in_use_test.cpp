@@ -25,6 +25,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/draw_ana_curve.h"
 #include "platform/numbers.h"
+#include "support/pile_document.h"
 #include "support/pile_files.h"
 #include "views/point_table_model.h"
 
@@ -121,8 +122,11 @@ class CriticalValuesInUse : public DocumentSandbox {
 protected:
     CriticalValuesInUse() : DocumentSandbox("critical-values-in-use") {}
 
-    void openPile(uint32_t seed) {
-        auto built = testpile::SlowPairPile(seed);
+    // A 20 m three-tube pile, its velocities scattered, with a slow and weak
+    // zone at 8-9 m in 1-2 and 1-3 that a narrowed range keeps: judged over
+    // the range or over every point, its points grade differently.
+    void openPile() {
+        auto built = testpile::BuildPile(testpile::ZonedPileSpec(20.0f, 0.03f));
         testpile::WriteKeywordPile(*built, at("p.CHT"));
         m_doc = newDocument();
         ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
@@ -183,7 +187,7 @@ TEST_F(CriticalValuesInUse, EveryReaderOfASectionShowsThePanelsJudgement) {
     };
     for (const auto& state : states) {
         SCOPED_TRACE(state.name);
-        ASSERT_NO_FATAL_FAILURE(openPile(21));
+        ASSERT_NO_FATAL_FAILURE(openPile());
         for (const Step& step : state.steps) ASSERT_NO_FATAL_FAILURE(step(*m_doc));
         const std::vector<int> sectionSlots = shownSlots(*m_doc);
         ASSERT_FALSE(sectionSlots.empty());
@@ -198,7 +202,7 @@ TEST_F(CriticalValuesInUse, EveryReaderOfASectionShowsThePanelsJudgement) {
 
             // The class strip draws the classes; it judges nothing.
             CDrawAnaCurve strip(*m_doc);
-            strip.RenderCurvePanel(*m_doc->m_pSections[static_cast<size_t>(slot)], 6.0f,
+            strip.RenderCurvePanel(*m_doc->m_pSections[static_cast<size_t>(slot)], 20.0f,
                                    {0, 0, 60, 300});
             EXPECT_EQ(section.m_pClassCurve, shown.back().classes);
             EXPECT_EQ(printed(section.m_fSpeedCritical), shown.back().speed);
