@@ -107,6 +107,15 @@ void pickByHand(CVeltorDoc& doc) {
                                   ArrivalClick::Band));
 }
 
+// A travel time typed into the point table on a point inside 1-2's range.
+void typeTimeInTable(CVeltorDoc& doc) {
+    doc.m_nCurSection = 0;
+    const CSamList& section = *doc.m_pSections[0];
+    const int point = (section.m_nFirstPoint + section.m_nLastPoint) / 2;
+    const std::string time = platform::formatC("%.1f", section.m_pTimeCurve[point] * 1.15f);
+    ASSERT_TRUE(doc.TableEditTime(point, time));
+}
+
 void pickAutomatically(CVeltorDoc& doc) {
     doc.m_nCurSection = 1;
     doc.m_bShowWaveform = 1;
@@ -170,6 +179,7 @@ TEST_F(CriticalValuesInUse, EveryReaderOfASectionShowsThePanelsJudgement) {
         {"foot narrowed by the dialog", {narrowFootByDialog}},
         {"a hand pick after the marker", {narrowHeadByMarker, pickByHand}},
         {"an automatic pick after the dialog", {narrowFootByDialog, pickAutomatically}},
+        {"a time typed in the point table after the marker", {narrowHeadByMarker, typeTimeInTable}},
         {"velocity typed on 1-2, then narrowed and picked",
          {[](CVeltorDoc& doc) { typeVelocity(doc, 0, 4.0f); }, narrowHeadByMarker, pickByHand}},
         {"amplitude typed on 2-3, then narrowed and picked",
