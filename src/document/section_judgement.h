@@ -46,7 +46,8 @@ struct CriticalValues {
 // after the velocity evaluation of the same range, whose kept flags it
 // reads. So no earlier evaluation of another section or range can change
 // them. Zero without a standard or outside 0..17. Where the pile is shown
-// as stored, the stored ones (ShownStoredFigures).
+// as stored, the stored ones (ShownStoredFigures). It reads: the section's
+// stored statistics (m_fVc) stay as they are.
 CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index);
 
 // The one rule for a section's judgement in use: section `index` of

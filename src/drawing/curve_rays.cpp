@@ -136,7 +136,7 @@ void CDrawAnaCurve::DrawClassColumn(const SectionArray& sections, float span, fl
               false, -1, body);
 }
 
-void CDrawAnaCurve::RenderCurvePanel(CSamList& section, float span, const gdi::Rect& rect) {
+void CDrawAnaCurve::RenderCurvePanel(const CSamList& section, float span, const gdi::Rect& rect) {
     const int width = std::max(1, rect.Width() + 1);
     const int height = std::max(1, rect.Height());
     m_pMemBitmap = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
@@ -146,7 +146,7 @@ void CDrawAnaCurve::RenderCurvePanel(CSamList& section, float span, const gdi::R
 }
 
 void CDrawAnaCurve::DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& painter,
-                                   CSamList& section) {
+                                   const CSamList& section) {
     gdi::FillRect(painter, rect, Qt::white);
     painter.save();
     painter.setPen(gdi::SolidPen(Qt::black));
