@@ -266,12 +266,8 @@ void CDialogAdjust::ApplyCurveSettings() {
     for (int r = 0; r < kRowCount; ++r) m_custom[r]->setEnabled(m_show[r]->isChecked());
     m_pDoc.m_nShowCurves = (m_pDoc.m_bShowSpeed ? 0x10 : 0) | (m_pDoc.m_bShowAmp ? 0x1 : 0) |
                            (m_pDoc.m_bShowFreq ? 0x100 : 0) | (m_pDoc.m_bShowPsd ? 0x1000 : 0);
-    // The class column follows the critical values under the standards with classes.
-    const int standard = m_pHeader.m_nStandard;
-    if (standard == 7 || standard == 10) {
-        CSamList& section = *m_pDoc.m_pSections[static_cast<size_t>(m_nSection)];
-        section.BuildClassCurve(section.m_fSpeedCritical, section.m_fAmpCritical);
-    }
+    // The section judged by the values as typed: its classes follow them.
+    JudgeSection(m_pDoc, m_nSection);
     if (!m_bFilling) MarkModifiedIfChanged();
     RedrawCurveViews();
 }

@@ -15,9 +15,6 @@ namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// Standards that grade every point against the critical values.
-bool gradesPoints(int standard) { return standard == 7 || standard == 10; }
-
 CSamList* currentSection(CVeltorDoc& doc) {
     if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
     return doc.m_pSections[at(doc.m_nCurSection)].get();
@@ -41,25 +38,10 @@ void recordRangeStep(CVeltorDoc& doc) {
     doc.m_undo.MarkStep(false);
 }
 
-// Critical values over the new range where they are not set by hand, then
-// the classes of the standards that grade points.
-void judgeRange(CVeltorDoc& doc, int index) {
-    CSamList& section = *doc.m_pSections[at(index)];
-    if (!doc.m_pAlgorithm) return;
-    const float speed = RangeSpeedCritical(doc, index, 0);
-    const float amplitude = RangeAmpCritical(doc, index, 0);
-    if (!doc.m_header.m_velRange[at(index)].m_bManual) section.m_fSpeedCritical = speed;
-    if (!doc.m_header.m_ampRange[at(index)].m_bManual) section.m_fAmpCritical = amplitude;
-    if (gradesPoints(doc.m_header.m_nStandard))
-        section.BuildClassCurve(section.m_fSpeedCritical, section.m_fAmpCritical);
-}
-
 // What follows a new range, whichever road set it: every shown section
 // judged over it, and the length words.
 void takeNewRange(CVeltorDoc& doc) {
-    for (int i = 0; i < kSectionCount; ++i)
-        if (doc.m_pSections[at(i)]->m_bShown && doc.m_pSections[at(i)]->GetCount() > 0)
-            judgeRange(doc, i);
+    JudgePile(doc);
     ShowIntervalLength(doc);
 }
 

@@ -32,9 +32,8 @@ void ShowIntervalLength(CVeltorDoc& doc);
 // the shallow end, the bottom marker the deep end. A range of fewer than ten
 // points is refused with a message. Otherwise one undo step (every section
 // and the header's length words), every section gets the range of those
-// depths in its own points, each shown section's critical values over the
-// new range (where they are not set by hand) and, under standards 7 and 10,
-// its classes; the length words follow. Either way the current point is
+// depths in its own points, each shown section is judged over the new range
+// (JudgeSection); the length words follow. Either way the current point is
 // moved into the current section's range. False when refused.
 bool DropRangeMarker(CVeltorDoc& doc, bool topMarker, float depth);
 

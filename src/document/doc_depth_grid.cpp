@@ -87,7 +87,7 @@ void respace(CSamList& section, float from, float spacing, float offset) {
     }
 }
 
-void rebuild(CVeltorDoc& doc, CSamList& section) {
+void rebuild(CSamList& section) {
     section.ReallocCurves();
     section.BuildAmplitudeCurve();
     section.BuildTimeCurve();
@@ -97,9 +97,6 @@ void rebuild(CVeltorDoc& doc, CSamList& section) {
     section.BuildPsdCurve();
     section.BuildDepthCurve();
     section.BuildDelayCurve();
-    const int standard = doc.m_header.m_nStandard;
-    if (standard == 7 || standard == 10)
-        section.BuildClassCurve(section.m_fSpeedCritical, section.m_fAmpCritical);
     RecalcSectionCurves(section);
 }
 
@@ -126,10 +123,12 @@ bool keepsData(CVeltorDoc& doc, const CSamList& section) {
     return false;
 }
 
-// After a correction: the current point back inside its section, the
-// curve view's selection cleared, the panel refilled and the wave train
-// and curve view fitted to the new grid.
+// After a correction: the pile judged on its new grid and range, the
+// current point back inside its section, the curve view's selection
+// cleared, the panel refilled and the wave train and curve view fitted to
+// the new grid.
 void followCorrection(CVeltorDoc& doc) {
+    doc.ComputeCriticalValues();
     if (isSectionIndex(doc.m_nCurSection)) {
         const int count = doc.m_pSections[at(doc.m_nCurSection)]->GetCount();
         if (doc.m_nCurPoint < 0 || doc.m_nCurPoint >= count) doc.m_nCurPoint = 0;
@@ -268,7 +267,7 @@ bool applyTestDepth(CVeltorDoc& doc, float depth, const float* span) {
         // Points come and go at the deep end (index 0) alone.
         const int added = section.GetCount() - countBefore;
         marks.PutBack(section, [added](int old) { return old + added; });
-        rebuild(doc, section);
+        rebuild(section);
     }
 
     const CSamList& first = *doc.m_pSections[at(present.front())];
@@ -343,7 +342,7 @@ bool CVeltorDoc::SetDepthCorrection(float correction) {
         // the `moved` deepest went.
         const int shift = k > 0 ? k : -static_cast<int>(moved);
         marks.PutBack(section, [shift](int old) { return old + shift; });
-        rebuild(*this, section);
+        rebuild(section);
     }
     m_strDepthCorr = platform::formatC("%.2f", static_cast<double>(correction));
     followCorrection(*this);
@@ -413,7 +412,7 @@ void CVeltorDoc::OnLiftErrorCorrect() {
         wholeRange(section);
         const int deep = ends[a].deep;
         marks.PutBack(section, [deep](int old) { return old - deep; });
-        rebuild(*this, section);
+        rebuild(section);
     }
     m_nPointFromEnd = 0;
     followCorrection(*this);
@@ -488,7 +487,7 @@ void CVeltorDoc::ChangeShiftDistance(int power, bool increase) {
             if (!increase) return old * k;
             return old % k == 0 ? std::optional<int>(old / k) : std::nullopt;
         });
-        rebuild(*this, section);
+        rebuild(section);
     }
     m_nPointFromEnd = 0;
     followCorrection(*this);

@@ -256,28 +256,17 @@ bool CVeltorDoc::UpdateSectionPanel() {
 
 void CVeltorDoc::RebuildAnalysisSections() {
     m_outHeader = m_header;
-    auto prepare = [this](SectionSlots& sections, int i) {
-        CSamList& section = *sections[at(i)];
-        rebuildCurves(section);
-        if (!m_pAlgorithm) return;
-        const auto pointers = pointersOf(sections);
-        const int n = section.GetCount();
-        float* speeds = section.m_pSpeedCurve.data();
-        const float* amplitudes = section.m_pAmpCurve.data();
-        // The amplitude evaluation reads the kept flags of the velocity one.
-        m_pAlgorithm->CalcSpeedCritical(speeds, n, pointers.data(), i, 0);
-        m_pAlgorithm->CalcAmpCritical(amplitudes, n, &section, 0);
-        const float vc = GetSpeedCritical(speeds, n, pointers.data(), i, 0);
-        const float ac = m_pAlgorithm->CalcAmpCritical(amplitudes, n, &section, 0);
-        const std::optional<StoredFigures> stored = ShownStoredFigures(*this, section);
-        section.BuildClassCurve(stored ? stored->speedCritical : vc,
-                                stored ? stored->ampCritical : ac);
-    };
     for (int i = 0; i < kSectionCount; ++i) {
         m_pOutSections[at(i)] = std::make_unique<CSamList>(*m_pSections[at(i)]);
         if (!m_pOutSections[at(i)]->m_bShown) continue;
-        prepare(m_pOutSections, i);
-        prepare(m_pSections, i);
+        rebuildCurves(*m_pOutSections[at(i)]);
+        rebuildCurves(*m_pSections[at(i)]);
+    }
+    // Judged once every copy stands: a whole-pile standard reads them all.
+    for (SectionSlots* slots : {&m_pOutSections, &m_pSections}) {
+        const auto pointers = pointersOf(*slots);
+        for (int i = 0; i < kSectionCount; ++i)
+            if ((*slots)[at(i)]->m_bShown) JudgeInUse(*this, pointers.data(), i);
     }
     m_nOutCurPoint = m_nCurPoint;
     m_nOutCurSection = m_nCurSection;

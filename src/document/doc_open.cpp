@@ -203,9 +203,17 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
                 if (section->m_bShown || section->m_bHasData) softFilterSection(*section);
         m_header.m_bSoftFilter = 0;
     }
-    for (auto& section : m_pSections)
-        if (section->m_bShown)
-            section->BuildClassCurve(section->m_fSpeedCritical, section->m_fAmpCritical);
+    // A result whose save named a section without statistics has no stored
+    // figures to show for it: the pile is judged anew, on today's range.
+    const bool storesFailure =
+        std::any_of(m_pSections.begin(), m_pSections.end(), [](const auto& section) {
+            return section->m_bShown && StoresFailedStatistics(*section);
+        });
+    m_storedJudgement.reset();
+    if (asStored && !storesFailure) m_storedJudgement = TakeStoredJudgement(*this);
+    // The sections and their analysis copies judged by the one rule
+    // (JudgeInUse) before any view draws them.
+    RebuildAnalysisSections();
 
     // Views.
     const bool outputShown = Port().analysisOutputShown();
@@ -216,15 +224,6 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
     }
     m_pCopiedNode.reset();
     m_tableSaved = TableSavedPoints{};  // the table's undo belongs to the pile it came from
-    // A result whose save named a section without statistics has no stored
-    // figures to show for it: the pile is judged anew, on today's range.
-    const bool storesFailure =
-        std::any_of(m_pSections.begin(), m_pSections.end(), [](const auto& section) {
-            return section->m_bShown && StoresFailedStatistics(*section);
-        });
-    m_storedJudgement.reset();
-    if (asStored && !storesFailure) m_storedJudgement = TakeStoredJudgement(*this);
-    RebuildAnalysisSections();
     if (m_bPrinting) {
         progress.End();
         if (m_bTellOpenWarnings)

@@ -2,16 +2,15 @@
 // its wave pane, copy, paste and delete of points with the table's own undo,
 // and the correction of abnormal points to the section's means.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "analysis/algorithm.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
@@ -100,45 +99,21 @@ void setAmplitude(const CSamList& section, CSamNode& node, float wanted) {
     node.m_nPeak = node.m_nReadPeak = PeakIndexForAmplitude(amplitudes, wanted);
 }
 
-// The class of every changed point against the critical values of the
-// section's velocities and amplitudes: over its analysed range with
-// `overRange`, else over all its points.
-void gradePoints(CVeltorDoc& doc, CSamList& section, std::span<const int> points, bool overRange) {
-    if (!doc.m_pAlgorithm || section.m_pSpeedCurve.empty() || section.m_pAmpCurve.empty()) return;
-    int start = 0;
-    int count = section.GetCount();
-    if (overRange) {
-        start = std::clamp(section.m_nFirstPoint, 0, count);
-        count = std::clamp(section.m_nLastPoint - start + 1, 0, count - start);
-    }
-    std::array<CSamList*, kSectionCount> sections{};
-    for (int i = 0; i < kSectionCount; ++i) sections[at(i)] = doc.m_pSections[at(i)].get();
-    const float vc = doc.GetSpeedCritical(section.m_pSpeedCurve.data() + start, count,
-                                          sections.data(), doc.m_nCurSection, 0);
-    const float ac =
-        doc.m_pAlgorithm->CalcAmpCritical(section.m_pAmpCurve.data() + start, count, &section, 0);
-    if (static_cast<int>(section.m_pClassCurve.size()) < section.GetCount())
-        section.m_pClassCurve.assign(at(2 * section.GetCount()), 0.0f);
-    for (int p : points)
-        if (const CSamNode* node = section.NodeAt(p))
-            section.m_pClassCurve[at(p)] = static_cast<float>(section.GetPointClass(node, vc, ac));
-}
-
-// After a change of data (its undo step marks the pile modified): the wave
-// train rebuilds its picture when it shows next, the table and the curve
-// view follow.
+// After a change of data (its undo step marks the pile modified): the
+// section judged anew (JudgeSection: its critical values and every point's
+// class), the wave train rebuilds its picture when it shows next, the table
+// and the curve view follow.
 void followEdit(CVeltorDoc& doc) {
+    JudgeSection(doc, doc.m_nCurSection);
     doc.m_bTrainDirty = 1;
     doc.Port().redrawView(PortView::PointTable);
     doc.Port().redrawView(PortView::Curves);
 }
 
-// After a change of one point: its curves, the PSD beside it, its class.
-void finishPointEdit(CVeltorDoc& doc, CSamList& section, int point, bool gradeOverRange) {
+// After a change of one point: its curves, the PSD beside it, the judgement.
+void finishPointEdit(CVeltorDoc& doc, CSamList& section, int point) {
     section.UpdatePointCurves(point);
     section.BuildPsdCurve();
-    const int changed[] = {point};
-    gradePoints(doc, section, changed, gradeOverRange);
     followEdit(doc);
 }
 
@@ -174,7 +149,7 @@ bool CVeltorDoc::TableEditTime(int point, std::string_view text) {
     }
     recordCurrentSection(*this);
     setArrival(*this, *node, *arrival);
-    finishPointEdit(*this, section, point, false);
+    finishPointEdit(*this, section, point);
     return true;
 }
 
@@ -186,7 +161,7 @@ bool CVeltorDoc::TableEditAmplitude(int point, std::string_view text) {
     if (!ReadTypedNumber(amplitude, text, Port())) return true;
     recordCurrentSection(*this);
     setAmplitude(section, *node, amplitude);
-    finishPointEdit(*this, section, point, false);
+    finishPointEdit(*this, section, point);
     return true;
 }
 
@@ -201,7 +176,7 @@ bool CVeltorDoc::TablePickArrival(int point, int sample) {
     node->m_nReadArrival = node->m_nReadPick2 = node->m_nArrival + shift;
     if (m_bAmpFollowsTime) PickFirstPeak(point, &section);
     node->m_nReadPeak = node->m_nPeak + shift;
-    finishPointEdit(*this, section, point, m_bRangeEdited);
+    finishPointEdit(*this, section, point);
     return true;
 }
 
@@ -214,7 +189,7 @@ bool CVeltorDoc::TablePickPeak(int point, int sample) {
     node->m_nPeak = inside ? sample : 0;
     node->m_bAmpFromWave = true;
     node->m_nReadPeak = node->m_nPeak + TimeCorrectionSamples();
-    finishPointEdit(*this, section, point, false);
+    finishPointEdit(*this, section, point);
     return true;
 }
 
@@ -256,7 +231,6 @@ int CVeltorDoc::TablePastePoints(std::span<const int> points) {
         m_nCurPoint = p;
     }
     section->BuildPointCurves();
-    gradePoints(*this, *section, targets, false);
     followEdit(*this);
     const int pasted = static_cast<int>(targets.size());
     showCount(*this, msg::kTablePasted, pasted);
@@ -283,7 +257,6 @@ int CVeltorDoc::TableDeletePoints(std::span<const int> points) {
         m_tableSaved.nodes.push_back(std::exchange(slot, std::move(emptied)));
     }
     section->BuildPointCurves();
-    gradePoints(*this, *section, targets, false);
     followEdit(*this);
     showCount(*this, msg::kTableDeleted, static_cast<int>(targets.size()));
     return static_cast<int>(targets.size());
@@ -307,7 +280,6 @@ int CVeltorDoc::TableUndoPaste() {
         for (int i = count - 1; i >= 0; --i)
             section->m_nodes[at(m_tableSaved.points[at(i)])] = std::move(m_tableSaved.nodes[at(i)]);
         section->BuildPointCurves();
-        gradePoints(*this, *section, m_tableSaved.points, false);
         SetModifiedFlag(true);  // the history still holds the paste it takes back
         followEdit(*this);
     }
@@ -341,7 +313,6 @@ bool CVeltorDoc::TableCorrectAbnormal(std::span<const TableCorrection> rows, flo
         changed.push_back(row.point);
     }
     section->BuildPsdCurve();
-    gradePoints(*this, *section, changed, false);
     followEdit(*this);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "analysis/pile_participation.h"
 #include "analysis/standard_classes.h"
 #include "document/document_port.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "model/standard_codes.h"
 #include "signal/wave_filter.h"
@@ -42,21 +43,6 @@ ViewSet activeViewSet(DocumentPort& port) {
 
 // The whole-pile standards judge every section in one run.
 bool isWholePileStandard(int index) { return index == 2 || index == 7; }
-
-std::array<const CSamList*, kSectionCount> constSections(const SectionSlots& sections) {
-    std::array<const CSamList*, kSectionCount> out{};
-    for (int i = 0; i < kSectionCount; ++i) out[i] = sections[i].get();
-    return out;
-}
-
-// A curve's values and the count handed to the standards: the section's
-// point count when the curve exists, else 0.
-const float* curveData(const std::vector<float>& curve) {
-    return curve.empty() ? nullptr : curve.data();
-}
-int curveCount(const std::vector<float>& curve, const CSamList& section) {
-    return curve.empty() ? 0 : section.GetCount();
-}
 
 }  // namespace
 
@@ -122,27 +108,7 @@ void CVeltorDoc::OnStandardDBJ15Wall() {
     RedrawActiveViews();
 }
 
-void CVeltorDoc::ComputeCriticalValues() {
-    const auto all = constSections(m_pSections);
-    for (int i = 0; i < kSectionCount; ++i) {
-        CSamList& section = *m_pSections[i];
-        if (!section.m_bShown) continue;
-        if (m_header.m_velRange[static_cast<size_t>(i)].m_bManual) {
-            section.m_fSpeedCritical = section.m_fVc;
-            section.m_fAmpCritical = section.m_fAc;
-            continue;
-        }
-        // The amplitude evaluation uses the kept flags of this velocity run.
-        section.m_fSpeedCritical = m_pAlgorithm->CalcSpeedCritical(
-            curveData(section.m_pSpeedCurve), curveCount(section.m_pSpeedCurve, section),
-            all.data(), i, 0);
-        const float amp = m_pAlgorithm->CalcAmpCritical(
-            curveData(section.m_pAmpCurve), curveCount(section.m_pAmpCurve, section), &section, 0);
-        // An amplitude critical value typed alone stays.
-        section.m_fAmpCritical =
-            m_header.m_ampRange[static_cast<size_t>(i)].m_bManual ? section.m_fAc : amp;
-    }
-}
+void CVeltorDoc::ComputeCriticalValues() { JudgePile(*this); }
 
 float CVeltorDoc::GetSpeedCritical(const float* values, int count, CSamList* const* sections,
                                    int index, int step) {

@@ -51,6 +51,9 @@ int currentPointCount(const CVeltorDoc& doc) {
 // view follow.
 void followHistory(CVeltorDoc& doc, bool changed, int pointsBefore) {
     DocumentPort& port = doc.Port();
+    // A step of one section moves the others' values under a standard
+    // judging the whole pile; the pile is judged as it now stands.
+    if (changed) doc.ComputeCriticalValues();
     if (port.viewKind() == 0 && changed) {
         doc.m_bTrainDirty = 1;
         if (currentPointCount(doc) == pointsBefore)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "analysis/standard_classes.h"
 #include "analysis/standard_verdict.h"
 #include "document/veltor_doc.h"
 
@@ -17,11 +18,6 @@ std::array<CSamList*, kSectionCount> allSections(CVeltorDoc& doc) {
     std::array<CSamList*, kSectionCount> all{};
     for (int i = 0; i < kSectionCount; ++i) all[at(i)] = doc.m_pSections[at(i)].get();
     return all;
-}
-
-// A curve's length handed to the standards: the point count once built.
-int curveCount(const std::vector<float>& curve, const CSamList& section) {
-    return curve.empty() ? 0 : section.GetCount();
 }
 
 // The values of the analysed range (start..end within the list); none when
@@ -72,32 +68,6 @@ SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
     return VerdictOf(section, basis);
 }
 
-void JudgeSection(CVeltorDoc& doc, int index) {
-    CSamList& section = *doc.m_pSections[at(index)];
-    std::array<CSamList*, kSectionCount> all = allSections(doc);
-    CAlgorithm& standard = *doc.m_pAlgorithm;
-    const float* speeds = section.m_pSpeedCurve.data();
-    const float* amplitudes = section.m_pAmpCurve.data();
-    const int speedCount = curveCount(section.m_pSpeedCurve, section);
-    const int ampCount = curveCount(section.m_pAmpCurve, section);
-
-    // An amplitude critical value typed alone is judged by, as a velocity
-    // one (which brings the amplitude's stored value with it) is.
-    const bool ampTyped = doc.m_header.m_ampRange[at(index)].m_bManual != 0;
-    if (doc.m_header.m_velRange[at(index)].m_bManual) {
-        section.m_fSpeedCritical = section.m_fVc;
-        section.m_fAmpCritical = section.m_fAc;
-    } else {
-        section.m_fSpeedCritical =
-            standard.CalcSpeedCritical(speeds, speedCount, all.data(), index, 0);
-        const float computed = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
-        section.m_fAmpCritical = ampTyped ? section.m_fAc : computed;
-    }
-    const float vc = doc.GetSpeedCritical(speeds, speedCount, all.data(), index, 0);
-    const float computedAc = standard.CalcAmpCritical(amplitudes, ampCount, &section, 0);
-    section.BuildClassCurve(vc, ampTyped ? section.m_fAmpCritical : computedAc);
-}
-
 CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index) {
     CriticalValues values;
     if (!doc.m_pAlgorithm || index < 0 || index >= kSectionCount || !sections[index])
@@ -108,7 +78,12 @@ CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, i
     const int step = ShownBasis(doc).step;
     std::vector<float> speeds = rangeValues(section.m_pSpeedCurve, section);
     const int speedCount = static_cast<int>(speeds.size());
+    // The section's stored statistics (m_fVc), which GetSpeedCritical
+    // writes, stay as its file or last save left them: the figures shown
+    // are read, never stored.
+    const float storedVc = section.m_fVc;
     values.speed = doc.GetSpeedCritical(speeds.data(), speedCount, sections, index, step);
+    sections[index]->m_fVc = storedVc;
     if (doc.m_header.m_ampRange[at(index)].m_bManual) {
         values.amp = section.m_fAmpCritical;
         return values;
@@ -120,21 +95,26 @@ CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, i
     return values;
 }
 
-float RangeSpeedCritical(CVeltorDoc& doc, int index, int step) {
-    const CSamList& section = *doc.m_pSections[at(index)];
-    std::vector<float> values = rangeValues(section.m_pSpeedCurve, section);
-    std::array<CSamList*, kSectionCount> all = allSections(doc);
-    return doc.GetSpeedCritical(values.data(), static_cast<int>(values.size()), all.data(), index,
-                                step);
+void JudgeInUse(CVeltorDoc& doc, CSamList* const* sections, int index) {
+    if (!doc.m_pAlgorithm || index < 0 || index >= kSectionCount || !sections[index]) return;
+    const CriticalValues values = ShownCriticalValues(doc, sections, index);
+    CSamList& section = *sections[index];
+    section.m_fSpeedCritical = values.speed;
+    section.m_fAmpCritical = values.amp;
+    section.BuildClassCurve(values.speed, values.amp);
 }
 
-float RangeAmpCritical(CVeltorDoc& doc, int index, int step) {
-    const CSamList& section = *doc.m_pSections[at(index)];
+void JudgeSection(CVeltorDoc& doc, int index) {
+    if (doc.m_pAlgorithm && JudgesWholePile(*doc.m_pAlgorithm)) {
+        JudgePile(doc);
+        return;
+    }
     std::array<CSamList*, kSectionCount> all = allSections(doc);
-    std::vector<float> speeds = rangeValues(section.m_pSpeedCurve, section);
-    doc.m_pAlgorithm->CalcSpeedCritical(speeds.data(), static_cast<int>(speeds.size()), all.data(),
-                                        index, step);
-    std::vector<float> amplitudes = rangeValues(section.m_pAmpCurve, section);
-    return doc.m_pAlgorithm->CalcAmpCritical(amplitudes.data(), static_cast<int>(amplitudes.size()),
-                                             &section, step);
+    JudgeInUse(doc, all.data(), index);
+}
+
+void JudgePile(CVeltorDoc& doc) {
+    std::array<CSamList*, kSectionCount> all = allSections(doc);
+    for (int i = 0; i < kSectionCount; ++i)
+        if (all[at(i)]->m_bShown) JudgeInUse(doc, all.data(), i);
 }

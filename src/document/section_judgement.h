@@ -1,7 +1,6 @@
 #pragma once
-// Critical values and classes of one section after its data changed: the
-// whole-curve judgement that picking uses, and the judgement over the
-// analysed range that a new range uses.
+// A section's judgement: the critical values every window shows, and the
+// critical values in use and classes made from exactly those.
 #include <optional>
 
 #include "analysis/judgeable_section.h"
@@ -47,22 +46,23 @@ struct CriticalValues {
 // after the velocity evaluation of the same range, whose kept flags it
 // reads. So no earlier evaluation of another section or range can change
 // them. Zero without a standard or outside 0..17. Where the pile is shown
-// as stored, the stored ones (ShownStoredFigures).
+// as stored, the stored ones (ShownStoredFigures). It reads: the section's
+// stored statistics (m_fVc) stay as they are.
 CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index);
 
-// Critical values in use of section `index` after its picks changed: the
-// stored ones where its velocity entry is manual, else the selected
-// standard's over the whole curves (velocity first: the amplitude evaluation
-// reads its kept flags). The class curve is rebuilt with the velocity value
-// the views use and the standard's amplitude value. Other sections keep
-// their values.
+// The one rule for a section's judgement in use: section `index` of
+// `sections` (the working sections or their analysis copies) takes the
+// critical values every window shows (ShownCriticalValues: over its
+// analysed range, values typed by hand kept, the stored ones where the pile
+// is shown as stored) as m_fSpeedCritical and m_fAmpCritical, and its class
+// curve is graded by exactly those. Every reader takes them from the
+// section: the point table, the class strip, the pages and the savers.
+// Other sections keep their values; nothing changes without a standard.
+void JudgeInUse(CVeltorDoc& doc, CSamList* const* sections, int index);
+// JudgeInUse for working section `index` after its picks changed; under a
+// standard judging the whole pile, whose every section's value the change
+// moves, for every shown section (JudgePile).
 void JudgeSection(CVeltorDoc& doc, int index);
-
-// Velocity critical value of section `index` over its analysed range (the
-// document's rule: manual value, whole-pile standards) with decimation
-// `step`; what the standards answer for an empty range.
-float RangeSpeedCritical(CVeltorDoc& doc, int index, int step);
-// Amplitude critical value of section `index` over its analysed range. The
-// standard's velocity evaluation of the same range runs first, because the
-// amplitude evaluation reads the kept flags it leaves.
-float RangeAmpCritical(CVeltorDoc& doc, int index, int step);
+// JudgeInUse for every shown working section: after a new range, another
+// standard or valid-velocity range, an undo or a redo.
+void JudgePile(CVeltorDoc& doc);

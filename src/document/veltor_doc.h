@@ -219,8 +219,8 @@ public:
     void OnStandardDGJ32();
     void OnStandardJGJ106_2003();
     void OnStandardDBJ15Wall();
-    // Critical values in use of every present section: the stored ones where
-    // the section's velocity entry is manual, else the standard's.
+    // Every shown section judged by the one rule (JudgeSection): its critical
+    // values in use and its classes.
     void ComputeCriticalValues();
     // Velocity critical value of section `index` of `sections` (18 records)
     // for views and reports; whole-pile standards give the mean over the

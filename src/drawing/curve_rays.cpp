@@ -5,11 +5,9 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "analysis/algorithm.h"
-#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/draw_ana_curve.h"
 
@@ -138,7 +136,7 @@ void CDrawAnaCurve::DrawClassColumn(const SectionArray& sections, float span, fl
               false, -1, body);
 }
 
-void CDrawAnaCurve::RenderCurvePanel(CSamList& section, float span, const gdi::Rect& rect) {
+void CDrawAnaCurve::RenderCurvePanel(const CSamList& section, float span, const gdi::Rect& rect) {
     const int width = std::max(1, rect.Width() + 1);
     const int height = std::max(1, rect.Height());
     m_pMemBitmap = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
@@ -148,7 +146,7 @@ void CDrawAnaCurve::RenderCurvePanel(CSamList& section, float span, const gdi::R
 }
 
 void CDrawAnaCurve::DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& painter,
-                                   CSamList& section) {
+                                   const CSamList& section) {
     gdi::FillRect(painter, rect, Qt::white);
     painter.save();
     painter.setPen(gdi::SolidPen(Qt::black));
@@ -158,25 +156,7 @@ void CDrawAnaCurve::DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& 
     DrawValueAxis(curves::kAxisBottom, 1.0f, 4.0f, "", false, 5, false, band, painter);
     gdi::LineTo(painter, {rect.right, rect.top}, {rect.right, band.top});
 
-    // The classes are judged against critical values over all the section's
-    // points, then drawn from the analysed range.
-    CVeltorDoc& doc = Doc();
-    const int count = section.GetCount();
-    const bool curvesBuilt = static_cast<int>(section.m_pSpeedCurve.size()) >= count &&
-                             static_cast<int>(section.m_pAmpCurve.size()) >= count;
-    if (doc.m_pAlgorithm && doc.m_nCurSection >= 0 && count > 0 && curvesBuilt) {
-        SectionArray sections = WorkingSections(doc);
-        const float* speed = section.m_pSpeedCurve.data();
-        const float* amp = section.m_pAmpCurve.data();
-        doc.m_pAlgorithm->CalcSpeedCritical(speed, count, sections.data(), doc.m_nCurSection, 0);
-        doc.m_pAlgorithm->CalcAmpCritical(amp, count, &section, 0);
-        const float speedCritical =
-            doc.GetSpeedCritical(speed, count, sections.data(), doc.m_nCurSection, 0);
-        const float ampCritical = doc.m_pAlgorithm->CalcAmpCritical(amp, count, &section, 0);
-        const std::optional<StoredFigures> stored = ShownStoredFigures(doc, section);
-        section.BuildClassCurve(stored ? stored->speedCritical : speedCritical,
-                                stored ? stored->ampCritical : ampCritical);
-    }
+    // The classes the section's judgement in use graded (JudgeInUse).
     DrawCurve(painter, section, span,
               FromPoint(section.m_pClassCurve, curves::RangeOf(section).start), 4, 1, true, false,
               -1, {rect.left, rect.top, rect.right, rect.bottom - m_nAxisSize});

@@ -181,11 +181,11 @@ public:
                          const gdi::Rect& rect, QPainter& painter);
     // A page of the rectangle's size (one unit wider) in m_pMemBitmap with
     // the class panel drawn at its origin.
-    void RenderCurvePanel(CSamList& section, float span, const gdi::Rect& rect);
+    void RenderCurvePanel(const CSamList& section, float span, const gdi::Rect& rect);
     // One section's point classes (class 1 at the right edge) over a class
-    // axis; the section's class curve is rebuilt from critical values over
-    // all its points first.
-    void DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& painter, CSamList& section);
+    // axis: its class curve as its judgement in use graded it (JudgeInUse).
+    void DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& painter,
+                        const CSamList& section);
 
     // --- Members (the deriving views set the layout ones) ---
 

@@ -9,6 +9,7 @@
 
 #include "analysis/algorithm.h"
 #include "document/document_port.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -22,12 +23,6 @@ std::array<const CSamList*, kSectionCount> ConstSections(const CVeltorDoc& doc) 
     std::array<const CSamList*, kSectionCount> sections{};
     for (int i = 0; i < kSectionCount; ++i) sections[at(i)] = doc.m_pSections[at(i)].get();
     return sections;
-}
-
-// The velocity curve's values and how many of them the standard judges: the
-// section's points, none when the curve is missing.
-int JudgedCount(const CSamList& section) {
-    return std::min(section.GetCount(), static_cast<int>(section.m_pSpeedCurve.size()));
 }
 
 }  // namespace
@@ -143,12 +138,7 @@ void CAnalysisView::ComputeSlopeStatistics() {
 void CAnalysisView::FinishSlopeCorrection() {
     CSamList* section = Section();
     CVeltorDoc& doc = Doc();
-    if (!doc.m_header.m_velRange[at(doc.m_nCurSection)].m_bManual) {
-        const auto sections = ConstSections(doc);
-        section->m_fSpeedCritical = doc.m_pAlgorithm->CalcSpeedCritical(
-            section->m_pSpeedCurve.data(), JudgedCount(*section), sections.data(),
-            doc.m_nCurSection, 0);
-    }
+    JudgeSection(doc, doc.m_nCurSection);
     const int count = section->GetCount();
     if (count > 0) {
         const CSamNode& node = *section->GetNode(std::clamp(m_nCursor, 0, count - 1));

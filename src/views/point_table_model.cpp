@@ -3,10 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <algorithm>
-#include <array>
-#include <optional>
 
-#include "analysis/algorithm.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
@@ -78,7 +75,7 @@ std::string CellText(const CSamList& section, int point, int column, int topPoin
     }
 }
 
-TableFill ComputeTableFill(CVeltorDoc& doc, bool abnormalOnly) {
+TableFill ComputeTableFill(const CVeltorDoc& doc, bool abnormalOnly) {
     TableFill fill;
     fill.abnormalOnly = abnormalOnly;
     fill.classColumn = HasClassColumn(doc.m_header.m_nStandard);
@@ -90,11 +87,6 @@ TableFill ComputeTableFill(CVeltorDoc& doc, bool abnormalOnly) {
     fill.lastPoint = std::min(section->m_nLastPoint, count - 1);
     if (fill.lastPoint < fill.firstPoint) return fill;
 
-    if (fill.classColumn) {
-        const std::optional<StoredFigures> stored = ShownStoredFigures(doc, *section);
-        section->BuildClassCurve(stored ? stored->speedCritical : section->m_fSpeedCritical,
-                                 stored ? stored->ampCritical : section->m_fAmpCritical);
-    }
     const int rows = fill.lastPoint - fill.firstPoint + 1;
     fill.marks.assign(at(rows), 0);
     // Without its curves, or unjudged (no critical values: the panel says
@@ -107,21 +99,12 @@ TableFill ComputeTableFill(CVeltorDoc& doc, bool abnormalOnly) {
         return fill;
     }
 
-    const int start = doc.m_bRangeEdited ? fill.firstPoint : 0;
-    const int values = doc.m_bRangeEdited ? fill.lastPoint - fill.firstPoint + 1 : count;
-    std::array<CSamList*, kSectionCount> sections{};
-    for (int i = 0; i < kSectionCount; ++i) sections[at(i)] = doc.m_pSections[at(i)].get();
+    // The section's judgement in use (JudgeInUse), which its classes and
+    // the readouts below the table show too.
+    fill.speedCritical = section->m_fSpeedCritical;
+    fill.ampCritical = section->m_fAmpCritical;
     const float* speeds = section->m_pSpeedCurve.data();
     const float* amplitudes = section->m_pAmpCurve.data();
-    fill.speedCritical =
-        doc.GetSpeedCritical(speeds + start, values, sections.data(), doc.m_nCurSection, 0);
-    const bool manualAmp = doc.m_header.m_ampRange[at(doc.m_nCurSection)].m_bManual != 0;
-    if (manualAmp)
-        fill.ampCritical = section->m_fAmpCritical;
-    else if (doc.m_pAlgorithm)
-        fill.ampCritical =
-            doc.m_pAlgorithm->CalcAmpCritical(amplitudes + start, values, section, 0);
-
     for (int n = 0; n < rows; ++n) {
         const int p = fill.lastPoint - n;
         // Only a value the point has can lie below its critical value.

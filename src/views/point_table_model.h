@@ -57,12 +57,10 @@ struct TableFill {
     float ampCritical = 0;
 };
 
-// Decides a fill of the current section. With standard 7 or 10 the section's
-// class curve is rebuilt from its critical values in use first. The velocity
-// critical value is the document's (the manual one where set), the
-// amplitude's the section's manual one or the standard's; both over the
-// analysed range once the user changed a range, else over all points.
-TableFill ComputeTableFill(CVeltorDoc& doc, bool abnormalOnly);
+// Decides a fill of the current section: a point is abnormal below the
+// section's critical values in use, which also graded its class column
+// (JudgeInUse); the table changes nothing of the document.
+TableFill ComputeTableFill(const CVeltorDoc& doc, bool abnormalOnly);
 
 }  // namespace pointtable
 

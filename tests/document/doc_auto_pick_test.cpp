@@ -233,7 +233,8 @@ TEST_F(DocAutoPick, KeepsAManualCriticalValue) {
     doc->m_header.m_velRange[0].m_bManual = 1;
     doc->m_header.m_velRange[0].m_fCritical = 3.5f;
     section(0).m_fVc = 3.5f;
-    section(0).m_fAc = 80.0f;
+    doc->m_header.m_ampRange[0].m_bManual = 1;
+    section(0).m_fAc = section(0).m_fAmpCritical = 80.0f;
     doc->OnAutoJudge();
     EXPECT_EQ(section(0).m_fSpeedCritical, 3.5f);
     EXPECT_EQ(section(0).m_fAmpCritical, 80.0f);

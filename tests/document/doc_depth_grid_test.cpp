@@ -24,7 +24,8 @@ protected:
         rebuildCurves();
         ASSERT_EQ(section(0).GetCount(), 12);
     }
-    // Curves as undo rebuilds them, so that the pile compares whole.
+    // Curves as undo rebuilds them and the pile judged as undo leaves it,
+    // so that the pile compares whole.
     void rebuildCurves() {
         for (int i = 0; i < 3; ++i) {
             CSamList& s = section(i);
@@ -32,6 +33,7 @@ protected:
             s.BuildPointCurves();
             s.BuildDelayCurve();
         }
+        doc->ComputeCriticalValues();
     }
 
     // The pile as an undo copy holds it (a copy keeps what a section shows,

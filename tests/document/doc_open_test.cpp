@@ -3,11 +3,13 @@
 // section preparation, and every refusal leaving the open pile as it was.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 
 #include "analysis/standard_classes.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "model/helpers.h"
@@ -172,7 +174,10 @@ TEST_F(DocOpen, RawTextOpensPreparedJudgedAndGraded) {
     EXPECT_EQ(doc().m_pOutSections[1]->GetCount(), kGridPoints);
 }
 
-TEST_F(DocOpen, ResultTextShowsItsStoredCriticalValueAndAContainerTheComputedOne) {
+// A result, as a text or in a container, is shown as it stores its
+// judgement: the stored critical value is the one in use, as the panel
+// shows it.
+TEST_F(DocOpen, AResultUsesItsStoredCriticalValueAsThePanelShowsIt) {
     auto pile = testpile::BuildPile(pileSpec());
     const std::string chs = writeResult("r1.CHS", *pile);
     auto pile2 = testpile::BuildPile(pileSpec());
@@ -186,15 +191,18 @@ TEST_F(DocOpen, ResultTextShowsItsStoredCriticalValueAndAContainerTheComputedOne
         writeBytes(path, bytes);
     }
 
-    ASSERT_TRUE(doc().OnOpenDocument(chs));
-    EXPECT_EQ(doc().m_nFileClass, 1);
-    EXPECT_FLOAT_EQ(doc().m_pSections[0]->m_fSpeedCritical, 3.333f);
-    EXPECT_EQ(doc().m_pSections[0]->m_fAmpCritical, doc().m_pSections[0]->m_fAc);
-
-    ASSERT_TRUE(doc().OnOpenDocument(chp));
-    const float computed = criticalValuesOf(3, doc().m_pSections)[0].first;
-    EXPECT_EQ(doc().m_pSections[0]->m_fSpeedCritical, computed);
-    EXPECT_NE(computed, 3.333f);
+    for (const std::string& path : {chs, chp}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(doc().OnOpenDocument(path));
+        EXPECT_EQ(doc().m_nFileClass, 1);
+        CSamList& section = *doc().m_pSections[0];
+        EXPECT_FLOAT_EQ(section.m_fSpeedCritical, 3.333f);
+        EXPECT_EQ(section.m_fAmpCritical, section.m_fAc);
+        std::array<CSamList*, kSectionCount> all{};
+        for (int i = 0; i < kSectionCount; ++i) all[i] = doc().m_pSections[i].get();
+        EXPECT_EQ(ShownCriticalValues(doc(), all.data(), 0).speed, section.m_fSpeedCritical);
+        EXPECT_NE(criticalValuesOf(3, doc().m_pSections)[0].first, 3.333f);
+    }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}),
               3);  // no temporaries
 }

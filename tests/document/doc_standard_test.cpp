@@ -109,34 +109,31 @@ TEST_F(DocStandard, DuringAPrintRunTheMenuAndListAreLeftAlone) {
     EXPECT_GT(m_doc->m_pSections[0]->m_fSpeedCritical, 3.0f);
 }
 
-// A velocity entry typed by hand brings both stored values; an amplitude
-// entry typed alone keeps its stored amplitude value and computes the
-// velocity one, as format 3 prints them.
-TEST_F(DocStandard, ManualEntriesUseTheStoredValues) {
+// Values typed by hand stay in use, each by its own entry: a velocity
+// value typed on one section, an amplitude value on another; the values not
+// typed are the standard's, as the panel shows them.
+TEST_F(DocStandard, TypedCriticalValuesStayInUse) {
     installPile(3);
-    for (int i = 0; i < 3; ++i) {
-        m_doc->m_pSections[i]->m_fVc = 3.25f;
-        m_doc->m_pSections[i]->m_fAc = 88.5f;
-    }
+    // Typed as the curve settings dialog types them.
     m_doc->m_header.m_velRange[1].m_bManual = 1;
+    m_doc->m_header.m_velRange[1].m_fCritical = 3.25f;
+    m_doc->m_pSections[1]->m_fVc = m_doc->m_pSections[1]->m_fSpeedCritical = 3.25f;
     m_doc->m_header.m_ampRange[2].m_bManual = 1;
+    m_doc->m_pSections[2]->m_fAc = m_doc->m_pSections[2]->m_fAmpCritical = 88.5f;
     m_doc->SetStandard(3);
 
-    EXPECT_EQ(m_doc->m_pSections[1]->m_fSpeedCritical, 3.25f);
-    EXPECT_EQ(m_doc->m_pSections[1]->m_fAmpCritical, 88.5f);
-    EXPECT_EQ(m_doc->m_pSections[2]->m_fAmpCritical, 88.5f);
-    for (int i : {0, 2}) {
+    std::array<const CSamList*, kSectionCount> all{};
+    for (int k = 0; k < kSectionCount; ++k) all[k] = m_doc->m_pSections[k].get();
+    auto reference = CreateAlgorithm(3);
+    for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const CSamList& s = *m_doc->m_pSections[i];
-        std::array<const CSamList*, kSectionCount> all{};
-        for (int k = 0; k < kSectionCount; ++k) all[k] = m_doc->m_pSections[k].get();
-        auto reference = CreateAlgorithm(3);
-        EXPECT_EQ(s.m_fSpeedCritical, reference->CalcSpeedCritical(s.m_pSpeedCurve.data(),
-                                                                   s.GetCount(), all.data(), i, 0));
-        if (i == 0) {
-            EXPECT_EQ(s.m_fAmpCritical,
-                      reference->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0));
-        }
+        // The amplitude evaluation reads the kept flags of the velocity one.
+        const float speed =
+            reference->CalcSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(), all.data(), i, 0);
+        const float amp = reference->CalcAmpCritical(s.m_pAmpCurve.data(), s.GetCount(), &s, 0);
+        EXPECT_EQ(s.m_fSpeedCritical, i == 1 ? 3.25f : speed);
+        EXPECT_EQ(s.m_fAmpCritical, i == 2 ? 88.5f : amp);
     }
 }
 

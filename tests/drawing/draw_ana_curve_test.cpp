@@ -264,8 +264,11 @@ TEST_F(CurveBaseTest, ClassColumnCombinesTheShownSections) {
     EXPECT_EQ(device->texts(), (std::vector<QString>{QStringLiteral("2"), QStringLiteral("3")}));
 }
 
-TEST_F(CurveBaseTest, ClassPanelRebuildsTheClassesAndDrawsClassOneRight) {
-    Section().m_pClassCurve.assign(Section().m_pClassCurve.size(), 0.0f);
+// The panel draws the classes the section's judgement graded, and paints
+// without judging.
+TEST_F(CurveBaseTest, ClassPanelDrawsTheJudgedClassesClassOneRight) {
+    doc.ComputeCriticalValues();
+    const std::vector<float> judged = Section().m_pClassCurve;
     const gdi::Rect rect{500, 20, 560, 899};
     Record([&](QPainter& painter) { base.DrawCurvePanel(20.0f, rect, painter, Section()); });
     const std::vector<RecordedCall> curve = Calls(RecordedCall::Kind::Polyline, Qt::black);
@@ -274,8 +277,7 @@ TEST_F(CurveBaseTest, ClassPanelRebuildsTheClassesAndDrawsClassOneRight) {
     for (const QPointF& vertex : curve[0].points) (vertex.x() == 560 ? atRight : inside) += 1;
     EXPECT_GT(atRight, 80);  // sound concrete
     EXPECT_GT(inside, 0);    // the slow zone
-    EXPECT_GT(*std::max_element(Section().m_pClassCurve.begin(), Section().m_pClassCurve.end()),
-              1.0f);
+    EXPECT_EQ(Section().m_pClassCurve, judged);
     // The panel's class axis: labels 2 and 3 in the bottom band.
     EXPECT_EQ(device->texts(), (std::vector<QString>{QStringLiteral("2"), QStringLiteral("3")}));
 }

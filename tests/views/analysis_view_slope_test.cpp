@@ -43,6 +43,7 @@ protected:
         testpile::LoadIntoDocument(doc, *pile);
         doc.SetPort(port);
         InclineTubes(Section());
+        doc.ComputeCriticalValues();  // the pile as the window judges it
         view = std::make_unique<CAnalysisView>(doc);
         view->resize(420, 760);
         view->show();
@@ -180,7 +181,9 @@ TEST_F(SlopeTest, SelectionOfOnePointIsRefusedAndNothingWithoutSelection) {
 TEST_F(SlopeTest, ManualCriticalValueIsNeverOverwritten) {
     for (bool manual : {false, true}) {
         SCOPED_TRACE(manual ? "manual" : "computed");
+        // Typed as the curve settings dialog does: the entry and the section.
         doc.m_header.m_velRange[0].m_bManual = manual;
+        doc.m_header.m_velRange[0].m_fCritical = 3.333f;
         Section().m_fSpeedCritical = 3.333f;
         Drag(10, 80);
         view->ConfirmTubeSlopeCorrection();
