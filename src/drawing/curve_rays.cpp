@@ -55,29 +55,12 @@ void CDrawAnaCurve::DrawRays(const SectionArray& sections, float span, int index
     const float heightDiff = std::fabs(section->m_fHeightDiff);
     const int skipped = curves::Trunc(heightDiff / pointSpacing);
 
-    // The critical values of the drawn section itself: an edited range is
-    // judged afresh over its own analysed points.
-    float speedCritical = 0.0f;
-    float ampCritical = 0.0f;
-    if (Doc().m_bRangeEdited) {
-        std::vector<float> speed, amp;
-        if (range.end < static_cast<int>(section->m_pSpeedCurve.size()))
-            speed.assign(section->m_pSpeedCurve.begin() + range.start,
-                         section->m_pSpeedCurve.begin() + range.end + 1);
-        if (range.end < static_cast<int>(section->m_pAmpCurve.size()))
-            amp.assign(section->m_pAmpCurve.begin() + range.start,
-                       section->m_pAmpCurve.begin() + range.end + 1);
-        speedCritical = Doc().GetSpeedCritical(speed.data(), static_cast<int>(speed.size()),
-                                               sections.data(), index, 0);
-        if (Doc().m_pAlgorithm)
-            ampCritical = Doc().m_pAlgorithm->CalcAmpCritical(
-                amp.data(), static_cast<int>(amp.size()), section, 0);
-    } else {
-        CalcCriticalValue(sections, index, 0);
-        speedCritical = ClampToRange(m_fCritical, m_nSpeedMax, m_nSpeedMin);
-        CalcCriticalValue(sections, index, 1);
-        ampCritical = ClampToRange(m_fCritical, m_nAmpMax, m_nAmpMin);
-    }
+    // The critical values the section panel shows, whatever road set the
+    // analysed range.
+    CalcCriticalValue(sections, index, 0);
+    const float speedCritical = ClampToRange(m_fCritical, m_nSpeedMax, m_nSpeedMin);
+    CalcCriticalValue(sections, index, 1);
+    const float ampCritical = ClampToRange(m_fCritical, m_nAmpMax, m_nAmpMin);
 
     const int count = std::max(0, range.Count() - skipped - range.trailing - range.leading);
     const auto y = [&](float d) {
