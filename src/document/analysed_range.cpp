@@ -97,7 +97,6 @@ bool DropRangeMarker(CVeltorDoc& doc, bool topMarker, float depth) {
     const int index = ListIndexNear(*current, depth);
     const int start = topMarker ? current->m_nFirstPoint : index;
     const int end = topMarker ? index : current->m_nLastPoint;
-    doc.m_bRangeEdited = true;
     if (end - start < kMinRangeSteps) {
         doc.Port().showMessage(msg::kRangeTooShort);
         moveCurrentPointIntoRange(doc);
@@ -136,5 +135,4 @@ void ApplyRangeDepths(CVeltorDoc& doc, std::optional<float> deepDepth,
         }
     }
     takeNewRange(doc);
-    doc.m_bRangeEdited = true;
 }

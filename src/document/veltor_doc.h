@@ -545,7 +545,6 @@ public:
     PrintSettings m_printSetup;  // persisted
     int m_nPrintMode = 0;        // page-header format; persisted
     int m_nPileShape = 0;  // 0 "圆桩", 1 "方桩", 2 "椭圆桩", 3 "直槽段", 4 "转角槽段"; persisted
-    bool m_bRangeEdited = false;           // the user changed an analysed range
     std::vector<CSamNode> m_pCopiedNodes;  // the point table's copied points
     int m_nCopiedNodes = 0;
     std::vector<int> m_copiedRows;  // row indices of the copied points

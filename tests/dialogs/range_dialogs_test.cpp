@@ -82,7 +82,6 @@ TEST_F(RangeDialogTest, ShowsTheRangesDepthsAndTakesTheWholePile) {
     EXPECT_FLOAT_EQ(doc.m_header.m_fPileLent, 22.0f);
     EXPECT_EQ(doc.m_header.m_fBottomElevation, doc.m_header.m_fPileLent);
     EXPECT_EQ(doc.m_header.m_fTestedLength, doc.m_header.m_fPileLent);
-    EXPECT_TRUE(doc.m_bRangeEdited);
 }
 
 TEST_F(RangeDialogTest, DepthsBeyondThePileAreRefusedWithItsLength) {
@@ -162,7 +161,6 @@ TEST_F(RangeDialogTest, AFieldHoldingNoNumberRefusesTheWholeConfirmation) {
         EXPECT_EQ(refused->selectedText(), refused->text());
         EXPECT_EQ(Section().m_nFirstPoint, 10);
         EXPECT_EQ(Section().m_nLastPoint, 100);
-        EXPECT_FALSE(doc.m_bRangeEdited);
         EXPECT_EQ(switches.size() % 2, 0u);  // back in the data table
         EXPECT_EQ(port.viewKindValue, 1);
     }

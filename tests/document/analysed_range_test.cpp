@@ -49,7 +49,6 @@ TEST_F(AnalysedRange, TenPointsAreTheShortestRangeAMarkerMayLeave) {
     EXPECT_FLOAT_EQ(doc->m_header.m_fBottomElevation, length);
     EXPECT_FLOAT_EQ(doc->m_header.m_fTestedLength, length);
     EXPECT_FLOAT_EQ(doc->m_header.m_fPileLent, length);
-    EXPECT_TRUE(doc->m_bRangeEdited);
 
     // Point 8: nine points, refused; the range stays.
     EXPECT_FALSE(DropRangeMarker(*doc, true, depth(0, 8)));

@@ -229,15 +229,12 @@ TEST_F(CurveBaseTest, RaysOnePerPointAndRedBelowTheCriticalValues) {
     rays(0, 0.4f);
     const RecordedCall right = Calls(RecordedCall::Kind::Line, Qt::black)[0];
     EXPECT_EQ(right.points[1].y() - right.points[0].y(), 200);
-    // The red follows the critical values the panel shows, whether or not a
-    // range was edited: a typed amplitude value above every point marks all.
+    // The red follows the critical values the panel shows: a typed
+    // amplitude value above every point marks all.
     doc.m_header.m_ampRange[1].m_bManual = 1;
     Section(1).m_fAmpCritical = 110.0f;
-    for (const bool edited : {false, true}) {
-        doc.m_bRangeEdited = edited;
-        rays(1, 0.0f);
-        EXPECT_EQ(Calls(RecordedCall::Kind::Line, kRed).size(), 5u) << "range edited " << edited;
-    }
+    rays(1, 0.0f);
+    EXPECT_EQ(Calls(RecordedCall::Kind::Line, kRed).size(), 5u);
     // No spacing or no depth span: no rays.
     Record([&](QPainter& painter) {
         base.DrawRays(WorkingSections(doc), 0.8f, 1, 0.0f, rect, painter);

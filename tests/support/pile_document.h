@@ -42,7 +42,6 @@ inline void LoadIntoDocument(CVeltorDoc& doc, const BuiltPile& pile, int standar
     doc.m_nShowCurves = 0x1011;
     doc.m_bCurveSmooth = 0;
     doc.m_bShowUncorrectedSpeed = 0;
-    doc.m_bRangeEdited = false;
     doc.m_clrSpeedCurve = RgbColour(255, 0, 0);
     doc.m_clrAmpCurve = RgbColour(0, 0, 255);
     doc.m_clrFreqCurve = RgbColour(0, 255, 255);

@@ -69,7 +69,6 @@ protected:
         // Display settings as a fresh installation has them.
         doc.m_fWaveZoom = 1.0f;
         doc.m_bAmpFollowsTime = 1;
-        doc.m_bRangeEdited = false;
         doc.m_printSetup.decimation = 0;
         doc.m_header.m_bWaveEnhance = 0;
         doc.m_header.m_bSoftFilter = 0;
