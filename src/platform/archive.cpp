@@ -23,9 +23,9 @@ constexpr std::uint64_t kLargest16BitLength = 0xFFFD;
 }  // namespace
 
 void ArchiveWriter::putLittleEndian(std::uint64_t value, int byteCount) {
-    for (int i = 0; i < byteCount; ++i) {
-        m_bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
+    char bytes[8];
+    for (int i = 0; i < byteCount; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    m_bytes.append(bytes, static_cast<std::size_t>(byteCount));
 }
 
 void ArchiveWriter::io(std::int32_t value) {

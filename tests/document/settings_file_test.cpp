@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -464,10 +465,14 @@ TEST_F(SettingsFile, EveryLoadedStateStoresAndLoadsBackIdentically) {
         }
     }
     int failures = 0;
+    // Most damaged inputs load to a state an earlier one gave: its store
+    // was checked then.
+    std::set<std::string> checked;
     for (const std::string& bytes : inputs) {
         CVeltorDoc first(DocumentRole::Private);
         LoadSettingsFrom(first, bytes);
         const std::string stored = StoreSettings(first);
+        if (!checked.insert(stored).second) continue;
         CVeltorDoc second(DocumentRole::Private);
         ASSERT_EQ(LoadSettingsFrom(second, stored), SettingsLoad::Loaded);
         const std::string again = StoreSettings(second);
