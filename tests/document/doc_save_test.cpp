@@ -31,7 +31,7 @@
 
 namespace {
 
-testpile::PileSpec pileSpec() {
+testpile::PileSpec savedPileSpec() {
     testpile::PileSpec spec;
     spec.tubeCount = 3;
     spec.pileLength = 4.0f;
@@ -76,7 +76,7 @@ protected:
     DocSave() : DocumentSandbox("doc-save") {}
 
     // The synthetic pile written as a raw text and opened.
-    void openPile(testpile::PileSpec spec = pileSpec()) {
+    void openPile(testpile::PileSpec spec = savedPileSpec()) {
         auto pile = testpile::BuildPile(spec);
         testpile::WriteKeywordPile(*pile, at("p.CHT"));
         ASSERT_TRUE(m_doc->OnOpenDocument(at("p.CHT")));
@@ -237,7 +237,7 @@ TEST_F(DocSave, FailedWriteLeavesTheOldFileAndTheDocument) {
 }
 
 TEST_F(DocSave, RefusesDuplicateTubePairsOfCrossHolePilesAndUnknownKinds) {
-    testpile::PileSpec spec = pileSpec();
+    testpile::PileSpec spec = savedPileSpec();
     spec.pairs = {{0, 1}, {0, 2}, {1, 2}};
     openPile(spec);
     section(2).m_nTube1 = 0;
@@ -339,7 +339,7 @@ TEST_F(DocSave, SaveResultCommand) {
 
 TEST_F(DocSave, CtAnalysisFileBesideTheOpenFile) {
     // A CT pile on tubes 1-2 and 1-3 in slots 0 and 2, opened from a *.CT.
-    testpile::PileSpec spec = pileSpec();
+    testpile::PileSpec spec = savedPileSpec();
     spec.tubeCount = 4;
     spec.pairs = {{0, 1}, {0, 2}, {0, 2}};
     auto pile = testpile::BuildPile(spec);
@@ -467,7 +467,7 @@ TEST_F(DocSave, APileOpenedWithPointsDroppedSavesEveryWayAndReopens) {
 // its points the section's spacing, so the record would read back as no
 // measurement and the section would lose it.
 TEST_F(DocSave, ASaveThatWouldNotOpenAgainWithThePilesPointsIsRefused) {
-    auto built = testpile::BuildPile(pileSpec());
+    auto built = testpile::BuildPile(savedPileSpec());
     std::array<CSamList*, kSectionCount> pointers{};
     for (int i = 0; i < kSectionCount; ++i) pointers[i] = &built->sections[i];
     CVeltorDoc::RecomputeSections(nullptr, pointers, built->header);
@@ -533,7 +533,7 @@ TEST_F(DocSave, AFanSectionOpensAgainAsItWasSavedInEveryKind) {
     };
     for (const bool transmitterHeld : {true, false}) {
         SCOPED_TRACE(transmitterHeld ? "transmitter held" : "receiver held");
-        auto built = testpile::BuildPile(pileSpec());
+        auto built = testpile::BuildPile(savedPileSpec());
         for (auto& node : built->sections[0].m_nodes)
             (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 4.0f;
         testpile::WriteKeywordPile(*built, at("fan.CHT"));
@@ -571,7 +571,7 @@ TEST_F(DocSave, AFanSectionOpensAgainAsItWasSavedInEveryKind) {
 // *.CHP too, whose result text cannot carry 18 sections); the texts refuse
 // it for its sections alone, and point to no other kind.
 TEST_F(DocSave, ACtPileOfEighteenSectionsWithAFanIsSavedInEveryBinaryKind) {
-    testpile::PileSpec spec = pileSpec();
+    testpile::PileSpec spec = savedPileSpec();
     spec.tubeCount = 4;
     for (int i = 0; i < kSectionCount; ++i) spec.pairs.push_back({i % 3, 3});
     auto built = testpile::BuildPile(spec);
@@ -704,7 +704,7 @@ TEST_F(DocSave, AFanHeldAboveTheSavedRangeIsRefusedWhereItsReaderLosesIt) {
     };
     for (const bool transmitterHeld : {true, false}) {
         SCOPED_TRACE(transmitterHeld ? "transmitter held" : "receiver held");
-        auto built = testpile::BuildPile(pileSpec());
+        auto built = testpile::BuildPile(savedPileSpec());
         for (auto& node : built->sections[0].m_nodes)
             (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 0.2f;
         testpile::WriteKeywordPile(*built, at("fan.CHT"));
@@ -773,7 +773,7 @@ TEST_F(DocSave, TheResultFileKeepsTheRangeOfAFanHeldAboveItOrAsksBeforeLosingIt)
         for (const bool output : {true, false}) {
             SCOPED_TRACE(std::string(transmitterHeld ? "transmitter held" : "receiver held") +
                          (output ? ", output view" : ", wave view"));
-            auto built = testpile::BuildPile(pileSpec());
+            auto built = testpile::BuildPile(savedPileSpec());
             for (auto& node : built->sections[0].m_nodes)
                 (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 0.2f;
             testpile::WriteKeywordPile(*built, at("fan.CHT"));
@@ -891,7 +891,7 @@ TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
     for (const auto& [name, shape, mergedDepth, fan] : cases) {
         SCOPED_TRACE(name);
         const std::string stem = at(name);
-        auto built = testpile::BuildPile(pileSpec());
+        auto built = testpile::BuildPile(savedPileSpec());
         testpile::WriteKeywordPile(*built, stem + ".CHT");
         std::string text = testpile::ReadWholeFile(stem + ".CHT");
         shape(text);
@@ -952,7 +952,7 @@ TEST_F(DocSave, PointsATextWouldGiveBackMergedAreNotSavedSilently) {
 // and writes nothing.
 TEST_F(DocSave, AFanIsSavedOnlyWhereItOpensAgainAsAFan) {
     const auto openFan = [&](bool transmitterHeld) {
-        auto built = testpile::BuildPile(pileSpec());
+        auto built = testpile::BuildPile(savedPileSpec());
         for (auto& node : built->sections[0].m_nodes)
             (transmitterHeld ? node->m_fSourDepth : node->m_fDestDepth) = 3.0f;
         testpile::WriteKeywordPile(*built, at("fan.CHT"));

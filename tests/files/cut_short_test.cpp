@@ -39,7 +39,7 @@ std::array<CSamList*, kSectionCount> cutShortPointers(testpile::BuiltPile& pile)
     return out;
 }
 
-bool warnsEndsEarly(const ReadWarnings& warnings) {
+bool warnsFileEndsEarly(const ReadWarnings& warnings) {
     return std::ranges::any_of(warnings.items, [](const ReadWarning& warning) {
         return warning.text == msg::kFileEndsEarly;
     });
@@ -58,7 +58,7 @@ bool resultTextWarns(const fs::path& path, std::string_view text, std::string_vi
     } catch (const FileError&) {
         return true;
     }
-    return warnsEndsEarly(file.m_warnings);
+    return warnsFileEndsEarly(file.m_warnings);
 }
 
 class CutShortText : public testing::Test {
@@ -152,7 +152,7 @@ TEST_F(CutShortText, AContainersTextPartCutShortWarns) {
     CCrsHlFile file(chp.string());
     testpile::LoadedPile read;
     file.ReadResultFile(read.header, read.pointers());
-    EXPECT_TRUE(warnsEndsEarly(file.m_warnings));
+    EXPECT_TRUE(warnsFileEndsEarly(file.m_warnings));
     EXPECT_EQ(read.sections[0].GetCount(), 11);
     EXPECT_EQ(read.sections[2].GetCount(), 0);
 }
@@ -177,7 +177,7 @@ TEST(CutShortBinary, ABinaryResultEndingInsideAPartOrBeforeAListedSectionWarns) 
         ReadWarnings warnings;
         CCrsHlFile::ReadBinaryData(std::string_view(bytes).substr(0, length), "p.CHP",
                                    read.header, read.pointers(), &warnings);
-        return warnsEndsEarly(warnings) ||
+        return warnsFileEndsEarly(warnings) ||
                std::ranges::any_of(warnings.items, [](const ReadWarning& warning) {
                    return warning.text.ends_with(msg::kPointsWaveCompleted);
                });
@@ -225,7 +225,7 @@ TEST_F(CutShortText, ATextCutInsideItsHeadIsIncomplete) {
             ++refused;
             continue;
         }
-        ASSERT_TRUE(warnsEndsEarly(file.m_warnings)) << length;
+        ASSERT_TRUE(warnsFileEndsEarly(file.m_warnings)) << length;
     }
     EXPECT_GT(refused, 0);
 }

@@ -19,7 +19,7 @@ constexpr int kSamples = 512;
 const std::filesystem::path kFixture = std::filesystem::path(VELTOR_TEST_DATA) / "keyword" / "small.CHT";
 
 // The pile of the fixture script.
-std::unique_ptr<testpile::LoadedPile> smallPile() {
+std::unique_ptr<testpile::LoadedPile> fixturePile() {
     auto pile = std::make_unique<testpile::LoadedPile>();
     PileHeaderRecord& h = pile->header;
     h.m_strSite = "测试工地 A";
@@ -72,7 +72,7 @@ std::unique_ptr<testpile::LoadedPile> smallPile() {
 }
 
 TEST(KeywordFixture, TheWriterReproducesTheHandLaidFile) {
-    auto pile = smallPile();
+    auto pile = fixturePile();
     const auto folder = testpile::FreshFolder("fixture");
     CCrsHlFile file((folder / "small.CHT").string());
     file.SaveTextDataFile(pile->pointers(), pile->header, 0);
@@ -81,7 +81,7 @@ TEST(KeywordFixture, TheWriterReproducesTheHandLaidFile) {
 }
 
 TEST(KeywordFixture, TheReaderReadsTheHandLaidFile) {
-    const auto expected = smallPile();
+    const auto expected = fixturePile();
     const auto read = testpile::ReadKeywordPile(kFixture);
     EXPECT_EQ(read->header.m_strSite, "测试工地A");
     EXPECT_EQ(read->header.m_nTubeCount, 2);

@@ -24,7 +24,7 @@ namespace {
 
 using namespace pagelayout;
 
-struct Output {
+struct FramedOutput {
     int kind;
     gdi::Rect page;
     std::string name;
@@ -32,9 +32,9 @@ struct Output {
 };
 // The picture report's pages, the Word picture form's, the editable Word
 // form's bodies and the printed page on every paper upright and on its side.
-std::vector<Output> EveryOutput(const PrintSettings& settings) {
+std::vector<FramedOutput> EveryOutput(const PrintSettings& settings) {
     constexpr gdi::Rect kWordPage{5, 5, 4005, 7005};
-    std::vector<Output> out = {{pages::kPictureFile, {5, 5, 805, 1405}, "picture file"},
+    std::vector<FramedOutput> out = {{pages::kPictureFile, {5, 5, 805, 1405}, "picture file"},
                                {pages::kWordPicture, kWordPage, "Word picture"},
                                {pages::kWordPicture, kWordPage, "editable Word", true}};
     for (const auto& [name, page] : everypaper::EveryPaper(settings))
@@ -73,7 +73,7 @@ struct DrawnPage {
     QRectF frame;
     std::vector<RecordedCall> calls;
 };
-DrawnPage DrawPage(CPrintView& view, const Output& output, int page) {
+DrawnPage DrawPage(CPrintView& view, const FramedOutput& output, int page) {
     if (output.editable) {
         // The body's picture has no frame line: its page is its frame.
         office::WordReport report;
@@ -139,7 +139,7 @@ protected:
     }
     // The first page of the view's pagination for `output` that `group`
     // fills, drawn, and what of it reaches past its frame.
-    std::vector<std::string> PastTheFrameOf(PageGroup group, const Output& output) {
+    std::vector<std::string> PastTheFrameOf(PageGroup group, const FramedOutput& output) {
         CPrintView view(doc);
         EXPECT_TRUE(view.PrepareHeadForOutput());
         view.m_rcPage = output.page;
@@ -167,7 +167,7 @@ TEST_F(FramedPages, EveryPageKeepsItsDrawingInsideTheFrame) {
         settings.printPointTable = group == PageGroup::PointTable;
         for (int perPage = 1; perPage <= 5; ++perPage) {
             settings.sectionsPerPage = perPage;
-            for (const Output& output : EveryOutput(settings)) {
+            for (const FramedOutput& output : EveryOutput(settings)) {
                 SCOPED_TRACE(testing::Message()
                              << output.name << ", group " << static_cast<int>(group)
                              << ", list index " << perPage);
@@ -188,7 +188,7 @@ TEST_F(FramedPages, CtAndHighwayCurvePagesKeepTheirColumnsInsideTheFrame) {
         settings.printWaveTrain = settings.printGreyScale = 0;
         settings.printDataTable = settings.printPointTable = 0;
         settings.sectionsPerPage = 5;
-        for (const Output& output : EveryOutput(settings)) {
+        for (const FramedOutput& output : EveryOutput(settings)) {
             SCOPED_TRACE(output.name);
             EXPECT_EQ(PastTheFrameOf(PageGroup::Curve, output), std::vector<std::string>{});
         }

@@ -8,12 +8,21 @@
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "print/print_view.h"
 #include "support_gui/recording_paint_device.h"
 
 namespace pagelayout {
+
+// An output a page is laid out for: the page kind (pages::k...), its page
+// rectangle and its name in a failure's message.
+struct PrintedOutput {
+    int kind;
+    gdi::Rect page;
+    std::string name;
+};
 
 // An A4 page in twips with y upward: 20 mm margins at the top and the left,
 // 15 mm at the right and the bottom.
@@ -51,6 +60,19 @@ inline std::vector<TextBox> TextBoxes(const std::vector<RecordedCall>& calls) {
         runEnd = call.points[0] + QPointF(metrics.horizontalAdvance(call.text), 0);
     }
     return boxes;
+}
+
+// The height of a font in device pixels: its character height, or its
+// points on the recording device's 96 dpi.
+inline double PixelHeight(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
+}
+
+// Whether a drawn text is a figure (a number, blanks around it allowed).
+inline bool IsFigure(const QString& text) {
+    bool number = false;
+    text.trimmed().toDouble(&number);
+    return number;
 }
 
 // The height of a figure's ink in `font`, by which the sizes of texts are

@@ -20,15 +20,9 @@ namespace {
 
 using namespace pagelayout;
 
-struct Output {
-    int kind;
-    gdi::Rect page;
-    std::string name;
-};
-
 // Every paper printed, and the Word report's page picture.
-std::vector<Output> PrintedAndWordPages(const PrintSettings& settings) {
-    std::vector<Output> out = {{pages::kWordPicture, {5, 5, 4005, 7005}, "Word picture"}};
+std::vector<PrintedOutput> PrintedAndWordPages(const PrintSettings& settings) {
+    std::vector<PrintedOutput> out = {{pages::kWordPicture, {5, 5, 4005, 7005}, "Word picture"}};
     for (const auto& [name, page] : everypaper::EveryPaper(settings))
         out.push_back({pages::kPrinter, page, "printed " + name});
     return out;
@@ -44,7 +38,7 @@ protected:
 
     // The texts of the first page of `group` on `output`, and the page's
     // straight lines.
-    std::vector<TextBox> Texts(PageGroup group, const Output& output,
+    std::vector<TextBox> Texts(PageGroup group, const PrintedOutput& output,
                                std::vector<QLineF>* lines = nullptr) {
         CPrintView view(doc);
         EXPECT_TRUE(view.PrepareHeadForOutput());
@@ -84,7 +78,7 @@ TEST_F(PageTexts, PointTableRowsAndHeadsStayWhole) {
     settings.printPointTable = 1;
     for (int perPage = 1; perPage <= 5; ++perPage) {
         settings.sectionsPerPage = perPage;
-        for (const Output& output : PrintedAndWordPages(settings)) {
+        for (const PrintedOutput& output : PrintedAndWordPages(settings)) {
             SCOPED_TRACE(testing::Message() << output.name << ", list index " << perPage);
             std::vector<QLineF> lines;
             const std::vector<TextBox> texts = Texts(PageGroup::PointTable, output, &lines);
@@ -105,7 +99,7 @@ TEST_F(PageTexts, InformationRowsStayOnOneLine) {
         if (section) section->m_fZeroTime = 23.4f;
     for (int perPage = 1; perPage <= 5; ++perPage) {
         settings.sectionsPerPage = perPage;
-        for (const Output& output : PrintedAndWordPages(settings)) {
+        for (const PrintedOutput& output : PrintedAndWordPages(settings)) {
             SCOPED_TRACE(testing::Message() << output.name << ", list index " << perPage);
             const std::vector<TextBox> texts = Texts(PageGroup::Curve, output);
             const std::vector<std::string> delays = Holding(texts, QStringLiteral("系统延迟时间"));

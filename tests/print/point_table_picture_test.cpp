@@ -27,16 +27,6 @@ using namespace pagelayout;
 
 constexpr gdi::Rect kPicturePage{5, 5, 805, 1405};
 
-double PixelHeight(const QFont& font) {
-    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
-}
-
-bool IsFigure(const QString& text) {
-    bool number = false;
-    text.trimmed().toDouble(&number);
-    return number;
-}
-
 // Whether `character` drawn alone in `font` into a black-and-white BMP
 // keeps the strokes of the same glyph drawn large: a Latin one its parts
 // and holes, a Chinese one the strokes it holds apart across a quarter of

@@ -35,17 +35,11 @@ namespace {
 
 using namespace pagelayout;
 
-struct Output {
-    int kind;
-    gdi::Rect page;
-    std::string name;
-};
-
 // The printable part of every paper the page setup offers, upright and on
 // its side, within a quarter inch of its edges.
-std::vector<Output> PrintedPapers(const PrintSettings& settings) {
+std::vector<PrintedOutput> PrintedPapers(const PrintSettings& settings) {
     constexpr float kHardwareMargins = 2 * 6.35f;  // mm
-    std::vector<Output> out;
+    std::vector<PrintedOutput> out;
     for (const QPageSize::PageSizeId paper :
          {QPageSize::A4, QPageSize::A3, QPageSize::B5, QPageSize::Letter, QPageSize::Legal})
         for (const bool landscape : {false, true}) {
@@ -61,7 +55,7 @@ std::vector<Output> PrintedPapers(const PrintSettings& settings) {
 }
 
 // The page pictures: the picture file's and the Word report's.
-std::vector<Output> PagePictures() {
+std::vector<PrintedOutput> PagePictures() {
     return {{pages::kPictureFile, {5, 5, 805, 1405}, "picture file"},
             {pages::kWordPicture, {5, 5, 4005, 7005}, "Word picture"}};
 }
@@ -88,7 +82,7 @@ struct RecordedPage {
     std::vector<RecordedCall> calls;
     int sectionsPerPage = 0;
 };
-RecordedPage RecordFirstPage(CVeltorDoc& doc, PageGroup group, const Output& output) {
+RecordedPage RecordFirstPage(CVeltorDoc& doc, PageGroup group, const PrintedOutput& output) {
     CPrintView view(doc);
     view.m_rcPage = output.page;
     view.CalcPages(output.kind);
@@ -117,11 +111,6 @@ struct DrawnAxis {
     QFont figureFont;
     std::vector<RecordedCall> labelCalls;
 };
-bool IsFigure(const QString& text) {
-    bool number = false;
-    text.trimmed().toDouble(&number);
-    return number;
-}
 std::vector<DrawnAxis> DrawnTimeAxes(const std::vector<RecordedCall>& calls) {
     const auto isTick = [](const RecordedCall& call) {
         return call.kind == RecordedCall::Kind::Line && call.points.size() == 2 &&
@@ -318,10 +307,10 @@ TEST(TimeAxisFigures, EachFigureStandsAtItsOwnTick) {
         const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
         PrintSettings& settings = doc.m_printSetup;
         settings.printCurves = settings.printDataTable = 0;
-        std::vector<Output> outputs = PrintedPapers(settings);
+        std::vector<PrintedOutput> outputs = PrintedPapers(settings);
         std::ranges::copy(PagePictures(), std::back_inserter(outputs));
         ForEachTimeAxisPage(settings, [&](PageGroup group, int perPage) {
-            for (const Output& output : outputs) {
+            for (const PrintedOutput& output : outputs) {
                 SCOPED_TRACE(testing::Message() << scale << " us from " << delay << ", group "
                                                 << static_cast<int>(group) << ", per page index "
                                                 << perPage << ", " << output.name);
@@ -399,7 +388,7 @@ TEST(TimeAxisFigures, PrintedPdfReadsTheSameFiguresOverAndUnderAColumn) {
 namespace {
 
 // The first time axis of the first page of `group` on `output`.
-DrawnAxis FirstAxis(CVeltorDoc& doc, PageGroup group, const Output& output) {
+DrawnAxis FirstAxis(CVeltorDoc& doc, PageGroup group, const PrintedOutput& output) {
     const std::vector<DrawnAxis> axes = DrawnTimeAxes(RecordFirstPage(doc, group, output).calls);
     return axes.empty() ? DrawnAxis{} : axes.front();
 }
@@ -462,8 +451,8 @@ TEST(TimeAxisFigures, PicturePagesShowThePrintedFiguresInTheWavePagesSize) {
         const auto pile = printpiles::LoadTimeScalePile(doc, scale, delay);
         PrintSettings& settings = doc.m_printSetup;
         settings.printCurves = settings.printDataTable = 0;
-        const Output printed = PrintedPapers(settings).front();
-        const Output picture = PagePictures().front();
+        const PrintedOutput printed = PrintedPapers(settings).front();
+        const PrintedOutput picture = PagePictures().front();
         for (int perPage = 0; perPage <= 5; ++perPage) {
             settings.sectionsPerPage = perPage;
             double waveFigures = 0;
@@ -486,12 +475,6 @@ TEST(TimeAxisFigures, PicturePagesShowThePrintedFiguresInTheWavePagesSize) {
             }
         }
     }
-}
-
-// The height of a font in device pixels: its character height, or its
-// points on the recording device's 96 dpi.
-double PixelHeight(const QFont& font) {
-    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
 }
 
 // The characters of `text` that, drawn alone in `font` as a picture report
@@ -526,7 +509,7 @@ std::string CharactersLosingStrokes(const QFont& font, const QString& text) {
 // unit keep their strokes in black and white: a six-a-page point table's
 // 45 pixels of wave area shrank them to 5 pixels, strokes run together.
 TEST(TimeAxisFigures, PictureFilesDrawEveryFigureLegibleAtEveryCountAPage) {
-    const Output picture = PagePictures().front();
+    const PrintedOutput picture = PagePictures().front();
     std::map<QString, QFont> fonts;
     for (const auto& [scale, delay] : kWaves) {
         CVeltorDoc doc{DocumentRole::Private};
