@@ -350,6 +350,9 @@ public:
     // The first data-table page has no room for a row under the heading:
     // as the report's first page it starts the next page.
     bool m_bWordDataAfterHeading = false;
+    // No Word page holds the statistics head and a data row: a section
+    // group's first data-table page runs onto a second Word page.
+    bool m_bWordDataRunsOver = false;
     // The height the bands of the picture form's pages are sized by, when
     // the pages are drawn lower than their full height (BandSpan); 0: the
     // page's own.
