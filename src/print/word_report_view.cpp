@@ -210,8 +210,8 @@ int PageTableTwips(const CPrintView& view) {
 // group's first table runs onto a second Word page, under its page head
 // and captions repeated there. It starts under the heading where that
 // leaves room for a statistics row, else on the next page.
-void LayOutFirstDataPagesRunningOver(CPrintView& view, const office::WordDataPage& first,
-                                     int room, int underHeading, int width) {
+void LayOutFirstDataPagesRunningOver(CPrintView& view, const office::WordDataPage& first, int room,
+                                     int underHeading, int width) {
     view.m_bWordDataRunsOver = true;
     const bool heading = underHeading < room;
     const int rowsUnderHeading =

@@ -83,7 +83,8 @@ std::vector<DataPage> DataPages(const docx::Document& document, int headRows) {
         DataPage page;
         page.twips = office::WordHeadTwips(*table, headRows);
         if (table->headingRows > headRows)
-            page.repeatedTwips = page.twips + table->rows[static_cast<size_t>(headRows)].minHeightTwips;
+            page.repeatedTwips =
+                page.twips + table->rows[static_cast<size_t>(headRows)].minHeightTwips;
         for (size_t r = static_cast<size_t>(headRows); r < table->rows.size(); ++r) {
             page.twips += table->rows[r].minHeightTwips;
             if (!DataRow(table->rows[r])) continue;

@@ -311,16 +311,14 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
     struct EditableRun {
         const Letterhead* letterhead;
         bool statistics;
-        bool filled;  // every data page but the last fills the body
+        bool filled;      // every data page but the last fills the body
         int tubeMap = 1;  // the page head's
     };
     const std::vector<EditableRun> runs = {
-        {&kThird, false, true},           {&kThird, true, true},
-        {&kAThird, true, true},           {&kAQuarter, true, false},
-        {&kQuarter, true, false},         {&kQuarter, false, false},
-        {&kQuarter, true, false, 0},      {&kEighteenth, true, false},
-        {&kEighteenth, false, false},     {&kFifth, true, false},
-        {&kShort, true, false},
+        {&kThird, false, true},      {&kThird, true, true},       {&kAThird, true, true},
+        {&kAQuarter, true, false},   {&kQuarter, true, false},    {&kQuarter, false, false},
+        {&kQuarter, true, false, 0}, {&kEighteenth, true, false}, {&kEighteenth, false, false},
+        {&kFifth, true, false},      {&kShort, true, false},
     };
     PrintSettings& settings = doc->m_printSetup;
     settings.wordEditable = 1;
