@@ -442,17 +442,20 @@ int WordDataRowsRunningOver(const WordDataPage& shape, int firstRoomTwips, int r
     const BlockHeights heights =
         divideBlock(shape, largestCaptionPoints(shape), largestHeadPoints(shape), bodyPoints);
     const int statistics = statisticsRows(shape);
-    const int onFirst =
-        std::min(statistics, (firstRoomTwips - heights.caption - heights.statisticsHead) /
-                                 std::max(1, heights.body));
-    if (onFirst < 1) return 0;
     const int columns = kBandColumns * std::max(1, shape.sectionsPerPage);
-    // The notes take their height from the rows on both pages: counted whole
-    // on the second, where they stand.
     const int notes = noteTwips(shape.notes, columns, tableWidthTwips / columns, bodyPoints);
-    const int left = roomTwips - heights.caption - (statistics - onFirst) * heights.body -
-                     heights.dataHead - notes;
-    return std::clamp(left / std::max(1, heights.body), 0, full);
+    // The notes take their height from the rows on both pages, and stand on
+    // the second.
+    for (int rows = full; rows > 0; --rows) {
+        const int body = bodyUnderNotes(heights.body, notes, statistics + rows);
+        const int onFirst = std::min(
+            statistics, (firstRoomTwips - heights.caption - heights.statisticsHead) / body);
+        if (onFirst < 1) return 0;
+        const int second =
+            heights.caption + (statistics - onFirst + rows) * body + heights.dataHead + notes;
+        if (second <= roomTwips) return rows;
+    }
+    return 0;
 }
 
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {
