@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include "../office/office_pdf.h"
 #include "../print/print_piles.h"
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
@@ -311,14 +312,22 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
     struct EditableRun {
         const Letterhead* letterhead;
         bool statistics;
-        bool filled;      // every data page but the last fills the body
-        int tubeMap = 1;  // the page head's
+        bool filled;                 // every data page but the last fills the body
+        int tubeMap = 1;             // the page head's
+        const char* shot = nullptr;  // the README's picture of its first data pages
     };
     const std::vector<EditableRun> runs = {
-        {&kThird, false, true},      {&kThird, true, true},       {&kAThird, true, true},
-        {&kAQuarter, true, false},   {&kQuarter, true, false},    {&kQuarter, false, false},
-        {&kQuarter, true, false, 0}, {&kEighteenth, true, false}, {&kEighteenth, false, false},
-        {&kFifth, true, false},      {&kShort, true, false},
+        {&kThird, false, true},
+        {&kThird, true, true},
+        {&kAThird, true, true},
+        {&kAQuarter, true, false},
+        {&kQuarter, true, false, 1, "word-editable-data-quarter-letterhead"},
+        {&kQuarter, false, false},
+        {&kQuarter, true, false, 0},
+        {&kEighteenth, true, false},
+        {&kEighteenth, false, false},
+        {&kFifth, true, false},
+        {&kShort, true, false},
     };
     PrintSettings& settings = doc->m_printSetup;
     settings.wordEditable = 1;
@@ -422,6 +431,9 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
             fills.push_back((lastRow - framed.bodyTop) / (framed.bodyBottom - framed.bodyTop));
         }
         for (const auto& [depth, count] : rows) EXPECT_GE(shown[depth], count) << depth;
+        if (runs[r].shot)
+            savePagesPicture(pdfs[r], runs[r].shot, static_cast<int>(firstData) + 3, 3,
+                             static_cast<int>(firstData) + 1);
         if (!runs[r].filled) continue;
         ASSERT_GE(fills.size(), 3u);
         for (size_t k = 0; k + 1 < fills.size(); ++k)
