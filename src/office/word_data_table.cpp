@@ -57,6 +57,8 @@ int lineTwips(double points, double bodyPoints) {
 struct BlockHeights {
     int split = 0;
     int caption = 0;
+    int statisticsHead = 0;  // the heads over the statistics (0 without them)
+    int dataHead = 0;        // the heads over the data rows
     int body = 0;
     int total = 0;  // of every row: at most the block's height
 };
@@ -74,8 +76,12 @@ BlockHeights divideBlock(const WordDataPage& page, double captionPoints, double 
     heights.split = kBlockHeightTwips / w;
     heights.caption = std::max(heights.split, lineTwips(captionPoints, bodyPoints));
     int fixed = heights.caption;
-    for (double points : heads)
-        fixed += std::max(2 * heights.split, 2 * lineTwips(points, bodyPoints));
+    for (double points : heads) {
+        heights.dataHead = std::max(2 * heights.split, 2 * lineTwips(points, bodyPoints));
+        if (heads.size() > 1 && heights.statisticsHead == 0)
+            heights.statisticsHead = heights.dataHead;
+        fixed += heights.dataHead;
+    }
     const int bodyRows = w - 1 - 2 * static_cast<int>(heads.size());
     heights.body = std::max(1, (kBlockHeightTwips - fixed) / std::max(1, bodyRows));
     heights.total = fixed + bodyRows * heights.body;
@@ -429,6 +435,29 @@ bool WordDataRowFits(const WordDataPage& shape, int roomTwips, int tableWidthTwi
     return table <= roomTwips;
 }
 
+int WordDataRowsRunningOver(const WordDataPage& shape, int firstRoomTwips, int roomTwips,
+                            int tableWidthTwips) {
+    const int full = std::max(1, shape.groups) * std::max(1, shape.rowsPerGroup);
+    const double bodyPoints = WordDataBlockPoints(shape);
+    const BlockHeights heights =
+        divideBlock(shape, largestCaptionPoints(shape), largestHeadPoints(shape), bodyPoints);
+    const int statistics = statisticsRows(shape);
+    const int columns = kBandColumns * std::max(1, shape.sectionsPerPage);
+    const int notes = noteTwips(shape.notes, columns, tableWidthTwips / columns, bodyPoints);
+    // The notes take their height from the rows on both pages, and stand on
+    // the second.
+    for (int rows = full; rows > 0; --rows) {
+        const int body = bodyUnderNotes(heights.body, notes, statistics + rows);
+        const int onFirst = std::min(
+            statistics, (firstRoomTwips - heights.caption - heights.statisticsHead) / body);
+        if (onFirst < 1) return 0;
+        const int second =
+            heights.caption + (statistics - onFirst + rows) * body + heights.dataHead + notes;
+        if (second <= roomTwips) return rows;
+    }
+    return 0;
+}
+
 void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& page) {
     if (table.rows.empty()) return;
     int width = 0;
@@ -446,6 +475,12 @@ void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& pa
     std::vector<docx::TableRow> rows = block.take();
     table.rows.insert(table.rows.end(), std::make_move_iterator(rows.begin()),
                       std::make_move_iterator(rows.end()));
+    if (!page.runsOver) return;
+    // The second Word page repeats the page head and the captions; the heads
+    // over the data go there with the first data row.
+    table.headingRows = table.rowCount() > headRows ? headRows + 1 : 0;
+    const int dataHead = headRows + 2 + statisticsRows(page);  // its index
+    if (dataHead + 1 < table.rowCount()) table.keepRowsTogether(dataHead + 1, dataHead + 2);
 }
 
 }  // namespace office

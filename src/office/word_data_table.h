@@ -45,6 +45,10 @@ struct WordDataPage {
     // for none. Its height comes out of the body rows', so that the table
     // stays as high as without it.
     std::string notes;
+    // The page's table runs onto a second Word page (no page holds its
+    // statistics head and a data row): its page head and captions are
+    // repeated there, and the heads over the data go with the first row.
+    bool runsOver = false;
 };
 
 // Rows of the table before its head rows are joined (w): g·b + 3, or with
@@ -70,6 +74,16 @@ int WordDataRowsWithin(const WordDataPage& shape, int roomTwips);
 // (`shape.notes`, wrapped in a table `tableWidthTwips` wide) within
 // `roomTwips`, counted as WordDataRowsWithin counts.
 bool WordDataRowFits(const WordDataPage& shape, int roomTwips, int tableWidthTwips);
+
+// The data rows of a page of this shape whose table runs onto a second
+// Word page: the first holds the captions, the statistics' heads and as
+// many statistics as fit `firstRoomTwips`, the second under the repeated
+// page head and captions the statistics left, the heads over the data, the
+// rows and the notes within `roomTwips` (both rooms under the page head;
+// counted as WordDataRowsWithin counts). 0 when the first page holds no
+// statistics row.
+int WordDataRowsRunningOver(const WordDataPage& shape, int firstRoomTwips, int roomTwips,
+                            int tableWidthTwips);
 
 // Writes the data table into the page table below its first `headRows`
 // rows, replacing every row below them: the table then has headRows +

@@ -65,6 +65,7 @@ office::WordDataPage WordDataTableContent(const PageContext& context, int page) 
     out.rowsShown = tablePage == 0 ? first : context.dataRowsPerPage;
     out.sectionsPerPage = std::max(1, context.sectionsPerPage);
     out.statistics = settings.statisticsHead != 0 && q % perGroup == 0;
+    out.runsOver = out.statistics && context.dataFirstPageRunsOver;
     out.highway = context.printMode == kHighwayMode;
     out.frequency = SlotShows(settings, 3);
     for (int index : PageSections(context.sections, q / perGroup, out.sectionsPerPage)) {

@@ -40,6 +40,9 @@ struct PageContext {
     // other than dataRowsPerPage (the statistics head, a heading over it);
     // 0: as the others.
     int dataRowsOnFirstPage = 0;
+    // The first page of a section group has its table run onto a second
+    // Word page (office::WordDataPage::runsOver).
+    bool dataFirstPageRunsOver = false;
     // The height the page's bands holding texts are sized by (BandSpan);
     // 0: the page's own.
     int bandHeight = 0;

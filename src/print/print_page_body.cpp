@@ -145,6 +145,7 @@ pages::PageContext CPrintView::PageContextOf() {
     context.dataPagesPerSection = m_pages.dataPagesPerGroup;
     context.dataRowsPerPage = m_nWordDataRows;
     context.dataRowsOnFirstPage = m_nWordFirstDataRows;
+    context.dataFirstPageRunsOver = m_bWordDataRunsOver;
     context.bandHeight = m_nPictureBandHeight;
     context.printMode = m_nPrintMode;
     context.uniformDelay = m_bUniformDelay;

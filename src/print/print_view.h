@@ -347,9 +347,13 @@ public:
     int m_nWordPictureShortfall = 0;
     int m_nWordDataRows = 0;
     int m_nWordFirstDataRows = 0;  // on a section group's first page; 0: m_nWordDataRows
-    // The first data-table page has no room for a row under the heading:
-    // as the report's first page it starts the next page.
+    // The first data-table page has no room for a row (running over, for a
+    // statistics row) under the heading: as the report's first page it
+    // starts the next page.
     bool m_bWordDataAfterHeading = false;
+    // No Word page holds the statistics head and a data row: a section
+    // group's first data-table page runs onto a second Word page.
+    bool m_bWordDataRunsOver = false;
     // The height the bands of the picture form's pages are sized by, when
     // the pages are drawn lower than their full height (BandSpan); 0: the
     // page's own.

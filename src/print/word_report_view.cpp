@@ -97,6 +97,7 @@ struct ReportViewState {
         view.m_nWordDataRows = 0;
         view.m_nWordFirstDataRows = 0;
         view.m_bWordDataAfterHeading = false;
+        view.m_bWordDataRunsOver = false;
         view.m_nPictureBandHeight = 0;
         view.Doc().m_nPreviewMark = 0;
         view.viewport()->update();
@@ -205,6 +206,23 @@ int PageTableTwips(const CPrintView& view) {
     return width;
 }
 
+// Not even a whole page holds the statistics head and a data row: a section
+// group's first table runs onto a second Word page, under its page head
+// and captions repeated there. It starts under the heading where that
+// leaves room for a statistics row, else on the next page.
+void LayOutFirstDataPagesRunningOver(CPrintView& view, const office::WordDataPage& first, int room,
+                                     int underHeading, int width) {
+    view.m_bWordDataRunsOver = true;
+    const bool heading = underHeading < room;
+    const int rowsUnderHeading =
+        heading ? office::WordDataRowsRunningOver(first, underHeading, room, width) : 0;
+    view.m_bWordDataAfterHeading = heading && rowsUnderHeading == 0;
+    const int rows = heading && rowsUnderHeading > 0
+                         ? rowsUnderHeading
+                         : office::WordDataRowsRunningOver(first, room, room, width);
+    view.m_nWordFirstDataRows = std::max(1, rows);
+}
+
 // Under a template's header and footer the editable pages keep the sizes of
 // their texts and the proportions of their pictures: the page pictures are
 // drawn as much lower as the page's body is; a data-table page holds the
@@ -235,11 +253,15 @@ void LayOutEditableUnderHeaderAndFooter(CPrintView& view, const docx::PictureRef
     office::WordDataPage first = shape;
     first.notes = toUtf8(pages::DataTablePageNotes(view.PageContextOf(), 0));
     const int underHeading = room - flags.headingTwips;
-    view.m_bWordDataAfterHeading =
-        flags.headingTwips > 0 &&
-        !office::WordDataRowFits(first, underHeading, PageTableTwips(view));
-    view.m_nWordFirstDataRows =
-        office::WordDataRowsWithin(shape, view.m_bWordDataAfterHeading ? room : underHeading);
+    const int width = PageTableTwips(view);
+    if (shape.statistics && !office::WordDataRowFits(first, room, width)) {
+        LayOutFirstDataPagesRunningOver(view, first, room, underHeading, width);
+    } else {
+        view.m_bWordDataAfterHeading =
+            flags.headingTwips > 0 && !office::WordDataRowFits(first, underHeading, width);
+        view.m_nWordFirstDataRows =
+            office::WordDataRowsWithin(shape, view.m_bWordDataAfterHeading ? room : underHeading);
+    }
     view.CalcPages(1);
 }
 
@@ -311,6 +333,7 @@ bool CPrintView::PaginateForWord(bool editable, const docx::PictureRef* headTube
     m_nWordDataRows = 0;
     m_nWordFirstDataRows = 0;
     m_bWordDataAfterHeading = false;
+    m_bWordDataRunsOver = false;
     m_nPictureBandHeight = 0;
     CalcPages(1);
     if (editable)

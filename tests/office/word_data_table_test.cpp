@@ -352,3 +352,63 @@ TEST(WordDataTable, NotesTakeARowOfTheirOwnWithinTheTablesHeight) {
 }
 
 }  // namespace
+
+// A page whose table runs onto a second Word page (no page holds its
+// statistics head and a row): laid out as a word processor splits it, the
+// first page takes the rows that fit its room, the heads over the data only
+// with the first data row; the second repeats the page head and captions
+// over the rest, which fit its room with no room left for two more rows.
+// A first page with no room for a statistics row under their heads gets no
+// rows.
+TEST(WordDataTable, ATableRunningOntoASecondPageRepeatsItsHeadsAndFitsTheTwo) {
+    for (const bool highway : {false, true})
+        for (const std::string notes : {"", "剖面1-2有50个测点的首波声时未判读"})
+            for (const auto [firstRoom, room] :
+                 {std::pair{1700, 1700}, std::pair{2000, 2600}, std::pair{900, 2600}}) {
+                SCOPED_TRACE(testing::Message()
+                             << "highway " << highway << ", notes " << notes.size() << ", rooms "
+                             << firstRoom << " / " << room);
+                PageTable table;
+                WordDataPage page = samplePage(3, true, highway, 10, 5);
+                page.notes = notes;
+                int width = 0;
+                for (const docx::TableCell& cell : table.table->rows.front().cells)
+                    width += cell.widthTwips;
+                const int rows = office::WordDataRowsRunningOver(page, firstRoom, room, width);
+                if (firstRoom == 900) {
+                    EXPECT_EQ(rows, 0);
+                    continue;
+                }
+                ASSERT_GT(rows, 0);
+                page.rowsShown = rows;
+                page.runsOver = true;
+                office::WriteWordDataTable(*table.table, kPageHeadRows, page);
+                const std::vector<docx::TableRow>& all = table.table->rows;
+                EXPECT_EQ(table.table->headingRows, kPageHeadRows + 1);
+                // The heads over the data: kept with the first data row alone.
+                const size_t heads = kPageHeadRows + 2 + (highway ? 6 : 5);
+                ASSERT_LT(heads + 1, all.size());
+                EXPECT_EQ(text(all[heads].cells.front()).substr(0, 6), "深度");
+                EXPECT_EQ(text(all[heads + 1].cells.front()), "0.00");
+                for (size_t r = kPageHeadRows; r < all.size(); ++r)
+                    EXPECT_EQ(all[r].cells.front().paragraphs.front().format.keepWithNext,
+                              r == heads)
+                        << "row " << r;
+                // The split: the first page as far as its room holds.
+                size_t split = kPageHeadRows;
+                for (int used = 0; split < all.size(); ++split) {
+                    const int next = all[split].minHeightTwips +
+                                     (split == heads ? all[split + 1].minHeightTwips : 0);
+                    if (used + next > firstRoom) break;
+                    used += all[split].minHeightTwips;
+                }
+                EXPECT_GT(split, kPageHeadRows + 2) << "no statistics row on the first page";
+                EXPECT_LE(split, heads) << "the first page holds what a page would";
+                int second = all[kPageHeadRows].minHeightTwips;
+                for (size_t r = split; r < all.size(); ++r) second += all[r].minHeightTwips;
+                EXPECT_LE(second, room);
+                if (rows < 50) {
+                    EXPECT_GT(second + 2 * all[heads + 1].minHeightTwips, room);
+                }
+            }
+}

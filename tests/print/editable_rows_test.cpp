@@ -60,11 +60,13 @@ bool DataRow(const docx::TableRow& row) {
 }
 
 // A data-table page as the report writes it: the height (twips) its head
-// and rows take, the height of its data rows and their number.
+// and rows take, the height of its data rows and their number, and the
+// height of the rows repeated where the table runs onto a second page.
 struct DataPage {
     int twips = 0;
     int rowTwips = 0;
     int rows = 0;
+    int repeatedTwips = 0;
 };
 
 std::vector<const docx::Table*> PageTables(const docx::Document& document) {
@@ -80,6 +82,9 @@ std::vector<DataPage> DataPages(const docx::Document& document, int headRows) {
         if (table->rows.empty() || !table->rows.back().exactHeight) continue;
         DataPage page;
         page.twips = office::WordHeadTwips(*table, headRows);
+        if (table->headingRows > headRows)
+            page.repeatedTwips =
+                page.twips + table->rows[static_cast<size_t>(headRows)].minHeightTwips;
         for (size_t r = static_cast<size_t>(headRows); r < table->rows.size(); ++r) {
             page.twips += table->rows[r].minHeightTwips;
             if (!DataRow(table->rows[r])) continue;
@@ -96,10 +101,13 @@ int BodyTwips(const docx::Document& document) {
     return page.heightTwips - page.marginTop - page.marginBottom;
 }
 
-// Under letterheads from a short one to one that leaves a third of the
-// page, with the page head's tube map and without, every data-table page
-// fits the body under its head, the fullest has no room left for two more
-// rows, and the pages hold every row the report holds without a letterhead.
+// Under letterheads from a short one to ones that leave a third, a quarter
+// and less than a fifth of the page, with the page head's tube map and
+// without, every data-table page fits the body under its head, the fullest
+// has no room left for two more rows, and the pages hold every row the
+// report holds without a letterhead. Where no page holds the statistics
+// head and a row, a section group's first table runs onto a second page
+// (its page head and caption repeated there) and fits the two.
 TEST(EditableDataRows, PagesHoldTheRowsThatFitUnderTheirHead) {
     TablePile open(3);
     for (const int tubeMap : {0, 1}) {
@@ -111,8 +119,11 @@ TEST(EditableDataRows, PagesHoldTheRowsThatFitUnderTheirHead) {
         int allRows = 0;
         for (const DataPage& page : DataPages(shipped->document, headRows)) allRows += page.rows;
         ASSERT_GT(allRows, 100);
-        for (const std::pair<int, int>& letterhead : {std::pair{1700, 900}, std::pair{3000, 1500},
-                                                      std::pair{5000, 2500}, kLetterheadOfAThird}) {
+        // The last three leave the body a quarter of an A4 page, 22 % and 18 %.
+        for (const std::pair<int, int>& letterhead :
+             {std::pair{1700, 900}, std::pair{3000, 1500}, std::pair{5000, 2500},
+              kLetterheadOfAThird, std::pair{8000, 2785}, std::pair{8500, 2791},
+              std::pair{9500, 2464}}) {
             SCOPED_TRACE(testing::Message() << "tube map " << tubeMap << ", letterhead "
                                             << letterhead.first << " / " << letterhead.second);
             view.m_nWordHeaderRoom = letterhead.first;
@@ -125,9 +136,14 @@ TEST(EditableDataRows, PagesHoldTheRowsThatFitUnderTheirHead) {
             ASSERT_FALSE(pages.empty());
             int rows = 0, fullest = 0, lastRow = 0;
             for (const DataPage& page : pages) {
-                EXPECT_LE(page.twips, body);
                 EXPECT_GT(page.rows, 0);
                 rows += page.rows;
+                if (page.repeatedTwips > 0) {
+                    EXPECT_GT(page.twips, body) << "runs over though it fits";
+                    EXPECT_LE(page.twips - body, body - page.repeatedTwips);
+                    continue;
+                }
+                EXPECT_LE(page.twips, body);
                 fullest = std::max(fullest, page.twips + page.rowTwips);
                 lastRow = std::max(lastRow, page.rowTwips);
             }

@@ -15,8 +15,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "../office/office_pdf.h"
 #include "../print/print_piles.h"
 #include "analysis/standard_classes.h"
 #include "files/crs_hl_file.h"
@@ -45,8 +47,11 @@ struct Letterhead {
 };
 
 constexpr Letterhead kFifth{"fifth", "A4", "165,2", "20,1", false};
+constexpr Letterhead kEighteenth{"18-percent", "A4", "159,2", "20,1", false};
 constexpr Letterhead kQuarter{"quarter", "A4", "110,4", "38,1", false};
+constexpr Letterhead kAQuarter{"25-percent", "A4", "101,4", "38,1", false};
 constexpr Letterhead kThird{"third", "A4", "55,7", "30,3", false};
+constexpr Letterhead kAThird{"33-percent", "A4", "38,7", "30,3", false};
 constexpr Letterhead kThreeFifths{"three-fifths", "A4", "40,2", "20,1", true};
 constexpr Letterhead kFourFifths{"four-fifths", "A4", "15,1", "0,1", true};
 constexpr Letterhead kShort{"short", "A4", "10,0", "0,0", true};
@@ -294,21 +299,34 @@ TEST_F(LetterheadSlicesTest, NinePilesAndA3PagesStandWhole) {
 
 // The editable form's data pages (Word tables) under letterheads, as
 // LibreOffice lays them out: every data row of every section stands within a
-// page's body under its column heads (no part of a table cut off onto the
-// next page), the first page under the report's heading too, and under the
-// letterhead that leaves about a third of the page every data page but the
-// last fills its body. With the statistics head that third leaves no room
+// page's body under its page head, captions and column heads, the first
+// page under the report's heading too; no page shows heads alone, and under
+// the letterheads that leave about a third of the page every data page but
+// the last fills its body. With the statistics head a third leaves no room
 // for a row beside the heads under the heading: the table starts on the
-// next page, filling it as any first page of a section group.
+// next page, filling it as any first page of a section group. A quarter of
+// the page or less holds the statistics head and a row on no page: the
+// group's first table runs onto the next, its page head and captions
+// repeated there over the statistics left and the rows.
 TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
     struct EditableRun {
         const Letterhead* letterhead;
         bool statistics;
-        bool filled;  // every data page but the last fills the body
+        bool filled;                 // every data page but the last fills the body
+        int tubeMap = 1;             // the page head's
+        const char* shot = nullptr;  // the README's picture of its first data pages
     };
     const std::vector<EditableRun> runs = {
         {&kThird, false, true},
         {&kThird, true, true},
+        {&kAThird, true, true},
+        {&kAQuarter, true, false},
+        {&kQuarter, true, false, 1, "word-editable-data-quarter-letterhead"},
+        {&kQuarter, false, false},
+        {&kQuarter, true, false, 0},
+        {&kEighteenth, true, false},
+        {&kEighteenth, false, false},
+        {&kFifth, true, false},
         {&kShort, true, false},
     };
     PrintSettings& settings = doc->m_printSetup;
@@ -332,6 +350,7 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
     for (const EditableRun& run : runs) {
         SCOPED_TRACE(run.letterhead->name);
         settings.statisticsHead = run.statistics ? 1 : 0;
+        settings.tubeMap = run.tubeMap;
         if (!templates.contains(run.letterhead))
             templates[run.letterhead] = LetterheadTemplates(*run.letterhead);
         ASSERT_FALSE(templates[run.letterhead].empty());
@@ -344,51 +363,77 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
     }
     const auto pdfs = testdocx::convertAllToPdf(written, testpile::FreshFolder("editable-pdf"));
     ASSERT_EQ(pdfs.size(), runs.size());
-
+    const std::set<std::string> labels = {"最大值", "最小值", "平均值", "标准差", "离差"};
     for (size_t r = 0; r < runs.size(); ++r) {
-        SCOPED_TRACE(std::string(runs[r].letterhead->name) +
-                     (runs[r].statistics ? ", statistics head" : ", no statistics head"));
+        SCOPED_TRACE(testing::Message()
+                     << runs[r].letterhead->name
+                     << (runs[r].statistics ? ", statistics head" : ", no statistics head")
+                     << (runs[r].tubeMap ? ", tube map" : ""));
         ASSERT_FALSE(pdfs[r].empty());
         const std::vector<testdocx::PdfPage> pages = testdocx::pdfPictures(pdfs[r]);
         const std::vector<std::vector<testdocx::PdfWord>> words =
             testdocx::pdfWordsOfPages(pdfs[r]);
         ASSERT_EQ(words.size(), pages.size());
 
-        // A data page holds the column heads ("深度" by "声时") and its rows
-        // under them; a page after one that starts with rows is a table cut.
+        // A data page shows the page head ("工程名称"), the captions ("跨距")
+        // and the column heads ("深度" by "声时") over its rows. The data
+        // pages run from the first page with captions to the last, and on
+        // over pages that start with a row (a table cut off).
+        const auto hasCaption = [&](size_t p) {
+            return std::ranges::any_of(words[p], [](const testdocx::PdfWord& word) {
+                return word.text.find("跨距") != std::string::npos;
+            });
+        };
+        const auto startsWithRow = [&](size_t p) {
+            const FramedPage framed = Frame(pages[p], words[p]);
+            const testdocx::PdfWord* top = nullptr;
+            for (const testdocx::PdfWord& word : words[p])
+                if (word.top >= framed.bodyTop - 0.5 && !word.text.starts_with("抬头") &&
+                    (!top || word.top < top->top))
+                    top = &word;
+            return top && rows.contains(top->text);
+        };
+        size_t firstData = 0, endData = 0;
+        for (size_t p = 0; p < pages.size(); ++p)
+            if (hasCaption(p)) {
+                if (endData == 0) firstData = p;
+                endData = p + 1;
+            }
+        while (endData > 0 && endData < pages.size() && startsWithRow(endData)) ++endData;
+        ASSERT_LT(firstData, endData);
         std::vector<double> fills;  // of the data pages: the body down to the last row
         std::map<std::string, int> shown;
-        bool afterDataPage = false;
-        for (size_t p = 0; p < pages.size(); ++p) {
+        for (size_t p = firstData; p < endData; ++p) {
             SCOPED_TRACE(testing::Message() << "page " << p + 1 << " of " << pages.size());
             const FramedPage framed = Frame(pages[p], words[p]);
-            double headBottom = -1, firstRow = 1e9, lastRow = -1, top = 1e9;
-            bool timeHead = false;
-            std::string topWord;
+            EXPECT_GT(framed.ownWords, 0) << "the letterhead alone";
+            double headBottom = -1, firstRow = 1e9, lastRow = -1;
+            bool timeHead = false, pageHead = false, statistics = false;
             for (const testdocx::PdfWord& word : words[p]) {
                 if (word.text == "深度") headBottom = std::max(headBottom, word.bottom);
                 timeHead = timeHead || word.text == "声时";
-                if (word.top < top && word.top >= framed.bodyTop - 0.5 &&
-                    !word.text.starts_with("抬头"))
-                    top = word.top, topWord = word.text;
-            }
-            if (!timeHead) headBottom = -1;
-            const bool cut = headBottom < 0 && afterDataPage && rows.contains(topWord);
-            EXPECT_FALSE(cut) << "rows cut off their table";
-            for (const testdocx::PdfWord& word : words[p]) {
-                if (!rows.contains(word.text) || (headBottom < 0 && !cut)) continue;
+                pageHead = pageHead || word.text.starts_with("工程名称");
+                statistics = statistics || labels.contains(word.text);
+                if (!rows.contains(word.text)) continue;
                 ++shown[word.text];
                 firstRow = std::min(firstRow, word.top);
                 lastRow = std::max(lastRow, word.bottom);
                 EXPECT_GE(word.top, framed.bodyTop - 0.5) << word.text << " over the header";
                 EXPECT_LE(word.bottom, framed.bodyBottom + 0.5) << word.text << " under the footer";
             }
-            afterDataPage = headBottom >= 0;
-            if (headBottom < 0) continue;
+            if (!timeHead) headBottom = -1;
+            const bool heads = pageHead && hasCaption(p);
+            if (pageHead) EXPECT_TRUE(lastRow >= 0 || statistics) << "heads alone";
+            if (statistics) EXPECT_TRUE(heads) << "statistics without their heads";
+            if (lastRow < 0) continue;
+            EXPECT_TRUE(heads && headBottom >= 0) << "rows without their heads";
             EXPECT_LT(headBottom, firstRow) << "rows above their heads";
             fills.push_back((lastRow - framed.bodyTop) / (framed.bodyBottom - framed.bodyTop));
         }
         for (const auto& [depth, count] : rows) EXPECT_GE(shown[depth], count) << depth;
+        if (runs[r].shot)
+            savePagesPicture(pdfs[r], runs[r].shot, static_cast<int>(firstData) + 3, 3,
+                             static_cast<int>(firstData) + 1);
         if (!runs[r].filled) continue;
         ASSERT_GE(fills.size(), 3u);
         for (size_t k = 0; k + 1 < fills.size(); ++k)
