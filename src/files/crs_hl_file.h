@@ -256,13 +256,6 @@ public:
     // family and its version, then a model of the room left before a
     // closing NUL; a longer model is not written at all.
     static bool BinaryModelTextHolds(const PileHeaderRecord& header);
-    // Velocity critical value (km/s) of section `slot` from its `count`
-    // velocities (from its first analysed point on): the standard's, a manual
-    // entry's, or for the whole-pile standards (2, 7) the mean over the
-    // sections with data in output. Stored in that section's m_fVc.
-    static float GetSpeedCritical(const float* values, SectionPointers sections,
-                                  CAlgorithm& algorithm, int count, int slot, int step,
-                                  PileHeaderRecord header);
     // Appends exactly `width` bytes: the text in GBK, cut (even inside a
     // character) or padded with NUL bytes.
     static void WriteFixedField(std::string& bytes, std::string_view text, int width);
