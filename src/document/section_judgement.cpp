@@ -77,6 +77,27 @@ std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSa
     return stored;
 }
 
+std::optional<StoredStatistics> ShownStoredStatistics(const CVeltorDoc& doc) {
+    if (!ShownAsStored(doc)) return std::nullopt;
+    StoredStatistics written;
+    for (int i = 0; i < kSectionCount; ++i) {
+        const std::optional<StoredFigures>& stored = doc.m_storedJudgement->figures[at(i)];
+        if (!stored) continue;
+        SectionStatistics& s = written[at(i)].emplace();
+        s.vavg = stored->speedMean;
+        s.vsd = stored->speedDeviation;
+        s.vdis = stored->speedCv;
+        s.vc = stored->speedCritical;
+        s.vmin = stored->speedMinimum;
+        s.aavg = stored->ampMean;
+        s.ac = stored->ampCritical;
+        s.amin = stored->ampMinimum;
+        if (stored->withoutStatistics())
+            s.verdict.judgeability = Judgeability::StoredWithoutStatistics;
+    }
+    return written;
+}
+
 SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
     const std::optional<StoredFigures> stored = storedOf(doc, section);
     // A section judged at the save stands as judged.

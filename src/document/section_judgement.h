@@ -5,6 +5,7 @@
 
 #include "analysis/judgeable_section.h"
 #include "document/stored_judgement.h"
+#include "files/section_statistics.h"
 
 class CSamList;
 class CVeltorDoc;
@@ -25,6 +26,11 @@ StatisticsBasis ShownBasis(const CVeltorDoc& doc);
 // their analysis copies) while the pile is shown as stored; nothing
 // otherwise, nor for a section its save found without statistics.
 std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSamList& section);
+
+// The statistics a save writes of a pile shown as stored, so that its file
+// stores what the window shows: those its file stores, the failure values
+// of a section saved without statistics included. Nothing otherwise.
+std::optional<StoredStatistics> ShownStoredStatistics(const CVeltorDoc& doc);
 
 // Whether those outputs judge the section, why not, and its points without
 // a picked arrival (StandardVerdict with the document's standard, over the
