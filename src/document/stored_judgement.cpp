@@ -19,9 +19,8 @@ std::vector<float> pointValues(const std::vector<float>& curve, const CSamList& 
 }  // namespace
 
 bool StoredFigures::withoutStatistics() const {
-    const float values[] = {speedDeviation, speedCv, speedMinimum, speedCritical,
-                            ampMean,        ampMinimum, ampCritical};
-    return !(speedMean > 0.0f) ||
+    const float values[] = {speedDeviation, speedCv, speedMinimum, ampMean, ampMinimum, ampCritical};
+    return !(speedMean > 0.0f) || !(speedCritical > 0.0f) ||
            std::any_of(std::begin(values), std::end(values), [](float v) { return v <= kNoData; });
 }
 

@@ -20,10 +20,11 @@ struct StoredFigures {
     float speedMean, speedDeviation, speedCv, speedMinimum, speedCritical;
     float ampMean, ampMinimum, ampCritical;
 
-    // Whether they are the standards' failure values: no mean velocity, or
-    // a value at -998 (no data) or -999 (no convergence). The save found no
-    // statistics and said so; the section was not judged, and no range set
-    // today makes it judged.
+    // Whether they are the standards' failure values: no mean velocity, no
+    // velocity critical value (a standard judging the whole pile gives none
+    // where another section fails), or a value at -998 (no data) or -999
+    // (no convergence). The save found no statistics and said so; the
+    // section was not judged, and no range set today makes it judged.
     bool withoutStatistics() const;
 };
 StoredFigures StoredFiguresOf(const CSamList& section);

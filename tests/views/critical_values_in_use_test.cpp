@@ -310,7 +310,7 @@ TEST_F(CriticalValuesInUse, ASectionSavedWithoutStatisticsStaysSoWhileShownAsSto
         {"JTG/T F81-01-2004", 3, true},
         {"JGJ106-2014", 2, true},
         {"JGJ106-2014, 2-3 not averaged in", 2, false},
-        {"DBJ 15-60-2008", 7, true},
+        {"DBJ 15-60-2008, 2-3 not averaged in", 7, false},
         {"DGJ32/TJ142-2012", 8, true},
     };
     // Saved as the binary *.CHP, the container a *.CHS save writes, or the
@@ -379,9 +379,11 @@ TEST_F(CriticalValuesInUse, ASectionSavedWithoutStatisticsStaysSoWhileShownAsSto
                 stored[static_cast<size_t>(slot)] =
                     StoredFiguresOf(filed.sections[static_cast<size_t>(slot)]);
             ASSERT_TRUE(stored[2].withoutStatistics());
-            ASSERT_FALSE(stored[0].withoutStatistics());
-            ASSERT_FALSE(stored[1].withoutStatistics());
             EXPECT_TRUE(savedWithout("2-3"));
+            // A whole-pile value that averages 2-3 in fails with it.
+            const bool pileFails = standard.standard != 3 && standard.averagedIn;
+            EXPECT_EQ(stored[0].withoutStatistics(), pileFails);
+            EXPECT_EQ(stored[1].withoutStatistics(), pileFails);
             CheckedPile read;
             const std::string why = ReadWholePile(path, read, PackedMembers::Any, {}).value_or("");
 
