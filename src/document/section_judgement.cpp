@@ -109,8 +109,7 @@ SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
     SectionVerdict verdict = standardVerdict(doc, section);
     // One its save found without statistics stays unjudged: why the
     // standard cannot judge it on every velocity, else that it was saved so.
-    if (stored && verdict.judged())
-        verdict.judgeability = Judgeability::StoredWithoutStatistics;
+    if (stored && verdict.judged()) verdict.judgeability = Judgeability::StoredWithoutStatistics;
     return verdict;
 }
 

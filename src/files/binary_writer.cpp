@@ -181,8 +181,12 @@ public:
     BinaryWriter(CAlgorithm& algorithm, std::string_view path, const PileHeaderRecord& header,
                  SectionPointers sections, bool rangeOnly, int step,
                  const StoredStatistics* stored = nullptr)
-        : m_algorithm(algorithm), m_copy(header), m_sections(sections), m_rangeOnly(rangeOnly),
-          m_step(std::max(step, 0)), m_stored(stored) {
+        : m_algorithm(algorithm),
+          m_copy(header),
+          m_sections(sections),
+          m_rangeOnly(rangeOnly),
+          m_step(std::max(step, 0)),
+          m_stored(stored) {
         m_enhance = m_copy.m_bWaveEnhance != 0 && isResultBinaryPath(path);
         for (int slot = 0; slot < kSectionCount; ++slot)
             if (section(slot).m_bShown) m_shown.push_back(slot);
@@ -344,8 +348,9 @@ private:
             const std::optional<SectionStatistics>* kept =
                 m_stored ? &(*m_stored)[static_cast<size_t>(slot)] : nullptr;
             const SectionStatistics stats =
-                kept && *kept ? **kept
-                              : ComputeSectionStatistics(m_algorithm, m_sections, slot, m_step, m_copy);
+                kept && *kept
+                    ? **kept
+                    : ComputeSectionStatistics(m_algorithm, m_sections, slot, m_step, m_copy);
             m_statistics.push_back(stats);
             // The record is written from a copy of the section's values that
             // carries the new statistics; the section takes them on commit.

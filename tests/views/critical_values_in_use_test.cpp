@@ -143,10 +143,10 @@ void applyRange(CVeltorDoc& doc, const SpeedLimits& range) {
 }
 
 bool sameAsPrinted(const StoredFigures& a, const StoredFigures& b) {
-    const float left[] = {a.speedMean, a.speedDeviation, a.speedCv,    a.speedMinimum,
-                          a.speedCritical, a.ampMean,  a.ampMinimum, a.ampCritical};
-    const float right[] = {b.speedMean, b.speedDeviation, b.speedCv,    b.speedMinimum,
-                           b.speedCritical, b.ampMean,  b.ampMinimum, b.ampCritical};
+    const float left[] = {a.speedMean,     a.speedDeviation, a.speedCv,    a.speedMinimum,
+                          a.speedCritical, a.ampMean,        a.ampMinimum, a.ampCritical};
+    const float right[] = {b.speedMean,     b.speedDeviation, b.speedCv,    b.speedMinimum,
+                           b.speedCritical, b.ampMean,        b.ampMinimum, b.ampCritical};
     return std::equal(std::begin(left), std::end(left), std::begin(right),
                       [](float x, float y) { return printed(x) == printed(y); });
 }
@@ -169,7 +169,9 @@ bool tableGrades(CVeltorDoc& doc, int slot) {
     PointTableModel model(doc);
     model.Fill(fill);
     for (int row = 0; fill.classColumn && row < model.rowCount(); ++row)
-        graded = graded || !model.data(model.index(row, pointtable::kClass), Qt::DisplayRole).toString().isEmpty();
+        graded =
+            graded ||
+            !model.data(model.index(row, pointtable::kClass), Qt::DisplayRole).toString().isEmpty();
     return graded;
 }
 
@@ -433,8 +435,7 @@ TEST_F(CriticalValuesInUse, ASectionSavedWithoutStatisticsStaysSoWhileShownAsSto
                     ASSERT_TRUE(doc->OnSaveDocument(at(again)));
                     EXPECT_TRUE(savedWithout("2-3"));
                     CheckedPile written;
-                    ASSERT_FALSE(
-                        ReadCheckedPile(doc->m_strFilePath, written, PackedMembers::Any));
+                    ASSERT_FALSE(ReadCheckedPile(doc->m_strFilePath, written, PackedMembers::Any));
                     for (int slot : sectionSlots)
                         EXPECT_TRUE(sameAsPrinted(
                             StoredFiguresOf(written.sections[static_cast<size_t>(slot)]),
