@@ -414,6 +414,15 @@ TEST_F(CriticalValuesInUse, ASectionSavedWithoutStatisticsStaysSoWhileShownAsSto
                             EXPECT_TRUE(panel.verdict.starts_with(reason)) << panel.verdict;
                             EXPECT_FALSE(ShownStoredFigures(shown, section));
                             EXPECT_FALSE(tableGrades(shown, slot));
+                            // The class strip draws what it draws of a
+                            // section without classes.
+                            CDrawAnaCurve strip(shown);
+                            strip.RenderCurvePanel(section, 6.0f, {0, 0, 60, 300});
+                            const QImage drawn = *strip.m_pMemBitmap;
+                            CSamList ungraded(section);
+                            ungraded.m_pClassCurve.clear();
+                            strip.RenderCurvePanel(ungraded, 6.0f, {0, 0, 60, 300});
+                            EXPECT_EQ(drawn, *strip.m_pMemBitmap);
                             continue;
                         }
                         EXPECT_TRUE(verdict.judged());
