@@ -26,6 +26,7 @@
 #include "document/section_judgement.h"
 #include "document/settings_sandbox.h"
 #include "document/veltor_doc.h"
+#include "drawing/bmp_out.h"
 #include "drawing/draw_ana_curve.h"
 #include "files/crs_hl_file.h"
 #include "platform/message_format.h"
@@ -397,12 +398,18 @@ TEST_F(CriticalValuesInUse, ASectionSavedWithoutStatisticsStaysSoWhileShownAsSto
                 ASSERT_EQ(shownSlots(*doc), sectionSlots);
                 // What an output of the window shows of each section.
                 const auto expectShownAsStored = [&](CVeltorDoc& shown) {
-                    for (int slot : sectionSlots) {
+                    const StatColumnTexts popup = CBMPOut::FormatSpeedStats(shown);
+                    for (size_t column = 0; column < sectionSlots.size(); ++column) {
+                        const int slot = sectionSlots[column];
                         SCOPED_TRACE(testing::Message() << "slot " << slot);
                         const StoredFigures& truth = stored[static_cast<size_t>(slot)];
                         CSamList& section = *shown.m_pSections[static_cast<size_t>(slot)];
                         const SectionVerdict verdict = ShownVerdict(shown, section);
                         const TablePanelTexts panel = panelOf(shown, slot);
+                        EXPECT_EQ(popup[2].at(column),
+                                  truth.withoutStatistics()
+                                      ? std::string(msg::kNotJudgedCell)
+                                      : platform::formatC("%.3f", truth.speedCritical));
                         const Judgement judgement =
                             expectOneJudgement(shown, shown.m_pSections, slot);
                         if (truth.withoutStatistics()) {
