@@ -84,6 +84,8 @@ std::string VerdictReason(const CSamList& section, const SectionVerdict& verdict
         case Judgeability::PileSectionFailed:
             return FormatMessage(msg::kSectionPileIterationFailed,
                                  {pair, standardCodeText(verdict.standard), verdict.failedSection});
+        case Judgeability::StoredWithoutStatistics:
+            return FormatMessage(msg::kSectionStoredWithoutStatistics, {pair});
         case Judgeability::TooFewValues:
             break;
     }

@@ -46,6 +46,9 @@ enum class Judgeability {
     // A standard judging the whole pile takes one critical value from every
     // section's iteration; another section's failure leaves none.
     PileSectionFailed,
+    // A result's save found no statistics and stored the failure values; a
+    // window showing the result as stored keeps it unjudged.
+    StoredWithoutStatistics,
 };
 
 // The section as the standards take it on `basis`, by its values alone. The

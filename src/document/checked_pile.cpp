@@ -16,6 +16,7 @@
 #include "analysis/standard_iterations.h"
 #include "analysis/standard_verdict.h"
 #include "document/pile_damage.h"
+#include "document/stored_judgement.h"
 #include "files/file_kind.h"
 #include "files/section_statistics.h"
 #include "files/written_rows.h"
@@ -338,10 +339,7 @@ constexpr float kFallbackSampleInterval = 1.0f;
 }  // namespace
 
 bool StoresFailedStatistics(const CSamList& section) {
-    const float stored[] = {section.m_fVc,   section.m_fVsd, section.m_fVdis, section.m_fVmin,
-                            section.m_fAavg, section.m_fAc,  section.m_fAmin};
-    return !(section.m_fVavg > 0.0f) || std::any_of(std::begin(stored), std::end(stored),
-                                                    [](float value) { return value <= kNoData; });
+    return StoredFiguresOf(section).withoutStatistics();
 }
 
 std::optional<PileRefusal> CheckReadPile(CheckedPile& pile) {

@@ -98,10 +98,9 @@ std::optional<std::string> TakeWholePile(CheckedPile& pile, const StatisticsBasi
 // document showing an opened result as stored.
 void UseStoredJudgement(CheckedPile& pile);
 
-// Whether a result's section stores the standards' failure values: no mean
-// velocity, or a value at -998 (no data) or -999 (no convergence). The
-// save said so; the section was not judged, and no range set today makes
-// it judged.
+// Whether a result's section stores the standards' failure values
+// (StoredFigures::withoutStatistics). The save said so; the section was not
+// judged, and no range set today makes it judged.
 bool StoresFailedStatistics(const CSamList& section);
 
 // Reads `path` as opening does and takes it by TakeWholePile's rule. Never

@@ -203,14 +203,8 @@ bool CVeltorDoc::OnOpenDocument(const std::string& path, PackedMembers members) 
                 if (section->m_bShown || section->m_bHasData) softFilterSection(*section);
         m_header.m_bSoftFilter = 0;
     }
-    // A result whose save named a section without statistics has no stored
-    // figures to show for it: the pile is judged anew, on today's range.
-    const bool storesFailure =
-        std::any_of(m_pSections.begin(), m_pSections.end(), [](const auto& section) {
-            return section->m_bShown && StoresFailedStatistics(*section);
-        });
     m_storedJudgement.reset();
-    if (asStored && !storesFailure) m_storedJudgement = TakeStoredJudgement(*this);
+    if (asStored) m_storedJudgement = TakeStoredJudgement(*this);
     // The sections and their analysis copies judged by the one rule
     // (JudgeInUse) before any view draws them.
     RebuildAnalysisSections();

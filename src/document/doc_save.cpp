@@ -14,10 +14,10 @@
 #include <optional>
 
 #include "analysis/algorithm.h"
-#include "analysis/standard_verdict.h"
 #include "document/document_port.h"
 #include "document/save_names.h"
 #include "document/save_reopen_check.h"
+#include "document/section_judgement.h"
 #include "document/unkept_values.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
@@ -516,13 +516,11 @@ UnkeptOffer unkeptOfferOf(SaveRoad road, const std::string& path, const CheckedV
 // point, the standard's valid-velocity range) is said where a section has
 // none: the user learns it at the save, not when a report leaves it out.
 // A section the file holds no row of is not in it, and stores nothing.
-void tellSectionsWithoutStatistics(CVeltorDoc& doc, const PileHeaderRecord& header,
+void tellSectionsWithoutStatistics(CVeltorDoc& doc,
                                    const std::vector<WrittenSectionRows>& written) {
     if (!doc.m_pAlgorithm) return;
     const auto sections = pointersOf(doc.m_pSections);
-    std::array<const CSamList*, kSectionCount> judged{};
-    std::copy(sections.begin(), sections.end(), judged.begin());
-    const StatisticsBasis basis{0, doc.m_pAlgorithm->Limits()};
+    const StatisticsBasis basis = ShownBasis(doc);
     std::string reasons;
     for (int slot = 0; slot < kSectionCount; ++slot) {
         const CSamList& section = *sections[static_cast<size_t>(slot)];
@@ -530,8 +528,7 @@ void tellSectionsWithoutStatistics(CVeltorDoc& doc, const PileHeaderRecord& head
             return rows.section == &section && !rows.rows.empty();
         });
         if (!section.m_bShown || !inFile) continue;
-        const SectionVerdict verdict =
-            StandardVerdict(*doc.m_pAlgorithm, judged.data(), slot, basis, header);
+        const SectionVerdict verdict = ShownVerdict(doc, section);
         if (!verdict.judged()) reasons += "\n" + VerdictReason(section, verdict, basis);
     }
     if (!reasons.empty())
@@ -676,6 +673,9 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
             return SaveOutcome::NotWritten;
     }
 
+    // A pile shown as stored is saved with what the window shows of it.
+    const std::optional<StoredStatistics> stored = ShownStoredStatistics(doc);
+    const StoredStatistics* shownStatistics = stored ? &*stored : nullptr;
     VelocityCurvesRebuild curves(doc.m_pSections);
     const PileWriter write = [&](const std::string& target) {
         switch (road) {
@@ -687,13 +687,13 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
             case SaveRoad::ResultContainer: {
                 CCrsHlFile file(target);
                 file.SaveResultFile(header, sections, *doc.m_pAlgorithm, doc.m_polylines,
-                                    !wholeTrain);
+                                    !wholeTrain, shownStatistics);
                 file.CloseAndDeleteTemp();
                 break;
             }
             case SaveRoad::Binary:
                 CCrsHlFile::SaveBinaryDataFile(*doc.m_pAlgorithm, target, header, sections,
-                                               doc.m_polylines, !wholeTrain, 0);
+                                               doc.m_polylines, !wholeTrain, 0, shownStatistics);
                 break;
             case SaveRoad::Unknown:
                 break;
@@ -718,7 +718,7 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     }
 
     if (road != SaveRoad::RawText && !copyAside)
-        tellSectionsWithoutStatistics(doc, header, writtenRowsOf(road, sections, !wholeTrain));
+        tellSectionsWithoutStatistics(doc, writtenRowsOf(road, sections, !wholeTrain));
     doc.m_header.m_nCurveSmooth = header.m_nCurveSmooth;
     for (int i = 0; i < kSectionCount; ++i) {
         if (!doc.m_pSections[i]->m_bShown) continue;
@@ -727,8 +727,9 @@ SaveOutcome savePile(CVeltorDoc& doc, const std::string& path, CVeltorDoc::Unkep
     }
     if (road == SaveRoad::Binary && upperExtension(path) == ".CHP") doc.m_header.m_bWaveEnhance = 0;
     if (road != SaveRoad::RawText) doc.m_nFileClass = 1;
-    // The file now stores the judgement the pile was saved with.
-    if (!copyAside) doc.m_storedJudgement.reset();
+    // The file now stores the judgement the pile was saved with: the one
+    // shown as stored stays shown so.
+    if (!copyAside && !(stored && road != SaveRoad::RawText)) doc.m_storedJudgement.reset();
     if (outputSelection.outputShown()) port.refillOutputForm();
     // What the file has no place for is still the pile's alone: the pile
     // does not count as saved.

@@ -127,7 +127,6 @@ float CVeltorDoc::GetSpeedCritical(const float* values, int count, CSamList* con
             result = entry.m_bManual ? entry.m_fCritical : v;
         }
     }
-    if (validIndex) sections[index]->m_fVc = result;
     return result;
 }
 

@@ -31,19 +31,10 @@ std::vector<float> rangeValues(const std::vector<float>& curve, const CSamList& 
     return {curve.begin() + start, curve.begin() + end + 1};
 }
 
-}  // namespace
-
-bool ShownAsStored(const CVeltorDoc& doc) {
-    return doc.m_nFileClass == 1 && doc.m_storedJudgement &&
-           JudgementInputsOf(doc) == doc.m_storedJudgement->opened;
-}
-
-StatisticsBasis ShownBasis(const CVeltorDoc& doc) {
-    if (ShownAsStored(doc)) return JudgementBasis(SpeedLimits{});
-    return JudgementBasis(doc.m_pAlgorithm ? doc.m_pAlgorithm->Limits() : doc.SpeedRange());
-}
-
-std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSamList& section) {
+// The statistics a result stores of the section (of the working sections
+// or their analysis copies), failure values included, while the pile is
+// shown as stored.
+std::optional<StoredFigures> storedOf(const CVeltorDoc& doc, const CSamList& section) {
     if (!ShownAsStored(doc)) return std::nullopt;
     for (const SectionSlots* slots : {&doc.m_pSections, &doc.m_pOutSections})
         for (int i = 0; i < kSectionCount; ++i)
@@ -51,10 +42,10 @@ std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSa
     return std::nullopt;
 }
 
-SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
+// The judging standard's verdict on ShownBasis, run on the array the
+// section belongs to: the working sections or their analysis copies.
+SectionVerdict standardVerdict(const CVeltorDoc& doc, const CSamList& section) {
     const StatisticsBasis basis = ShownBasis(doc);
-    // The standard runs on the array the section belongs to: the working
-    // sections or their analysis copies.
     for (const SectionSlots* slots : {&doc.m_pSections, &doc.m_pOutSections}) {
         std::array<const CSamList*, kSectionCount> sections{};
         int slot = -1;
@@ -68,22 +59,71 @@ SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
     return VerdictOf(section, basis);
 }
 
+}  // namespace
+
+bool ShownAsStored(const CVeltorDoc& doc) {
+    return doc.m_nFileClass == 1 && doc.m_storedJudgement &&
+           JudgementInputsOf(doc) == doc.m_storedJudgement->opened;
+}
+
+StatisticsBasis ShownBasis(const CVeltorDoc& doc) {
+    if (ShownAsStored(doc)) return JudgementBasis(SpeedLimits{});
+    return JudgementBasis(doc.m_pAlgorithm ? doc.m_pAlgorithm->Limits() : doc.SpeedRange());
+}
+
+std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSamList& section) {
+    const std::optional<StoredFigures> stored = storedOf(doc, section);
+    if (stored && stored->withoutStatistics()) return std::nullopt;
+    return stored;
+}
+
+std::optional<StoredStatistics> ShownStoredStatistics(const CVeltorDoc& doc) {
+    if (!ShownAsStored(doc)) return std::nullopt;
+    StoredStatistics written;
+    for (int i = 0; i < kSectionCount; ++i) {
+        const std::optional<StoredFigures>& stored = doc.m_storedJudgement->figures[at(i)];
+        if (!stored) continue;
+        SectionStatistics& s = written[at(i)].emplace();
+        s.vavg = stored->speedMean;
+        s.vsd = stored->speedDeviation;
+        s.vdis = stored->speedCv;
+        s.vc = stored->speedCritical;
+        s.vmin = stored->speedMinimum;
+        s.aavg = stored->ampMean;
+        s.ac = stored->ampCritical;
+        s.amin = stored->ampMinimum;
+        if (stored->withoutStatistics())
+            s.verdict.judgeability = Judgeability::StoredWithoutStatistics;
+    }
+    return written;
+}
+
+SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section) {
+    const std::optional<StoredFigures> stored = storedOf(doc, section);
+    // A section judged at the save stands as judged.
+    if (stored && !stored->withoutStatistics()) {
+        SectionVerdict verdict;
+        verdict.unpickedPoints = section.CountUnpickedPoints();
+        return verdict;
+    }
+    SectionVerdict verdict = standardVerdict(doc, section);
+    // One its save found without statistics stays unjudged: why the
+    // standard cannot judge it on every velocity, else that it was saved so.
+    if (stored && verdict.judged()) verdict.judgeability = Judgeability::StoredWithoutStatistics;
+    return verdict;
+}
+
 CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index) {
     CriticalValues values;
     if (!doc.m_pAlgorithm || index < 0 || index >= kSectionCount || !sections[index])
         return values;
     const CSamList& section = *sections[index];
-    if (const std::optional<StoredFigures> stored = ShownStoredFigures(doc, section))
+    if (const std::optional<StoredFigures> stored = storedOf(doc, section))
         return {stored->speedCritical, stored->ampCritical};
     const int step = ShownBasis(doc).step;
     std::vector<float> speeds = rangeValues(section.m_pSpeedCurve, section);
     const int speedCount = static_cast<int>(speeds.size());
-    // The section's stored statistics (m_fVc), which GetSpeedCritical
-    // writes, stay as its file or last save left them: the figures shown
-    // are read, never stored.
-    const float storedVc = section.m_fVc;
     values.speed = doc.GetSpeedCritical(speeds.data(), speedCount, sections, index, step);
-    sections[index]->m_fVc = storedVc;
     if (doc.m_header.m_ampRange[at(index)].m_bManual) {
         values.amp = section.m_fAmpCritical;
         return values;

@@ -5,6 +5,7 @@
 
 #include "analysis/judgeable_section.h"
 #include "document/stored_judgement.h"
+#include "files/section_statistics.h"
 
 class CSamList;
 class CVeltorDoc;
@@ -23,13 +24,21 @@ StatisticsBasis ShownBasis(const CVeltorDoc& doc);
 
 // The statistics a result stores of a section (of the working sections or
 // their analysis copies) while the pile is shown as stored; nothing
-// otherwise.
+// otherwise, nor for a section its save found without statistics.
 std::optional<StoredFigures> ShownStoredFigures(const CVeltorDoc& doc, const CSamList& section);
+
+// The statistics a save writes of a pile shown as stored, so that its file
+// stores what the window shows: those its file stores, the failure values
+// of a section saved without statistics included. Nothing otherwise.
+std::optional<StoredStatistics> ShownStoredStatistics(const CVeltorDoc& doc);
 
 // Whether those outputs judge the section, why not, and its points without
 // a picked arrival (StandardVerdict with the document's standard, over the
 // array the section belongs to): they show an unjudged section's statistics
-// with no value and no class, and say why.
+// with no value and no class, and say why. Where the pile is shown as
+// stored, a section with stored statistics is judged by them, and one
+// stored with the failure values is not, as every output reading the file
+// says (TakeWholePile).
 SectionVerdict ShownVerdict(const CVeltorDoc& doc, const CSamList& section);
 
 // A section's velocity (km/s) and amplitude (dB) critical values.
@@ -46,8 +55,8 @@ struct CriticalValues {
 // after the velocity evaluation of the same range, whose kept flags it
 // reads. So no earlier evaluation of another section or range can change
 // them. Zero without a standard or outside 0..17. Where the pile is shown
-// as stored, the stored ones (ShownStoredFigures). It reads: the section's
-// stored statistics (m_fVc) stay as they are.
+// as stored, the stored ones (the failure values of a section its save
+// found without statistics).
 CriticalValues ShownCriticalValues(CVeltorDoc& doc, CSamList* const* sections, int index);
 
 // The one rule for a section's judgement in use: section `index` of

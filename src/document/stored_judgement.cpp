@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "analysis/algorithm.h"
+#include "analysis/standard_iterations.h"
 #include "document/veltor_doc.h"
 
 namespace {
@@ -15,6 +17,17 @@ std::vector<float> pointValues(const std::vector<float>& curve, const CSamList& 
 }
 
 }  // namespace
+
+bool StoredFigures::withoutStatistics() const {
+    const float values[] = {speedDeviation, speedCv,    speedMinimum,
+                            ampMean,        ampMinimum, ampCritical};
+    return !(speedMean > 0.0f) || !(speedCritical > 0.0f) ||
+           std::any_of(std::begin(values), std::end(values), [](float v) { return v <= kNoData; });
+}
+
+StoredFigures StoredFiguresOf(const CSamList& s) {
+    return {s.m_fVavg, s.m_fVsd, s.m_fVdis, s.m_fVmin, s.m_fVc, s.m_fAavg, s.m_fAmin, s.m_fAc};
+}
 
 JudgementInputs JudgementInputsOf(const CVeltorDoc& doc) {
     JudgementInputs inputs;
@@ -49,10 +62,8 @@ JudgementInputs JudgementInputsOf(const CVeltorDoc& doc) {
 StoredJudgement TakeStoredJudgement(const CVeltorDoc& doc) {
     StoredJudgement stored{JudgementInputsOf(doc), {}};
     for (std::size_t i = 0; i < stored.figures.size(); ++i) {
-        const CSamList& s = *doc.m_pSections[i];
-        if (!s.m_bShown) continue;
-        stored.figures[i] = StoredFigures{s.m_fVavg, s.m_fVsd, s.m_fVdis, s.m_fVmin, s.m_fVc,
-                                          s.m_fAavg, s.m_fAmin, s.m_fAc};
+        const CSamList& section = *doc.m_pSections[i];
+        if (section.m_bShown) stored.figures[i] = StoredFiguresOf(section);
     }
     return stored;
 }

@@ -19,7 +19,15 @@ class CVeltorDoc;
 struct StoredFigures {
     float speedMean, speedDeviation, speedCv, speedMinimum, speedCritical;
     float ampMean, ampMinimum, ampCritical;
+
+    // Whether they are the standards' failure values: no mean velocity, no
+    // velocity critical value (a standard judging the whole pile gives none
+    // where another section fails), or a value at -998 (no data) or -999
+    // (no convergence). The save found no statistics and said so; the
+    // section was not judged, and no range set today makes it judged.
+    bool withoutStatistics() const;
 };
+StoredFigures StoredFiguresOf(const CSamList& section);
 
 // What the open pile's judgement is made of.
 struct JudgementInputs {
@@ -41,10 +49,11 @@ JudgementInputs JudgementInputsOf(const CVeltorDoc& doc);
 
 struct StoredJudgement {
     JudgementInputs opened;
-    std::array<std::optional<StoredFigures>, kSectionCount> figures;  // of the shown slots
+    // Of the shown slots, failure values included.
+    std::array<std::optional<StoredFigures>, kSectionCount> figures;
 };
 
 // The stored judgement of the result just opened into `doc`: what it is
 // made of now, and its sections' stored statistics with the critical
-// values in use.
+// values in use, or the failure values a section was saved with.
 StoredJudgement TakeStoredJudgement(const CVeltorDoc& doc);

@@ -224,8 +224,8 @@ public:
     void ComputeCriticalValues();
     // Velocity critical value of section `index` of `sections` (18 records)
     // for views and reports; whole-pile standards give the mean over the
-    // sections in output. 0 while no file is open. Stored in that section's
-    // m_fVc.
+    // sections in output. 0 while no file is open. The section's stored
+    // statistics (m_fVc) stay as they are.
     float GetSpeedCritical(const float* values, int count, CSamList* const* sections, int index,
                            int step);
     // Digital filter over the current section's working waves with the

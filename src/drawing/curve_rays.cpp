@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/algorithm.h"
+#include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/draw_ana_curve.h"
 
@@ -139,9 +140,11 @@ void CDrawAnaCurve::DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& 
     DrawValueAxis(curves::kAxisBottom, 1.0f, 4.0f, "", false, 5, false, band, painter);
     gdi::LineTo(painter, {rect.right, rect.top}, {rect.right, band.top});
 
-    // The classes the section's judgement in use graded (JudgeInUse).
-    DrawCurve(painter, section, span,
-              FromPoint(section.m_pClassCurve, curves::RangeOf(section).start), 4, 1, true, false,
-              -1, {rect.left, rect.top, rect.right, rect.bottom - m_nAxisSize});
+    // The classes the section's judgement in use graded (JudgeInUse); an
+    // unjudged section has none.
+    if (ShownVerdict(m_doc, section).judged())
+        DrawCurve(painter, section, span,
+                  FromPoint(section.m_pClassCurve, curves::RangeOf(section).start), 4, 1, true,
+                  false, -1, {rect.left, rect.top, rect.right, rect.bottom - m_nAxisSize});
     painter.restore();
 }

@@ -179,9 +179,14 @@ int enhancedSample(int s, int j, int pick3) {
 class BinaryWriter {
 public:
     BinaryWriter(CAlgorithm& algorithm, std::string_view path, const PileHeaderRecord& header,
-                 SectionPointers sections, bool rangeOnly, int step)
-        : m_algorithm(algorithm), m_copy(header), m_sections(sections), m_rangeOnly(rangeOnly),
-          m_step(std::max(step, 0)) {
+                 SectionPointers sections, bool rangeOnly, int step,
+                 const StoredStatistics* stored = nullptr)
+        : m_algorithm(algorithm),
+          m_copy(header),
+          m_sections(sections),
+          m_rangeOnly(rangeOnly),
+          m_step(std::max(step, 0)),
+          m_stored(stored) {
         m_enhance = m_copy.m_bWaveEnhance != 0 && isResultBinaryPath(path);
         for (int slot = 0; slot < kSectionCount; ++slot)
             if (section(slot).m_bShown) m_shown.push_back(slot);
@@ -340,8 +345,12 @@ private:
         appendFields(out, pileDataPart(), m_copy);
         appendFields(out, statisticsHead(), RecordTableHead{0, kStatisticsRecordSize});
         for (int slot : m_shown) {
+            const std::optional<SectionStatistics>* kept =
+                m_stored ? &(*m_stored)[static_cast<size_t>(slot)] : nullptr;
             const SectionStatistics stats =
-                ComputeSectionStatistics(m_algorithm, m_sections, slot, m_step, m_copy);
+                kept && *kept
+                    ? **kept
+                    : ComputeSectionStatistics(m_algorithm, m_sections, slot, m_step, m_copy);
             m_statistics.push_back(stats);
             // The record is written from a copy of the section's values that
             // carries the new statistics; the section takes them on commit.
@@ -424,6 +433,7 @@ private:
     SectionPointers m_sections;
     bool m_rangeOnly;
     int m_step;
+    const StoredStatistics* m_stored;
     bool m_enhance = false;
     bool m_slotsAsWritten = false;  // a *.CHZ marking its slots as the pile's
     std::vector<int> m_shown;                    // shown slots, ascending
@@ -505,9 +515,9 @@ std::string CCrsHlFile::BinaryFanHeldAboveTopRefusal(const std::string& path, fl
 bool CCrsHlFile::SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                     const PileHeaderRecord& header, SectionPointers shown,
                                     const std::vector<Polylinenum>& /*obliqueDefects*/,
-                                    bool rangeOnly, int step) {
+                                    bool rangeOnly, int step, const StoredStatistics* stored) {
     const ListedSections listed(shown, BinaryFileRows(shown, rangeOnly, step));
-    BinaryWriter writer(algorithm, path, header, listed.pointers(), rangeOnly, step);
+    BinaryWriter writer(algorithm, path, header, listed.pointers(), rangeOnly, step, stored);
     std::string head = writer.head();
     // A file without a wave would open as no pile at all.
     if (writer.pointsToWrite() == 0) throw FileError(msg::kNothingToSave);

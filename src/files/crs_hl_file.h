@@ -11,6 +11,7 @@
 // file pair is then placed on disk in one step (temporaries beside the
 // targets, renamed over them), so a failure never leaves a half-written file.
 // Failures are thrown as FileError carrying the exact text the user sees.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,10 +28,17 @@
 class CAlgorithm;
 class CSamList;
 class PileHeaderRecord;
+struct SectionStatistics;
 
 // The 18 section records, index 0..17, that every reader fills and every
 // writer writes.
 using SectionPointers = std::span<CSamList* const, 18>;
+
+// The statistics a result stores of each section, which a writer given
+// them writes as they stand in place of computing its own (a pile saved as
+// the file it was opened from shows it, failure values included); a slot
+// without them is computed.
+using StoredStatistics = std::array<std::optional<SectionStatistics>, 18>;
 
 // What a reader passed over without refusing the file (values it could not
 // take, points it dropped or completed), for the caller to tell the user.
@@ -190,10 +198,11 @@ public:
     // entry 0 to entries 1..9 (10..17 untouched), absent keys change nothing.
     void WriteCurvePara(const PileHeaderRecord& header);
     void ReadCurvePara(PileHeaderRecord& header);
-    // Analysis section: 18 rows computed now with `algorithm`; reading fills
-    // sections 0..9 by row position. Throws msg::kAnalysisSiBad for an SI
-    // cell that is neither "SI" nor 0..9.
-    void WriteAnalysis(SectionPointers sections, CAlgorithm& algorithm, const PileHeaderRecord& header);
+    // Analysis section: 18 rows computed now with `algorithm` (the `stored`
+    // ones as they stand); reading fills sections 0..9 by row position.
+    // Throws msg::kAnalysisSiBad for an SI cell that is neither "SI" nor 0..9.
+    void WriteAnalysis(SectionPointers sections, CAlgorithm& algorithm,
+                       const PileHeaderRecord& header, const StoredStatistics* stored = nullptr);
     void ReadAnalysis(SectionPointers sections);
     // A whole result text (*.CHS with *.CHR, or a *.CHP container of kind 1):
     // the raw sections, Curve, Analysis, then the integrity class normalised.
@@ -207,19 +216,20 @@ public:
     // aside, which no range may make unwritable).
     void SaveResultFile(const PileHeaderRecord& header, SectionPointers sections,
                         CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects,
-                        bool rangeOnly = true);
+                        bool rangeOnly = true, const StoredStatistics* stored = nullptr);
     // The container's text part (main file) and waves (companion) in memory;
     // committed as they are, they make a result text pair x.CHS and x.CHR.
     void SaveResultParts(const PileHeaderRecord& header, SectionPointers sections,
                          CAlgorithm& algorithm, const std::vector<Polylinenum>& obliqueDefects,
-                         bool rangeOnly = true);
+                         bool rangeOnly = true, const StoredStatistics* stored = nullptr);
     // ==== end of result texts and containers ====
 
     // ==== binary writer, CT analysis file, RTX/RDA pair (binary_writer.cpp,
     //      section_statistics.cpp, ct_analysis_file.cpp, rtx_rda.cpp) ====
     // Writes the pile to `path` in the binary instrument format, in one step
     // over the target. Each shown section's statistics are computed with
-    // `algorithm` for its record; they are stored in the sections, and the
+    // `algorithm` for its record (the `stored` ones written as they stand);
+    // they are stored in the sections, and the
     // second copies of waves written enhanced (the header's wave-enhance
     // switch with a *.CHP path) take the working wave, only once the file is
     // in place. rangeOnly: each section over its analysed range with depths
@@ -231,7 +241,7 @@ public:
     static bool SaveBinaryDataFile(CAlgorithm& algorithm, std::string path,
                                    const PileHeaderRecord& header, SectionPointers sections,
                                    const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly,
-                                   int step);
+                                   int step, const StoredStatistics* stored = nullptr);
     // The depths SaveBinaryDataFile would write of each shown section, as
     // its reader takes them back, without writing.
     static std::vector<WrittenSectionRows> BinaryFileRows(SectionPointers sections, bool rangeOnly,
@@ -256,13 +266,6 @@ public:
     // family and its version, then a model of the room left before a
     // closing NUL; a longer model is not written at all.
     static bool BinaryModelTextHolds(const PileHeaderRecord& header);
-    // Velocity critical value (km/s) of section `slot` from its `count`
-    // velocities (from its first analysed point on): the standard's, a manual
-    // entry's, or for the whole-pile standards (2, 7) the mean over the
-    // sections with data in output. Stored in that section's m_fVc.
-    static float GetSpeedCritical(const float* values, SectionPointers sections,
-                                  CAlgorithm& algorithm, int count, int slot, int step,
-                                  PileHeaderRecord header);
     // Appends exactly `width` bytes: the text in GBK, cut (even inside a
     // character) or padded with NUL bytes.
     static void WriteFixedField(std::string& bytes, std::string_view text, int width);

@@ -94,7 +94,8 @@ std::string namedInArchive(std::string text, const std::string& unpackedText,
 
 void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers shown,
                                  CAlgorithm& algorithm,
-                                 const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly) {
+                                 const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly,
+                                 const StoredStatistics* stored) {
     const ListedSections listed(shown, rayTableRows(shown, rangeOnly));
     const SectionPointers sections = listed.pointers();
     PileHeaderRecord copy = header;
@@ -124,7 +125,7 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
     // save named what it could not keep before writing.
     const PileHeaderRecord carried = TypedValuesCarried(copy, sections).header;
     WriteCurvePara(carried);
-    WriteAnalysis(sections, algorithm, carried);
+    WriteAnalysis(sections, algorithm, carried, stored);
     if (CarriesObliqueAreas(sections))
         WriteXieceDefectPara(std::vector<Polylinenum>(obliqueDefects));
     WriteRayData(copy, sections, rangeOnly ? 1 : 0);
@@ -132,9 +133,10 @@ void CCrsHlFile::SaveResultParts(const PileHeaderRecord& header, SectionPointers
 
 void CCrsHlFile::SaveResultFile(const PileHeaderRecord& header, SectionPointers sections,
                                 CAlgorithm& algorithm,
-                                const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly) {
+                                const std::vector<Polylinenum>& obliqueDefects, bool rangeOnly,
+                                const StoredStatistics* stored) {
     if (m_strResultPath.size() < 4) m_strResultPath = replacePathTail(m_strPath, "P");
-    SaveResultParts(header, sections, algorithm, obliqueDefects, rangeOnly);
+    SaveResultParts(header, sections, algorithm, obliqueDefects, rangeOnly, stored);
 
     const std::string& text = m_file.bytes;
     std::string container;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "analysis/algorithm.h"
@@ -116,6 +117,15 @@ std::string defaultAnalysisRow() {
     return row;
 }
 
+std::string analysisRow(int index, const SectionStatistics& s) {
+    std::string row = platform::formatC("%-2d  ", index);
+    for (float value : {s.vavg, s.vc, s.vsd, s.vdis}) row += realCell("%8.3f", double(value), 8);
+    row += "       1       1";
+    for (float value : {s.vmin, s.aavg, s.ac, s.amin}) row += realCell("%8.3f", double(value), 8);
+    for (int i = 0; i < 5; ++i) row += kTempCell;
+    return row;
+}
+
 std::string analysisRow(int index, std::span<CSamList* const, 18> sections, CAlgorithm& algorithm,
                         const PileHeaderRecord& header) {
     const CSamList& section = *sections[static_cast<size_t>(index)];
@@ -140,13 +150,16 @@ std::string analysisRow(int index, std::span<CSamList* const, 18> sections, CAlg
                          ? section.m_fAmpCritical
                          : algorithm.CalcAmpCritical(amps.values, amps.count, &section, 0);
     const float amin = CAlgorithm::MinSelected(amps.values, amps.count, &section, 0);
-
-    std::string row = platform::formatC("%-2d  ", index);
-    for (float value : {mean, vc, stdDev, cv}) row += realCell("%8.3f", double(value), 8);
-    row += "       1       1";
-    for (float value : {vmin, aavg, ac, amin}) row += realCell("%8.3f", double(value), 8);
-    for (int i = 0; i < 5; ++i) row += kTempCell;
-    return row;
+    SectionStatistics computed;
+    computed.vavg = mean;
+    computed.vc = vc;
+    computed.vsd = stdDev;
+    computed.vdis = cv;
+    computed.vmin = vmin;
+    computed.aavg = aavg;
+    computed.ac = ac;
+    computed.amin = amin;
+    return analysisRow(index, computed);
 }
 
 }  // namespace
@@ -166,7 +179,7 @@ std::string curveParaText(const PileHeaderRecord& header) {
 }
 
 std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& algorithm,
-                         const PileHeaderRecord& header) {
+                         const PileHeaderRecord& header, const StoredStatistics* stored) {
     PileHeaderRecord readBack = header;
     spreadFirstEntries(readBack);
     std::string text = "\r\n";
@@ -176,8 +189,15 @@ std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& al
     for (int i = 0; i < kAnalysisRowsWritten; ++i) {
         const CSamList* section = sections[static_cast<size_t>(i)];
         text += "\r\n";
-        text += section && section->m_bShown ? analysisRow(i, sections, algorithm, readBack)
-                                             : defaultAnalysisRow();
+        const std::optional<SectionStatistics>* kept =
+            stored ? &(*stored)[static_cast<size_t>(i)] : nullptr;
+        if (!section || !section->m_bShown) {
+            text += defaultAnalysisRow();
+        } else if (kept && *kept) {
+            text += analysisRow(i, **kept);
+        } else {
+            text += analysisRow(i, sections, algorithm, readBack);
+        }
     }
     return text;
 }
@@ -264,8 +284,8 @@ void CCrsHlFile::ReadCurvePara(PileHeaderRecord& header) {
 }
 
 void CCrsHlFile::WriteAnalysis(SectionPointers sections, CAlgorithm& algorithm,
-                               const PileHeaderRecord& header) {
-    WriteTextLine(m_file, analysisText(sections, algorithm, header));
+                               const PileHeaderRecord& header, const StoredStatistics* stored) {
+    WriteTextLine(m_file, analysisText(sections, algorithm, header, stored));
 }
 
 void CCrsHlFile::ReadAnalysis(SectionPointers sections) {

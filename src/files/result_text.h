@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/crs_hl_file.h"
 #include "model/pile_header_record.h"
 
 class CAlgorithm;
@@ -29,11 +30,12 @@ inline constexpr int kAnalysisRowsRead = 10;
 std::string curveParaText(const PileHeaderRecord& header);
 
 // The Analysis section as written, without the line writer's final CR LF.
-// The values are computed now with `algorithm`; the sections' stored
-// analysis fields are neither used nor changed (the standard's kept flags
-// are, as every evaluation changes them).
+// The values are computed now with `algorithm`, those `stored` holds
+// written as they stand; the sections' stored analysis fields are neither
+// used nor changed (the standard's kept flags are, as every evaluation
+// changes them).
 std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& algorithm,
-                         const PileHeaderRecord& header);
+                         const PileHeaderRecord& header, const StoredStatistics* stored = nullptr);
 
 // The critical values typed by hand a result text keeps. It carries one
 // entry of each curve block, which its reader gives every section: a typed

@@ -63,14 +63,6 @@ float SpeedCriticalValue(const float* values, SectionPointers sections, CAlgorit
     return WholePileMean(all.data(), algorithm.m_nPoolPart, algorithm.m_fVcj, header);
 }
 
-float CCrsHlFile::GetSpeedCritical(const float* values, SectionPointers sections,
-                                   CAlgorithm& algorithm, int count, int slot, int step,
-                                   PileHeaderRecord header) {
-    const float vc = SpeedCriticalValue(values, sections, algorithm, count, slot, step, header);
-    sections[static_cast<size_t>(slot)]->m_fVc = vc;
-    return vc;
-}
-
 SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointers sections,
                                            int slot, int step, const PileHeaderRecord& header) {
     const CSamList& section = *sections[static_cast<size_t>(slot)];

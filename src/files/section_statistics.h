@@ -35,8 +35,10 @@ struct SectionStatistics {
 SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointers sections,
                                            int slot, int step, const PileHeaderRecord& header);
 
-// CCrsHlFile::GetSpeedCritical without storing the result. Whether the
-// value is the whole-pile mean follows `algorithm`, whatever standard
-// `header` names; `header` gives the manual entries.
+// Velocity critical value (km/s) of section `slot` from its `count`
+// velocities (from its first analysed point on): the standard's, a manual
+// entry's, or for the averaging standards the mean over the sections they
+// average. Whether the value is the whole-pile mean follows `algorithm`,
+// whatever standard `header` names; `header` gives the manual entries.
 float SpeedCriticalValue(const float* values, SectionPointers sections, CAlgorithm& algorithm,
                          int count, int slot, int step, const PileHeaderRecord& header);

@@ -90,7 +90,7 @@ TableFill ComputeTableFill(const CVeltorDoc& doc, bool abnormalOnly) {
     const int rows = fill.lastPoint - fill.firstPoint + 1;
     fill.marks.assign(at(rows), 0);
     // Without its curves, or unjudged (no critical values: the panel says
-    // why), a section shows its rows unmarked.
+    // why), a section shows its rows unmarked and ungraded.
     if (static_cast<int>(section->m_pSpeedCurve.size()) < count ||
         static_cast<int>(section->m_pAmpCurve.size()) < count ||
         !ShownVerdict(doc, *section).judged()) {
@@ -101,6 +101,7 @@ TableFill ComputeTableFill(const CVeltorDoc& doc, bool abnormalOnly) {
 
     // The section's judgement in use (JudgeInUse), which its classes and
     // the readouts below the table show too.
+    fill.graded = true;
     fill.speedCritical = section->m_fSpeedCritical;
     fill.ampCritical = section->m_fAmpCritical;
     const float* speeds = section->m_pSpeedCurve.data();
@@ -182,6 +183,7 @@ QVariant PointTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
+            if (index.column() == kClass && !m_fill.graded) return QString();
             return toQt(CellText(*section, point, index.column(), m_fill.lastPoint));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));

@@ -49,6 +49,9 @@ struct TableFill {
     int firstPoint = 0;  // analysed range; no rows when lastPoint < firstPoint
     int lastPoint = -1;
     bool classColumn = false;
+    // Whether the section is judged (ShownVerdict): an unjudged one has no
+    // marks and no classes.
+    bool graded = false;
     bool abnormalOnly = false;
     std::vector<std::uint8_t> marks;  // by row number
     std::vector<int> abnormalRows;    // row numbers of the abnormal points, from the top

@@ -137,11 +137,11 @@ TEST_F(DocStandard, TypedCriticalValuesStayInUse) {
     }
 }
 
-TEST_F(DocStandard, SpeedCriticalWithoutAFileIsZeroAndStored) {
+TEST_F(DocStandard, SpeedCriticalWithoutAFileIsZeroAndLeavesTheStoredValue) {
     m_doc->m_pSections[4]->m_fVc = 3.9f;
     const float values[] = {4.0f, 4.1f, 4.2f};
     EXPECT_EQ(m_doc->GetSpeedCritical(values, 3, slots().data(), 4, 0), 0.0f);
-    EXPECT_EQ(m_doc->m_pSections[4]->m_fVc, 0.0f);
+    EXPECT_EQ(m_doc->m_pSections[4]->m_fVc, 3.9f);
     EXPECT_EQ(m_doc->GetSpeedCritical(values, 3, slots().data(), 18, 0), 0.0f);
 }
 
@@ -158,9 +158,10 @@ TEST_F(DocStandard, WholePileStandardGivesTheMeanOverSectionsInOutput) {
     std::vector<float> results;
     for (int index = 0; index < 3; ++index) {
         const CSamList& s = *m_doc->m_pSections[index];
+        const float stored = s.m_fVc;
         results.push_back(m_doc->GetSpeedCritical(s.m_pSpeedCurve.data(), s.GetCount(),
                                                   slots().data(), index, 0));
-        EXPECT_EQ(m_doc->m_pSections[index]->m_fVc, results.back());
+        EXPECT_EQ(s.m_fVc, stored);  // computing a value stores nothing
     }
     const float* vcj = m_doc->m_pAlgorithm->m_fVcj;
     ASSERT_GT(vcj[1], 3.0f);
