@@ -363,7 +363,7 @@ TEST(WordDataTable, NotesTakeARowOfTheirOwnWithinTheTablesHeight) {
 TEST(WordDataTable, ATableRunningOntoASecondPageRepeatsItsHeadsAndFitsTheTwo) {
     for (const bool highway : {false, true})
         for (const std::string notes : {"", "剖面1-2有50个测点的首波声时未判读"})
-            for (const auto [firstRoom, room] :
+            for (const auto& [firstRoom, room] :
                  {std::pair{1700, 1700}, std::pair{2000, 2600}, std::pair{900, 2600}}) {
                 SCOPED_TRACE(testing::Message()
                              << "highway " << highway << ", notes " << notes.size() << ", rooms "

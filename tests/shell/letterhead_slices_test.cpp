@@ -423,8 +423,12 @@ TEST_F(LetterheadSlicesTest, EditableDataPagesHoldEveryRowAndFillTheBody) {
             }
             if (!timeHead) headBottom = -1;
             const bool heads = pageHead && hasCaption(p);
-            if (pageHead) EXPECT_TRUE(lastRow >= 0 || statistics) << "heads alone";
-            if (statistics) EXPECT_TRUE(heads) << "statistics without their heads";
+            if (pageHead) {
+                EXPECT_TRUE(lastRow >= 0 || statistics) << "heads alone";
+            }
+            if (statistics) {
+                EXPECT_TRUE(heads) << "statistics without their heads";
+            }
             if (lastRow < 0) continue;
             EXPECT_TRUE(heads && headBottom >= 0) << "rows without their heads";
             EXPECT_LT(headBottom, firstRow) << "rows above their heads";
