@@ -21,7 +21,7 @@ std::vector<float> pointValues(const std::vector<float>& curve, const CSamList& 
 bool StoredFigures::withoutStatistics() const {
     const float values[] = {speedDeviation, speedCv,    speedMinimum,
                             ampMean,        ampMinimum, ampCritical};
-    return !(speedMean > 0.0f) || !(speedCritical > 0.0f) ||
+    return !(speedMean > 0.0f) || speedCritical == 0.0f ||
            std::any_of(std::begin(values), std::end(values), [](float v) { return v <= kNoData; });
 }
 

@@ -20,9 +20,10 @@ struct StoredFigures {
     float speedMean, speedDeviation, speedCv, speedMinimum, speedCritical;
     float ampMean, ampMinimum, ampCritical;
 
-    // Whether they are the standards' failure values: no mean velocity, no
-    // velocity critical value (a standard judging the whole pile gives none
-    // where another section fails), or a value at -998 (no data) or -999
+    // Whether they are the standards' failure values: no mean velocity, a
+    // velocity critical value of 0 (a standard judging the whole pile gives
+    // none where another section fails; a value below 0 is a standard's
+    // own, where the spread is wide), or a value at -998 (no data) or -999
     // (no convergence). The save found no statistics and said so; the
     // section was not judged, and no range set today makes it judged.
     bool withoutStatistics() const;
