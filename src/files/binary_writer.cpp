@@ -27,8 +27,8 @@
 #include "files/section_statistics.h"
 #include "files/written_defects.h"
 #include "files/written_geometry.h"
-#include "files/written_points.h"
 #include "files/written_pile_checks.h"
+#include "files/written_points.h"
 #include "files/written_rows.h"
 #include "model/instrument_model.h"
 #include "model/pile_header_record.h"
@@ -201,7 +201,8 @@ public:
         const auto offsets = partOffsets(static_cast<int>(m_shown.size()), m_slotsAsWritten);
         std::string out;
         CCrsHlFile::WriteFixedField(out, modelText(m_copy), kModelTextSize);
-        for (std::int32_t offset : offsets) appendLittleEndian(out, static_cast<std::uint32_t>(offset), 4);
+        for (std::int32_t offset : offsets)
+            appendLittleEndian(out, static_cast<std::uint32_t>(offset), 4);
         out.push_back('\0');  // pad byte before part 0
 
         appendFields(out, identificationPart(), m_copy);
@@ -233,7 +234,8 @@ public:
             if (list.m_nMeasureMode != -2) continue;
             const float top = rangeTop(list).value_or(0.0f);
             forEachWrittenPoint(slot, [&](CSamNode& node, int) {
-                const float held = writtenGeometry(list, node, FanDepths::TransmitterMoving).destDepth;
+                const float held =
+                    writtenGeometry(list, node, FanDepths::TransmitterMoving).destDepth;
                 if (held < top && (!shallowest || held < *shallowest)) shallowest = held;
             });
         }
@@ -328,29 +330,28 @@ private:
         // The file keeps one tube depth: that of the first shown section's
         // first tube (a CT slot number is no tube index).
         m_copy.m_fTubeDepth[0] =
-            m_shown.empty()
-                ? m_copy.m_fPileLength
-                : m_copy.m_fTubeDepth[static_cast<size_t>(
-                      std::clamp(section(m_shown.front()).m_nTube1, 0, kTubeDepthCount - 1))];
+            m_shown.empty() ? m_copy.m_fPileLength
+                            : m_copy.m_fTubeDepth[static_cast<size_t>(std::clamp(
+                                  section(m_shown.front()).m_nTube1, 0, kTubeDepthCount - 1))];
         m_copy.m_bWaveEnhance = 0;  // the file holds the enhanced waves themselves
     }
 
     void appendSectionTable(std::string& out) {
-        appendFields(out, sectionTableHead(),
-                     RecordTableHead{static_cast<std::int32_t>(m_shown.size()), kSectionRecordSize});
-        for (int slot : m_shown) appendFields(out, sectionRecord(), SectionSlot{m_copy, section(slot), slot});
+        appendFields(
+            out, sectionTableHead(),
+            RecordTableHead{static_cast<std::int32_t>(m_shown.size()), kSectionRecordSize});
+        for (int slot : m_shown)
+            appendFields(out, sectionRecord(), SectionSlot{m_copy, section(slot), slot});
     }
 
     void appendStatistics(std::string& out) {
         appendFields(out, pileDataPart(), m_copy);
         appendFields(out, statisticsHead(), RecordTableHead{0, kStatisticsRecordSize});
         for (int slot : m_shown) {
-            const std::optional<SectionStatistics>* kept =
-                m_stored ? &(*m_stored)[static_cast<size_t>(slot)] : nullptr;
+            const SectionStatistics* kept = KeptStatistics(m_stored, slot);
             const SectionStatistics stats =
-                kept && *kept
-                    ? **kept
-                    : ComputeSectionStatistics(m_algorithm, m_sections, slot, m_step, m_copy);
+                kept ? *kept
+                     : ComputeSectionStatistics(m_algorithm, m_sections, slot, m_step, m_copy);
             m_statistics.push_back(stats);
             // The record is written from a copy of the section's values that
             // carries the new statistics; the section takes them on commit.
@@ -366,7 +367,8 @@ private:
     void appendPointsHead(std::string& out) const {
         std::int32_t most = 0;
         for (int slot : m_shown) most = std::max(most, section(slot).GetCount());
-        appendFields(out, pointsHead(), RecordTableHead{most, 2 * samplesPerWave() + kPointFixedSize});
+        appendFields(out, pointsHead(),
+                     RecordTableHead{most, 2 * samplesPerWave() + kPointFixedSize});
     }
 
     // m_point as the file holds the point; its wave in the writer's own
@@ -435,11 +437,11 @@ private:
     int m_step;
     const StoredStatistics* m_stored;
     bool m_enhance = false;
-    bool m_slotsAsWritten = false;  // a *.CHZ marking its slots as the pile's
-    std::vector<int> m_shown;                    // shown slots, ascending
+    bool m_slotsAsWritten = false;                // a *.CHZ marking its slots as the pile's
+    std::vector<int> m_shown;                     // shown slots, ascending
     std::vector<SectionStatistics> m_statistics;  // one per shown slot
-    std::vector<CSamNode*> m_enhanced;           // points written enhanced
-    PointRecord m_point;                         // the record being written
+    std::vector<CSamNode*> m_enhanced;            // points written enhanced
+    PointRecord m_point;                          // the record being written
 };
 
 // "创建CHZ文件失败 o_o ！" and so on: the kind written is named by the

@@ -22,8 +22,8 @@
 #include "files/file_kind.h"
 #include "files/keyword_xiece_area.h"
 #include "files/written_rows.h"
-#include "platform/file_error.h"
 #include "platform/file_bytes.h"
+#include "platform/file_error.h"
 
 class CAlgorithm;
 class CSamList;
@@ -39,6 +39,9 @@ using SectionPointers = std::span<CSamList* const, 18>;
 // the file it was opened from shows it, failure values included); a slot
 // without them is computed.
 using StoredStatistics = std::array<std::optional<SectionStatistics>, 18>;
+// The statistics `stored` keeps for section `slot`; null where it keeps none
+// (or there is no `stored`), and the writer computes them.
+const SectionStatistics* KeptStatistics(const StoredStatistics* stored, int slot);
 
 // What a reader passed over without refusing the file (values it could not
 // take, points it dropped or completed), for the caller to tell the user.

@@ -189,12 +189,11 @@ std::string analysisText(std::span<CSamList* const, 18> sections, CAlgorithm& al
     for (int i = 0; i < kAnalysisRowsWritten; ++i) {
         const CSamList* section = sections[static_cast<size_t>(i)];
         text += "\r\n";
-        const std::optional<SectionStatistics>* kept =
-            stored ? &(*stored)[static_cast<size_t>(i)] : nullptr;
+        const SectionStatistics* kept = KeptStatistics(stored, i);
         if (!section || !section->m_bShown) {
             text += defaultAnalysisRow();
-        } else if (kept && *kept) {
-            text += analysisRow(i, **kept);
+        } else if (kept) {
+            text += analysisRow(i, *kept);
         } else {
             text += analysisRow(i, sections, algorithm, readBack);
         }

@@ -7,6 +7,7 @@
 #include "analysis/pile_participation.h"
 #include "analysis/standard_classes.h"
 #include "analysis/standard_verdict.h"
+#include "files/crs_hl_file.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 
@@ -74,7 +75,8 @@ SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointer
     SectionStatistics stats;
     algorithm.CalcSpeedCriticalEx(speeds.data, speeds.count, all.data(), slot, stats.vavg,
                                   stats.vsd, stats.vdis, step);
-    stats.vc = SpeedCriticalValue(speeds.data, sections, algorithm, speeds.count, slot, step, header);
+    stats.vc =
+        SpeedCriticalValue(speeds.data, sections, algorithm, speeds.count, slot, step, header);
     stats.vmin = CAlgorithm::MinSelected(speeds.data, speeds.count, &section, step);
     stats.aavg = CAlgorithm::MeanSelected(amps.data, amps.count, &section, step);
     stats.ac = header.m_ampRange[static_cast<size_t>(slot)].m_bManual
@@ -84,4 +86,10 @@ SectionStatistics ComputeSectionStatistics(CAlgorithm& algorithm, SectionPointer
     stats.verdict =
         StandardVerdict(algorithm, all.data(), slot, {step, algorithm.Limits()}, header);
     return stats;
+}
+
+const SectionStatistics* KeptStatistics(const StoredStatistics* stored, int slot) {
+    if (!stored) return nullptr;
+    const std::optional<SectionStatistics>& kept = (*stored)[static_cast<size_t>(slot)];
+    return kept ? &*kept : nullptr;
 }
