@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/index.h"
+
 namespace {
 
 // Determinants at or below this leave a line undefined.
@@ -28,8 +30,6 @@ struct Sums {
         return {slope, (sv - slope * si) / q};
     }
 };
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 bool isGood(const std::vector<TrendLine>& lines, const std::vector<int>& flags, int i) {
     return lines[at(i)].defined() && flags[at(i)] != kTrendRejected;

@@ -8,12 +8,11 @@
 #include "analysis/pile_participation.h"
 #include "analysis/standard_classes.h"
 #include "analysis/standard_iterations.h"
+#include "model/index.h"
 #include "model/pile_header_record.h"
 #include "model/sam_list.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // The values of a curve over the section's analysed range; none when the
 // range is unset or the curve not built that far.

@@ -9,6 +9,7 @@
 
 #include "analysis/algorithm.h"
 #include "analysis/robust_trend.h"
+#include "model/index.h"
 #include "model/sam_list.h"
 
 namespace {
@@ -16,8 +17,6 @@ namespace {
 // Outliers further than this many residual RMS from the template's trend are
 // rejected.
 constexpr double kTemplateRejectFactor = 2.5;
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // The distance (m) that velocity v (km/s) implies over the point's travel
 // time (us); 0 for a point without wave.

@@ -17,6 +17,7 @@
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/index.h"
 #include "platform/messages.h"
 
 namespace {
@@ -35,8 +36,6 @@ constexpr int kLabelWidth = 115;
 constexpr int kButtonWidth = 65;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonTop = 430;
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 std::string ThreeDecimals(float value) {
     char text[64];

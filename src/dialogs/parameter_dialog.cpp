@@ -12,11 +12,10 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/index.h"
 #include "views/section_map.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 QString format(const char* pattern, double value) {
     char text[64];

@@ -9,11 +9,10 @@
 #include "document/document_port.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 #include "platform/messages.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 CSamList* currentSection(CVeltorDoc& doc) {
     if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;

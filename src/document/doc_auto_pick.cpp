@@ -9,14 +9,13 @@
 #include "document/document_port.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 #include "platform/messages.h"
 
 namespace {
 
 // Sections with more points than this show the busy window while picked.
 constexpr int kBusyPointLimit = 1000;
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // The busy window, ended once on every way out.
 class BusyWindow {

@@ -17,6 +17,7 @@
 #include "document/message_text.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -25,10 +26,6 @@ namespace {
 constexpr float kMaxTestDepth = 500.0f;     // m
 constexpr float kMinPointSpacing = 0.01f;   // m
 constexpr float kDepthEpsilon = 0.000005f;  // m, rounding of typed depths
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-bool isSectionIndex(int index) { return index >= 0 && index < kSectionCount; }
 
 // The sections the corrections work on: those holding data.
 std::vector<int> presentSections(const CVeltorDoc& doc) {

@@ -14,6 +14,7 @@
 #include "document/number_input.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
@@ -24,10 +25,6 @@ constexpr float kZoomInLimit = 50.0f;  // the depth scale is doubled only up to 
 // Model texts of the two panel layouts, compared exactly.
 constexpr std::string_view kModelCrossHole = "TKZ-MW";
 constexpr std::string_view kModelCt = "TKZ-MWCT";
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-bool isSectionIndex(int index) { return index >= 0 && index < kSectionCount; }
 
 std::array<CSamList*, kSectionCount> pointersOf(const SectionSlots& sections) {
     std::array<CSamList*, kSectionCount> pointers{};

@@ -12,13 +12,12 @@
 #include "document/number_input.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 #include "platform/message_format.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 CSamList* currentSection(const CVeltorDoc& doc) {
     if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;

@@ -10,16 +10,13 @@
 #include "document/message_text.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 #include "platform/messages.h"
 
 namespace {
 
 constexpr std::string_view kModelCt = "TKZ-MWCT";
 constexpr int kHighestTubeDigit = 5;  // tube numbers typed run from 1 to 5
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-bool isSectionIndex(int index) { return index >= 0 && index < kSectionCount; }
 
 float sq(float x) { return x * x; }
 

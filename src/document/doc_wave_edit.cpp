@@ -11,15 +11,12 @@
 
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 #include "platform/messages.h"
 
 namespace {
 
 constexpr uint16_t kZeroLine = 2048;
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-bool isSectionIndex(int index) { return index >= 0 && index < kSectionCount; }
 
 // Records the current section and every other shown section: the filter
 // and time dialogs re-filter every shown section while they are open, so

@@ -9,10 +9,9 @@
 #include "analysis/standard_classes.h"
 #include "analysis/standard_verdict.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 std::array<CSamList*, kSectionCount> allSections(CVeltorDoc& doc) {
     std::array<CSamList*, kSectionCount> all{};

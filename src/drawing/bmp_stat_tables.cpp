@@ -15,6 +15,7 @@
 #include "document/veltor_doc.h"
 #include "drawing/bmp_out.h"
 #include "drawing/qt_text.h"
+#include "model/index.h"
 #include "platform/messages.h"
 
 namespace {
@@ -34,8 +35,6 @@ constexpr int kCriticalRow = 30;
 constexpr const char* kCriticalCaptions[] = {"剖面号",      "平均值(km/s)", "标准差(km/s)",
                                              "变异系数",    "V01 (km/s)",   "V02 (km/s)",
                                              "Vc(j) (km/s)"};
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 std::string format(const char* pattern, double value) {
     char text[64];

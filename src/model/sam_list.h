@@ -17,6 +17,7 @@ inline constexpr float kSectionDelay = -9999.0f;
 
 // Number of sections a pile holds (tube pairs and CT slots).
 inline constexpr int kSectionCount = 18;
+inline bool isSectionIndex(int index) { return index >= 0 && index < kSectionCount; }
 
 // Largest depth grid a section may be extended to; a corrupt pile length or
 // spacing would otherwise create millions of placeholder points.

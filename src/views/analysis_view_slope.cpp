@@ -12,12 +12,11 @@
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/index.h"
 #include "platform/messages.h"
 #include "views/analysis_view.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 std::array<const CSamList*, kSectionCount> ConstSections(const CVeltorDoc& doc) {
     std::array<const CSamList*, kSectionCount> sections{};

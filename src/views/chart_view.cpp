@@ -12,13 +12,12 @@
 
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/index.h"
 #include "views/point_table_model.h"
 #include "views/sort_list.h"
 #include "views/wave_train_scales.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // Rows kept in sight below a row the selection moves down to, and above
 // one it moves up to.

@@ -7,14 +7,13 @@
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
+#include "model/index.h"
 #include "model/point_readings.h"
 #include "platform/numbers.h"
 
 namespace pointtable {
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // A curve value, 0 where the curve is not built that far.
 float curveValue(const std::vector<float>& curve, int point) {

@@ -7,13 +7,12 @@
 #include "analysis/algorithm.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "model/index.h"
 #include "model/point_readings.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
 
 namespace {
-
-std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 const CSamList* currentSection(const CVeltorDoc& doc) {
     if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
