@@ -6,20 +6,20 @@
 namespace office {
 namespace {
 
-constexpr int kColumns = 9;
-constexpr std::string_view kTitle = "\t\t\t\t检测桩的设计施工资料\t\t\t\t";
-constexpr std::string_view kCaptions[kColumns] = {"序号",
-                                                  "桩号(#)",
-                                                  "桩径(mm)",
-                                                  "桩长(m)",
-                                                  "桩顶标高(m)",
-                                                  "设计砼强度等级",
-                                                  "单桩承载力设计值(kN)",
-                                                  "灌砼日期",
-                                                  "检测日期"};
+constexpr int kDesignDataColumns = 9;
+constexpr std::string_view kDesignDataTitle = "\t\t\t\t检测桩的设计施工资料\t\t\t\t";
+constexpr std::string_view kDesignDataCaptions[kDesignDataColumns] = {"序号",
+                                                                      "桩号(#)",
+                                                                      "桩径(mm)",
+                                                                      "桩长(m)",
+                                                                      "桩顶标高(m)",
+                                                                      "设计砼强度等级",
+                                                                      "单桩承载力设计值(kN)",
+                                                                      "灌砼日期",
+                                                                      "检测日期"};
 
-docx::Cursor::AddedRows addRow(WordReport& report) {
-    auto added = report.cursor.addTable(1, kColumns);
+docx::Cursor::AddedRows addDesignDataRow(WordReport& report) {
+    auto added = report.cursor.addTable(1, kDesignDataColumns);
     added.table.centreCellsVertically();
     return added;
 }
@@ -31,20 +31,20 @@ void writeDesignDataHeader(WordReport& report) {
     cursor.typeParagraph();
     cursor.setFont(reportFont(16, true));
     cursor.setAlignment(docx::Alignment::Center);
-    cursor.typeText(kTitle);
+    cursor.typeText(kDesignDataTitle);
     cursor.typeParagraph();
     // The alignment stays centred: the captions are centred with it.
     cursor.setFont(reportFont(10));
-    const auto added = addRow(report);
-    for (int column = 1; column <= kColumns; ++column)
-        added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    const auto added = addDesignDataRow(report);
+    for (int column = 1; column <= kDesignDataColumns; ++column)
+        added.table.cell(added.firstRow, column).setText(kDesignDataCaptions[column - 1]);
     added.table.headingRows = added.table.rowCount();
 }
 
 void writeDesignDataRow(WordReport& report, int rowNumber, std::string_view pileNumber,
                         float diameter, float pileLength, std::string_view pourDate,
                         std::string_view testDate) {
-    const auto added = addRow(report);
+    const auto added = addDesignDataRow(report);
     const auto cell = [&](int column) -> docx::TableCell& {
         return added.table.cell(added.firstRow, column);
     };

@@ -8,19 +8,19 @@
 namespace office {
 namespace {
 
-constexpr int kColumns = 13;
+constexpr int kGuizhouColumns = 13;
 constexpr int kDateColumn = 5;
-constexpr int kDefectColumn = 13;
-constexpr std::string_view kCaptions[kColumns] = {
+constexpr int kGuizhouDefectColumn = 13;
+constexpr std::string_view kGuizhouCaptions[kGuizhouColumns] = {
     "序号",       "基桩编号",       "桩径(mm)",         "桩长(m)",     "检测日期",
     "剖面个数",   "平均声速(km/s)", "声速标准差(km/s)", "离差系数(%)", "强度设计等级",
     "均匀性等级", "基桩等级",       "桩身完整性描述"};
 
-docx::Cursor::AddedRows addRow(WordReport& report) {
-    auto added = report.cursor.addTable(1, kColumns);
+docx::Cursor::AddedRows addGuizhouRow(WordReport& report) {
+    auto added = report.cursor.addTable(1, kGuizhouColumns);
     added.table.centreCellsVertically();
     added.table.setCellWidth(added.firstRow, kDateColumn, 60 * kTwipsPerPoint);
-    added.table.setCellWidth(added.firstRow, kDefectColumn, kDefectCellWidth);
+    added.table.setCellWidth(added.firstRow, kGuizhouDefectColumn, kDefectCellWidth);
     return added;
 }
 
@@ -48,9 +48,9 @@ void writeGuizhouHeader(WordReport& report, std::string_view project) {
     cursor.setFont(reportFont(12, true));
     cursor.typeParagraph();  // an empty 12 pt line above the table
     cursor.setFont(reportFont(10));
-    const auto added = addRow(report);
-    for (int column = 1; column <= kColumns; ++column)
-        added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    const auto added = addGuizhouRow(report);
+    for (int column = 1; column <= kGuizhouColumns; ++column)
+        added.table.cell(added.firstRow, column).setText(kGuizhouCaptions[column - 1]);
     added.table.headingRows = added.table.rowCount();
 }
 
@@ -70,7 +70,7 @@ void writeGuizhouRow(WordReport& report, const PileHeaderRecord& pile, int rowNu
         velocity /= n, deviation /= n, variation /= n;
     }
 
-    const auto added = addRow(report);
+    const auto added = addGuizhouRow(report);
     const auto cell = [&](int column) -> docx::TableCell& {
         return added.table.cell(added.firstRow, column);
     };
@@ -86,7 +86,7 @@ void writeGuizhouRow(WordReport& report, const PileHeaderRecord& pile, int rowNu
     cell(10).setText(upperAscii(strength));
     cell(11).setText(meanGradeLetter(sections));
     cell(12).setText(upperAscii(integrity));
-    cell(kDefectColumn).setText(defectDescription(report, pile, sections));
+    cell(kGuizhouDefectColumn).setText(defectDescription(report, pile, sections));
 }
 
 }  // namespace office

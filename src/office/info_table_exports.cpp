@@ -68,12 +68,6 @@ void runTable(CVeltorDoc& doc, const TableRun& run) {
     SaveWordReport(report, run.stem, port);
 }
 
-SectionArray constSections(ReportPile& pile) {
-    SectionArray out{};
-    for (int i = 0; i < kSectionCount; ++i) out[i] = &pile.sections[i];
-    return out;
-}
-
 // The heading of formats 3, Shenzhen and Guizhou comes with the first pile
 // written, with its project name.
 PileStep headedByFirstPile(void (*header)(WordReport&, std::string_view), PileStep rows) {

@@ -3,33 +3,33 @@
 #include <algorithm>
 #include <string>
 
+#include "office/pile_block.h"
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
 
 namespace office {
 namespace {
 
-constexpr int kColumns = 12;
-constexpr int kDefectColumn = 11;
-constexpr int kDefectWidth = 80 * kTwipsPerPoint;
+constexpr int kInterimColumns = 12;
+constexpr int kInterimDefectColumn = 11;
 constexpr double kMillimetresPerMetre = 1000.0;
 constexpr size_t kProjectNameField = 50;  // characters, the blanks after the name included
-constexpr std::string_view kTitle = "声波透射法桩身质量完整性检测临时报告";
+constexpr std::string_view kInterimTitle = "声波透射法桩身质量完整性检测临时报告";
 // Captions of the first caption row, by column; the second row names the
 // mean and critical value under the velocity and amplitude captions.
-constexpr std::string_view kCaptions[kColumns] = {"桩号",
-                                                  "桩径(mm)",
-                                                  "设计桩长(mm)",
-                                                  "测试深度(m)",
-                                                  "剖面",
-                                                  "实测声速(km/s)",
-                                                  "",
-                                                  "离差值(%)",
-                                                  "实测声幅(dB)",
-                                                  "",
-                                                  "桩身主要缺陷描述",
-                                                  "类别"};
-constexpr int kPileColumns[] = {1, 2, 3, 4, kDefectColumn, 12};
+constexpr std::string_view kInterimCaptions[kInterimColumns] = {"桩号",
+                                                                "桩径(mm)",
+                                                                "设计桩长(mm)",
+                                                                "测试深度(m)",
+                                                                "剖面",
+                                                                "实测声速(km/s)",
+                                                                "",
+                                                                "离差值(%)",
+                                                                "实测声幅(dB)",
+                                                                "",
+                                                                "桩身主要缺陷描述",
+                                                                "类别"};
+constexpr int kInterimPileColumns[] = {1, 2, 3, 4, kInterimDefectColumn, 12};
 
 docx::RunFormat songti(double points, bool bold = false) {
     docx::RunFormat font = reportFont(points, bold);
@@ -44,7 +44,7 @@ void writeInterimReportHeader(WordReport& report, const PileHeaderRecord& pile) 
     cursor.typeParagraph();
     cursor.setFont(songti(16, true));
     cursor.setAlignment(docx::Alignment::Center);
-    cursor.typeText(kTitle);
+    cursor.typeText(kInterimTitle);
     cursor.typeParagraph();
     cursor.setFont(songti(9));
     cursor.typeText("（报告编号：" + std::string(kInterimReportNumber) + "）");
@@ -60,20 +60,20 @@ void writeInterimReportHeader(WordReport& report, const PileHeaderRecord& pile) 
     cursor.setAlignment(docx::Alignment::Center);
     cursor.setFont(reportFont(9));
 
-    auto added = cursor.addTable(2, kColumns);
+    auto added = cursor.addTable(2, kInterimColumns);
     docx::Table& table = added.table;
     const int top = added.firstRow, below = top + 1;
     table.centreCellsVertically();
-    for (int column = 1; column <= kColumns; ++column)
-        table.cell(top, column).setText(kCaptions[column - 1]);
+    for (int column = 1; column <= kInterimColumns; ++column)
+        table.cell(top, column).setText(kInterimCaptions[column - 1]);
     table.cell(below, 6).setText("平均");
     table.cell(below, 7).setText("临界");
     table.cell(below, 9).setText("平均");
     table.cell(below, 10).setText("临界");
     // Right to left, so that every merge still finds its columns by number.
     table.merge(top, 12, below, 12);
-    table.merge(top, kDefectColumn, below, kDefectColumn);
-    table.setCellWidth(top, kDefectColumn, kDefectWidth);
+    table.merge(top, kInterimDefectColumn, below, kInterimDefectColumn);
+    table.setCellWidth(top, kInterimDefectColumn, kDefectCellWidth);
     table.merge(top, 9, top, 10);
     table.merge(top, 8, below, 8);
     table.merge(top, 6, top, 7);
@@ -86,7 +86,7 @@ void writeInterimReportRows(WordReport& report, const PileHeaderRecord& pile,
                             const SectionArray& sections) {
     const std::vector<int> included = includedSections(sections);
     const int rows = std::max<int>(static_cast<int>(included.size()), 1);
-    auto added = report.cursor.addTable(rows, kColumns);
+    auto added = report.cursor.addTable(rows, kInterimColumns);
     docx::Table& table = added.table;
     table.centreCellsVertically();
     const int top = added.firstRow, bottom = top + rows - 1;
@@ -105,7 +105,7 @@ void writeInterimReportRows(WordReport& report, const PileHeaderRecord& pile,
         cell(10).setText(platform::formatC("%.1f", section.m_fAc));
     }
 
-    for (int column : kPileColumns)
+    for (int column : kInterimPileColumns)
         if (bottom > top) table.merge(top, column, bottom, column);
     table.cell(top, 1).setText(pileNumber);
     table.cell(top, 2).setText(platform::formatC("%.0f", diameter));
@@ -115,8 +115,8 @@ void writeInterimReportRows(WordReport& report, const PileHeaderRecord& pile,
         platform::formatC("%.0f", static_cast<double>(pile.m_fPileLent) * kMillimetresPerMetre));
     if (pile.m_fTestedLength >= 0)
         table.cell(top, 4).setText(platform::formatC("%.2f", pile.m_fTestedLength));
-    table.setCellWidth(top, kDefectColumn, kDefectWidth);
-    docx::TableCell& defects = table.cell(top, kDefectColumn);
+    table.setCellWidth(top, kInterimDefectColumn, kDefectCellWidth);
+    docx::TableCell& defects = table.cell(top, kInterimDefectColumn);
     defects.setAlignment(docx::Alignment::Left);
     defects.setText(
         joinLines(defectParagraphs(pile, sections, report.tubeSymbolStyle, report.defectColumn)));

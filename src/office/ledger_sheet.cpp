@@ -31,8 +31,8 @@ constexpr std::array<std::string_view, 7> kLeadingHeads = {
     "测试日期", "测试部位", "试桩编号", "桩径", "成桩日期", "设计桩长", "测试孔深"};
 constexpr std::array<std::string_view, 4> kTrailingHeads = {"测试人员", "仪器编号", "桩类型",
                                                             "备注"};
-constexpr std::array<std::string_view, 6> kStatisticsHeads = {"V平均",   "A平均", "V标准差",
-                                                              "A标准差", "V临界", "A临界"};
+constexpr std::array<std::string_view, 6> kLedgerStatisticsHeads = {"V平均",   "A平均", "V标准差",
+                                                                    "A标准差", "V临界", "A临界"};
 constexpr std::string_view kSpacingHead = "孔口间距(m)";
 
 // Heads of the identification columns that show red.
@@ -185,7 +185,7 @@ void writeHeads(platform::XlsxSheet& sheet, const LedgerLayout& layout, const Le
         const int first = layout.StatisticsColumn(k);
         sheet.MergeRange(0, first, 0, first + 5, name, headStyle(false, true));
         for (int i = 0; i < 6; ++i)
-            sheet.WriteText(1, first + i, kStatisticsHeads[i], headStyle(false, true));
+            sheet.WriteText(1, first + i, kLedgerStatisticsHeads[i], headStyle(false, true));
     }
 }
 

@@ -16,7 +16,7 @@ namespace office {
 namespace {
 
 constexpr std::array<std::string_view, 2> kPileCounts = {"检测桩数1", "检测桩数2"};
-constexpr std::array<std::string_view, 9> kTitleFields = {
+constexpr std::array<std::string_view, 9> kChongqingTitleFields = {
     "工程名称1", "委托单位1", "报告日期1",       "检测单位1", "工程名称2",
     "监理单位1", "桩类型1",   "砼设计强度等级1", "检测日期1"};
 
@@ -45,7 +45,7 @@ std::string_view ChongqingMultiPileReport::reportStem() const {
 }
 
 std::vector<std::string_view> ChongqingMultiPileReport::templateBookmarks() {
-    std::vector<std::string_view> names(kTitleFields.begin(), kTitleFields.end());
+    std::vector<std::string_view> names(kChongqingTitleFields.begin(), kChongqingTitleFields.end());
     names.insert(names.end(), kClassCountPlaces.begin(), kClassCountPlaces.end());
     names.insert(names.end(), kClassPercentPlaces.begin(), kClassPercentPlaces.end());
     names.insert(names.end(), kPileCounts.begin(), kPileCounts.end());

@@ -15,10 +15,8 @@ namespace {
 
 constexpr std::string_view kConclusionPlace = "JieLunTable1";
 constexpr std::string_view kResultPlace = "JieLunTable2";
-constexpr std::string_view kReportPlace = "ResultPicture";
+constexpr std::string_view kGuizhouReportPlace = "ResultPicture";
 constexpr std::string_view kRemark = "各声测剖面每个测点波形正常，声速、波幅均大于临界值";
-
-std::string number(int value) { return platform::formatC("%d", value); }
 
 // A shown value under its critical value. The critical values come from the
 // result file to three decimals, so a point at the mean of a uniform
@@ -59,7 +57,7 @@ std::vector<std::string_view> GuizhouPilesReport::templateBookmarks() {
             "ProjectName1",   "WeiTuoDanWei1",     "ShiGongDanWei1", "JianCheShuLiang1",
             "JianCheDiDian1", "JianCheShiJian1",   "YiqiXingHao1",   "SheBeiBianHao1",
             kConclusionPlace, "PileCount1",        "PileCount2",     "PileCount3",
-            "PileCount4",     "PileCount5",        kResultPlace,     kReportPlace};
+            "PileCount4",     "PileCount5",        kResultPlace,     kGuizhouReportPlace};
 }
 
 std::array<std::string, 6> GuizhouConclusionRow(const PileHeaderRecord& h,
@@ -103,7 +101,7 @@ std::array<std::string, 8> GuizhouResultRow(const PileHeaderRecord& h, const Sec
                                       : MakeConclusion(h, sections)};
 }
 
-std::string_view GuizhouPilesReport::pastePlace() const { return kReportPlace; }
+std::string_view GuizhouPilesReport::pastePlace() const { return kGuizhouReportPlace; }
 
 void GuizhouPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;
@@ -114,11 +112,11 @@ void GuizhouPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"ProjectNameTitle", h.m_strSite},
              {"ProjectName1", h.m_strSite},
              {"WeiTuoDanWei1", h.m_strClient},
-             {"JianCheShuLiang1", number(run.pilesToReport)},
+             {"JianCheShuLiang1", IntegerText(run.pilesToReport)},
              {"JianCheShiJian1", h.m_strDate},
              {"YiqiXingHao1", PrintedInstrumentModel(h, run.doc.m_printSetup.instrumentModel)},
              {"SheBeiBianHao1", h.m_strDeviceNo},
-             {"PileCount1", number(run.pilesToReport)}})
+             {"PileCount1", IntegerText(run.pilesToReport)}})
         run.report.setBookmarkText(bookmark, text);
 }
 
@@ -142,7 +140,7 @@ void GuizhouPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
         doc.insertRowsBelow(at->table, at->row, 1);
         const int sequence = run.pilesToReport - (run.pilesExported - 1);
         const std::array<std::string, 8> texts = GuizhouResultRow(set.header, sections);
-        doc.setCellText(at->table, at->row + 1, 1, number(sequence));
+        doc.setCellText(at->table, at->row + 1, 1, IntegerText(sequence));
         for (int k = 0; k < 8; ++k)
             doc.setCellText(at->table, at->row + 1, k + 2, texts[static_cast<size_t>(k)]);
     }
@@ -162,7 +160,8 @@ void GuizhouPilesReport::closing(MultiPileRun& run) {
             if (const std::optional<docx::CellAddress> at = run.report.bookmarkCell(place))
                 FitTableColumns(run, at->table);
     for (size_t k = 0; k < kIntegrityClasses.size(); ++k)
-        run.report.setBookmarkText("PileCount" + std::to_string(k + 2), number(run.classCounts[k]));
+        run.report.setBookmarkText("PileCount" + std::to_string(k + 2),
+                                   IntegerText(run.classCounts[k]));
     CorrectSectionPageBreaks(run, 4);
 }
 

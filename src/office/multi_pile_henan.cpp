@@ -12,8 +12,8 @@
 namespace office {
 namespace {
 
-constexpr std::string_view kCopiedPage = "复制桩号列表页";
-constexpr std::string_view kAddedPages = "添加桩号列表";
+constexpr std::string_view kCopiedListPage = "复制桩号列表页";
+constexpr std::string_view kAddedListPages = "添加桩号列表";
 
 std::string reportDate() {
     const std::time_t now = std::time(nullptr);
@@ -36,8 +36,8 @@ std::string_view HenanMultiPileReport::reportStem() const {
 }
 
 std::vector<std::string_view> HenanMultiPileReport::templateBookmarks() {
-    return {"工程名称",  "工程名称1", "委托单位",  "委托单位1", "报告日期", "检测单位",
-            "检测单位1", "检测标准",  kCopiedPage, kAddedPages, kPastePlace};
+    return {"工程名称",  "工程名称1", "委托单位",      "委托单位1",     "报告日期", "检测单位",
+            "检测单位1", "检测标准",  kCopiedListPage, kAddedListPages, kPastePlace};
 }
 
 void HenanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
@@ -55,7 +55,7 @@ void HenanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& set) {
              {"检测标准", GetStandardCode(h)}})
         doc.setBookmarkText(bookmark, text);
     const int pages = HenanListPages(run.pilesToReport);
-    doc.copyBookmarkedPage(kCopiedPage, kAddedPages, pages - 1);
+    doc.copyBookmarkedPage(kCopiedListPage, kAddedListPages, pages - 1);
     for (int k = 0; k < pages && k < doc.tableCount(); ++k)
         for (int r = 1; r <= kPilesPerPage; ++r)
             doc.setCellText(k + 1, r + kFirstPileRow - 1, 1,

@@ -16,13 +16,11 @@ namespace office {
 namespace {
 
 constexpr std::string_view kPileTablePlace = "CountTable";
-constexpr std::string_view kReportPlace = "ResultPicture";
+constexpr std::string_view kHengwanReportPlace = "ResultPicture";
 constexpr std::string_view kMaker = "澄屿声测科技有限公司";
 // The pile's own columns, merged over its rows, and the section columns.
-constexpr std::array<int, 9> kPileColumns = {1, 2, 3, 4, 5, 9, 10, 11, 12};
+constexpr std::array<int, 9> kHengwanPileColumns = {1, 2, 3, 4, 5, 9, 10, 11, 12};
 constexpr int kFirstSectionColumn = 6;
-
-std::string number(int value) { return platform::formatC("%d", value); }
 
 // The first ten characters of a date text (the time part left out).
 std::string_view firstCharacters(std::string_view text, int count) {
@@ -34,7 +32,7 @@ std::string_view firstCharacters(std::string_view text, int count) {
     return text.substr(0, at);
 }
 
-std::string reportDate() {
+std::string hengwanReportDate() {
     const CalendarDate today = TodayDate();
     return platform::formatC("%4d年%2d月%2d日", today.year, today.month, today.day);
 }
@@ -97,18 +95,18 @@ std::vector<std::string_view> HengwanPilesReport::templateBookmarks() {
             "TwoPilesBi",       "ThreePiles",
             "ThreePilesBi",     "FourPiles",
             "FourPilesBi",      "TuPianShu",
-            kPileTablePlace,    kReportPlace};
+            kPileTablePlace,    kHengwanReportPlace};
 }
 
-std::string_view HengwanPilesReport::pastePlace() const { return kReportPlace; }
+std::string_view HengwanPilesReport::pastePlace() const { return kHengwanReportPlace; }
 
 void HengwanPilesReport::firstPile(MultiPileRun& run, ReportPile& set) {
     const PileHeaderRecord& h = set.header;
-    const std::string piles = number(run.pilesToReport);
+    const std::string piles = IntegerText(run.pilesToReport);
     for (const auto& [bookmark, text] :
          std::initializer_list<std::pair<std::string_view, std::string>>{
              {"ProNameBigTitle", h.m_strSite},
-             {"BaogaoRiQi", reportDate()},
+             {"BaogaoRiQi", hengwanReportDate()},
              {"GongChengMingChengTitle", h.m_strSite},
              {"ProName", h.m_strSite},
              {"JianLiDanWei", h.m_strSupervisor},
@@ -174,11 +172,11 @@ void HengwanPilesReport::eachPile(MultiPileRun& run, ReportPile& set) {
             doc.setCellText(at->table, top + static_cast<int>(j), kFirstSectionColumn + c,
                             texts.sections[j][static_cast<size_t>(c)]);
     const int sequence = run.pilesToReport - (run.pilesExported - 1);
-    for (size_t q = 0; q < kPileColumns.size(); ++q) {
-        const int column = kPileColumns[q];
+    for (size_t q = 0; q < kHengwanPileColumns.size(); ++q) {
+        const int column = kHengwanPileColumns[q];
         if (bottom > top) doc.merge(at->table, top, column, bottom, column);
         if (q == 0)
-            doc.setCellText(at->table, top, column, number(sequence));
+            doc.setCellText(at->table, top, column, IntegerText(sequence));
         else if (q < 8)
             doc.setCellText(at->table, top, column, texts.pile[q - 1]);
     }
@@ -204,8 +202,8 @@ void HengwanPilesReport::closing(MultiPileRun& run) {
         {"FourPiles", "FourPilesBi"},
     }};
     for (size_t k = 0; k < kPlaces.size(); ++k) {
-        doc.setBookmarkText(kPlaces[k].first, number(run.classCounts[k]));
-        doc.setBookmarkText(kPlaces[k].second, number(shares[k]));
+        doc.setBookmarkText(kPlaces[k].first, IntegerText(run.classCounts[k]));
+        doc.setBookmarkText(kPlaces[k].second, IntegerText(shares[k]));
     }
     CorrectSectionPageBreaks(run, 4);
 }

@@ -13,7 +13,7 @@
 namespace office {
 namespace {
 
-constexpr std::array<std::string_view, 13> kTitleFields = {
+constexpr std::array<std::string_view, 13> kRailTitleFields = {
     "工程名称1", "委托单位1", "检测日期1", "当前日期1", "检测人员1", "工程名称2",      "委托单位2",
     "监理单位1", "检测日期2", "检测标准1", "桩径1",     "测试桩长1", "砼设计强度等级1"};
 constexpr std::array<std::string_view, 5> kClosingFields = {"Ⅰ类桩数", "Ⅱ类桩数", "总剖面数1",
@@ -46,7 +46,7 @@ std::string_view RailMultiPileReport::reportStem() const {
 }
 
 std::vector<std::string_view> RailMultiPileReport::templateBookmarks() {
-    std::vector<std::string_view> names(kTitleFields.begin(), kTitleFields.end());
+    std::vector<std::string_view> names(kRailTitleFields.begin(), kRailTitleFields.end());
     names.insert(names.end(), kClosingFields.begin(), kClosingFields.end());
     names.push_back(kPastePlace);
     return names;
@@ -54,21 +54,21 @@ std::vector<std::string_view> RailMultiPileReport::templateBookmarks() {
 
 void RailMultiPileReport::firstPile(MultiPileRun& run, ReportPile& pile) {
     const PileHeaderRecord& h = pile.header;
-    const std::string texts[kTitleFields.size()] = {h.m_strSite,
-                                                    h.m_strClient,
-                                                    ChineseTestDate(h.m_strDate),
-                                                    ReportDate(std::time(nullptr)),
-                                                    h.m_strPerson,
-                                                    h.m_strSite,
-                                                    h.m_strClient,
-                                                    h.m_strSupervisor,
-                                                    DottedTestDate(h.m_strDate),
-                                                    QuotedStandardTitle(h.m_nStandard),
-                                                    platform::formatC("%.0f", h.m_fDiameter),
-                                                    platform::formatC("%.2f", h.m_fPileLength),
-                                                    h.m_strStrength};
-    for (size_t i = 0; i < kTitleFields.size(); ++i)
-        run.report.setBookmarkText(kTitleFields[i], texts[i]);
+    const std::string texts[kRailTitleFields.size()] = {h.m_strSite,
+                                                        h.m_strClient,
+                                                        ChineseTestDate(h.m_strDate),
+                                                        ReportDate(std::time(nullptr)),
+                                                        h.m_strPerson,
+                                                        h.m_strSite,
+                                                        h.m_strClient,
+                                                        h.m_strSupervisor,
+                                                        DottedTestDate(h.m_strDate),
+                                                        QuotedStandardTitle(h.m_nStandard),
+                                                        platform::formatC("%.0f", h.m_fDiameter),
+                                                        platform::formatC("%.2f", h.m_fPileLength),
+                                                        h.m_strStrength};
+    for (size_t i = 0; i < kRailTitleFields.size(); ++i)
+        run.report.setBookmarkText(kRailTitleFields[i], texts[i]);
 }
 
 void RailMultiPileReport::eachPile(MultiPileRun& run, ReportPile& pile) {

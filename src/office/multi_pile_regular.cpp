@@ -73,12 +73,6 @@ std::vector<std::pair<std::string_view, std::string>> coverTexts(const PileHeade
     };
 }
 
-SectionArray constSections(ReportPile& set) {
-    SectionArray out{};
-    for (int i = 0; i < kSectionCount; ++i) out[i] = &set.sections[i];
-    return out;
-}
-
 }  // namespace
 
 std::string_view StandardTitle(int standard) {

@@ -119,6 +119,8 @@ int MultiPileHost::shownSectionCount(CVeltorDoc& doc) {
 
 std::string_view MultiPileFormat::pastePlace() const { return kPastePlace; }
 
+std::string IntegerText(int value) { return platform::formatC("%d", value); }
+
 void FitTableColumns(MultiPileRun& run, int table) {
     FitTemplateColumns(run.report, table, kTemplateTextWidth);
 }

@@ -108,6 +108,9 @@ inline constexpr std::array<std::string_view, 4> kClassPercentPlaces = {
 // reported ("%.2f" per cent).
 void WriteClassCounts(MultiPileRun& run);
 
+// An integer as the templates' fields and cells show it.
+std::string IntegerText(int value);
+
 // Sizes the columns of template table `table` to their widest number, date
 // or pile name, within the templates' text width.
 void FitTableColumns(MultiPileRun& run, int table);

@@ -12,9 +12,9 @@
 namespace office {
 namespace {
 
-constexpr std::string_view kCopiedPage = "复制结果汇总表页";
-constexpr std::string_view kAddedPages = "添加结果汇总表";
-constexpr std::array<std::string_view, 10> kTitleFields = {
+constexpr std::string_view kCopiedSummaryPage = "复制结果汇总表页";
+constexpr std::string_view kAddedSummaryPages = "添加结果汇总表";
+constexpr std::array<std::string_view, 10> kSichuanTitleFields = {
     "工程名称1", "工程名称2", "工程名称3", "委托单位1", "委托单位2",
     "委托单位3", "当前日期1", "检测人员1", "检测依据1", "监理单位1"};
 
@@ -39,22 +39,23 @@ std::string_view SichuanMultiPileReport::reportStem() const {
 }
 
 std::vector<std::string_view> SichuanMultiPileReport::templateBookmarks() {
-    std::vector<std::string_view> names(kTitleFields.begin(), kTitleFields.end());
-    names.insert(names.end(), {kCopiedPage, kAddedPages, kPastePlace});
+    std::vector<std::string_view> names(kSichuanTitleFields.begin(), kSichuanTitleFields.end());
+    names.insert(names.end(), {kCopiedSummaryPage, kAddedSummaryPages, kPastePlace});
     return names;
 }
 
 void SichuanMultiPileReport::firstPile(MultiPileRun& run, ReportPile& pile) {
     const PileHeaderRecord& h = pile.header;
     docx::TemplateDocument& doc = run.report;
-    const std::string texts[kTitleFields.size()] = {
+    const std::string texts[kSichuanTitleFields.size()] = {
         h.m_strSite,      h.m_strSite,   h.m_strSite,
         h.m_strClient,    h.m_strClient, h.m_strClient,
         dottedToday(),    h.m_strPerson, QuotedStandardTitle(h.m_nStandard),
         h.m_strSupervisor};
-    for (size_t i = 0; i < kTitleFields.size(); ++i) doc.setBookmarkText(kTitleFields[i], texts[i]);
+    for (size_t i = 0; i < kSichuanTitleFields.size(); ++i)
+        doc.setBookmarkText(kSichuanTitleFields[i], texts[i]);
     const int pages = SichuanSummaryPages(run.pilesToReport);
-    doc.copyBookmarkedPage(kCopiedPage, kAddedPages, pages - 1);
+    doc.copyBookmarkedPage(kCopiedSummaryPage, kAddedSummaryPages, pages - 1);
     const int tables = doc.tableCount();
     for (int p = 0; p < pages && p + kFirstSummaryTable <= tables; ++p)
         for (int r = 1; r <= kPilesPerPage; ++r)

@@ -16,6 +16,8 @@ namespace office {
 inline constexpr int kDefectCellWidth = 80 * kTwipsPerPoint;
 
 inline constexpr std::string_view kResultTableTitle = "声波透射法基桩桩身质量完整性检测结果表";
+// The captions under a measured quantity of the result tables, by column.
+inline constexpr std::string_view kResultStatistics[] = {"平均", "临界", "最小"};
 
 // An empty line, then the project name and `title` centred in 16 pt bold,
 // each a paragraph of its own; the cursor stays in 16 pt bold.

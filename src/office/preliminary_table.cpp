@@ -3,38 +3,38 @@
 #include <algorithm>
 #include <string>
 
+#include "office/pile_block.h"
 #include "platform/numbers.h"
 
 namespace office {
 namespace {
 
-constexpr int kColumns = 13;
+constexpr int kPreliminaryColumns = 13;
 constexpr int kCriticalColumn = 8;
-constexpr int kDefectColumn = 11;
-constexpr int kDefectWidth = 80 * kTwipsPerPoint;
+constexpr int kPreliminaryDefectColumn = 11;
 constexpr int kNarrowWidth = 40 * kTwipsPerPoint;
 // The standard whose critical value holds for the whole pile.
 constexpr int kWholePileStandard = 7;
-constexpr std::string_view kTitle = "基桩声波透射法检测初步结果";
+constexpr std::string_view kPreliminaryTitle = "基桩声波透射法检测初步结果";
 constexpr std::string_view kNumberAndDate =
     "NO：__________________                            检测日期：";
-constexpr std::string_view kCaptions[kColumns] = {"序号",
-                                                  "桩号",
-                                                  "桩径",
-                                                  "有效桩长",
-                                                  "测试深度",
-                                                  "剖面",
-                                                  "平均声速",
-                                                  "声速异常判定值",
-                                                  "声速标准差",
-                                                  "离散系数",
-                                                  "桩身主要缺陷描述",
-                                                  "均匀性等级",
-                                                  "暂定综合评判类别"};
-constexpr std::string_view kUnits[kColumns] = {
+constexpr std::string_view kPreliminaryCaptions[kPreliminaryColumns] = {"序号",
+                                                                        "桩号",
+                                                                        "桩径",
+                                                                        "有效桩长",
+                                                                        "测试深度",
+                                                                        "剖面",
+                                                                        "平均声速",
+                                                                        "声速异常判定值",
+                                                                        "声速标准差",
+                                                                        "离散系数",
+                                                                        "桩身主要缺陷描述",
+                                                                        "均匀性等级",
+                                                                        "暂定综合评判类别"};
+constexpr std::string_view kUnits[kPreliminaryColumns] = {
     "", "(#)", "(mm)", "(m)", "(m)", "", "(km/s)", "(km/s)", "(km/s)", "(%)", "", "", ""};
 // Captions without a unit span both head rows.
-constexpr int kTallCaptions[] = {1, 6, kDefectColumn, 12, 13};
+constexpr int kTallCaptions[] = {1, 6, kPreliminaryDefectColumn, 12, 13};
 
 }  // namespace
 
@@ -56,7 +56,7 @@ void writePreliminaryHeader(WordReport& report, const PileHeaderRecord& pile,
         cursor.typeParagraph();
         cursor.setFont(reportFont(16, true));
         cursor.setAlignment(docx::Alignment::Center);
-        cursor.typeText(pile.m_strSite + "工程\n" + std::string(kTitle));
+        cursor.typeText(pile.m_strSite + "工程\n" + std::string(kPreliminaryTitle));
         cursor.typeParagraph();
         cursor.setFont(reportFont(12));
         cursor.setAlignment(docx::Alignment::Left);
@@ -64,22 +64,22 @@ void writePreliminaryHeader(WordReport& report, const PileHeaderRecord& pile,
         cursor.typeParagraph();
     }
     cursor.setFont(reportFont(10));
-    auto captions = cursor.addTable(1, kColumns);
+    auto captions = cursor.addTable(1, kPreliminaryColumns);
     docx::Table& table = captions.table;
     const int top = captions.firstRow;
     table.centreCellsVertically();
-    table.setCellWidth(top, kDefectColumn, kDefectWidth);
-    for (int column = 1; column <= kColumns; ++column)
-        table.cell(top, column).setText(kCaptions[column - 1]);
+    table.setCellWidth(top, kPreliminaryDefectColumn, kDefectCellWidth);
+    for (int column = 1; column <= kPreliminaryColumns; ++column)
+        table.cell(top, column).setText(kPreliminaryCaptions[column - 1]);
 
     cursor.setFont(reportFont(6.5));
-    const int units = cursor.addTable(1, kColumns).firstRow;
+    const int units = cursor.addTable(1, kPreliminaryColumns).firstRow;
     table.centreCellsVertically();
-    for (int column = 1; column <= kColumns; ++column)
+    for (int column = 1; column <= kPreliminaryColumns; ++column)
         table.cell(units, column).setText(kUnits[column - 1]);
     for (int row : {top, units}) {
         for (int column = 7; column <= 9; ++column) table.setCellWidth(row, column, kNarrowWidth);
-        table.setCellWidth(row, kDefectColumn, kDefectWidth);
+        table.setCellWidth(row, kPreliminaryDefectColumn, kDefectCellWidth);
     }
     for (int column : kTallCaptions) table.merge(top, column, units, column);
     table.headingRows = table.rowCount();
@@ -93,7 +93,7 @@ void writePreliminaryRows(WordReport& report, const PileHeaderRecord& pile, int 
     const std::vector<int> included = includedSections(sections);
     const int rows = std::max<int>(static_cast<int>(included.size()), 1);
     report.cursor.setFont(reportFont(10));
-    auto added = report.cursor.addTable(rows, kColumns);
+    auto added = report.cursor.addTable(rows, kPreliminaryColumns);
     docx::Table& table = added.table;
     table.centreCellsVertically();
     const int top = added.firstRow, bottom = top + rows - 1;
@@ -118,7 +118,7 @@ void writePreliminaryRows(WordReport& report, const PileHeaderRecord& pile, int 
             cell(kCriticalColumn).setText(platform::formatC("%.3f", section.m_fVc));
     }
 
-    for (int column : {1, 2, 3, 4, kCriticalColumn, kDefectColumn, 13}) {
+    for (int column : {1, 2, 3, 4, kCriticalColumn, kPreliminaryDefectColumn, 13}) {
         if (column == kCriticalColumn && !criticalPerPile) continue;
         if (bottom > top) table.merge(top, column, bottom, column);
     }
@@ -129,8 +129,8 @@ void writePreliminaryRows(WordReport& report, const PileHeaderRecord& pile, int 
     // The first section of the array holds the pile's critical value.
     if (criticalPerPile && sections[0])
         table.cell(top, kCriticalColumn).setText(platform::formatC("%.3f", sections[0]->m_fVc));
-    table.setCellWidth(top, kDefectColumn, kDefectWidth);
-    docx::TableCell& defects = table.cell(top, kDefectColumn);
+    table.setCellWidth(top, kPreliminaryDefectColumn, kDefectCellWidth);
+    docx::TableCell& defects = table.cell(top, kPreliminaryDefectColumn);
     defects.setAlignment(docx::Alignment::Left);
     std::vector<std::string> paragraphs =
         defectParagraphs(pile, sections, report.tubeSymbolStyle, report.defectColumn);

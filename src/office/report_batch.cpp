@@ -36,6 +36,12 @@ void SetInclusionMarks(ReportPile& pile) {
     }
 }
 
+std::array<const CSamList*, kSectionCount> constSections(ReportPile& pile) {
+    std::array<const CSamList*, kSectionCount> out{};
+    for (int i = 0; i < kSectionCount; ++i) out[i] = &pile.sections[i];
+    return out;
+}
+
 std::string ReportFileFailure(const std::string& path, std::string_view text) {
     return std::string(msg::kReportReadFile) + path + std::string(msg::kReportReadError) +
            std::string(text);

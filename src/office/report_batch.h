@@ -44,6 +44,9 @@ void ReadReportFile(const std::string& path, ReportPile& pile, const StatisticsB
 // data is included, and only included sections are shown.
 void SetInclusionMarks(ReportPile& pile);
 
+// The pile's 18 sections, read only.
+std::array<const CSamList*, kSectionCount> constSections(ReportPile& pile);
+
 // "读取文件" + path + "错误:" + text.
 std::string ReportFileFailure(const std::string& path, std::string_view text);
 

@@ -8,21 +8,22 @@
 namespace office {
 namespace {
 
-constexpr int kColumns = 13;
-constexpr int kDefectColumn = 10;
-constexpr std::string_view kCaptions[kColumns] = {"序号",
-                                                  "桩号(#)",
-                                                  "桩径(mm)",
-                                                  "测试深度(m)",
-                                                  "测面",
-                                                  "平均声速(km/s)",
-                                                  "声速异常判定值(km/s)",
-                                                  "声速标准差(km/s)",
-                                                  "离散系数(%)",
-                                                  "桩身主要缺陷描述(以现桩面为检测标高±0.00)",
-                                                  "均匀性等级",
-                                                  "类别",
-                                                  "综合评判类别"};
+constexpr int kResultTable1Columns = 13;
+constexpr int kResultTable1DefectColumn = 10;
+constexpr std::string_view kResultTable1Captions[kResultTable1Columns] = {
+    "序号",
+    "桩号(#)",
+    "桩径(mm)",
+    "测试深度(m)",
+    "测面",
+    "平均声速(km/s)",
+    "声速异常判定值(km/s)",
+    "声速标准差(km/s)",
+    "离散系数(%)",
+    "桩身主要缺陷描述(以现桩面为检测标高±0.00)",
+    "均匀性等级",
+    "类别",
+    "综合评判类别"};
 
 }  // namespace
 
@@ -34,11 +35,11 @@ void writeResultHeader1(WordReport& report) {
     cursor.typeText("\t\t" + std::string(kResultTableTitle) + "\t\t");
     cursor.typeParagraph();
     cursor.setFont(reportFont(10));
-    auto added = cursor.addTable(1, kColumns);
+    auto added = cursor.addTable(1, kResultTable1Columns);
     added.table.centreCellsVertically();
-    added.table.setCellWidth(added.firstRow, kDefectColumn, kDefectCellWidth);
-    for (int column = 1; column <= kColumns; ++column)
-        added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    added.table.setCellWidth(added.firstRow, kResultTable1DefectColumn, kDefectCellWidth);
+    for (int column = 1; column <= kResultTable1Columns; ++column)
+        added.table.cell(added.firstRow, column).setText(kResultTable1Captions[column - 1]);
     added.table.headingRows = added.table.rowCount();
 }
 
@@ -46,9 +47,9 @@ void writeResultRows1(WordReport& report, const PileHeaderRecord& pile, int rowN
                       std::string_view pileNumber, float diameter, float testDepth,
                       std::string_view integrity, const SectionArray& sections) {
     const std::string pileClass = upperAscii(integrity);
-    const PileBlock block =
-        addPileBlock(report, kColumns, static_cast<int>(includedSections(sections).size()),
-                     {1, 2, 3, 4, kDefectColumn, 13});
+    const PileBlock block = addPileBlock(report, kResultTable1Columns,
+                                         static_cast<int>(includedSections(sections).size()),
+                                         {1, 2, 3, 4, kResultTable1DefectColumn, 13});
     docx::Table& table = block.table;
 
     writeSectionRows(report, block, pile, sections, 5,
@@ -62,7 +63,7 @@ void writeResultRows1(WordReport& report, const PileHeaderRecord& pile, int rowN
                      });
 
     writePileCells(block, rowNumber, pileNumber, diameter, testDepth);
-    writeDefectCell(report, block, kDefectColumn, pile, sections);
+    writeDefectCell(report, block, kResultTable1DefectColumn, pile, sections);
     table.cell(block.top, 13).setText(pileClass);
 }
 

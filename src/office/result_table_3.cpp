@@ -6,9 +6,8 @@
 namespace office {
 namespace {
 
-constexpr int kColumns = 13;
-constexpr int kDefectColumn = 12;
-constexpr std::string_view kStatistics[] = {"平均", "临界", "最小"};
+constexpr int kResultTable3Columns = 13;
+constexpr int kResultTable3DefectColumn = 12;
 
 }  // namespace
 
@@ -19,7 +18,7 @@ void writeResultHeader3(WordReport& report, std::string_view project) {
     cursor.setAlignment(docx::Alignment::Left);
     cursor.setFont(reportFont(10));
 
-    auto added = cursor.addTable(2, kColumns);
+    auto added = cursor.addTable(2, kResultTable3Columns);
     docx::Table& table = added.table;
     table.centreCellsVertically();
     const int r1 = added.firstRow, r2 = r1 + 1;
@@ -30,7 +29,7 @@ void writeResultHeader3(WordReport& report, std::string_view project) {
     table.cell(r1, 6).setText("实测声速(km/s)");
     table.merge(r1, 7, r1, 9);
     table.cell(r1, 7).setText("实测声幅(dB)");
-    for (int i = 0; i < 6; ++i) table.cell(r2, 6 + i).setText(kStatistics[i % 3]);
+    for (int i = 0; i < 6; ++i) table.cell(r2, 6 + i).setText(kResultStatistics[i % 3]);
     table.setCellWidth(r2, 12, kDefectCellWidth);
     table.setCellWidth(r1, 8, kDefectCellWidth);
     table.merge(r1, 8, r2, 12);
@@ -43,9 +42,9 @@ void writeResultHeader3(WordReport& report, std::string_view project) {
 void writeResultRows3(WordReport& report, const PileHeaderRecord& pile, int rowNumber,
                       std::string_view pileNumber, float diameter, float testDepth,
                       std::string_view integrity, const SectionArray& sections) {
-    const PileBlock block =
-        addPileBlock(report, kColumns, static_cast<int>(includedSections(sections).size()),
-                     {1, 2, 3, 4, kDefectColumn, 13});
+    const PileBlock block = addPileBlock(report, kResultTable3Columns,
+                                         static_cast<int>(includedSections(sections).size()),
+                                         {1, 2, 3, 4, kResultTable3DefectColumn, 13});
     docx::Table& table = block.table;
 
     writeSectionRows(report, block, pile, sections, 5,
@@ -59,7 +58,7 @@ void writeResultRows3(WordReport& report, const PileHeaderRecord& pile, int rowN
                      });
 
     writePileCells(block, rowNumber, pileNumber, diameter, testDepth);
-    writeDefectCell(report, block, kDefectColumn, pile, sections);
+    writeDefectCell(report, block, kResultTable3DefectColumn, pile, sections);
     table.cell(block.top, 13).setText(upperAscii(integrity));
 }
 

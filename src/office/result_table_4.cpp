@@ -6,10 +6,9 @@
 namespace office {
 namespace {
 
-constexpr int kColumns = 15;
-constexpr int kDefectColumn = 13;
-constexpr std::string_view kTitle = "桩身质量完整性检测结果表";
-constexpr std::string_view kStatistics[] = {"平均", "临界", "最小"};
+constexpr int kResultTable4Columns = 15;
+constexpr int kResultTable4DefectColumn = 13;
+constexpr std::string_view kResultTable4Title = "桩身质量完整性检测结果表";
 
 }  // namespace
 
@@ -18,11 +17,11 @@ void writeResultHeader4(WordReport& report) {
     cursor.typeParagraph();
     cursor.setFont(reportFont(16, true));
     cursor.setAlignment(docx::Alignment::Center);
-    cursor.typeText(kTitle);
+    cursor.typeText(kResultTable4Title);
     cursor.typeParagraph();
     cursor.setFont(reportFont(10));
 
-    auto added = cursor.addTable(2, kColumns);
+    auto added = cursor.addTable(2, kResultTable4Columns);
     docx::Table& table = added.table;
     table.centreCellsVertically();
     const int r1 = added.firstRow, r2 = r1 + 1;
@@ -36,8 +35,8 @@ void writeResultHeader4(WordReport& report) {
     table.merge(r1, 8, r1, 10);
     table.cell(r1, 8).setText("实测声幅(dB)");
     for (int i = 0; i < 3; ++i) {
-        table.cell(r2, 6 + i).setText(kStatistics[i]);
-        table.cell(r2, 10 + i).setText(kStatistics[i]);
+        table.cell(r2, 6 + i).setText(kResultStatistics[i]);
+        table.cell(r2, 10 + i).setText(kResultStatistics[i]);
     }
     table.setCellWidth(r2, 13, kDefectCellWidth);
     table.setCellWidth(r1, 9, kDefectCellWidth);
@@ -53,9 +52,9 @@ void writeResultHeader4(WordReport& report) {
 void writeResultRows4(WordReport& report, const PileHeaderRecord& pile, int rowNumber,
                       std::string_view pileNumber, float diameter, float pileLength,
                       std::string_view integrity, const SectionArray& sections) {
-    const PileBlock block =
-        addPileBlock(report, kColumns, static_cast<int>(includedSections(sections).size()),
-                     {1, 2, 3, 4, kDefectColumn, 14, 15});
+    const PileBlock block = addPileBlock(report, kResultTable4Columns,
+                                         static_cast<int>(includedSections(sections).size()),
+                                         {1, 2, 3, 4, kResultTable4DefectColumn, 14, 15});
     docx::Table& table = block.table;
 
     writeSectionRows(report, block, pile, sections, 5,
@@ -70,7 +69,7 @@ void writeResultRows4(WordReport& report, const PileHeaderRecord& pile, int rowN
                      });
 
     writePileCells(block, rowNumber, pileNumber, diameter, pileLength);
-    writeDefectCell(report, block, kDefectColumn, pile, sections);
+    writeDefectCell(report, block, kResultTable4DefectColumn, pile, sections);
     table.cell(block.top, 14).setText(meanGradeLetter(sections));
     table.cell(block.top, 15).setText(upperAscii(integrity));
 }

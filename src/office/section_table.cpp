@@ -81,8 +81,8 @@ const platform::XlsxCellStyle& headStyle() {
     return style;
 }
 
-constexpr std::array<const char*, 5> kStatisticsHeads = {"声速\nkm/s", "波幅\ndB", "声时\nus",
-                                                         "PSD\nus^2/m", "频率\nkHz"};
+constexpr std::array<const char*, 5> kSectionStatisticsHeads = {
+    "声速\nkm/s", "波幅\ndB", "声时\nus", "PSD\nus^2/m", "频率\nkHz"};
 constexpr int kCriticalRow = 3;  // of kStatisticsRows
 constexpr std::array<const char*, 6> kStatisticsRows = {"最大值", "最小值", "平均值",
                                                         "判定值", "标准差", "离差"};
@@ -260,7 +260,7 @@ void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table,
                              {});
     } else if (tableRow == 1) {
         for (int c = 0; c < 5; ++c)
-            sheet.WriteText(sheetRow, L + 2 + c, kStatisticsHeads[c], headStyle());
+            sheet.WriteText(sheetRow, L + 2 + c, kSectionStatisticsHeads[c], headStyle());
     } else if (tableRow < 8) {
         const int r = tableRow - 2;
         sheet.WriteText(sheetRow, L, kStatisticsRows[r]);

@@ -8,9 +8,9 @@
 namespace office {
 namespace {
 
-constexpr int kColumns = 11;
+constexpr int kShenzhenColumns = 11;
 constexpr int kEvaluationColumn = 9;
-constexpr std::string_view kCaptions[kColumns] = {
+constexpr std::string_view kShenzhenCaptions[kShenzhenColumns] = {
     "序号",           "桩号",          "桩径(mm)", "桩长(m)",    "检测长度(m)", "剖面",
     "平均声速(km/s)", "声速离散率(%)", "桩身评价", "完整性类别", "综评类别"};
 constexpr std::string_view kSectionSound = "无声速异常，无声速低于低限值异常。";
@@ -35,11 +35,11 @@ void writeShenzhenHeader(WordReport& report, std::string_view project) {
     writeProjectTitle(report, project, kResultTableTitle);
     docx::Cursor& cursor = report.cursor;
     cursor.setFont(reportFont(10));
-    auto added = cursor.addTable(1, kColumns);
+    auto added = cursor.addTable(1, kShenzhenColumns);
     added.table.centreCellsVertically();
     added.table.setCellWidth(added.firstRow, kEvaluationColumn, kDefectCellWidth);
-    for (int column = 1; column <= kColumns; ++column)
-        added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    for (int column = 1; column <= kShenzhenColumns; ++column)
+        added.table.cell(added.firstRow, column).setText(kShenzhenCaptions[column - 1]);
     added.table.headingRows = added.table.rowCount();
 }
 
@@ -49,8 +49,8 @@ void writeShenzhenRows(WordReport& report, const PileHeaderRecord& pile, int row
                        const SectionArray& sections) {
     const std::string pileClass = upperAscii(integrity);
     const std::vector<int> included = includedSections(sections);
-    const PileBlock block =
-        addPileBlock(report, kColumns, static_cast<int>(included.size()), {1, 2, 3, 4, 5, 11});
+    const PileBlock block = addPileBlock(report, kShenzhenColumns,
+                                         static_cast<int>(included.size()), {1, 2, 3, 4, 5, 11});
     docx::Table& table = block.table;
 
     writePileCells(block, rowNumber, pileNumber, diameter, pileLength);

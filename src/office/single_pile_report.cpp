@@ -22,7 +22,7 @@ constexpr int kConclusionBlankLines = 4;
 // Room over and under the tube-layout picture in its cell, whose top and
 // bottom borders its white ground (a BMP or PNG is opaque) would cover.
 constexpr int kPictureSpace = pt(3);
-constexpr std::string_view kTitle = "超声波单桩检测报告";
+constexpr std::string_view kSinglePileTitle = "超声波单桩检测报告";
 
 using Sections = std::array<CSamList*, kSectionCount>;
 
@@ -48,7 +48,7 @@ void writeHeading(docx::Cursor& cursor, const PileHeaderRecord& pile, int varian
     cursor.typeText(pile.m_strUnit);
     cursor.typeParagraph();
     cursor.setFont(reportFont(17, true));
-    cursor.typeText(kTitle);
+    cursor.typeText(kSinglePileTitle);
     cursor.typeParagraph();
     if (hasNumberLine(variant)) {
         cursor.setFont(reportFont(11));

@@ -10,9 +10,9 @@
 namespace office {
 namespace {
 
-constexpr int kColumns = 10;
-constexpr std::string_view kTitle = "超声波法检测结果汇总表";
-constexpr std::string_view kCaptions[kColumns] = {
+constexpr int kSummaryColumns = 10;
+constexpr std::string_view kSummaryTitle = "超声波法检测结果汇总表";
+constexpr std::string_view kSummaryCaptions[kSummaryColumns] = {
     "序号",       "桩号",    "施工日期",           "测试日期",
     "桩径(mm)",   "桩长(m)", "平均\r\n声速(km/s)", "平均声幅(dB)",
     "桩身完整性", "类别"};
@@ -26,7 +26,7 @@ void setColumnWidths(docx::Table& table, int row) {
 }
 
 docx::Cursor::AddedRows addSummaryRow(WordReport& report) {
-    auto added = report.cursor.addTable(1, kColumns);
+    auto added = report.cursor.addTable(1, kSummaryColumns);
     added.table.centreCellsVertically();
     setColumnWidths(added.table, added.firstRow);
     return added;
@@ -39,7 +39,7 @@ void writeSummaryHeader(WordReport& report, const PileHeaderRecord& pile) {
     cursor.typeParagraph();
     cursor.setFont(reportFont(16, true));
     cursor.setAlignment(docx::Alignment::Center);
-    cursor.typeText("\t\t" + std::string(kTitle) + "\t\t");
+    cursor.typeText("\t\t" + std::string(kSummaryTitle) + "\t\t");
     cursor.typeParagraph();
     cursor.setFont(reportFont(15));
     cursor.setAlignment(docx::Alignment::Left);
@@ -48,8 +48,8 @@ void writeSummaryHeader(WordReport& report, const PileHeaderRecord& pile) {
     cursor.setFont(reportFont(10));
 
     const auto added = addSummaryRow(report);
-    for (int column = 1; column <= kColumns; ++column)
-        added.table.cell(added.firstRow, column).setText(kCaptions[column - 1]);
+    for (int column = 1; column <= kSummaryColumns; ++column)
+        added.table.cell(added.firstRow, column).setText(kSummaryCaptions[column - 1]);
     added.table.headingRows = added.table.rowCount();
 }
 

@@ -9,7 +9,7 @@ namespace office {
 namespace {
 
 constexpr std::string_view kTestingBody = "岚汐市交通建设工程试验检测中心有限公司";
-constexpr std::string_view kTitle = "检 验 报 告";
+constexpr std::string_view kTransportTitle = "检 验 报 告";
 
 void typeLine(WordReport& report, std::string_view text, double points, bool bold) {
     docx::Cursor& cursor = report.cursor;
@@ -32,7 +32,7 @@ std::string TransportNumberLine(int pages, int page) {
 
 void WriteTransportHeading(WordReport& report, int pages, int page) {
     typeLine(report, kTestingBody, 18.0, false);
-    typeLine(report, kTitle, 20.0, true);
+    typeLine(report, kTransportTitle, 20.0, true);
     typeLine(report, TransportNumberLine(pages, page), 11.0, false);
 }
 
