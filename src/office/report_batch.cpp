@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "analysis/algorithm.h"
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "model/helpers.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "office/text_width.h"
+#include "platform/picture_file.h"
 
 namespace office {
 namespace {
