@@ -77,7 +77,7 @@ int longestWord(const docx::TableCell& cell) {
 }
 
 // The cell of `row` that covers creation column `column`.
-docx::TableCell* cellAt(docx::TableRow& row, int column) {
+docx::TableCell* cellCovering(docx::TableRow& row, int column) {
     for (docx::TableCell& cell : row.cells)
         if (column >= cell.firstColumn && column < cell.firstColumn + cell.columnCount)
             return &cell;
@@ -198,7 +198,7 @@ void FitColumnsToContent(docx::Table& table, int textWidthTwips) {
     for (docx::TableRow& row : table.rows)
         for (size_t c = 0; c < fit.delta.size(); ++c)
             if (fit.delta[c] != 0)
-                if (docx::TableCell* cell = cellAt(row, static_cast<int>(c)))
+                if (docx::TableCell* cell = cellCovering(row, static_cast<int>(c)))
                     cell->widthTwips += fit.delta[c];
 }
 

@@ -29,7 +29,7 @@ CurveSpan curveFrom(const std::vector<float>& curve, int first, int count) {
     return {curve.data() + first, std::min(count, static_cast<int>(curve.size()) - first)};
 }
 
-std::array<const CSamList*, kSectionCount> constSections(SectionPointers sections) {
+std::array<const CSamList*, kSectionCount> readOnlySections(SectionPointers sections) {
     std::array<const CSamList*, kSectionCount> out{};
     std::copy(sections.begin(), sections.end(), out.begin());
     return out;
@@ -72,7 +72,7 @@ platform::XlsxCellStyle numberStyle(const std::string& format) {
     style.numberFormat = format;
     return style;
 }
-const platform::XlsxCellStyle& headStyle() {
+const platform::XlsxCellStyle& wrappedHeadStyle() {
     static const platform::XlsxCellStyle style = [] {
         platform::XlsxCellStyle wrapped;
         wrapped.wrap = true;
@@ -149,7 +149,7 @@ SectionTable BuildSectionTable(SectionPointers sections, int index, CAlgorithm& 
     const CSamList& section = *sections[index];
     const int first = section.m_nFirstPoint;
     const int n = section.m_nLastPoint - first + 1;
-    const auto all = constSections(sections);
+    const auto all = readOnlySections(sections);
 
     SectionTable table;
     table.caption = SectionCaption(section, index, tubeSymbols, header);
@@ -260,7 +260,7 @@ void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table,
                              {});
     } else if (tableRow == 1) {
         for (int c = 0; c < 5; ++c)
-            sheet.WriteText(sheetRow, L + 2 + c, kSectionStatisticsHeads[c], headStyle());
+            sheet.WriteText(sheetRow, L + 2 + c, kSectionStatisticsHeads[c], wrappedHeadStyle());
     } else if (tableRow < 8) {
         const int r = tableRow - 2;
         sheet.WriteText(sheetRow, L, kStatisticsRows[r]);
@@ -269,9 +269,10 @@ void WriteSectionTableRow(platform::XlsxSheet& sheet, const SectionTable& table,
             for (int c = 0; c < 2; ++c) sheet.WriteText(sheetRow, L + 2 + c, msg::kNotJudgedCell);
     } else if (tableRow == table.ReasonRow()) {
         sheet.MergeRange(sheetRow, L, sheetRow, L + kSectionTableColumns - 1, table.verdictReason,
-                         headStyle());
+                         wrappedHeadStyle());
     } else if (tableRow == 8) {
-        for (int c = 0; c < 7; ++c) sheet.WriteText(sheetRow, L + c, kPointHeads[c], headStyle());
+        for (int c = 0; c < 7; ++c)
+            sheet.WriteText(sheetRow, L + c, kPointHeads[c], wrappedHeadStyle());
     } else {
         const size_t p = static_cast<size_t>(tableRow - kSectionTableHeadRows);
         if (p >= table.points.size()) return;

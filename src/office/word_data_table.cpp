@@ -133,7 +133,7 @@ constexpr std::array<std::string_view, 6> kHighwayLabels = {"最大值", "最小
                                                             "标准差", "离差系数", "临界值"};
 
 // The rows of the statistics head under its heads (none without it).
-int statisticsRows(const WordDataPage& page) {
+int statisticsRowCount(const WordDataPage& page) {
     if (!page.statistics) return 0;
     return static_cast<int>(page.highway ? kHighwayLabels.size() : kLabels.size());
 }
@@ -260,7 +260,7 @@ private:
         const int full = std::max(1, m_page.groups) * std::max(1, m_page.rowsPerGroup);
         return m_page.rowsShown > 0 ? std::min(m_page.rowsShown, full) : full;
     }
-    int bodyRowsShown() const { return statisticsRows(m_page) + dataRowsShown(); }
+    int bodyRowsShown() const { return statisticsRowCount(m_page) + dataRowsShown(); }
 
     int headHeight(double points) const {
         return std::max(2 * m_splitHeight, 2 * lineTwips(points, m_bodyPoints));
@@ -427,7 +427,7 @@ bool WordDataRowFits(const WordDataPage& shape, int roomTwips, int tableWidthTwi
     const double bodyPoints = WordDataBlockPoints(shape);
     const BlockHeights heights =
         divideBlock(shape, largestCaptionPoints(shape), largestHeadPoints(shape), bodyPoints);
-    const int shown = statisticsRows(shape) + 1;
+    const int shown = statisticsRowCount(shape) + 1;
     const int columns = kBandColumns * std::max(1, shape.sectionsPerPage);
     const int notes = noteTwips(shape.notes, columns, tableWidthTwips / columns, bodyPoints);
     const int body = bodyUnderNotes(heights.body, notes, shown);
@@ -441,7 +441,7 @@ int WordDataRowsRunningOver(const WordDataPage& shape, int firstRoomTwips, int r
     const double bodyPoints = WordDataBlockPoints(shape);
     const BlockHeights heights =
         divideBlock(shape, largestCaptionPoints(shape), largestHeadPoints(shape), bodyPoints);
-    const int statistics = statisticsRows(shape);
+    const int statistics = statisticsRowCount(shape);
     const int columns = kBandColumns * std::max(1, shape.sectionsPerPage);
     const int notes = noteTwips(shape.notes, columns, tableWidthTwips / columns, bodyPoints);
     // The notes take their height from the rows on both pages, and stand on
@@ -479,7 +479,7 @@ void WriteWordDataTable(docx::Table& table, int headRows, const WordDataPage& pa
     // The second Word page repeats the page head and the captions; the heads
     // over the data go there with the first data row.
     table.headingRows = table.rowCount() > headRows ? headRows + 1 : 0;
-    const int dataHead = headRows + 2 + statisticsRows(page);  // its index
+    const int dataHead = headRows + 2 + statisticsRowCount(page);  // its index
     if (dataHead + 1 < table.rowCount()) table.keepRowsTogether(dataHead + 1, dataHead + 2);
 }
 

@@ -36,7 +36,7 @@ int cellAt(const docx::Table& table, int row, int column) {
     throw std::logic_error("no cell starts at that column");
 }
 
-void writeCell(docx::Table& table, const HeadCell& cell) {
+void writeHeadCell(docx::Table& table, const HeadCell& cell) {
     const int first = cellAt(table, cell.row, cell.first);
     table.merge(cell.row, first, cell.row, cellAt(table, cell.row, cell.last));
     table.cell(cell.row, first).setText(cell.text);
@@ -217,7 +217,7 @@ WordHeadResult WriteWordPageHead(docx::Table& table, int printMode, const WordHe
             return {};
     }
     WordHeadResult result{WordHeadRows(printMode), false};
-    for (const HeadCell& cell : cells) writeCell(table, cell);
+    for (const HeadCell& cell : cells) writeHeadCell(table, cell);
     const bool mapMode = printMode == 0 || printMode == 1 || printMode == 4;
     if (mapMode && tubeMap) {
         writePictureCell(table, 26, result.rows, tubeMapPicture);

@@ -37,7 +37,7 @@ void shrinkText(docx::TableCell& cell) {
     }
 }
 
-int largestSize(const docx::TableCell& cell) {
+int largestTextSize(const docx::TableCell& cell) {
     int size = 0;
     for (const docx::Paragraph& paragraph : cell.paragraphs)
         for (const docx::Inline& item : paragraph.content)
@@ -60,7 +60,7 @@ void padTextCells(docx::Table& table) {
                 return widestLine(text) + kPageTextRoomTwips <= text.widthTwips;
             };
             docx::TableCell smaller = cell;
-            while (!fits(smaller) && largestSize(smaller) > kSmallestHalfPoints)
+            while (!fits(smaller) && largestTextSize(smaller) > kSmallestHalfPoints)
                 shrinkText(smaller);
             if (!fits(smaller)) continue;
             cell = std::move(smaller);
