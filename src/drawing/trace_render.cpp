@@ -1,9 +1,10 @@
 #include "drawing/trace_render.h"
 
-#include <QPainter>
-#include <QString>
 #include <algorithm>
 #include <cmath>
+
+#include <QPainter>
+#include <QString>
 
 #include "analysis/algorithm.h"
 #include "drawing/gdi_adapter.h"
