@@ -29,12 +29,6 @@ constexpr int kPlotBottom = 495;
 constexpr const char* kTopCaptions[] = {"桩号:", "桩长:", "桩径:", "剖面:", "深度:"};
 constexpr const char* kBottomCaptions[] = {"增益:", "跨距:", "声速:", "日期:", "仪器:"};
 
-QString formatLabel(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return QString::fromLatin1(text);
-}
-
 float depthAt(const CSamList& section, int index) {
     const int count = section.GetCount();
     if (count == 0) return 0.0f;
@@ -130,8 +124,8 @@ void CBMPOut::DrawHeaderGrid(QPainter& painter, const CSamList& section, int sec
     gdi::TextOut(painter, 96, 20, toQt(header.m_strPileNo));
     gdi::TextOut(
         painter, 243, 20,
-        formatLabel("%3.2f", depthAt(section, section.m_nFirstPoint) - shallowDepth) + "m");
-    gdi::TextOut(painter, 405, 20, formatLabel("%4.0f", header.m_fDiameter) + "mm");
+        formatNumber("%3.2f", depthAt(section, section.m_nFirstPoint) - shallowDepth) + "m");
+    gdi::TextOut(painter, 405, 20, formatNumber("%4.0f", header.m_fDiameter) + "mm");
     if (header.m_strModel == "TKZ-MW") {
         const int style = settings.tubeSymbols;
         gdi::TextOut(painter, 557, 20, QString(QChar(tubeLetter(section.m_nTube1, style))));
@@ -143,15 +137,15 @@ void CBMPOut::DrawHeaderGrid(QPainter& painter, const CSamList& section, int sec
                      toQt(header.m_strSecAlias[static_cast<std::size_t>(table)]
                                               [static_cast<std::size_t>(sectionSlot)]));
     }
-    gdi::TextOut(painter, 729, 20, formatLabel("%3.2f", point.m_fSourDepth - shallowDepth) + "m");
+    gdi::TextOut(painter, 729, 20, formatNumber("%3.2f", point.m_fSourDepth - shallowDepth) + "m");
 
-    gdi::TextOut(painter, 96, 60, formatLabel("%3.0f", point.m_fGain));
-    gdi::TextOut(painter, 243, 60, formatLabel("%.0f", section.m_fSpacing * 1000.0f) + "mm");
+    gdi::TextOut(painter, 96, 60, formatNumber("%3.0f", point.m_fGain));
+    gdi::TextOut(painter, 243, 60, formatNumber("%.0f", section.m_fSpacing * 1000.0f) + "mm");
     const auto& speeds = section.m_pSpeedCurve;
     const float speed = pointIndex >= 0 && pointIndex < static_cast<int>(speeds.size())
                             ? speeds[static_cast<std::size_t>(pointIndex)]
                             : 0.0f;
-    gdi::TextOut(painter, 405, 60, formatLabel("%2.3f", speed) + "km/s");
+    gdi::TextOut(painter, 405, 60, formatNumber("%2.3f", speed) + "km/s");
     gdi::TextOut(painter, 557, 60, toQt(DateWithoutTime(header.m_strDate)));
     gdi::TextOut(painter, 729, 60, toQt(PrintedInstrumentModel(header, settings.instrumentModel)));
 }
@@ -209,7 +203,7 @@ std::vector<QRect> CBMPOut::DrawAmplitudeScale(QPainter& painter, int fullScaleM
             const int y = yOf(value);
             gdi::LineTo(painter, {centreX, y}, {band.left, y});
             if (y + textHeight < timeBandTop)
-                label(band.left + band.Width() * 3 / 4, y, formatLabel("%.0f", sign * value));
+                label(band.left + band.Width() * 3 / 4, y, formatNumber("%.0f", sign * value));
         }
         int tick = 0;
         for (float value = steps.firstMinor + steps.minor; value <= static_cast<float>(fullScaleMv);
@@ -217,7 +211,7 @@ std::vector<QRect> CBMPOut::DrawAmplitudeScale(QPainter& painter, int fullScaleM
             const int y = yOf(value);
             gdi::LineTo(painter, {band.left, y}, {band.left + band.Width() / 5, y});
             if (labelMinors && tick % 2 == 1 && y + textHeight < timeBandTop)
-                label(band.left + band.Width() / 2, y, formatLabel("%.0f", sign * value));
+                label(band.left + band.Width() / 2, y, formatNumber("%.0f", sign * value));
         }
     }
     return labels;
@@ -227,7 +221,7 @@ void CBMPOut::DrawTimeScale(QPainter& painter, int samples, float interval, floa
                             const gdi::Rect& band) const {
     const int end = static_cast<int>(static_cast<float>(samples) * interval + delay);
     const int start = static_cast<int>(delay);
-    gdi::TextOut(painter, band.left + 2, band.top, formatLabel("%3.0f", delay));
+    gdi::TextOut(painter, band.left + 2, band.top, formatNumber("%3.0f", delay));
     if (end <= start) return;
     const AxisSteps steps = CalcAxisSteps(end, start, band.left, band.right);
     const float pixelsPerUs = static_cast<float>(band.Width()) / static_cast<float>(end - start);
@@ -242,7 +236,7 @@ void CBMPOut::DrawTimeScale(QPainter& painter, int samples, float interval, floa
         gdi::LineTo(painter, {x, middle}, {x, band.bottom});
         const int labelX = x - static_cast<int>(steps.minorPixels);
         if (labelX > labelLimit)
-            gdi::TextOut(painter, labelX, band.top, formatLabel("%4.0f", value));
+            gdi::TextOut(painter, labelX, band.top, formatNumber("%4.0f", value));
     }
     for (float value = steps.firstMinor; value <= static_cast<float>(end); value += steps.minor) {
         if (value < static_cast<float>(start)) continue;

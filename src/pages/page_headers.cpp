@@ -23,12 +23,6 @@ std::string Upper(std::string text) {
     return text;
 }
 
-QString Fmt(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return QString::fromLatin1(text);
-}
-
 QString Q(const std::string& text) { return toQt(text); }
 
 // The test date as the head shows it, without a time part.
@@ -135,12 +129,14 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     cells.Put(0, x0, middle, drop, QStringLiteral("工程名称：") + Q(t.project));
     cells.Put(1, x0, middle, drop, QStringLiteral("检测：") + Q(t.unit));
     cells.Put(2, x0, middle, drop, QStringLiteral("桩号：") + Q(t.pileNo));
-    cells.Put(3, x0, middle, drop, QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    cells.Put(3, x0, middle, drop,
+              QStringLiteral("桩长：") + formatNumber("%3.2f", t.pileLength) + "m");
     const int x1 = withMap ? left + (18 * u) / 40 : left + 51 * (u / 100);
     cells.Put(0, x1, rowEnd, drop, QStringLiteral("规范：") + Q(t.standard));
     cells.Put(1, x1, rowEnd, drop, QStringLiteral("仪器：") + Q(t.instrument));
     cells.Put(2, x1, rowEnd, drop, QStringLiteral("检测日期：") + ShownDate(t.date));
-    cells.Put(3, x1, rowEnd, drop, QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    cells.Put(3, x1, rowEnd, drop,
+              QStringLiteral("桩径：") + formatNumber("%4.0f", t.diameter) + "mm");
     if (withMap) DrawArrow(surface, box, 0.4, y[0], y[3], t);
     return ok;
 }
@@ -183,8 +179,9 @@ bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     cells.Put(1, x1, x2 - 40, drop, QStringLiteral("仪器：") + Q(t.instrument));
     cells.Put(1, x2, rowEnd, drop, QStringLiteral("桩号：") + Q(t.pileNo));
     cells.Put(2, x0, x1 - 40, drop,
-              QStringLiteral("设计桩长：") + Fmt("%3.2f", t.pileLength) + "m");
-    cells.Put(2, x1, x2 - 40, drop, QStringLiteral("桩径：") + Fmt("%3.0f", t.diameter) + "mm");
+              QStringLiteral("设计桩长：") + formatNumber("%3.2f", t.pileLength) + "m");
+    cells.Put(2, x1, x2 - 40, drop,
+              QStringLiteral("桩径：") + formatNumber("%3.0f", t.diameter) + "mm");
     cells.Put(2, x2, rowEnd, drop, QStringLiteral("强度等级：") + Q(t.strength));
     cells.Put(3, x0, x1 - 40, drop, QStringLiteral("完整性类别：") + Q(t.integrity));
     cells.Put(3, x1, x2 - 40, drop, QStringLiteral("灌注日期：") + Q(t.pourDate));
@@ -208,13 +205,15 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
     const HeadCells cells(surface, box, 3);
     const int drop = Trunc(0.25 * h / 3);
     cells.Put(0, x0, x1 - 40, drop, QStringLiteral("桩号：") + Q(t.pileNo));
-    cells.Put(0, x1, x2 - 40, drop, QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    cells.Put(0, x1, x2 - 40, drop,
+              QStringLiteral("桩径：") + formatNumber("%4.0f", t.diameter) + "mm");
     cells.Put(0, x2, rowEnd, drop, QStringLiteral("设计强度：") + Q(t.strength));
     cells.Put(1, x0, x1 - 40, drop,
-              QStringLiteral("桩顶标高：") + Fmt("%3.2f", t.topElevation) + "m");
+              QStringLiteral("桩顶标高：") + formatNumber("%3.2f", t.topElevation) + "m");
     cells.Put(1, x1, x2 - 40, drop,
-              QStringLiteral("桩底标高：") + Fmt("%3.2f", t.bottomElevation) + "m");
-    cells.Put(1, x2, rowEnd, drop, QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+              QStringLiteral("桩底标高：") + formatNumber("%3.2f", t.bottomElevation) + "m");
+    cells.Put(1, x2, rowEnd, drop,
+              QStringLiteral("桩长：") + formatNumber("%3.2f", t.pileLength) + "m");
     cells.Put(2, x0, x1 - 40, drop, QStringLiteral("灌注日期：") + Q(t.pourDate));
     cells.Put(2, x1, x2 - 40, drop, QStringLiteral("检测日期：") + ShownDate(t.date));
     cells.Put(2, x2, rowEnd, drop, QStringLiteral("检测标准：") + Q(t.standard));
@@ -228,7 +227,7 @@ void HighwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
     SelectFont(surface, kind, kHeadText, kHeadTextWord);
     const std::array<int, 7> edge = HighwayCellEdges(box);
     const QString texts[6] = {QStringLiteral("基桩名称"), Q(t.project),
-                              QStringLiteral("设计桩径"), Fmt("%.fmm", t.diameter),
+                              QStringLiteral("设计桩径"), formatNumber("%.fmm", t.diameter),
                               QStringLiteral("测试日期"), Q(t.date)};
     for (size_t c = 0; c < 6; ++c) {
         surface.CellText({edge[c], box.top, edge[c + 1], box.bottom}, texts[c], true);
@@ -257,7 +256,7 @@ void ProvincialHeader(const PageSurface& surface, int kind, const gdi::Rect& box
     surface.CellText({left, y2, left + 15 * a, y3}, QStringLiteral("检测标准：") + Q(t.ownStandard),
                      false);
     surface.CellText({left + 15 * a, y2, box.right, y3},
-                     QStringLiteral("桩长：") + Fmt("%.2fm", t.pileLength), false);
+                     QStringLiteral("桩长：") + formatNumber("%.2fm", t.pileLength), false);
     surface.Line(left + 15 * a, y2, left + 15 * a, y3);
     surface.Line(left, y3, box.right, y3);
 }
