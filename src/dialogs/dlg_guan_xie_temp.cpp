@@ -13,6 +13,7 @@
 #include "document/message_text.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "views/analysis_view.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "model/index.h"
 #include "views/section_map.h"

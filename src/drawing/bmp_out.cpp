@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"

@@ -1,7 +1,6 @@
 #pragma once
 // Text crosses between the core (UTF-8 std::string) and Qt (QString) here only.
 #include <QString>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -12,11 +11,4 @@ inline QString toQt(std::string_view text) {
 inline std::string toUtf8(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
-
-// One number in a printf pattern, formatted as the C runtime does, as Qt text.
-inline QString formatNumber(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return QString::fromLatin1(text);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
@@ -27,8 +28,6 @@ QString Q(const std::string& text) { return toQt(text); }
 
 // The test date as the head shows it, without a time part.
 QString ShownDate(const std::string& date) { return Q(DateWithoutTime(date)); }
-
-int Trunc(double value) { return static_cast<int>(value); }
 
 // The texts of a head's grid: each in its cell, whole, in a smaller font
 // where it would reach past the cell's right line.
@@ -53,8 +52,8 @@ private:
 
 // The font heights of the head's texts: printer (character height, twips)
 // and Word pictures (cell height, px).
-constexpr int kHeadText = -200;
-constexpr int kHeadTextWord = 90;
+constexpr int kHeadTextHeight = -200;
+constexpr int kHeadTextHeightWord = 90;
 
 void SelectFont(const PageSurface& surface, int kind, int printer, int word) {
     const int height = KindFontHeight(kind, printer, word);
@@ -90,7 +89,7 @@ bool DrawMap(const PageSurface& surface, int kind, const TubeMapSpec& map, const
     // The tube numbers as large as the head's texts where the map's box
     // leaves them room (DrawTubeMap draws them smaller where it does not),
     // and no larger than the texts a low head draws smaller to fit its rows.
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int line = surface.TextHeight();
     if (line > std::abs(lineRoom) && lineRoom != 0)
         painter.setFont(gdi::ScaledFont(painter.font(), 1.0 * std::abs(lineRoom) / line));
@@ -121,7 +120,7 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
         const bool labels = !t.label1.empty() || !t.label2.empty();
         ok = DrawMap(surface, kind, map, HeadMapRect(0, box, labels), h / 4 - h / 20);
     }
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int x0 = left + u / 100;
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const HeadCells cells(surface, box, 4);
@@ -165,7 +164,7 @@ bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     for (int k = 1; k <= 3; ++k) surface.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
     surface.Line(left + (9 * u) / 18, top, left + (9 * u) / 18, top + h / 4);
     const bool ok = GridColumns18(surface, kind, box, top + h / 4, map, h / 4 - h / 20);
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
@@ -198,7 +197,7 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
     const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
     for (int k = 1; k <= 2; ++k) surface.Line(left, top + k * h / 3, rowEnd, top + k * h / 3);
     const bool ok = GridColumns18(surface, kind, box, top, map, h / 3 - Trunc(0.25 * h / 3));
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
     const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
@@ -224,7 +223,7 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
 void HighwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
                    const HeaderTexts& t) {
     TopAndBottom(surface, box);
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const std::array<int, 7> edge = HighwayCellEdges(box);
     const QString texts[6] = {QStringLiteral("基桩名称"), Q(t.project),
                               QStringLiteral("设计桩径"), formatNumber("%.fmm", t.diameter),
@@ -238,7 +237,7 @@ void HighwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
 void ProvincialHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
                       const HeaderTexts& t) {
     TopAndBottom(surface, box);
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int a = (box.right - box.left) / 30;
     const int left = box.left;
     const int b = box.bottom - box.top;
@@ -360,7 +359,7 @@ CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gd
                     std::abs(h) / std::max(1, n) - (kind == 2 ? 60 : 20));
         }
     }
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     size_t k = 0;
     for (int slot = 0; slot < n; ++slot) {
         const int c = rows[static_cast<size_t>(slot)];

@@ -11,6 +11,7 @@
 #include "analysis/measured_statistics.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
