@@ -41,10 +41,6 @@ constexpr RowSpec kRows[] = {
 
 std::string Fixed3(float value) { return platform::formatC("%.3f", static_cast<double>(value)); }
 
-QString Named(const char* prefix, int id) {
-    return QString::fromLatin1(prefix) + QString::number(id);
-}
-
 }  // namespace
 
 CDialogAdjust::CDialogAdjust(CVeltorDoc& doc, PileHeaderRecord& header, QWidget* parent)

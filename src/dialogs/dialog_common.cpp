@@ -89,3 +89,7 @@ private:
 }  // namespace
 
 void CloseOnEnter(QDialog& dialog) { new EnterCloses(dialog); }
+
+QString Named(const char* prefix, int id) {
+    return QString::fromLatin1(prefix) + QString::number(id);
+}

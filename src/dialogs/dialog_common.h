@@ -38,6 +38,9 @@ void UseCaptionWithoutClose(QWidget& dialog);
 // (with room for the window frame's buttons), so that none is cut short.
 void FitCaptions(QWidget& dialog, std::initializer_list<std::string_view> captions);
 
+// A control's object name: the prefix of its kind and its id ("edit_1059").
+QString Named(const char* prefix, int id);
+
 // Enter closes `dialog` as Esc does: for the popups that only show pictures
 // and have no button.
 void CloseOnEnter(QDialog& dialog);

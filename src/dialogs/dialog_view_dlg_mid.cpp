@@ -23,8 +23,8 @@
 namespace {
 
 // The template's 769 x 268 dialog units at the dialog font's base units.
-constexpr QSize kTemplateSize(1154, 436);
-constexpr int kHeight = 499;
+constexpr QSize kMidTemplateSize(1154, 436);
+constexpr int kMidPopupHeight = 499;
 constexpr int kColumnPitch = 100;
 // The first section's box and edit sit under the picture's first section
 // column (the picture is 20 px in, its first section column 115 px).
@@ -54,10 +54,10 @@ std::vector<float> RangeSpeeds(const CSamList& section) {
 }  // namespace
 
 QSize CDialogViewDlgMid::PopupSize(const CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0) return kTemplateSize;
+    if (doc.m_nCurSection < 0) return kMidTemplateSize;
     int withData = 0;
     for (const auto& section : doc.m_pSections) withData += section->m_bHasData ? 1 : 0;
-    return {kColumnPitch * withData + 174, kHeight};
+    return {kColumnPitch * withData + 174, kMidPopupHeight};
 }
 
 CDialogViewDlgMid::CDialogViewDlgMid(CVeltorDoc& doc, QWidget* parent)

@@ -13,6 +13,7 @@
 #include "document/message_text.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
 #include "views/analysis_view.h"
@@ -24,12 +25,6 @@ constexpr float kLimitRange = 999999.0f;
 // side of its own (fewer takes every velocity as its own trend). The most:
 // a section's points.
 constexpr int kFewestPoints = 2;
-
-QString format(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return QString::fromLatin1(text);
-}
 
 }  // namespace
 
@@ -47,8 +42,8 @@ CDlgGuanXieTemp::CDlgGuanXieTemp(CVeltorDoc& doc, int points, float upper, float
       m_fLimitMinSaved(lower) {
     setWindowTitle(QStringLiteral("管斜修正参数设置"));
     auto* form = new QFormLayout;
-    m_editMax = new QLineEdit(format("%.4f", upper), this);
-    m_editMin = new QLineEdit(format("%.4f", lower), this);
+    m_editMax = new QLineEdit(formatNumber("%.4f", upper), this);
+    m_editMin = new QLineEdit(formatNumber("%.4f", lower), this);
     m_editPoints = new QLineEdit(QString::number(points), this);
     form->addRow(QStringLiteral("参与计算的波速上限(km/s)"), m_editMax);
     form->addRow(QStringLiteral("参与计算的波速下限(km/s)"), m_editMin);

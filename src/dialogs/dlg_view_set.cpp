@@ -101,10 +101,6 @@ private:
     const CDlgViewSet& m_dialog;
 };
 
-QString Named(const char* prefix, int id) {
-    return QString::fromLatin1(prefix) + QString::number(id);
-}
-
 }  // namespace
 
 CDlgViewSet::CDlgViewSet(CVeltorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc) {

@@ -11,17 +11,13 @@
 #include <string>
 
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "model/index.h"
 #include "views/section_map.h"
 
 namespace {
 
-QString format(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return QString::fromLatin1(text);
-}
 QString whole(int value) { return QString::number(value); }
 
 constexpr const char* kFieldLabels[Parameter::kFieldCount] = {
@@ -37,14 +33,14 @@ constexpr const char* kRowLabels[Parameter::kTableRows] = {"剖面",     "深度
 // The section cells of a present section, in the table's row order.
 std::array<QString, Parameter::kTableRows> SectionCells(const CSamList& section, float pileLength) {
     return {QStringLiteral("%1——%2").arg(section.m_nTube1 + 1).arg(section.m_nTube2 + 1),
-            format("%.2f", pileLength),
-            format("%.2f", section.m_fHeightDiff),
-            format("%.0f", section.m_fSpacing * 1000.0),
+            formatNumber("%.2f", pileLength),
+            formatNumber("%.2f", section.m_fHeightDiff),
+            formatNumber("%.0f", section.m_fSpacing * 1000.0),
             whole(static_cast<int>(section.m_fGain)),
-            format("%.1f", section.m_fZeroTime),
-            format("%.1f", section.m_fDelay),
-            format("%.2f", section.m_fHighPass),
-            format("%.2f", section.m_fLowPass)};
+            formatNumber("%.1f", section.m_fZeroTime),
+            formatNumber("%.1f", section.m_fDelay),
+            formatNumber("%.2f", section.m_fHighPass),
+            formatNumber("%.2f", section.m_fLowPass)};
 }
 
 QLineEdit* ReadOnlyEdit(QWidget* parent) {
@@ -110,18 +106,18 @@ void Parameter::FillFields(const CVeltorDoc& doc) {
                                         toQt(h.m_strUnit),
                                         toQt(h.m_strPerson),
                                         toQt(h.m_strPileNo),
-                                        format("%.2f", h.m_fPileLength),
-                                        format("%.0f", h.m_fDiameter),
+                                        formatNumber("%.2f", h.m_fPileLength),
+                                        formatNumber("%.0f", h.m_fDiameter),
                                         whole(spacing),
                                         whole(h.m_nTubeCount),
                                         whole(h.m_nAzimuth),
-                                        format("%.0f", h.m_fTubeOuterDia),
-                                        format("%.0f", h.m_fTubeInnerDia),
-                                        format("%.3f", h.m_fTubeVelocity / 1000.0),
-                                        format("%.1f", h.m_fSensorDia),
-                                        format("%.1f", h.m_fSampleInterval),
-                                        format("%.1f", h.m_fWheelDia),
-                                        format("%.1f", h.m_fCableDia)};
+                                        formatNumber("%.0f", h.m_fTubeOuterDia),
+                                        formatNumber("%.0f", h.m_fTubeInnerDia),
+                                        formatNumber("%.3f", h.m_fTubeVelocity / 1000.0),
+                                        formatNumber("%.1f", h.m_fSensorDia),
+                                        formatNumber("%.1f", h.m_fSampleInterval),
+                                        formatNumber("%.1f", h.m_fWheelDia),
+                                        formatNumber("%.1f", h.m_fCableDia)};
     for (int i = 0; i < kFieldCount; ++i) m_fields[at(i)]->setText(texts[i]);
 }
 

@@ -10,6 +10,9 @@ class QWidget;
 
 // Height a dialog leaves to its title bar and to a desktop panel.
 inline constexpr int kTitleBarAndPanel = 72;
+// Height a dialog leaves around its scrolling settings: the button row, the
+// margins, the title bar and a desktop panel.
+inline constexpr int kButtonRowAndFrame = kTitleBarAndPanel + 64;
 
 // `wanted` bounded by the available area of the screen `dialog` shows on,
 // less the title bar and panel.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
@@ -23,17 +24,11 @@ constexpr int kRight = 815;
 constexpr int kPlotWidth = kRight - kLeft;  // 810
 constexpr int kGridRows[] = {5, 45, 85};
 constexpr int kGridColumns[] = {5, 167, 329, 491, 653};
-constexpr int kCellWidth = 162;
+constexpr int kHeaderCellWidth = 162;
 constexpr int kZeroLine = 290;
 constexpr int kPlotBottom = 495;
 constexpr const char* kTopCaptions[] = {"桩号:", "桩长:", "桩径:", "剖面:", "深度:"};
 constexpr const char* kBottomCaptions[] = {"增益:", "跨距:", "声速:", "日期:", "仪器:"};
-
-QString format(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return QString::fromLatin1(text);
-}
 
 float depthAt(const CSamList& section, int index) {
     const int count = section.GetCount();
@@ -122,15 +117,16 @@ void CBMPOut::DrawHeaderGrid(QPainter& painter, const CSamList& section, int sec
     for (int y : kGridRows) gdi::LineTo(painter, {kLeft, y}, {kRight, y});
     for (int x : kGridColumns) gdi::LineTo(painter, {x, 5}, {x, 85});
     for (int c = 0; c < 5; ++c) {
-        gdi::TextOut(painter, 20 + kCellWidth * c, 20, QString::fromUtf8(kTopCaptions[c]));
-        gdi::TextOut(painter, 20 + kCellWidth * c, 60, QString::fromUtf8(kBottomCaptions[c]));
+        gdi::TextOut(painter, 20 + kHeaderCellWidth * c, 20, QString::fromUtf8(kTopCaptions[c]));
+        gdi::TextOut(painter, 20 + kHeaderCellWidth * c, 60, QString::fromUtf8(kBottomCaptions[c]));
     }
 
     const float shallowDepth = depthAt(section, section.m_nLastPoint);
     gdi::TextOut(painter, 96, 20, toQt(header.m_strPileNo));
-    gdi::TextOut(painter, 243, 20,
-                 format("%3.2f", depthAt(section, section.m_nFirstPoint) - shallowDepth) + "m");
-    gdi::TextOut(painter, 405, 20, format("%4.0f", header.m_fDiameter) + "mm");
+    gdi::TextOut(
+        painter, 243, 20,
+        formatNumber("%3.2f", depthAt(section, section.m_nFirstPoint) - shallowDepth) + "m");
+    gdi::TextOut(painter, 405, 20, formatNumber("%4.0f", header.m_fDiameter) + "mm");
     if (header.m_strModel == "TKZ-MW") {
         const int style = settings.tubeSymbols;
         gdi::TextOut(painter, 557, 20, QString(QChar(tubeLetter(section.m_nTube1, style))));
@@ -142,15 +138,15 @@ void CBMPOut::DrawHeaderGrid(QPainter& painter, const CSamList& section, int sec
                      toQt(header.m_strSecAlias[static_cast<std::size_t>(table)]
                                               [static_cast<std::size_t>(sectionSlot)]));
     }
-    gdi::TextOut(painter, 729, 20, format("%3.2f", point.m_fSourDepth - shallowDepth) + "m");
+    gdi::TextOut(painter, 729, 20, formatNumber("%3.2f", point.m_fSourDepth - shallowDepth) + "m");
 
-    gdi::TextOut(painter, 96, 60, format("%3.0f", point.m_fGain));
-    gdi::TextOut(painter, 243, 60, format("%.0f", section.m_fSpacing * 1000.0f) + "mm");
+    gdi::TextOut(painter, 96, 60, formatNumber("%3.0f", point.m_fGain));
+    gdi::TextOut(painter, 243, 60, formatNumber("%.0f", section.m_fSpacing * 1000.0f) + "mm");
     const auto& speeds = section.m_pSpeedCurve;
     const float speed = pointIndex >= 0 && pointIndex < static_cast<int>(speeds.size())
                             ? speeds[static_cast<std::size_t>(pointIndex)]
                             : 0.0f;
-    gdi::TextOut(painter, 405, 60, format("%2.3f", speed) + "km/s");
+    gdi::TextOut(painter, 405, 60, formatNumber("%2.3f", speed) + "km/s");
     gdi::TextOut(painter, 557, 60, toQt(DateWithoutTime(header.m_strDate)));
     gdi::TextOut(painter, 729, 60, toQt(PrintedInstrumentModel(header, settings.instrumentModel)));
 }
@@ -208,7 +204,7 @@ std::vector<QRect> CBMPOut::DrawAmplitudeScale(QPainter& painter, int fullScaleM
             const int y = yOf(value);
             gdi::LineTo(painter, {centreX, y}, {band.left, y});
             if (y + textHeight < timeBandTop)
-                label(band.left + band.Width() * 3 / 4, y, format("%.0f", sign * value));
+                label(band.left + band.Width() * 3 / 4, y, formatNumber("%.0f", sign * value));
         }
         int tick = 0;
         for (float value = steps.firstMinor + steps.minor; value <= static_cast<float>(fullScaleMv);
@@ -216,7 +212,7 @@ std::vector<QRect> CBMPOut::DrawAmplitudeScale(QPainter& painter, int fullScaleM
             const int y = yOf(value);
             gdi::LineTo(painter, {band.left, y}, {band.left + band.Width() / 5, y});
             if (labelMinors && tick % 2 == 1 && y + textHeight < timeBandTop)
-                label(band.left + band.Width() / 2, y, format("%.0f", sign * value));
+                label(band.left + band.Width() / 2, y, formatNumber("%.0f", sign * value));
         }
     }
     return labels;
@@ -226,7 +222,7 @@ void CBMPOut::DrawTimeScale(QPainter& painter, int samples, float interval, floa
                             const gdi::Rect& band) const {
     const int end = static_cast<int>(static_cast<float>(samples) * interval + delay);
     const int start = static_cast<int>(delay);
-    gdi::TextOut(painter, band.left + 2, band.top, format("%3.0f", delay));
+    gdi::TextOut(painter, band.left + 2, band.top, formatNumber("%3.0f", delay));
     if (end <= start) return;
     const AxisSteps steps = CalcAxisSteps(end, start, band.left, band.right);
     const float pixelsPerUs = static_cast<float>(band.Width()) / static_cast<float>(end - start);
@@ -240,7 +236,8 @@ void CBMPOut::DrawTimeScale(QPainter& painter, int samples, float interval, floa
         const int x = xOf(value);
         gdi::LineTo(painter, {x, middle}, {x, band.bottom});
         const int labelX = x - static_cast<int>(steps.minorPixels);
-        if (labelX > labelLimit) gdi::TextOut(painter, labelX, band.top, format("%4.0f", value));
+        if (labelX > labelLimit)
+            gdi::TextOut(painter, labelX, band.top, formatNumber("%4.0f", value));
     }
     for (float value = steps.firstMinor; value <= static_cast<float>(end); value += steps.minor) {
         if (value < static_cast<float>(start)) continue;

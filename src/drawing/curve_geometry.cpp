@@ -11,10 +11,6 @@ namespace curves {
 
 namespace {
 
-// Loop bounds compare against quotients such as 6 / 0.2 that land a hair
-// off a whole number.
-constexpr double kSlack = 1e-6;
-
 QString Format(const char* format, double value) {
     return QString::fromStdString(platform::formatC(format, value));
 }
@@ -102,6 +98,11 @@ AnalysedRange RangeOf(const CSamList& section) {
            !HasWave(section, range.end - range.trailing))
         ++range.trailing;
     return range;
+}
+
+std::span<const float> FromPoint(const std::vector<float>& curve, int first) {
+    if (first < 0 || first >= static_cast<int>(curve.size())) return {};
+    return std::span<const float>(curve).subspan(static_cast<size_t>(first));
 }
 
 float DepthSpan(const CSamList& section) {

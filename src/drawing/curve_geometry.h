@@ -28,6 +28,10 @@ inline constexpr int kShowSpeed = 0x10;
 inline constexpr int kShowFreq = 0x100;
 inline constexpr int kShowPsd = 0x1000;
 
+// Loop bounds compare against quotients such as 6 / 0.2 that land a hair
+// off a whole number.
+inline constexpr double kSlack = 1e-6;
+
 // Truncation toward zero that never overflows: NaN gives 0, huge values the
 // ends of a +-1e9 range.
 int Trunc(double value);
@@ -59,6 +63,9 @@ struct AnalysedRange {
     int Count() const { return Empty() ? 0 : end - start + 1; }
 };
 AnalysedRange RangeOf(const CSamList& section);
+// The curve from the analysed range's first point on (empty when the curve
+// is not built or the range lies beyond it).
+std::span<const float> FromPoint(const std::vector<float>& curve, int first);
 
 // Metres between the deepest and the shallowest analysed point (0 for an
 // empty range).

@@ -19,11 +19,6 @@ float ValueAt(const std::vector<float>& curve, int index) {
                                                                 : 0.0f;
 }
 
-std::span<const float> FromPoint(const std::vector<float>& curve, int first) {
-    if (first < 0 || first >= static_cast<int>(curve.size())) return {};
-    return std::span<const float>(curve).subspan(static_cast<size_t>(first));
-}
-
 // Where the figures "2" and "3" of the class column's head band stand and
 // where their ticks start: the ticks rise a third of the band from its
 // bottom and the figures stand a quarter of their height over them; in a
@@ -116,8 +111,8 @@ void CDrawAnaCurve::DrawClassColumn(const SectionArray& sections, float span, fl
     if (classes.empty() || !CombinePileClass(sections.data(), classes.data(), first.GetCount()))
         return;
     const std::vector<float> values(classes.begin(), classes.end());
-    DrawCurve(painter, first, span, FromPoint(values, curves::RangeOf(first).start), 4, 1, false,
-              false, -1, body);
+    DrawCurve(painter, first, span, curves::FromPoint(values, curves::RangeOf(first).start), 4, 1,
+              false, false, -1, body);
 }
 
 void CDrawAnaCurve::RenderCurvePanel(const CSamList& section, float span, const gdi::Rect& rect) {
@@ -144,7 +139,7 @@ void CDrawAnaCurve::DrawCurvePanel(float span, const gdi::Rect& rect, QPainter& 
     // unjudged section has none.
     if (ShownVerdict(m_doc, section).judged())
         DrawCurve(painter, section, span,
-                  FromPoint(section.m_pClassCurve, curves::RangeOf(section).start), 4, 1, true,
-                  false, -1, {rect.left, rect.top, rect.right, rect.bottom - m_nAxisSize});
+                  curves::FromPoint(section.m_pClassCurve, curves::RangeOf(section).start), 4, 1,
+                  true, false, -1, {rect.left, rect.top, rect.right, rect.bottom - m_nAxisSize});
     painter.restore();
 }

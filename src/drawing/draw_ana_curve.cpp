@@ -9,16 +9,10 @@
 #include "document/veltor_doc.h"
 #include "model/pile_header_record.h"
 
+using curves::FromPoint;
 using curves::RangeOf;
 
 namespace {
-
-// The curve from the analysed range's first point on (empty when the curve
-// is not built or the range lies beyond it).
-std::span<const float> FromPoint(const std::vector<float>& curve, int first) {
-    if (first < 0 || first >= static_cast<int>(curve.size())) return {};
-    return std::span<const float>(curve).subspan(static_cast<size_t>(first));
-}
 
 CSamList* SectionAt(const SectionArray& sections, int index) {
     if (index < 0 || index >= kSectionCount) return nullptr;

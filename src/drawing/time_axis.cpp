@@ -12,9 +12,6 @@ namespace curves {
 
 namespace {
 
-// Loop bounds compare against quotients such as 6 / 0.2 that land a hair
-// off a whole number.
-constexpr double kSlack = 1e-6;
 // The font of figures that do not fit shrinks in steps of a tenth, down to
 // about a quarter of its size (as the page texts' do).
 constexpr int kShrinkSteps = 13;

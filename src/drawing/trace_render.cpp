@@ -8,6 +8,7 @@
 
 #include "analysis/algorithm.h"
 #include "drawing/gdi_adapter.h"
+#include "drawing/pixel_trunc.h"
 #include "model/sam_node.h"
 #include "platform/numbers.h"
 #include "signal/spectrum.h"
@@ -26,11 +27,6 @@ namespace {
 constexpr int kZeroLevel = 2048;
 constexpr float kFilterHighPassHz = 20000.0f;
 constexpr float kFilterLowPassHz = 30000.0f;
-
-int Trunc(double value) {
-    if (!std::isfinite(value)) return 0;
-    return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9));
-}
 
 int SampleX(int i, float pxPerSample) { return Trunc(static_cast<double>(i) * pxPerSample); }
 

@@ -15,8 +15,6 @@ namespace pages {
 
 namespace {
 
-int Trunc(double value) { return static_cast<int>(value); }
-
 // Draws with `pen` and puts the painter's pen back afterwards.
 template <class F>
 void WithPen(const PageSurface& surface, const QPen& pagePen, F draw) {

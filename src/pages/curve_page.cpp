@@ -16,8 +16,6 @@ namespace pages {
 
 namespace {
 
-int Trunc(double value) { return static_cast<int>(value); }
-
 void SelectFont(const PageSurface& surface, int height) {
     if (height != 0) surface.Painter().setFont(surface.Font(height));
 }

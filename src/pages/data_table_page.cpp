@@ -12,16 +12,13 @@
 #include "drawing/qt_text.h"
 #include "model/point_readings.h"
 #include "pages/cell_text.h"
+#include "pages/page_surface.h"
 #include "pages/statistics_table.h"
 #include "platform/numbers.h"
 
 namespace pages {
 
 namespace {
-
-constexpr int kHighwayMode = 2;
-
-int Trunc(double value) { return static_cast<int>(value); }
 
 QString Format(const char* format, double value) { return toQt(platform::formatC(format, value)); }
 

@@ -15,6 +15,9 @@ struct PrintSettings;
 
 namespace pages {
 
+// The print mode whose data table follows the highway standard.
+inline constexpr int kHighwayMode = 2;
+
 // The table of one data-table page.
 struct DataTableLayout {
     gdi::Rect table;    // Tb

@@ -11,13 +11,9 @@
 namespace pages {
 namespace {
 
-constexpr int kHighwayMode = 2;
-
-std::string Text(const char* format, double value) { return platform::formatC(format, value); }
-
 std::string Caption(const PageContext& context, const CSamList& section, int index, bool highway) {
     return toUtf8(DataTableSectionName(context, section, index)) +
-           Text(highway ? "：%.0fmm" : " 跨距:%.0fmm", section.m_fSpacing * 1000.0);
+           platform::formatC(highway ? "：%.0fmm" : " 跨距:%.0fmm", section.m_fSpacing * 1000.0);
 }
 
 // The page's rows of a section: `count` from the ordinal `from` on while the

@@ -9,13 +9,12 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
+#include "pages/page_surface.h"
 #include "pages/section_columns.h"
 
 namespace pages {
 
 namespace {
-
-int Trunc(double value) { return static_cast<int>(value); }
 
 // Largest off-screen image the printer path makes (a page far larger than
 // any paper is drawn straight instead).

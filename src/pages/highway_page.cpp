@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "pages/page_columns.h"
 #include "pages/page_sections.h"
@@ -13,18 +14,6 @@
 #include "platform/messages.h"
 
 namespace pages {
-
-namespace {
-
-int Trunc(double value) { return static_cast<int>(value); }
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-}  // namespace
 
 void DrawHighwayBlockCaptions(const PageSurface& surface, const gdi::Rect& box) {
     const int Lb = box.left, Rb = box.right, Bb = box.bottom;
@@ -97,9 +86,9 @@ std::array<std::string, 6> HighwayValueTexts(const SectionStatistics& values, bo
     const StatisticsRow& row = velocity ? values.speed : values.amp;
     const char* extreme = velocity ? "%.3f" : "%.2f";
     const char* other = velocity ? "%.4f" : "%.3f";
-    return {Format(extreme, row.maximum), Format(extreme, row.minimum),
-            Format(other, row.mean),      Format(other, row.deviation),
-            Format(other, row.cv),        Format(other, row.critical)};
+    return {formatNumberString(extreme, row.maximum), formatNumberString(extreme, row.minimum),
+            formatNumberString(other, row.mean),      formatNumberString(other, row.deviation),
+            formatNumberString(other, row.cv),        formatNumberString(other, row.critical)};
 }
 
 std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, int index,
@@ -114,7 +103,7 @@ std::string HighwaySectionName(const CVeltorDoc& doc, const CSamList& section, i
         name = TubeLabel(symbols, section.m_nTube1).toStdString() + "-" +
                TubeLabel(symbols, section.m_nTube2).toStdString();
     }
-    return name + Format("：%.0fmm", section.m_fSpacing * 1000.0);
+    return name + formatNumberString("：%.0fmm", section.m_fSpacing * 1000.0);
 }
 
 namespace {

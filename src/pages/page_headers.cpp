@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "model/helpers.h"
 #include "model/instrument_model.h"
@@ -23,18 +24,10 @@ std::string Upper(std::string text) {
     return text;
 }
 
-QString Fmt(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return QString::fromLatin1(text);
-}
-
 QString Q(const std::string& text) { return toQt(text); }
 
 // The test date as the head shows it, without a time part.
 QString ShownDate(const std::string& date) { return Q(DateWithoutTime(date)); }
-
-int Trunc(double value) { return static_cast<int>(value); }
 
 // The texts of a head's grid: each in its cell, whole, in a smaller font
 // where it would reach past the cell's right line.
@@ -59,8 +52,8 @@ private:
 
 // The font heights of the head's texts: printer (character height, twips)
 // and Word pictures (cell height, px).
-constexpr int kHeadText = -200;
-constexpr int kHeadTextWord = 90;
+constexpr int kHeadTextHeight = -200;
+constexpr int kHeadTextHeightWord = 90;
 
 void SelectFont(const PageSurface& surface, int kind, int printer, int word) {
     const int height = KindFontHeight(kind, printer, word);
@@ -96,7 +89,7 @@ bool DrawMap(const PageSurface& surface, int kind, const TubeMapSpec& map, const
     // The tube numbers as large as the head's texts where the map's box
     // leaves them room (DrawTubeMap draws them smaller where it does not),
     // and no larger than the texts a low head draws smaller to fit its rows.
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int line = surface.TextHeight();
     if (line > std::abs(lineRoom) && lineRoom != 0)
         painter.setFont(gdi::ScaledFont(painter.font(), 1.0 * std::abs(lineRoom) / line));
@@ -127,7 +120,7 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
         const bool labels = !t.label1.empty() || !t.label2.empty();
         ok = DrawMap(surface, kind, map, HeadMapRect(0, box, labels), h / 4 - h / 20);
     }
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int x0 = left + u / 100;
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const HeadCells cells(surface, box, 4);
@@ -135,12 +128,14 @@ bool GeneralHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     cells.Put(0, x0, middle, drop, QStringLiteral("工程名称：") + Q(t.project));
     cells.Put(1, x0, middle, drop, QStringLiteral("检测：") + Q(t.unit));
     cells.Put(2, x0, middle, drop, QStringLiteral("桩号：") + Q(t.pileNo));
-    cells.Put(3, x0, middle, drop, QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+    cells.Put(3, x0, middle, drop,
+              QStringLiteral("桩长：") + formatNumber("%3.2f", t.pileLength) + "m");
     const int x1 = withMap ? left + (18 * u) / 40 : left + 51 * (u / 100);
     cells.Put(0, x1, rowEnd, drop, QStringLiteral("规范：") + Q(t.standard));
     cells.Put(1, x1, rowEnd, drop, QStringLiteral("仪器：") + Q(t.instrument));
     cells.Put(2, x1, rowEnd, drop, QStringLiteral("检测日期：") + ShownDate(t.date));
-    cells.Put(3, x1, rowEnd, drop, QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    cells.Put(3, x1, rowEnd, drop,
+              QStringLiteral("桩径：") + formatNumber("%4.0f", t.diameter) + "mm");
     if (withMap) DrawArrow(surface, box, 0.4, y[0], y[3], t);
     return ok;
 }
@@ -169,7 +164,7 @@ bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     for (int k = 1; k <= 3; ++k) surface.Line(left, top + k * h / 4, rowEnd, top + k * h / 4);
     surface.Line(left + (9 * u) / 18, top, left + (9 * u) / 18, top + h / 4);
     const bool ok = GridColumns18(surface, kind, box, top + h / 4, map, h / 4 - h / 20);
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int y[4] = {top + h / 20, top + 6 * h / 20, top + 11 * h / 20, top + 16 * h / 20};
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
@@ -183,8 +178,9 @@ bool RailwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box, c
     cells.Put(1, x1, x2 - 40, drop, QStringLiteral("仪器：") + Q(t.instrument));
     cells.Put(1, x2, rowEnd, drop, QStringLiteral("桩号：") + Q(t.pileNo));
     cells.Put(2, x0, x1 - 40, drop,
-              QStringLiteral("设计桩长：") + Fmt("%3.2f", t.pileLength) + "m");
-    cells.Put(2, x1, x2 - 40, drop, QStringLiteral("桩径：") + Fmt("%3.0f", t.diameter) + "mm");
+              QStringLiteral("设计桩长：") + formatNumber("%3.2f", t.pileLength) + "m");
+    cells.Put(2, x1, x2 - 40, drop,
+              QStringLiteral("桩径：") + formatNumber("%3.0f", t.diameter) + "mm");
     cells.Put(2, x2, rowEnd, drop, QStringLiteral("强度等级：") + Q(t.strength));
     cells.Put(3, x0, x1 - 40, drop, QStringLiteral("完整性类别：") + Q(t.integrity));
     cells.Put(3, x1, x2 - 40, drop, QStringLiteral("灌注日期：") + Q(t.pourDate));
@@ -201,20 +197,22 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
     const int rowEnd = map.shown ? box.right + ((left - box.right) * 3) / 18 : box.right;
     for (int k = 1; k <= 2; ++k) surface.Line(left, top + k * h / 3, rowEnd, top + k * h / 3);
     const bool ok = GridColumns18(surface, kind, box, top, map, h / 3 - Trunc(0.25 * h / 3));
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int x0 = left + u / 100;
     const int x1 = (map.shown ? left + (5 * u) / 18 : left + (6 * u) / 18) + 40;
     const int x2 = (map.shown ? left + (10 * u) / 18 : left + (12 * u) / 18) + 40;
     const HeadCells cells(surface, box, 3);
     const int drop = Trunc(0.25 * h / 3);
     cells.Put(0, x0, x1 - 40, drop, QStringLiteral("桩号：") + Q(t.pileNo));
-    cells.Put(0, x1, x2 - 40, drop, QStringLiteral("桩径：") + Fmt("%4.0f", t.diameter) + "mm");
+    cells.Put(0, x1, x2 - 40, drop,
+              QStringLiteral("桩径：") + formatNumber("%4.0f", t.diameter) + "mm");
     cells.Put(0, x2, rowEnd, drop, QStringLiteral("设计强度：") + Q(t.strength));
     cells.Put(1, x0, x1 - 40, drop,
-              QStringLiteral("桩顶标高：") + Fmt("%3.2f", t.topElevation) + "m");
+              QStringLiteral("桩顶标高：") + formatNumber("%3.2f", t.topElevation) + "m");
     cells.Put(1, x1, x2 - 40, drop,
-              QStringLiteral("桩底标高：") + Fmt("%3.2f", t.bottomElevation) + "m");
-    cells.Put(1, x2, rowEnd, drop, QStringLiteral("桩长：") + Fmt("%3.2f", t.pileLength) + "m");
+              QStringLiteral("桩底标高：") + formatNumber("%3.2f", t.bottomElevation) + "m");
+    cells.Put(1, x2, rowEnd, drop,
+              QStringLiteral("桩长：") + formatNumber("%3.2f", t.pileLength) + "m");
     cells.Put(2, x0, x1 - 40, drop, QStringLiteral("灌注日期：") + Q(t.pourDate));
     cells.Put(2, x1, x2 - 40, drop, QStringLiteral("检测日期：") + ShownDate(t.date));
     cells.Put(2, x2, rowEnd, drop, QStringLiteral("检测标准：") + Q(t.standard));
@@ -225,10 +223,10 @@ bool TransportHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
 void HighwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
                    const HeaderTexts& t) {
     TopAndBottom(surface, box);
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const std::array<int, 7> edge = HighwayCellEdges(box);
     const QString texts[6] = {QStringLiteral("基桩名称"), Q(t.project),
-                              QStringLiteral("设计桩径"), Fmt("%.fmm", t.diameter),
+                              QStringLiteral("设计桩径"), formatNumber("%.fmm", t.diameter),
                               QStringLiteral("测试日期"), Q(t.date)};
     for (size_t c = 0; c < 6; ++c) {
         surface.CellText({edge[c], box.top, edge[c + 1], box.bottom}, texts[c], true);
@@ -239,7 +237,7 @@ void HighwayHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
 void ProvincialHeader(const PageSurface& surface, int kind, const gdi::Rect& box,
                       const HeaderTexts& t) {
     TopAndBottom(surface, box);
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     const int a = (box.right - box.left) / 30;
     const int left = box.left;
     const int b = box.bottom - box.top;
@@ -257,7 +255,7 @@ void ProvincialHeader(const PageSurface& surface, int kind, const gdi::Rect& box
     surface.CellText({left, y2, left + 15 * a, y3}, QStringLiteral("检测标准：") + Q(t.ownStandard),
                      false);
     surface.CellText({left + 15 * a, y2, box.right, y3},
-                     QStringLiteral("桩长：") + Fmt("%.2fm", t.pileLength), false);
+                     QStringLiteral("桩长：") + formatNumber("%.2fm", t.pileLength), false);
     surface.Line(left + 15 * a, y2, left + 15 * a, y3);
     surface.Line(left, y3, box.right, y3);
 }
@@ -361,7 +359,7 @@ CustomHeadProblems DrawCustomHead(const PageSurface& surface, int kind, const gd
                     std::abs(h) / std::max(1, n) - (kind == 2 ? 60 : 20));
         }
     }
-    SelectFont(surface, kind, kHeadText, kHeadTextWord);
+    SelectFont(surface, kind, kHeadTextHeight, kHeadTextHeightWord);
     size_t k = 0;
     for (int slot = 0; slot < n; ++slot) {
         const int c = rows[static_cast<size_t>(slot)];

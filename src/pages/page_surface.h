@@ -24,6 +24,9 @@ class QPainter;
 
 namespace pages {
 
+// A page coordinate from a computed one: truncated toward zero.
+inline int Trunc(double value) { return static_cast<int>(value); }
+
 // The printable part of A4 on a PDF printer (202.9 x 289.9 mm) less the
 // default margins of 20 and 15 mm, in twips: the page the printed pages'
 // font heights were chosen for.

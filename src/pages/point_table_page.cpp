@@ -13,6 +13,7 @@
 #include "drawing/wide_trace.h"
 #include "model/point_readings.h"
 #include "pages/page_columns.h"
+#include "pages/page_surface.h"
 #include "pages/section_columns.h"
 #include "platform/numbers.h"
 
@@ -21,8 +22,6 @@ namespace pages {
 namespace {
 
 constexpr int kRows = 30;
-
-int Trunc(double value) { return static_cast<int>(value); }
 
 // The share of its row a small wave may swing to either side of its
 // middle, at the default interval magnification (5): a tenth of the row

@@ -11,6 +11,7 @@
 #include "analysis/measured_statistics.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "drawing/qt_text.h"
 #include "pages/page_surface.h"
 #include "pages/tube_maps.h"
@@ -18,12 +19,6 @@
 namespace pages {
 
 namespace {
-
-QString Fmt(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return QString::fromLatin1(text);
-}
 
 // With the oblique-pair mark: 1 when at the first point with a wave the
 // receiver is not below the transmitter; -1 when no point holds a wave.
@@ -171,7 +166,7 @@ std::string PsdMaximumText(const CVeltorDoc& doc, const CSamList& section, const
     const std::optional<MeasuredStatistics> psd =
         PsdStatistics(section, ShownBasis(doc).step);
     if (!psd) return caption;
-    return caption + Fmt("%3.0f", psd->maximum).toStdString() + "us^2/m";
+    return caption + formatNumber("%3.0f", psd->maximum).toStdString() + "us^2/m";
 }
 
 SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& section, int index,
@@ -188,11 +183,11 @@ SectionInfoTexts CollectSectionInfoTexts(const CVeltorDoc& doc, const CSamList& 
                   QStringLiteral(" ― ") + TubeLabel(table, section.m_nTube2);
     else
         t.title = QStringLiteral("剖面：") + toQt(name);
-    t.span = QStringLiteral("跨距：") + Fmt("%.0f", section.m_fSpacing * 1000.0) + "mm";
+    t.span = QStringLiteral("跨距：") + formatNumber("%.0f", section.m_fSpacing * 1000.0) + "mm";
     t.psd = QString::fromStdString(PsdMaximumText(doc, section, "："));
     // The system delay is the zero calibration t0 ("校零"), not the
     // acquisition's common delay ("延时") that places the sampling window.
-    t.delay = QStringLiteral("系统延迟时间：") + Fmt("%.1f", section.m_fZeroTime) + "us";
+    t.delay = QStringLiteral("系统延迟时间：") + formatNumber("%.1f", section.m_fZeroTime) + "us";
     return t;
 }
 

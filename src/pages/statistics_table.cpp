@@ -10,6 +10,7 @@
 #include "analysis/algorithm.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
+#include "drawing/number_text.h"
 #include "pages/page_sections.h"
 #include "pages/page_surface.h"
 #include "platform/messages.h"
@@ -18,16 +19,8 @@ namespace pages {
 
 namespace {
 
-int Trunc(double value) { return curves::Trunc(value); }
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 QString QFormat(const char* format, double value) {
-    return QString::fromStdString(Format(format, value));
+    return QString::fromStdString(formatNumberString(format, value));
 }
 
 CSamList* SectionAt(const SectionArray& sections, int index) {
@@ -112,8 +105,8 @@ SectionStatistics ComputeSectionStatistics(CVeltorDoc& doc, const SectionArray& 
 
 std::string DefectIntervalText(float start, float end, bool editPending) {
     std::string text;
-    if (end > 5e-6f || editPending) text = Format("%.2f-", start);
-    if (end > 5e-6f) text += Format("%.2f", end);
+    if (end > 5e-6f || editPending) text = formatNumberString("%.2f-", start);
+    if (end > 5e-6f) text += formatNumberString("%.2f", end);
     return text;
 }
 
@@ -142,11 +135,11 @@ void DrawStatisticsTable(QPainter& painter, CVeltorDoc& doc, const SectionArray&
                     {rect.left + (k * W) / columns, rect.bottom});
     const float a = static_cast<float>(H) * 0.25f / 10.0f;
     for (int k = 1; k < rows; ++k) {
-        const int y = Trunc(k * (H - a) / rows + rect.top);
+        const int y = curves::Trunc(k * (H - a) / rows + rect.top);
         gdi::LineTo(painter, {rect.left, y}, {rect.right, y});
     }
     if (setup.defectColumn == 1 || !preview) {
-        const int y = Trunc(rect.top + (3 * H) / 4 + a);
+        const int y = curves::Trunc(rect.top + (3 * H) / 4 + a);
         gdi::LineTo(painter, {rect.left, y}, {rect.right, y});
     }
 
@@ -253,19 +246,19 @@ void DrawStatisticsCaptions(const PageSurface& surface, const CVeltorDoc& doc, c
     QPainter& painter = surface.Painter();
     const QFont tableFont = painter.font();
     for (int k = 1; k < rows; ++k) {
-        const int y = Trunc(k * (H - a) / rows + rect.top);
+        const int y = curves::Trunc(k * (H - a) / rows + rect.top);
         surface.Line(from, y, rect.left, y);
         if (captionFont) painter.setFont(*captionFont);
-        surface.Text(Trunc(from + std::fabs(a)), rect.top + (k * H) / rows + H / 25,
+        surface.Text(curves::Trunc(from + std::fabs(a)), rect.top + (k * H) / rows + H / 25,
                      kCaptions[k - 1]);
         painter.setFont(tableFont);
     }
     surface.Line(from, rect.top, rect.left, rect.top);
-    const int foot = Trunc(rect.bottom + std::fabs(a) / 2);
+    const int foot = curves::Trunc(rect.bottom + std::fabs(a) / 2);
     surface.Line(from, foot, rect.left, foot);
     if (setup.defectColumn == 1 || !preview) {
         for (const float f : {H - a, H + a}) {
-            const int y = Trunc(f * 3 * 0.25 + rect.top);
+            const int y = curves::Trunc(f * 3 * 0.25 + rect.top);
             surface.Line(from, y, rect.left, y);
         }
     }
@@ -285,12 +278,13 @@ StatisticsTexts FillStatisticsTexts(CVeltorDoc& doc, const SectionArray& section
         ComputeSectionStatistics(doc, sections, index, *section, false);
     const auto row = [&](const StatisticsRow& v, const char* format, const char* lowFormat) {
         const bool minimum = setup.showMinimum != 0;
-        return std::array<std::string, 4>{
-            Format(format, v.mean),
-            minimum ? Format(lowFormat, v.minimum) : Format(format, v.deviation),
-            Format(format, v.critical),
-            minimum && !setup.showDeviation ? Format(format, v.deviation)
-                                            : Format("%.1f%%", v.cv * 100.0)};
+        return std::array<std::string, 4>{formatNumberString(format, v.mean),
+                                          minimum ? formatNumberString(lowFormat, v.minimum)
+                                                  : formatNumberString(format, v.deviation),
+                                          formatNumberString(format, v.critical),
+                                          minimum && !setup.showDeviation
+                                              ? formatNumberString(format, v.deviation)
+                                              : formatNumberString("%.1f%%", v.cv * 100.0)};
     };
     if (values.verdict.judged()) {
         texts[1] = row(values.speed, "%2.3f", "%.3f");
@@ -303,8 +297,8 @@ StatisticsTexts FillStatisticsTexts(CVeltorDoc& doc, const SectionArray& section
             const float start = section->m_fDefect[j];
             if (start == -1.0f) continue;
             const float end = section->m_fDefect[j + 5];
-            texts[3][j] = Format("%3.2f", start);
-            texts[4][j] = end == -1.0f ? std::string() : Format("%3.2f", end);
+            texts[3][j] = formatNumberString("%3.2f", start);
+            texts[4][j] = end == -1.0f ? std::string() : formatNumberString("%3.2f", end);
         }
     }
     return texts;

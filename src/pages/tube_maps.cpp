@@ -17,8 +17,6 @@ namespace {
 // tubes on the same pixels.
 constexpr double kPi = 3.14;
 
-int Trunc(double value) { return static_cast<int>(value); }
-
 TubeMapLayout RingMap(PileShape shape, int count, int azimuth, int numbering, int s, int cx, int cy,
                       int R, int o) {
     TubeMapLayout map;

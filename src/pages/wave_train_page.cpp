@@ -18,6 +18,7 @@
 #include "drawing/wide_trace.h"
 #include "pages/grey_scale_page.h"
 #include "pages/page_columns.h"
+#include "pages/page_surface.h"
 #include "pages/section_columns.h"
 #include "pages/trace_depths.h"
 #include "platform/numbers.h"
@@ -27,8 +28,6 @@ namespace pages {
 namespace {
 
 constexpr const char* kCtFamily = "TKZ-MWCT";
-
-int Trunc(double value) { return static_cast<int>(value); }
 
 // The arrival mark's half height.
 int ArrivalMarkHalf(int outputKind) {

@@ -30,10 +30,6 @@
 
 namespace {
 
-// The dialog around its scrolling settings: the button row, the margins,
-// the title bar and a desktop panel.
-constexpr int kButtonRowAndFrame = kTitleBarAndPanel + 64;
-
 using K = SettingKind;
 
 constexpr std::string_view kCurveKinds = "V-H曲线|A-H曲线|PSD曲线|F-H曲线";

@@ -22,10 +22,6 @@
 
 namespace {
 
-// The dialog around its scrolling settings: the button row, the margins,
-// the title bar and a desktop panel.
-constexpr int kButtonRowAndFrame = kTitleBarAndPanel + 64;
-
 using K = SettingKind;
 
 constexpr std::string_view kAlignments = "左侧|居中|右侧";
@@ -34,7 +30,7 @@ constexpr std::string_view kFonts = "宋体|黑体|隶书|仿宋_GB2312|楷体_G
 constexpr int kLastPage = 1000;
 
 // clang-format off
-constexpr SettingControl kControls[] = {
+constexpr SettingControl kPageSetupControls[] = {
     {1057, K::SpinEdit, "上", 11, {}, 0, 100},
     {1058, K::SpinEdit, "下", 13, {}, 0, 100},
     {1059, K::SpinEdit, "左", 12, {}, 0, 100},
@@ -88,20 +84,20 @@ QSpinBox* DlgPrintSet0::Spin(int id) const {
 void DlgPrintSet0::BuildControls() {
     auto* margins = new QGroupBox(QStringLiteral("页边距（单位：mm）"), this);
     auto* marginGrid = new QGridLayout(margins);
-    AddSetting(*marginGrid, kControls, 1057, 0, 0);
-    AddSetting(*marginGrid, kControls, 1058, 0, 2);
-    AddSetting(*marginGrid, kControls, 1059, 1, 0);
-    AddSetting(*marginGrid, kControls, 1060, 1, 2);
-    AddSetting(*marginGrid, kControls, 1245, 2, 0);
-    AddSetting(*marginGrid, kControls, 1251, 2, 2);
+    AddSetting(*marginGrid, kPageSetupControls, 1057, 0, 0);
+    AddSetting(*marginGrid, kPageSetupControls, 1058, 0, 2);
+    AddSetting(*marginGrid, kPageSetupControls, 1059, 1, 0);
+    AddSetting(*marginGrid, kPageSetupControls, 1060, 1, 2);
+    AddSetting(*marginGrid, kPageSetupControls, 1245, 2, 0);
+    AddSetting(*marginGrid, kPageSetupControls, 1251, 2, 2);
 
     const auto section = [this](std::initializer_list<int> ids) {
         auto* box = new QGroupBox(this);
         auto* grid = new QGridLayout(box);
         int row = 0, column = 0;
         for (int id : ids) {
-            const bool check = FindSetting(kControls, id).kind == SettingKind::Check;
-            AddSetting(*grid, kControls, id, row, column);
+            const bool check = FindSetting(kPageSetupControls, id).kind == SettingKind::Check;
+            AddSetting(*grid, kPageSetupControls, id, row, column);
             // The group's check on a row of its own, then two controls a row.
             if (check || column == 2) {
                 ++row;
@@ -149,12 +145,12 @@ void DlgPrintSet0::BuildControls() {
 void DlgPrintSet0::OnInitDialog() {
     m_backup = *m_pSettings;
     AdoptPileRecord(m_doc);
-    SettingsToControls(*this, kControls, *m_pSettings);
+    SettingsToControls(*this, kPageSetupControls, *m_pSettings);
     for (const CheckGroup& group : kGroups) OnGroupCheck(group.check);
 }
 
 bool DlgPrintSet0::TakeControls() {
-    return SettingsFromControls(*this, kControls, *m_pSettings, m_doc.Port());
+    return SettingsFromControls(*this, kPageSetupControls, *m_pSettings, m_doc.Port());
 }
 
 void DlgPrintSet0::OnGroupCheck(int checkId) {

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kPictureBorder = 5;
-
 // A painter on a page picture starts with a thin black pen and the
 // device's font drawn aliased, as all else on the page: a black-and-white
 // file keeps only the pixels that are mostly covered, and the anti-aliased

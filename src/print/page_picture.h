@@ -11,6 +11,9 @@
 class QPaintDevice;
 class QPainter;
 
+// The white border round the page, pixels.
+inline constexpr int kPictureBorder = 5;
+
 QSize PagePictureSize(const gdi::Rect& page);
 
 // Fills the picture white and hands `draw` a painter with a thin black pen

@@ -13,8 +13,6 @@
 
 namespace {
 
-int Trunc(double value) { return curves::Trunc(value); }
-
 // The forward and reverse oblique sections of the tube pairs 1-2, 1-3, 1-4,
 // 2-3, 2-4, 3-4.
 constexpr CtPair kCtPairs[6] = {{1, 6}, {3, 11}, {5, 15}, {8, 12}, {10, 16}, {14, 17}};
@@ -77,7 +75,8 @@ void CPrintView::DrawCtScreenPage(QPainter& painter, QSize client, int s) {
         if (current) m_nCurrentColumn = t;
         DrawTitle(painter, client, t, s, name, current);
         DrawCtSection(painter, m_nLayout, sections, -1,
-                      {t * W / 3 + u - s, Trunc(0.036 * H), t * W / 3 + 8 * u - s, Trunc(0.98 * H)},
+                      {t * W / 3 + u - s, curves::Trunc(0.036 * H), t * W / 3 + 8 * u - s,
+                       curves::Trunc(0.98 * H)},
                       first, second);
     }
     m_font = pageFont;

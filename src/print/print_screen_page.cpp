@@ -16,8 +16,6 @@
 
 namespace {
 
-int Trunc(double value) { return curves::Trunc(value); }
-
 const QString kTimes = QStringLiteral("Times New Roman");
 
 char TubeSymbolBase(int symbols) { return symbols == 1 ? 'A' : symbols == 2 ? 'a' : '1'; }
@@ -28,7 +26,7 @@ char TubeSymbolBase(int symbols) { return symbols == 1 ? 'A' : symbols == 2 ? 'a
 // that the last column stays whole in the view.
 int ColumnRight(int column, int W) {
     const int u = W / 25;
-    return std::min(Trunc(column * W / 3 + 8 * u + 0.015 * W), (column + 1) * W / 3);
+    return std::min(curves::Trunc(column * W / 3 + 8 * u + 0.015 * W), (column + 1) * W / 3);
 }
 
 }  // namespace
@@ -53,13 +51,13 @@ void CPrintView::DrawTitle(QPainter& painter, QSize client, int column, int scro
     const int W = client.width(), H = client.height();
     const int u = W / 25;
     gdi::FillRect(painter, column * W / 3 + u - scroll, 0, column * W / 3 + 8 * u - scroll,
-                  Trunc(0.036 * H), Qt::white);
+                  curves::Trunc(0.036 * H), Qt::white);
     painter.save();
-    painter.setFont(gdi::Font(kTimes, Trunc(0.025 * H), QFont::ExtraBold));
+    painter.setFont(gdi::Font(kTimes, curves::Trunc(0.025 * H), QFont::ExtraBold));
     painter.setPen(current ? Qt::red : Qt::black);
     const int c = column + 1;
-    const int x = Trunc(c * W / 3 - (W / 3) / 1.8 - scroll);
-    gdi::TextOut(painter, x, Trunc(0.01 * H), QStringLiteral("剖面 ") + name);
+    const int x = curves::Trunc(c * W / 3 - (W / 3) / 1.8 - scroll);
+    gdi::TextOut(painter, x, curves::Trunc(0.01 * H), QStringLiteral("剖面 ") + name);
     painter.restore();
 }
 
@@ -106,21 +104,21 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
     {
         const QFontMetrics table(tableFont);
         const int cell = table.ascent() + table.descent();
-        const int wanted = Trunc(0.025 * H);
+        const int wanted = curves::Trunc(0.025 * H);
         if (wanted > cell && cell > 0)
             tableFont.setPixelSize(tableFont.pixelSize() * wanted / cell);
     }
     for (int k = 0; k < m_nListedCount; ++k) {
         const int c = columnOf(k);
-        m_rcStatistics = {c * W / 3 + u + 20 - s, Trunc(0.815 * H), ColumnRight(c, W) - s,
-                          Trunc(0.985 * H)};
+        m_rcStatistics = {c * W / 3 + u + 20 - s, curves::Trunc(0.815 * H), ColumnRight(c, W) - s,
+                          curves::Trunc(0.985 * H)};
         painter.save();
         painter.setFont(tableFont);
         DrawStatisticsTable(painter, sections, m_nListedSections[static_cast<size_t>(k)], -1,
                             m_rcStatistics);
         painter.restore();
     }
-    m_rcLegend = {3 - s, Trunc(0.815 * H), u + 20 - s, Trunc(0.985 * H)};
+    m_rcLegend = {3 - s, curves::Trunc(0.815 * H), u + 20 - s, curves::Trunc(0.985 * H)};
     painter.save();
     painter.setFont(m_font);  // the legend column is narrower than a table's
     DrawScreenLegend(painter, m_rcLegend);
@@ -128,8 +126,8 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
 
     // The pile's class column left of the first column (standards 7 and 10).
     // Its head band ends where the curves' plot begins.
-    const gdi::Rect classRect{3 - s, Trunc(0.036 * H) + m_nTopBand - m_nAxisSize, u - s - 2,
-                              Trunc(0.8 * H) - m_nAxisSize};
+    const gdi::Rect classRect{3 - s, curves::Trunc(0.036 * H) + m_nTopBand - m_nAxisSize, u - s - 2,
+                              curves::Trunc(0.8 * H) - m_nAxisSize};
     const int standard = doc.m_header.m_nStandard;
     if (standard == 7 || standard == 10) {
         int withData = 0;
@@ -146,8 +144,8 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         gdi::FillRect(painter, classRect, Qt::white);
     }
 
-    m_rcObliqueArea = {W / 3 + u + m_nAxisSize, Trunc(0.036 * H) + m_nTopBand, ColumnRight(1, W),
-                       Trunc(0.8 * H) - m_nAxisSize};
+    m_rcObliqueArea = {W / 3 + u + m_nAxisSize, curves::Trunc(0.036 * H) + m_nTopBand,
+                       ColumnRight(1, W), curves::Trunc(0.8 * H) - m_nAxisSize};
     if (m_bObliquePair) DrawObliqueAreas(painter);
 
     m_strSectionCaption.clear();
@@ -170,7 +168,7 @@ void CPrintView::DrawScreenPage(QPainter& painter, QSize client, int s) {
         DrawTitle(painter, client, c, s, name, current);
 
         const int right = m_bObliquePair ? ColumnRight(c, W) - s : c * W / 3 + 8 * u - s;
-        m_rcClient = {c * W / 3 + u - s, Trunc(0.036 * H), right, Trunc(0.8 * H)};
+        m_rcClient = {c * W / 3 + u - s, curves::Trunc(0.036 * H), right, curves::Trunc(0.8 * H)};
         m_nCursor = 0;
         m_nPointStep = doc.m_printSetup.decimation;
         DrawSectionCurves(i, painter, m_nLayout, sections, doc.m_nShowCurves);
@@ -219,7 +217,7 @@ void CPrintView::DrawObliqueColumn(QPainter& painter, QSize client, int k, int s
     }
     DrawRays(sections, span, section, Doc().m_header.m_fPointSpacing, area, painter);
     gdi::FillRect(painter, axisLeft, area.bottom + 1, area.right + 1,
-                  Trunc(0.815 * client.height()), Qt::white);
+                  curves::Trunc(0.815 * client.height()), Qt::white);
     painter.restore();
 }
 
@@ -232,8 +230,8 @@ void CPrintView::DrawDefectMarks(QPainter& painter, QSize client, int column, in
     const CSamList& list = *Doc().m_pSections[static_cast<size_t>(section)];
     const int frameLeft = column * W / 3 + 8 * u - s;
     const int frameRight = ColumnRight(column, W) - s;
-    const int top = Trunc(0.036 * H) + m_nTopBand;
-    const int bottom = Trunc(0.8 * H) - m_nAxisSize;
+    const int top = curves::Trunc(0.036 * H) + m_nTopBand;
+    const int bottom = curves::Trunc(0.8 * H) - m_nAxisSize;
     painter.save();
     painter.setPen(gdi::SolidPen(Qt::black));
     gdi::Rectangle(painter, {frameLeft, top, frameRight, bottom});
@@ -247,9 +245,9 @@ void CPrintView::DrawDefectMarks(QPainter& painter, QSize client, int column, in
         return;
     }
     const auto depthY = [&](float depth) {
-        return Trunc(top + depth / length * (bottom - top) - 2);
+        return curves::Trunc(top + depth / length * (bottom - top) - 2);
     };
-    painter.setFont(gdi::Font(kTimes, Trunc(0.015 * W), QFont::Bold));
+    painter.setFont(gdi::Font(kTimes, curves::Trunc(0.015 * W), QFont::Bold));
     const auto mark = [&painter, frameRight](int y, const QString& text) {
         painter.save();
         painter.translate(frameRight, y);
@@ -276,7 +274,8 @@ void CPrintView::DrawDefectMarks(QPainter& painter, QSize client, int column, in
         if (end > 0.0f) {
             const int y = depthY(start);
             gdi::FillRect(painter, frameLeft, y, frameRight,
-                          y + Trunc((end - start) / length * (bottom - top) + 5), Qt::black);
+                          y + curves::Trunc((end - start) / length * (bottom - top) + 5),
+                          Qt::black);
         }
     }
     painter.restore();

@@ -5,12 +5,6 @@
 #include "pages/statistics_table.h"
 #include "print/print_view.h"
 
-namespace {
-
-int Trunc(double value) { return curves::Trunc(value); }
-
-}  // namespace
-
 void CPrintView::DrawScreenLegend(QPainter& painter, const gdi::Rect& rect) {
     painter.save();
     painter.setPen(gdi::SolidPen(Qt::black));
@@ -21,11 +15,11 @@ void CPrintView::DrawScreenLegend(QPainter& painter, const gdi::Rect& rect) {
     static const QString kLabels[3] = {QStringLiteral("V(km/s)"), QStringLiteral("A (dB)"),
                                        QStringLiteral("D (m)")};
     for (int i = 1; i <= 3; ++i) {
-        const int y = Trunc(rect.top + i * (h - a) * 0.25);
+        const int y = curves::Trunc(rect.top + i * (h - a) * 0.25);
         gdi::LineTo(painter, {rect.left, y}, {rect.right, y});
         gdi::TextOut(painter, x, rect.top + h / 20 + (i * h) / 4, kLabels[i - 1]);
     }
-    const int y = Trunc(rect.top + (3 * h) / 4 + a);
+    const int y = curves::Trunc(rect.top + (3 * h) / 4 + a);
     gdi::LineTo(painter, {rect.left, y}, {rect.right, y});
     painter.restore();
 }

@@ -26,8 +26,6 @@ namespace {
 constexpr int kCountWrap = 10000;  // the press and release counts start again after this
 constexpr int kMaxIntervals = 3;
 
-int Trunc(double value) { return curves::Trunc(value); }
-
 int NextCount(int count) { return count + 1 > kCountWrap ? 0 : count + 1; }
 
 bool InRect(const gdi::Rect& rect, int x, int y) {
@@ -37,21 +35,21 @@ bool InRect(const gdi::Rect& rect, int x, int y) {
 // The title strip of screen column `column` (page coordinates).
 gdi::Rect TitleStrip(int column, QSize client) {
     const int W = client.width(), u = W / 25;
-    return {column * W / 3 + u, 0, column * W / 3 + 8 * u, Trunc(0.036 * client.height())};
+    return {column * W / 3 + u, 0, column * W / 3 + 8 * u, curves::Trunc(0.036 * client.height())};
 }
 
 // The curve area of screen column `column` (page coordinates) inside the
 // page's axis bands.
 gdi::Rect CurveArea(int column, QSize client, int topBand, int axisBand) {
     const int W = client.width(), H = client.height(), u = W / 25;
-    return {column * W / 3 + u + axisBand, Trunc(0.036 * H) + topBand,
-            Trunc(column * W / 3 + 8 * u + 0.015 * W), Trunc(0.8 * H) - axisBand};
+    return {column * W / 3 + u + axisBand, curves::Trunc(0.036 * H) + topBand,
+            curves::Trunc(column * W / 3 + 8 * u + 0.015 * W), curves::Trunc(0.8 * H) - axisBand};
 }
 
 // The depth under page height `y` of a curve area, over the pile length.
 float DepthAt(int y, QSize client, int topBand, int axisBand, float length) {
-    const double top = Trunc(0.036 * client.height()) + topBand;
-    const double bottom = Trunc(0.8 * client.height()) - axisBand;
+    const double top = curves::Trunc(0.036 * client.height()) + topBand;
+    const double bottom = curves::Trunc(0.8 * client.height()) - axisBand;
     return static_cast<float>((y - top) * length / (bottom - top));
 }
 

@@ -36,7 +36,6 @@ namespace {
 // (5, 5, 4005, 7005), a picture of 4010 x 7010 pixels.
 constexpr int kPagePixelsAcross = 4000;
 constexpr int kPagePixelsDown = 7000;
-constexpr int kPictureBorder = 5;
 constexpr gdi::Rect kReportPage{kPictureBorder, kPictureBorder, kPictureBorder + kPagePixelsAcross,
                                 kPictureBorder + kPagePixelsDown};
 constexpr int kPictureFormSurfaces = 3;

@@ -29,8 +29,10 @@ void ConnectOfficeCommands(CMainFrame& frame) {
           std::pair{cmd::kMultiPileSichuan, MultiPileReport::Sichuan},
           std::pair{cmd::kMultiPileHengwan, MultiPileReport::Hengwan},
           std::pair{cmd::kMultiPileGuizhou, MultiPileReport::Guizhou}}) {
-        frame.SetCommandHandler(
-            command, [&doc, window, report] { reports::RunMultiPileCommand(doc, report, window); });
+        // Captured by an initializer: clang before 16 captures no structured binding.
+        frame.SetCommandHandler(command, [&doc, window, report = report] {
+            reports::RunMultiPileCommand(doc, report, window);
+        });
         frame.SetUpdateHandler(command, [] { return true; });
     }
 }

@@ -10,6 +10,7 @@
 #include "model/index.h"
 #include "model/point_readings.h"
 #include "platform/numbers.h"
+#include "views/current_section.h"
 
 namespace pointtable {
 
@@ -18,11 +19,6 @@ namespace {
 // A curve value, 0 where the curve is not built that far.
 float curveValue(const std::vector<float>& curve, int point) {
     return point >= 0 && point < static_cast<int>(curve.size()) ? curve[at(point)] : 0.0f;
-}
-
-CSamList* currentSection(const CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
-    return doc.m_pSections[at(doc.m_nCurSection)].get();
 }
 
 }  // namespace
@@ -78,7 +74,7 @@ TableFill ComputeTableFill(const CVeltorDoc& doc, bool abnormalOnly) {
     TableFill fill;
     fill.abnormalOnly = abnormalOnly;
     fill.classColumn = HasClassColumn(doc.m_header.m_nStandard);
-    CSamList* section = currentSection(doc);
+    CSamList* section = CurrentSection(doc);
     if (!section || section->GetCount() == 0) return fill;
     const int count = section->GetCount();
     // A range that does not fit the list (a damaged file) is clamped to it.
@@ -170,10 +166,7 @@ int PointTableModel::columnCount(const QModelIndex& parent) const {
     return m_fill.classColumn ? kColumnsWithClass : kColumnsWithClass - 1;
 }
 
-const CSamList* PointTableModel::Section() const {
-    if (m_doc.m_nCurSection < 0 || m_doc.m_nCurSection >= kSectionCount) return nullptr;
-    return m_doc.m_pSections[at(m_doc.m_nCurSection)].get();
-}
+const CSamList* PointTableModel::Section() const { return CurrentSection(m_doc); }
 
 QVariant PointTableModel::data(const QModelIndex& index, int role) const {
     const int point = PointOfRow(index.row());

@@ -11,13 +11,9 @@
 #include "model/point_readings.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
+#include "views/current_section.h"
 
 namespace {
-
-const CSamList* currentSection(const CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
-    return doc.m_pSections[at(doc.m_nCurSection)].get();
-}
 
 // The analysed range clamped into the list; last < first when it is empty.
 void rangeOf(const CSamList& section, int& first, int& last) {
@@ -39,9 +35,7 @@ float SampleMillivolts(int raw, float gain) {
 }
 
 bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TablePanelTexts& texts) {
-    CSamList* section = doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount
-                            ? nullptr
-                            : doc.m_pSections[at(doc.m_nCurSection)].get();
+    CSamList* section = CurrentSection(doc);
     if (!section || !doc.m_pAlgorithm) return false;
     int first = 0, last = -1;
     rangeOf(*section, first, last);
@@ -96,7 +90,7 @@ bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TableP
 }
 
 void ComputeTableReadouts(const CVeltorDoc& doc, int row, TablePanelTexts& texts) {
-    const CSamList* section = currentSection(doc);
+    const CSamList* section = CurrentSection(doc);
     if (!section || section->GetCount() == 0) return;
     int first = 0, last = -1;
     rangeOf(*section, first, last);
@@ -125,7 +119,7 @@ void ComputeTableReadouts(const CVeltorDoc& doc, int row, TablePanelTexts& texts
 
 InfoValues PointInfoValues(const CVeltorDoc& doc, int point, bool depthFromTop) {
     InfoValues values;
-    const CSamList* section = currentSection(doc);
+    const CSamList* section = CurrentSection(doc);
     const CSamNode* node = section ? section->NodeAt(point) : nullptr;
     if (!node) return values;
     int first = 0, last = -1;

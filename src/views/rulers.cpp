@@ -14,6 +14,7 @@
 #include "model/point_readings.h"
 #include "model/sam_list.h"
 #include "platform/numbers.h"
+#include "views/current_section.h"
 #include "views/wave_train_scales.h"
 
 using namespace wavetrain;
@@ -21,9 +22,6 @@ using namespace wavetrain;
 namespace {
 
 QString Text(const std::string& text) { return toQt(text); }
-
-// Sample values this small stand for a point without wave.
-constexpr float kNoWaveValue = 0.025f;
 
 // The time scale: labelled ticks every 100 samples, 10 px long, their labels
 // right-aligned above them in a band of this height.
@@ -36,11 +34,6 @@ constexpr int kReadoutPixels = 14;
 constexpr int kSmallestReadoutPixels = 8;
 
 QFont ReadoutFont(int pixels) { return gdi::Font(QStringLiteral("Times New Roman"), -pixels); }
-
-const CSamList* CurrentSection(const CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
-    return doc.m_pSections[static_cast<size_t>(doc.m_nCurSection)].get();
-}
 
 }  // namespace
 

@@ -4,6 +4,9 @@
 // point; the window passes it on to the rulers and the curve view.
 #include <cstdint>
 
+// A point without wave shows this sample value (mV) in the readouts.
+inline constexpr float kNoWaveValue = 0.025f;
+
 struct CursorInfo {
     enum Kind : std::int32_t {
         kVerticalScroll = 1,  // also a redraw

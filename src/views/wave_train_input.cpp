@@ -23,14 +23,11 @@ using namespace wavetrain;
 
 namespace {
 
-// A point without wave shows this sample value (mV) in the readouts.
-constexpr float kNoWaveValue = 0.025f;
-
-const QColor kCrossColour(255, 155, 0);
+const QColor kTrainCrossColour(255, 155, 0);
 const QColor kDragColour(255, 0, 255);
 const QColor kDragStartColour(255, 0, 0);
 
-int Trunc(double value) { return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9)); }
+int ClampedInt(double value) { return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9)); }
 
 }  // namespace
 
@@ -190,7 +187,7 @@ void CMainView::PaintOverlay(QPainter& painter) const {
                     {m_layout.trainWidth - m_layout.scrollX, m_nDragY});
     }
     if (m_bCrossDrawn) {
-        painter.setPen(gdi::SolidPen(kCrossColour));
+        painter.setPen(gdi::SolidPen(kTrainCrossColour));
         gdi::LineTo(painter, {0, m_crossPos.y()}, {width, m_crossPos.y()});
         gdi::LineTo(painter, {m_crossPos.x(), 0}, {m_crossPos.x(), height});
     }
@@ -298,7 +295,7 @@ void CMainView::mousePressEvent(QMouseEvent* event) {
 int CMainView::SpectrumLineAt(int clientX) const {
     const double pitch =
         std::max(1, m_doc.m_nSpectrumRefine) * static_cast<double>(m_layout.pxPerSample);
-    return pitch > 0.0 ? Trunc(std::ceil((clientX + m_layout.scrollX) / pitch)) : 0;
+    return pitch > 0.0 ? ClampedInt(std::ceil((clientX + m_layout.scrollX) / pitch)) : 0;
 }
 
 void CMainView::SelectOrdinal(int ordinal, int clientX, bool pick) {
@@ -311,10 +308,10 @@ void CMainView::SelectOrdinal(int ordinal, int clientX, bool pick) {
     // below it move up by the band once the current point changes.
     if (m_layout.MiddleBand() &&
         m_layout.CurrentOrdinal0() * s + m_layout.bandHeight < scrollBefore)
-        SetVerticalPosition(Trunc(scrollBefore - m_layout.bandHeight + s));
+        SetVerticalPosition(ClampedInt(scrollBefore - m_layout.bandHeight + s));
     const int i = ordinal + 1;
     m_doc.m_nPointFromEnd = i;
-    m_doc.m_nCurPointY = Trunc(i * s);
+    m_doc.m_nCurPointY = ClampedInt(i * s);
     m_doc.m_nCurPoint = count - i;
     KeepCurrentDepth();
     if (pick && m_doc.m_bShowWaveform)
@@ -398,7 +395,7 @@ void CMainView::MoveCurrentBy(int step) {
         ordinal = std::clamp(ordinal, count - std::min(section->m_nLastPoint, count - 1),
                              count - section->m_nFirstPoint);
     if (ordinal <= 0 || ordinal > count) return;
-    m_doc.m_nCurPointY += step * Trunc(m_layout.pxPerPoint);
+    m_doc.m_nCurPointY += step * ClampedInt(m_layout.pxPerPoint);
     m_doc.m_nPointFromEnd = ordinal;
     m_doc.m_nCurPoint = count - ordinal;
     KeepCurrentDepth();

@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/pixel_trunc.h"
 #include "model/helpers.h"
 #include "model/sam_list.h"
 
 namespace wavetrain {
-
-namespace {
-
-// A float becoming a coordinate is truncated toward zero; values no int can
-// hold (a damaged scale) are pinned instead of overflowing.
-int Trunc(double value) {
-    if (!std::isfinite(value)) return 0;
-    return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9));
-}
-
-}  // namespace
 
 float FitPxPerSample(int clientWidth, int samples, bool& fitsWidth) {
     fitsWidth = samples > 0 && clientWidth / samples > 0;
@@ -146,8 +136,8 @@ int AnchoredScrollY(const TrainLayout& before, const TrainLayout& after, int cli
     } else {
         // The depth at the centre, counted in slots below the first trace.
         const float centre = static_cast<float>(before.scrollY + clientHeight / 2);
-        const float slots = (centre - before.SlotTop(0)) / std::max(before.pxPerPoint, 1.0f);
-        position = Trunc(after.SlotTop(0) + slots * after.pxPerPoint - clientHeight / 2);
+        const float slotsBelow = (centre - before.SlotTop(0)) / std::max(before.pxPerPoint, 1.0f);
+        position = Trunc(after.SlotTop(0) + slotsBelow * after.pxPerPoint - clientHeight / 2);
     }
     return std::clamp(position, 0, maximum);
 }

@@ -4,16 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "drawing/pixel_trunc.h"
+
 namespace wavetrain {
-
-namespace {
-
-int Trunc(double value) {
-    if (!std::isfinite(value)) return 0;
-    return static_cast<int>(std::clamp(value, -1.0e9, 1.0e9));
-}
-
-}  // namespace
 
 std::vector<TimeTick> TimeTicks(int unit, float s, int delay, int samples, int scrollX,
                                 float sampleInterval) {
