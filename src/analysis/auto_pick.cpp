@@ -10,8 +10,6 @@
 #include "analysis/pick_tangent.h"
 #include "analysis/pick_windows.h"
 
-using namespace picker;
-
 namespace {
 
 // Noise threshold factor of the window stage.
@@ -21,6 +19,7 @@ constexpr float kNoiseFactor = 2.5f;
 
 int AutoPickCore(std::span<const float> x, float t0, float dt, float tStart, float tEnd,
                  float expectedFreq, float k, AutoPickPositions& out) {
+    using namespace picker;
     const float dtE = NonZero(dt);
     const int last = static_cast<int>(x.size()) - 1;
     const int s = std::clamp(TruncToInt((tStart - t0) / dtE + 0.5), 0, last);
@@ -72,6 +71,7 @@ int AutoPickCore(std::span<const float> x, float t0, float dt, float tStart, flo
 
 int AutoPickWave(const std::uint16_t* wave, float dt, float delay, float expectedFreq, int* ampTime,
                  int* arrivalTime, int* onsetTime, int n) {
+    using namespace picker;
     const float dtE = NonZero(dt);
     const int idx0 = TruncToInt(-delay / dtE + 0.5);
     auto time = [&](float position) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "document/current_section.h"
 #include "document/defect_marks.h"
 #include "document/document_port.h"
 #include "document/section_judgement.h"
@@ -13,11 +14,6 @@
 #include "platform/messages.h"
 
 namespace {
-
-CSamList* currentSection(CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
-    return doc.m_pSections[at(doc.m_nCurSection)].get();
-}
 
 void moveCurrentPointIntoRange(CVeltorDoc& doc) {
     const CSamList* section = currentSection(doc);

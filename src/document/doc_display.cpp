@@ -13,6 +13,7 @@
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/section_judgement.h"
+#include "document/section_slots.h"
 #include "document/veltor_doc.h"
 #include "model/index.h"
 #include "platform/messages.h"
@@ -21,16 +22,6 @@
 namespace {
 
 constexpr float kZoomInLimit = 50.0f;  // the depth scale is doubled only up to this (px)
-
-// Model texts of the two panel layouts, compared exactly.
-constexpr std::string_view kModelCrossHole = "TKZ-MW";
-constexpr std::string_view kModelCt = "TKZ-MWCT";
-
-std::array<CSamList*, kSectionCount> pointersOf(const SectionSlots& sections) {
-    std::array<CSamList*, kSectionCount> pointers{};
-    for (int i = 0; i < kSectionCount; ++i) pointers[at(i)] = sections[at(i)].get();
-    return pointers;
-}
 
 void rebuildCurves(CSamList& section) {
     section.ReallocCurves();
@@ -209,11 +200,11 @@ bool CVeltorDoc::SectionPanelContents(SectionPanelData& panel) const {
     const std::string& model = m_header.m_strModel;
     panel = SectionPanelData{};
 
-    panel.sectionTextLimit = model == kModelCt ? 4 : 3;
-    if (model == kModelCrossHole) {
+    panel.sectionTextLimit = model == kCtModel ? 4 : 3;
+    if (model == kCrossHoleModel) {
         panel.sectionText = {static_cast<char>('1' + section.m_nTube1), '-',
                              static_cast<char>('1' + section.m_nTube2)};
-    } else if (model == kModelCt) {
+    } else if (model == kCtModel) {
         panel.sectionText = m_header.m_strSecAlias[0][at(m_nCurSection)];
     }
 
@@ -229,11 +220,11 @@ bool CVeltorDoc::SectionPanelContents(SectionPanelData& panel) const {
 
     panel.tubeCount = m_header.m_nTubeCount;
     panel.azimuth = m_header.m_nAzimuth;
-    if (model == kModelCrossHole) {
+    if (model == kCrossHoleModel) {
         const int tubes = std::max(m_header.m_nTubeCount, 2);
         const int flag = section.m_nTube1 + section.m_nTube2 * (section.m_nTube2 - 1) / 2;
         if (flag >= 0 && flag < tubes * (tubes - 1) / 2) panel.highlightFlag = flag;
-    } else if (model == kModelCt) {
+    } else if (model == kCtModel) {
         panel.ctSlot = m_nCurSection;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "analysis/algorithm.h"
 #include "document/checked_pile.h"
 #include "document/document_port.h"
+#include "document/file_name.h"
 #include "document/unkept_values.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
@@ -77,11 +78,6 @@ void softFilterSection(CSamList& section) {
 SaveRoad writerOfOpened(OpenRoad road, int kind) {
     if (kind == 3) return SaveRoad::Binary;
     return road == OpenRoad::RawText ? SaveRoad::RawText : SaveRoad::ResultContainer;
-}
-
-std::string fileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace

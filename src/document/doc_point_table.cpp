@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/current_section.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/section_judgement.h"
@@ -19,11 +20,6 @@
 
 namespace {
 
-CSamList* currentSection(const CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
-    return doc.m_pSections[at(doc.m_nCurSection)].get();
-}
-
 CSamNode* pointWithWave(const CVeltorDoc& doc, int point) {
     const CSamList* section = currentSection(doc);
     CSamNode* node = section ? section->NodeAt(point) : nullptr;
@@ -33,12 +29,6 @@ CSamNode* pointWithWave(const CVeltorDoc& doc, int point) {
 // A sample index within the point's own wave.
 int clampToWave(int sample, const CSamNode& node) {
     return std::clamp(sample, 0, std::max(node.m_pWave.size() - 1, 0));
-}
-
-void recordCurrentSection(CVeltorDoc& doc) {
-    doc.m_undo.MarkStep(true);
-    doc.m_undo.PushSamList(*currentSection(doc), doc.m_nCurSection);
-    doc.m_undo.MarkStep(false);
 }
 
 // Whether a sample interval (us) tells the samples' times apart.

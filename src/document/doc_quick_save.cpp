@@ -10,12 +10,6 @@
 #include "platform/atomic_write.h"
 #include "platform/messages.h"
 
-namespace {
-
-constexpr std::string_view kCtFamily = "TKZ-MWCT";
-
-}  // namespace
-
 void CVeltorDoc::SetPathName(const std::string& path) {
     m_strPathName = path;
     Port().addRecentFile(path);
@@ -66,7 +60,7 @@ void CVeltorDoc::OnFileSave() {
     // pile's instrument family and the result file. After 新建 it proposes
     // the name of the file the pile came from.
     const std::string_view filter =
-        m_header.m_strModel == kCtFamily ? msg::kFilterSaveCt : msg::kFilterSaveCrossHole;
+        m_header.m_strModel == kCtModel ? msg::kFilterSaveCt : msg::kFilterSaveCrossHole;
     const std::string& named =
         m_strPathName.empty() && m_strFilePath != msg::kUntitled ? m_strFilePath : m_strPathName;
     const std::string chosen = Port().promptSaveFile(filter, proposedSaveName(named));

@@ -15,9 +15,11 @@
 
 #include "analysis/algorithm.h"
 #include "document/document_port.h"
+#include "document/file_name.h"
 #include "document/save_names.h"
 #include "document/save_reopen_check.h"
 #include "document/section_judgement.h"
+#include "document/section_slots.h"
 #include "document/unkept_values.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
@@ -52,11 +54,6 @@ SaveRoad roadOf(const std::string& path) {
     return SaveRoad::Unknown;
 }
 
-std::string fileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Start of the file name's own extension (its first or last dot), or npos;
 // dots in folder names do not count.
 size_t nameDot(const std::string& path, bool first) {
@@ -64,12 +61,6 @@ size_t nameDot(const std::string& path, bool first) {
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     const size_t dot = first ? path.find('.', nameStart) : path.rfind('.');
     return dot == std::string::npos || dot < nameStart ? std::string::npos : dot;
-}
-
-std::array<CSamList*, kSectionCount> pointersOf(const SectionSlots& sections) {
-    std::array<CSamList*, kSectionCount> out{};
-    for (int i = 0; i < kSectionCount; ++i) out[i] = sections[i].get();
-    return out;
 }
 
 // Two shown sections on the same tube pair (compared in order: 1-2 and 2-1

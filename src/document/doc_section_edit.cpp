@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::string_view kModelCt = "TKZ-MWCT";
 constexpr int kHighestTubeDigit = 5;  // tube numbers typed run from 1 to 5
 
 float sq(float x) { return x * x; }
@@ -88,7 +87,7 @@ bool CVeltorDoc::SetSectionSpacing(std::string_view millimetres) {
 
     // The tube pair's other sections of a CT pile go into the step too: the
     // question below may change them.
-    const bool ct = m_header.m_strModel == kModelCt;
+    const bool ct = m_header.m_strModel == kCtModel;
     std::vector<int> group;
     if (ct) GetTubePairGroup(m_nCurSection, group);
     m_undo.MarkStep(true);
@@ -140,7 +139,7 @@ void CVeltorDoc::SetPileNumber(std::string_view text) {
 
 bool CVeltorDoc::RenameSectionTubes(std::string_view text) {
     if (!isSectionIndex(m_nCurSection)) return false;
-    const bool ct = m_header.m_strModel == kModelCt;
+    const bool ct = m_header.m_strModel == kCtModel;
     const auto [a, b] = parseSectionName(text, ct);
     bool renamed = false;
     if (a == 0) {

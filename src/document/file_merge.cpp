@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/standard_classes.h"
+#include "document/section_slots.h"
 #include "document/veltor_doc.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
@@ -16,16 +17,7 @@
 
 namespace {
 
-constexpr std::string_view kCrossHoleFamily = "TKZ-MW";
-constexpr std::string_view kCtFamily = "TKZ-MWCT";
-
 using SectionArray = std::array<std::unique_ptr<CSamList>, kSectionCount>;
-
-std::array<CSamList*, kSectionCount> pointersOf(const SectionArray& sections) {
-    std::array<CSamList*, kSectionCount> out{};
-    for (int i = 0; i < kSectionCount; ++i) out[i] = sections[i].get();
-    return out;
-}
 
 SectionArray freshSections() {
     SectionArray sections;
@@ -146,11 +138,11 @@ CombinFileSession::CombinFileSession()
     m_targetSel.fill(-1);
 }
 
-bool CombinFileSession::IsCt() const { return m_srcHeader.m_strModel == kCtFamily; }
+bool CombinFileSession::IsCt() const { return m_srcHeader.m_strModel == kCtModel; }
 
 std::string CombinFileSession::LoadSourceFile(const std::string& path) {
     PileHeaderRecord header;
-    header.m_strModel = std::string(kCrossHoleFamily);
+    header.m_strModel = std::string(kCrossHoleModel);
     SectionArray sections = freshSections();
     const auto pointers = pointersOf(sections);
     ReadWarnings warnings;
@@ -191,7 +183,7 @@ void CombinFileSession::ApplyTubeCount() {
 
 void CombinFileSession::FillTargetCombos(int tubeCount) {
     const bool ct = IsCt();
-    const bool crossHole = m_srcHeader.m_strModel == kCrossHoleFamily;
+    const bool crossHole = m_srcHeader.m_strModel == kCrossHoleModel;
     for (int i = 0; i < kSectionCount; ++i) {
         MergeTargetRow& row = m_targetCombos[i];
         const CSamList& section = *m_srcSections[i];
@@ -328,8 +320,8 @@ void CombinFileSession::OnTubeCountChange(int tubeCount) {
 }
 
 std::string_view CombinFileSession::SaveFilter() const {
-    return m_mergedHeader.m_strModel == kCtFamily ? msg::kFilterMergedCt
-                                                  : msg::kFilterMergedCrossHole;
+    return m_mergedHeader.m_strModel == kCtModel ? msg::kFilterMergedCt
+                                                 : msg::kFilterMergedCrossHole;
 }
 
 void CombinFileSession::SaveMerged(const std::string& path, const MergedHeaderFields& fields) {
@@ -355,7 +347,7 @@ void CombinFileSession::SaveMerged(const std::string& path, const MergedHeaderFi
         before[s] = {slot.m_nTube1, slot.m_nTube2, slot.m_nOutputState, slot.m_nReadOutputState};
     }
 
-    if (header.m_strModel == kCtFamily) {
+    if (header.m_strModel == kCtModel) {
         for (int s = 0; s < kSectionCount; ++s) {
             CSamList& slot = *m_mergedSections[s];
             const std::string& alias = header.m_strSecAlias[0][s];
@@ -363,7 +355,7 @@ void CombinFileSession::SaveMerged(const std::string& path, const MergedHeaderFi
             slot.m_nTube1 = alias[0] - '1';
             slot.m_nTube2 = alias[2] - '1';
         }
-    } else if (header.m_strModel == kCrossHoleFamily && header.m_nTubeCount >= 2) {
+    } else if (header.m_strModel == kCrossHoleModel && header.m_nTubeCount >= 2) {
         const int n = header.m_nTubeCount;
         for (int b = 1; b < n; ++b)
             for (int a = 1; a <= b; ++a) {

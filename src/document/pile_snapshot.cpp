@@ -1,6 +1,7 @@
 #include "document/pile_snapshot.h"
 
 #include "document/document_port.h"
+#include "document/file_name.h"
 #include "document/open_pile_state.h"
 #include "document/veltor_doc.h"
 #include "files/file_kind.h"
@@ -15,11 +16,6 @@ namespace {
 // A copy the user was told about is kept under another name, which no
 // start removes.
 constexpr std::string_view kKeptPrefix = "veltor-pile-copy-";
-
-std::string fileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Why the copy could not be written, in one text after `failedText`: the
 // system's refusal is the temporary folder's (full, read-only), said of

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "document/current_section.h"
 #include "document/document_port.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
@@ -11,11 +12,6 @@
 #include "platform/messages.h"
 
 namespace {
-
-CSamList* currentSection(CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
-    return doc.m_pSections[at(doc.m_nCurSection)].get();
-}
 
 // The point of the current section that a hand pick may change: it exists
 // and holds a wave.
@@ -34,13 +30,6 @@ int pickLimit(const CVeltorDoc& doc, const CSamNode& node) {
 
 int clampedPick(const CVeltorDoc& doc, const CSamNode& node, int sample) {
     return std::clamp(sample, 0, pickLimit(doc, node) - 1);
-}
-
-// One undo step holding the current section as it is now.
-void recordCurrentSection(CVeltorDoc& doc) {
-    doc.m_undo.MarkStep(true);
-    doc.m_undo.PushSamList(*doc.m_pSections[at(doc.m_nCurSection)], doc.m_nCurSection);
-    doc.m_undo.MarkStep(false);
 }
 
 void finishEdit(CVeltorDoc& doc, int point) { RecomputePoint(doc, doc.m_nCurSection, point); }

@@ -30,13 +30,10 @@
 #include <string_view>
 
 #include "document/section_record.h"
+#include "document/section_slots.h"
 #include "model/sam_list.h"
 
 class DocumentPort;
-
-// The document's 18 working sections; a slot is never null while the
-// document lives.
-using SectionSlots = std::array<std::unique_ptr<CSamList>, kSectionCount>;
 
 // Steps each side keeps after trimming. Trimming runs after every recorded
 // entry and after undo, redo and discard, not when a step closes, so right

@@ -51,10 +51,6 @@ constexpr double kSameDepth = 0.000005;
 // Depths nearer the surface than this read as 0 (m).
 constexpr double kSurfaceDepth = 0.01;
 
-bool endsWith(std::string_view text, std::string_view ending) {
-    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
 // One part of the file under the field rule q + s <= b.
 class PartReader {
 public:
@@ -308,8 +304,8 @@ private:
         RecordTableHead head;
         readFields(reader, sectionTableHead(), head);
         m_recordCount = head.count >= 1 && head.count <= kSectionCount ? head.count : kSectionCount;
-        const bool rawFile = endsWith(m_path, ".CT") || endsWith(m_path, ".CHZ") ||
-                             endsWith(m_path, ".CHT");
+        const bool rawFile =
+            m_path.ends_with(".CT") || m_path.ends_with(".CHZ") || m_path.ends_with(".CHT");
         readSectionRecords(reader, sectionRecord(), head.recordLength, rawFile,
                            [this](SectionSlot& s, const RowsRead&) {
                                s.section.m_nSamples = m_header.m_nSamples;

@@ -42,20 +42,15 @@ using namespace binary_layout;
 
 namespace {
 
-constexpr int kZeroLine = 2048;
 constexpr int kMaxSample = 4095;
 // Point records are gathered into pieces of about this size before each
 // write: large enough for few system calls, small enough to stay in the
 // processor's cache instead of filling fresh memory.
 constexpr size_t kPieceBytes = 1 << 20;
 
-bool endsWith(std::string_view text, std::string_view ending) {
-    return text.size() >= ending.size() && text.substr(text.size() - ending.size()) == ending;
-}
-
 // Waves are written enhanced only into result files.
 bool isResultBinaryPath(std::string_view path) {
-    return endsWith(path, ".CHP") || endsWith(path, ".chp");
+    return path.ends_with(".CHP") || path.ends_with(".chp");
 }
 
 // The family ("TKZ-MW" or "TKZ-MWCT") and its version that begin the model
@@ -153,14 +148,14 @@ int toWireSamples(const uint16_t* __restrict from, std::int16_t* __restrict to, 
     int j = 0;
     for (; j + kLanes <= count; j += kLanes) {
         for (int k = 0; k < kLanes; ++k) {
-            const auto value = static_cast<std::int16_t>(from[j + k] - kZeroLine);
+            const auto value = static_cast<std::int16_t>(from[j + k] - kWaveZeroLine);
             to[j + k] = value;
             lowest[k] = std::min(lowest[k], value);
             highest[k] = std::max(highest[k], value);
         }
     }
     for (int k = 0; j < count; ++j, ++k) {
-        const auto value = static_cast<std::int16_t>(from[j] - kZeroLine);
+        const auto value = static_cast<std::int16_t>(from[j] - kWaveZeroLine);
         to[j] = value;
         lowest[k] = std::min(lowest[k], value);
         highest[k] = std::max(highest[k], value);
@@ -411,7 +406,7 @@ private:
     // zero line before enhancing.
     WaveBuffer enhancedWave(const CSamNode& node) const {
         const int n = samplesPerWave();
-        std::vector<uint16_t> wave(static_cast<size_t>(n), kZeroLine);
+        std::vector<uint16_t> wave(static_cast<size_t>(n), kWaveZeroLine);
         std::copy_n(node.m_pWave.data(), std::min(n, node.m_pWave.size()), wave.begin());
         for (int j = 0; j < n; ++j)
             wave[static_cast<size_t>(j)] = static_cast<uint16_t>(

@@ -216,11 +216,6 @@ constexpr int kSectionParaStride = 126;
 constexpr int kOldSectionParaStride = 124;
 constexpr int kTableRowsRead = 10;
 
-bool isStandardSampleCount(int samples) { return samples == 512 || samples == 1024; }
-
-// A DatLen of 5121 stands for 512.
-int normalizedDatLen(int samples) { return samples == 5121 ? 512 : samples; }
-
 void readSampling(const CCrsHlFile& file, PileHeaderRecord& header) {
     std::string_view locator = kSectionParaLocator;
     int stride = kSectionParaStride;

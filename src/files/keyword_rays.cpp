@@ -24,8 +24,6 @@
 
 namespace {
 
-// Samples are stored around the zero line 2048 of the 12-bit range.
-constexpr int kZeroLine = 2048;
 constexpr int kFirstOtherSection = 10;
 
 // Cells 19..30 of a row: one 12-character and eleven 8-character "TEMP".
@@ -104,8 +102,8 @@ float appendWave(const CSamNode& node, int samples, std::string& waves) {
     int largest = 0;
     bool first = true;
     for (int k = 0; k < samples; ++k) {
-        const int value = k < node.m_pWave.size() ? node.m_pWave[k] : kZeroLine;
-        const auto raw = static_cast<int16_t>(static_cast<uint16_t>(value - kZeroLine));
+        const int value = k < node.m_pWave.size() ? node.m_pWave[k] : kWaveZeroLine;
+        const auto raw = static_cast<int16_t>(static_cast<uint16_t>(value - kWaveZeroLine));
         smallest = first ? raw : std::min<int>(smallest, raw);
         largest = first ? raw : std::max<int>(largest, raw);
         first = false;
@@ -405,7 +403,7 @@ void CCrsHlFile::ReadRayData(int samplesPerWave, SectionPointers sections) {
                     raw = static_cast<uint16_t>(
                         static_cast<unsigned char>(companion[start + 2 * k]) |
                         static_cast<unsigned char>(companion[start + 2 * k + 1]) << 8);
-                wave[k] = static_cast<uint16_t>(raw + kZeroLine);
+                wave[k] = static_cast<uint16_t>(raw + kWaveZeroLine);
             }
             known->second = WaveBuffer(std::move(wave));
         }

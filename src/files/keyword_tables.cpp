@@ -4,6 +4,7 @@
 #include <array>
 
 #include "files/crs_hl_file.h"
+#include "files/keyword_rays.h"
 #include "files/keyword_text.h"
 #include "files/written_defects.h"
 #include "model/pile_header_record.h"
@@ -18,12 +19,10 @@ constexpr std::string_view kSectionListKeyword = "PLTKZ_CrsHlDat_Section:";
 constexpr std::string_view kSectionParaKeyword = "PLTKZ_CrsHlDat_SectionPara:";
 constexpr std::string_view kDefectParaKeyword = "PLTKZ_CrsHlDat_DefectPara:";
 constexpr std::string_view kXieceKeyword = "PLTKZ_CrsHlDat_Xiece_DefectPara:";
-constexpr std::string_view kRayParaKeyword = "PLTKZ_CrsHlDat_RayPara:";
 constexpr std::string_view kSectNumKey = "SectNum  :";
 constexpr int kSectionListPlaceholders = 4;
 constexpr int kMaxTubeIndex = 99;
 
-constexpr std::string_view kTempCell = "    TEMP";
 constexpr std::string_view kUnsetIndex = "SI  ";
 constexpr int kCellsAfterIndex = 15;
 
@@ -84,9 +83,6 @@ std::string unsetRow() {
     for (int i = 0; i < kCellsAfterIndex; ++i) row += kUnsetCell;
     return row;
 }
-
-int normalizedDatLen(int samples) { return samples == 5121 ? 512 : samples; }
-bool isStandardSampleCount(int samples) { return samples == 512 || samples == 1024; }
 
 constexpr int kDefectAreas = 5;
 constexpr float kNoDefect = -1.0f;

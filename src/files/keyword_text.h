@@ -11,6 +11,12 @@ class CCrsHlFile;
 // Placeholder of a key line that carries nothing, and of an unset cell.
 inline constexpr std::string_view kPlaceholderLine = "TEMP     :********";
 inline constexpr std::string_view kUnsetCell = "********";
+// Cell of a reserved (unused) column.
+inline constexpr std::string_view kTempCell = "    TEMP";
+
+// A DatLen of 5121 stands for 512.
+inline int normalizedDatLen(int samples) { return samples == 5121 ? 512 : samples; }
+inline bool isStandardSampleCount(int samples) { return samples == 512 || samples == 1024; }
 
 // The bytes of a keyword text as UTF-16: NUL bytes become blanks, GBK (read
 // as GB18030) is decoded; bytes that do not decode become U+FFFD.

@@ -95,7 +95,6 @@ constexpr std::array<AnalysisColumn, 8> kAnalysisFloats = {{
 }};
 constexpr int kAnalysisCellWidth = 8;
 constexpr int kAnalysisSiWidth = 4;
-constexpr std::string_view kTempCell = "    TEMP";
 
 // Values [first, first + n) of a curve, n cut to what the curve holds.
 struct CurveSlice {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kZeroLine = 2048;
-
 int samplesPerWave(int value) { return value == rtx::kOddSamplesPerWave ? 512 : value; }
 
 // The cell of `column` in `row`, when it holds something.
@@ -167,7 +165,7 @@ void CCrsHlFile::ReadRdaData(int samplesPerWave, SectionPointers sections) {
             if (at + 1 < rda.size())
                 raw = static_cast<uint16_t>(static_cast<unsigned char>(rda[at]) |
                                             static_cast<unsigned char>(rda[at + 1]) << 8);
-            waves[k] = static_cast<uint16_t>(raw + kZeroLine);
+            waves[k] = static_cast<uint16_t>(raw + kWaveZeroLine);
         }
 
         for (int slot : {0, 1}) {

@@ -17,6 +17,11 @@ class ArchiveWriter;
 class ArchiveReader;
 }  // namespace platform
 
+// Model texts (m_strModel) of the cross-hole family and of the CT layout,
+// compared exactly.
+inline constexpr std::string_view kCrossHoleModel = "TKZ-MW";
+inline constexpr std::string_view kCtModel = "TKZ-MWCT";
+
 inline constexpr int kTubeDepthCount = 5;
 inline constexpr int kTubePairCount = 6;
 inline constexpr int kAliasTableCount = 3;

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint16_t kZeroLine = 2048;
-
 // A curve array of the source, re-sized to twice `count` entries with the
 // first `used` values taken over.
 std::vector<float> copyCurve(const std::vector<float>& source, int count, int used) {
@@ -159,7 +157,7 @@ float sampleVolts(const CSamNode* node, int i, int samplesPerWave, float fallbac
     if (!node || !node->HasWave() || i < 0 || i >= samplesPerWave || i >= node->m_pWave.size() ||
         node->m_fGain == 0.0f)
         return fallback;
-    const float x = static_cast<float>(static_cast<int>(node->m_pWave[i]) - kZeroLine);
+    const float x = static_cast<float>(static_cast<int>(node->m_pWave[i]) - kWaveZeroLine);
     return x * 2.0f / 2048.0f / node->m_fGain;
 }
 

@@ -16,7 +16,7 @@ WaveBuffer WaveBuffer::filled(int count, uint16_t value) {
 
 WaveBuffer WaveBuffer::fittedTo(int count) const {
     if (isNull() || size() == count) return *this;
-    WaveBuffer fitted = filled(count, 2048);
+    WaveBuffer fitted = filled(count, kWaveZeroLine);
     std::copy_n(data(), std::min(count, size()), fitted.mutableData());
     return fitted;
 }

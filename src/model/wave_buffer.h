@@ -8,6 +8,9 @@
 #include <memory>
 #include <vector>
 
+// The zero line of the 12-bit samples.
+inline constexpr uint16_t kWaveZeroLine = 2048;
+
 class WaveBuffer {
 public:
     // A null buffer: "no wave".

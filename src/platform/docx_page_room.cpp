@@ -12,8 +12,6 @@
 namespace docx {
 namespace {
 
-constexpr std::string_view kStylesPart = "word/styles.xml";
-constexpr std::string_view kRelationshipsPart = "word/_rels/document.xml.rels";
 // A word processor's size when no style gives one: 10 pt.
 constexpr int kDefaultHalfPoints = 20;
 // A line of text takes its font size and more: fonts for Chinese set their

@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::string_view kMainPart = "word/document.xml";
 constexpr std::string_view kSettingsPart = "word/settings.xml";
-constexpr std::string_view kStylesPart = "word/styles.xml";
-constexpr std::string_view kRelationshipsPart = "word/_rels/document.xml.rels";
 constexpr std::string_view kContentTypesPart = "[Content_Types].xml";
 constexpr std::string_view kImageRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "platform/xml_tree.h"
 
 namespace docx {
+
+// Members of the package that the operations read besides the main part.
+inline constexpr std::string_view kStylesPart = "word/styles.xml";
+inline constexpr std::string_view kRelationshipsPart = "word/_rels/document.xml.rels";
 
 struct TemplateDocument::Parts {
     std::vector<PackageMember> members;  // the main part, settings, rels and types as read

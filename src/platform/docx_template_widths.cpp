@@ -20,9 +20,8 @@ const xml::Node* childAt(const xml::Node* node, std::initializer_list<std::strin
 // The font size (half points) of runs that set none: the document default.
 int defaultHalfPoints(const std::vector<PackageMember>& members) {
     constexpr int kWordDefault = 20;  // 10 pt when the styles say nothing
-    const auto styles = std::find_if(members.begin(), members.end(), [](const auto& member) {
-        return member.name == "word/styles.xml";
-    });
+    const auto styles = std::find_if(members.begin(), members.end(),
+                                     [](const auto& member) { return member.name == kStylesPart; });
     if (styles == members.end()) return kWordDefault;
     try {
         const std::unique_ptr<xml::Node> root = xml::parse(styles->bytes);

@@ -21,18 +21,18 @@ constexpr double kInchesPerMetre = 0.0254;
 // Far above a page picture (4010 x 7010 pixels at 24 bits is 84 MB).
 constexpr std::uintmax_t kMaxPictureFileBytes = 512u << 20;
 
-[[noreturn]] void unreadable() { throw FileError(msg::kPictureUnreadable); }
+[[noreturn]] void unreadablePicture() { throw FileError(msg::kPictureUnreadable); }
 
 // Little- and big-endian reads that refuse to run past the end.
 std::uint32_t readLe(std::string_view bytes, size_t at, int size) {
-    if (at + size > bytes.size()) unreadable();
+    if (at + size > bytes.size()) unreadablePicture();
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
 }
 std::uint32_t readBe32(std::string_view bytes, size_t at) {
-    if (at + 4 > bytes.size()) unreadable();
+    if (at + 4 > bytes.size()) unreadablePicture();
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     return value;
@@ -40,7 +40,7 @@ std::uint32_t readBe32(std::string_view bytes, size_t at) {
 
 void checkSides(long long width, long long height) {
     if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide)
-        unreadable();
+        unreadablePicture();
 }
 
 double dpiOf(std::uint32_t pixelsPerMetre) {
@@ -51,7 +51,7 @@ double dpiOf(std::uint32_t pixelsPerMetre) {
 Picture describePng(std::string bytes) {
     Picture picture;
     size_t at = kPngSignature.size();
-    if (readBe32(bytes, at) != 13 || bytes.compare(at + 4, 4, "IHDR") != 0) unreadable();
+    if (readBe32(bytes, at) != 13 || bytes.compare(at + 4, 4, "IHDR") != 0) unreadablePicture();
     const std::uint32_t width = readBe32(bytes, at + 8), height = readBe32(bytes, at + 12);
     checkSides(width, height);
     picture.widthPx = static_cast<int>(width);
@@ -59,7 +59,7 @@ Picture describePng(std::string bytes) {
     while (at + 8 <= bytes.size()) {
         const std::uint32_t length = readBe32(bytes, at);
         const std::string_view type = std::string_view(bytes).substr(at + 4, 4);
-        if (length > bytes.size() - at - 8) unreadable();
+        if (length > bytes.size() - at - 8) unreadablePicture();
         if (type == "pHYs" && length == 9 && bytes[at + 16] == 1) {
             picture.dpiX = dpiOf(readBe32(bytes, at + 8));
             picture.dpiY = dpiOf(readBe32(bytes, at + 12));
@@ -86,11 +86,11 @@ Picture describeEmf(std::string bytes) {
     const auto at = [&](size_t offset) {
         return static_cast<long long>(static_cast<std::int32_t>(readLe(bytes, offset, 4)));
     };
-    if (readLe(bytes, 48, 4) > bytes.size()) unreadable();  // cut short
+    if (readLe(bytes, 48, 4) > bytes.size()) unreadablePicture();  // cut short
     const long long width = at(16) - at(8) + 1, height = at(20) - at(12) + 1;
     const long long frameWidth = at(32) - at(24), frameHeight = at(36) - at(28);  // 0.01 mm
     checkSides(width, height);
-    if (frameWidth <= 0 || frameHeight <= 0) unreadable();
+    if (frameWidth <= 0 || frameHeight <= 0) unreadablePicture();
     Picture picture;
     picture.format = PictureFormat::Emf;
     picture.widthPx = static_cast<int>(width);
@@ -166,7 +166,7 @@ using RowSource = std::function<std::string_view(int row)>;
 // The rows deflated as they come, so that no more than one is held.
 std::string deflateRows(const Raster& raster, const RowSource& rowAt) {
     z_stream stream{};
-    if (deflateInit(&stream, raster.level) != Z_OK) unreadable();
+    if (deflateInit(&stream, raster.level) != Z_OK) unreadablePicture();
     std::string packed;
     size_t used = 0;
     int result = Z_OK;
@@ -186,7 +186,7 @@ std::string deflateRows(const Raster& raster, const RowSource& rowAt) {
                  (stream.avail_out == 0 || stream.avail_in > 0 || flush == Z_FINISH));
     }
     deflateEnd(&stream);
-    if (result != Z_STREAM_END) unreadable();
+    if (result != Z_STREAM_END) unreadablePicture();
     packed.resize(used);
     return packed;
 }
@@ -226,7 +226,7 @@ Picture convertBmp(std::string_view bytes) {
     const std::uint32_t pixelOffset = readLe(bytes, 10, 4);
     const std::uint32_t infoSize = readLe(bytes, kFileHeader, 4);
     if (infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 && infoSize != 124)
-        unreadable();
+        unreadablePicture();
     const auto width = static_cast<std::int32_t>(readLe(bytes, 18, 4));
     const auto signedHeight = static_cast<std::int32_t>(readLe(bytes, 22, 4));
     const int bits = static_cast<int>(readLe(bytes, 28, 2));
@@ -234,8 +234,8 @@ Picture convertBmp(std::string_view bytes) {
     const bool topDown = signedHeight < 0;
     const long long height = topDown ? -static_cast<long long>(signedHeight) : signedHeight;
     checkSides(width, height);
-    if (compression != 0) unreadable();
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) unreadable();
+    if (compression != 0) unreadablePicture();
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) unreadablePicture();
 
     Raster raster;
     raster.width = width;
@@ -249,7 +249,7 @@ Picture convertBmp(std::string_view bytes) {
         std::uint32_t used = readLe(bytes, 46, 4);
         if (used == 0 || used > full) used = full;
         const size_t paletteAt = kFileHeader + infoSize;
-        if (paletteAt + 4 * used > bytes.size()) unreadable();
+        if (paletteAt + 4 * used > bytes.size()) unreadablePicture();
         raster.colourType = 3;
         raster.bitDepth = bits;
         // Every index a row can hold gets an entry (black past the file's).
@@ -260,7 +260,8 @@ Picture convertBmp(std::string_view bytes) {
         }
     }
     const size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
-    if (pixelOffset > bytes.size() || stride * height > bytes.size() - pixelOffset) unreadable();
+    if (pixelOffset > bytes.size() || stride * height > bytes.size() - pixelOffset)
+        unreadablePicture();
 
     const size_t packedRow =
         bits <= 8 ? (static_cast<size_t>(width) * bits + 7) / 8 : static_cast<size_t>(width) * 3;
@@ -352,7 +353,7 @@ Picture pictureFromBytes(std::string bytes) {
     if (bytes.starts_with(kPngSignature)) return describePng(std::move(bytes));
     if (bytes.starts_with("BM")) return convertBmp(bytes);
     if (isEmf(bytes)) return describeEmf(std::move(bytes));
-    unreadable();
+    unreadablePicture();
 }
 
 PictureHeader readPictureHeader(const std::string& path) {
@@ -375,11 +376,11 @@ PictureHeader readPictureHeader(const std::string& path) {
 Picture loadPictureFile(const std::string& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxPictureFileBytes) unreadable();
+    if (error || size > kMaxPictureFileBytes) unreadablePicture();
     std::ifstream file(path, std::ios::binary);
-    if (!file) unreadable();
+    if (!file) unreadablePicture();
     std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    if (file.bad()) unreadable();
+    if (file.bad()) unreadablePicture();
     return pictureFromBytes(std::move(bytes));
 }
 

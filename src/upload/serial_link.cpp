@@ -16,14 +16,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Waits are cut into slices so that the program's end is never held up.
-constexpr int kPollSliceMs = 50;
-
-int RemainingMs(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::clamp<long long>(left.count(), 0, kPollSliceMs));
-}
 
 }  // namespace
 
@@ -74,7 +66,7 @@ int CSerialLink::Read(int count, std::uint8_t* buffer) {
     int got = 0;
     while (got < count && !m_interrupt->Triggered()) {
         pollfd wait{m_fd, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, RemainingMs(deadline));
+        const int ready = ::poll(&wait, 1, PollSliceMs(deadline));
         if (ready < 0 && errno != EINTR) return 0;
         if (ready > 0) {
             if (wait.revents & (POLLERR | POLLNVAL)) return 0;
@@ -86,7 +78,7 @@ int CSerialLink::Read(int count, std::uint8_t* buffer) {
             if (n < 0 && errno != EAGAIN && errno != EINTR) return 0;
             if (n == 0 || (wait.revents & POLLHUP)) {
                 // Nobody on the other side: wait out the slice, as a quiet line would.
-                Sleep(std::chrono::milliseconds(RemainingMs(deadline)));
+                Sleep(std::chrono::milliseconds(PollSliceMs(deadline)));
             }
         }
         if (Clock::now() >= deadline) break;
@@ -107,7 +99,7 @@ int CSerialLink::Write(const std::uint8_t* buffer, int count) {
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) break;
         pollfd wait{m_fd, POLLOUT, 0};
-        ::poll(&wait, 1, RemainingMs(deadline));
+        ::poll(&wait, 1, PollSliceMs(deadline));
     }
     return written;
 }

@@ -16,13 +16,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kPollSliceMs = 50;
-
-int SliceMs(Clock::time_point deadline) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return static_cast<int>(std::clamp<long long>(left.count(), 0, kPollSliceMs));
-}
 
 }  // namespace
 
@@ -50,7 +43,7 @@ bool CTcpLink::Connect() {
         const auto deadline = Clock::now() + m_timings.connectTimeout;
         pollfd wait{fd, POLLOUT, 0};
         while (connected && !m_interrupt->Triggered()) {
-            const int ready = ::poll(&wait, 1, SliceMs(deadline));
+            const int ready = ::poll(&wait, 1, PollSliceMs(deadline));
             if (ready > 0) break;
             if ((ready < 0 && errno != EINTR) || Clock::now() >= deadline) connected = false;
         }
@@ -96,7 +89,7 @@ CTcpLink::SendResult CTcpLink::SendAll(const std::uint8_t* buffer, int length, i
             return SendResult::TimedOut;
         }
         pollfd wait{m_socket, POLLOUT, 0};
-        ::poll(&wait, 1, SliceMs(deadline));
+        ::poll(&wait, 1, PollSliceMs(deadline));
     }
     return SendResult::Sent;
 }
@@ -118,7 +111,7 @@ int CTcpLink::Receive() {
     int got = 0;
     while (Clock::now() < deadline && !m_interrupt->Triggered()) {
         pollfd wait{m_socket, POLLIN, 0};
-        const int ready = ::poll(&wait, 1, got >= 2 ? 0 : SliceMs(deadline));
+        const int ready = ::poll(&wait, 1, got >= 2 ? 0 : PollSliceMs(deadline));
         if (ready < 0 && errno != EINTR) return got >= 2 ? 1 : -1;
         if (ready == 0 && got >= 2) return 1;  // the answer is read whole
         if (ready <= 0) continue;

@@ -24,6 +24,11 @@ private:
     std::atomic<bool> m_triggered{false};
 };
 
+// The time a link's next poll waits for `deadline`: what is left of it, at
+// most one slice. Waits are cut into slices so that the program's end is
+// never held up.
+int PollSliceMs(std::chrono::steady_clock::time_point deadline);
+
 class UploadLink {
 public:
     virtual ~UploadLink() = default;
