@@ -8,6 +8,7 @@
 
 #include "dialogs/dialog_common.h"
 #include "document/analysed_range.h"
+#include "document/current_section.h"
 #include "document/document_port.h"
 #include "document/number_input.h"
 #include "document/veltor_doc.h"
@@ -16,11 +17,6 @@
 #include "platform/numbers.h"
 
 namespace {
-
-CSamList* currentSection(CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
-    return doc.m_pSections[static_cast<size_t>(doc.m_nCurSection)].get();
-}
 
 float depthOf(const CSamList& section, int index) {
     const CSamNode* node = section.GetNode(index);

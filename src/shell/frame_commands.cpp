@@ -16,6 +16,7 @@
 #include "dialogs/auto_judge_dialog.h"
 #include "dialogs/dialog_view_dlg_mid.h"
 #include "dialogs/range_dialogs.h"
+#include "document/current_section.h"
 #include "document/document_port.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
@@ -41,11 +42,6 @@ const char* const kContactAddress = "https://www.example.com/veltor";
 const char* const kHelpFileName = "help.chm";
 constexpr std::string_view kUploadTitle = "上传";
 
-CSamList* CurrentSection(CVeltorDoc& doc) {
-    if (doc.m_nCurSection < 0 || doc.m_nCurSection >= kSectionCount) return nullptr;
-    return doc.m_pSections[static_cast<size_t>(doc.m_nCurSection)].get();
-}
-
 bool WaveTrainMode() { return theApp.m_bAnalysisOutput == 0 && theApp.m_nViewKind == 0; }
 
 // Runs a range dialog as one undo step. Every present section goes into the
@@ -53,7 +49,7 @@ bool WaveTrainMode() { return theApp.m_bAnalysisOutput == 0 && theApp.m_nViewKin
 // range of all of them, so undo must put all of it back. A dialog that left
 // the current section's range as it was leaves no step.
 void RunAsRangeStep(CVeltorDoc& doc, const std::function<void()>& dialog) {
-    const CSamList* section = CurrentSection(doc);
+    const CSamList* section = currentSection(doc);
     if (!section) {
         dialog();
         return;
@@ -71,7 +67,7 @@ void RunAsRangeStep(CVeltorDoc& doc, const std::function<void()>& dialog) {
     doc.m_undo.MarkStep(false);
 
     dialog();
-    section = CurrentSection(doc);
+    section = currentSection(doc);
     if (section && section->m_nFirstPoint == firstBefore && section->m_nLastPoint == lastBefore)
         doc.m_undo.DiscardLastStep();
 }
@@ -79,7 +75,7 @@ void RunAsRangeStep(CVeltorDoc& doc, const std::function<void()>& dialog) {
 }  // namespace
 
 bool ComputeSectionStatistics(CVeltorDoc& doc, SectionStatisticsTexts& texts) {
-    CSamList* section = CurrentSection(doc);
+    CSamList* section = currentSection(doc);
     if (!section || !section->m_bHasData || section->GetCount() == 0) return false;
     section->ReallocCurves();
     section->BuildAmplitudeCurve();
@@ -157,7 +153,7 @@ void WaveTrainSet::UpdateCursorInfo(const CursorInfo& info) {
     switch (info.kind) {
         case CursorInfo::kReadouts: {
             pointSpacingText = platform::formatC("%.2fm", m_doc.m_header.m_fPointSpacing);
-            const CSamList* section = CurrentSection(m_doc);
+            const CSamList* section = currentSection(m_doc);
             heightDiffText = platform::formatC("%.2fm", section ? section->m_fHeightDiff : 0.0f);
             if (readoutsSink) readoutsSink();
             break;
@@ -199,7 +195,7 @@ void WaveTrainSet::OnDelayNormalize() {
 }
 
 void WaveTrainSet::OnCutSelection() {
-    if (theApp.m_bAnalysisOutput || !CurrentSection(m_doc)) return;
+    if (theApp.m_bAnalysisOutput || !currentSection(m_doc)) return;
     const bool waveTrain = theApp.m_nViewKind == 0;
     RunAsRangeStep(m_doc, [this, waveTrain] {
         if (rangeDialog) rangeDialog(waveTrain);

@@ -4,13 +4,13 @@
 #include <QColor>
 #include <algorithm>
 
+#include "document/current_section.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "model/index.h"
 #include "model/point_readings.h"
 #include "platform/numbers.h"
-#include "views/current_section.h"
 
 namespace pointtable {
 
@@ -74,7 +74,7 @@ TableFill ComputeTableFill(const CVeltorDoc& doc, bool abnormalOnly) {
     TableFill fill;
     fill.abnormalOnly = abnormalOnly;
     fill.classColumn = HasClassColumn(doc.m_header.m_nStandard);
-    CSamList* section = CurrentSection(doc);
+    CSamList* section = currentSection(doc);
     if (!section || section->GetCount() == 0) return fill;
     const int count = section->GetCount();
     // A range that does not fit the list (a damaged file) is clamped to it.
@@ -166,7 +166,7 @@ int PointTableModel::columnCount(const QModelIndex& parent) const {
     return m_fill.classColumn ? kColumnsWithClass : kColumnsWithClass - 1;
 }
 
-const CSamList* PointTableModel::Section() const { return CurrentSection(m_doc); }
+const CSamList* PointTableModel::Section() const { return currentSection(m_doc); }
 
 QVariant PointTableModel::data(const QModelIndex& index, int role) const {
     const int point = PointOfRow(index.row());

@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "analysis/algorithm.h"
+#include "document/current_section.h"
 #include "document/section_judgement.h"
 #include "document/veltor_doc.h"
 #include "model/index.h"
 #include "model/point_readings.h"
 #include "platform/messages.h"
 #include "platform/numbers.h"
-#include "views/current_section.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ float SampleMillivolts(int raw, float gain) {
 }
 
 bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TablePanelTexts& texts) {
-    CSamList* section = CurrentSection(doc);
+    CSamList* section = currentSection(doc);
     if (!section || !doc.m_pAlgorithm) return false;
     int first = 0, last = -1;
     rangeOf(*section, first, last);
@@ -90,7 +90,7 @@ bool ComputeTableStatistics(CVeltorDoc& doc, TableStatistics& statistics, TableP
 }
 
 void ComputeTableReadouts(const CVeltorDoc& doc, int row, TablePanelTexts& texts) {
-    const CSamList* section = CurrentSection(doc);
+    const CSamList* section = currentSection(doc);
     if (!section || section->GetCount() == 0) return;
     int first = 0, last = -1;
     rangeOf(*section, first, last);
@@ -119,7 +119,7 @@ void ComputeTableReadouts(const CVeltorDoc& doc, int row, TablePanelTexts& texts
 
 InfoValues PointInfoValues(const CVeltorDoc& doc, int point, bool depthFromTop) {
     InfoValues values;
-    const CSamList* section = CurrentSection(doc);
+    const CSamList* section = currentSection(doc);
     const CSamNode* node = section ? section->NodeAt(point) : nullptr;
     if (!node) return values;
     int first = 0, last = -1;

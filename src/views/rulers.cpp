@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "document/current_section.h"
 #include "document/veltor_doc.h"
 #include "drawing/gdi_adapter.h"
 #include "drawing/qt_text.h"
@@ -14,7 +15,6 @@
 #include "model/point_readings.h"
 #include "model/sam_list.h"
 #include "platform/numbers.h"
-#include "views/current_section.h"
 #include "views/wave_train_scales.h"
 
 using namespace wavetrain;
@@ -76,7 +76,7 @@ void CRulerView::paintEvent(QPaintEvent* /*event*/) {
 std::vector<CRulerView::RulerText> CRulerView::ScaleLabels() const {
     std::vector<RulerText> labels;
     if (!TimeScaleShown()) return labels;
-    const CSamList* section = CurrentSection(m_doc);
+    const CSamList* section = currentSection(m_doc);
     int delay = 0;
     if (section && section->GetCount() > 0)
         delay = DelaySamples(section->GetNode(m_doc.m_nCurPoint)->m_fDelay,
@@ -102,7 +102,7 @@ std::vector<CRulerView::RulerText> CRulerView::ReadoutTexts() const {
     const int W = width();
     std::vector<QString> texts;
     std::vector<int> preferred;
-    const CSamList* section = CurrentSection(m_doc);
+    const CSamList* section = currentSection(m_doc);
     if (section) {
         // The caption is one string, so that its glyphs cannot run into each other.
         QString caption;
@@ -185,7 +185,7 @@ void CRulerView::PaintReadouts(QPainter& painter) {
 }
 
 void CRulerView::PaintTimeScale(QPainter& painter) {
-    const CSamList* section = CurrentSection(m_doc);
+    const CSamList* section = currentSection(m_doc);
     int delay = 0;
     if (section && section->GetCount() > 0)
         delay = DelaySamples(section->GetNode(m_doc.m_nCurPoint)->m_fDelay,
@@ -207,7 +207,7 @@ void CRulerView::PaintTimeScale(QPainter& painter) {
 }
 
 void CRulerView::PaintDepthScale(QPainter& painter) {
-    const CSamList* section = CurrentSection(m_doc);
+    const CSamList* section = currentSection(m_doc);
     if (!section) return;
     DepthScaleInput in;
     in.pxPerPoint = m_doc.m_fDepthScale;
