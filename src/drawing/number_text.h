@@ -12,7 +12,5 @@ inline std::string formatNumberString(const char* pattern, double value) {
 }
 
 inline QString formatNumber(const char* pattern, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return QString::fromLatin1(text);
+    return QString::fromStdString(formatNumberString(pattern, value));
 }
