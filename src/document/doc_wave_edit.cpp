@@ -12,11 +12,10 @@
 #include "document/document_port.h"
 #include "document/veltor_doc.h"
 #include "model/index.h"
+#include "model/wave_buffer.h"
 #include "platform/messages.h"
 
 namespace {
-
-constexpr uint16_t kZeroLine = 2048;
 
 // Records the current section and every other shown section: the filter
 // and time dialogs re-filter every shown section while they are open, so
@@ -70,7 +69,7 @@ int clampPick(int value, int samples) { return std::clamp(value, 0, std::max(sam
 WaveBuffer delayedWave(const WaveBuffer& wave, int diff) {
     const int count = wave.size();
     const int lead = std::clamp(diff, 0, count);
-    std::vector<uint16_t> moved(at(count), kZeroLine);
+    std::vector<uint16_t> moved(at(count), kWaveZeroLine);
     std::copy_n(wave.data(), count - lead, moved.begin() + lead);
     return WaveBuffer(std::move(moved));
 }
@@ -190,10 +189,10 @@ void CVeltorDoc::ShiftPointWave(CSamNode* node, int shift, bool keep) {
         const int moved = std::min(std::abs(shift), count);
         if (shift > 0) {
             std::copy(wave + moved, wave + count, wave);
-            std::fill(wave + count - moved, wave + count, kZeroLine);
+            std::fill(wave + count - moved, wave + count, kWaveZeroLine);
         } else {
             std::copy_backward(wave, wave + count - moved, wave + count);
-            std::fill(wave, wave + moved, kZeroLine);
+            std::fill(wave, wave + moved, kWaveZeroLine);
         }
     }
     node->m_nArrival = clampPick(node->m_nReadArrival - shift, samples);

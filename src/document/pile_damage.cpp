@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "model/wave_buffer.h"
 #include "platform/messages.h"
 
 namespace {
-
-constexpr uint16_t kZeroSample = 2048;  // a stored sample of 0
 
 // Samples off the zero line that still leave a wave no measurement: a
 // received wave carries its noise and its signal over many samples, while
@@ -20,7 +19,7 @@ int samplesOffZeroLine(const CSamNode& node) {
     const WaveBuffer& wave = node.m_pWave;
     int off = 0;
     for (int i = 0; i < wave.size() && off <= kFewSamples; ++i)
-        if (wave[i] != kZeroSample) ++off;
+        if (wave[i] != kWaveZeroLine) ++off;
     return off;
 }
 

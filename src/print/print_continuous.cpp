@@ -8,6 +8,7 @@
 #include <QPrinter>
 
 #include "document/document_port.h"
+#include "document/file_name.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "model/helpers.h"
@@ -89,9 +90,7 @@ void CPrintView::OnEndPrinting() {
 }
 
 QString CPrintView::OpenFileName() const {
-    const std::string& path = Doc().m_strFilePath;
-    const size_t slash = path.find_last_of("/\\");
-    return toQt(slash == std::string::npos ? path : path.substr(slash + 1));
+    return toQt(fileNameOf(Doc().m_strFilePath));
 }
 
 void CPrintView::SetTitleFromPath(QPrinter* printer) {

@@ -17,6 +17,7 @@
 
 #include "dialogs/dlg_combin_file.h"
 #include "dialogs/dlg_seg_sel.h"
+#include "document/file_name.h"
 #include "document/veltor_doc.h"
 #include "drawing/qt_text.h"
 #include "platform/messages.h"
@@ -585,10 +586,8 @@ void CMainFrame::OnAppAbout() {
 void CMainFrame::RefreshFromDocument() {
     m_pSectionForm->Refresh();
     if (m_doc.m_strFilePath != msg::kUntitled) {
-        const std::string& path = m_doc.m_strFilePath;
-        const size_t slash = path.find_last_of("/\\");
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        setWindowTitle(toQt(msg::kProductTitle) + QStringLiteral("    —    ") + toQt(name));
+        setWindowTitle(toQt(msg::kProductTitle) + QStringLiteral("    —    ") +
+                       toQt(fileNameOf(m_doc.m_strFilePath)));
     } else {
         setWindowTitle(toQt(msg::kProductTitle));
     }

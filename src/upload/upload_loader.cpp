@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/checked_pile.h"
+#include "document/file_name.h"
 #include "files/crs_hl_file.h"
 #include "files/file_kind.h"
 #include "files/result_container.h"
@@ -39,11 +40,6 @@ bool IsPlainFile(const std::string& path) {
 
 std::string NotPlainText(const std::string& path) {
     return std::string(msg::kUploadNotPlainBefore) + path + std::string(msg::kUploadNotPlainAfter);
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // "读取文件“" + path + "”错误:" + why.
@@ -144,7 +140,7 @@ UploadLoad LoadUploadFile(const std::string& path, const std::string& serialNo,
     for (auto& section : file.sections) section.reset();
     file.m_bUploadSectionsAllocated = false;
     file.path = path;
-    file.fileName = FileNameOf(path);
+    file.fileName = fileNameOf(path);
     auto pile = std::make_unique<CheckedPile>();
     const std::string refusal =
         IsPlainFile(path) ? TakeUploadFile(path, speedRange, *pile) : NotPlainText(path);

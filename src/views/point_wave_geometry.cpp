@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/wave_buffer.h"
 #include "platform/numbers.h"
 #include "signal/wave_filter.h"
 
@@ -10,7 +11,6 @@ namespace pointwave {
 
 namespace {
 
-constexpr int kZeroLine = 2048;
 // Larger values (a gain near 0) get the steps of this one, so that steps
 // and ends stay within an int.
 constexpr float kLargestTickValue = 1e8f;
@@ -84,7 +84,7 @@ WaveLayout LayoutWave(const WaveInput& in) {
     const int count = std::min(in.samples, static_cast<int>(in.wave.size()));
     layout.maxRaw = *std::max_element(in.wave.begin(), in.wave.begin() + count);
     const float magnify = in.magnify == 0.0f ? 0.01f : in.magnify;
-    const int millivolts = (layout.maxRaw - kZeroLine) * 2000 / 2048;
+    const int millivolts = (layout.maxRaw - kWaveZeroLine) * 2000 / 2048;
     const float top = in.gain > 0.0f ? static_cast<float>(millivolts) / in.gain / magnify
                                      : static_cast<float>(millivolts) / magnify;
     layout.amplitude = AmpTickStep(top);
@@ -107,7 +107,7 @@ WaveLayout LayoutWave(const WaveInput& in) {
     layout.traceX.push_back(kAxisX);
     layout.traceY.push_back(h / 2);
     for (int i = 0; i < count; ++i) {
-        const float raw = static_cast<float>(kZeroLine - in.wave[static_cast<std::size_t>(i)]);
+        const float raw = static_cast<float>(kWaveZeroLine - in.wave[static_cast<std::size_t>(i)]);
         int y = truncToInt(raw * magnify * static_cast<float>(usable) / 4096.0f +
                            static_cast<float>(usable / 2 + 5));
         if (y < 1) y = 0;
